@@ -1,0 +1,6 @@
+#pragma once
+// Game code sees the engine's names through this header.
+namespace engine {}
+namespace game {
+using namespace engine;
+}
