@@ -1,0 +1,186 @@
+#include "engine/io/PlayerPrefs.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/io/Application.h"
+#include "engine/io/Files.h"
+
+namespace engine {
+namespace {
+
+using json = nlohmann::json;
+using Value = std::variant<int, float, std::string>;
+
+// File layout: {"ints": {key: int}, "floats": {key: number}, "strings": {key: text}}.
+// Non-finite floats, which JSON numbers cannot hold, are written as "NaN", "Infinity", "-Infinity".
+constexpr const char* kFileName = "PlayerPrefs.json";
+
+json FloatToJson(float value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    return value;
+}
+
+std::optional<float> FloatFromJson(const json& value) {
+    if (value.is_number()) {
+        // Out of float range is an overflow to infinity, not undefined behaviour.
+        const double wide = value.get<double>();
+        if (std::fabs(wide) > FLT_MAX) return wide > 0 ? INFINITY : -INFINITY;
+        return static_cast<float>(wide);
+    }
+    if (value == "NaN") return NAN;
+    if (value == "Infinity") return INFINITY;
+    if (value == "-Infinity") return -INFINITY;
+    return std::nullopt;
+}
+
+std::optional<int> IntFromJson(const json& value) {
+    if (value.is_number_integer()) {
+        const auto wide = value.get<std::int64_t>();
+        if (wide >= INT32_MIN && wide <= INT32_MAX) return static_cast<int>(wide);
+    } else if (value.is_number_unsigned() && value.get<std::uint64_t>() <= INT32_MAX) {
+        return static_cast<int>(value.get<std::uint64_t>());
+    }
+    return std::nullopt;
+}
+
+// Reads what can be read; entries of the wrong shape are skipped rather than failing the whole file.
+std::map<std::string, Value> ParseStore(const std::string& text) {
+    std::map<std::string, Value> store;
+    const json root = json::parse(text, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) return store;
+    auto section = [&](const char* name, auto&& read) {
+        const auto it = root.find(name);
+        if (it == root.end() || !it->is_object()) return;
+        for (const auto& [key, value] : it->items()) {
+            if (auto parsed = read(value)) store[key] = *parsed;
+        }
+    };
+    section("ints", IntFromJson);
+    section("floats", FloatFromJson);
+    section("strings", [](const json& v) -> std::optional<std::string> {
+        if (!v.is_string()) return std::nullopt;
+        return v.get<std::string>();
+    });
+    return store;
+}
+
+std::string SerialiseStore(const std::map<std::string, Value>& store) {
+    json root = {{"ints", json::object()}, {"floats", json::object()}, {"strings", json::object()}};
+    for (const auto& [key, value] : store) {
+        if (const int* i = std::get_if<int>(&value)) {
+            root["ints"][key] = *i;
+        } else if (const float* f = std::get_if<float>(&value)) {
+            root["floats"][key] = FloatToJson(*f);
+        } else {
+            root["strings"][key] = std::get<std::string>(value);
+        }
+    }
+    // Invalid UTF-8 in a key or value is repaired rather than failing the save.
+    return root.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+class Store {
+public:
+    template <typename F>
+    auto With(F&& f) {
+        std::lock_guard lock(mutex_);
+        if (!values_) Load();
+        return f(*values_);
+    }
+
+    void Drop() {
+        std::lock_guard lock(mutex_);
+        values_.reset();
+    }
+
+    void Save() {
+        std::lock_guard lock(mutex_);
+        if (!values_) Load();
+        try {
+            File::WriteAllTextAtomic(PlayerPrefs::FilePath(), SerialiseStore(*values_));
+            lastError_.clear();
+        } catch (const std::exception& e) {
+            lastError_ = e.what();
+        }
+    }
+
+    std::string LastError() {
+        std::lock_guard lock(mutex_);
+        return lastError_;
+    }
+
+private:
+    void Load() {
+        values_.emplace();
+        const std::string path = PlayerPrefs::FilePath();
+        try {
+            if (File::Exists(path)) *values_ = ParseStore(File::ReadAllText(path));
+        } catch (const std::exception&) {
+            // Unreadable reads as empty, as a damaged one does.
+        }
+    }
+
+    std::mutex mutex_;
+    std::optional<std::map<std::string, Value>> values_;
+    std::string lastError_;
+};
+
+Store& Prefs() {
+    static Store store;
+    return store;
+}
+
+template <typename T>
+T Get(const std::string& key, T defaultValue) {
+    return Prefs().With([&](auto& values) {
+        const auto it = values.find(key);
+        if (it == values.end()) return defaultValue;
+        const T* value = std::get_if<T>(&it->second);
+        return value ? *value : defaultValue;
+    });
+}
+
+void Set(const std::string& key, Value value) {
+    Prefs().With([&](auto& values) { values[key] = std::move(value); });
+}
+
+}  // namespace
+
+void PlayerPrefs::SetInt(const std::string& key, int value) { Set(key, value); }
+int PlayerPrefs::GetInt(const std::string& key, int defaultValue) { return Get(key, defaultValue); }
+void PlayerPrefs::SetFloat(const std::string& key, float value) { Set(key, value); }
+float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) { return Get(key, defaultValue); }
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Set(key, value); }
+std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+    return Get(key, defaultValue);
+}
+
+bool PlayerPrefs::HasKey(const std::string& key) {
+    return Prefs().With([&](auto& values) { return values.count(key) > 0; });
+}
+
+void PlayerPrefs::DeleteKey(const std::string& key) {
+    Prefs().With([&](auto& values) { values.erase(key); });
+}
+
+void PlayerPrefs::DeleteAll() {
+    Prefs().With([](auto& values) { values.clear(); });
+}
+
+void PlayerPrefs::Save() { Prefs().Save(); }
+std::string PlayerPrefs::LastSaveError() { return Prefs().LastError(); }
+
+std::string PlayerPrefs::FilePath() { return Path::Combine(Application::persistentDataPath(), kFileName); }
+
+void PlayerPrefs::ReloadForTests() { Prefs().Drop(); }
+
+}  // namespace engine
