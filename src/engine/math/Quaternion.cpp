@@ -58,17 +58,20 @@ Vector3 Quaternion::eulerAngles() const {
     const double m20 = 2.0 * (qx * qz - qw * qy), m21 = 2.0 * (qy * qz + qw * qx), m22 = 1.0 - 2.0 * (qx * qx + qy * qy);
     constexpr double kRad2Deg = 57.295779513082320876;
 
-    double ey, ez;
-    if (std::hypot(m02, m22) < 1e-6) {
+    const double cosX = std::sqrt(m02 * m02 + m22 * m22);
+    double ey, ez, sy, cy;
+    if (cosX < 1e-6) {
         // Gimbal lock: Y and Z turn about the same axis; put it all in Y.
         ey = std::atan2(-m20, m00);
         ez = 0.0;
+        sy = std::sin(ey);
+        cy = std::cos(ey);
     } else {
         ey = std::atan2(m02, m22);
-        const double sy = std::sin(ey), cy = std::cos(ey);
+        sy = m02 / cosX;
+        cy = m22 / cosX;
         ez = std::atan2(sy * m21 - cy * m01, cy * m00 - sy * m20);
     }
-    const double sy = std::sin(ey), cy = std::cos(ey);
     const double ex = std::atan2(-m12, sy * m02 + cy * m22);
     return {MakePositive(ex * kRad2Deg), MakePositive(ey * kRad2Deg), MakePositive(ez * kRad2Deg)};
 }
