@@ -58,7 +58,6 @@ std::string FormatFloat(float value, std::string_view format) {
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     if (format.empty() || format == "G" || format == "g") {
         char buf[32];
-        std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(value));
         // Prefer the shortest form that reads back as the same float.
         for (int precision = 1; precision <= 9; ++precision) {
             std::snprintf(buf, sizeof buf, "%.*g", precision, static_cast<double>(value));

@@ -1,8 +1,10 @@
 #include "engine/math/Geometry.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/math/Format.h"
+#include "engine/object/Exception.h"
 
 namespace engine {
 
@@ -119,6 +121,12 @@ std::array<Plane, 6> GeometryUtility::CalculateFrustumPlanes(const Matrix4x4& m)
         planes[static_cast<size_t>(i)].distance = rows[i].w * inv;
     }
     return planes;
+}
+
+void GeometryUtility::CalculateFrustumPlanes(const Matrix4x4& m, std::span<Plane> planes) {
+    if (planes.size() != 6) throw ArgumentException("Planes array must be of length 6.");
+    const auto computed = CalculateFrustumPlanes(m);
+    std::copy(computed.begin(), computed.end(), planes.begin());
 }
 
 bool GeometryUtility::TestPlanesAABB(std::span<const Plane> planes, const Bounds& bounds) {

@@ -162,6 +162,8 @@ struct GeometryUtility {
     // The six planes of the frustum of a world-to-clip matrix, normals pointing in:
     // left, right, bottom, top, near, far.
     static std::array<Plane, 6> CalculateFrustumPlanes(const Matrix4x4& worldToProjectionMatrix);
+    // Fills planes, which must hold exactly six (ArgumentException otherwise).
+    static void CalculateFrustumPlanes(const Matrix4x4& worldToProjectionMatrix, std::span<Plane> planes);
     // True when the box is inside or crosses every plane (conservative near corners).
     static bool TestPlanesAABB(std::span<const Plane> planes, const Bounds& bounds);
 };

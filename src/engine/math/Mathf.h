@@ -24,7 +24,8 @@ struct Mathf {
     static float DeltaTimeOrDefault();
 
     static float Abs(float f) { return std::fabs(f); }
-    static int Abs(int v) { return v < 0 ? -v : v; }
+    // INT_MIN has no positive counterpart and stays INT_MIN.
+    static int Abs(int v) { return v < 0 ? static_cast<int>(0u - static_cast<unsigned>(v)) : v; }
     static float Min(float a, float b) { return a < b ? a : b; }
     static int Min(int a, int b) { return a < b ? a : b; }
     static float Max(float a, float b) { return a > b ? a : b; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/math/MathTestUtil.h"
+#include "engine/object/Exception.h"
 
 using namespace engine;
 using mathtest::Near;
@@ -126,4 +127,10 @@ TEST(GeometryUtility, FrustumPlanesOfAPerspectiveCamera) {
         {Bounds({0, 0, 0}, {1000, 1000, 1000}), true},         // contains the whole frustum
     };
     for (const Case& c : cases) EXPECT_EQ(GeometryUtility::TestPlanesAABB(planes, c.box), c.visible) << c.box.ToString();
+
+    Plane filled[6];
+    GeometryUtility::CalculateFrustumPlanes(proj * worldToCamera, filled);
+    EXPECT_TRUE(Near(filled[3].normal, planes[3].normal));
+    Plane tooFew[4];
+    EXPECT_THROW(GeometryUtility::CalculateFrustumPlanes(proj * worldToCamera, tooFew), ArgumentException);
 }

@@ -132,3 +132,16 @@ TEST(Vector3, ConversionsIndexingAndText) {
     EXPECT_EQ(Vector3::zero, Vector3(0, 0, 0));
     EXPECT_TRUE(Near(Vector3::forward, -Vector3::back));
 }
+
+TEST(Vector2, ArithmeticAndMovement) {
+    EXPECT_EQ(Vector2(1, 2) * Vector2(3, 4), Vector2(3, 8));
+    EXPECT_EQ(Vector2::Perpendicular(Vector2::right), Vector2::up);
+    EXPECT_EQ(Vector2::Reflect({1, -1}, Vector2::up), Vector2(1, 1));
+    EXPECT_EQ(Vector2::MoveTowards(Vector2::zero, {0, 10}, 4), Vector2(0, 4));
+    EXPECT_EQ(Vector2::ClampMagnitude({6, 8}, 5), Vector2(3, 4));
+    Vector2 velocity, current;
+    for (int i = 0; i < 600; ++i) current = Vector2::SmoothDamp(current, {3, -4}, velocity, 0.2f, 100, 1.0f / 60);
+    EXPECT_EQ(current, Vector2(3, -4));
+    EXPECT_EQ(Vector4::MoveTowards(Vector4::zero, {0, 0, 0, 2}, 0.5f), Vector4(0, 0, 0, 0.5f));
+    EXPECT_EQ(Vector4::Project({1, 2, 3, 4}, {0, 0, 0, 2}), Vector4(0, 0, 0, 4));
+}
