@@ -1,0 +1,67 @@
+#pragma once
+// The engine log and the debug lines. Entries are kept so that tests can read them; the
+// program echoes them to the terminal.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/object/Object.h"
+
+namespace engine {
+
+enum class LogType { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 };
+
+struct LogEntry {
+    LogType type;
+    std::string message;
+    int frame;
+};
+
+struct DebugLine {
+    Vector3 start, end;
+    Color color;
+    float expiresAt;  // realtime; a zero duration lasts one frame
+    bool depthTest;
+};
+
+class Debug {
+public:
+    static void Log(const std::string& message);
+    static void Log(const std::string& message, const Ref<Object>& context);
+    static void LogWarning(const std::string& message);
+    static void LogWarning(const std::string& message, const Ref<Object>& context);
+    static void LogError(const std::string& message);
+    static void LogError(const std::string& message, const Ref<Object>& context);
+    static void LogException(const std::exception& e);
+    static void LogException(const std::exception& e, const Ref<Object>& context);
+    static void LogAssertion(const std::string& message);
+    static void Break() {}
+    static bool isDebugBuild() { return debugBuild(); }
+    static void set_isDebugBuild(bool v) { debugBuild() = v; }
+
+    static void DrawLine(const Vector3& start, const Vector3& end, const Color& color = Color::white,
+                         float duration = 0.0f, bool depthTest = true);
+    static void DrawRay(const Vector3& start, const Vector3& dir, const Color& color = Color::white,
+                        float duration = 0.0f, bool depthTest = true);
+
+    // What was logged, oldest first (capped).
+    static const std::vector<LogEntry>& Entries();
+    static void ClearEntries();
+    static int CountOf(LogType type);
+    static bool Contains(const std::string& fragment);
+    // Print entries to stderr as they come (the program turns this on).
+    static void SetEcho(bool on);
+    // Listener called for each entry (the developer console hooks in here).
+    static std::function<void(const LogEntry&)>& listener();
+
+    static const std::vector<DebugLine>& Lines();
+    // Drops lines whose time is over; called by the frame.
+    static void ExpireLines(float now);
+
+private:
+    static bool& debugBuild();
+    static void Write(LogType type, const std::string& message);
+};
+
+}  // namespace engine

@@ -1,0 +1,205 @@
+#pragma once
+// The root of every engine object, the registry that owns them, and Ref<T>, the handle
+// through which code holds an engine object it does not own.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/object/Exception.h"
+#include "engine/object/Type.h"
+
+namespace engine {
+
+class Reflector;
+class GameObject;
+class Component;
+class Transform;
+template <class T>
+class Ref;
+
+enum class HideFlags : int {
+    None = 0,
+    HideInHierarchy = 1,
+    HideInInspector = 2,
+    DontSaveInEditor = 4,
+    NotEditable = 8,
+    DontSaveInBuild = 16,
+    DontUnloadUnusedAsset = 32,
+    DontSave = 52,
+    HideAndDontSave = 61,
+};
+inline HideFlags operator|(HideFlags a, HideFlags b) { return HideFlags(int(a) | int(b)); }
+inline HideFlags operator&(HideFlags a, HideFlags b) { return HideFlags(int(a) & int(b)); }
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    static const TypeInfo& StaticType();
+    virtual const TypeInfo& GetType() const { return StaticType(); }
+    // Declares serialised fields and methods callable by name; subclasses call their base first.
+    virtual void Reflect(Reflector& r);
+
+    virtual const std::string& name() const { return name_; }
+    virtual void set_name(const std::string& n) { name_ = n; }
+    int GetInstanceID() const { return instanceId_; }
+    HideFlags hideFlags() const { return hideFlags_; }
+    void set_hideFlags(HideFlags f) { hideFlags_ = f; }
+    virtual std::string ToString() const;
+
+    // Destroys at the end of the frame (or after `delay` seconds of scaled time).
+    static void Destroy(const Ref<Object>& obj, float delay = 0.0f);
+    static void DestroyImmediate(const Ref<Object>& obj);
+    static void DontDestroyOnLoad(const Ref<Object>& obj);
+
+    // Creates an engine object owned by the engine; T derives from Object.
+    template <class T, class... Args>
+    static Ref<T> CreateObject(Args&&... args);
+
+    bool IsDestroyPending() const { return destroyPending_; }
+
+    // Registry bookkeeping, used by Ref<T>.
+    uint32_t slot_() const { return slot; }
+    uint32_t generation_() const { return generation; }
+
+protected:
+    // Called when the object is being destroyed, before its memory goes.
+    virtual void OnObjectDestroy() {}
+
+private:
+    friend class ObjectRegistry;
+    friend class Runtime;
+    std::string name_;
+    int instanceId_ = 0;
+    HideFlags hideFlags_ = HideFlags::None;
+    uint32_t slot = 0;
+    uint32_t generation = 0;
+    bool destroyPending_ = false;
+};
+
+// Owns every engine object. A slot's generation changes when its object goes, so a Ref
+// to a destroyed object is detected without touching freed memory.
+class ObjectRegistry {
+public:
+    static Object* Adopt(std::unique_ptr<Object> obj);
+    static Object* Get(uint32_t slot, uint32_t generation) {
+        auto& s = slots();
+        if (slot >= s.size()) return nullptr;
+        const Slot& e = s[slot];
+        return e.generation == generation ? e.object.get() : nullptr;
+    }
+    // Frees the object now; callers have already delivered its messages.
+    static void Release(Object* obj);
+    static size_t LiveCount();
+    template <class F>
+    static void ForEach(F&& f) {
+        auto& s = slots();
+        for (size_t i = 0; i < s.size(); ++i)
+            if (s[i].object) f(s[i].object.get());
+    }
+
+private:
+    struct Slot {
+        std::unique_ptr<Object> object;
+        uint32_t generation = 1;
+    };
+    static std::vector<Slot>& slots();
+    static std::vector<uint32_t>& freeSlots();
+};
+
+namespace detail {
+[[noreturn]] void ThrowNullReference(const TypeInfo* type);
+[[noreturn]] void ThrowMissingReference(const TypeInfo* type);
+}  // namespace detail
+
+// A handle to an engine object. Copies freely. IsSet() tests whether it was ever given an
+// object; `if (ref)` is the engine's alive test (false once the object is destroyed);
+// `ref->` on an unset or destroyed object throws NullReferenceException or
+// MissingReferenceException.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* obj) : ptr_(obj) {
+        if (obj) {
+            const Object* o = static_cast<const Object*>(obj);
+            slot_ = o->slot_();
+            generation_ = o->generation_();
+        }
+    }
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& other) : ptr_(other.ptr_), slot_(other.slot_), generation_(other.generation_) {}
+
+    bool IsSet() const { return ptr_ != nullptr; }
+    bool IsAlive() const { return ptr_ && ObjectRegistry::Get(slot_, generation_) != nullptr; }
+    explicit operator bool() const { return IsAlive(); }
+
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
+    // The object, or null when unset or destroyed.
+    T* get() const { return IsAlive() ? ptr_ : nullptr; }
+    // The pointer as set, alive or not; for identity only, never dereference.
+    const void* identity() const { return ptr_; }
+
+    void reset() { *this = Ref(); }
+
+    // Downcast; unset when the object is not a U.
+    template <class U>
+    Ref<U> As() const {
+        T* p = get();
+        if (!p) return Ref<U>();
+        return Ref<U>(dynamic_cast<U*>(p));
+    }
+
+    // Engine equality: a destroyed object equals null.
+    friend bool operator==(const Ref& a, std::nullptr_t) { return !a.IsAlive(); }
+    friend bool operator!=(const Ref& a, std::nullptr_t) { return a.IsAlive(); }
+    template <class U>
+    bool operator==(const Ref<U>& other) const {
+        bool aliveA = IsAlive(), aliveB = other.IsAlive();
+        if (!aliveA || !aliveB) return aliveA == aliveB;
+        return static_cast<const void*>(static_cast<const Object*>(ptr_)) ==
+               static_cast<const void*>(static_cast<const Object*>(other.ptr_));
+    }
+    template <class U>
+    bool operator!=(const Ref<U>& other) const { return !(*this == other); }
+    bool operator==(const T* other) const { return get() == other; }
+    bool operator<(const Ref& other) const { return ptr_ < other.ptr_; }
+
+private:
+    template <class U>
+    friend class Ref;
+    T* Checked() const {
+        if (!ptr_) detail::ThrowNullReference(TypeOf());
+        if (!ObjectRegistry::Get(slot_, generation_)) detail::ThrowMissingReference(TypeOf());
+        return ptr_;
+    }
+    static const TypeInfo* TypeOf() {
+        if constexpr (requires { T::StaticType(); }) return &T::StaticType();
+        else return nullptr;
+    }
+    T* ptr_ = nullptr;
+    uint32_t slot_ = 0;
+    uint32_t generation_ = 0;
+};
+
+template <class T, class... Args>
+Ref<T> Object::CreateObject(Args&&... args) {
+    auto obj = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = obj.get();
+    ObjectRegistry::Adopt(std::move(obj));
+    return Ref<T>(raw);
+}
+
+}  // namespace engine
+
+template <class T>
+struct std::hash<engine::Ref<T>> {
+    size_t operator()(const engine::Ref<T>& r) const noexcept { return std::hash<const void*>()(r.identity()); }
+};

@@ -1,0 +1,93 @@
+#include "engine/object/Reflection.h"
+
+#include <map>
+
+namespace engine {
+
+namespace detail {
+void ThrowFieldMismatch(const std::string& type, const Json& j) {
+    throw ArgumentException("expected " + type + ", found " + std::string(j.type_name()) + " (" + j.dump() + ")");
+}
+
+Json SaveFields(const std::vector<FieldInfo>& fields, const SaveContext& ctx) {
+    Json o = Json::object();
+    for (const auto& f : fields) o[f.name] = f.type->Save(f.ptr, ctx);
+    return o;
+}
+
+void LoadFields(const std::vector<FieldInfo>& fields, const Json& j, const LoadContext& ctx) {
+    for (const auto& f : fields) {
+        auto it = j.find(f.name);
+        if (it == j.end()) continue;
+        try {
+            f.type->Load(f.ptr, *it, ctx);
+        } catch (const ArgumentException& e) {
+            throw ArgumentException("field '" + f.name + "'" + (ctx.where.empty() ? "" : " of " + ctx.where) + ": " +
+                                    e.what());
+        }
+    }
+}
+
+void CopyFields(const std::vector<FieldInfo>& dst, const std::vector<FieldInfo>& src, const CloneContext& ctx) {
+    for (size_t i = 0; i < dst.size() && i < src.size(); ++i) dst[i].type->Copy(dst[i].ptr, src[i].ptr, ctx);
+}
+
+Object* ResolveRef(const Json& j, const LoadContext& ctx, const TypeInfo* wanted) {
+    if (!ctx.resolve) throw ArgumentException("no way to resolve the reference " + j.dump());
+    return ctx.resolve(j, wanted);
+}
+
+class MethodCollector final : public Reflector {
+public:
+    MethodCollector() : Reflector(false, true) {}
+    MethodTable table;
+    void OnMethod(MethodEntry e) override { table.methods.push_back(std::move(e)); }
+};
+}  // namespace detail
+
+std::vector<FieldInfo> Reflection::Fields(Object& obj) {
+    detail::FieldCollector c;
+    obj.Reflect(c);
+    return std::move(c.fields);
+}
+
+Json Reflection::GetField(Object& obj, const std::string& name, const SaveContext& ctx) {
+    for (const auto& f : Fields(obj))
+        if (f.name == name) return f.type->Save(f.ptr, ctx);
+    throw ArgumentException("no field '" + name + "' on " + obj.GetType().name);
+}
+
+void Reflection::SetField(Object& obj, const std::string& name, const Json& value, const LoadContext& ctx) {
+    for (const auto& f : Fields(obj))
+        if (f.name == name) {
+            f.type->Load(f.ptr, value, ctx);
+            return;
+        }
+    throw ArgumentException("no field '" + name + "' on " + obj.GetType().name);
+}
+
+Json Reflection::Save(Object& obj, const SaveContext& ctx) { return detail::SaveFields(Fields(obj), ctx); }
+
+void Reflection::Load(Object& obj, const Json& j, const LoadContext& ctx) {
+    if (!j.is_object()) throw ArgumentException("expected an object of fields" + (ctx.where.empty() ? "" : " at " + ctx.where));
+    detail::LoadFields(Fields(obj), j, ctx);
+}
+
+void Reflection::Copy(Object& dst, Object& src, const CloneContext& ctx) {
+    detail::CopyFields(Fields(dst), Fields(src), ctx);
+}
+
+const MethodTable& Reflection::Methods(Object& obj) {
+    const TypeInfo& type = obj.GetType();
+    if (!type.methods) {
+        static std::map<const TypeInfo*, std::unique_ptr<MethodTable>> tables;
+        detail::MethodCollector c;
+        obj.Reflect(c);
+        auto& slot = tables[&type];
+        slot = std::make_unique<MethodTable>(std::move(c.table));
+        type.methods = slot.get();
+    }
+    return *type.methods;
+}
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#pragma once
+// Position, rotation and scale of a game object, and its place in the hierarchy.
+#include <string>
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/object/Component.h"
+#include "engine/object/ReflectionMath.h"
+
+namespace engine {
+
+enum class Space { World = 0, Self = 1 };
+
+class Transform final : public Component {
+    ENGINE_COMPONENT(Transform, Component)
+public:
+    Transform() = default;
+    void Reflect(Reflector& r) override;
+
+    // Hierarchy.
+    Ref<Transform> parent() const { return Ref<Transform>(parent_); }
+    Transform* parentPtr_() const { return parent_; }
+    void set_parent(const Ref<Transform>& p) { SetParent(p, true); }
+    void SetParent(const Ref<Transform>& p, bool worldPositionStays = true);
+    Ref<Transform> root() const;
+    int childCount() const { return int(childList_.size()); }
+    // Throws IndexOutOfRangeException (Unity: "Transform child out of bounds").
+    Ref<Transform> GetChild(int index) const;
+    const std::vector<Transform*>& children_() const { return childList_; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling() { SetSiblingIndex(int(1u << 30)); }
+    void DetachChildren();
+    // A child by name, or a path of names separated by '/'.
+    Ref<Transform> Find(const std::string& nameOrPath) const;
+    Ref<Transform> FindChild(const std::string& name) const { return Find(name); }
+    bool IsChildOf(const Ref<Transform>& parent) const;
+
+    // Local pose.
+    Vector3 localPosition() const { return localPosition_; }
+    void set_localPosition(const Vector3& p);
+    Quaternion localRotation() const { return localRotation_; }
+    void set_localRotation(const Quaternion& q);
+    Vector3 localScale() const { return localScale_; }
+    void set_localScale(const Vector3& s);
+    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void set_localEulerAngles(const Vector3& e) { set_localRotation(Quaternion::Euler(e)); }
+
+    // World pose.
+    Vector3 position() const;
+    void set_position(const Vector3& p);
+    Quaternion rotation() const;
+    void set_rotation(const Quaternion& q);
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void set_eulerAngles(const Vector3& e) { set_rotation(Quaternion::Euler(e)); }
+    Vector3 lossyScale() const;
+    void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+
+    Vector3 right() const { return rotation() * Vector3::right; }
+    Vector3 up() const { return rotation() * Vector3::up; }
+    Vector3 forward() const { return rotation() * Vector3::forward; }
+    void set_right(const Vector3& v) { set_rotation(Quaternion::FromToRotation(Vector3::right, v)); }
+    void set_up(const Vector3& v) { set_rotation(Quaternion::FromToRotation(Vector3::up, v)); }
+    void set_forward(const Vector3& v) { set_rotation(Quaternion::LookRotation(v)); }
+
+    Matrix4x4 localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+
+    Vector3 TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
+    Vector3 InverseTransformPoint(const Vector3& p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
+    Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
+    Vector3 InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(rotation()) * d; }
+    Vector3 TransformVector(const Vector3& v) const { return localToWorldMatrix().MultiplyVector(v); }
+    Vector3 InverseTransformVector(const Vector3& v) const { return worldToLocalMatrix().MultiplyVector(v); }
+
+    void Translate(const Vector3& translation, Space relativeTo = Space::Self);
+    void Translate(float x, float y, float z, Space relativeTo = Space::Self) { Translate({x, y, z}, relativeTo); }
+    void Translate(const Vector3& translation, const Ref<Transform>& relativeTo);
+    void Rotate(const Vector3& eulerAngles, Space relativeTo = Space::Self);
+    void Rotate(float x, float y, float z, Space relativeTo = Space::Self) { Rotate({x, y, z}, relativeTo); }
+    void Rotate(const Vector3& axis, float angle, Space relativeTo = Space::Self);
+    void RotateAround(const Vector3& point, const Vector3& axis, float angle);
+    void LookAt(const Ref<Transform>& target, const Vector3& worldUp = Vector3::up);
+    void LookAt(const Vector3& worldPosition, const Vector3& worldUp = Vector3::up);
+
+    bool hasChanged() const { return hasChanged_; }
+    void set_hasChanged(bool c) { hasChanged_ = c; }
+
+private:
+    friend class GameObject;
+    friend class Runtime;
+    void MarkChanged();
+
+    Vector3 localPosition_ = Vector3::zero;
+    Quaternion localRotation_ = Quaternion::identity;
+    Vector3 localScale_ = Vector3::one;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> childList_;
+    bool hasChanged_ = true;
+};
+
+}  // namespace engine

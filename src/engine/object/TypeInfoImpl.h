@@ -1,0 +1,27 @@
+#pragma once
+// Builds a class's TypeInfo; included after Component so the message mask can be found.
+#include <string>
+#include <type_traits>
+
+#include "engine/object/Component.h"
+
+namespace engine::detail {
+
+template <class T>
+const char* QualifiedName() {
+    return __PRETTY_FUNCTION__;
+}
+
+template <class T, class Base>
+TypeInfo MakeTypeInfo(const char* shortName, bool isComponent, uint32_t messageMask) {
+    TypeInfo info;
+    info.name = ShortName(shortName);
+    info.fullName = DottedName(QualifiedName<T>());
+    info.base = &Base::StaticType();
+    info.isComponent = isComponent;
+    info.messageMask = messageMask;
+    if constexpr (!kAbstract<T>) info.factory = [] { return static_cast<Object*>(new T()); };
+    return info;
+}
+
+}  // namespace engine::detail
