@@ -87,6 +87,18 @@ public:
     virtual void OnPostRender() {}
     virtual void OnRenderImage(Ref<RenderTexture> /*source*/, Ref<RenderTexture> /*destination*/) {}
     virtual void OnPreCull() {}
+    virtual void OnJointBreak(float /*breakForce*/) {}
+    virtual void OnParticleCollision(Ref<GameObject> /*other*/) {}
+    virtual void OnTransformParentChanged() {}
+    virtual void OnTransformChildrenChanged() {}
+    virtual void OnRenderObject() {}
+    // Runs on the audio thread with interleaved samples.
+    virtual void OnAudioFilterRead(float* /*data*/, int /*length*/, int /*channels*/) {}
+    virtual void OnMouseDown() {}
+    virtual void OnMouseUp() {}
+    virtual void OnMouseEnter() {}
+    virtual void OnMouseExit() {}
+    virtual void OnMouseOver() {}
 
     // Engine bookkeeping.
     GameObject* owner_() const { return gameObject_; }

@@ -13,39 +13,50 @@ class Object;
 struct MethodTable;
 
 // Engine messages a behaviour may override; a bit each in TypeInfo::messageMask.
-enum Message : uint32_t {
-    kMsgAwake = 1u << 0,
-    kMsgOnEnable = 1u << 1,
-    kMsgStart = 1u << 2,
-    kMsgFixedUpdate = 1u << 3,
-    kMsgUpdate = 1u << 4,
-    kMsgLateUpdate = 1u << 5,
-    kMsgOnDisable = 1u << 6,
-    kMsgOnDestroy = 1u << 7,
-    kMsgOnGUI = 1u << 8,
-    kMsgOnApplicationQuit = 1u << 9,
-    kMsgOnApplicationPause = 1u << 10,
-    kMsgOnApplicationFocus = 1u << 11,
-    kMsgOnDrawGizmos = 1u << 12,
-    kMsgOnDrawGizmosSelected = 1u << 13,
-    kMsgOnValidate = 1u << 14,
-    kMsgReset = 1u << 15,
-    kMsgOnLevelWasLoaded = 1u << 16,
-    kMsgOnTriggerEnter = 1u << 17,
-    kMsgOnTriggerStay = 1u << 18,
-    kMsgOnTriggerExit = 1u << 19,
-    kMsgOnCollisionEnter = 1u << 20,
-    kMsgOnCollisionStay = 1u << 21,
-    kMsgOnCollisionExit = 1u << 22,
-    kMsgOnAnimatorMove = 1u << 23,
-    kMsgOnAnimatorIK = 1u << 24,
-    kMsgOnWillRenderObject = 1u << 25,
-    kMsgOnBecameVisible = 1u << 26,
-    kMsgOnBecameInvisible = 1u << 27,
-    kMsgOnPreRender = 1u << 28,
-    kMsgOnPostRender = 1u << 29,
-    kMsgOnRenderImage = 1u << 30,
-    kMsgOnPreCull = 1u << 31,
+enum Message : uint64_t {
+    kMsgAwake = 1ull << 0,
+    kMsgOnEnable = 1ull << 1,
+    kMsgStart = 1ull << 2,
+    kMsgFixedUpdate = 1ull << 3,
+    kMsgUpdate = 1ull << 4,
+    kMsgLateUpdate = 1ull << 5,
+    kMsgOnDisable = 1ull << 6,
+    kMsgOnDestroy = 1ull << 7,
+    kMsgOnGUI = 1ull << 8,
+    kMsgOnApplicationQuit = 1ull << 9,
+    kMsgOnApplicationPause = 1ull << 10,
+    kMsgOnApplicationFocus = 1ull << 11,
+    kMsgOnDrawGizmos = 1ull << 12,
+    kMsgOnDrawGizmosSelected = 1ull << 13,
+    kMsgOnValidate = 1ull << 14,
+    kMsgReset = 1ull << 15,
+    kMsgOnLevelWasLoaded = 1ull << 16,
+    kMsgOnTriggerEnter = 1ull << 17,
+    kMsgOnTriggerStay = 1ull << 18,
+    kMsgOnTriggerExit = 1ull << 19,
+    kMsgOnCollisionEnter = 1ull << 20,
+    kMsgOnCollisionStay = 1ull << 21,
+    kMsgOnCollisionExit = 1ull << 22,
+    kMsgOnAnimatorMove = 1ull << 23,
+    kMsgOnAnimatorIK = 1ull << 24,
+    kMsgOnWillRenderObject = 1ull << 25,
+    kMsgOnBecameVisible = 1ull << 26,
+    kMsgOnBecameInvisible = 1ull << 27,
+    kMsgOnPreRender = 1ull << 28,
+    kMsgOnPostRender = 1ull << 29,
+    kMsgOnRenderImage = 1ull << 30,
+    kMsgOnPreCull = 1ull << 31,
+    kMsgOnJointBreak = 1ull << 32,
+    kMsgOnParticleCollision = 1ull << 33,
+    kMsgOnTransformParentChanged = 1ull << 34,
+    kMsgOnTransformChildrenChanged = 1ull << 35,
+    kMsgOnRenderObject = 1ull << 36,
+    kMsgOnAudioFilterRead = 1ull << 37,
+    kMsgOnMouseDown = 1ull << 38,
+    kMsgOnMouseUp = 1ull << 39,
+    kMsgOnMouseEnter = 1ull << 40,
+    kMsgOnMouseExit = 1ull << 41,
+    kMsgOnMouseOver = 1ull << 42,
 };
 
 struct TypeInfo {
@@ -53,7 +64,7 @@ struct TypeInfo {
     std::string fullName;  // namespace-qualified ("engine.Transform")
     const TypeInfo* base = nullptr;
     std::function<Object*()> factory;  // null for abstract types
-    uint32_t messageMask = 0;
+    uint64_t messageMask = 0;
     bool isComponent = false;
     mutable const MethodTable* methods = nullptr;  // filled on first call by name
 
@@ -80,7 +91,7 @@ std::string ShortName(const char* qualified);
 std::string DottedName(const char* qualified);
 
 template <class T, class Base>
-TypeInfo MakeTypeInfo(const char* shortName, bool isComponent, uint32_t messageMask);
+TypeInfo MakeTypeInfo(const char* shortName, bool isComponent, uint64_t messageMask);
 }  // namespace detail
 
 }  // namespace engine
@@ -99,7 +110,12 @@ TypeInfo MakeTypeInfo(const char* shortName, bool isComponent, uint32_t messageM
     ENGINE_MSG_BIT(C, OnCollisionStay) ENGINE_MSG_BIT(C, OnCollisionExit)                               \
     ENGINE_MSG_BIT(C, OnAnimatorMove) ENGINE_MSG_BIT(C, OnAnimatorIK) ENGINE_MSG_BIT(C, OnWillRenderObject) \
     ENGINE_MSG_BIT(C, OnBecameVisible) ENGINE_MSG_BIT(C, OnBecameInvisible) ENGINE_MSG_BIT(C, OnPreRender) \
-    ENGINE_MSG_BIT(C, OnPostRender) ENGINE_MSG_BIT(C, OnRenderImage) ENGINE_MSG_BIT(C, OnPreCull)
+    ENGINE_MSG_BIT(C, OnPostRender) ENGINE_MSG_BIT(C, OnRenderImage) ENGINE_MSG_BIT(C, OnPreCull)       \
+    ENGINE_MSG_BIT(C, OnJointBreak) ENGINE_MSG_BIT(C, OnParticleCollision)                              \
+    ENGINE_MSG_BIT(C, OnTransformParentChanged) ENGINE_MSG_BIT(C, OnTransformChildrenChanged)          \
+    ENGINE_MSG_BIT(C, OnRenderObject) ENGINE_MSG_BIT(C, OnAudioFilterRead) ENGINE_MSG_BIT(C, OnMouseDown) \
+    ENGINE_MSG_BIT(C, OnMouseUp) ENGINE_MSG_BIT(C, OnMouseEnter) ENGINE_MSG_BIT(C, OnMouseExit)         \
+    ENGINE_MSG_BIT(C, OnMouseOver)
 
 // Declares a class's type information inside its body and registers it at start-up.
 // ENGINE_TYPE for engine objects that are not components (assets, scriptable objects).
@@ -115,8 +131,8 @@ public:                                                                         
                                                                                        \
 private:                                                                               \
     /* Inside the class, so that private overrides are seen too. */                    \
-    static constexpr uint32_t EngineMessageMask_() {                                   \
-        uint32_t mask = 0;                                                             \
+    static constexpr uint64_t EngineMessageMask_() {                                   \
+        uint64_t mask = 0;                                                             \
         MaskBody                                                                       \
         return mask;                                                                   \
     }                                                                                  \

@@ -13,7 +13,7 @@ const char* QualifiedName() {
 }
 
 template <class T, class Base>
-TypeInfo MakeTypeInfo(const char* shortName, bool isComponent, uint32_t messageMask) {
+TypeInfo MakeTypeInfo(const char* shortName, bool isComponent, uint64_t messageMask) {
     TypeInfo info;
     info.name = ShortName(shortName);
     info.fullName = DottedName(QualifiedName<T>());

@@ -15,7 +15,7 @@ std::vector<std::function<void()>>* staticHooks() {
     static std::vector<std::function<void()>> hooks[int(FramePhase::Count)];
     return hooks;
 }
-constexpr uint32_t kListMessage[Runtime::kListCount] = {kMsgFixedUpdate, kMsgUpdate, kMsgLateUpdate, kMsgOnGUI};
+constexpr uint64_t kListMessage[Runtime::kListCount] = {kMsgFixedUpdate, kMsgUpdate, kMsgLateUpdate, kMsgOnGUI};
 
 void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
     out.push_back(go);
@@ -102,7 +102,7 @@ void Runtime::RefreshComponent(Component* c) {
 }
 
 void Runtime::SetEnabledState(Component* c, bool on) {
-    uint32_t mask = c->GetType().messageMask;
+    uint64_t mask = c->GetType().messageMask;
     c->enabledState = on;
     if (on) {
         Join(c);
@@ -118,7 +118,7 @@ void Runtime::SetEnabledState(Component* c, bool on) {
 }
 
 void Runtime::Join(Component* c) {
-    uint32_t mask = c->GetType().messageMask;
+    uint64_t mask = c->GetType().messageMask;
     for (int l = 0; l < kListCount; ++l) {
         if (!(mask & kListMessage[l]) || c->listIndex[l] >= 0) continue;
         c->listIndex[l] = int(lists_[l].size());
@@ -213,7 +213,7 @@ size_t Runtime::CountBehaviours(ListId l) const {
     return n;
 }
 
-void Runtime::DeliverToAll(uint32_t messageBit, const std::function<void(Component*)>& call) {
+void Runtime::DeliverToAll(uint64_t messageBit, const std::function<void(Component*)>& call) {
     std::vector<Ref<Component>> targets;
     ObjectRegistry::ForEach([&](Object* o) {
         auto* c = dynamic_cast<Component*>(o);

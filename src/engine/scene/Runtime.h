@@ -60,7 +60,7 @@ public:
     void RunPendingStarts();
     void RunList(ListId list);
     void FlushDestroys();
-    void DeliverToAll(uint32_t messageBit, const std::function<void(Component*)>& call);
+    void DeliverToAll(uint64_t messageBit, const std::function<void(Component*)>& call);
 
     // Coroutines and invokes.
     uint64_t StartCoroutine(MonoBehaviour* owner, Coroutine routine, const std::string& name = {});
