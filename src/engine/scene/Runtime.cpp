@@ -105,8 +105,10 @@ void Runtime::SetEnabledState(Component* c, bool on) {
     uint64_t mask = c->GetType().messageMask;
     c->enabledState = on;
     if (on) {
-        Join(c);
-        if (!c->started && !c->startQueued) {
+        // A component joins the per-message lists once it has started, so the passes need
+        // no per-item check.
+        if (c->started) Join(c);
+        else if (!c->startQueued) {
             c->startQueued = true;
             startQueue_.emplace_back(c);
         }
@@ -182,6 +184,7 @@ void Runtime::RunPendingStarts() {
             if (!c->enabledState || c->started) continue;
             c->started = true;
             if (c->GetType().messageMask & kMsgStart) Guarded(c, [c] { c->Start(); });
+            if (ref && c->enabledState) Join(c);
         }
     }
 }
@@ -191,7 +194,7 @@ void Runtime::RunList(ListId l) {
     const size_t n = list.size();  // components joining now wait for the next pass
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
-        if (!c || !c->started) continue;
+        if (!c) continue;
         try {
             switch (l) {
                 case kFixedUpdate: c->FixedUpdate(); break;
