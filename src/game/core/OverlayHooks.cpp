@@ -1,0 +1,9 @@
+#include "game/core/OverlayHooks.h"
+
+#include "game/core/GameRoot.h"
+
+namespace game {
+
+OverlayHooks* OverlayHooks::get_Instance() { return GameRoot::GetFromRoot<OverlayHooks>(); }
+
+}  // namespace game
