@@ -1,0 +1,160 @@
+#include "game/core/EventManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/core/GameManager.h"
+#include "game/core/GameRoot.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using namespace game;
+using engine::GameObject;
+using engine::Ref;
+
+constexpr GameEventId kId = GameEventId(70);
+constexpr GameEventId kOtherId = GameEventId(45);
+
+class EventManagerTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        testsupport::EngineTest::SetUp();
+        bus = EventManager::Get();
+        ASSERT_NE(bus, nullptr);
+        GameManager::get_Instance();
+    }
+    // A removable handler that records its name and what it was given.
+    GameEventHandler Recorder(const std::string& name) {
+        return GameEventHandler::Handler([this, name](GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
+            calls.push_back(name);
+            lastId = id;
+            lastSender = sender;
+            lastArgs = args;
+        });
+    }
+    EventManager* bus = nullptr;
+    std::vector<std::string> calls;
+    GameEventId lastId = GameEventId::First;
+    Ref<GameObject> lastSender;
+    GameEventArgs* lastArgs = reinterpret_cast<GameEventArgs*>(1);
+};
+
+TEST_F(EventManagerTest, GlobalListenersRunBeforeTheIdsListenersWithTheSameValues) {
+    bus->AddListener(Recorder("id"), kId);
+    bus->AddGlobalListener(Recorder("global"), EventManager::kGlobalListenerMode);
+    Ref<GameObject> sender = GameObject::Create("Sender");
+    GameEventArgs args;
+    bus->Dispatch(kId, sender, &args);
+    EXPECT_EQ(calls, (std::vector<std::string>{"global", "id"}));
+    EXPECT_EQ(lastId, kId);
+    EXPECT_EQ(lastSender, sender);
+    EXPECT_EQ(lastArgs, &args);
+
+    calls.clear();
+    bus->Dispatch(kOtherId, Ref<GameObject>(), EventManager::get_EmptyArgs());
+    EXPECT_EQ(calls, (std::vector<std::string>{"global"}));  // global listeners hear every id
+    EXPECT_EQ(lastArgs, nullptr);                              // no payload: a null argument object
+}
+
+TEST_F(EventManagerTest, NothingIsDispatchedWithoutAGameManager) {
+    player.reset();
+    player = std::make_unique<engine::Player>();
+    EventManager* fresh = EventManager::Get();
+    ASSERT_FALSE(GameManager::get_HasInstance());
+    fresh->AddListener(Recorder("id"), kId);
+    fresh->AddGlobalListener(Recorder("global"), EventManager::kGlobalListenerMode);
+    fresh->Dispatch(kId, Ref<GameObject>(), nullptr);
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(EventManagerTest, RemovalTakesTheLastOccurrenceAndLeavesAnEmptyEntry) {
+    const GameEventHandler a = Recorder("A"), b = Recorder("B");
+    bus->AddListener(a, kId);
+    bus->AddListener(b, kId);
+    bus->AddListener(a, kId);
+    bus->Dispatch(kId, Ref<GameObject>(), nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"A", "B", "A"}));  // added twice: runs twice
+
+    calls.clear();
+    bus->RemoveListener(a, kId);
+    bus->RemoveListener(a, kId);
+    bus->Dispatch(kId, Ref<GameObject>(), nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"B"}));
+
+    calls.clear();
+    bus->RemoveListener(b, kId);
+    bus->RemoveListener(b, kId);         // not registered: no change
+    bus->RemoveListener(b, kOtherId);    // no entry at all
+    bus->Dispatch(kId, Ref<GameObject>(), nullptr);
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(EventManagerTest, GlobalListenersRegisterOnlyUnderModeThree) {
+    for (int mode : {0, 1, 2, 4, -3}) bus->AddGlobalListener(Recorder("mode" + std::to_string(mode)), mode);
+    bus->Dispatch(kId, Ref<GameObject>(), nullptr);
+    EXPECT_TRUE(calls.empty());
+    const GameEventHandler g = Recorder("global");
+    bus->AddGlobalListener(g, 3);
+    bus->RemoveGlobalListener(g);
+    bus->Dispatch(kId, Ref<GameObject>(), nullptr);
+    EXPECT_TRUE(calls.empty());
+}
+
+// A dispatch works on the listeners as they were when it started.
+TEST_F(EventManagerTest, ChangesDuringADispatchApplyToLaterDispatches) {
+    GameEventHandler b = Recorder("B");
+    GameEventHandler late = Recorder("late");
+    GameEventHandler a = GameEventHandler::Handler([&](GameEventId, Ref<GameObject>, GameEventArgs*) {
+        calls.push_back("A");
+        bus->RemoveListener(b, kId);
+        bus->AddListener(late, kId);
+    });
+    bus->AddListener(a, kId);
+    bus->AddListener(b, kId);
+    bus->Dispatch(kId, Ref<GameObject>(), nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"A", "B"}));
+    calls.clear();
+    bus->RemoveListener(a, kId);
+    bus->Dispatch(kId, Ref<GameObject>(), nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"late"}));
+}
+
+TEST_F(EventManagerTest, ListenerRemovingItselfIsNotCalledAgain) {
+    GameEventHandler self;
+    self = GameEventHandler::Handler([&](GameEventId, Ref<GameObject>, GameEventArgs*) {
+        calls.push_back("self");
+        bus->RemoveGlobalListener(self);
+    });
+    bus->AddGlobalListener(self, 3);
+    bus->Dispatch(kId, Ref<GameObject>(), nullptr);
+    bus->Dispatch(kId, Ref<GameObject>(), nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"self"}));
+}
+
+TEST_F(EventManagerTest, NestedDispatchCompletesBeforeTheOuterOneContinues) {
+    bus->AddListener(GameEventHandler::Handler([&](GameEventId, Ref<GameObject>, GameEventArgs*) {
+                         calls.push_back("outer-1");
+                         bus->Dispatch(kOtherId, Ref<GameObject>(), nullptr);
+                     }),
+                     kId);
+    bus->AddListener(Recorder("outer-2"), kId);
+    bus->AddListener(Recorder("inner"), kOtherId);
+    bus->Dispatch(kId, Ref<GameObject>(), nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"outer-1", "inner", "outer-2"}));
+}
+
+TEST_F(EventManagerTest, AThrowingListenerEndsTheDispatchAndReachesTheDispatcher) {
+    bus->AddGlobalListener(GameEventHandler::Handler([](GameEventId, Ref<GameObject>, GameEventArgs*) {
+                               throw engine::InvalidOperationException("listener failed");
+                           }),
+                           3);
+    bus->AddGlobalListener(Recorder("global-after"), 3);
+    bus->AddListener(Recorder("id"), kId);
+    EXPECT_THROW(bus->Dispatch(kId, Ref<GameObject>(), nullptr), engine::InvalidOperationException);
+    EXPECT_TRUE(calls.empty());
+}
+
+}  // namespace
