@@ -1,0 +1,34 @@
+// Event bus: one dispatch of one event to 1, 10 and 100 per-id listeners (plus one global
+// listener, as in the game, where the cause-and-effect triggers listen globally).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/scene/Player.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameManager.h"
+
+namespace {
+
+void BM_EventDispatch(benchmark::State& state) {
+    engine::Player player;
+    game::EventManager* bus = game::EventManager::Get();
+    game::GameManager::get_Instance();
+    int calls = 0;
+    for (int i = 0; i < state.range(0); ++i)
+        bus->AddListener(game::GameEventHandler::Handler(
+                             [&calls](game::GameEventId, engine::Ref<engine::GameObject>, game::GameEventArgs*) { ++calls; }),
+                         game::GameEventId(70));
+    bus->AddGlobalListener(game::GameEventHandler::Handler(
+                               [&calls](game::GameEventId, engine::Ref<engine::GameObject>, game::GameEventArgs*) { ++calls; }),
+                           game::EventManager::kGlobalListenerMode);
+    game::GameEventArgs args;
+    for (auto _ : state) {
+        bus->Dispatch(game::GameEventId(70), engine::Ref<engine::GameObject>(), &args);
+        benchmark::DoNotOptimize(calls);
+    }
+    state.SetItemsProcessed(state.iterations() * (state.range(0) + 1));
+}
+BENCHMARK(BM_EventDispatch)->Arg(1)->Arg(10)->Arg(100);
+
+}  // namespace
