@@ -174,6 +174,12 @@ Ref<Object> LoadLogged(const std::string& path, const TypeInfo* type) {
 
 }  // namespace
 
+void TextAsset::Reflect(Reflector& r) {
+    Object::Reflect(r);
+    r.Field("text", text_);
+    r.Field("bytes", bytes_);
+}
+
 // ---- Assets ----------------------------------------------------------------------------
 
 Ref<Object> Assets::Load(const std::string& path, const TypeInfo* type) { return LoadAt(path, type); }

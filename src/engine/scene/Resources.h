@@ -21,6 +21,7 @@ class TextAsset : public Object {
     ENGINE_TYPE(TextAsset, Object)
 public:
     TextAsset() = default;
+    void Reflect(Reflector& r) override;
     // The file's text, UTF-8 (a byte-order mark is dropped, UTF-16 converted).
     const std::string& text() const { return text_; }
     // The file's bytes as they are.
