@@ -154,8 +154,7 @@ void ForEachActiveLoaded(const TypeInfo& type, F&& f) {
                 if (&type != &Object::StaticType()) continue;
             }
             for (Component* c : go->components_()) {
-                if (!c->GetType().IsA(type)) continue;
-                if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->enabled()) continue;
+                if (!c->GetType().IsA(type)) continue;  // disabled behaviours of active objects count
                 if (!f(static_cast<Object*>(c))) return false;
             }
         }

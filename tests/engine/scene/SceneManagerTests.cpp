@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/io/Files.h"
 #include "engine/scene/AsyncOperation.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneProbe.h"
@@ -90,6 +91,27 @@ TEST_F(SceneManagerTest, AsyncLoadWaitsForActivationAndKeepsSurvivors) {
     // The survivor's coroutine kept running through the load and after it.
     Step(3);
     EXPECT_EQ(sp->ticks, ticksBefore + 9 + 3);
+}
+
+TEST_F(SceneManagerTest, BrokenLevelIsLoggedAndTheLoadedSceneStays) {
+    const std::string dir = ::testing::TempDir() + "/tandem-broken-level";
+    Directory::CreateDirectory(dir + "/scenes");
+    File::WriteAllText(dir + "/build.json", R"({"scenes": ["scenes/Good.scene.json", "scenes/Bad.scene.json"]})");
+    File::WriteAllText(dir + "/scenes/Good.scene.json", R"({"objects": [{"id": 1, "name": "Keeper"}]})");
+    File::WriteAllText(dir + "/scenes/Bad.scene.json",
+                       R"({"objects": [{"id": 1, "name": "Bad", "components": [{"type": "SceneProbe", "fields": {"target": {"ref": 5}}}]}]})");
+    Application::SetAssetsDirectory(dir);
+    ASSERT_TRUE(SceneManager::LoadLevelNow(0));
+    auto op = Application::LoadLevelAsync("Bad");
+    Application::LoadLevel(1);
+    Step(6);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_TRUE(GameObject::Find("Keeper"));
+    EXPECT_FALSE(GameObject::Find("Bad"));
+    EXPECT_EQ(Application::loadedLevelName(), "Good");
+    EXPECT_TRUE(Debug::Contains("Bad.scene.json: object 'Bad' (id 1), component SceneProbe"));
+    EXPECT_TRUE(Debug::Contains("dangling reference"));
+    EXPECT_FALSE(Application::isLoadingLevel());
 }
 
 // A behaviour that loads a level from a coroutine and waits on the operation.
