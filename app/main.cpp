@@ -1,13 +1,16 @@
-// tandem: boots the engine and runs the game loop, headless or in a window.
+// tandem: boots the engine, loads the first scene and runs the game loop, headless or in a window.
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
+#include "Window.h"
 #include "engine/io/Application.h"
 #include "engine/object/Debug.h"
 #include "engine/object/Object.h"
 #include "engine/scene/Player.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
 
 int main(int argc, char** argv) {
@@ -15,24 +18,54 @@ int main(int argc, char** argv) {
     bool headless = false;
     int frames = -1;
     int rate = 60;
-    std::string assets;
+    int level = 0;
+    std::string assets, platform, dataDir;
     app.add_flag("--headless", headless, "Run without a window");
     app.add_option("--frames", frames, "Number of frames to run (default: until quit)");
     app.add_option("--rate", rate, "Frames per second of the loop")->check(CLI::Range(1, 1000));
+    app.add_option("--level", level, "Build index of the first scene")->check(CLI::NonNegativeNumber);
+    app.add_option("--platform", platform, "Platform to run as (WindowsPlayer, OSXPlayer, IPhonePlayer, ... or a code)");
+    app.add_option("--data-dir", dataDir, "Folder for saved data and caches");
     app.add_option("--assets", assets, "The content folder");
     CLI11_PARSE(app, argc, argv);
 
+    if (!platform.empty()) {
+        auto p = engine::RuntimePlatformFromName(platform);
+        if (!p) {
+            std::fprintf(stderr, "tandem: unknown platform '%s'\n", platform.c_str());
+            return 2;
+        }
+        engine::Application::set_platform(*p);
+    }
     if (!assets.empty()) engine::Application::SetAssetsDirectory(assets);
+    if (!dataDir.empty()) engine::Application::SetDataDirectory(dataDir);
     engine::Debug::SetEcho(true);
+
+    std::unique_ptr<app::Window> window;
+    if (!headless) {
+        std::string error;
+        window = app::Window::Open("Tandem", 1024, 576, error);
+        if (!window) std::fprintf(stderr, "tandem: can't open a window (%s); running headless\n", error.c_str());
+    }
+
     engine::Player player;
+    if (level >= engine::Application::levelCount()) {
+        std::fprintf(stderr, "tandem: no level %d in the build settings (%d levels)\n", level,
+                     engine::Application::levelCount());
+        return 1;
+    }
+    if (!engine::SceneManager::LoadLevelNow(level)) return 1;
+
     const float dt = 1.0f / float(rate);
     const auto period = std::chrono::duration<double>(dt);
     auto next = std::chrono::steady_clock::now();
     int ran = 0;
     while ((frames < 0 || ran < frames) && !engine::Application::quitRequested()) {
+        if (window && !window->PumpEvents()) break;
         player.Step(dt);
         ++ran;
-        if (!headless) {
+        if (window) {
+            window->Draw();
             next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(period);
             std::this_thread::sleep_until(next);
         }

@@ -9,11 +9,14 @@
 // restores the defaults.
 //
 // Application is a plain class of static members; scene loading and resources join it elsewhere.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace engine {
+
+class AsyncOperation;
 
 // Unity's numbering, which saved data and the game's platform checks use.
 enum class RuntimePlatform : int {
@@ -164,6 +167,32 @@ public:
     static void set_productName(const std::string& name);
     static std::string companyName();
     static void set_companyName(const std::string& name);
+
+    // Scene loading by build index or name (assets/build.json); implemented in
+    // engine/scene/SceneManager.cpp. LoadLevel replaces the loaded scenes at the frame's
+    // scene-activation point (after LateUpdate); objects marked DontDestroyOnLoad survive, and
+    // OnLevelWasLoaded(index) reaches every enabled behaviour. Additive loads keep what is loaded
+    // and leave loadedLevel as it was. An unknown level logs an error and loads nothing.
+    static void LoadLevel(int index);
+    static void LoadLevel(const std::string& name);
+    static void LoadLevelAdditive(int index);
+    static void LoadLevelAdditive(const std::string& name);
+    // Loads over a few frames: progress rises to 0.9, where it waits while
+    // allowSceneActivation is false; activation then happens at a scene-activation point.
+    static std::shared_ptr<AsyncOperation> LoadLevelAsync(int index);
+    static std::shared_ptr<AsyncOperation> LoadLevelAsync(const std::string& name);
+    static std::shared_ptr<AsyncOperation> LoadLevelAdditiveAsync(int index);
+    static std::shared_ptr<AsyncOperation> LoadLevelAdditiveAsync(const std::string& name);
+    // Destroys a loaded scene's objects now; false when no loaded scene has that index or name.
+    static bool UnloadLevel(int index);
+    static bool UnloadLevel(const std::string& name);
+    // The last level loaded without Additive (-1 and "" before any).
+    static int loadedLevel();
+    static std::string loadedLevelName();
+    // Scenes in the build settings.
+    static int levelCount();
+    // A load is requested and not finished.
+    static bool isLoadingLevel();
 
     // Restores every default above (platform, folders, language, flags, strings).
     static void ResetForTests();

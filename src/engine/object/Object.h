@@ -16,6 +16,8 @@ class Reflector;
 class GameObject;
 class Component;
 class Transform;
+struct Vector3;
+struct Quaternion;
 template <class T>
 class Ref;
 
@@ -62,6 +64,32 @@ public:
     static Ref<T> CreateObject(Args&&... args);
 
     bool IsDestroyPending() const { return destroyPending_; }
+
+    // Copies a game object's hierarchy (or the game object of a component, or an asset): the
+    // copy is named "<name>(Clone)", references inside the copy point into it, references
+    // outside it are kept, and Awake/OnEnable run once the whole copy is built.
+    // Defined in engine/scene/Instantiate.cpp.
+    static Ref<Object> Instantiate(const Ref<Object>& original);
+    static Ref<Object> Instantiate(const Ref<Object>& original, const Vector3& position, const Quaternion& rotation);
+    static Ref<Object> Instantiate(const Ref<Object>& original, const Ref<Transform>& parent,
+                                   bool instantiateInWorldSpace = false);
+    static Ref<Object> Instantiate(const Ref<Object>& original, const Vector3& position, const Quaternion& rotation,
+                                   const Ref<Transform>& parent);
+    // Typed: the copy's object of the original's type (for a component, the copy's component).
+    template <class T, class... Args>
+    static Ref<T> Instantiate(const Ref<T>& original, const Args&... args);
+    // Cast form (`(T)Instantiate(obj)`): throws InvalidCastException when the copy would not be a T.
+    template <class T, class U, class... Args>
+        requires(!std::is_convertible_v<U*, T*>)
+    static Ref<T> Instantiate(const Ref<U>& original, const Args&... args);
+
+    // Active objects of loaded scenes only.
+    static Ref<Object> FindObjectOfType(const TypeInfo& type);
+    static std::vector<Ref<Object>> FindObjectsOfType(const TypeInfo& type);
+    template <class T>
+    static Ref<T> FindObjectOfType();
+    template <class T>
+    static std::vector<Ref<T>> FindObjectsOfType();
 
     // Registry bookkeeping, used by Ref<T>.
     uint32_t slot_() const { return slot; }
@@ -195,6 +223,36 @@ Ref<T> Object::CreateObject(Args&&... args) {
     T* raw = obj.get();
     ObjectRegistry::Adopt(std::move(obj));
     return Ref<T>(raw);
+}
+
+template <class T, class... Args>
+Ref<T> Object::Instantiate(const Ref<T>& original, const Args&... args) {
+    return Instantiate(Ref<Object>(original), args...).template As<T>();
+}
+
+namespace detail {
+// True when copying `original` gives a T (a game object copies to itself, a component to the
+// copy of its game object's component).
+bool InstantiatesAs(const Ref<Object>& original, const TypeInfo& type);
+}  // namespace detail
+
+template <class T, class U, class... Args>
+    requires(!std::is_convertible_v<U*, T*>)
+Ref<T> Object::Instantiate(const Ref<U>& original, const Args&... args) {
+    if (!detail::InstantiatesAs(Ref<Object>(original), T::StaticType()))
+        throw InvalidCastException("Specified cast is not valid: the copy is not a " + T::StaticType().name);
+    return Instantiate(Ref<Object>(original), args...).template As<T>();
+}
+
+template <class T>
+Ref<T> Object::FindObjectOfType() {
+    return FindObjectOfType(T::StaticType()).template As<T>();
+}
+template <class T>
+std::vector<Ref<T>> Object::FindObjectsOfType() {
+    std::vector<Ref<T>> out;
+    for (auto& o : FindObjectsOfType(T::StaticType())) out.push_back(o.template As<T>());
+    return out;
 }
 
 }  // namespace engine

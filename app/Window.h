@@ -1,0 +1,29 @@
+#pragma once
+// The program's window: an SDL2 view of the scene from the side (x right, y up). Each game
+// object is drawn as a cross at its transform's position with its name; later engine parts
+// add their own drawing (colliders, renderers) here.
+#include <memory>
+#include <string>
+
+namespace app {
+
+class Window {
+public:
+    // Null (with the reason in `error`) when SDL can't open a window.
+    static std::unique_ptr<Window> Open(const std::string& title, int width, int height, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Handles window events; false once the user closed the window.
+    bool PumpEvents();
+    // Draws the loaded scenes.
+    void Draw();
+
+private:
+    Window() = default;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace app

@@ -1,0 +1,121 @@
+// Scene loading and prefab instantiation, each beside parsing the same JSON text alone.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/object/GameObject.h"
+#include "engine/object/Reflection.h"
+#include "engine/object/ReflectionMath.h"
+#include "engine/object/Transform.h"
+#include "engine/scene/Player.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneFile.h"
+
+namespace {
+
+using namespace engine;
+
+class BenchBody : public MonoBehaviour {
+    ENGINE_COMPONENT(BenchBody, MonoBehaviour)
+public:
+    float mass = 1;
+    Vector3 velocity;
+    void Reflect(Reflector& r) override {
+        Super::Reflect(r);
+        r.Field("mass", mass);
+        r.Field("velocity", velocity);
+    }
+};
+class BenchLink : public MonoBehaviour {
+    ENGINE_COMPONENT(BenchLink, MonoBehaviour)
+public:
+    Ref<GameObject> target;
+    Ref<BenchBody> body;
+    void Reflect(Reflector& r) override {
+        Super::Reflect(r);
+        r.Field("target", target);
+        r.Field("body", body);
+    }
+};
+class BenchTag : public MonoBehaviour {
+    ENGINE_COMPONENT(BenchTag, MonoBehaviour)
+public:
+    std::string label;
+    std::vector<int> values;
+    void Reflect(Reflector& r) override {
+        Super::Reflect(r);
+        r.Field("label", label);
+        r.Field("values", values);
+    }
+};
+
+// `count` objects, each under the one before it in groups of ten, with three components.
+std::string MakeSceneText(int count) {
+    std::string s = "{\"objects\": [\n";
+    for (int i = 1; i <= count; ++i) {
+        if (i > 1) s += ",\n";
+        const int root = ((i - 1) / 10) * 10 + 1;
+        s += "{\"id\": " + std::to_string(i) + ", \"name\": \"Object " + std::to_string(i) + "\"";
+        if (i != root) s += ", \"parent\": " + std::to_string(i - 1);
+        s += ", \"transform\": {\"position\": [" + std::to_string(i % 17) + ", 1, 0], \"rotation\": [0, 0, 15]}";
+        s += ", \"components\": [{\"type\": \"BenchBody\", \"fields\": {\"mass\": 2.5, \"velocity\": [1, 0, 0]}}";
+        s += ", {\"type\": \"BenchLink\", \"fields\": {\"target\": {\"ref\": " + std::to_string(root) +
+             "}, \"body\": {\"ref\": " + std::to_string(i) + "}}}";
+        s += ", {\"type\": \"BenchTag\", \"fields\": {\"label\": \"thing\", \"values\": [1, 2, 3]}}]}";
+    }
+    return s + "\n]}";
+}
+
+void DestroyAll(const std::vector<Ref<GameObject>>& roots) {
+    for (auto& r : roots) Object::DestroyImmediate(r);
+}
+
+void BM_SceneLoad10k(benchmark::State& state) {
+    const std::string text = MakeSceneText(10000);
+    Player player;
+    for (auto _ : state) {
+        BuiltContent built = SceneFile::Load(text, "bench.scene.json");
+        state.PauseTiming();
+        DestroyAll(built.roots);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SceneLoad10k)->Unit(benchmark::kMillisecond);
+
+void BM_SceneParseOnly10k(benchmark::State& state) {
+    const std::string text = MakeSceneText(10000);
+    for (auto _ : state) benchmark::DoNotOptimize(Json::parse(text));
+}
+BENCHMARK(BM_SceneParseOnly10k)->Unit(benchmark::kMillisecond);
+
+void BM_PrefabInstantiate50x1000(benchmark::State& state) {
+    const std::string text = MakeSceneText(50);
+    // A prefab has one root: hang the five groups of ten under one root object.
+    std::string prefab = text;
+    prefab.replace(prefab.find("{\"objects\": [\n"), 14, "{\"objects\": [\n{\"id\": 0, \"name\": \"Root\"},\n");
+    for (int root = 1; root <= 50; root += 10) {
+        const std::string head = "{\"id\": " + std::to_string(root) + ", \"name\": \"Object " + std::to_string(root) + "\"";
+        prefab.replace(prefab.find(head), head.size(), head + ", \"parent\": 0");
+    }
+    Player player;
+    Ref<GameObject> tmpl = Prefabs::LoadTemplate(prefab, "bench.prefab.json");
+    std::vector<Ref<GameObject>> copies;
+    copies.reserve(1000);
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; ++i) copies.push_back(Object::Instantiate(tmpl));
+        state.PauseTiming();
+        DestroyAll(copies);
+        copies.clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PrefabInstantiate50x1000)->Unit(benchmark::kMillisecond);
+
+void BM_PrefabParseOnly50x1000(benchmark::State& state) {
+    const std::string text = MakeSceneText(51);
+    for (auto _ : state)
+        for (int i = 0; i < 1000; ++i) benchmark::DoNotOptimize(Json::parse(text));
+}
+BENCHMARK(BM_PrefabParseOnly50x1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,26 @@
+#pragma once
+// Moves its object back and forth along an axis, so the demo scene shows motion.
+#include "engine/object/Component.h"
+#include "engine/object/Reflection.h"
+#include "engine/object/ReflectionMath.h"
+#include "game/core/Prelude.h"
+
+namespace game {
+
+class DemoMover : public MonoBehaviour {
+    ENGINE_COMPONENT(DemoMover, MonoBehaviour)
+public:
+    void Reflect(Reflector& r) override;
+
+    Vector3 axis = Vector3::right;
+    float distance = 2.0f;  // half the swing, in units
+    float period = 2.0f;    // seconds for one swing there and back
+    float phase = 0.0f;     // seconds of head start
+
+private:
+    void Start() override;
+    void Update() override;
+    Vector3 origin_;
+};
+
+}  // namespace game

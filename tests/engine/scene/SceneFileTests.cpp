@@ -1,0 +1,139 @@
+#include "engine/scene/SceneFile.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/object/Transform.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneProbe.h"
+
+using namespace engine;
+using testsupport::SceneProbe;
+
+namespace {
+
+class SceneFileTest : public testsupport::SceneTest {};
+
+TEST_F(SceneFileTest, LoadsObjectsHierarchyFieldsAndReferences) {
+    ASSERT_TRUE(SceneManager::LoadSceneFile(Fixture("scenes/First.scene.json")));
+    Step(2);
+
+    Ref<GameObject> root = GameObject::Find("Root");
+    Ref<GameObject> child = GameObject::Find("Root/Child");
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(child);
+    EXPECT_EQ(child->tag(), "Enemy");
+    EXPECT_EQ(child->layer(), 8);
+    EXPECT_TRUE(child->transform()->position() == Vector3(1, 3, 0));
+    EXPECT_TRUE(child->transform()->localScale() == Vector3(2, 2, 2));
+    EXPECT_NEAR(child->transform()->localEulerAngles().z, 90.0f, 1e-3f);
+
+    auto probe = child->GetComponent<SceneProbe>();
+    ASSERT_TRUE(probe);
+    EXPECT_FLOAT_EQ(probe->speed, 2.5f);
+    EXPECT_EQ(probe->label, "child");
+    ASSERT_TRUE(probe->text);
+    EXPECT_EQ(probe->text->text(), "Hello, fox.");
+    // References are all set before any Awake of the file runs.
+    EXPECT_TRUE(probe->targetSetInAwake);
+    EXPECT_TRUE(probe->peerSetInAwake);
+    EXPECT_EQ(probe->awakes, 1);
+
+    // The inactive object is not found by name, but references reach it.
+    EXPECT_FALSE(GameObject::Find("Other"));
+    ASSERT_TRUE(probe->target.IsSet());
+    EXPECT_EQ(probe->target->name(), "Other");
+    EXPECT_FALSE(probe->target->activeSelf());
+    EXPECT_TRUE(probe->peer == probe->target->GetComponent<SceneProbe>());
+    EXPECT_FALSE(probe->peer->enabled());
+    EXPECT_EQ(probe->peer->awakes, 0);  // an inactive object does not wake
+    // An object reference where a component is wanted stands for the object's component.
+    EXPECT_TRUE(probe->peer->peer == probe);
+
+    // A prefab placed in the scene keeps its own internal references.
+    Ref<GameObject> door = GameObject::Find("Door");
+    ASSERT_TRUE(door);
+    EXPECT_TRUE(door->transform()->position() == Vector3(5, 0, 0));
+    auto boxProbe = door->GetComponent<SceneProbe>();
+    ASSERT_TRUE(boxProbe);
+    EXPECT_EQ(boxProbe->label, "box");
+    ASSERT_TRUE(boxProbe->target);
+    EXPECT_TRUE(boxProbe->target->transform()->parent() == door->transform());
+    EXPECT_TRUE(boxProbe->target->GetComponent<SceneProbe>()->peer == boxProbe);
+
+    EXPECT_EQ(Object::FindObjectsOfType<SceneProbe>().size(), 3u);  // Other's is inactive
+    EXPECT_EQ(Debug::CountOf(LogType::Error), 0);
+}
+
+struct BrokenCase {
+    const char* label;
+    const char* text;
+    std::vector<const char*> mentions;  // the file, the object and the field
+};
+
+class BrokenSceneTest : public testsupport::SceneTest, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenSceneTest, GivesAClearErrorAndLeavesNothingBehind) {
+    const BrokenCase& c = GetParam();
+    Ref<GameObject> before = GameObject::Create("Before");
+    size_t live = ObjectRegistry::LiveCount();
+    try {
+        SceneFile::Load(c.text, "broken.scene.json");
+        FAIL() << "no error for " << c.label;
+    } catch (const FormatException& e) {
+        std::string msg = e.what();
+        EXPECT_NE(msg.find("broken.scene.json"), std::string::npos) << msg;
+        for (const char* m : c.mentions) EXPECT_NE(msg.find(m), std::string::npos) << "'" << m << "' missing in: " << msg;
+    }
+    EXPECT_EQ(ObjectRegistry::LiveCount(), live);
+    EXPECT_EQ(SceneProbe::totalAwakes, 0);
+    Step();
+    EXPECT_TRUE(before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrokenSceneTest,
+    ::testing::Values(
+        BrokenCase{"bad JSON", R"({"objects": [ {"id": 1, )", {"bad JSON"}},
+        BrokenCase{"no objects", R"({"things": []})", {"objects"}},
+        BrokenCase{"unknown component", R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Nope"}]}]})",
+                   {"object 'A' (id 1)", "unknown component type 'Nope'"}},
+        BrokenCase{"wrong field type",
+                   R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "SceneProbe", "fields": {"speed": "fast"}}]}]})",
+                   {"object 'A' (id 1)", "field 'speed'", "expected float"}},
+        BrokenCase{"unknown field",
+                   R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "SceneProbe", "fields": {"sped": 1}}]}]})",
+                   {"object 'A'", "field 'sped'"}},
+        BrokenCase{"dangling reference",
+                   R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "SceneProbe", "fields": {"target": {"ref": 9}}}]}]})",
+                   {"object 'A'", "field 'target'", "dangling reference", "9"}},
+        BrokenCase{"reference of the wrong kind",
+                   R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "SceneProbe", "fields": {"text": {"ref": 1}}}]}]})",
+                   {"object 'A'", "field 'text'", "TextAsset"}},
+        BrokenCase{"missing asset",
+                   R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "SceneProbe", "fields": {"text": {"asset": "Nowhere/Thing"}}}]}]})",
+                   {"field 'text'", "Nowhere/Thing"}},
+        BrokenCase{"unknown parent", R"({"objects": [{"id": 1, "name": "A", "parent": 7}]})", {"object 'A'", "field 'parent'"}},
+        BrokenCase{"parent loop", R"({"objects": [{"id": 1, "name": "A", "parent": 2}, {"id": 2, "name": "B", "parent": 1}]})",
+                   {"field 'parent'", "loops"}},
+        BrokenCase{"duplicate id", R"({"objects": [{"id": 1, "name": "A"}, {"id": 1, "name": "B"}]})", {"object 'B'", "used twice"}},
+        BrokenCase{"undefined tag", R"({"objects": [{"id": 1, "name": "A", "tag": "Nope"}]})", {"object 'A'", "field 'tag'"}},
+        BrokenCase{"bad layer", R"({"objects": [{"id": 1, "name": "A", "layer": "Nope"}]})", {"object 'A'", "field 'layer'"}},
+        BrokenCase{"bad rotation", R"({"objects": [{"id": 1, "name": "A", "transform": {"rotation": "up"}}]})",
+                   {"object 'A'", "transform.rotation"}},
+        BrokenCase{"misspelt key", R"({"objects": [{"id": 1, "nmae": "A"}]})", {"object #0 (id 1)", "nmae"}}),
+    [](const ::testing::TestParamInfo<BrokenCase>& info) {
+        std::string n = info.param.label;
+        for (char& ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+TEST_F(SceneFileTest, ProjectSettingsAddTagsAndLayers) {
+    ProjectSettings::EnsureApplied();
+    EXPECT_TRUE(Tags::IsDefined("Pickup"));
+    EXPECT_EQ(Layers::Index("Props"), 9);
+    EXPECT_THROW(ProjectSettings::Apply(Json::parse(R"({"layers": {"3": "Builtin"}})"), "ProjectSettings.json"),
+                 FormatException);
+}
+
+}  // namespace
