@@ -41,6 +41,9 @@ public:
     // Throws FormatException naming `sourceName` and the element at fault.
     static Ref<AnimationClip> FromJson(const std::string& text, const std::string& sourceName);
     static Ref<AnimationClip> FromJson(const Json& json, const std::string& sourceName);
+    static Ref<AnimationClip> FromJson(const char* text, const std::string& sourceName) {
+        return FromJson(std::string(text), sourceName);
+    }
     static Ref<AnimationClip> LoadFromFile(const std::string& path);
 
     // The given length, else the time of the last key of any curve.

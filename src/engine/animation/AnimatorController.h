@@ -132,6 +132,9 @@ public:
     // Throws FormatException naming `sourceName` and the element at fault.
     static Ref<AnimatorController> FromJson(const std::string& text, const std::string& sourceName);
     static Ref<AnimatorController> FromJson(const Json& json, const std::string& sourceName);
+    static Ref<AnimatorController> FromJson(const char* text, const std::string& sourceName) {
+        return FromJson(std::string(text), sourceName);
+    }
     // Reads a controller file; IOException when it cannot be read, FormatException when it is wrong.
     static Ref<AnimatorController> LoadFromFile(const std::string& path);
 
