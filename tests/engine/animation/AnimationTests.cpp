@@ -11,8 +11,8 @@ namespace {
 
 constexpr float kDt = 0.125f;
 
-class Glow : public MonoBehaviour {
-    ENGINE_COMPONENT(Glow, MonoBehaviour)
+class AnimatedGlow : public MonoBehaviour {
+    ENGINE_COMPONENT(AnimatedGlow, MonoBehaviour)
 public:
     float intensity = 0.0f;
     Color m_Color = Color(1, 1, 1, 1);
@@ -21,18 +21,18 @@ public:
         MonoBehaviour::Reflect(r);
         r.Field("intensity", intensity);
         r.Field("m_Color", m_Color);
-        r.Method("Say", &Glow::Say);
+        r.Method("Say", &AnimatedGlow::Say);
     }
     void Say(const std::string& s) { said.push_back(s); }
 };
 
 const char* kSlide = R"({"name": "Slide", "length": 1, "wrapMode": "Loop",
   "curves": [{"path": "Door", "property": "localPosition.x", "keys": [[0, 0, 2, 2], [1, 2, 2, 2]]},
-             {"type": "Glow", "property": "intensity", "keys": [[0, 1, 0, 0], [1, 1, 0, 0]]}],
+             {"type": "AnimatedGlow", "property": "intensity", "keys": [[0, 1, 0, 0], [1, 1, 0, 0]]}],
   "events": [{"time": 0.25, "function": "Say", "string": "creak"}]})";
 const char* kFade = R"({"name": "Fade", "length": 0.5,
   "curves": [{"property": "m_Color.a", "keys": [[0, 1, -2, -2], [0.5, 0, -2, -2]]},
-             {"type": "Glow", "property": "intensity", "keys": [[0, 3, 0, 0], [0.5, 3, 0, 0]]}]})";
+             {"type": "AnimatedGlow", "property": "intensity", "keys": [[0, 3, 0, 0], [0.5, 3, 0, 0]]}]})";
 
 class AnimationTest : public testsupport::EngineTest {
 protected:
@@ -41,14 +41,14 @@ protected:
         go = GameObject::Create("Gate");
         door = GameObject::Create("Door");
         door->transform()->SetParent(go->transform());
-        glow = go->AddComponent<Glow>();
+        glow = go->AddComponent<AnimatedGlow>();
         anim = go->AddComponent<Animation>();
         anim->set_playAutomatically(false);
         anim->AddClip(AnimationClip::FromJson(kSlide, "slide.json"), "Slide");
         anim->AddClip(AnimationClip::FromJson(kFade, "fade.json"), "Fade");
     }
     Ref<GameObject> go, door;
-    Ref<Glow> glow;
+    Ref<AnimatedGlow> glow;
     Ref<Animation> anim;
 };
 
@@ -135,7 +135,7 @@ TEST_F(AnimationTest, PlaysItsDefaultClipAutomatically) {
     auto other = GameObject::Create("Other");
     auto door2 = GameObject::Create("Door");
     door2->transform()->SetParent(other->transform());
-    other->AddComponent<Glow>();
+    other->AddComponent<AnimatedGlow>();
     auto a = other->AddComponent<Animation>();
     a->set_clip(anim->GetClip("Slide"));
     Step(1, kDt);

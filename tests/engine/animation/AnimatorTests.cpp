@@ -40,8 +40,8 @@ const char* kController = R"({
   ]
 })";
 
-class Recorder : public MonoBehaviour {
-    ENGINE_COMPONENT(Recorder, MonoBehaviour)
+class AnimEventRecorder : public MonoBehaviour {
+    ENGINE_COMPONENT(AnimEventRecorder, MonoBehaviour)
 public:
     std::vector<int> steps;
     std::vector<int> ikLayers;
@@ -49,7 +49,7 @@ public:
     bool handleMove = false;
     void Reflect(Reflector& r) override {
         MonoBehaviour::Reflect(r);
-        r.Method("Step", &Recorder::Step);
+        r.Method("Step", &AnimEventRecorder::Step);
     }
     void Step(int n) { steps.push_back(n); }
     void OnAnimatorIK(int layer) override {
@@ -62,8 +62,8 @@ public:
     }
 };
 
-class MoveHandler : public MonoBehaviour {
-    ENGINE_COMPONENT(MoveHandler, MonoBehaviour)
+class RootMoveHandler : public MonoBehaviour {
+    ENGINE_COMPONENT(RootMoveHandler, MonoBehaviour)
 public:
     Vector3 received;
     int calls = 0;
@@ -201,7 +201,7 @@ TEST_F(AnimatorTest, PlayScrubsAndHashZeroMeansTheCurrentState) {
 }
 
 TEST_F(AnimatorTest, EventsFireOncePerCrossingIncludingLoops) {
-    auto rec = go->AddComponent<Recorder>();
+    auto rec = go->AddComponent<AnimEventRecorder>();
     Step(4, kDt);  // 0.4
     EXPECT_TRUE(rec->steps.empty());
     Step(1, kDt);  // 0.5: passes 0.45
@@ -216,7 +216,7 @@ TEST_F(AnimatorTest, EventsFireOncePerCrossingIncludingLoops) {
 }
 
 TEST_F(AnimatorTest, EventsDuringATransitionReachBothStatesCurrentFirst) {
-    auto rec = go->AddComponent<Recorder>();
+    auto rec = go->AddComponent<AnimEventRecorder>();
     animator->CrossFade("Idle", 0.9f, 0, 0.4f);  // Idle into a second Idle at 0.4
     Step(2, kDt);  // current 0.0 -> 0.2, next 0.4 -> 0.6
     EXPECT_EQ(rec->steps, std::vector<int>({3}));
@@ -246,7 +246,7 @@ TEST_F(AnimatorTest, RootMotionMovesTheTransformOnlyWhenAskedAndNobodyHandlesIt)
     EXPECT_NEAR(go->transform()->position().z, 0.2f, 1e-4f);
     EXPECT_NEAR(go->transform()->eulerAngles().y, 18.0f, 1e-2f);
 
-    auto handler = go->AddComponent<MoveHandler>();
+    auto handler = go->AddComponent<RootMoveHandler>();
     Vector3 before = go->transform()->position();
     Step(1, kDt);
     EXPECT_EQ(handler->calls, 1);
@@ -262,7 +262,7 @@ TEST_F(AnimatorTest, IKPassesRunPerLayerAndGoalsStay) {
     auto hand = GameObject::Create("LeftHand");
     hand->transform()->SetParent(head->transform());  // found by name anywhere below
     hand->transform()->set_position(Vector3(4, 0, 0));
-    auto rec = go->AddComponent<Recorder>();
+    auto rec = go->AddComponent<AnimEventRecorder>();
     Step(1, kDt);
     EXPECT_EQ(rec->ikLayers, std::vector<int>({0, 1}));  // layer 2 has no IK pass
     EXPECT_EQ(animator->GetIKPosition(AvatarIKGoal::RightHand), Vector3(1, 2, 3));
@@ -326,7 +326,7 @@ TEST_F(AnimatorTest, DampedSetFloatApproaches) {
 }
 
 TEST_F(AnimatorTest, EventsCanBeRaisedDirectly) {
-    auto rec = go->AddComponent<Recorder>();
+    auto rec = go->AddComponent<AnimEventRecorder>();
     AnimationEvent e;
     e.functionName = "Step";
     e.intParameter = 7;
