@@ -1,0 +1,318 @@
+#pragma once
+// The Animator: runs an animator controller on a game object. Each frame (in the frame's
+// animation phase) it steps every layer's state machine, writes the curve-driven
+// parameters, computes root motion (OnAnimatorMove or the transform), runs the IK passes
+// (OnAnimatorIK per layer) and raises the states' animation events by name.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/animation/AnimatorController.h"
+#include "engine/math/Math.h"
+#include "engine/object/Component.h"
+
+namespace engine {
+
+class Transform;
+
+enum class AnimatorUpdateMode { Normal = 0, AnimatePhysics = 1, UnscaledTime = 2 };
+enum class AnimatorCullingMode { AlwaysAnimate = 0, CullUpdateTransforms = 1, CullCompletely = 2 };
+enum class AvatarIKGoal { LeftFoot = 0, RightFoot = 1, LeftHand = 2, RightHand = 3 };
+enum class DurationUnit { Fixed = 0, Normalized = 1 };
+
+enum class HumanBodyBones {
+    Hips = 0, LeftUpperLeg, RightUpperLeg, LeftLowerLeg, RightLowerLeg, LeftFoot, RightFoot, Spine, Chest,
+    Neck, Head, LeftShoulder, RightShoulder, LeftUpperArm, RightUpperArm, LeftLowerArm, RightLowerArm,
+    LeftHand, RightHand, LeftToes, RightToes, LeftEye, RightEye, Jaw,
+    LeftThumbProximal, LeftThumbIntermediate, LeftThumbDistal, LeftIndexProximal, LeftIndexIntermediate,
+    LeftIndexDistal, LeftMiddleProximal, LeftMiddleIntermediate, LeftMiddleDistal, LeftRingProximal,
+    LeftRingIntermediate, LeftRingDistal, LeftLittleProximal, LeftLittleIntermediate, LeftLittleDistal,
+    RightThumbProximal, RightThumbIntermediate, RightThumbDistal, RightIndexProximal, RightIndexIntermediate,
+    RightIndexDistal, RightMiddleProximal, RightMiddleIntermediate, RightMiddleDistal, RightRingProximal,
+    RightRingIntermediate, RightRingDistal, RightLittleProximal, RightLittleIntermediate, RightLittleDistal,
+    UpperChest, LastBone
+};
+// "Head" -> HumanBodyBones::Head; LastBone when unknown.
+HumanBodyBones HumanBodyBonesFromName(const std::string& name);
+const char* HumanBodyBonesName(HumanBodyBones bone);
+
+// A humanoid description: which child transforms carry which bones.
+class Avatar : public Object {
+    ENGINE_TYPE(Avatar, Object)
+public:
+    Avatar() = default;
+    void Reflect(Reflector& r) override {
+        Object::Reflect(r);
+        r.Field("humanBones", humanBones);
+    }
+    std::vector<HumanBoneBinding> humanBones;
+    bool isHuman() const { return !humanBones.empty(); }
+    bool isValid() const { return true; }
+};
+
+struct AnimatorStateInfo {
+    int fullPathHash = 0;
+    int shortNameHash = 0;
+    int nameHash = 0;  // the short name's hash
+    int tagHash = 0;
+    float normalizedTime = 0.0f;  // counts loops: 2.25 is a quarter into the third pass
+    float length = 0.0f;          // seconds of motion
+    float speed = 0.0f;
+    float speedMultiplier = 1.0f;
+    bool loop = false;
+
+    bool IsName(const std::string& name) const;
+    bool IsTag(const std::string& tag) const;
+};
+
+struct AnimatorTransitionInfo {
+    int fullPathHash = 0;
+    int nameHash = 0;      // of "Source -> Destination"
+    int userNameHash = 0;  // of the transition's own name
+    float normalizedTime = 0.0f;
+    float duration = 0.0f;
+    DurationUnit durationUnit = DurationUnit::Fixed;
+    bool anyState = false;
+
+    bool IsName(const std::string& name) const;
+    bool IsUserName(const std::string& name) const;
+};
+
+class Animator final : public Behaviour {
+    ENGINE_COMPONENT(Animator, Behaviour)
+public:
+    Animator();
+    ~Animator() override;
+    void Reflect(Reflector& r) override;
+
+    static int StringToHash(const std::string& name);
+
+    // Controller. Setting another one rebinds: states, parameters and weights start afresh.
+    Ref<RuntimeAnimatorController> runtimeAnimatorController() const { return controller_; }
+    void set_runtimeAnimatorController(const Ref<RuntimeAnimatorController>& c);
+    Ref<Avatar> avatar() const { return avatar_; }
+    void set_avatar(const Ref<Avatar>& a);
+    bool isHuman() const;
+    bool hasRootMotion() const;
+    bool isInitialized() const;
+
+    float speed() const { return speed_; }
+    void set_speed(float s) { speed_ = s; }
+    AnimatorUpdateMode updateMode() const { return updateMode_; }
+    void set_updateMode(AnimatorUpdateMode m) { updateMode_ = m; }
+    AnimatorCullingMode cullingMode() const { return cullingMode_; }
+    void set_cullingMode(AnimatorCullingMode m) { cullingMode_ = m; }
+    bool applyRootMotion() const { return applyRootMotion_; }
+    void set_applyRootMotion(bool a) { applyRootMotion_ = a; }
+    bool fireEvents() const { return fireEvents_; }
+    void set_fireEvents(bool f) { fireEvents_ = f; }
+
+    // Layers. The base layer's weight is always 1.
+    int layerCount() const;
+    std::string GetLayerName(int layer) const;
+    int GetLayerIndex(const std::string& name) const;
+    float GetLayerWeight(int layer) const;
+    void SetLayerWeight(int layer, float weight);
+
+    // Parameters, by name or by hash. Unknown names and wrong types log a warning.
+    std::vector<AnimatorControllerParameter> parameters() const;
+    int parameterCount() const;
+    AnimatorControllerParameter GetParameter(int index) const;
+    float GetFloat(const std::string& name) const { return GetFloat(StringToHash(name)); }
+    float GetFloat(int id) const;
+    int GetInteger(const std::string& name) const { return GetInteger(StringToHash(name)); }
+    int GetInteger(int id) const;
+    bool GetBool(const std::string& name) const { return GetBool(StringToHash(name)); }
+    bool GetBool(int id) const;
+    void SetFloat(const std::string& name, float value) { SetFloat(StringToHash(name), value); }
+    void SetFloat(int id, float value);
+    // Moves toward value with a critically damped spring of `dampTime` seconds.
+    void SetFloat(const std::string& name, float value, float dampTime, float deltaTime) {
+        SetFloat(StringToHash(name), value, dampTime, deltaTime);
+    }
+    void SetFloat(int id, float value, float dampTime, float deltaTime);
+    void SetInteger(const std::string& name, int value) { SetInteger(StringToHash(name), value); }
+    void SetInteger(int id, int value);
+    void SetBool(const std::string& name, bool value) { SetBool(StringToHash(name), value); }
+    void SetBool(int id, bool value);
+    void SetTrigger(const std::string& name) { SetTrigger(StringToHash(name)); }
+    void SetTrigger(int id);
+    void ResetTrigger(const std::string& name) { ResetTrigger(StringToHash(name)); }
+    void ResetTrigger(int id);
+    bool IsParameterControlledByCurve(const std::string& name) const {
+        return IsParameterControlledByCurve(StringToHash(name));
+    }
+    bool IsParameterControlledByCurve(int id) const;
+
+    // States. The next state is empty (hash 0) outside a transition.
+    AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
+    AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
+    bool IsInTransition(int layer) const;
+    AnimatorTransitionInfo GetAnimatorTransitionInfo(int layer) const;
+    bool HasState(int layer, int stateId) const;
+
+    // Requests taken at the next step. Layer -1: the first layer that has the state; state
+    // hash 0: the layer's current state; normalised time -infinity: the current time when
+    // replaying the current state, else 0.
+    static constexpr float kKeepTime = -Mathf::Infinity;
+    void Play(const std::string& stateName, int layer = -1, float normalizedTime = kKeepTime) {
+        Play(StringToHash(stateName), layer, normalizedTime);
+    }
+    void Play(int stateNameHash, int layer = -1, float normalizedTime = kKeepTime);
+    void PlayInFixedTime(int stateNameHash, int layer = -1, float fixedTime = kKeepTime);
+    void CrossFade(const std::string& stateName, float normalizedTransitionDuration, int layer = -1,
+                   float normalizedTimeOffset = kKeepTime) {
+        CrossFade(StringToHash(stateName), normalizedTransitionDuration, layer, normalizedTimeOffset);
+    }
+    void CrossFade(int stateNameHash, float normalizedTransitionDuration, int layer = -1,
+                   float normalizedTimeOffset = kKeepTime);
+    void CrossFadeInFixedTime(const std::string& stateName, float fixedTransitionDuration, int layer = -1,
+                              float fixedTimeOffset = 0.0f) {
+        CrossFadeInFixedTime(StringToHash(stateName), fixedTransitionDuration, layer, fixedTimeOffset);
+    }
+    void CrossFadeInFixedTime(int stateNameHash, float fixedTransitionDuration, int layer = -1,
+                              float fixedTimeOffset = 0.0f);
+
+    // Root motion of the last step.
+    Vector3 deltaPosition() const { return deltaPosition_; }
+    Quaternion deltaRotation() const { return deltaRotation_; }
+    Vector3 velocity() const { return velocity_; }
+    Vector3 angularVelocity() const { return angularVelocity_; }
+    Vector3 rootPosition() const { return rootPosition_; }
+    void set_rootPosition(const Vector3& p) { rootPosition_ = p; }
+    Quaternion rootRotation() const { return rootRotation_; }
+    void set_rootRotation(const Quaternion& q) { rootRotation_ = q; }
+    // The root motion applied to the transform, as the engine does when nobody handles
+    // OnAnimatorMove; handlers call it to take the default.
+    void ApplyBuiltinRootMotion();
+
+    // IK goals and look-at: stored for the pose, readable afterwards (no solver runs).
+    void SetIKPosition(AvatarIKGoal goal, const Vector3& position);
+    void SetIKRotation(AvatarIKGoal goal, const Quaternion& rotation);
+    void SetIKPositionWeight(AvatarIKGoal goal, float weight);
+    void SetIKRotationWeight(AvatarIKGoal goal, float weight);
+    // The goal set last, or the goal bone's position (the root's without one).
+    Vector3 GetIKPosition(AvatarIKGoal goal) const;
+    Quaternion GetIKRotation(AvatarIKGoal goal) const;
+    float GetIKPositionWeight(AvatarIKGoal goal) const;
+    float GetIKRotationWeight(AvatarIKGoal goal) const;
+    void SetLookAtPosition(const Vector3& position) { lookAtPosition_ = position; }
+    void SetLookAtWeight(float weight, float bodyWeight = 0.0f, float headWeight = 1.0f, float eyesWeight = 0.0f,
+                         float clampWeight = 0.5f);
+    Vector3 lookAtPosition() const { return lookAtPosition_; }
+    float lookAtWeight() const { return lookAtWeights_[0]; }
+    // weight, body, head, eyes, clamp
+    const std::array<float, 5>& lookAtWeights() const { return lookAtWeights_; }
+
+    // The transform carrying a humanoid bone named by the component, its avatar or its
+    // controller; unset when none is named or found.
+    Ref<Transform> GetBoneTransform(HumanBodyBones bone) const;
+
+    // Back to the controller's entry states and layer weights; bones are looked up again.
+    void Rebind();
+    // Steps the animator by deltaTime seconds now (scaled by speed), as a frame would.
+    void Update(float deltaTime);
+    // Raises an animation event on this object as a state would.
+    void FireEvent(const AnimationEvent& e);
+
+    // The component's own bone names; they take precedence over the avatar's and controller's.
+    std::vector<HumanBoneBinding> humanBones;
+
+    // Engine use: every enabled animator of the given update mode, stepped by the frame.
+    static void StepAll(AnimatorUpdateMode mode, float deltaTime);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    struct Slot {
+        int state = -1;
+        float time = 0.0f;  // normalised
+        bool fresh = false; // entered this step: events at the start time fire
+    };
+    struct Pending {
+        bool set = false;
+        int state = -1;
+        float time = 0.0f;  // normalised, or kKeepTime
+        float duration = 0.0f;
+        bool fixedDuration = false;
+        bool fixedTime = false;  // time is in seconds
+    };
+    struct LayerRun {
+        float weight = 0.0f;
+        Slot current, next;
+        float elapsed = 0.0f;       // seconds into the transition
+        float durationSeconds = 0.0f;
+        AnimatorTransitionInfo transition;
+        TransitionInterruptionSource interruption = TransitionInterruptionSource::None;
+        Pending pending;
+    };
+    struct ParamValue {
+        float f = 0.0f;
+        int i = 0;
+        bool b = false;
+        float dampVelocity = 0.0f;
+    };
+    struct QueuedEvent {
+        const AnimationEvent* event;
+    };
+
+    const AnimatorController* Bound() const;
+    void Bind(const AnimatorController* c);
+    int ParamIndex(int id, const char* what, AnimatorControllerParameterType wanted) const;
+    void Request(int stateHash, int layer, float time, bool fixedTime, float duration, bool fixedDuration,
+                 const char* what);
+    float StateSpeed(const AnimatorState& s) const;
+    bool ConditionsHold(const AnimatorStateTransition& t) const;
+    bool ExitTimeReached(const AnimatorStateTransition& t, const AnimatorState& s, float from, float to) const;
+    const AnimatorStateTransition* FindTransition(const AnimatorControllerLayer& l, const LayerRun& run,
+                                                  float from, float to) const;
+    void StartTransition(const AnimatorControllerLayer& l, LayerRun& run, int dest, float offset,
+                         float duration, bool fixed, const AnimatorStateTransition* t);
+    void Advance(const AnimatorControllerLayer& l, Slot& slot, float dt, std::vector<QueuedEvent>* events);
+    void StepLayer(const AnimatorControllerLayer& l, LayerRun& run, float dt, std::vector<QueuedEvent>& events);
+    void WriteCurves(const AnimatorController& c);
+    void ComputeRootMotion(const AnimatorController& c, float dt);
+    void RunIK(const AnimatorController& c);
+    AnimatorStateInfo Info(int layer, bool next) const;
+    void ResolveBones() const;
+
+    Ref<RuntimeAnimatorController> controller_;
+    Ref<Avatar> avatar_;
+    AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Normal;
+    AnimatorCullingMode cullingMode_ = AnimatorCullingMode::AlwaysAnimate;
+    bool applyRootMotion_ = false;
+    bool fireEvents_ = true;
+    float speed_ = 1.0f;
+
+    const AnimatorController* bound_ = nullptr;
+    Ref<AnimatorController> boundRef_;
+    std::vector<LayerRun> layers_;
+    std::vector<ParamValue> params_;
+    std::vector<char> curveParams_;  // per parameter: some state's curve drives it
+    std::vector<QueuedEvent> eventScratch_;
+    bool resetOnEnable_ = false;
+
+    Vector3 deltaPosition_;
+    Quaternion deltaRotation_ = Quaternion::identity;
+    Vector3 velocity_, angularVelocity_;
+    Vector3 rootPosition_;
+    Quaternion rootRotation_ = Quaternion::identity;
+
+    struct IKGoal {
+        Vector3 position;
+        Quaternion rotation = Quaternion::identity;
+        float positionWeight = 0.0f, rotationWeight = 0.0f;
+        bool positionSet = false, rotationSet = false;
+    };
+    std::array<IKGoal, 4> ik_;
+    Vector3 lookAtPosition_;
+    std::array<float, 5> lookAtWeights_ = {0.0f, 0.0f, 1.0f, 0.0f, 0.5f};
+
+    mutable std::vector<Ref<Transform>> bones_;
+    mutable bool bonesResolved_ = false;
+    int registryIndex_ = -1;
+};
+
+}  // namespace engine
