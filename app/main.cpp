@@ -12,6 +12,7 @@
 #include "engine/scene/Player.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
+#include "game/core/Boot.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Tandem: a side-view adventure of a girl and a fox"};
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!engine::SceneManager::LoadLevelNow(level)) return 1;
+    const int managers = game::Boot();
 
     const float dt = 1.0f / float(rate);
     const auto period = std::chrono::duration<double>(dt);
@@ -70,7 +72,7 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_until(next);
         }
     }
-    std::printf("frames=%d objects=%zu time=%.3f\n", ran, engine::ObjectRegistry::LiveCount(),
-                double(engine::Time::time()));
+    std::printf("frames=%d objects=%zu time=%.3f managers=%d\n", ran, engine::ObjectRegistry::LiveCount(),
+                double(engine::Time::time()), managers);
     return 0;
 }

@@ -47,7 +47,9 @@ void GameRoot::Reflect(Reflector& r) {
 }
 
 GameRoot::PrefabInstantiator& GameRoot::prefabInstantiator() {
-    static PrefabInstantiator instantiator;
+    static PrefabInstantiator instantiator = [](const Ref<GameObject>& prefab) {
+        return prefab ? Object::Instantiate(Ref<Object>(prefab)) : Ref<Object>();
+    };
     return instantiator;
 }
 
