@@ -173,9 +173,7 @@ TEST_F(AudioSourceTest, MixerRendersPlayingSourcesThroughFilters) {
     AudioSettings::SetDeviceFormat(48000, AudioSpeakerMode::Stereo, 1024, 4);
 }
 
-TEST(AudioClipTest, WavParsingAndErrors) {
-    testsupport::EngineTest::SetUpTestSuite();
-    Player player;
+TEST_F(AudioSourceTest, ClipsFromWavBytesAndTheirErrors) {
     // 16-bit stereo, 2 frames: (16384, -16384), (32767, 0).
     std::vector<uint8_t> wav = {'R', 'I', 'F', 'F', 44, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
                                 16, 0, 0, 0, 1, 0, 2, 0, 0x40, 0x1F, 0, 0, 0, 0x7D, 0, 0, 4, 0, 16, 0,
