@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <initializer_list>
 #include <string_view>
 #include <unordered_map>
 
@@ -13,6 +14,13 @@ struct KeyNames {
     std::string member;
     std::string input;
 };
+
+// Appends in place: GCC 12 misreports chained operator+ on strings at -O2 (-Wrestrict).
+std::string Cat(std::initializer_list<std::string_view> parts) {
+    std::string out;
+    for (std::string_view p : parts) out.append(p);
+    return out;
+}
 
 std::string Lower(std::string s) {
     for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -67,19 +75,25 @@ struct KeyTables {
         Add(0, "None", "");
         for (const Named& n : fixed) Add(n.code, n.member, n.input);
         for (int d = 0; d <= 9; ++d) {
-            Add(48 + d, "Alpha" + std::to_string(d), std::to_string(d));
-            Add(256 + d, "Keypad" + std::to_string(d), "[" + std::to_string(d) + "]");
+            const std::string n = std::to_string(d);
+            Add(48 + d, Cat({"Alpha", n}), n);
+            Add(256 + d, Cat({"Keypad", n}), Cat({"[", n, "]"}));
         }
         for (int c = 0; c < 26; ++c) Add(97 + c, std::string(1, char('A' + c)), std::string(1, char('a' + c)));
-        for (int f = 1; f <= 15; ++f) Add(281 + f, "F" + std::to_string(f), "f" + std::to_string(f));
-        for (int m = 0; m <= 6; ++m) Add(keys::kFirstMouse + m, "Mouse" + std::to_string(m), "mouse " + std::to_string(m));
+        for (int f = 1; f <= 15; ++f) Add(281 + f, Cat({"F", std::to_string(f)}), Cat({"f", std::to_string(f)}));
+        for (int m = 0; m <= 6; ++m) {
+            const std::string n = std::to_string(m);
+            Add(keys::kFirstMouse + m, Cat({"Mouse", n}), Cat({"mouse ", n}));
+        }
         for (int j = 0; j <= keys::kMaxJoysticks; ++j)
             for (int k = 0; k < keys::kJoystickButtons; ++k) {
                 const std::string b = std::to_string(k);
-                if (j == 0) Add(int(keys::JoystickButton(0, k)), "JoystickButton" + b, "joystick button " + b);
-                else {
+                const int code = int(keys::JoystickButton(j, k));
+                if (j == 0) {
+                    Add(code, Cat({"JoystickButton", b}), Cat({"joystick button ", b}));
+                } else {
                     const std::string n = std::to_string(j);
-                    Add(int(keys::JoystickButton(j, k)), "Joystick" + n + "Button" + b, "joystick " + n + " button " + b);
+                    Add(code, Cat({"Joystick", n, "Button", b}), Cat({"joystick ", n, " button ", b}));
                 }
             }
     }
