@@ -30,6 +30,7 @@ struct TrackedFinger {
 struct InputState {
     std::unique_ptr<InputBackend> backend;
     InputSettings settings;
+    std::string settingsFile;
     int builtVersion = -1;
     std::vector<AxisRuntime> axes;
     std::unordered_map<std::string, std::vector<size_t>> byName;
@@ -226,6 +227,8 @@ void ResetState() {
     InputState& s = S();
     if (s.backend) s.backend->OnReset();
     s.settings = InputSettings();
+    std::string error;
+    if (!s.settingsFile.empty() && !s.settings.LoadFile(s.settingsFile, &error)) Debug::LogError(error);
     s.builtVersion = -1;
     s.sample = InputSample{};
     s.held.reset();
@@ -331,5 +334,16 @@ const Gyroscope& Input::gyro() { return S().sample.gyro; }
 void Input::SetBackend(std::unique_ptr<InputBackend> backend) { S().backend = std::move(backend); }
 InputBackend* Input::backend() { return S().backend.get(); }
 InputSettings& Input::settings() { return S().settings; }
+
+bool Input::UseSettingsFile(const std::string& path, std::string* error) {
+    if (path.empty()) {
+        S().settingsFile.clear();
+        S().settings.SetAxes(InputSettings::Defaults());
+        return true;
+    }
+    if (!S().settings.LoadFile(path, error)) return false;
+    S().settingsFile = path;
+    return true;
+}
 
 }  // namespace engine

@@ -135,6 +135,9 @@ public:
     static void SetBackend(std::unique_ptr<InputBackend> backend);
     static InputBackend* backend();
     static InputSettings& settings();
+    // Loads the settings table from a file and keeps using that file: after a player reset
+    // the table is read from it again. An empty path forgets the file and restores the defaults.
+    static bool UseSettingsFile(const std::string& path, std::string* error = nullptr);
     // Samples the backend; the frame calls it in the input phase.
     static void Sample();
 };

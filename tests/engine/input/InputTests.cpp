@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/ScriptedInput.h"
+#include "engine/io/Files.h"
 #include "engine/object/Exception.h"
 #include "support/EngineFixture.h"
 
@@ -263,6 +264,27 @@ TEST_F(InputTest, SensorsPassThrough) {
     Step();
     EXPECT_EQ(Input::acceleration(), Vector3(0, -1, 0));
     EXPECT_EQ(Input::deviceOrientation(), DeviceOrientation::LandscapeLeft);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InputSettingsFile, SurvivesPlayerResets) {
+    const std::string path = ::testing::TempDir() + "/InputManager.json";
+    engine::File::WriteAllText(path, R"([{"name":"Dash","positiveButton":"x","sensitivity":1000,"gravity":1000}])");
+    {
+        engine::Player player;
+        std::string error;
+        ASSERT_TRUE(engine::Input::UseSettingsFile(path, &error)) << error;
+        EXPECT_FALSE(engine::Input::UseSettingsFile(path + ".missing", &error));
+    }
+    engine::Player player;  // the reset reads the file again
+    engine::ScriptedInput::Install().Press(engine::KeyCode::X);
+    player.Step(1.0f / 60);
+    EXPECT_EQ(engine::Input::GetAxis("Dash"), 1.0f);
+    engine::Input::UseSettingsFile("");
+    EXPECT_NO_THROW(engine::Input::GetAxis("Horizontal"));
 }
 
 }  // namespace
