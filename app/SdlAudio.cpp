@@ -1,0 +1,66 @@
+// The audio output on SDL2: each frame the mixer renders what the device's queue lacks.
+// Queueing from the main thread keeps the filters and the sources on one thread with the
+// frame, so no audio callback ever touches an object while the frame destroys it.
+#include <memory>
+#include <vector>
+
+#include "SdlDevices.h"
+#include "engine/audio/AudioMixerEngine.h"
+#include "engine/object/Debug.h"
+
+namespace app {
+
+namespace {
+
+class SdlAudio : public engine::AudioOutput {
+public:
+    SdlAudio(SDL_AudioDeviceID device, const SDL_AudioSpec& spec) : device_(device), spec_(spec) {
+        SDL_PauseAudioDevice(device_, 0);
+    }
+    ~SdlAudio() override { SDL_CloseAudioDevice(device_); }
+
+    void Pump() override {
+        const int channels = spec_.channels;
+        const Uint32 frameBytes = Uint32(channels) * sizeof(float);
+        const Uint32 queued = SDL_GetQueuedAudioSize(device_) / frameBytes;
+        // Keep about three device buffers queued: enough for a slow frame, little latency.
+        const Uint32 target = Uint32(spec_.samples) * 3;
+        if (queued >= target) return;
+        const int frames = int(target - queued);
+        buffer_.resize(size_t(frames) * size_t(channels));
+        engine::AudioMixerEngine::Render(buffer_.data(), frames);
+        SDL_QueueAudio(device_, buffer_.data(), Uint32(buffer_.size() * sizeof(float)));
+    }
+
+    void OnReset() override { SDL_ClearQueuedAudio(device_); }
+
+private:
+    SDL_AudioDeviceID device_;
+    SDL_AudioSpec spec_;
+    std::vector<float> buffer_;
+};
+
+}  // namespace
+
+bool InstallSdlAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        engine::Debug::LogWarning(std::string("SDL audio not available: ") + SDL_GetError());
+        return false;
+    }
+    SDL_AudioSpec want{};
+    want.freq = 48000;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    SDL_AudioSpec have{};
+    SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (device == 0) {
+        engine::Debug::LogWarning(std::string("no audio device: ") + SDL_GetError());
+        return false;
+    }
+    engine::AudioSettings::SetDeviceFormat(have.freq, engine::AudioSpeakerMode::Stereo, have.samples, 3);
+    engine::AudioMixerEngine::SetOutput(std::make_unique<SdlAudio>(device, have));
+    return true;
+}
+
+}  // namespace app
