@@ -1,5 +1,7 @@
 #include "Window.h"
 
+#include "SdlDevices.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -95,7 +97,7 @@ bool Window::PumpEvents() {
     bool open = true;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) open = false;
-        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) open = false;
+        ForwardSdlEvent(e);  // the input backend sees every key, mouse, touch and pad event
     }
     return open;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <thread>
 
+#include "SdlDevices.h"
 #include "Window.h"
 #include "engine/io/Application.h"
 #include "engine/object/Debug.h"
@@ -50,6 +51,11 @@ int main(int argc, char** argv) {
     }
 
     engine::Player player;
+    if (window) {
+        // The window reads SDL's events and forwards them to the input backend.
+        app::InstallSdlInput(/*pumpEvents=*/false);
+        app::InstallSdlAudio();
+    }
     if (level >= engine::Application::levelCount()) {
         std::fprintf(stderr, "tandem: no level %d in the build settings (%d levels)\n", level,
                      engine::Application::levelCount());
