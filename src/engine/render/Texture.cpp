@@ -48,8 +48,7 @@ Color Texture::SamplePoint(int, int) const { return Color::clear; }
 Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipmap) : format_(format), mipmap_(mipmap) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
-    // New textures start grey-white with full alpha... the engine fills them with a
-    // semi-transparent white; callers set what they need.
+    // The engine fills a new texture with semi-transparent white; callers set what they need.
     pixels_.assign(size_t(width_) * size_t(height_), Quantise(Color(1, 1, 1, 0.8f)));
 }
 
