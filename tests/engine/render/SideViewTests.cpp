@@ -1,0 +1,117 @@
+// The software side view: what it draws and the PNG screenshots.
+#include <filesystem>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Gizmos.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SideView.h"
+#include "support/EngineFixture.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+using namespace engine;
+
+namespace {
+
+class SideViewTest : public testsupport::EngineTest {
+protected:
+    void BuildScene() {
+        Ref<GameObject> camGo = GameObject::Create("Main Camera");
+        camGo->set_tag("MainCamera");
+        camGo->transform()->set_position({0, 1, -10});
+        camGo->AddComponent<Camera>();
+        GameObject::CreatePrimitive(PrimitiveType::Cube)->transform()->set_position({-2, 1, 0});
+        GameObject::Create("Marker")->transform()->set_position({2, 2, 0});
+        Debug::DrawLine({-4, -1, 0}, {4, -1, 0}, Color::red, 10.0f);
+    }
+    static int CountColour(const SideView::Image& img, Color32 c) {
+        int n = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) n += img.GetPixel(x, y) == c;
+        return n;
+    }
+};
+
+TEST_F(SideViewTest, ScreenshotIsAPngOfTheSizeWithTheSceneDrawn) {
+    BuildScene();
+    Step();
+    const auto path = (std::filesystem::temp_directory_path() / "tandem_sideview_test.png").string();
+    ASSERT_TRUE(SideView::SavePNG(path, 160, 90));
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr);
+    EXPECT_EQ(w, 160);
+    EXPECT_EQ(h, 90);
+    const Color32 bg(SideView::kBackground);
+    int drawn = 0;
+    for (int i = 0; i < w * h; ++i)
+        drawn += px[i * 4] != bg.r || px[i * 4 + 1] != bg.g || px[i * 4 + 2] != bg.b;
+    stbi_image_free(px);
+    std::filesystem::remove(path);
+    EXPECT_GT(drawn, 100);
+}
+
+TEST_F(SideViewTest, EachKindOfThingHasItsColour) {
+    BuildScene();
+    int providerCalls = 0;
+    const int shapes = SideView::AddShapeProvider([&](SideView::Canvas& c) {
+        ++providerCalls;
+        c.Box(Bounds({2, -3, 0}, {2, 1, 1}), SideView::kColliderColor);
+    });
+    const int overlay = SideView::AddOverlayProvider([](SideView::Image& img) { img.FillRect(0, 0, 4, 4, {1, 2, 3, 255}); });
+    Gizmos::set_collectEachFrame(false);
+    Gizmos::Clear();
+    Gizmos::set_color(Color::magenta);
+    Gizmos::DrawLine({-4, 3, 0}, {4, 3, 0});
+    Gizmos::set_color(Color::white);
+    Step();
+    const SideView::Image& img = SideView::Render(200, 150);
+    SideView::RemoveProvider(shapes);
+    SideView::RemoveProvider(overlay);
+    Gizmos::set_collectEachFrame(true);
+    EXPECT_EQ(providerCalls, 1);
+    EXPECT_GT(CountColour(img, Color32(SideView::kRendererColor)), 20);
+    EXPECT_GT(CountColour(img, Color32(SideView::kColliderColor)), 20);
+    EXPECT_GT(CountColour(img, Color32(SideView::kTransformColor)), 4);
+    EXPECT_GT(CountColour(img, Color32(Color::red)), 50);      // the debug line
+    EXPECT_GT(CountColour(img, Color32(Color::magenta)), 50);  // the gizmo line
+    EXPECT_EQ(img.GetPixel(1, 1), Color32(1, 2, 3, 255));      // the overlay, on top
+    // The renderer's box sits left of centre, the debug line low in the picture.
+    int redRow = -1;
+    for (int y = 0; y < img.height && redRow < 0; ++y)
+        if (img.GetPixel(100, y) == Color32(Color::red)) redRow = y;
+    EXPECT_GT(redRow, 75);
+}
+
+TEST_F(SideViewTest, WithoutACameraTheViewFitsTheScene) {
+    for (float x : {50.0f, -50.0f}) {
+        Ref<GameObject> s = GameObject::CreatePrimitive(PrimitiveType::Sphere);
+        s->transform()->set_position({x, x * 0.4f, 0});
+        s->transform()->set_localScale({10, 10, 10});
+    }
+    const SideView::Image& img = SideView::Render(120, 80);
+    EXPECT_EQ(img.width, 120);
+    EXPECT_GT(CountColour(img, Color32(SideView::kRendererColor)), 10);
+    // Nothing drawn at all is still an image of the background.
+    GameObject::Create("Lonely");
+    EXPECT_EQ(SideView::Render(Ref<Camera>(), 8, 8).rgba.size(), 8u * 8u * 4u);
+}
+
+TEST_F(SideViewTest, UnwritablePathIsAnErrorNotACrash) {
+    EXPECT_FALSE(SideView::SavePNG("/no/such/dir/shot.png", 32, 32));
+    EXPECT_TRUE(Debug::Contains("Cannot write screenshot"));
+    EXPECT_FALSE(SideView::SavePNG("/tmp/zero.png", 0, 10));
+}
+
+TEST_F(SideViewTest, LinesBehindThePerspectiveCameraAreClipped) {
+    BuildScene();
+    // From behind the camera to far in front: only the front part shows, without overflow.
+    Debug::DrawLine({0, 1, -1000}, {0, 1, 1000}, Color::cyan, 10.0f);
+    const SideView::Image& img = SideView::Render(64, 48);
+    EXPECT_GT(CountColour(img, Color32(Color::cyan)), 0);
+}
+
+}  // namespace
