@@ -5,16 +5,14 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstdio>
 #include <vector>
 
-#include "engine/object/GameObject.h"
-#include "engine/object/Transform.h"
-#include "engine/scene/Runtime.h"
+#include "engine/render/SideView.h"
 
 namespace app {
 
 namespace {
-constexpr float kPixelsPerUnit = 48.0f;
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 }  // namespace
 
@@ -24,38 +22,16 @@ struct Window::Impl {
     TTF_Font* font = nullptr;
     bool ttf = false;
     int width = 0, height = 0;
+    SDL_Texture* texture = nullptr;
+    int textureW = 0, textureH = 0;
 
     ~Impl() {
+        if (texture) SDL_DestroyTexture(texture);
         if (font) TTF_CloseFont(font);
         if (ttf) TTF_Quit();
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         SDL_Quit();
-    }
-
-    SDL_Point ToScreen(const engine::Vector3& p) const {
-        return {int(float(width) * 0.5f + p.x * kPixelsPerUnit), int(float(height) * 0.5f - p.y * kPixelsPerUnit)};
-    }
-
-    void DrawLabel(const std::string& text, int x, int y) {
-        if (!font || text.empty()) return;
-        SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{220, 220, 220, 255});
-        if (!s) return;
-        if (SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s)) {
-            SDL_Rect dst{x, y, s->w, s->h};
-            SDL_RenderCopy(renderer, t, nullptr, &dst);
-            SDL_DestroyTexture(t);
-        }
-        SDL_FreeSurface(s);
-    }
-
-    void DrawObject(engine::GameObject* go) {
-        if (!go->activeInHierarchy()) return;
-        SDL_Point c = ToScreen(go->transformPtr_()->position());
-        SDL_SetRenderDrawColor(renderer, 255, 200, 80, 255);
-        SDL_RenderDrawLine(renderer, c.x - 6, c.y, c.x + 6, c.y);
-        SDL_RenderDrawLine(renderer, c.x, c.y - 6, c.x, c.y + 6);
-        DrawLabel(go->name(), c.x + 8, c.y - 18);
     }
 };
 
@@ -97,6 +73,12 @@ bool Window::PumpEvents() {
     bool open = true;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) open = false;
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat) {
+            int w = 0, h = 0;
+            SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+            if (engine::SideView::SavePNG("tandem-screenshot.png", w, h))
+                std::fprintf(stderr, "tandem: saved tandem-screenshot.png\n");
+        }
         ForwardSdlEvent(e);  // the input backend sees every key, mouse, touch and pad event
     }
     return open;
@@ -105,17 +87,20 @@ bool Window::PumpEvents() {
 void Window::Draw() {
     Impl& im = *impl_;
     SDL_GetRendererOutputSize(im.renderer, &im.width, &im.height);
-    SDL_SetRenderDrawColor(im.renderer, 24, 28, 38, 255);
-    SDL_RenderClear(im.renderer);
-    // The axes through the origin, for orientation.
-    SDL_SetRenderDrawColor(im.renderer, 60, 66, 80, 255);
-    SDL_Point o = im.ToScreen(engine::Vector3::zero);
-    SDL_RenderDrawLine(im.renderer, 0, o.y, im.width, o.y);
-    SDL_RenderDrawLine(im.renderer, o.x, 0, o.x, im.height);
-    engine::Runtime& rt = engine::Runtime::Get();
-    for (auto& s : rt.Scenes())
-        for (engine::GameObject* go : s->objects) im.DrawObject(go);
-    for (engine::GameObject* go : rt.DontDestroyScene()->objects) im.DrawObject(go);
+    if (im.width <= 0 || im.height <= 0) return;
+    // The engine draws the side view through the main camera; the window only shows it.
+    const engine::SideView::Image& img = engine::SideView::Render(im.width, im.height);
+    if (!im.texture || im.textureW != img.width || im.textureH != img.height) {
+        if (im.texture) SDL_DestroyTexture(im.texture);
+        im.texture = SDL_CreateTexture(im.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, img.width,
+                                       img.height);
+        im.textureW = img.width;
+        im.textureH = img.height;
+    }
+    if (im.texture) {
+        SDL_UpdateTexture(im.texture, nullptr, img.rgba.data(), img.width * 4);
+        SDL_RenderCopy(im.renderer, im.texture, nullptr, nullptr);
+    }
     SDL_RenderPresent(im.renderer);
 }
 

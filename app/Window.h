@@ -1,7 +1,6 @@
 #pragma once
-// The program's window: an SDL2 view of the scene from the side (x right, y up). Each game
-// object is drawn as a cross at its transform's position with its name; later engine parts
-// add their own drawing (colliders, renderers) here.
+// The program's window: shows the engine's side view of the scene (drawn by engine::SideView
+// through the main camera). F12 saves a screenshot.
 #include <memory>
 #include <string>
 

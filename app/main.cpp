@@ -9,7 +9,9 @@
 #include "Window.h"
 #include "engine/io/Application.h"
 #include "engine/object/Debug.h"
+#include "engine/io/Device.h"
 #include "engine/object/Object.h"
+#include "engine/render/SideView.h"
 #include "engine/scene/Player.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
@@ -21,7 +23,7 @@ int main(int argc, char** argv) {
     int frames = -1;
     int rate = 60;
     int level = 0;
-    std::string assets, platform, dataDir;
+    std::string assets, platform, dataDir, screenshot;
     app.add_flag("--headless", headless, "Run without a window");
     app.add_option("--frames", frames, "Number of frames to run (default: until quit)");
     app.add_option("--rate", rate, "Frames per second of the loop")->check(CLI::Range(1, 1000));
@@ -29,6 +31,7 @@ int main(int argc, char** argv) {
     app.add_option("--platform", platform, "Platform to run as (WindowsPlayer, OSXPlayer, IPhonePlayer, ... or a code)");
     app.add_option("--data-dir", dataDir, "Folder for saved data and caches");
     app.add_option("--assets", assets, "The content folder");
+    app.add_option("--screenshot", screenshot, "Save a PNG of the side view after the last frame");
     CLI11_PARSE(app, argc, argv);
 
     if (!platform.empty()) {
@@ -78,6 +81,8 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_until(next);
         }
     }
+    if (!screenshot.empty() && !engine::SideView::SavePNG(screenshot, engine::Screen::width(), engine::Screen::height()))
+        return 1;
     std::printf("frames=%d objects=%zu time=%.3f managers=%d\n", ran, engine::ObjectRegistry::LiveCount(),
                 double(engine::Time::time()), managers);
     return 0;
