@@ -343,7 +343,7 @@ void Physics::IgnoreCollision(const Ref<Collider>& c1, const Ref<Collider>& c2, 
                               std::max(a->GetInstanceID(), b->GetInstanceID()));
     if (ignore) World::settings().ignoredPairs.insert(key);
     else World::settings().ignoredPairs.erase(key);
-    if (World* w = World::IfExists()) w->FilterChanged();
+    if (World* w = World::IfExists()) w->FilterChanged(a, b);
 }
 bool Physics::GetIgnoreCollision(const Ref<Collider>& c1, const Ref<Collider>& c2) {
     Collider* a = c1.get();

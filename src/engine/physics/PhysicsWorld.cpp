@@ -414,16 +414,32 @@ void World::MarkJoint(Joint* j) {
 }
 
 void World::FilterChanged() {
-    // Existing pairs were admitted under the old rules: let the broad phase look again.
     for (auto& c : colliders_)
         if (c.object) CleanPairsOf(c.object.get());
     for (auto& b : bodies_)
         if (b.body) CleanPairsOf(b.body.get());
 }
 
+void World::FilterChanged(const Collider* a, const Collider* b) {
+    for (const Collider* c : {a, b}) {
+        ColliderRec* r = Rec(c);
+        if (!r) continue;
+        if (r->object) CleanPairsOf(r->object.get());
+        else if (r->body >= 0 && bodies_[size_t(r->body)].body) CleanPairsOf(bodies_[size_t(r->body)].body.get());
+    }
+}
+
 void World::CleanPairsOf(btCollisionObject* o) {
-    if (o->getBroadphaseHandle())
-        broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(o->getBroadphaseHandle(), dispatcher_.get());
+    // Pairs are admitted when proxies first overlap: re-adding the object lets the broad phase
+    // judge its pairs again under the new rules.
+    if (!o->getBroadphaseHandle()) return;
+    if (btRigidBody* body = btRigidBody::upcast(o)) {
+        world_->removeRigidBody(body);
+        world_->addRigidBody(body);
+    } else {
+        world_->removeCollisionObject(o);
+        world_->addCollisionObject(o);
+    }
 }
 
 void World::ForgetPairsOf(int colliderId) {
@@ -738,10 +754,7 @@ void World::ApplyBodySettings(BodyRec& b) {
         body->setCollisionFlags(flags);
         b.kinematic = kin;
         b.mass = -1;
-        if (wasIn) {
-            world_->addRigidBody(body);
-            CleanPairsOf(body);
-        }
+        if (wasIn) world_->addRigidBody(body);
         for (int cid : b.solids) ForgetPairsOf(cid);
     }
     if (rb->mass() != b.mass) {

@@ -142,7 +142,8 @@ public:
     void MarkStructure() { structureDirty_ = true; }
     void MarkShape(Collider* c);
     void MarkJoint(Joint* j);
-    void FilterChanged();  // layer matrix or ignore pairs changed
+    void FilterChanged();  // the layer matrix changed
+    void FilterChanged(const Collider* a, const Collider* b);  // an ignore pair changed
 
     // Brings Bullet up to date with components and transforms (cheap when nothing changed).
     void Sync(bool force = false);
