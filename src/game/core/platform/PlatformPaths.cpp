@@ -21,9 +21,9 @@ std::string PlatformPaths::get_DataFolder() { return Application::dataPath() + "
 
 std::string PlatformPaths::get_PlatformDataRoot() {
     switch (Code()) {
-        case 1: return Application::dataPath() + "/../../";  // inside the application bundle
+        case 1: return Application::dataPath() + "/../..";  // out of the application bundle
         case 2:
-        case 13: return Application::dataPath() + "/../";
+        case 13: return Application::dataPath() + "/..";
         default: return Application::dataPath();
     }
 }
@@ -63,7 +63,7 @@ std::string PlatformPaths::GetDefaultBindingsScriptPath() {
         case 8: return get_DataFolder() + "bindings_ios.cfg";
         case 9: return get_DataFolder() + "bindings_ps3.cfg";
         case 11: return get_DataFolder() + "bindings_android.cfg";
-        case 13: return get_PlatformDataRoot() + "bindings_linux.cfg";
+        case 13: return get_PlatformDataRoot() + "/bindings_linux.cfg";
         default: return {};
     }
 }
@@ -80,11 +80,11 @@ std::string PlatformPaths::GetConsoleStartupScriptPath() {
         case 2:
         case 7:
             return FeatureQuery::IsSwitchOn() ? get_DataFolder() + "console_desktop.cfg"
-                                              : get_PlatformDataRoot() + "console.cfg";
+                                              : get_PlatformDataRoot() + "/console.cfg";
         case 11:
             return get_DataFolder() + (FeatureQuery::IsSwitchOn() ? PlatformDisplayInfo::get_ConsoleScriptNameA()
                                                                   : PlatformDisplayInfo::get_ConsoleScriptNameB());
-        default: return get_PlatformDataRoot() + "console.cfg";
+        default: return get_PlatformDataRoot() + "/console.cfg";
     }
 }
 

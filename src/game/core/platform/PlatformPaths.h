@@ -12,7 +12,8 @@ class PlatformPaths {
 public:
     // Application::dataPath() + the data folder name (ends with a separator).
     static std::string get_DataFolder();
-    // Application::dataPath() with a desktop player's suffix (codes 1, 2, 13), else unchanged.
+    // Application::dataPath() with a desktop player's suffix (codes 1, 2, 13), else unchanged;
+    // no separator at the end either way, so the names joined to it start with one.
     static std::string get_PlatformDataRoot();
     static std::string GetGameStateVariablesPath();
     static std::string GetGameStateFilePath();
