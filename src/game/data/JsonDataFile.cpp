@@ -1,5 +1,7 @@
 #include "game/data/JsonDataFile.h"
 
+#include "engine/scene/Resources.h"
+
 #include <exception>
 
 #include "engine/io/Files.h"
@@ -8,7 +10,12 @@
 
 namespace game {
 
-JsonDataFile::ResourceTextLookup JsonDataFile::resourceTextLookup;
+// By default the engine's resources answer; tests replace the lookup.
+JsonDataFile::ResourceTextLookup JsonDataFile::resourceTextLookup = [](const std::string& name) -> std::optional<std::string> {
+    Ref<TextAsset> asset = Resources::Load<TextAsset>(name);
+    if (!asset) return std::nullopt;
+    return asset->text();
+};
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "game/core/platform/DeviceBootSettings.h"
 
+#include "engine/scene/Resources.h"
+
 #include "engine/io/Application.h"
 #include "engine/io/Device.h"
 #include "engine/object/Reflection.h"
@@ -26,7 +28,7 @@ std::function<void()>& DeviceBootSettings::pauseHandler() {
 }
 
 std::function<void()>& DeviceBootSettings::unloadUnusedAssets() {
-    static std::function<void()> unload;
+    static std::function<void()> unload = [] { Resources::UnloadUnusedAssets(); };
     return unload;
 }
 
