@@ -163,3 +163,31 @@ TEST_F(CompoundValueTest, CloneSharesTheMemberListUntilCleared) {
 
 }  // namespace
 }  // namespace cestest
+
+namespace cestest {
+namespace {
+
+TEST(NodeStorage, CompoundRoundTripsThroughItsStoredFields) {
+    CES2CompoundValue source;
+    source.Id = 7;
+    source.Offset = 1.5f;
+    source.AddInput(3);
+    source.SetParameter("k", "v");
+    auto member = std::make_shared<CES2Value>();
+    member->Id = 0;
+    member->Scale = 4.0f;
+    source.AddMember(member);
+    const Json stored = FieldTraits<CES2CompoundValue>::Save(source, {});
+    CES2CompoundValue loaded;
+    FieldTraits<CES2CompoundValue>::Load(loaded, stored, {});
+    EXPECT_EQ(loaded.Id, 7);
+    EXPECT_FLOAT_EQ(loaded.Offset, 1.5f);
+    EXPECT_EQ(loaded.InputIds, (std::vector<int>{3}));
+    EXPECT_EQ(*loaded.GetParameter("k"), "v");
+    ASSERT_EQ(loaded.MemberCount(), 1);
+    EXPECT_FLOAT_EQ(loaded.FindMember(0)->Scale, 4.0f);
+    EXPECT_EQ(stored["StopMode"], 7);
+}
+
+}  // namespace
+}  // namespace cestest
