@@ -28,8 +28,11 @@ constexpr float kSwitchLock = 0.1f;
 
 constexpr GameEventId Event(int id) { return static_cast<GameEventId>(id); }
 
+// The root's event bus, without making a root to ask (this runs during shut-down too).
+EventManager* Bus() { return GameRoot::get_HasInstance() ? EventManager::Get() : nullptr; }
+
 void Dispatch(int id, const Ref<GameObject>& sender = Ref<GameObject>()) {
-    if (EventManager* bus = EventManager::Get()) bus->Dispatch(Event(id), sender, nullptr);
+    if (EventManager* bus = Bus()) bus->Dispatch(Event(id), sender, nullptr);
 }
 
 template <class F, class... Args>
@@ -51,9 +54,42 @@ GameManagerLinks& GameManager::links() {
     return links;
 }
 
-GameManager::GameManager() {
-    // Defaults of the developer switches, by number - 1.
-    devSwitchDefaults_[2] = 1;
+namespace {
+struct DevSwitchDeclaration {
+    const char* name;
+    int defaultValue;
+    int flags;
+};
+// In creation order: debug features, switch restriction, feature A, the update's switches 4 to
+// 12, the zone grace switch, feature B and debug mode one.
+constexpr std::array<DevSwitchDeclaration, GameManager::kConsoleVariableCount> kDevSwitches = {{
+    {"gm_debug_features", 0, 0},
+    {"gm_switch_restriction", 0, 0},
+    {"gm_feature_a", 1, 0},
+    {"gm_update_switch_4", 0, 1},
+    {"gm_update_switch_5", 0, 0},
+    {"gm_update_switch_6", 0, 0},
+    {"gm_update_switch_7", 0, 0},
+    {"gm_update_switch_8", 0, 0},
+    {"gm_update_switch_9", 0, 0},
+    {"gm_update_switch_10", 0, 1},
+    {"gm_update_switch_11", 0, 1},
+    {"gm_update_switch_12", 0, 1},
+    {"gm_zone_grace", 0, 1},
+    {"gm_feature_b", 0, 1},
+    {"gm_debug_mode", 0, 0},
+}};
+}  // namespace
+
+GameManager::GameManager() = default;
+
+const std::array<const char*, GameManager::kConsoleVariableCount>& GameManager::DevSwitchNames() {
+    static const std::array<const char*, kConsoleVariableCount> names = [] {
+        std::array<const char*, kConsoleVariableCount> out{};
+        for (size_t i = 0; i < out.size(); ++i) out[i] = kDevSwitches[i].name;
+        return out;
+    }();
+    return names;
 }
 
 void GameManager::Reflect(Reflector& r) {
@@ -76,6 +112,9 @@ void GameManager::Reflect(Reflector& r) {
 void GameManager::Awake() {
     statisticsOverlayEnabled_ = Debug::isDebugBuild();
     set_Instance(Ref<GameManager>(this));
+    for (size_t i = 0; i < kDevSwitches.size(); ++i)
+        devSwitches_[i] = std::make_unique<ConsoleVariable>(kDevSwitches[i].name, kDevSwitches[i].defaultValue,
+                                                            kDevSwitches[i].flags);
     for (RealtimeGameTimer& timer : realtimePair_) timer = RealtimeGameTimer();
     RestartTimers();
     switchingBlocked_ = false;
@@ -86,7 +125,7 @@ void GameManager::OnEnable() {
     if (HandlerStack* stack = HandlerStack::Get()) stack->Register(this);
     Screen::set_lockCursor(true);
     RebuildContainers();
-    if (EventManager* bus = EventManager::Get()) {
+    if (EventManager* bus = Bus()) {
         bus->AddListener(GameEventHandler::Bind(this, &GameManager::OnZoneSet), Event(45));
         bus->AddListener(GameEventHandler::Bind(this, &GameManager::OnZoneChanged), Event(49));
         listening_ = true;
@@ -97,7 +136,7 @@ void GameManager::OnDisable() {
     if (HandlerStack* stack = HandlerStack::Get()) stack->Unregister(this);
     DestroyContainers(false);
     if (listening_) {
-        if (EventManager* bus = EventManager::Get()) {
+        if (EventManager* bus = Bus()) {
             bus->RemoveListener(GameEventHandler::Bind(this, &GameManager::OnZoneSet), Event(45));
             bus->RemoveListener(GameEventHandler::Bind(this, &GameManager::OnZoneChanged), Event(49));
         }
@@ -121,7 +160,7 @@ void GameManager::OnZoneSet(GameEventId, Ref<GameObject>, GameEventArgs*) {
 
 void GameManager::OnZoneChanged(GameEventId, Ref<GameObject>, GameEventArgs*) {
     if (!Ask(links().isOnDefaultLevel, false)) return;
-    if (LocalPlayerManager* players = LocalPlayerManager::get_Instance()) players->RemoveAllButFirst();
+    if (LocalPlayerManager* players = GameRoot::get_HasInstance() ? LocalPlayerManager::get_Instance() : nullptr) players->RemoveAllButFirst();
 }
 
 // --- Play state ---
@@ -250,7 +289,7 @@ void GameManager::SwitchCharacter(bool force) {
     }
     activeCharacterId_ = activeCharacterId_ == kGirl ? kFox : kGirl;
     ApplyActiveCharacter();
-    if (DelayedCallScheduler* scheduler = GameRoot::GetFromRoot<DelayedCallScheduler>()) {
+    if (DelayedCallScheduler* scheduler = GameRoot::get_HasInstance() ? GameRoot::GetFromRoot<DelayedCallScheduler>() : nullptr) {
         switchingAllowed_ = false;
         const Ref<GameManager> self(this);
         scheduler->Schedule(ActionHandler([self] {
@@ -361,7 +400,7 @@ Ref<Object> GameManager::SpawnPrefabUnder(const Ref<Object>& prefab, bool persis
 // --- Level exits ---
 
 void GameManager::ResetPlayersAndInput() {
-    LocalPlayerManager* players = LocalPlayerManager::get_Instance();
+    LocalPlayerManager* players = GameRoot::get_HasInstance() ? LocalPlayerManager::get_Instance() : nullptr;
     if (players == nullptr) return;
     players->RemoveAll();
     Tell(links().resetInput);
@@ -415,15 +454,19 @@ void GameManager::SetVSync(int count) {
 
 int GameManager::GetDevSwitch(int number) const {
     if (number < 1 || number > kConsoleVariableCount) return 0;
-    return devSwitchDefaults_[static_cast<size_t>(number - 1)];
+    const auto index = static_cast<size_t>(number - 1);
+    const ConsoleVariable* variable = devSwitches_[index].get();
+    if (variable == nullptr || !variable->get_IsBound()) return kDevSwitches[index].defaultValue;
+    return variable->get_IntValue();
 }
 
 bool GameManager::AreDebugFeaturesOn() const { return debugToggle_ || Debug::isDebugBuild() || GetDevSwitch(1) > 0; }
 bool GameManager::IsFeatureAOn() const { return GetDevSwitch(3) > 0; }
-bool GameManager::IsFeatureBOff() const { return GetDevSwitch(14) == 0; }
+bool GameManager::IsFeatureBOff() const { return GetDevSwitch(14) == 0; }  // absent reads as its default, 0
 bool GameManager::IsDebugModeOne() const { return GetDevSwitch(15) == 1; }
 
 bool GameManager::IsZoneGraceOver() const {
+    if (GetDevSwitch(13) > 0) return true;  // the developer switch skips the grace
     return !(zoneTimer_.IsRunning() && zoneTimer_.get_Elapsed() < zoneGrace_);
 }
 
@@ -455,7 +498,7 @@ void GameManager::Handle(int code, int value, GameEventArgs* payload) {
         return;
     }
     if (code != PlatformMessage::kControllerJoined) return;
-    LocalPlayerManager* players = LocalPlayerManager::get_Instance();
+    LocalPlayerManager* players = GameRoot::get_HasInstance() ? LocalPlayerManager::get_Instance() : nullptr;
     const auto* joined = dynamic_cast<IntEventArgs*>(payload);
     if (players == nullptr || joined == nullptr) {
         Log("controller joined without local players");

@@ -12,6 +12,7 @@
 // reached through GameManagerLinks, so that each can plug in its real calls when it exists.
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/math/Math.h"
@@ -20,6 +21,7 @@
 #include "game/core/Prelude.h"
 #include "game/core/Singleton.h"
 #include "game/core/platform/HandlerStack.h"
+#include "game/data/console/ConsoleVariable.h"
 
 namespace game {
 
@@ -146,8 +148,10 @@ public:
     bool IsFeatureBOff() const;
     bool IsDebugModeOne() const;
     bool IsZoneGraceOver() const;
-    // The integer value of developer switch 1..15 (its default until the console has it).
+    // The integer value of developer switch 1..15; its default while no console holds it.
     int GetDevSwitch(int number) const;
+    // The console variable names of the switches, by number - 1.
+    static const std::array<const char*, kConsoleVariableCount>& DevSwitchNames();
     void ResetTimeScale();
     void RestartTimers();
     void RestartPairTimers();
@@ -215,7 +219,7 @@ private:
     bool statisticsOverlayEnabled_ = false;
     bool flagB_ = false;
     int activeCharacterId_ = kGirl;
-    std::array<int, kConsoleVariableCount> devSwitchDefaults_{};
+    std::array<std::unique_ptr<ConsoleVariable>, kConsoleVariableCount> devSwitches_{};
     RealtimeGameTimer realtimeTimerA_;
     RealtimeGameTimer realtimeTimerB_;
     std::array<RealtimeGameTimer, 2> realtimePair_{};

@@ -4,8 +4,11 @@
 
 #include "engine/io/Application.h"
 #include "engine/object/Exception.h"
+#include "game/core/GameRoot.h"
 #include "game/core/StringUtils.h"
 #include "game/core/platform/HandlerStack.h"
+#include "game/core/platform/PlatformPaths.h"
+#include "game/data/console/DevConsole.h"
 
 namespace game {
 
@@ -148,12 +151,21 @@ SaveStoreSettings& AsyncSaveWriter::Settings() {
 
 std::string AsyncSaveWriter::DefaultSavePath() {
     if (const auto& provider = Settings().defaultSavePath) return provider();
-    return Path::Combine(Application::persistentDataPath(), "tandem_save.dat");
+    return PlatformPaths::GetSaveCopyPath();
 }
 
 std::string AsyncSaveWriter::SaveFilePath() {
     if (const auto& provider = Settings().saveFilePath) return provider();
-    return Path::Combine(Application::persistentDataPath(), "tandem_desktop_save.dat");
+    return PlatformPaths::GetSaveFilePath();
+}
+
+bool AsyncSaveWriter::IsFormatCheckActive() {
+    if (const auto& active = Settings().formatCheckActive) return active();
+    // Asking must not create the game root.
+    const DevConsole* console = GameRoot::get_HasInstance() ? DevConsole::get_Instance() : nullptr;
+    if (console == nullptr) return true;
+    std::shared_ptr<GameVariable> value;
+    return console->TryGetVariable(kSaveCheckVariable, value) && value->get_AsInt() != 0;
 }
 
 AsyncSaveWriter::AsyncSaveWriter() : path_(DefaultSavePath()) {}
@@ -344,7 +356,7 @@ void AsyncSaveWriter::LoadFromText(const std::string& text) {
 }
 
 bool AsyncSaveWriter::Validate() const {
-    if (const auto& active = Settings().formatCheckActive; active && !active()) return true;
+    if (!IsFormatCheckActive()) return true;
     const int version = StringUtils::ParseIntOrDefault(GetString(kKeyFormatVersion), 0);
     const int revision = StringUtils::ParseIntOrDefault(GetString(kKeyFormatRevision), 0);
     if (version != kFormatVersion) {

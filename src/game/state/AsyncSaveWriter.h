@@ -50,8 +50,8 @@ public:
     virtual void DeleteAll() = 0;
 };
 
-// Where the store's files are and how it checks them. The defaults serve a run without the
-// platform paths and the developer console; the game wires both in.
+// Where the store's files are, how it checks them and the mixing key. An empty function takes
+// the game's answer: the platform paths, and the developer console's save-check switch.
 struct SaveStoreSettings {
     // The key of the character mixing. Changing it makes every stored file unreadable.
     static constexpr const char* kDefaultMixKey = "Tandem/girl+fox#2";
@@ -61,7 +61,7 @@ struct SaveStoreSettings {
     std::function<std::string()> defaultSavePath;
     // The file an empty load path stands for.
     std::function<std::string()> saveFilePath;
-    // Whether the format check is active (the developer console's save-check switch).
+    // Whether the format check is active.
     std::function<bool()> formatCheckActive;
 };
 
@@ -72,11 +72,16 @@ public:
     static constexpr const char* kKeySlot = "Slot";
     static constexpr int kFormatVersion = 2;
     static constexpr int kFormatRevision = 1;
+    // The console variable that switches the format check on while a console exists.
+    static constexpr const char* kSaveCheckVariable = "save_check";
 
     static SaveStoreSettings& Settings();
     static std::string get_MixKey() { return Settings().mixKey; }
     static std::string DefaultSavePath();
     static std::string SaveFilePath();
+    // Without a console the check always runs; with one, only while its save-check variable
+    // is above 0.
+    static bool IsFormatCheckActive();
 
     AsyncSaveWriter();
     // A queued save still goes out; a write in flight finishes on its own.

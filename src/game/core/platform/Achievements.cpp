@@ -7,6 +7,7 @@
 #include "engine/object/Debug.h"
 #include "engine/scene/Time.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameRoot.h"
 #include "game/core/platform/SaveSlot.h"
 
 namespace game {
@@ -21,6 +22,8 @@ constexpr const char* kNames[EnumNameParser::kCount] = {
 
 constexpr GameEventId kShowAchievementsRequested = static_cast<GameEventId>(72);
 constexpr GameEventId kAchievementsUnavailable = static_cast<GameEventId>(73);
+
+EventManager* Bus() { return GameRoot::get_HasInstance() ? EventManager::Get() : nullptr; }
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -50,7 +53,7 @@ DesktopAchievements::~DesktopAchievements() {
 void DesktopAchievements::Start() {
     AchievementsBase::Start();
     RestoreSaveFromCopy();
-    if (EventManager* bus = EventManager::Get()) {
+    if (EventManager* bus = Bus()) {
         bus->AddListener(GameEventHandler::Bind(this, &DesktopAchievements::OnShowRequested), kShowAchievementsRequested);
         listening_ = true;
     }
@@ -60,7 +63,7 @@ void DesktopAchievements::Start() {
 void DesktopAchievements::Shutdown() {
     AchievementsBase::Shutdown();
     if (listening_) {
-        if (EventManager* bus = EventManager::Get())
+        if (EventManager* bus = Bus())
             bus->RemoveListener(GameEventHandler::Bind(this, &DesktopAchievements::OnShowRequested),
                                 kShowAchievementsRequested);
         listening_ = false;
@@ -75,7 +78,7 @@ void DesktopAchievements::SignIn() {
 }
 
 void DesktopAchievements::OnShowRequested(GameEventId, Ref<GameObject>, GameEventArgs*) {
-    if (EventManager* bus = EventManager::Get()) bus->Dispatch(kAchievementsUnavailable, Ref<GameObject>(), nullptr);
+    if (EventManager* bus = Bus()) bus->Dispatch(kAchievementsUnavailable, Ref<GameObject>(), nullptr);
 }
 
 void DesktopAchievements::LogReport(const char* operation, AchievementId id) const {

@@ -6,6 +6,7 @@
 #include "engine/io/JSONObject.h"
 #include "engine/object/Debug.h"
 #include "engine/object/Exception.h"
+#include "game/core/platform/PlatformPaths.h"
 
 namespace game {
 
@@ -40,9 +41,9 @@ void LoadedAssetBundle::Unload(bool /*unloadAllLoadedObjects*/) {
     unloaded_ = true;
 }
 
-std::string AssetBundleService::DefaultTablePath() { return Path::Combine(Application::dataPath(), "asset_bundles.json"); }
+std::string AssetBundleService::DefaultTablePath() { return PlatformPaths::GetStorageFolder(); }
 
-std::string AssetBundleService::DefaultLocationPrefix() { return "file://" + Application::dataPath() + "/"; }
+std::string AssetBundleService::DefaultLocationPrefix() { return PlatformPaths::GetStorageLocationPrefix(); }
 
 AssetBundleService::AssetBundleService() : AssetBundleService(DefaultTablePath(), DefaultLocationPrefix()) {}
 

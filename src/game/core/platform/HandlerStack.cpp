@@ -7,7 +7,10 @@
 
 namespace game {
 
-HandlerStack* HandlerStack::Get() { return GameRoot::GetFromRoot<HandlerStack>(); }
+HandlerStack* HandlerStack::Get() {
+    // Asking never makes a root: a handler leaving during shut-down must not start the game.
+    return GameRoot::get_HasInstance() ? GameRoot::GetFromRoot<HandlerStack>() : nullptr;
+}
 
 void HandlerStack::Register(IPlatformMessageHandler* handler) {
     if (handler == nullptr) throw ArgumentNullException("HandlerStack: null handler");

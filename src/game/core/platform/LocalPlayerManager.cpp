@@ -114,7 +114,10 @@ void LocalPlayerManager::RemoveBySecondId(int secondId, bool announce) {
     }
 }
 
-void LocalPlayerManager::OnInitialise() { ManagerBase::OnInitialise(); }
+void LocalPlayerManager::OnInitialise() {
+    ManagerBase::OnInitialise();
+    debugSwitch_ = std::make_unique<ConsoleVariable>(kDebugSwitchName, 0, 1);
+}
 
 void LocalPlayerManager::OnStart() {
     ManagerBase::OnStart();
@@ -124,13 +127,13 @@ void LocalPlayerManager::OnStart() {
 void LocalPlayerManager::OnUpdate() {
     ManagerBase::OnUpdate();
     for (auto& player : players_) (void)player->ReadFlag();
-    const bool wanted = get_DebugLevel() > 0;
+    const bool wanted = get_DebugLevel() > 0 || showOverlay_;
     if (wanted == overlayShown_) return;
     overlayShown_ = wanted;
     if (auto& present = overlayPresenter()) present(wanted, *this);
 }
 
-int LocalPlayerManager::get_DebugLevel() const { return 0; }
+int LocalPlayerManager::get_DebugLevel() const { return debugSwitch_ ? debugSwitch_->get_IntValue() : 0; }
 
 std::function<void(bool, const LocalPlayerManager&)>& LocalPlayerManager::overlayPresenter() {
     static std::function<void(bool, const LocalPlayerManager&)> presenter;

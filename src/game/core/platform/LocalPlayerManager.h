@@ -9,6 +9,7 @@
 
 #include "game/core/ManagerBase.h"
 #include "game/core/Prelude.h"
+#include "game/data/console/ConsoleVariable.h"
 
 namespace game {
 
@@ -50,6 +51,7 @@ public:
 class LocalPlayerManager : public ManagerBase {
 public:
     static constexpr int kMaxPlayers = 2;
+    static constexpr const char* kDebugSwitchName = "local_players_debug";
 
     LocalPlayerManager() = default;
 
@@ -97,6 +99,7 @@ private:
     bool showOverlay_ = false;
     bool overlayShown_ = false;
     std::vector<std::unique_ptr<LocalPlayer>> players_;
+    std::unique_ptr<ConsoleVariable> debugSwitch_;
 };
 
 }  // namespace game

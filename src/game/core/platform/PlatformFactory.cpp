@@ -2,6 +2,7 @@
 
 #include "game/core/platform/Achievements.h"
 #include "game/core/platform/AssetBundleService.h"
+#include "game/core/platform/FeatureQuery.h"
 #include "game/state/AsyncSaveWriter.h"
 
 namespace game {
@@ -22,15 +23,7 @@ std::unique_ptr<AssetBundleService> PlatformFactory::CreateAssetBundleService() 
 
 std::unique_ptr<AsyncSaveWriter> PlatformFactory::CreateSaveStore() { return std::make_unique<AsyncSaveWriter>(); }
 
-std::function<bool()>& PlatformFactory::featureSwitch() {
-    static std::function<bool()> query;
-    return query;
-}
-
-bool PlatformFactory::IsFeatureSwitchOn() {
-    const auto& query = featureSwitch();
-    return query && query();
-}
+bool PlatformFactory::IsFeatureSwitchOn() { return FeatureQuery::IsSwitchOn(); }
 
 std::unique_ptr<PlatformServicesManager> PlatformServicesFactory::Create() {
     if (auto hooked = PlatformFactory::CreateServicesManager()) return hooked;

@@ -22,10 +22,9 @@ public:
     static std::unique_ptr<AssetBundleService> CreateAssetBundleService();
     static std::unique_ptr<AsyncSaveWriter> CreateSaveStore();
 
-    // The development switch the achievements and save store factories test.
+    // The development switch the achievements and save store factories test
+    // (FeatureQuery::IsSwitchOn).
     static bool IsFeatureSwitchOn();
-    // How the switch is read (the developer console's variable); false without one.
-    static std::function<bool()>& featureSwitch();
 };
 
 class PlatformServicesFactory {

@@ -11,7 +11,9 @@ namespace game {
 PlatformServicesManager::PlatformServicesManager() = default;
 PlatformServicesManager::~PlatformServicesManager() = default;
 
-PlatformServicesManager* PlatformServicesManager::Get() { return GameRoot::GetFromRoot<PlatformServicesManager>(); }
+PlatformServicesManager* PlatformServicesManager::Get() {
+    return GameRoot::get_HasInstance() ? GameRoot::GetFromRoot<PlatformServicesManager>() : nullptr;
+}
 
 void PlatformServicesManager::OnInitialise() {
     ManagerBase::OnInitialise();

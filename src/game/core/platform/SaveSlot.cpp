@@ -4,9 +4,12 @@
 
 #include "engine/io/Application.h"
 #include "engine/io/Files.h"
+#include "game/core/GameRoot.h"
 #include "game/core/StringUtils.h"
 #include "game/core/platform/HandlerStack.h"
 #include "game/core/platform/PlatformFactory.h"
+#include "game/core/platform/PlatformPaths.h"
+#include "game/data/console/DevConsole.h"
 #include "game/state/AsyncSaveWriter.h"
 
 namespace game {
@@ -81,13 +84,8 @@ SaveSlot* SaveSlotStartup::FindCurrentSlot() {
     return service != nullptr ? service->get_CurrentSlot() : nullptr;
 }
 
-std::function<void(const std::string&)>& SaveSlotStartup::scriptRunner() {
-    static std::function<void(const std::string&)> runner;
-    return runner;
-}
-
 std::string SaveSlotStartup::BindingsScriptPath() {
-    return Path::Combine(Application::persistentDataPath(), "user_bindings.cfg");
+    return PlatformPaths::get_PersistentFolder() + PlatformPaths::kSeparator + PlatformPaths::GetUserBindingsFileName();
 }
 
 namespace {
@@ -112,12 +110,12 @@ std::optional<Bytes> DesktopSaveBytes(const std::string& text) {
 bool SaveSlotStartup::RestoreSaveFromCopy() {
     SaveSlot* slot = FindCurrentSlot();
     if (slot == nullptr) return false;
-    if (const auto& run = scriptRunner()) run(BindingsScriptPath());
+    if (DevConsole* console = GameRoot::get_HasInstance() ? DevConsole::get_Instance() : nullptr) console->ExecFile(BindingsScriptPath());
     const std::string desktopPath = AsyncSaveWriter::SaveFilePath();
     const std::string defaultPath = AsyncSaveWriter::DefaultSavePath();
     if (!File::Exists(desktopPath) && File::Exists(defaultPath)) {
         try {
-            const std::string text = File::ReadAllText(defaultPath);
+            const std::string text = PlatformPaths::ReadScriptText(defaultPath);
             const std::optional<Bytes> bytes = text.empty() ? std::nullopt : DesktopSaveBytes(text);
             if (!bytes) {
                 BroadcastPlatformMessage(PlatformMessage::kDesktopRestoreFailed);

@@ -72,8 +72,6 @@ public:
     static bool RestoreSaveFromCopy();
     // Console switch on: loads the default save file.
     static bool ReloadDefaultSave();
-    // How the bindings script is run (the developer console's script runner).
-    static std::function<void(const std::string& path)>& scriptRunner();
     static std::string BindingsScriptPath();
 };
 

@@ -74,7 +74,6 @@ protected:
         engine::Social::ResetForTests();
         engine::Application::ResetForTests();
         game::AsyncSaveWriter::Settings() = game::SaveStoreSettings();
-        game::PlatformFactory::featureSwitch() = nullptr;
         game::GameManager::links() = game::GameManagerLinks();
     }
 
