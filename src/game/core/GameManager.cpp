@@ -1,5 +1,6 @@
 #include "game/core/GameManager.h"
 
+#include "engine/gui/GUI.h"
 #include "engine/io/Application.h"
 #include "engine/io/Device.h"
 #include "engine/io/PlayerPrefs.h"
@@ -482,6 +483,11 @@ void GameManager::RestartTimers() {
 
 void GameManager::RestartPairTimers() {
     for (RealtimeGameTimer& timer : realtimePair_) timer.Start();
+}
+
+void GameManager::OnDebugGui() {
+    if (GUI::Button(Rect(10.0f, 10.0f, 160.0f, 30.0f), GUIContent("Quit"))) RequestQuitFromMenu();
+    if (GUI::Button(Rect(10.0f, 50.0f, 160.0f, 30.0f), GUIContent("Menu"))) RequestMenuFromMenu();
 }
 
 void GameManager::SavePreferences() {

@@ -156,6 +156,8 @@ public:
     void RestartTimers();
     void RestartPairTimers();
     void SavePreferences();
+    // The developer panel: a quit button and a menu button.
+    void OnDebugGui();
     float get_SavedTimeScale() const { return savedTimeScale_; }
 
     // --- Plain accessors ---

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/gui/GUI.h"
+#include "engine/io/Device.h"
 #include "game/core/GameRoot.h"
 #include "game/core/platform/HandlerStack.h"
 
@@ -127,17 +129,35 @@ void LocalPlayerManager::OnStart() {
 void LocalPlayerManager::OnUpdate() {
     ManagerBase::OnUpdate();
     for (auto& player : players_) (void)player->ReadFlag();
-    const bool wanted = get_DebugLevel() > 0 || showOverlay_;
-    if (wanted == overlayShown_) return;
-    overlayShown_ = wanted;
-    if (auto& present = overlayPresenter()) present(wanted, *this);
+    if (get_DebugLevel() <= 0) {
+        if (overlay_) Object::Destroy(overlay_);
+        overlay_ = Ref<GameObject>();
+        return;
+    }
+    if (overlay_) return;
+    overlay_ = GameObject::Create(kOverlayName);
+    Object::DontDestroyOnLoad(overlay_);
+    overlay_->AddComponent<LocalPlayerOverlay>();
 }
 
 int LocalPlayerManager::get_DebugLevel() const { return debugSwitch_ ? debugSwitch_->get_IntValue() : 0; }
 
-std::function<void(bool, const LocalPlayerManager&)>& LocalPlayerManager::overlayPresenter() {
-    static std::function<void(bool, const LocalPlayerManager&)> presenter;
-    return presenter;
+void LocalPlayerManager::DrawOverlay() const {
+    if (get_DebugLevel() <= 0 && !showOverlay_) return;
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    const Rect box(0.0f, 0.5f * h, 0.2f * w, 0.5f * h);
+    GUI::Box(box, GUIContent("Local players"));
+    const std::vector<std::string> lines = DescribeForOverlay();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const float y = box.y + 25.0f + 25.0f * static_cast<float>(i);
+        GUI::Label(Rect(box.x + 2.0f, y, 0.2f * w, 0.5f * h), GUIContent(lines[i]));
+    }
+}
+
+void LocalPlayerOverlay::OnGUI() {
+    // The manager is looked up each pass: the overlay never outlives the root's manager in use.
+    if (!GameRoot::get_HasInstance()) return;
+    if (const LocalPlayerManager* owner = LocalPlayerManager::get_Instance()) owner->DrawOverlay();
 }
 
 std::vector<std::string> LocalPlayerManager::DescribeForOverlay() const {

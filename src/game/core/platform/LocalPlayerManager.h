@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/object/Component.h"
+#include "engine/object/GameObject.h"
 #include "game/core/ManagerBase.h"
 #include "game/core/Prelude.h"
 #include "game/data/console/ConsoleVariable.h"
@@ -48,6 +50,13 @@ public:
     static std::unique_ptr<LocalPlayer> Create(int id);
 };
 
+// The debug overlay that lists the local players; drawn while the manager's switch is on.
+class LocalPlayerOverlay : public MonoBehaviour {
+    ENGINE_COMPONENT(LocalPlayerOverlay, MonoBehaviour)
+protected:
+    void OnGUI() override;
+};
+
 class LocalPlayerManager : public ManagerBase {
 public:
     static constexpr int kMaxPlayers = 2;
@@ -85,19 +94,20 @@ public:
     // The developer switch: above 0 turns logging and the player overlay on.
     int get_DebugLevel() const;
     bool get_ShowOverlay() const { return showOverlay_; }
-    // Whether the overlay is up (made and dropped by the per-frame hook).
-    bool get_HasOverlay() const { return overlayShown_; }
-    // How the overlay is shown and hidden; without a GUI layer nothing is drawn.
-    static std::function<void(bool shown, const LocalPlayerManager& owner)>& overlayPresenter();
+    // The overlay object, made and dropped by the per-frame hook; null while it is down.
+    Ref<GameObject> get_Overlay() const { return overlay_; }
+    static constexpr const char* kOverlayName = "Local players overlay";
 
     // The lines the overlay draws: a count line, then one line per player.
     std::vector<std::string> DescribeForOverlay() const;
+    // One GUI pass of the overlay: a box on the lower left fifth of the screen with the lines.
+    void DrawOverlay() const;
 
 private:
     void RemoveEntryAndAnnounce(int index, bool announce);
 
     bool showOverlay_ = false;
-    bool overlayShown_ = false;
+    Ref<GameObject> overlay_;
     std::vector<std::unique_ptr<LocalPlayer>> players_;
     std::unique_ptr<ConsoleVariable> debugSwitch_;
 };

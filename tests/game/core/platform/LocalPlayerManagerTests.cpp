@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/gui/GUI.h"
 #include "game/core/platform/PlatformTestSupport.h"
+#include "game/data/console/ConsoleVariable.h"
 
 namespace {
 
@@ -93,12 +95,27 @@ TEST_F(LocalPlayerManagerTest, SecondIdsMatchTheFirstPlayer) {
     EXPECT_FALSE(separate.ReadFlag());
 }
 
-TEST_F(LocalPlayerManagerTest, OverlayListsThePlayersAndStaysDownWhileTheSwitchIsOff) {
+TEST_F(LocalPlayerManagerTest, TheConsoleSwitchRaisesTheOverlayThatListsThePlayers) {
     players->AddPlayer(3);
     players->AddPlayer(8);
     EXPECT_EQ(players->DescribeForOverlay(), (std::vector<std::string>{"players: 2", "player 0 id 3", "player 1 id 8"}));
-    Step(3);
-    EXPECT_FALSE(players->get_HasOverlay());
+    Step(2);
+    EXPECT_FALSE(players->get_Overlay().IsSet());
+
+    game::ConsoleVariable debugSwitch(LocalPlayerManager::kDebugSwitchName, 0, 1);
+    debugSwitch.SetInt(1);
+    Step(2);
+    const engine::Ref<engine::GameObject> overlay = players->get_Overlay();
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(overlay->name(), LocalPlayerManager::kOverlayName);
+    const std::vector<std::string> drawn = engine::GUI::DrawnTexts();
+    for (const char* line : {"Local players", "players: 2", "player 1 id 8"})
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), line), drawn.end()) << line;
+
+    debugSwitch.SetInt(0);
+    Step(2);
+    EXPECT_FALSE(overlay);
+    EXPECT_FALSE(players->get_Overlay().IsSet());
 }
 
 }  // namespace
