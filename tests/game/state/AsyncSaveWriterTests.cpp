@@ -232,6 +232,28 @@ TEST_F(AsyncSaveWriterTest, ASaveDuringAWriteIsQueuedNotDropped) {
     EXPECT_EQ(loaded.GetInt("step"), 19);
 }
 
+TEST_F(AsyncSaveWriterTest, ASaveDuringALongWriteWaitsForItAndThenGoesOut) {
+    const std::string path = PathOf("long.sav");
+    AsyncSaveWriter store;
+    store.set_Path(path);
+    store.Set("blob", std::string(64 << 10, 'x'));  // long enough to still be writing on return
+    store.Save();
+    if (!store.get_IsWriting()) GTEST_SKIP() << "the write ended before Save returned";
+    store.Set("late", int32_t{7});
+    store.Save();
+    EXPECT_TRUE(store.get_HasQueuedSave());
+    store.WaitForWrite();
+    AsyncSaveWriter first;
+    first.Load(path);
+    EXPECT_FALSE(first.HasKey("late"));  // the write in flight carried the table of its own save
+    store.Update();  // the queued save goes out now
+    EXPECT_FALSE(store.get_HasQueuedSave());
+    Settle(store);
+    AsyncSaveWriter second;
+    second.Load(path);
+    EXPECT_EQ(second.GetInt("late"), 7);
+}
+
 TEST_F(AsyncSaveWriterTest, ARepeatedSaveOfTheSameTableWritesNothing) {
     const std::string path = PathOf("once.sav");
     AsyncSaveWriter store;
