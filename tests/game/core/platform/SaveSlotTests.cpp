@@ -75,17 +75,18 @@ TEST_F(SaveSlotTest, SaveAndClearAnnounce8And13OneRequestPerUpdate) {
 TEST_F(SaveSlotTest, AnIdleSlotStillRunsTheStoresUpdate) {
     SaveSlot* slot = StartUp();
     AsyncSaveWriter* store = slot->get_Store();
-    for (int i = 0; i < 50 && !store->get_HasQueuedSave(); ++i) {
-        store->Set("n", int32_t{i});
-        store->Save();
-        store->Set("n", int32_t{i + 1000});
-        store->Save();  // queued when the first is still in flight
-    }
+    store->Set("blob", std::string(64 << 10, 'x'));  // long enough to still be writing on return
+    store->Save();
+    store->Set("n", int32_t{2});
+    store->Save();  // queued behind the write in flight
     if (!store->get_HasQueuedSave()) GTEST_SKIP() << "every write ended before the next save";
     store->WaitForWrite();
     Step(1);  // only the slot's update sends a queued save
     store->WaitForWrite();
     EXPECT_FALSE(store->get_HasQueuedSave());
+    AsyncSaveWriter written;
+    written.Load(store->get_Path());
+    EXPECT_EQ(written.GetInt("n"), 2);
 }
 
 TEST_F(SaveSlotTest, TheDesktopRestoreCases) {
