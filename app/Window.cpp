@@ -1,5 +1,6 @@
 #include "Window.h"
 
+#include "GuiDraw.h"
 #include "SdlDevices.h"
 
 #include <SDL.h>
@@ -11,10 +12,6 @@
 #include "engine/render/SideView.h"
 
 namespace app {
-
-namespace {
-constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-}  // namespace
 
 struct Window::Impl {
     SDL_Window* window = nullptr;
@@ -58,10 +55,10 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
         error = SDL_GetError();
         return nullptr;
     }
-    // Names are a nicety: without the font the crosses still show.
+    // Without the font the GUI still draws its boxes.
     if (TTF_Init() == 0) {
         im.ttf = true;
-        im.font = TTF_OpenFont(kFontPath, 12);
+        im.font = TTF_OpenFont(kGuiFontPath, 14);
     }
     return w;
 }
@@ -80,6 +77,7 @@ bool Window::PumpEvents() {
                 std::fprintf(stderr, "tandem: saved tandem-screenshot.png\n");
         }
         ForwardSdlEvent(e);  // the input backend sees every key, mouse, touch and pad event
+        FeedGuiEvent(e);     // and the immediate-mode GUI its keys, text and mouse
     }
     return open;
 }
@@ -101,6 +99,7 @@ void Window::Draw() {
         SDL_UpdateTexture(im.texture, nullptr, img.rgba.data(), img.width * 4);
         SDL_RenderCopy(im.renderer, im.texture, nullptr, nullptr);
     }
+    DrawGui(im.renderer, im.font);  // the debug panels and the console on top
     SDL_RenderPresent(im.renderer);
 }
 

@@ -17,6 +17,7 @@ void Transform::Reflect(Reflector& r) {
 }
 
 void Transform::MarkChanged() {
+    ++changeCounter_;
     hasChanged_ = true;
     for (Transform* c : childList_) c->MarkChanged();
 }

@@ -86,6 +86,8 @@ public:
 
     bool hasChanged() const { return hasChanged_; }
     void set_hasChanged(bool c) { hasChanged_ = c; }
+    // Grows whenever any transform changes; lets physics skip re-reading poses between queries.
+    static uint64_t changeCount_() { return changeCounter_; }
 
 private:
     friend class GameObject;
@@ -98,6 +100,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> childList_;
     bool hasChanged_ = true;
+    static inline uint64_t changeCounter_ = 0;
 };
 
 }  // namespace engine

@@ -38,6 +38,7 @@ void Mesh::Reflect(Reflector& r) {
 }
 
 void Mesh::set_vertices(std::vector<Vector3> v) {
+    ++version_;
     vertices_ = std::move(v);
     RecalculateBounds();
 }
@@ -50,6 +51,7 @@ std::vector<Color32> Mesh::colors32() const {
 }
 
 void Mesh::set_colors32(const std::vector<Color32>& v) {
+    ++version_;
     colors_.clear();
     colors_.reserve(v.size());
     for (const Color32& c : v) colors_.emplace_back(c);
@@ -76,12 +78,14 @@ bool Mesh::CheckIndices(const std::vector<int>& t) const {
 }
 
 void Mesh::set_triangles(std::vector<int> t) {
+    ++version_;
     if (!CheckIndices(t)) return;
     subMeshes_.assign(1, std::move(t));
     RecalculateBounds();
 }
 
 void Mesh::set_subMeshCount(int n) {
+    ++version_;
     if (n < 0) n = 0;
     subMeshes_.resize(size_t(n));
 }
@@ -93,6 +97,7 @@ const std::vector<int>& Mesh::GetTriangles(int submesh) const {
 }
 
 void Mesh::SetTriangles(std::vector<int> t, int submesh) {
+    ++version_;
     if (submesh < 0) throw IndexOutOfRangeException("Failed setting triangles. Submesh index is out of bounds.");
     if (!CheckIndices(t)) return;
     if (submesh >= subMeshCount()) subMeshes_.resize(size_t(submesh) + 1);
@@ -129,6 +134,7 @@ void Mesh::RecalculateNormals() {
 }
 
 void Mesh::Clear(bool keepVertexLayout) {
+    ++version_;
     (void)keepVertexLayout;  // no GPU layout to keep
     vertices_.clear();
     normals_.clear();
@@ -143,6 +149,7 @@ void Mesh::Clear(bool keepVertexLayout) {
 }
 
 void Mesh::CombineMeshes(const std::vector<CombineInstance>& combine, bool mergeSubMeshes, bool useMatrices) {
+    ++version_;
     Clear();
     if (mergeSubMeshes) subMeshes_.resize(1);
     for (const CombineInstance& ci : combine) {

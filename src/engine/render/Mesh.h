@@ -39,15 +39,15 @@ public:
     void set_vertices(std::vector<Vector3> v);
     int vertexCount() const { return int(vertices_.size()); }
     const std::vector<Vector3>& normals() const { return normals_; }
-    void set_normals(std::vector<Vector3> v) { normals_ = std::move(v); }
+    void set_normals(std::vector<Vector3> v) { normals_ = std::move(v); ++version_; }
     const std::vector<Vector4>& tangents() const { return tangents_; }
-    void set_tangents(std::vector<Vector4> v) { tangents_ = std::move(v); }
+    void set_tangents(std::vector<Vector4> v) { tangents_ = std::move(v); ++version_; }
     const std::vector<Vector2>& uv() const { return uv_; }
-    void set_uv(std::vector<Vector2> v) { uv_ = std::move(v); }
+    void set_uv(std::vector<Vector2> v) { uv_ = std::move(v); ++version_; }
     const std::vector<Vector2>& uv2() const { return uv2_; }
-    void set_uv2(std::vector<Vector2> v) { uv2_ = std::move(v); }
+    void set_uv2(std::vector<Vector2> v) { uv2_ = std::move(v); ++version_; }
     const std::vector<Color>& colors() const { return colors_; }
-    void set_colors(std::vector<Color> v) { colors_ = std::move(v); }
+    void set_colors(std::vector<Color> v) { colors_ = std::move(v); ++version_; }
     // The same colour stream as bytes.
     std::vector<Color32> colors32() const;
     void set_colors32(const std::vector<Color32>& v);
@@ -76,6 +76,8 @@ public:
     void MarkDynamic() { dynamic_ = true; }
     bool isDynamic() const { return dynamic_; }
     bool isReadable() const { return true; }
+    // Bumped by every change of the geometry, so that users (mesh colliders) know to rebuild.
+    unsigned changeVersion_() const { return version_; }
     void Clear(bool keepVertexLayout = true);
     // Appends the instances' geometry; with mergeSubMeshes everything goes to one sub-mesh.
     void CombineMeshes(const std::vector<CombineInstance>& combine, bool mergeSubMeshes = true,
@@ -99,6 +101,7 @@ private:
     std::vector<BoneWeight> boneWeights_;
     Bounds bounds_;
     bool dynamic_ = false;
+    unsigned version_ = 0;
 };
 
 // Called after GameObject::CreatePrimitive has built the mesh parts, so that the physics

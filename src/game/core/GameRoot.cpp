@@ -129,6 +129,11 @@ void GameRoot::Update() {
     managers_->UpdateAll();
 }
 
+void GameRoot::OnGUI() {
+    if (!IsRegisteredInstance() || !managers_) return;
+    managers_->DrawGuiAll();
+}
+
 void GameRoot::OnDestroy() {
     if (!IsRegisteredInstance() || !managers_) return;
     if (rootComponents_) {

@@ -92,6 +92,8 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    // The managers' GUI pass, once per GUI event (not guarded, as the pass itself is not).
+    void OnGUI() override;
     void OnDestroy() override;
     // The separate shut-down handler: the shut-down pass only, nothing cleared.
     void OnApplicationQuit() override;

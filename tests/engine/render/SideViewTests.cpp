@@ -23,7 +23,10 @@ protected:
         camGo->set_tag("MainCamera");
         camGo->transform()->set_position({0, 1, -10});
         camGo->AddComponent<Camera>();
-        GameObject::CreatePrimitive(PrimitiveType::Cube)->transform()->set_position({-2, 1, 0});
+        auto cube = GameObject::CreatePrimitive(PrimitiveType::Cube);
+        cube->transform()->set_position({-2, 1, 0});
+        // Its collider would draw over the renderer bounds: keep the renderer alone.
+        if (auto collider = cube->GetComponent("Collider")) Object::DestroyImmediate(collider);
         GameObject::Create("Marker")->transform()->set_position({2, 2, 0});
         Debug::DrawLine({-4, -1, 0}, {4, -1, 0}, Color::red, 10.0f);
     }

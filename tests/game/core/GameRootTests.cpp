@@ -208,8 +208,16 @@ TEST_F(GameRootTest, ManagersAreUpdatedEachFrameAndShutDownInReverseWhenTheRootG
     engine::Object::Destroy(root->gameObject());
     log.lines.clear();
     Step();  // still updated in this frame; destroyed at its end
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"A:update", "B:update", "C:update", "C:shutdown", "B:shutdown",
-                                                   "A:shutdown"}));
+    // The GUI pass runs between the update and the end of the frame, once per GUI event
+    // (a layout and a repaint in a frame without input).
+    std::vector<std::string> withoutGui;
+    for (const std::string& line : log.lines)
+        if (line.find(":gui") == std::string::npos) withoutGui.push_back(line);
+    EXPECT_EQ(withoutGui, (std::vector<std::string>{"A:update", "B:update", "C:update", "C:shutdown", "B:shutdown",
+                                                    "A:shutdown"}));
+    EXPECT_EQ(log.lines[3], "A:gui");
+    EXPECT_EQ(log.Count("A:gui"), 2);
+    EXPECT_EQ(log.Count("C:gui"), 2);
     EXPECT_EQ(root, nullptr);
 }
 

@@ -1,13 +1,156 @@
 #pragma once
-// The developer console: commands, console variables and its own output window.
+// The developer console: a window across the top half of the screen in which a developer runs
+// command lines, the table of console variables, the registered commands, an output list, a
+// history and a queue of pending lines that a wait command can hold back for some frames.
+//
+// Lines reach the queue from the typed input, from script files and from other code
+// (ExecuteScriptLine); every queued line runs with the rights of a typed line. The console is
+// always in restricted mode: commands not marked open are refused, and variables whose flag
+// word is 0 cannot be shown or set from a line.
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/Geometry.h"
+#include "engine/object/GameObject.h"
+#include "game/core/Callbacks.h"
 #include "game/core/ManagerBase.h"
 #include "game/core/Prelude.h"
+#include "game/data/console/GameVariable.h"
 
 namespace game {
 
+struct ConsoleCommandEntry {
+    std::string name;
+    std::string help;
+    ConsoleCommandHandler handler;
+    bool open = false;  // usable in restricted mode
+};
+
 class DevConsole : public ManagerBase {
 public:
-    DevConsole() = default;
+    // Fixed texts.
+    static constexpr int kToggleKey = 96;  // back-quote
+    static constexpr char kPromptMark = '>';
+    static constexpr char kCursorMark = '|';
+    static constexpr const char* kEmptyInputText = ">|";
+    static constexpr char kCommandSeparator = ';';
+    static constexpr const char* kCommentPrefix = "//";
+    static constexpr const char* kFieldSeparator = "=";
+    static constexpr const char* kAssignmentSeparator = " := ";
+    static constexpr const char* kQueueEchoPrefix = "+ ";
+    static constexpr const char* kWindowTitle = "Developer console";
+    // Bounds that keep a runaway script or a chatty command from eating memory or a frame.
+    static constexpr std::size_t kMaxOutputLines = 1000;
+    static constexpr std::size_t kMaxHistory = 200;
+    static constexpr std::size_t kMaxPendingLines = 10000;
+    static constexpr int kMaxLinesPerRun = 1000;
+    static constexpr int kMaxScriptDepth = 8;
+
+    DevConsole();
+
+    // The console manager of the game root; null when there is none.
+    static DevConsole* get_Instance();
+
+    bool get_IsVisible() const { return visible_; }
+    // Opens or closes the window without touching input or cursor (the close commands).
+    void set_IsVisible(bool visible) { visible_ = visible; }
+    bool get_IsRestricted() const;
+
+    // Tables. The first registration of a command name wins (false for later ones).
+    bool RegisterCommand(const std::string& name, const std::string& help, const ConsoleCommandHandler& handler,
+                         bool open = false);
+    bool TryGetVariable(const std::string& name, std::shared_ptr<GameVariable>& value) const;
+    // Stores the record under the name, replacing any record stored under it (in its place).
+    void AddVariable(const std::string& name, std::shared_ptr<GameVariable> value);
+
+    // Output and lines.
+    void Print(const std::string& text);
+    void ClearOutput() { output_.clear(); }
+    // Splits at the command separator and queues each piece (echoed with the queue prefix). A
+    // piece refused by IsLineAllowed is printed as it is and not queued.
+    void ExecuteScriptLine(const std::string& text);
+    void ExecuteLine(const std::string& line);
+    // Runs pending lines until the queue is empty, a wait holds it, or this frame's share ran.
+    void RunQueue();
+    // Queues a script file's lines (as ExecuteScriptLine does with each).
+    void ExecFile(const std::string& path);
+    void SetVariableFromText(const std::string& name, const std::string& text);
+    bool IsLineAllowed(const std::string& text) const;
+    // Splits a line into words as a line to run is split.
+    static std::vector<std::string> SplitWords(const std::string& line);
+
+    // Manager hooks.
+    void OnInitialise() override { RunStartupScript(); }
+    void OnUpdate() override { UpdateToggle(); }
+    void OnDrawGui() override { OnGUI(); }
+    void RunStartupScript();
+    void UpdateToggle();
+    void OnGUI();
+
+    // State, for commands and tests.
+    const std::deque<std::string>& get_OutputLines() const { return output_; }
+    const std::deque<std::string>& get_History() const { return history_; }
+    int get_HistoryIndex() const { return historyIndex_; }
+    const std::string& get_InputText() const { return inputText_; }
+    Rect get_WindowRect() const { return windowRect_; }
+    int get_WaitFrame() const { return waitFrame_; }
+    void set_WaitFrame(int frame) { waitFrame_ = frame; }
+    std::size_t get_PendingCount() const { return pending_.size(); }
+    const std::vector<ConsoleCommandEntry>& get_Commands() const { return commands_; }
+    std::vector<std::string> GetVariableNames() const;
+    std::vector<Ref<GameObject>>& get_DisabledObjects() { return disabledObjects_; }
+
+    // Connections to the input layer and the game state, set by whoever owns them. Unset, keys
+    // come from the GUI's input queue, the input switch is not touched and no game state
+    // variable exists.
+    using KeyQuery = std::function<bool(int keyCode)>;
+    static KeyQuery keyDownQuery;
+    static KeyQuery keyHeldQuery;
+    // Called with 0 when the window opens and 1 when it closes (the owner checks that a game is
+    // playing before it switches the game's input).
+    static std::function<void(int value)> inputEnabledHandler;
+    // The text of a game state variable, nullopt when there is none of that name.
+    static std::function<std::optional<std::string>(const std::string& name)> gameStateText;
+
+private:
+    struct PendingLine {
+        std::string text;
+        int depth;  // script nesting: 0 typed or handed over, n inside n script files
+    };
+
+    void Enqueue(const std::string& text, int depth);
+    void QueuePieces(const std::string& text, int depth);
+    void Dispatch(const std::string& line, const std::vector<std::string>& words);
+    void AddHistory(const std::string& line);
+    void HandleKeys();
+    void DrawWindow();
+    void CompleteInput();
+    void RegisterOwnCommands();
+    const ConsoleCommandEntry* FindCommand(const std::string& name) const;
+    GameVariable* FindVariable(const std::string& name) const;
+    void SetInput(const std::string& typed);
+
+    std::vector<ConsoleCommandEntry> commands_;
+    std::unordered_map<std::string, std::size_t> commandIndex_;
+    std::vector<std::pair<std::string, std::shared_ptr<GameVariable>>> variables_;
+    std::unordered_map<std::string, std::size_t> variableIndex_;
+    bool visible_ = false;
+    std::string inputText_ = kEmptyInputText;
+    std::deque<std::string> output_;
+    std::deque<std::string> history_;
+    int historyIndex_ = 0;
+    Rect windowRect_{0.0f, 0.0f, 1.0f, 1.0f};
+    std::vector<Ref<GameObject>> disabledObjects_;
+    int waitFrame_ = -1;
+    std::deque<PendingLine> pending_;
+    bool queueFullReported_ = false;
+    int runningDepth_ = 0;
 };
 
 }  // namespace game

@@ -1,0 +1,628 @@
+#include "engine/physics/Physics.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/object/Debug.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+using physics::ColliderRec;
+using physics::FromBt;
+using physics::ToBt;
+using physics::World;
+
+namespace {
+
+// Casts longer than this are cut: Bullet needs finite end points.
+constexpr float kMaxCast = 1e5f;
+
+struct Filter {
+    int mask;
+    bool triggers;
+    bool Accept(const ColliderRec& r) const {
+        if (!r.collider) return false;
+        int layer = r.collider->gameObject()->layer();
+        return (mask & int(1u << layer)) && (triggers || !r.trigger);
+    }
+};
+
+Filter MakeFilter(int mask, QueryTriggerInteraction q) {
+    bool triggers = q == QueryTriggerInteraction::Collide ||
+                    (q == QueryTriggerInteraction::UseGlobal && World::settings().queriesHitTriggers);
+    return {mask, triggers};
+}
+
+bool ProxyAccepted(const World& w, const Filter& f, const btBroadphaseProxy* proxy) {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    int id = o->getUserIndex();
+    if (id >= 0) return f.Accept(w.colliders()[size_t(id)]);
+    for (const ColliderRec& r : w.colliders())
+        if (r.collider && r.body == o->getUserIndex2() && !r.trigger && f.Accept(r)) return true;
+    return false;
+}
+
+struct RawHit {
+    int id = -1;
+    float distance = 0;
+    Vector3 point, normal;
+    int triangle = -1;
+};
+
+bool PointInside(const ColliderRec& r, const btTransform& pose, const Vector3& p) {
+    btVector3 l = pose.invXform(ToBt(p));
+    const float e = 1e-5f;
+    switch (r.shape->getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE: {
+            btVector3 h = static_cast<btBoxShape*>(r.shape.get())->getHalfExtentsWithMargin();
+            return std::fabs(l.x()) < h.x() - e && std::fabs(l.y()) < h.y() - e && std::fabs(l.z()) < h.z() - e;
+        }
+        case SPHERE_SHAPE_PROXYTYPE: {
+            float rad = float(static_cast<btSphereShape*>(r.shape.get())->getRadius());
+            return l.length() < rad - e;
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            auto* c = static_cast<btCapsuleShape*>(r.shape.get());
+            int up = c->getUpAxis();
+            float hh = float(c->getHalfHeight());
+            btVector3 q = l;
+            q[up] = std::max(-hh, std::min(hh, float(l[up])));
+            return (l - q).length() < float(c->getRadius()) - e;
+        }
+        default: return false;
+    }
+}
+
+RaycastHit ToHit(const World& w, const RawHit& h) {
+    RaycastHit out;
+    const ColliderRec& r = w.colliders()[size_t(h.id)];
+    out.collider = r.ref;
+    out.point = h.point;
+    out.normal = h.normal.normalized();
+    out.distance = h.distance;
+    if (h.triangle >= 0 && r.meshIndices.size() >= size_t(h.triangle) * 3 + 3) {
+        out.triangleIndex = h.triangle;
+        btTransform pose = w.ShapeWorldPose(r);
+        Vector3 v[3];
+        int idx[3];
+        for (int k = 0; k < 3; ++k) {
+            idx[k] = r.meshIndices[size_t(h.triangle) * 3 + size_t(k)];
+            const btScalar* p = &r.meshVertices[size_t(idx[k]) * 3];
+            v[k] = FromBt(pose * btVector3(p[0], p[1], p[2]));
+        }
+        // Barycentric coordinates of the hit in its triangle.
+        Vector3 e0 = v[1] - v[0], e1 = v[2] - v[0], ep = h.point - v[0];
+        float d00 = Vector3::Dot(e0, e0), d01 = Vector3::Dot(e0, e1), d11 = Vector3::Dot(e1, e1);
+        float d20 = Vector3::Dot(ep, e0), d21 = Vector3::Dot(ep, e1);
+        float den = d00 * d11 - d01 * d01;
+        if (std::fabs(den) > 1e-12f) {
+            float b1 = (d11 * d20 - d01 * d21) / den, b2 = (d00 * d21 - d01 * d20) / den;
+            out.barycentricCoordinate = Vector3(1 - b1 - b2, b1, b2);
+            auto* mc = static_cast<MeshCollider*>(r.collider);
+            Mesh* m = mc->sharedMesh().get();
+            if (m && m->uv().size() == m->vertices().size()) {
+                const auto& uv = m->uv();
+                out.textureCoord = uv[size_t(idx[0])] * (1 - b1 - b2) + uv[size_t(idx[1])] * b1 + uv[size_t(idx[2])] * b2;
+            }
+        }
+    }
+    return out;
+}
+
+void SortHits(const World& w, std::vector<RawHit>& hits) {
+    std::sort(hits.begin(), hits.end(), [&w](const RawHit& a, const RawHit& b) {
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return w.colliders()[size_t(a.id)].order < w.colliders()[size_t(b.id)].order;
+    });
+}
+
+struct RayCollector : btCollisionWorld::RayResultCallback {
+    World& w;
+    Filter f;
+    bool closestOnly;
+    btVector3 from, to;
+    std::vector<RawHit> hits;
+    RayCollector(World& world, Filter filter, bool closest, btVector3 a, btVector3 b)
+        : w(world), f(filter), closestOnly(closest), from(a), to(b) {
+        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return ProxyAccepted(w, f, proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const btCollisionObject* o = r.m_collisionObject;
+        int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        int id = w.ColliderOfObject(o, part);
+        if (id < 0 || !f.Accept(w.colliders()[size_t(id)])) return m_closestHitFraction;
+        RawHit h;
+        h.id = id;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        h.normal = FromBt(n);
+        h.point = FromBt(from.lerp(to, r.m_hitFraction));
+        h.distance = float((to - from).length() * r.m_hitFraction);
+        if (o->getUserIndex() >= 0 && o->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE)
+            h.triangle = part;
+        hits.push_back(h);
+        if (closestOnly) m_closestHitFraction = std::min(m_closestHitFraction, r.m_hitFraction);
+        return m_closestHitFraction;
+    }
+};
+
+std::vector<RawHit> RayHits(World& w, const Vector3& origin, const Vector3& direction, float maxDistance,
+                            const Filter& f, bool closestOnly) {
+    Vector3 d = direction.normalized();
+    if (d == Vector3::zero || !(maxDistance > 0)) return {};
+    float len = std::min(maxDistance, kMaxCast);
+    btVector3 from = ToBt(origin), to = ToBt(origin + d * len);
+    RayCollector cb(w, f, closestOnly, from, to);
+    w.bt()->rayTest(from, to, cb);
+    // A ray does not hit what it starts inside.
+    std::erase_if(cb.hits, [&](const RawHit& h) {
+        if (h.distance > 1e-4f) return false;
+        const ColliderRec& r = w.colliders()[size_t(h.id)];
+        return PointInside(r, w.ShapeWorldPose(r), origin) || h.normal == Vector3::zero;
+    });
+    SortHits(w, cb.hits);
+    if (closestOnly && cb.hits.size() > 1) cb.hits.resize(1);
+    return cb.hits;
+}
+
+struct ContactCollector : btCollisionWorld::ContactResultCallback {
+    World& w;
+    Filter f;
+    const btCollisionObject* probe;
+    float threshold;
+    std::vector<int> ids;
+    ContactCollector(World& world, Filter filter, const btCollisionObject* p, float t)
+        : w(world), f(filter), probe(p), threshold(t) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return ProxyAccepted(w, f, proxy); }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                             const btCollisionObjectWrapper* w1, int, int i1) override {
+        if (cp.getDistance() > threshold) return 0;
+        bool firstIsProbe = w0->getCollisionObject() == probe;
+        const btCollisionObjectWrapper* other = firstIsProbe ? w1 : w0;
+        int id = w.ColliderOfShape(other->getCollisionObject(), other->getCollisionShape(), firstIsProbe ? i1 : i0);
+        if (id >= 0 && f.Accept(w.colliders()[size_t(id)]) && std::find(ids.begin(), ids.end(), id) == ids.end())
+            ids.push_back(id);
+        return 0;
+    }
+};
+
+std::vector<int> OverlapIds(World& w, btCollisionShape& shape, const btTransform& pose, const Filter& f,
+                            float threshold = 0.0f) {
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(pose);
+    ContactCollector cb(w, f, &probe, threshold);
+    w.bt()->contactTest(&probe, cb);
+    std::sort(cb.ids.begin(), cb.ids.end(),
+              [&w](int a, int b) { return w.colliders()[size_t(a)].order < w.colliders()[size_t(b)].order; });
+    return cb.ids;
+}
+
+struct SweepCollector : btCollisionWorld::ConvexResultCallback {
+    World& w;
+    Filter f;
+    const std::vector<int>& skip;
+    btVector3 from, to;
+    std::vector<RawHit> hits;
+    SweepCollector(World& world, Filter filter, const std::vector<int>& s, btVector3 a, btVector3 b)
+        : w(world), f(filter), skip(s), from(a), to(b) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return ProxyAccepted(w, f, proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        const btCollisionObject* o = r.m_hitCollisionObject;
+        int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        int id = w.ColliderOfObject(o, part);
+        if (id < 0 || !f.Accept(w.colliders()[size_t(id)])) return m_closestHitFraction;
+        if (std::find(skip.begin(), skip.end(), id) != skip.end()) return m_closestHitFraction;
+        float dist = float((to - from).length() * r.m_hitFraction);
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        int tri = o->getUserIndex() >= 0 && o->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE ? part : -1;
+        for (RawHit& h : hits)
+            if (h.id == id) {
+                if (dist < h.distance) h = RawHit{id, dist, FromBt(r.m_hitPointLocal), FromBt(n), tri};
+                return m_closestHitFraction;
+            }
+        hits.push_back(RawHit{id, dist, FromBt(r.m_hitPointLocal), FromBt(n), tri});
+        return m_closestHitFraction;
+    }
+};
+
+std::vector<RawHit> SweepHits(World& w, btConvexShape& shape, const Vector3& start, const Quaternion& rot,
+                              const Vector3& direction, float maxDistance, const Filter& f, bool closestOnly) {
+    Vector3 d = direction.normalized();
+    if (d == Vector3::zero || !(maxDistance > 0)) return {};
+    float len = std::min(maxDistance, kMaxCast);
+    btTransform a = ToBt(start, rot), b = ToBt(start + d * len, rot);
+    // What the shape overlaps at the start is reported at distance 0, as the engine does.
+    std::vector<int> inside = OverlapIds(w, shape, a, f, -1e-4f);
+    std::vector<RawHit> hits;
+    for (int id : inside) hits.push_back(RawHit{id, 0.0f, Vector3::zero, -d, -1});
+    SweepCollector cb(w, f, inside, a.getOrigin(), b.getOrigin());
+    w.bt()->convexSweepTest(&shape, a, b, cb, 0.0f);
+    hits.insert(hits.end(), cb.hits.begin(), cb.hits.end());
+    SortHits(w, hits);
+    if (closestOnly && hits.size() > 1) hits.resize(1);
+    return hits;
+}
+
+// A capsule between two end-sphere centres, as a Bullet shape and pose.
+struct CapsuleProbe {
+    btCapsuleShape shape;
+    Vector3 centre;
+    Quaternion rotation;
+    CapsuleProbe(const Vector3& p1, const Vector3& p2, float radius)
+        : shape(std::max(radius, 1e-4f), (p2 - p1).magnitude()), centre((p1 + p2) * 0.5f) {
+        Vector3 axis = (p2 - p1).normalized();
+        rotation = axis == Vector3::zero ? Quaternion::identity : Quaternion::FromToRotation(Vector3::up, axis);
+    }
+};
+
+std::vector<RaycastHit> ToHits(const World& w, const std::vector<RawHit>& raw) {
+    std::vector<RaycastHit> out;
+    out.reserve(raw.size());
+    for (const RawHit& h : raw) out.push_back(ToHit(w, h));
+    return out;
+}
+
+bool First(const World& w, const std::vector<RawHit>& raw, RaycastHit& hit) {
+    if (raw.empty()) return false;
+    hit = ToHit(w, raw[0]);
+    return true;
+}
+
+std::vector<Ref<Collider>> ToColliders(const World& w, const std::vector<int>& ids) {
+    std::vector<Ref<Collider>> out;
+    out.reserve(ids.size());
+    for (int id : ids) out.push_back(w.colliders()[size_t(id)].ref);
+    return out;
+}
+
+World* SyncedWorld() {
+    World* w = World::IfExists();
+    if (w) w->Sync();
+    return w;
+}
+
+}  // namespace
+
+// ---- hit accessors ---------------------------------------------------------------------
+
+Ref<Rigidbody> RaycastHit::rigidbody() const {
+    Collider* c = collider.get();
+    return c ? c->attachedRigidbody() : Ref<Rigidbody>();
+}
+Ref<Transform> RaycastHit::transform() const {
+    Collider* c = collider.get();
+    if (!c) return Ref<Transform>();
+    Ref<Rigidbody> rb = c->attachedRigidbody();
+    return rb ? rb->transform() : c->transform();
+}
+
+// ---- settings --------------------------------------------------------------------------
+
+Vector3 Physics::gravity() { return World::settings().gravity; }
+void Physics::set_gravity(const Vector3& g) {
+    World::settings().gravity = g;
+    if (World* w = World::IfExists()) w->bt()->setGravity(ToBt(g));
+}
+bool Physics::queriesHitTriggers() { return World::settings().queriesHitTriggers; }
+void Physics::set_queriesHitTriggers(bool q) { World::settings().queriesHitTriggers = q; }
+
+void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+    if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) {
+        Debug::LogError("IgnoreLayerCollision: layer numbers must be between 0 and 31");
+        return;
+    }
+    auto& m = World::settings().layerMatrix;
+    if (ignore) {
+        m[layer1] &= ~(1u << layer2);
+        m[layer2] &= ~(1u << layer1);
+    } else {
+        m[layer1] |= 1u << layer2;
+        m[layer2] |= 1u << layer1;
+    }
+    if (World* w = World::IfExists()) w->FilterChanged();
+}
+bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
+    if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) return false;
+    return !(World::settings().layerMatrix[layer1] & (1u << layer2));
+}
+void Physics::IgnoreCollision(const Ref<Collider>& c1, const Ref<Collider>& c2, bool ignore) {
+    Collider* a = c1.get();
+    Collider* b = c2.get();
+    if (!a || !b) {
+        Debug::LogError("IgnoreCollision: both colliders must exist");
+        return;
+    }
+    auto key = std::make_pair(std::min(a->GetInstanceID(), b->GetInstanceID()),
+                              std::max(a->GetInstanceID(), b->GetInstanceID()));
+    if (ignore) World::settings().ignoredPairs.insert(key);
+    else World::settings().ignoredPairs.erase(key);
+    if (World* w = World::IfExists()) w->FilterChanged(a, b);
+}
+bool Physics::GetIgnoreCollision(const Ref<Collider>& c1, const Ref<Collider>& c2) {
+    Collider* a = c1.get();
+    Collider* b = c2.get();
+    if (!a || !b) return false;
+    return World::settings().ignoredPairs.count({std::min(a->GetInstanceID(), b->GetInstanceID()),
+                                                 std::max(a->GetInstanceID(), b->GetInstanceID())}) != 0;
+}
+
+// ---- rays ------------------------------------------------------------------------------
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                      QueryTriggerInteraction q) {
+    RaycastHit hit;
+    return Raycast(origin, direction, hit, maxDistance, layerMask, q);
+}
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hitInfo, float maxDistance,
+                      int layerMask, QueryTriggerInteraction q) {
+    World* w = SyncedWorld();
+    if (!w) return false;
+    return First(*w, RayHits(*w, origin, direction, maxDistance, MakeFilter(layerMask, q), true), hitInfo);
+}
+bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, QueryTriggerInteraction q) {
+    return Raycast(ray.origin(), ray.direction(), maxDistance, layerMask, q);
+}
+bool Physics::Raycast(const Ray& ray, RaycastHit& hitInfo, float maxDistance, int layerMask,
+                      QueryTriggerInteraction q) {
+    return Raycast(ray.origin(), ray.direction(), hitInfo, maxDistance, layerMask, q);
+}
+std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                            int layerMask, QueryTriggerInteraction q) {
+    World* w = SyncedWorld();
+    if (!w) return {};
+    return ToHits(*w, RayHits(*w, origin, direction, maxDistance, MakeFilter(layerMask, q), false));
+}
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask,
+                                            QueryTriggerInteraction q) {
+    return RaycastAll(ray.origin(), ray.direction(), maxDistance, layerMask, q);
+}
+bool Physics::Linecast(const Vector3& start, const Vector3& end, int layerMask, QueryTriggerInteraction q) {
+    RaycastHit hit;
+    return Linecast(start, end, hit, layerMask, q);
+}
+bool Physics::Linecast(const Vector3& start, const Vector3& end, RaycastHit& hitInfo, int layerMask,
+                       QueryTriggerInteraction q) {
+    Vector3 d = end - start;
+    return Raycast(start, d, hitInfo, d.magnitude(), layerMask, q);
+}
+
+// ---- sweeps ----------------------------------------------------------------------------
+
+bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hitInfo,
+                         float maxDistance, int layerMask, QueryTriggerInteraction q) {
+    World* w = SyncedWorld();
+    if (!w) return false;
+    btSphereShape s(std::max(radius, 1e-4f));
+    return First(*w, SweepHits(*w, s, origin, Quaternion::identity, direction, maxDistance, MakeFilter(layerMask, q), true),
+                 hitInfo);
+}
+bool Physics::SphereCast(const Ray& ray, float radius, float maxDistance, int layerMask, QueryTriggerInteraction q) {
+    RaycastHit hit;
+    return SphereCast(ray.origin(), radius, ray.direction(), hit, maxDistance, layerMask, q);
+}
+bool Physics::SphereCast(const Ray& ray, float radius, RaycastHit& hitInfo, float maxDistance, int layerMask,
+                         QueryTriggerInteraction q) {
+    return SphereCast(ray.origin(), radius, ray.direction(), hitInfo, maxDistance, layerMask, q);
+}
+std::vector<RaycastHit> Physics::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
+                                               float maxDistance, int layerMask, QueryTriggerInteraction q) {
+    World* w = SyncedWorld();
+    if (!w) return {};
+    btSphereShape s(std::max(radius, 1e-4f));
+    return ToHits(*w, SweepHits(*w, s, origin, Quaternion::identity, direction, maxDistance, MakeFilter(layerMask, q), false));
+}
+std::vector<RaycastHit> Physics::SphereCastAll(const Ray& ray, float radius, float maxDistance, int layerMask,
+                                               QueryTriggerInteraction q) {
+    return SphereCastAll(ray.origin(), radius, ray.direction(), maxDistance, layerMask, q);
+}
+bool Physics::CapsuleCast(const Vector3& point1, const Vector3& point2, float radius, const Vector3& direction,
+                          float maxDistance, int layerMask, QueryTriggerInteraction q) {
+    RaycastHit hit;
+    return CapsuleCast(point1, point2, radius, direction, hit, maxDistance, layerMask, q);
+}
+bool Physics::CapsuleCast(const Vector3& point1, const Vector3& point2, float radius, const Vector3& direction,
+                          RaycastHit& hitInfo, float maxDistance, int layerMask, QueryTriggerInteraction q) {
+    World* w = SyncedWorld();
+    if (!w) return false;
+    CapsuleProbe c(point1, point2, radius);
+    return First(*w, SweepHits(*w, c.shape, c.centre, c.rotation, direction, maxDistance, MakeFilter(layerMask, q), true),
+                 hitInfo);
+}
+std::vector<RaycastHit> Physics::CapsuleCastAll(const Vector3& point1, const Vector3& point2, float radius,
+                                                const Vector3& direction, float maxDistance, int layerMask,
+                                                QueryTriggerInteraction q) {
+    World* w = SyncedWorld();
+    if (!w) return {};
+    CapsuleProbe c(point1, point2, radius);
+    return ToHits(*w, SweepHits(*w, c.shape, c.centre, c.rotation, direction, maxDistance, MakeFilter(layerMask, q), false));
+}
+
+// ---- overlaps --------------------------------------------------------------------------
+
+std::vector<Ref<Collider>> Physics::OverlapSphere(const Vector3& position, float radius, int layerMask,
+                                                  QueryTriggerInteraction q) {
+    World* w = SyncedWorld();
+    if (!w || radius < 0) return {};
+    btSphereShape s(std::max(radius, 1e-4f));
+    return ToColliders(*w, OverlapIds(*w, s, ToBt(position, Quaternion::identity), MakeFilter(layerMask, q)));
+}
+std::vector<Ref<Collider>> Physics::OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
+                                                   int layerMask, QueryTriggerInteraction q) {
+    World* w = SyncedWorld();
+    if (!w || radius < 0) return {};
+    CapsuleProbe c(point0, point1, radius);
+    return ToColliders(*w, OverlapIds(*w, c.shape, ToBt(c.centre, c.rotation), MakeFilter(layerMask, q)));
+}
+std::vector<Ref<Collider>> Physics::OverlapBox(const Vector3& center, const Vector3& halfExtents,
+                                               const Quaternion& orientation, int layerMask,
+                                               QueryTriggerInteraction q) {
+    World* w = SyncedWorld();
+    if (!w) return {};
+    Vector3 h(std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z));
+    btBoxShape box(ToBt(h));
+    box.setMargin(std::min(0.01f, std::min({h.x, h.y, h.z}) * 0.5f));
+    return ToColliders(*w, OverlapIds(*w, box, ToBt(center, orientation), MakeFilter(layerMask, q)));
+}
+bool Physics::CheckSphere(const Vector3& position, float radius, int layerMask, QueryTriggerInteraction q) {
+    return !OverlapSphere(position, radius, layerMask, q).empty();
+}
+bool Physics::CheckCapsule(const Vector3& start, const Vector3& end, float radius, int layerMask,
+                           QueryTriggerInteraction q) {
+    return !OverlapCapsule(start, end, radius, layerMask, q).empty();
+}
+bool Physics::CheckBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
+                       int layerMask, QueryTriggerInteraction q) {
+    return !OverlapBox(center, halfExtents, orientation, layerMask, q).empty();
+}
+
+bool Physics::ComputePenetration(const Ref<Collider>& colliderA, const Vector3& positionA,
+                                 const Quaternion& rotationA, const Ref<Collider>& colliderB,
+                                 const Vector3& positionB, const Quaternion& rotationB, Vector3& direction,
+                                 float& distance) {
+    direction = Vector3::zero;
+    distance = 0;
+    World* w = SyncedWorld();
+    ColliderRec* ra = w ? w->Rec(colliderA.get()) : nullptr;
+    ColliderRec* rb = w ? w->Rec(colliderB.get()) : nullptr;
+    if (!ra || !rb || !ra->shape || !rb->shape) return false;
+    btCollisionObject a, b;
+    a.setCollisionShape(ra->shape.get());
+    a.setWorldTransform(ToBt(positionA + rotationA * ra->scaledCenter, rotationA));
+    b.setCollisionShape(rb->shape.get());
+    b.setWorldTransform(ToBt(positionB + rotationB * rb->scaledCenter, rotationB));
+    struct Deepest : btCollisionWorld::ContactResultCallback {
+        const btCollisionObject* a;
+        float depth = 0;
+        btVector3 normal{0, 0, 0};
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                                 const btCollisionObjectWrapper*, int, int) override {
+            if (cp.getDistance() < depth) {
+                depth = float(cp.getDistance());
+                // The normal points from the second object toward the first.
+                normal = w0->getCollisionObject() == a ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+            }
+            return 0;
+        }
+    } cb;
+    cb.a = &a;
+    w->bt()->contactPairTest(&a, &b, cb);
+    if (cb.depth >= 0) return false;
+    direction = FromBt(cb.normal).normalized();
+    distance = -cb.depth;
+    return true;
+}
+
+Vector3 Physics::ClosestPoint(const Vector3& point, const Ref<Collider>& collider, const Vector3& position,
+                              const Quaternion& rotation) {
+    World* w = SyncedWorld();
+    ColliderRec* r = w ? w->Rec(collider.get()) : nullptr;
+    if (!r || !r->shape) return point;
+    btTransform pose = ToBt(position + rotation * r->scaledCenter, rotation);
+    if (PointInside(*r, pose, point)) return point;
+    btVector3 l = pose.invXform(ToBt(point));
+    switch (r->shape->getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE: {
+            btVector3 h = static_cast<btBoxShape*>(r->shape.get())->getHalfExtentsWithMargin();
+            for (int i = 0; i < 3; ++i) l[i] = std::max(-h[i], std::min(h[i], l[i]));
+            return FromBt(pose * l);
+        }
+        case SPHERE_SHAPE_PROXYTYPE: {
+            btScalar rad = static_cast<btSphereShape*>(r->shape.get())->getRadius();
+            return FromBt(pose * (l.length2() > 0 ? l.normalized() * rad : l));
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            auto* c = static_cast<btCapsuleShape*>(r->shape.get());
+            btVector3 q = l;
+            q[c->getUpAxis()] = std::max(-c->getHalfHeight(), std::min(c->getHalfHeight(), l[c->getUpAxis()]));
+            btVector3 off = l - q;
+            return FromBt(pose * (off.length2() > 0 ? q + off.normalized() * c->getRadius() : q));
+        }
+        default: return point;
+    }
+}
+
+void Physics::SyncTransforms() {
+    if (World* w = World::IfExists()) w->Sync(true);
+}
+
+void Physics::ForEachCollider(const std::function<void(const ColliderShape&)>& fn) {
+    World* w = SyncedWorld();
+    if (!w) return;
+    std::vector<const ColliderRec*> recs;
+    for (const ColliderRec& r : w->colliders())
+        if (r.collider && r.shape) recs.push_back(&r);
+    std::sort(recs.begin(), recs.end(), [](const ColliderRec* a, const ColliderRec* b) { return a->order < b->order; });
+    for (const ColliderRec* r : recs) {
+        ColliderShape s;
+        s.collider = r->ref;
+        btTransform pose = w->ShapeWorldPose(*r);
+        s.center = FromBt(pose.getOrigin());
+        s.rotation = FromBt(pose.getRotation());
+        s.isTrigger = r->trigger;
+        s.attached = r->body >= 0;
+        switch (r->shape->getShapeType()) {
+            case BOX_SHAPE_PROXYTYPE:
+                s.kind = ColliderShape::Kind::Box;
+                s.size = FromBt(static_cast<btBoxShape*>(r->shape.get())->getHalfExtentsWithMargin()) * 2.0f;
+                break;
+            case SPHERE_SHAPE_PROXYTYPE:
+                s.kind = ColliderShape::Kind::Sphere;
+                s.radius = float(static_cast<btSphereShape*>(r->shape.get())->getRadius());
+                break;
+            case CAPSULE_SHAPE_PROXYTYPE: {
+                auto* c = static_cast<btCapsuleShape*>(r->shape.get());
+                s.kind = ColliderShape::Kind::Capsule;
+                s.radius = float(c->getRadius());
+                s.height = float(c->getHalfHeight() * 2 + c->getRadius() * 2);
+                s.direction = c->getUpAxis();
+                break;
+            }
+            default: {
+                s.kind = ColliderShape::Kind::Mesh;
+                for (size_t i = 0; i + 2 < r->meshIndices.size(); i += 3)
+                    for (size_t k = 0; k < 3; ++k) {
+                        const btScalar* p = &r->meshVertices[size_t(r->meshIndices[i + k]) * 3];
+                        s.triangles.push_back(FromBt(pose * btVector3(p[0], p[1], p[2])));
+                    }
+                break;
+            }
+        }
+        fn(s);
+    }
+}
+
+// ---- Collider.Raycast ------------------------------------------------------------------
+
+bool Collider::Raycast(const Ray& ray, RaycastHit& hitInfo, float maxDistance) const {
+    World* w = SyncedWorld();
+    ColliderRec* r = w ? w->Rec(this) : nullptr;
+    if (!r || !r->shape || !(maxDistance > 0)) return false;
+    float len = std::min(maxDistance, kMaxCast);
+    btVector3 from = ToBt(ray.origin()), to = ToBt(ray.origin() + ray.direction() * len);
+    btTransform pose = w->ShapeWorldPose(*r);
+    btCollisionObject probe;
+    probe.setCollisionShape(r->shape.get());
+    probe.setWorldTransform(pose);
+    btCollisionWorld::ClosestRayResultCallback cb(from, to);
+    cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                    btTransform(btQuaternion::getIdentity(), to), &probe, r->shape.get(), pose, cb);
+    if (!cb.hasHit()) return false;
+    RawHit h;
+    h.id = physicsId_;
+    h.distance = float((to - from).length() * cb.m_closestHitFraction);
+    if (h.distance <= 1e-4f && PointInside(*r, pose, ray.origin())) return false;
+    h.point = FromBt(cb.m_hitPointWorld);
+    h.normal = FromBt(cb.m_hitNormalWorld);
+    hitInfo = ToHit(*w, h);
+    return true;
+}
+
+}  // namespace engine

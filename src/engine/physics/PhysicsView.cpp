@@ -1,0 +1,61 @@
+// Physics meets rendering: primitives get their colliders, and the side view draws colliders.
+#include "engine/object/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SideView.h"
+
+namespace engine {
+namespace {
+
+void AddPrimitiveCollider(const Ref<GameObject>& go, PrimitiveType type) {
+    switch (type) {
+        case PrimitiveType::Sphere: go->AddComponent<SphereCollider>(); break;
+        case PrimitiveType::Capsule:
+        case PrimitiveType::Cylinder: go->AddComponent<CapsuleCollider>(); break;  // as the engine does
+        case PrimitiveType::Cube: go->AddComponent<BoxCollider>(); break;
+        case PrimitiveType::Plane:
+        case PrimitiveType::Quad: {
+            auto mc = go->AddComponent<MeshCollider>();
+            if (auto mf = go->GetComponent<MeshFilter>()) mc->set_sharedMesh(mf->sharedMesh());
+            break;
+        }
+    }
+}
+
+void DrawShape(SideView::Canvas& canvas, const ColliderShape& s) {
+    const Color c = s.isTrigger ? SideView::kTriggerColor : SideView::kColliderColor;
+    switch (s.kind) {
+        case ColliderShape::Kind::Box:
+            canvas.Box(Matrix4x4::TRS(s.center, s.rotation, Vector3::one), Vector3::zero, s.size, c);
+            break;
+        case ColliderShape::Kind::Sphere: canvas.Circle(s.center, Vector3::forward, s.radius, c); break;
+        case ColliderShape::Kind::Capsule: {
+            Vector3 axis = s.rotation * (s.direction == 0 ? Vector3::right : s.direction == 2 ? Vector3::forward : Vector3::up);
+            float half = std::max(0.0f, s.height * 0.5f - s.radius);
+            Vector3 a = s.center + axis * half, b = s.center - axis * half;
+            canvas.Circle(a, Vector3::forward, s.radius, c);
+            canvas.Circle(b, Vector3::forward, s.radius, c);
+            Vector3 side = Vector3::Cross(axis, Vector3::forward).normalized() * s.radius;
+            canvas.Line(a + side, b + side, c);
+            canvas.Line(a - side, b - side, c);
+            break;
+        }
+        case ColliderShape::Kind::Mesh:
+            for (size_t i = 0; i + 2 < s.triangles.size(); i += 3)
+                canvas.Polyline({s.triangles[i], s.triangles[i + 1], s.triangles[i + 2]}, c, true);
+            break;
+    }
+}
+
+const bool physicsViewInstalled = [] {
+    PrimitiveColliderHook() = AddPrimitiveCollider;
+    SideView::AddShapeProvider([](SideView::Canvas& canvas) {
+        Physics::ForEachCollider([&](const ColliderShape& s) { DrawShape(canvas, s); });
+    });
+    return true;
+}();
+
+}  // namespace
+}  // namespace engine

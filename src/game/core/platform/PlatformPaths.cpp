@@ -1,0 +1,113 @@
+#include "game/core/platform/PlatformPaths.h"
+
+#include <exception>
+
+#include "engine/io/Application.h"
+#include "engine/io/Encoding.h"
+#include "engine/io/Files.h"
+#include "game/core/platform/FeatureQuery.h"
+#include "game/core/platform/PlatformTraits.h"
+#include "game/data/JsonDataFile.h"
+#include "game/data/diagnostics/DebugLog.h"
+
+namespace game {
+namespace {
+
+int Code() { return static_cast<int>(Application::platform()); }
+
+}  // namespace
+
+std::string PlatformPaths::get_DataFolder() { return Application::dataPath() + "/Data/"; }
+
+std::string PlatformPaths::get_PlatformDataRoot() {
+    switch (Code()) {
+        case 1: return Application::dataPath() + "/../..";  // out of the application bundle
+        case 2:
+        case 13: return Application::dataPath() + "/..";
+        default: return Application::dataPath();
+    }
+}
+
+std::string PlatformPaths::GetGameStateVariablesPath() { return get_DataFolder() + "GameStateVariables.json"; }
+std::string PlatformPaths::GetGameStateFilePath() { return get_DataFolder() + "GameState.json"; }
+std::string PlatformPaths::GetZoneCommandsPath() { return get_DataFolder() + "ZoneCommands.cfg"; }
+std::string PlatformPaths::GetZoneTablePath() { return get_DataFolder() + "Zones.json"; }
+std::string PlatformPaths::GetVoiceLineTablePath() { return get_DataFolder() + "VoiceLines.json"; }
+std::string PlatformPaths::GetDamageTablePath() { return get_DataFolder() + "DamageInfo.json"; }
+std::string PlatformPaths::GetLanguageListPath() { return get_DataFolder() + "Languages.json"; }
+std::string PlatformPaths::GetLocalisationFolder() { return get_DataFolder(); }
+std::string PlatformPaths::GetLocalisationSubfolder() { return "Localisation/"; }
+
+std::string PlatformPaths::GetInsightCataloguePath() {
+    return get_DataFolder() + (FeatureQuery::ConstantFalse() ? "InsightsTest.json" : "Insights.json");
+}
+
+std::string PlatformPaths::GetDebugTextFilePath() { return Application::dataPath() + "/DebugText.txt"; }
+std::string PlatformPaths::GetEventTracePath() { return Application::dataPath() + "/EventTrace.json"; }
+std::string PlatformPaths::GetStorageFolder() { return Application::dataPath() + "/Storage"; }
+std::string PlatformPaths::GetStorageLocationPrefix() { return "file://" + Application::dataPath() + kSeparator; }
+std::string PlatformPaths::GetStreamingInputPath() { return Application::streamingAssetsPath() + "/InputMappings.json"; }
+
+std::string PlatformPaths::GetStreamingPlatformPath() {
+    const int code = Code();
+    return Path::Combine(Application::streamingAssetsPath(), code == 0 || code == 1 ? "InputMac" : "InputDefault");
+}
+
+std::string PlatformPaths::GetDefaultBindingsScriptPath() {
+    if (std::optional<std::string> path = PlatformTraits::GetBindingsScriptOverride()) return *path;
+    switch (Code()) {
+        case 0:
+        case 1: return get_DataFolder() + "bindings_mac.cfg";
+        case 2:
+        case 7: return get_DataFolder() + (FeatureQuery::IsSwitchOn() ? "bindings_windows_dev.cfg" : "bindings_windows.cfg");
+        case 8: return get_DataFolder() + "bindings_ios.cfg";
+        case 9: return get_DataFolder() + "bindings_ps3.cfg";
+        case 11: return get_DataFolder() + "bindings_android.cfg";
+        case 13: return get_PlatformDataRoot() + "/bindings_linux.cfg";
+        default: return {};
+    }
+}
+
+std::string PlatformPaths::get_PersistentFolder() { return Application::persistentDataPath(); }
+std::string PlatformPaths::GetSaveFilePath() { return get_PersistentFolder() + kSeparator + "save.dat"; }
+std::string PlatformPaths::GetSaveCopyPath() { return get_PersistentFolder() + kSeparator + "save_default.dat"; }
+std::string PlatformPaths::GetUserBindingsFileName() { return "user_bindings.cfg"; }
+
+std::string PlatformPaths::GetConsoleStartupScriptPath() {
+    switch (Code()) {
+        case 0:
+        case 1:
+        case 2:
+        case 7:
+            return FeatureQuery::IsSwitchOn() ? get_DataFolder() + "console_desktop.cfg"
+                                              : get_PlatformDataRoot() + "/console.cfg";
+        case 11:
+            return get_DataFolder() + (FeatureQuery::IsSwitchOn() ? PlatformDisplayInfo::get_ConsoleScriptNameA()
+                                                                  : PlatformDisplayInfo::get_ConsoleScriptNameB());
+        default: return get_PlatformDataRoot() + "/console.cfg";
+    }
+}
+
+std::string PlatformPaths::ReadTextIfExists(const std::string& path) {
+    try {
+        if (!File::Exists(path)) return {};
+        return Encoding::UTF8_GetString(File::ReadAllBytes(path));
+    } catch (const std::exception& e) {
+        DebugLog::Log("PlatformPaths: reading " + path + " failed: " + e.what());
+        return {};
+    }
+}
+
+std::string PlatformPaths::ReadScriptText(const std::string& path) {
+    if (File::Exists(path)) {
+        try {
+            return File::ReadAllText(path);
+        } catch (const std::exception& e) {
+            DebugLog::Log("PlatformPaths: reading script " + path + " failed: " + e.what());
+            return {};
+        }
+    }
+    return JsonDataFile::LoadText(path);
+}
+
+}  // namespace game

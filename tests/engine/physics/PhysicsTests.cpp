@@ -1,0 +1,236 @@
+#include "engine/physics/Physics.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/physics/PhysicsTestSupport.h"
+#include "engine/render/Mesh.h"
+
+namespace {
+
+using namespace engine;
+using namespace physicstest;
+
+class PhysicsQueryTest : public testsupport::EngineTest {
+protected:
+    // Two 1 m boxes on the x axis, near at x = 3 (layer 0) and far at x = 6 (layer 8).
+    void TwoBoxes() {
+        nearBox = MakeBox("Near", {3, 0, 0}, {1, 1, 1}, 0);
+        farBox = MakeBox("Far", {6, 0, 0}, {1, 1, 1}, 8);
+    }
+    Ref<BoxCollider> nearBox, farBox;
+};
+
+TEST_F(PhysicsQueryTest, RayAndSphereCastsReturnHitsNearestFirst) {
+    TwoBoxes();
+    std::vector<RaycastHit> rays = Physics::RaycastAll({0, 0, 0}, Vector3::right, 100);
+    ASSERT_EQ(rays.size(), 2u);
+    EXPECT_EQ(rays[0].collider, nearBox);
+    EXPECT_NEAR(rays[0].distance, 2.5f, 1e-3f);
+    EXPECT_NEAR(rays[0].point.x, 2.5f, 1e-3f);
+    EXPECT_NEAR(rays[0].normal.x, -1.0f, 1e-3f);
+    EXPECT_EQ(rays[1].collider, farBox);
+    EXPECT_NEAR(rays[1].distance, 5.5f, 1e-3f);
+
+    std::vector<RaycastHit> spheres = Physics::SphereCastAll({0, 0, 0}, 0.25f, Vector3::right, 100);
+    ASSERT_EQ(spheres.size(), 2u);
+    EXPECT_EQ(spheres[0].collider, nearBox);
+    EXPECT_NEAR(spheres[0].distance, 2.25f, 2e-3f);
+    EXPECT_NEAR(spheres[0].point.x, 2.5f, 2e-3f);
+    EXPECT_EQ(spheres[1].collider, farBox);
+    EXPECT_NEAR(spheres[1].distance, 5.25f, 2e-3f);
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::right, hit));
+    EXPECT_EQ(hit.collider, nearBox);
+    EXPECT_EQ(hit.transform(), nearBox->transform());
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::right, hit, 2.0f));
+}
+
+TEST_F(PhysicsQueryTest, LayerMasksAndIgnoreLayersFilterEveryQuery) {
+    TwoBoxes();
+    const int onlyFar = 1 << 8;
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::right, hit, 100, onlyFar));
+    EXPECT_EQ(hit.collider, farBox);
+    ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 0.25f, Vector3::right, hit, 100, onlyFar));
+    EXPECT_EQ(hit.collider, farBox);
+    EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, Vector3::right, 100, ~onlyFar).size(), 1u);
+    EXPECT_TRUE(Physics::CheckSphere({6, 0, 0}, 0.1f, onlyFar));
+    EXPECT_FALSE(Physics::CheckSphere({6, 0, 0}, 0.1f, 1));
+    EXPECT_EQ(Physics::OverlapSphere({4.5f, 0, 0}, 2.0f).size(), 2u);
+    EXPECT_EQ(Physics::OverlapSphere({4.5f, 0, 0}, 2.0f, onlyFar).size(), 1u);
+    // The Ignore Raycast layer is out of the default mask.
+    farBox->gameObject()->set_layer(2);
+    EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, Vector3::right, 100).size(), 1u);
+}
+
+TEST_F(PhysicsQueryTest, CastStartingInsideAColliderFollowsTheEngine) {
+    TwoBoxes();
+    // A ray does not hit the box it starts in.
+    std::vector<RaycastHit> rays = Physics::RaycastAll({3, 0, 0}, Vector3::right, 100);
+    ASSERT_EQ(rays.size(), 1u);
+    EXPECT_EQ(rays[0].collider, farBox);
+    // A sphere cast reports the box it starts in at distance 0 against the direction.
+    std::vector<RaycastHit> spheres = Physics::SphereCastAll({3, 0, 0}, 0.2f, Vector3::right, 100);
+    ASSERT_EQ(spheres.size(), 2u);
+    EXPECT_EQ(spheres[0].collider, nearBox);
+    EXPECT_EQ(spheres[0].distance, 0.0f);
+    EXPECT_EQ(spheres[0].normal, -Vector3::right);
+    EXPECT_EQ(spheres[0].point, Vector3::zero);
+    EXPECT_EQ(spheres[1].collider, farBox);
+}
+
+TEST_F(PhysicsQueryTest, DegenerateQueriesHitNothing) {
+    TwoBoxes();
+    struct Case {
+        const char* name;
+        Vector3 direction;
+        float distance;
+    };
+    const Case cases[] = {
+        {"zero length", Vector3::right, 0.0f},
+        {"negative length", Vector3::right, -1.0f},
+        {"zero direction", Vector3::zero, 10.0f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(Physics::RaycastAll({2.0f, 0, 0}, c.direction, c.distance).empty()) << c.name;
+        EXPECT_TRUE(Physics::SphereCastAll({3, 0, 0}, 0.2f, c.direction, c.distance).empty()) << c.name;
+        EXPECT_TRUE(Physics::CapsuleCastAll({3, 0, 0}, {3, 0.2f, 0}, 0.2f, c.direction, c.distance).empty()) << c.name;
+    }
+}
+
+TEST_F(PhysicsQueryTest, TriggersAreHitUnlessQueriesSkipThem) {
+    TwoBoxes();
+    nearBox->set_isTrigger(true);
+    EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, Vector3::right, 100).size(), 2u);
+    EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, Vector3::right, 100, Physics::DefaultRaycastLayers,
+                                  QueryTriggerInteraction::Ignore).size(), 1u);
+    Physics::set_queriesHitTriggers(false);
+    EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, Vector3::right, 100).size(), 1u);
+    EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, Vector3::right, 100, Physics::DefaultRaycastLayers,
+                                  QueryTriggerInteraction::Collide).size(), 2u);
+}
+
+TEST_F(PhysicsQueryTest, DisabledAndMovedCollidersAreSeenAtOnce) {
+    TwoBoxes();
+    nearBox->set_enabled(false);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::right, hit));
+    EXPECT_EQ(hit.collider, farBox);
+    nearBox->set_enabled(true);
+    nearBox->transform()->set_position({1.5f, 0, 0});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::right, hit));
+    EXPECT_EQ(hit.collider, nearBox);
+    EXPECT_NEAR(hit.distance, 1.0f, 1e-3f);
+    nearBox->transform()->set_localScale({2, 2, 2});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::right, hit));
+    EXPECT_NEAR(hit.distance, 0.5f, 1e-3f);
+    EXPECT_NEAR(nearBox->bounds().size().x, 2.0f, 1e-3f);
+}
+
+TEST_F(PhysicsQueryTest, KinematicCapsuleSweptAlongTheFloorStopsAtTheWall) {
+    MakeBox("Floor", {0, -0.5f, 0}, {40, 1, 10});
+    Ref<BoxCollider> wall = MakeBox("Wall", {5, 1.5f, 0}, {1, 3, 4});
+    Ref<GameObject> character = GameObject::Create("Character");
+    character->set_layer(9);
+    character->transform()->set_position({0, 0.01f, 0});
+    Ref<CapsuleCollider> capsule = character->AddComponent<CapsuleCollider>();
+    capsule->set_radius(0.3f);
+    capsule->set_height(1.8f);
+    capsule->set_center({0, 0.9f, 0});
+    character->AddComponent<Rigidbody>()->set_isKinematic(true);
+    const int mask = ~(1 << 9);
+    const float step = 0.1f;
+    for (int i = 0; i < 100; ++i) {
+        Vector3 p = character->transform()->position();
+        Vector3 low = p + Vector3(0, 0.3f, 0), high = p + Vector3(0, 1.5f, 0);
+        RaycastHit hit;
+        if (Physics::CapsuleCast(low, high, 0.3f, Vector3::right, hit, step, mask)) {
+            EXPECT_EQ(hit.collider, wall);
+            EXPECT_NEAR(hit.normal.x, -1.0f, 1e-3f);
+            EXPECT_NEAR(hit.normal.y, 0.0f, 1e-3f);
+            EXPECT_NEAR(p.x + hit.distance, 4.5f - 0.3f, 2e-3f);
+            EXPECT_NEAR(hit.point.x, 4.5f, 2e-3f);
+            character->transform()->set_position(p + Vector3::right * hit.distance);
+            break;
+        }
+        character->transform()->set_position(p + Vector3::right * step);
+        Step(1, 0.02f);
+    }
+    EXPECT_NEAR(character->transform()->position().x, 4.2f, 2e-3f);
+    // All hits along a longer sweep: the wall only, not the floor it slides over.
+    Vector3 p = character->transform()->position();
+    auto all = Physics::CapsuleCastAll(p + Vector3(-1, 0.3f, 0), p + Vector3(-1, 1.5f, 0), 0.3f, Vector3::right, 5, mask);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_NEAR(all[0].distance, 1.0f, 2e-3f);
+    EXPECT_TRUE(Physics::CheckCapsule(p + Vector3(0.2f, 0.3f, 0), p + Vector3(0.2f, 1.5f, 0), 0.3f, mask));
+    EXPECT_FALSE(Physics::CheckCapsule(p + Vector3(0, 0.3f, 0), p + Vector3(0, 1.5f, 0), 0.29f, mask));
+}
+
+TEST_F(PhysicsQueryTest, IgnoreLayerCollisionIsSymmetricAndResetsWithThePlayer) {
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(3, 5));
+    Physics::IgnoreLayerCollision(3, 5);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(5, 3));
+    Physics::IgnoreLayerCollision(5, 3, false);
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(3, 5));
+    Physics::IgnoreLayerCollision(3, 5);
+    player.reset();
+    player = std::make_unique<Player>();
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(3, 5));
+}
+
+TEST_F(PhysicsQueryTest, ComputePenetrationGivesTheShortestWayOut) {
+    TwoBoxes();
+    Ref<GameObject> go = GameObject::Create("Ball");
+    Ref<SphereCollider> ball = go->AddComponent<SphereCollider>();
+    ball->set_radius(0.5f);
+    Vector3 dir;
+    float dist = 0;
+    ASSERT_TRUE(Physics::ComputePenetration(ball, {2.2f, 0, 0}, Quaternion::identity, nearBox, {3, 0, 0},
+                                            Quaternion::identity, dir, dist));
+    EXPECT_NEAR(dir.x, -1.0f, 1e-3f);
+    EXPECT_NEAR(dist, 0.2f, 2e-3f);
+    EXPECT_FALSE(Physics::ComputePenetration(ball, {1.0f, 0, 0}, Quaternion::identity, nearBox, {3, 0, 0},
+                                             Quaternion::identity, dir, dist));
+}
+
+TEST_F(PhysicsQueryTest, MeshColliderHitsGiveTriangleAndTextureCoordinate) {
+    Ref<Mesh> mesh = Object::CreateObject<Mesh>();
+    mesh->set_vertices({{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}});
+    mesh->set_triangles({0, 2, 1, 0, 3, 2});
+    mesh->set_uv({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    Ref<GameObject> go = GameObject::Create("Ground");
+    Ref<MeshCollider> mc = go->AddComponent<MeshCollider>();
+    mc->set_sharedMesh(mesh);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0.5f, 2, -0.5f}, Vector3::down, hit));
+    EXPECT_NEAR(hit.distance, 2.0f, 1e-3f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
+    EXPECT_EQ(hit.triangleIndex, 0);
+    EXPECT_NEAR(hit.textureCoord.x, 0.75f, 1e-3f);
+    EXPECT_NEAR(hit.textureCoord.y, 0.25f, 1e-3f);
+    // The back of a triangle is not hit.
+    EXPECT_FALSE(Physics::Raycast({0.5f, -2, -0.5f}, Vector3::up, hit));
+}
+
+TEST_F(PhysicsQueryTest, ForEachColliderListsWorldShapes) {
+    TwoBoxes();
+    Ref<GameObject> go = GameObject::Create("Pill");
+    go->transform()->set_position({0, 2, 0});
+    go->transform()->set_localScale({2, 2, 2});
+    Ref<CapsuleCollider> cap = go->AddComponent<CapsuleCollider>();
+    cap->set_direction(0);
+    std::vector<ColliderShape> shapes;
+    Physics::ForEachCollider([&](const ColliderShape& s) { shapes.push_back(s); });
+    ASSERT_EQ(shapes.size(), 3u);
+    EXPECT_EQ(shapes[0].collider, nearBox);
+    EXPECT_EQ(shapes[0].kind, ColliderShape::Kind::Box);
+    EXPECT_NEAR(shapes[0].size.x, 1.0f, 1e-4f);
+    EXPECT_EQ(shapes[2].kind, ColliderShape::Kind::Capsule);
+    EXPECT_NEAR(shapes[2].radius, 1.0f, 1e-4f);
+    EXPECT_NEAR(shapes[2].height, 4.0f, 1e-4f);
+    EXPECT_EQ(shapes[2].direction, 0);
+    EXPECT_EQ(shapes[2].center, Vector3(0, 2, 0));
+}
+
+}  // namespace
