@@ -6,6 +6,8 @@
 
 #include "engine/input/Input.h"
 #include "engine/math/Math.h"
+#include "engine/object/Debug.h"
+#include "game/core/GameRoot.h"
 #include "game/input/InputHooks.h"
 #include "game/input/InputManager.h"
 #include "game/input/InputWrapper.h"
@@ -17,7 +19,8 @@ namespace {
 // The slot table of a joystick: slot -> default action (the axis number is the slot).
 constexpr int kJoystickSlotActions[8] = {10, 11, 20, 12, 13, 0, 0, 0};
 constexpr float kJoystickDeadZone = 0.25f;
-constexpr int kLastScannedKey = 329;  // keyboard keys and mouse buttons
+constexpr int kLastScannedKey = 329;
+constexpr const char* kLogSwitchName = "input_bindings_log";  // keyboard keys and mouse buttons
 
 bool HasAxisNamed(const std::string& name) {
     static int version = -1;
@@ -34,7 +37,15 @@ bool HasAxisNamed(const std::string& name) {
 }  // namespace
 
 InputController::InputController(std::string name, int id, InputDevice* device)
-    : id_(id), name_(std::move(name)), device_(device) {}
+    : id_(id), name_(std::move(name)), device_(device) {
+    if (GameRoot::get_HasInstance()) logSwitch_ = std::make_unique<ConsoleVariable>(kLogSwitchName, 0, 1);
+}
+
+void InputController::SetBindingTable(int index) {
+    if (index != bindingTable_ && logSwitch_ && logSwitch_->get_IntValue() > 0)
+        Debug::Log("input: controller " + std::to_string(id_) + " reads binding table " + std::to_string(index));
+    bindingTable_ = index;
+}
 
 float InputController::ReadAxis(const std::string& axisName) {
     if (!HasAxisNamed(axisName)) return 0.0f;

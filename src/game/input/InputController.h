@@ -8,6 +8,7 @@
 
 #include "engine/input/KeyCode.h"
 #include "game/core/Prelude.h"
+#include "game/data/console/ConsoleVariable.h"
 #include "game/input/InputBindings.h"
 #include "game/input/InputRecorder.h"
 #include "game/input/VirtualInputState.h"
@@ -78,7 +79,7 @@ public:
     std::vector<int> GetPressedKeys() const { return pressedKeys_; }
     std::vector<float> GetRawAxes() const { return rawAxes_; }
     void set_Profile(const ControlProfileLoader* profile) { profile_ = profile; }
-    void SetBindingTable(int index) { bindingTable_ = index; }
+    void SetBindingTable(int index);
     int GetBindingTable() const { return bindingTable_; }
     InputDevice* get_Device() const { return device_; }
 
@@ -117,6 +118,9 @@ protected:
     VirtualInputState current_;
     int bindingTable_ = 0;
     InputDevice* device_ = nullptr;
+    // Logs binding-table changes; declared only while a game root exists (so that making a
+    // controller never builds one).
+    std::unique_ptr<ConsoleVariable> logSwitch_;
     InputRecorder recorder_;
     std::vector<AxisSlot> axisSlots_;
 };

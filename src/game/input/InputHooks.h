@@ -44,11 +44,6 @@ struct InputHooks {
     std::function<bool(int playerIndex, PlayerControllerSettings& out)> playerSettings =
         [](int, PlayerControllerSettings&) { return false; };
 
-    // The developer feature switch (FeatureQuery::IsSwitchOn).
-    std::function<bool()> featureSwitchOn = [] { return false; };
-    // True while the developer console's window is open.
-    std::function<bool()> consoleVisible = [] { return false; };
-
     // The desktop profile manager's joining rule: off the default level with both characters.
     std::function<bool()> bothCharactersInLevel = [] { return false; };
 

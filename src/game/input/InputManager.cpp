@@ -7,6 +7,7 @@
 #include "engine/io/JSONObject.h"
 #include "engine/object/Debug.h"
 #include "game/core/StringUtils.h"
+#include "game/core/platform/FeatureQuery.h"
 #include "game/input/InputHooks.h"
 #include "game/input/InputWrapper.h"
 #include "game/input/InputPaths.h"
@@ -90,9 +91,9 @@ void InputManager::Update() {
         if (!cardHidden_) {
             hooks.showControllerCard(false, 0.0f);
             cardHidden_ = true;
-            if (!hooks.featureSwitchOn()) cardShown_ = false;
+            if (!FeatureQuery::IsSwitchOn()) cardShown_ = false;
         }
-    } else if (!hooks.featureSwitchOn() && GameState() >= 3 && !cardShown_) {
+    } else if (!FeatureQuery::IsSwitchOn() && GameState() >= 3 && !cardShown_) {
         hooks.showControllerCard(true, 0.0f);
         cardHidden_ = false;
         cardShown_ = true;

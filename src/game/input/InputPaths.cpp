@@ -1,37 +1,30 @@
 #include "game/input/InputPaths.h"
 
 #include "engine/io/Application.h"
-#include "engine/io/Files.h"
-#include "engine/object/Debug.h"
+#include "game/core/platform/PlatformPaths.h"
+#include "game/data/JsonDataFile.h"
 
 namespace game {
 
-std::string InputPaths::AliasFile() { return Path::Combine(Application::streamingAssetsPath(), "InputMappings.json"); }
+std::string InputPaths::AliasFile() { return PlatformPaths::GetStreamingInputPath(); }
 
-std::string InputPaths::ProfileIndexFile() {
-    const int code = static_cast<int>(Application::platform());
-    return Path::Combine(Application::streamingAssetsPath(), code == 0 || code == 1 ? "InputMac.json" : "InputDefault.json");
+std::string InputPaths::ProfileIndexFile() { return PlatformPaths::GetStreamingPlatformPath(); }
+
+std::string InputPaths::DefaultBindingsFile() { return PlatformPaths::GetDefaultBindingsScriptPath(); }
+
+std::string InputPaths::UserBindingsFile() {
+    return PlatformPaths::get_PersistentFolder() + PlatformPaths::kSeparator + PlatformPaths::GetUserBindingsFileName();
 }
-
-std::string InputPaths::DefaultBindingsFile() { return Path::Combine(Application::dataPath(), "input/bindings_desktop.cfg"); }
-
-std::string InputPaths::UserBindingsFile() { return Path::Combine(Application::persistentDataPath(), "user_bindings.cfg"); }
 
 bool LoadInputDataFile(const std::string& path, const std::function<void()>& onBegin,
                        const std::function<void(const JSONObject&)>& onElement) {
-    if (!File::Exists(path)) return false;
-    std::unique_ptr<JSONObject> root;
-    try {
-        root = JSONObject::Parse(File::ReadAllText(path));
-    } catch (const std::exception& e) {
-        Debug::LogWarning("input: " + path + ": " + e.what());
-        return false;
-    }
+    // The shared loader treats a missing file as an empty table; here it means "not loaded".
+    const std::string text = JsonDataFile::LoadText(path);
+    if (text.empty()) return false;
+    const std::unique_ptr<JSONObject> root = JSONObject::Parse(text);
     if (!root || !root->IsObject()) return false;
-    onBegin();
-    for (int i = 0; i < root->Count(); ++i)
-        if (const JSONObject* element = (*root)[static_cast<std::size_t>(i)]) onElement(*element);
-    return true;
+    JsonDataFile file;
+    return file.Load(path, [&] { onBegin(); }, [&](const JSONObject& element) { onElement(element); });
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/io/Files.h"
 #include "engine/object/Debug.h"
 #include "game/core/GameRoot.h"
+#include "game/data/console/DevConsole.h"
 #include "game/input/InputHooks.h"
 #include "game/input/InputPaths.h"
 #include "game/core/StringUtils.h"
@@ -21,7 +22,10 @@ std::string Resolved(const std::string& path) {
 }
 }  // namespace
 
-void InputWrapper::OnInitialise() {}
+void InputWrapper::OnInitialise() {
+    overlaySwitch_ = std::make_unique<ConsoleVariable>(kOverlaySwitchName, 0, 1);
+    logSwitch_ = std::make_unique<ConsoleVariable>(kLogSwitchName, 0, 1);
+}
 
 void InputWrapper::OnStart() {
     manager_ = CreateInputManager();
@@ -47,7 +51,7 @@ void InputWrapper::OnUpdate() {
             break;
         }
     }
-    if (logActions_) LogActions();
+    if (logActions_ || (logSwitch_ && logSwitch_->get_IntValue() > 0)) LogActions();
 }
 
 void InputWrapper::LogActions() const {
@@ -137,7 +141,11 @@ void InputWrapper::SetMenuInputMode(bool on) {
     if (InputWrapper* w = Instance()) w->menuInputMode_ = on;
 }
 
-bool InputWrapper::IsInputAllowed(bool force) { return force || !InputHooks::Get().consoleVisible(); }
+bool InputWrapper::IsInputAllowed(bool force) {
+    if (force || !GameRoot::get_HasInstance()) return true;
+    const DevConsole* console = DevConsole::get_Instance();
+    return console == nullptr || !console->get_IsVisible();
+}
 
 bool InputWrapper::GetKey(KeyCode key, bool force) { return IsInputAllowed(force) && Input::GetKey(key); }
 bool InputWrapper::GetKey(const std::string& name, bool force) { return IsInputAllowed(force) && Input::GetKey(name); }

@@ -11,6 +11,7 @@
 #include "engine/input/KeyCode.h"
 #include "game/core/ManagerBase.h"
 #include "game/core/Prelude.h"
+#include "game/data/console/ConsoleVariable.h"
 #include "game/input/InputManager.h"
 
 namespace game {
@@ -36,6 +37,7 @@ public:
     void set_InputBlocked(bool blocked);
     InputManager* get_Manager() const { return manager_.get(); }
     bool get_MenuInputMode() const { return menuInputMode_; }
+    const ConsoleVariable* get_OverlaySwitch() const { return overlaySwitch_.get(); }
     bool get_OverlayForced() const { return overlayForced_; }
     void set_OverlayForced(bool on) { overlayForced_ = on; }
 
@@ -86,7 +88,10 @@ public:
     // The same, for a caller that names the file: any other path is refused (logged, false).
     static bool SaveBindings(const std::string& filePath);
 
-    // A log line per action going down or up on every controller (developer switch).
+    // A log line per action going down or up on every controller: this flag (the program's
+    // command line) or the console variable of that name above 0.
+    static constexpr const char* kLogSwitchName = "input_log";
+    static constexpr const char* kOverlaySwitchName = "input_overlay";
     static bool get_LogActions() { return logActions_; }
     static void set_LogActions(bool on) { logActions_ = on; }
 
@@ -95,6 +100,8 @@ private:
 
     bool overlayForced_ = false;
     std::unique_ptr<InputManager> manager_;
+    std::unique_ptr<ConsoleVariable> overlaySwitch_;
+    std::unique_ptr<ConsoleVariable> logSwitch_;
     bool inputBlocked_ = false;
     bool menuInputMode_ = false;
 

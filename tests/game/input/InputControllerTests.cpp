@@ -4,6 +4,8 @@
 
 #include "../../support/EngineFixture.h"
 #include "engine/input/ScriptedInput.h"
+#include "game/core/Boot.h"
+#include "game/data/console/DevConsole.h"
 #include "game/input/InputHooks.h"
 
 using engine::KeyCode;
@@ -29,6 +31,12 @@ protected:
         Step();
         joystick->Update();
         keyboard->Update();
+    }
+
+    // Boots the game root, whose developer console gates the reads.
+    static void SetConsoleOpen(bool open) {
+        game::Boot();
+        game::DevConsole::get_Instance()->set_IsVisible(open);
     }
 
     ScriptedInput* input = nullptr;
@@ -134,7 +142,7 @@ TEST_F(InputControllerTest, EachControllerReadsItsOwnTable) {
 }
 
 TEST_F(InputControllerTest, TabCountsAsPauseDownEvenWithConsoleOpen) {
-    InputHooks::Get().consoleVisible = [] { return true; };
+    SetConsoleOpen(true);
     input->Tap(KeyCode::Tab);
     Frame();
     EXPECT_TRUE(keyboard->GetButtonDown(19));
@@ -145,8 +153,7 @@ TEST_F(InputControllerTest, TabCountsAsPauseDownEvenWithConsoleOpen) {
 }
 
 TEST_F(InputControllerTest, ConsoleOpenGatesDeviceReads) {
-    bool open = true;
-    InputHooks::Get().consoleVisible = [&] { return open; };
+    SetConsoleOpen(true);
     device.AddButtonBinding(0, 1, static_cast<int>(KeyCode::Space), 1.0f);
     device.Table(0).AddAxisBinding(0, 10);
     input->Press(KeyCode::Space);
@@ -154,7 +161,7 @@ TEST_F(InputControllerTest, ConsoleOpenGatesDeviceReads) {
     Frame();
     EXPECT_FALSE(keyboard->GetButton(1));
     EXPECT_FALSE(joystick->GetButton(10));
-    open = false;
+    SetConsoleOpen(false);
     Frame();
     EXPECT_TRUE(keyboard->GetButtonDown(1));
     EXPECT_FLOAT_EQ(joystick->GetAxis(10), 1.0f);

@@ -9,6 +9,8 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/io/Application.h"
 #include "engine/scene/Time.h"
+#include "game/core/Boot.h"
+#include "game/data/console/DevConsole.h"
 #include "game/input/InputHooks.h"
 
 using engine::KeyCode;
@@ -202,13 +204,13 @@ TEST_F(InputManagerTest, KeyboardManagerJoinsOnATypingKey) {
     EXPECT_EQ(m.Count(), 0);  // a modifier is held
     input->Release(KeyCode::LeftShift);
 
-    bool consoleOpen = true;
-    InputHooks::Get().consoleVisible = [&] { return consoleOpen; };
+    game::Boot();
+    game::DevConsole::get_Instance()->set_IsVisible(true);
     input->Tap(KeyCode::Space);
     Frame(m);
     EXPECT_EQ(m.Count(), 0);
 
-    consoleOpen = false;
+    game::DevConsole::get_Instance()->set_IsVisible(false);
     Frame(m);
     input->Tap(KeyCode::Space);
     Frame(m);
@@ -264,7 +266,7 @@ TEST_F(InputFilesTest, AliasesMatchNameFragments) {
 
 TEST_F(InputFilesTest, ProfilesLoadFromTheIndexAndRemapAJoystick) {
     engine::Application::set_platform(engine::RuntimePlatform(1));
-    Write("InputMac.json", R"({"entry": {"file": "PadProfile.json"}, "entry": {"file": "Missing.json"}, "entry": {"file": ""}})");
+    Write("InputMac", R"({"entry": {"file": "PadProfile.json"}, "entry": {"file": "Missing.json"}, "entry": {"file": ""}})");
     Write("PadProfile.json", R"({"entry": {"name": "Pad"}, "entry": {"buttonFrom": "JoystickButton0", "buttonTo": "JoystickButton3"},
                                  "entry": {"axisFrom": "1", "axisTo": "4"}, "entry": {"flag": true}})");
     game::DesktopProfileInputManager m;
@@ -289,7 +291,7 @@ TEST_F(InputFilesTest, ProfilesLoadFromTheIndexAndRemapAJoystick) {
 
 TEST_F(InputFilesTest, BrokenProfileFilesAreSkipped) {
     engine::Application::set_platform(engine::RuntimePlatform(0));
-    Write("InputMac.json", R"({"entry": {"file": "Broken.json"}, "entry": {"file": "List.json"}})");
+    Write("InputMac", R"({"entry": {"file": "Broken.json"}, "entry": {"file": "List.json"}})");
     Write("Broken.json", "not json at all");
     Write("List.json", "[1, 2]");
     game::DesktopProfileInputManager m;
