@@ -35,7 +35,7 @@ void InputWrapper::OnStart() {
 
 void InputWrapper::OnShutdown() {}
 
-void InputWrapper::OnDrawGui() {
+void InputWrapper::RemoveAllControllers() {
     if (manager_) manager_->RemoveAllControllers();
 }
 

@@ -28,8 +28,9 @@ public:
     void OnStart() override;
     void OnShutdown() override;
     void OnUpdate() override;
-    // The hook the game root does not call: drops every controller.
-    void OnDrawGui() override;
+    // Drops every controller (the manager hook that the game root never calls; the GUI hook is
+    // called every GUI pass now, so this is a plain member).
+    void RemoveAllControllers();
     // A platform message; 1 (a local player left, carrying its id) drops that controller.
     void HandleMessage(int message, int value, int carriedId);
 

@@ -213,3 +213,26 @@ TEST_F(InputControllerTest, ConnectionAndIdleness) {
     EXPECT_FALSE(keyboard->IsIdle(0.25f));
     EXPECT_TRUE(keyboard->IsIdleNow());
 }
+
+TEST_F(InputControllerTest, RecorderReplacesLiveInputWhilePlaying) {
+    device.AddButtonBinding(0, 1, static_cast<int>(KeyCode::JoystickButton0), 1.0f);
+    game::InputRecorder& recorder = joystick->get_Recorder();
+    recorder.StartRecording();
+    input->PressJoystickButton(1, 0);
+    Frame();
+    input->ReleaseJoystickButton(1, 0);
+    Frame();
+    Frame();
+    recorder.StopRecording();
+    ASSERT_EQ(recorder.get_Frames().size(), 3u);
+    EXPECT_TRUE(recorder.get_Frames()[0].state.IsPressed(1));
+
+    recorder.StartPlayback();
+    input->PressJoystickButton(1, 5);  // live input is not polled while playing
+    Frame();
+    EXPECT_TRUE(joystick->GetButton(1));
+    EXPECT_TRUE(joystick->GetPressedKeys().empty());
+    recorder.StopPlayback();
+    Frame();
+    EXPECT_EQ(joystick->GetPressedKeys(), (std::vector<int>{335}));
+}
