@@ -7,6 +7,7 @@
 #include "game/core/Boot.h"
 #include "game/data/console/DevConsole.h"
 #include "game/input/InputHooks.h"
+#include "game/input/InputManager.h"
 
 using engine::KeyCode;
 using engine::ScriptedInput;
@@ -235,4 +236,25 @@ TEST_F(InputControllerTest, RecorderReplacesLiveInputWhilePlaying) {
     recorder.StopPlayback();
     Frame();
     EXPECT_EQ(joystick->GetPressedKeys(), (std::vector<int>{335}));
+}
+
+TEST_F(InputControllerTest, TouchControllerIdCollidesWithNoDeviceOrPlayer) {
+    // Not the keyboard, no engine joystick (1 to 8), no character id (4 to 6).
+    EXPECT_NE(game::kTouchControllerId, game::kKeyboardControllerId);
+    EXPECT_GT(game::kTouchControllerId, engine::keys::kMaxJoysticks);
+    for (int code = 330; code < engine::keys::kCount; ++code)
+        EXPECT_NE(game::InputManager::JoystickFromKeyCode(code), game::kTouchControllerId);
+
+    // A controller with that id reads no joystick's buttons or axes.
+    auto touch = InputController::Create<InputController>("Touch", game::kTouchControllerId, &device);
+    device.Table(0).AddAxisBinding(0, 10);
+    for (int j = 1; j <= 4; ++j) {
+        input->ConnectJoystick(j, "Pad");
+        input->PressJoystickButton(j, 0);
+        input->SetJoystickAxis(j, 0, 1.0f);
+    }
+    Step();
+    touch->Update();
+    EXPECT_TRUE(touch->GetPressedKeys().empty());
+    EXPECT_FALSE(touch->GetButton(10));
 }
