@@ -20,6 +20,11 @@ std::string Resolved(const std::string& path) {
     const auto full = std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
     return error ? std::string() : full.string();
 }
+bool HasAnyBinding(const InputDevice& device) {
+    for (int t = 0; t < InputDevice::kTableCount; ++t)
+        if (!device.Table(t).buttons.empty() || !device.Table(t).axes.empty()) return true;
+    return false;
+}
 }  // namespace
 
 void InputWrapper::OnInitialise() {
@@ -173,11 +178,16 @@ bool InputWrapper::GetButtonUpIfEnabled(const std::string& buttonName, bool forc
 int InputWrapper::RunBindingsScript() {
     InputManager* m = get_InputManager();
     if (m == nullptr) return -1;
-    std::string path = InputPaths::UserBindingsFile();
-    if (!File::Exists(path)) path = InputPaths::DefaultBindingsFile();
-    if (!File::Exists(path)) return -1;
-    const int refused = m->get_Device().ApplyBindingsText(File::ReadAllText(path));
-    if (refused > 0) Debug::LogWarning("input: " + std::to_string(refused) + " lines of " + path + " were refused");
+    InputDevice& device = m->get_Device();
+    int refused = -1;
+    for (const std::string& path : {InputPaths::UserBindingsFile(), InputPaths::DefaultBindingsFile()}) {
+        if (path.empty() || !File::Exists(path)) continue;
+        refused = device.ApplyBindingsText(File::ReadAllText(path));
+        if (refused > 0) Debug::LogWarning("input: " + std::to_string(refused) + " lines of " + path + " were refused");
+        // The saved file is a whole snapshot; only one that bound nothing falls back to the
+        // shipped script.
+        if (HasAnyBinding(device)) break;
+    }
     return refused;
 }
 

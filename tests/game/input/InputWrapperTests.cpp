@@ -216,3 +216,10 @@ TEST_F(InputWrapperTest, ActionLogFollowsItsConsoleVariable) {
     Step();
     EXPECT_TRUE(engine::Debug::Contains("input: controller 1 Special down 1"));
 }
+
+TEST_F(InputWrapperTest, SavedFileThatBindsNothingFallsBackToTheShippedScript) {
+    engine::File::WriteAllText(game::InputPaths::UserBindingsFile(), "quit\n");
+    Device().ClearAll();
+    EXPECT_EQ(InputWrapper::RunBindingsScript(), 0);
+    EXPECT_EQ(Device().ActionForKey(0, static_cast<int>(KeyCode::Space)), 1);
+}
