@@ -32,6 +32,10 @@ protected:
         hooks.broadcast = [this](int message, int value, int id) { messages.push_back({message, value, id}); };
         hooks.showControllerCard = [this](bool show, float) { cardRequests.push_back(show); };
     }
+    void TearDown() override {
+        engine::Application::set_platform(engine::RuntimePlatform(2));  // the default desktop player
+        EngineTest::TearDown();
+    }
     void Frame(InputManager& m) {
         Step();
         m.Update();
@@ -286,7 +290,6 @@ TEST_F(InputFilesTest, ProfilesLoadFromTheIndexAndRemapAJoystick) {
     ASSERT_EQ(m.Count(), 1);
     EXPECT_TRUE(m.GetController(0)->GetButton(1));
     EXPECT_FLOAT_EQ(m.GetController(0)->GetAxis(10), 0.9f);
-    engine::Application::set_platform(engine::RuntimePlatform(2));
 }
 
 TEST_F(InputFilesTest, BrokenProfileFilesAreSkipped) {
@@ -296,5 +299,19 @@ TEST_F(InputFilesTest, BrokenProfileFilesAreSkipped) {
     Write("List.json", "[1, 2]");
     game::DesktopProfileInputManager m;
     EXPECT_TRUE(m.get_Profiles().empty());
-    engine::Application::set_platform(engine::RuntimePlatform(2));
+}
+
+TEST_F(InputManagerTest, ShippedProfilesAndAliasesLoad) {
+    engine::Application::set_platform(engine::RuntimePlatform(1));
+    game::DesktopProfileInputManager m;
+    m.Initialise();
+    ASSERT_EQ(m.get_Profiles().size(), 2u);
+    const game::ControlProfileLoader* nintendo = m.FindProfileFor("Nintendo Switch Pro Controller");
+    ASSERT_NE(nintendo, nullptr);
+    EXPECT_EQ(nintendo->buttonMap.at(330), 331);
+    const game::ControlProfileLoader* standard = m.FindProfileFor("Xbox 360 Controller");
+    ASSERT_NE(standard, nullptr);
+    EXPECT_TRUE(standard->buttonMap.empty());
+    EXPECT_TRUE(m.IsAlias("playstation", "PS4 Controller"));
+    EXPECT_TRUE(m.IsAlias("xbox", "Xbox One S Controller"));
 }
