@@ -175,6 +175,11 @@ bool InputWrapper::GetButtonUpIfEnabled(const std::string& buttonName, bool forc
     return Input::GetButtonUp(buttonName);
 }
 
+void InputWrapper::RunConsoleScript(const std::string& scriptPath) {
+    if (!GameRoot::get_HasInstance()) return;
+    if (DevConsole* console = DevConsole::get_Instance()) console->ExecFile(scriptPath);
+}
+
 int InputWrapper::RunBindingsScript() {
     InputManager* m = get_InputManager();
     if (m == nullptr) return -1;

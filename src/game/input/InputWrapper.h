@@ -79,6 +79,9 @@ public:
     static bool GetButtonDownIfEnabled(const std::string& buttonName, bool force);
     static bool GetButtonUpIfEnabled(const std::string& buttonName, bool force);
 
+    // Queues a console script (not used for bindings, which run as data); nothing without a
+    // console.
+    static void RunConsoleScript(const std::string& scriptPath);
     // The bindings are kept as the text of the console's binding commands. At start the
     // player's saved file (or, without one, the shipped script) is applied as data: only
     // binding commands are accepted, every other line is refused. Answers the refused count
