@@ -60,7 +60,8 @@ std::unique_ptr<VoiceLineEntry> ParseEntry(const JSONObject& node, int position)
     const JSONObject* subtitles = node.GetField(VoiceLineTable::kSubtitles);
     const bool hasSubtitles = subtitles != nullptr;
     if (hasSubtitles) subtitles = Values(node, VoiceLineTable::kSubtitles);
-    auto shortOf = [n](const JSONObject* values) { return values == nullptr || values->Count() < n; };
+    // An entry without variants (a new one saved by a tool) needs no value lists.
+    auto shortOf = [n](const JSONObject* values) { return n > 0 && (values == nullptr || values->Count() < n); };
     if (shortOf(keys) || shortOf(clips) || shortOf(numbers) || (hasSubtitles && shortOf(subtitles))) {
         Warn("entry " + who + " has fewer than " + std::to_string(n) + " keys, clips, subtitles or numbers; skipped");
         return nullptr;
@@ -83,7 +84,7 @@ std::unique_ptr<VoiceLineEntry> ParseEntry(const JSONObject& node, int position)
 
     for (int j = 0; j < n; ++j) {
         const auto at = static_cast<std::size_t>(j);
-        (*entry->localisationKeys)[at] = ValueText(*keys->list[at]);
+        (*entry->localisationKeys)[at] = ValueText(*keys->list[at]);  // n > 0: the lists are there
         (*entry->audioClipNames)[at] = ValueText(*clips->list[at]);
         if (hasSubtitles) {
             std::string resource = ValueText(*subtitles->list[at]);
