@@ -1,9 +1,525 @@
 #include "game/core/GameManager.h"
 
+#include "engine/gui/GUI.h"
+#include "engine/io/Application.h"
+#include "engine/io/Device.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/object/Debug.h"
+#include "engine/object/Exception.h"
 #include "engine/object/Reflection.h"
+#include "engine/object/Transform.h"
+#include "engine/scene/Time.h"
+#include "game/core/DelayedCallScheduler.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameRoot.h"
+#include "game/core/OverlayHooks.h"
+#include "game/core/platform/LocalPlayerManager.h"
+#include "game/core/platform/PlatformFactory.h"
 
 namespace game {
 
-void GameManager::Awake() { set_Instance(Ref<GameManager>(this)); }
+namespace {
+
+// Log lines of the game manager write nothing, as every plain log entry point of the game.
+void Log(const std::string& /*line*/) {}
+
+constexpr const char* kContainerAName = "SpawnedObjects";
+constexpr const char* kContainerBName = "SpawnedPersistentObjects";
+constexpr float kSwitchLock = 0.1f;
+
+constexpr GameEventId Event(int id) { return static_cast<GameEventId>(id); }
+
+// The root's event bus, without making a root to ask (this runs during shut-down too).
+EventManager* Bus() { return GameRoot::get_HasInstance() ? EventManager::Get() : nullptr; }
+
+void Dispatch(int id, const Ref<GameObject>& sender = Ref<GameObject>()) {
+    if (EventManager* bus = Bus()) bus->Dispatch(Event(id), sender, nullptr);
+}
+
+template <class F, class... Args>
+auto Ask(const F& link, decltype(link(std::declval<Args>()...)) fallback, Args&&... args) {
+    return link ? link(std::forward<Args>(args)...) : fallback;
+}
+
+template <class F, class... Args>
+void Tell(const F& link, Args&&... args) {
+    if (link) link(std::forward<Args>(args)...);
+}
+
+bool Alive(const Ref<GameObject>& go) { return go.IsSet() && static_cast<bool>(go); }
+
+}  // namespace
+
+GameManagerLinks& GameManager::links() {
+    static GameManagerLinks links;
+    return links;
+}
+
+namespace {
+struct DevSwitchDeclaration {
+    const char* name;
+    int defaultValue;
+    int flags;
+};
+// In creation order: debug features, switch restriction, feature A, the update's switches 4 to
+// 12, the zone grace switch, feature B and debug mode one.
+constexpr std::array<DevSwitchDeclaration, GameManager::kConsoleVariableCount> kDevSwitches = {{
+    {"gm_debug_features", 0, 0},
+    {"gm_switch_restriction", 0, 0},
+    {"gm_feature_a", 1, 0},
+    {"gm_update_switch_4", 0, 1},
+    {"gm_update_switch_5", 0, 0},
+    {"gm_update_switch_6", 0, 0},
+    {"gm_update_switch_7", 0, 0},
+    {"gm_update_switch_8", 0, 0},
+    {"gm_update_switch_9", 0, 0},
+    {"gm_update_switch_10", 0, 1},
+    {"gm_update_switch_11", 0, 1},
+    {"gm_update_switch_12", 0, 1},
+    {"gm_zone_grace", 0, 1},
+    {"gm_feature_b", 0, 1},
+    {"gm_debug_mode", 0, 0},
+}};
+}  // namespace
+
+GameManager::GameManager() = default;
+
+const std::array<const char*, GameManager::kConsoleVariableCount>& GameManager::DevSwitchNames() {
+    static const std::array<const char*, kConsoleVariableCount> names = [] {
+        std::array<const char*, kConsoleVariableCount> out{};
+        for (size_t i = 0; i < out.size(); ++i) out[i] = kDevSwitches[i].name;
+        return out;
+    }();
+    return names;
+}
+
+void GameManager::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("introDuration", introDuration_);
+    r.Field("quitDelay", quitDelay_);
+    r.Field("quitWait", quitWait_);
+    r.Field("respawnHold", respawnHold_);
+    r.Field("respawnSkipWindow", respawnSkipWindow_);
+    r.Field("respawnFadeDelay", respawnFadeDelay_);
+    r.Field("respawnFadeDuration", respawnFadeDuration_);
+    r.Field("transitionInDuration", transitionInDuration_);
+    r.Field("transitionOutDuration", transitionOutDuration_);
+    r.Field("zoneGrace", zoneGrace_);
+    r.Field("levelText", levelText_);
+}
+
+// --- Lifecycle ---
+
+void GameManager::Awake() {
+    statisticsOverlayEnabled_ = Debug::isDebugBuild();
+    set_Instance(Ref<GameManager>(this));
+    for (size_t i = 0; i < kDevSwitches.size(); ++i)
+        devSwitches_[i] = std::make_unique<ConsoleVariable>(kDevSwitches[i].name, kDevSwitches[i].defaultValue,
+                                                            kDevSwitches[i].flags);
+    for (RealtimeGameTimer& timer : realtimePair_) timer = RealtimeGameTimer();
+    RestartTimers();
+    switchingBlocked_ = false;
+    savedTimeScale_ = 1.0f;
+}
+
+void GameManager::OnEnable() {
+    if (HandlerStack* stack = HandlerStack::Get()) stack->Register(this);
+    Screen::set_lockCursor(true);
+    RebuildContainers();
+    if (EventManager* bus = Bus()) {
+        bus->AddListener(GameEventHandler::Bind(this, &GameManager::OnZoneSet), Event(45));
+        bus->AddListener(GameEventHandler::Bind(this, &GameManager::OnZoneChanged), Event(49));
+        listening_ = true;
+    }
+}
+
+void GameManager::OnDisable() {
+    if (HandlerStack* stack = HandlerStack::Get()) stack->Unregister(this);
+    DestroyContainers(false);
+    if (listening_) {
+        if (EventManager* bus = Bus()) {
+            bus->RemoveListener(GameEventHandler::Bind(this, &GameManager::OnZoneSet), Event(45));
+            bus->RemoveListener(GameEventHandler::Bind(this, &GameManager::OnZoneChanged), Event(49));
+        }
+        listening_ = false;
+    }
+}
+
+void GameManager::OnLevelWasLoaded(int /*level*/) {
+    if (!get_HasInstance() || get_Instance().identity() != this) return;
+    SetPaused(false, true);
+    if (Ask(links().interfaceExists, true)) Tell(links().interfaceClearPauseLock);
+    RebuildContainers();
+}
+
+void GameManager::OnZoneSet(GameEventId, Ref<GameObject>, GameEventArgs*) {
+    overlayShown_ = false;
+    raiseContainersEvent_ = true;
+    realtimeTimerB_.Start();
+    zoneTimer_.Start();
+}
+
+void GameManager::OnZoneChanged(GameEventId, Ref<GameObject>, GameEventArgs*) {
+    if (!Ask(links().isOnDefaultLevel, false)) return;
+    if (LocalPlayerManager* players = GameRoot::get_HasInstance() ? LocalPlayerManager::get_Instance() : nullptr) players->RemoveAllButFirst();
+}
+
+// --- Play state ---
+
+void GameManager::SetState(int state) {
+    state_ = state;
+    stateTimer_.Start();
+    Dispatch(62);
+}
+
+bool GameManager::TryBeginIntro() {
+    if (state_ != 1) {
+        Log("intro refused in state " + std::to_string(state_));
+        return false;
+    }
+    state_ = 2;
+    stateTimer_.Start();
+    return true;
+}
+
+bool GameManager::TryBeginExitFromPlaying() {
+    if (state_ != 3) {
+        Log("exit refused in state " + std::to_string(state_));
+        return false;
+    }
+    state_ = 5;
+    stateTimer_.Start();
+    return true;
+}
+
+void GameManager::Quit() {
+    if (state_ == 1) {
+        Application::Quit();
+        return;
+    }
+    if (state_ != 5 && state_ != 6) {
+        state_ = 5;
+        stateTimer_.Start();
+    }
+    quitRequested_ = true;
+}
+
+float GameManager::GetStateProgress() const {
+    if (!stateTimer_.IsRunning()) return 1.0f;
+    const float elapsed = stateTimer_.get_Elapsed();
+    float duration = 0.0f;
+    switch (state_) {
+        case 2: duration = introDuration_; break;
+        case 5: duration = quitDelay_; break;
+        case 6: duration = quitWait_; break;
+        case 8: duration = respawnHold_; break;
+        case 9:
+            if (respawnFadeDelay_ == 0.0f || respawnFadeDuration_ == 0.0f) return 1.0f;
+            return Mathf::Clamp01((elapsed - respawnFadeDelay_) / respawnFadeDuration_);
+        case 10:
+        case 12: duration = transitionInDuration_; break;
+        case 11:
+        case 13: duration = transitionOutDuration_; break;
+        default: return 1.0f;
+    }
+    if (duration == 0.0f) return 1.0f;
+    return Mathf::Clamp01(elapsed / duration);
+}
+
+bool GameManager::IsInterfaceBusy() const {
+    if (!Ask(links().interfaceExists, true)) throw NullReferenceException("GameManager: no in-game interface manager");
+    return Ask(links().interfaceBusy, false);
+}
+
+void GameManager::SetPaused(bool pause, bool withMenu) {
+    if (pause) {
+        if (state_ != 3) return;
+        if (OverlayHooks::get_Instance() == nullptr) throw NullReferenceException("GameManager: no overlay hooks");
+        if (IsInterfaceBusy()) return;
+        if (!Ask(links().isOnDefaultLevel, false)) {
+            savedTimeScale_ = Time::timeScale();
+            Time::set_timeScale(0.0f);
+        }
+        pausedWithMenu_ = withMenu;
+        state_ = 4;
+        Dispatch(43);
+        return;
+    }
+    if (state_ != 4) return;
+    if (OverlayHooks::get_Instance() == nullptr) throw NullReferenceException("GameManager: no overlay hooks");
+    Time::set_timeScale(savedTimeScale_);
+    state_ = 3;
+    if (!Ask(links().interfaceExists, true)) throw NullReferenceException("GameManager: no in-game interface manager");
+    Tell(links().interfaceClearPauseLock);
+    Dispatch(44);
+}
+
+// --- Characters ---
+
+Ref<GameObject> GameManager::GetCharacter(int id) const {
+    if (id != kGirl && id != kFox) return Ref<GameObject>();
+    return characters_[static_cast<size_t>(IdToSlot(id))];
+}
+
+void GameManager::SetCharacter(int id, const Ref<GameObject>& character) {
+    if (id != kGirl && id != kFox) return;
+    const bool accepted = links().checkCharacter ? links().checkCharacter(id, character) : Alive(character);
+    if (!accepted) {
+        Log("character refused for id " + std::to_string(id));
+        return;
+    }
+    characters_[static_cast<size_t>(IdToSlot(id))] = character;
+    Tell(links().refreshAvatar);
+}
+
+namespace {
+bool BothPresent(const std::array<Ref<GameObject>, 2>& characters) {
+    if (const auto& link = GameManager::links().bothCharactersPresent) return link();
+    return Alive(characters[0]) && Alive(characters[1]);
+}
+}  // namespace
+
+void GameManager::SwitchCharacter(bool force) {
+    if (switchingBlocked_ || !BothPresent(characters_)) return;
+    if (Ask(links().eitherCharacterQueryA, false) && !Ask(links().eitherCharacterQueryB, false) && !force) return;
+    if (!switchingAllowed_ || !sharedControl_) return;
+    if (GetDevSwitch(2) > 0) {
+        const Ref<GameObject> active = GetActiveCharacter();
+        if (!Alive(active)) return;
+        if (!Ask(links().controllerAllowsSwitch, false, active, activeCharacterId_)) return;
+    }
+    activeCharacterId_ = activeCharacterId_ == kGirl ? kFox : kGirl;
+    ApplyActiveCharacter();
+    if (DelayedCallScheduler* scheduler = GameRoot::get_HasInstance() ? GameRoot::GetFromRoot<DelayedCallScheduler>() : nullptr) {
+        switchingAllowed_ = false;
+        const Ref<GameManager> self(this);
+        scheduler->Schedule(ActionHandler([self] {
+                                if (self) self->EnableSwitching();
+                            }),
+                            kSwitchLock);
+    }
+}
+
+void GameManager::SetActiveCharacter(int id) {
+    if (!BothPresent(characters_) || Ask(links().eitherCharacterQueryA, false)) return;
+    activeCharacterId_ = id == kFox ? kFox : kGirl;
+    ApplyActiveCharacter();
+}
+
+void GameManager::ResetToGirl() {
+    if (activeCharacterId_ == kGirl) {
+        Tell(links().setWatcherFlag, true);
+        return;
+    }
+    Tell(links().setWatcherFlag, false);
+    activeCharacterId_ = kGirl;
+    ApplyActiveCharacter();
+}
+
+void GameManager::ApplyActiveCharacter() {
+    if (!BothPresent(characters_)) return;
+    Tell(links().handControlTo, activeCharacterId_);
+    Dispatch(activeCharacterId_ == kGirl ? 36 : 37, gameObject());
+}
+
+Ref<GameObject> GameManager::GetAnchor(int id) const {
+    if (id != kGirl && id != kFox) return Ref<GameObject>();
+    return anchors_[static_cast<size_t>(IdToSlot(id))];
+}
+
+void GameManager::RegisterAnchor(int characterId, const Ref<GameObject>& marker) {
+    if (characterId != kGirl && characterId != kFox) return;
+    anchors_[static_cast<size_t>(IdToSlot(characterId))] = marker;
+}
+
+void GameManager::UnregisterAnchor(int characterId, const Ref<GameObject>& marker) {
+    if (characterId != kGirl && characterId != kFox) return;
+    Ref<GameObject>& slot = anchors_[static_cast<size_t>(IdToSlot(characterId))];
+    if (slot.identity() == marker.identity()) slot = Ref<GameObject>();
+}
+
+// --- Spawning ---
+
+void GameManager::DestroyContainers(bool rename) {
+    for (Ref<GameObject>* container : {&containerA_, &containerB_}) {
+        if (Alive(*container)) {
+            // The new container takes the name while the old one waits for the end of the frame.
+            if (rename) (*container)->set_name((*container)->name() + " (old)");
+            Object::Destroy(*container);
+        }
+        *container = Ref<GameObject>();
+    }
+}
+
+void GameManager::RebuildContainers() {
+    stateTimer_.Start();
+    DestroyContainers(true);
+    containerA_ = GameObject::Create(kContainerAName);
+    containerB_ = GameObject::Create(kContainerBName);
+    Tell(links().optionsChanged);
+    raiseContainersEvent_ = true;
+}
+
+Ref<GameObject> GameManager::SpawnPrefab(const Ref<GameObject>& prefab, bool persistent) {
+    if (!Alive(containerB_)) Log("no persistent container");
+    if (!Alive(containerA_)) Log("no container");
+    if (!Alive(prefab)) Log("no prefab to spawn");
+    const Ref<GameObject> instance = Object::Instantiate(Ref<Object>(prefab)).As<GameObject>();
+    if (!Alive(instance)) throw InvalidCastException("GameManager: the spawned instance is not a game object");
+    instance->transform()->SetParent((persistent ? containerB_ : containerA_)->transform(), true);
+    return instance;
+}
+
+Ref<Object> GameManager::SpawnPrefabUnder(const Ref<Object>& prefab, bool persistent, const Ref<GameObject>& hint,
+                                          const Vector3& position, const Quaternion& rotation) {
+    if (!Alive(containerB_) || !Alive(containerA_) || !prefab.IsSet() || !prefab) {
+        Log(!Alive(containerB_) ? "no persistent container" : !Alive(containerA_) ? "no container" : "no prefab");
+        return Ref<Object>();
+    }
+    const Ref<Object> instance = Object::Instantiate(prefab, position, rotation);
+    if (const Ref<GameObject> go = instance.As<GameObject>(); Alive(go)) {
+        Ref<Transform> parent;
+        if (Alive(hint)) {
+            const Ref<Transform> hintParent = hint->transform()->parent();
+            const bool underContainer = hintParent.IsSet() && hintParent &&
+                                        (hintParent.identity() == containerA_->transform().identity() ||
+                                         hintParent.identity() == containerB_->transform().identity());
+            if (hintParent.IsSet() && hintParent && !underContainer) parent = hintParent;
+        }
+        if (!parent.IsSet()) parent = (persistent ? containerB_ : containerA_)->transform();
+        go->transform()->SetParent(parent, true);
+        return instance;
+    }
+    if (const Ref<Component> component = instance.As<Component>(); component.IsSet() && component) {
+        component->transform()->SetParent(containerA_->transform(), true);
+        return instance;
+    }
+    Log("spawned instance of an unexpected kind");
+    return Ref<Object>();
+}
+
+// --- Level exits ---
+
+void GameManager::ResetPlayersAndInput() {
+    LocalPlayerManager* players = GameRoot::get_HasInstance() ? LocalPlayerManager::get_Instance() : nullptr;
+    if (players == nullptr) return;
+    players->RemoveAll();
+    Tell(links().resetInput);
+}
+
+void GameManager::LeaveToLevel(int buildIndex, bool askContinue) {
+    if (!get_HasInstance()) throw NullReferenceException("GameManager: no instance");
+    ResetPlayersAndInput();
+    SetPaused(false, true);
+    if (Ask(links().interfaceExists, true)) Tell(links().interfaceCloseMenus);
+    if (askContinue && !Ask(links().interfaceTryConsumeContinue, true)) return;
+    if (links().loadLevel) links().loadLevel(buildIndex);
+    else Application::LoadLevel(buildIndex);
+}
+
+void GameManager::ExitToLevelOne() {
+    Tell(links().closeInsightIfOpen);
+    LeaveToLevel(1, true);
+}
+
+void GameManager::ExitToTitle() { LeaveToLevel(1, false); }
+
+void GameManager::OpenMainMenuState() {
+    Log("opening the main menu");
+    Tell(links().changeMenuState, 1);
+}
+
+void GameManager::RequestQuitFromMenu() {
+    quitRequested_ = true;
+    Quit();
+    RequestMenuFromMenu();
+}
+
+void GameManager::RequestMenuFromMenu() {
+    if (!Ask(links().interfaceExists, true)) return;
+    Tell(links().interfaceClearPauseLock);
+    Tell(links().interfaceTogglePause, 1);
+}
+
+// --- Developer operations ---
+
+void GameManager::CycleVSync() {
+    if (!PlatformInfo::IsEditorOrDesktop()) return;
+    QualitySettings::set_vSyncCount((QualitySettings::vSyncCount() + 1) % 3);
+}
+
+void GameManager::SetVSync(int count) {
+    if (!PlatformInfo::IsEditorOrDesktop()) return;
+    QualitySettings::set_vSyncCount(count);
+}
+
+int GameManager::GetDevSwitch(int number) const {
+    if (number < 1 || number > kConsoleVariableCount) return 0;
+    const auto index = static_cast<size_t>(number - 1);
+    const ConsoleVariable* variable = devSwitches_[index].get();
+    if (variable == nullptr || !variable->get_IsBound()) return kDevSwitches[index].defaultValue;
+    return variable->get_IntValue();
+}
+
+bool GameManager::AreDebugFeaturesOn() const { return debugToggle_ || Debug::isDebugBuild() || GetDevSwitch(1) > 0; }
+bool GameManager::IsFeatureAOn() const { return GetDevSwitch(3) > 0; }
+bool GameManager::IsFeatureBOff() const { return GetDevSwitch(14) == 0; }  // absent reads as its default, 0
+bool GameManager::IsDebugModeOne() const { return GetDevSwitch(15) == 1; }
+
+bool GameManager::IsZoneGraceOver() const {
+    if (GetDevSwitch(13) > 0) return true;  // the developer switch skips the grace
+    return !(zoneTimer_.IsRunning() && zoneTimer_.get_Elapsed() < zoneGrace_);
+}
+
+void GameManager::ResetTimeScale() {
+    Time::set_timeScale(1.0f);
+    savedTimeScale_ = 1.0f;
+}
+
+void GameManager::RestartTimers() {
+    realtimeTimerA_.Start();
+    realtimeTimerB_.Start();
+}
+
+void GameManager::RestartPairTimers() {
+    for (RealtimeGameTimer& timer : realtimePair_) timer.Start();
+}
+
+void GameManager::OnDebugGui() {
+    if (GUI::Button(Rect(10.0f, 10.0f, 160.0f, 30.0f), GUIContent("Quit"))) RequestQuitFromMenu();
+    if (GUI::Button(Rect(10.0f, 50.0f, 160.0f, 30.0f), GUIContent("Menu"))) RequestMenuFromMenu();
+}
+
+void GameManager::SavePreferences() {
+    if (PlatformInfo::IsNotPlatform9()) PlayerPrefs::Save();
+}
+
+// --- Platform messages ---
+
+void GameManager::Handle(int code, int value, GameEventArgs* payload) {
+    if (code == PlatformMessage::kLocalPlayerAdded) {
+        if (value != 1) return;
+        sharedControl_ = false;
+        Tell(links().handControlTo, kGirl);
+        return;
+    }
+    if (code != PlatformMessage::kControllerJoined) return;
+    LocalPlayerManager* players = GameRoot::get_HasInstance() ? LocalPlayerManager::get_Instance() : nullptr;
+    const auto* joined = dynamic_cast<IntEventArgs*>(payload);
+    if (players == nullptr || joined == nullptr) {
+        Log("controller joined without local players");
+        return;
+    }
+    const int controllerId = joined->get_Value();
+    bool placed = false;
+    for (int i = 0; i < players->get_Count() && !placed; ++i) {
+        LocalPlayer* player = players->GetPlayer(i);
+        if (Ask(links().hasControllerFor, false, player->get_Id())) continue;
+        player->set_Id(controllerId);
+        placed = true;
+    }
+    if (!placed) players->AddPlayer(controllerId);
+    Tell(links().refreshControllers);
+}
 
 }  // namespace game

@@ -1,19 +1,243 @@
 #pragma once
-// The game manager: the scene component of the game manager root prefab that holds the play
-// state. It is the class-wide instance from its awake on; the event bus delivers nothing
-// while no game manager exists.
+// The game manager: the scene component of the game manager root prefab that holds the state of
+// play: a numbered play state with its timer, the pause and its frozen time scale, the two
+// playable characters (5 the girl, 6 the fox) and which one the player controls, the two
+// containers that spawned objects go under, the level exits and the developer switches.
+//
+// It is the class-wide instance from its awake on; the event bus delivers nothing while no game
+// manager exists. It hears platform messages 0 (a second player joined) and 22 (a controller
+// joined) while active. The per-frame update of the play state belongs to the input layer.
+//
+// The neighbours it works with (zone manager, in-game interface, character lookup, input) are
+// reached through GameManagerLinks, so that each can plug in its real calls when it exists.
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/math/Math.h"
+#include "game/core/Callbacks.h"
+#include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
 #include "game/core/Singleton.h"
+#include "game/core/platform/HandlerStack.h"
+#include "game/data/console/ConsoleVariable.h"
 
 namespace game {
 
 class GameManager;
+
+// What the game manager asks of the subsystems around it. Every entry may be empty; the
+// comment says what an empty entry answers.
+struct GameManagerLinks {
+    // Zone manager: the current zone is the level data's default level (false).
+    std::function<bool()> isOnDefaultLevel;
+    // Zone manager: the options changed (nothing).
+    std::function<void()> optionsChanged;
+    // In-game interface manager: whether it exists (true), is busy (false), grants the
+    // continue of a level exit (true); clearing its pause lock, closing its menus and
+    // toggling its pause for a player (nothing).
+    std::function<bool()> interfaceExists;
+    std::function<bool()> interfaceBusy;
+    std::function<bool()> interfaceTryConsumeContinue;
+    std::function<void()> interfaceClearPauseLock;
+    std::function<void()> interfaceCloseMenus;
+    std::function<void(int player)> interfaceTogglePause;
+    // Character lookup: both characters present (both slots hold live objects), the two
+    // either-character queries (false), the hand-over of control (nothing), the check of a
+    // character object (any live object).
+    std::function<bool()> bothCharactersPresent;
+    std::function<bool()> eitherCharacterQueryA;
+    std::function<bool()> eitherCharacterQueryB;
+    std::function<void(int id)> handControlTo;
+    std::function<bool(int id, const Ref<GameObject>&)> checkCharacter;
+    // With the switch restriction on: whether the active character's controller lets it switch
+    // (false: refuse).
+    std::function<bool(const Ref<GameObject>& active, int id)> controllerAllowsSwitch;
+    // Avatar manager: refresh when its main character is set (nothing).
+    std::function<void()> refreshAvatar;
+    // Active character watcher's class-wide flag (nothing).
+    std::function<void(bool)> setWatcherFlag;
+    // Input: whether a player id has a controller (false); refresh the assignment and reset the
+    // input manager (nothing).
+    std::function<bool(int playerId)> hasControllerFor;
+    std::function<void()> refreshControllers;
+    std::function<void()> resetInput;
+    // Front end: close an open insight view; change the menu flow state (nothing).
+    std::function<void()> closeInsightIfOpen;
+    std::function<void(int state)> changeMenuState;
+    // Loads a build index replacing the current scene (the engine's level load).
+    std::function<void(int buildIndex)> loadLevel;
+};
+
 using GameManagerBase = Singleton<GameManager>;
 
-class GameManager : public GameManagerBase {
+class GameManager : public GameManagerBase, public IPlatformMessageHandler {
     ENGINE_COMPONENT(GameManager, GameManagerBase)
+public:
+    static constexpr int kGirl = 5;
+    static constexpr int kFox = 6;
+    static constexpr int kConsoleVariableCount = 15;
+
+    static GameManagerLinks& links();
+
+    GameManager();
+    void Reflect(Reflector& r) override;
+
+    static int IdToSlot(int id) { return id == kGirl || id == kFox ? id - kGirl : 0; }
+
+    // --- Play state ---
+    int get_State() const { return state_; }
+    bool get_IsPlaying() const { return state_ == 3; }
+    bool IsPaused() const { return state_ == 4; }
+    // Stores the state, restarts its timer and dispatches event 62.
+    void SetState(int state);
+    void set_StateDirect(int state) { state_ = state; }
+    bool TryBeginIntro();
+    bool TryBeginExitFromPlaying();
+    void Quit();
+    // How far the current state's duration has run, 0 to 1; 1 when no timer runs.
+    float GetStateProgress() const;
+    void SetPaused(bool pause, bool withMenu);
+    bool IsInterfaceBusy() const;
+    GameTimer& get_StateTimer() { return stateTimer_; }
+
+    // --- Characters ---
+    Ref<GameObject> GetCharacter(int id) const;
+    std::array<Ref<GameObject>, 2> GetCharacters() const { return characters_; }
+    Ref<GameObject> GetActiveCharacter() const { return GetCharacter(activeCharacterId_); }
+    Ref<GameObject> GetOtherCharacter() const { return GetCharacter(activeCharacterId_ == kGirl ? kFox : kGirl); }
+    int get_ActiveCharacterKind() const { return activeCharacterId_; }
+    void SetCharacter(int id, const Ref<GameObject>& character);
+    void SwitchCharacter(bool force);
+    void SetActiveCharacter(int id);
+    void ResetToGirl();
+    void ApplyActiveCharacter();
+    void EnableSwitching() { switchingAllowed_ = true; }
+    bool get_SwitchingAllowed() const { return switchingAllowed_; }
+    Ref<GameObject> GetAnchor(int id) const;
+    // A marker stands for the object that carries it, with its character id.
+    void RegisterAnchor(int characterId, const Ref<GameObject>& marker);
+    void UnregisterAnchor(int characterId, const Ref<GameObject>& marker);
+
+    // --- Spawning ---
+    Ref<GameObject> get_ContainerA() const { return containerA_; }
+    Ref<GameObject> get_ContainerB() const { return containerB_; }
+    // Under container B when persistent, else container A.
+    Ref<GameObject> SpawnPrefab(const Ref<GameObject>& prefab, bool persistent);
+    // A game object goes under the hint's parent unless that parent is one of the containers.
+    Ref<Object> SpawnPrefabUnder(const Ref<Object>& prefab, bool persistent, const Ref<GameObject>& hint,
+                                 const Vector3& position, const Quaternion& rotation);
+    void RebuildContainers();
+
+    // --- Level exits ---
+    void ExitToLevelOne();
+    void ExitToTitle();
+    void OpenMainMenuState();
+    static void ResetPlayersAndInput();
+    void RequestQuitFromMenu();
+    void RequestMenuFromMenu();
+
+    // --- Developer operations ---
+    void CycleVSync();
+    void SetVSync(int count);
+    void ToggleDebugFlag() { debugToggle_ = !debugToggle_; }
+    bool get_DebugFlag() const { return debugToggle_; }
+    bool AreDebugFeaturesOn() const;
+    bool IsFeatureAOn() const;
+    bool IsFeatureBOff() const;
+    bool IsDebugModeOne() const;
+    bool IsZoneGraceOver() const;
+    // The integer value of developer switch 1..15; its default while no console holds it.
+    int GetDevSwitch(int number) const;
+    // The console variable names of the switches, by number - 1.
+    static const std::array<const char*, kConsoleVariableCount>& DevSwitchNames();
+    void ResetTimeScale();
+    void RestartTimers();
+    void RestartPairTimers();
+    void SavePreferences();
+    // The developer panel: a quit button and a menu button.
+    void OnDebugGui();
+    float get_SavedTimeScale() const { return savedTimeScale_; }
+
+    // --- Plain accessors ---
+    bool get_OverlayShown() const { return overlayShown_; }
+    void set_OverlayShown(bool v) { overlayShown_ = v; }
+    bool get_PausedWithMenu() const { return pausedWithMenu_; }
+    bool get_SharedControl() const { return sharedControl_; }
+    void set_SharedControl(bool v) { sharedControl_ = v; }
+    bool get_SwitchingBlocked() const { return switchingBlocked_; }
+    void set_SwitchingBlocked(bool v) { switchingBlocked_ = v; }
+    bool get_StatisticsOverlayEnabled() const { return statisticsOverlayEnabled_; }
+    void set_StatisticsOverlayEnabled(bool v) { statisticsOverlayEnabled_ = v; }
+    bool get_FlagB() const { return flagB_; }
+    void set_FlagB(bool v) { flagB_ = v; }
+    const std::string& get_LevelText() const { return levelText_; }
+    void set_LevelText(const std::string& v) { levelText_ = v; }
+    float get_CurrentRespawnHold() const { return currentRespawnHold_; }
+    void set_CurrentRespawnHold(float v) { currentRespawnHold_ = v; }
+    bool get_QuitRequested() const { return quitRequested_; }
+    bool get_RaiseContainersEvent() const { return raiseContainersEvent_; }
+    void set_RaiseContainersEvent(bool v) { raiseContainersEvent_ = v; }
+    GameManagerNotifyHandler& get_TransitionNotify() { return transitionNotify_; }
+    bool IsConstantQueryA() const { return false; }
+    bool IsConstantQueryB() const { return false; }
+
+    // Platform messages 0 and 22.
+    void Handle(int code, int value, GameEventArgs* payload) override;
+
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnLevelWasLoaded(int level) override;
+
+private:
+    void OnZoneSet(GameEventId id, Ref<GameObject> sender, GameEventArgs* args);
+    void OnZoneChanged(GameEventId id, Ref<GameObject> sender, GameEventArgs* args);
+    void DestroyContainers(bool rename);
+    void LeaveToLevel(int buildIndex, bool askContinue);
+
+    int state_ = 0;
+    Ref<GameObject> containerA_;
+    Ref<GameObject> containerB_;
+    std::array<Ref<GameObject>, 2> characters_{};
+    std::array<Ref<GameObject>, 2> anchors_{};
+    GameTimer stateTimer_;
+    float introDuration_ = 3.0f;
+    float quitDelay_ = 0.1f;
+    float quitWait_ = 0.5f;
+    float respawnHold_ = 0.5f;
+    float respawnSkipWindow_ = 2.0f;
+    float currentRespawnHold_ = 0.0f;
+    GameTimer skipTimer_;
+    float respawnFadeDelay_ = 1.0f;
+    float respawnFadeDuration_ = 0.25f;
+    float transitionInDuration_ = 0.25f;
+    float transitionOutDuration_ = 0.25f;
+    GameManagerNotifyHandler transitionNotify_;
+    bool quitRequested_ = false;
+    bool sharedControl_ = true;
+    bool statisticsOverlayEnabled_ = false;
+    bool flagB_ = false;
+    int activeCharacterId_ = kGirl;
+    std::array<std::unique_ptr<ConsoleVariable>, kConsoleVariableCount> devSwitches_{};
+    RealtimeGameTimer realtimeTimerA_;
+    RealtimeGameTimer realtimeTimerB_;
+    std::array<RealtimeGameTimer, 2> realtimePair_{};
+    float savedTimeScale_ = 1.0f;
+    bool switchingAllowed_ = true;
+    bool overlayShown_ = false;
+    bool pausedWithMenu_ = true;
+    bool raiseContainersEvent_ = false;
+    bool debugToggle_ = false;
+    std::string levelText_ = "level";
+    int timeScaleStep_ = 0;
+    int consoleHideStep_ = 0;
+    GameTimer zoneTimer_;
+    float zoneGrace_ = 1.5f;
+    bool switchingBlocked_ = false;
+    bool listening_ = false;
 };
 
 }  // namespace game

@@ -6,13 +6,22 @@
 
 namespace game {
 
-bool FeatureQuery::IsSwitchOn() {
-    if (PlatformTraits::get_FeatureSwitchDefault()) return true;
+namespace {
+// A console variable of that name holding an integer above 0; false without a console.
+bool ConsoleSwitchOn(const char* name) {
     if (!GameRoot::get_HasInstance()) return false;
     DevConsole* console = GameRoot::GetFromRoot<DevConsole>();
     if (console == nullptr) return false;
     std::shared_ptr<GameVariable> value;
-    return console->TryGetVariable(kDevelopmentSwitchName, value) && value->get_AsInt() > 0;
+    return console->TryGetVariable(name, value) && value->get_AsInt() > 0;
 }
+}  // namespace
+
+bool FeatureQuery::IsSwitchOn() {
+    if (PlatformTraits::get_FeatureSwitchDefault()) return true;
+    return ConsoleSwitchOn(kDevelopmentSwitchName);
+}
+
+bool FeatureQuery::IsSecondSwitchOn() { return ConsoleSwitchOn(kSecondSwitchName); }
 
 }  // namespace game

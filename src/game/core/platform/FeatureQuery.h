@@ -15,6 +15,10 @@ public:
     // name holding an integer above 0. Never creates the game root to answer.
     static bool IsSwitchOn();
     static constexpr const char* kDevelopmentSwitchName = "dev_switch";
+    // The second developer switch: the same test on its own variable, without the platform
+    // default.
+    static bool IsSecondSwitchOn();
+    static constexpr const char* kSecondSwitchName = "dev_switch_2";
 };
 
 }  // namespace game

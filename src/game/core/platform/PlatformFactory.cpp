@@ -1,10 +1,29 @@
 #include "game/core/platform/PlatformFactory.h"
 
+#include "game/core/platform/Achievements.h"
+#include "game/core/platform/AssetBundleService.h"
+#include "game/core/platform/FeatureQuery.h"
+#include "game/state/AsyncSaveWriter.h"
+
 namespace game {
+
+namespace {
+int PlatformCode(RuntimePlatform platform) { return static_cast<int>(platform); }
+int CurrentCode() { return PlatformCode(Application::platform()); }
+bool IsEditorOrDesktopCode(int code) { return code == 0 || code == 1 || code == 2 || code == 7; }
+}  // namespace
 
 std::unique_ptr<PlatformServicesManager> PlatformFactory::CreateServicesManager() {
     return std::make_unique<PlatformMisc>();
 }
+
+std::unique_ptr<AssetBundleService> PlatformFactory::CreateAssetBundleService() {
+    return std::make_unique<AssetBundleServiceStub>();
+}
+
+std::unique_ptr<AsyncSaveWriter> PlatformFactory::CreateSaveStore() { return std::make_unique<AsyncSaveWriter>(); }
+
+bool PlatformFactory::IsFeatureSwitchOn() { return FeatureQuery::IsSwitchOn(); }
 
 std::unique_ptr<PlatformServicesManager> PlatformServicesFactory::Create() {
     if (auto hooked = PlatformFactory::CreateServicesManager()) return hooked;
@@ -12,7 +31,7 @@ std::unique_ptr<PlatformServicesManager> PlatformServicesFactory::Create() {
 }
 
 std::unique_ptr<PlatformServicesManager> PlatformServicesFactory::CreateForPlatform(RuntimePlatform platform) {
-    switch (static_cast<int>(platform)) {
+    switch (PlatformCode(platform)) {
         case 0:
         case 1: return std::make_unique<PlatformServicesVariantA>();
         case 2:
@@ -21,14 +40,55 @@ std::unique_ptr<PlatformServicesManager> PlatformServicesFactory::CreateForPlatf
     }
 }
 
-bool PlatformInfo::IsEditorOrDesktop() {
-    const int code = static_cast<int>(Application::platform());
-    return code == 0 || code == 1 || code == 2 || code == 7;
+std::function<std::unique_ptr<AchievementsBase>()>& AchievementsFactory::iPhoneService() {
+    static std::function<std::unique_ptr<AchievementsBase>()> maker;
+    return maker;
 }
 
+std::unique_ptr<AchievementsBase> AchievementsFactory::Create() {
+    if (PlatformFactory::IsFeatureSwitchOn()) return std::make_unique<ConsoleAchievements>();
+    return CreateForPlatform(Application::platform());
+}
+
+std::unique_ptr<AchievementsBase> AchievementsFactory::CreateForPlatform(RuntimePlatform platform) {
+    const int code = PlatformCode(platform);
+    if (IsEditorOrDesktopCode(code)) return std::make_unique<DesktopAchievements>();
+    if (code == 8)
+        if (const auto& maker = iPhoneService())
+            if (auto made = maker()) return made;
+    return std::make_unique<NullAchievements>();
+}
+
+std::unique_ptr<AssetBundleService> AssetBundleServiceFactory::Create() {
+    if (auto hooked = PlatformFactory::CreateAssetBundleService()) return hooked;
+    return CreateForPlatform(Application::platform());
+}
+
+std::unique_ptr<AssetBundleService> AssetBundleServiceFactory::CreateForPlatform(RuntimePlatform platform) {
+    if (IsEditorOrDesktopCode(PlatformCode(platform))) return std::make_unique<AssetBundleServiceVariantA>();
+    throw NotImplementedException(RuntimePlatformName(platform));
+}
+
+std::unique_ptr<AsyncSaveWriter> SaveStoreFactory::Create() {
+    if (PlatformFactory::IsFeatureSwitchOn()) return CreateTestStore();
+    if (auto hooked = PlatformFactory::CreateSaveStore()) return hooked;
+    return CreateForPlatform(Application::platform());
+}
+
+std::unique_ptr<AsyncSaveWriter> SaveStoreFactory::CreateForPlatform(RuntimePlatform platform) {
+    if (IsEditorOrDesktopCode(PlatformCode(platform))) return std::make_unique<AsyncSaveWriter>();
+    return std::make_unique<NullSaveStorage>();
+}
+
+std::unique_ptr<AsyncSaveWriter> SaveStoreFactory::CreateTestStore() { return std::make_unique<NotifyingSaveWriter>(); }
+
+bool PlatformInfo::IsEditorOrDesktop() { return IsEditorOrDesktopCode(CurrentCode()); }
+
 bool PlatformInfo::IsDesktopPlayer() {
-    const int code = static_cast<int>(Application::platform());
+    const int code = CurrentCode();
     return code == 1 || code == 2;
 }
+
+bool PlatformInfo::IsNotPlatform9() { return CurrentCode() != 9; }
 
 }  // namespace game

@@ -1,0 +1,120 @@
+#include "game/characters/vitals/PlayerInputProvider.h"
+
+#include "engine/object/Exception.h"
+#include "game/input/InputHooks.h"
+#include "game/input/InputWrapper.h"
+
+namespace game {
+
+namespace {
+constexpr int kJump = 1;
+constexpr int kButton2 = 2;
+constexpr int kInteract = 3;
+constexpr int kButton5 = 5;
+constexpr int kMoveX = 10;
+constexpr int kMoveY = 11;
+constexpr int kLookX = 12;
+constexpr int kLookY = 13;
+constexpr int kPausedState = 4;
+}  // namespace
+
+PlayerInputProvider::PlayerInputProvider(int playerNumber, Ref<Component> controller)
+    : playerNumber_(playerNumber), controller_(std::move(controller)) {
+    Resolve();
+}
+
+IInputSourceOwner& PlayerInputProvider::Owner() const {
+    auto* owner = dynamic_cast<IInputSourceOwner*>(controller_.operator->());
+    if (owner == nullptr) throw NullReferenceException("PlayerInputProvider: the controller takes no input source");
+    return *owner;
+}
+
+InputManager& PlayerInputProvider::Manager() {
+    InputManager* manager = InputWrapper::get_InputManager();
+    if (manager == nullptr) throw NullReferenceException("PlayerInputProvider: no input wrapper or input manager");
+    return *manager;
+}
+
+int PlayerInputProvider::BindingTableFor(IInputSourceOwner::ControllerKind kind) {
+    using Kind = IInputSourceOwner::ControllerKind;
+    if (kind == Kind::Girl) return 1;
+    if (kind == Kind::Fox || kind == Kind::GirlVariant) return 2;
+    return 1;
+}
+
+void PlayerInputProvider::Resolve() {
+    InputManager& manager = Manager();
+    if (localPlayerId_ != -1 && manager.HasController(localPlayerId_)) return;
+    localPlayerId_ = InputHooks::Get().playerIdAt(playerNumber_ - 1);
+    if (localPlayerId_ == -1) return;
+    if (InputController* c = manager.FindControllerById(localPlayerId_)) c->SetBindingTable(BindingTableFor(Owner().GetControllerKind()));
+}
+
+bool PlayerInputProvider::IsActive() const {
+    if (localPlayerId_ == -1) return false;
+    if (InputWrapper::IsInputBlocked()) return false;
+    return InputHooks::Get().gameState() != kPausedState;
+}
+
+InputController* PlayerInputProvider::FindController() const { return Manager().FindControllerById(localPlayerId_); }
+
+float PlayerInputProvider::Axis(int id) {
+    Resolve();
+    if (!IsActive()) return 0.0f;
+    const InputController* c = FindController();
+    return c ? c->GetAxis(id) : 0.0f;
+}
+
+bool PlayerInputProvider::Down(int id) {
+    Resolve();
+    if (!IsActive()) return false;
+    const InputController* c = FindController();
+    return c && c->GetButtonDown(id);
+}
+
+bool PlayerInputProvider::Held(int id) {
+    Resolve();
+    if (!IsActive()) return false;
+    const InputController* c = FindController();
+    return c && c->GetButton(id);
+}
+
+bool PlayerInputProvider::Up(int id) {
+    Resolve();
+    if (!IsActive()) return false;
+    const InputController* c = FindController();
+    return c && c->GetButtonUp(id);
+}
+
+bool PlayerInputProvider::Merged(bool& queued, bool clear, bool (InputController::*test)(int) const, int id) {
+    Resolve();
+    if (!IsActive()) return false;
+    const bool wasQueued = queued;
+    if (clear) queued = false;
+    const InputController* c = FindController();
+    if (c == nullptr) return wasQueued;
+    return (c->*test)(id) || wasQueued;
+}
+
+float PlayerInputProvider::GetMoveX() { return Axis(kMoveX); }
+float PlayerInputProvider::GetMoveY() { return Axis(kMoveY); }
+bool PlayerInputProvider::WasJumpPressed() { return Merged(Owner().QueuedJump(), true, &InputController::GetButtonDown, kJump); }
+bool PlayerInputProvider::IsJumpHeld() { return Held(kJump); }
+bool PlayerInputProvider::WasJumpReleased() { return Up(kJump); }
+bool PlayerInputProvider::WasInteractPressed() {
+    return Merged(Owner().QueuedInteractPress(), true, &InputController::GetButtonDown, kInteract);
+}
+bool PlayerInputProvider::IsInteractHeld() { return Held(kInteract); }
+bool PlayerInputProvider::IsTopAction(int actionIndex) { return Owner().IsTopOfferedAction(actionIndex); }
+bool PlayerInputProvider::WasInteractReleased(bool consume) {
+    return Merged(Owner().QueuedInteractRelease(), consume, &InputController::GetButtonUp, kInteract);
+}
+bool PlayerInputProvider::WasButton2Pressed() { return InputHooks::Get().button2Allowed() && Down(kButton2); }
+bool PlayerInputProvider::WasButton2Released() { return Up(kButton2); }
+bool PlayerInputProvider::IsButton2Held() { return InputHooks::Get().button2Allowed() && Held(kButton2); }
+bool PlayerInputProvider::WasButton5Pressed() { return Down(kButton5); }
+bool PlayerInputProvider::AcceptsStickInteract() { return InputWrapper::IsInputBlocked(); }
+float PlayerInputProvider::GetLookX() { return Axis(kLookX); }
+float PlayerInputProvider::GetLookY() { return Axis(kLookY); }
+
+}  // namespace game

@@ -1,0 +1,65 @@
+#pragma once
+// The input source of a character under a local player's control: it finds the local player
+// with its player number, then that player's controller (looked up again on every query, so an
+// unplugged controller is never held), and answers from the controller's state merged with
+// the presses queued on the character's controller.
+#include "engine/object/Component.h"
+#include "game/characters/vitals/IPlayableCharacter.h"
+#include "game/core/Prelude.h"
+
+namespace game {
+
+class InputController;
+class InputManager;
+
+class PlayerInputProvider : public IPlayableCharacter {
+public:
+    // The owner is the character controller's component; it must implement IInputSourceOwner.
+    PlayerInputProvider(int playerNumber, Ref<Component> controller);
+
+    float GetMoveX() override;
+    float GetMoveY() override;
+    bool WasJumpPressed() override;
+    bool IsJumpHeld() override;
+    bool WasJumpReleased() override;
+    bool WasInteractPressed() override;
+    bool IsInteractHeld() override;
+    bool IsTopAction(int actionIndex) override;
+    bool WasInteractReleased(bool consume) override;
+    bool WasButton2Pressed() override;
+    bool WasButton2Released() override;
+    bool IsButton2Held() override;
+    bool WasButton5Pressed() override;
+    bool IsAIControlled() override { return false; }
+    bool SuppressesDirectionEvents() override { return true; }
+    bool AcceptsStickInteract() override;
+    float GetLookX() override;
+    float GetLookY() override;
+
+    void Resolve();
+    bool IsActive() const;
+    int PlayerIndex() const { return playerNumber_ - 1; }
+    // The resolved local player's id; -1 until one with this number exists.
+    int LocalPlayer() const { return localPlayerId_; }
+
+    // The binding table a character kind reads: the girl's 1; the fox's and the variant's 2.
+    static int BindingTableFor(IInputSourceOwner::ControllerKind kind);
+
+private:
+    IInputSourceOwner& Owner() const;
+    // The wrapper's input manager; a missing wrapper or manager is a set-up fault.
+    static InputManager& Manager();
+    InputController* FindController() const;
+    float Axis(int id);
+    bool Down(int id);
+    bool Held(int id);
+    bool Up(int id);
+    // Reads and (when asked) clears a queued flag, then ORs it with the button test.
+    bool Merged(bool& queued, bool clear, bool (InputController::*test)(int) const, int id);
+
+    int playerNumber_ = 1;
+    Ref<Component> controller_;
+    int localPlayerId_ = -1;
+};
+
+}  // namespace game

@@ -1,0 +1,105 @@
+#include "game/core/platform/Achievements.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/io/Social.h"
+#include "engine/object/Debug.h"
+#include "engine/scene/Time.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameRoot.h"
+#include "game/core/platform/SaveSlot.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kNames[EnumNameParser::kCount] = {
+    "FirstSteps", "Companions", "SwitchedPlaces", "HeavyLifting", "AgainstTheWind", "RopeClimber",
+    "SpiritGuide", "Insightful", "AllInsights", "Survivor", "Explorer", "Chapter1",
+    "Chapter2", "Chapter3", "Chapter4", "TheEnd", "None",
+};
+
+constexpr GameEventId kShowAchievementsRequested = static_cast<GameEventId>(72);
+constexpr GameEventId kAchievementsUnavailable = static_cast<GameEventId>(73);
+
+EventManager* Bus() { return GameRoot::get_HasInstance() ? EventManager::Get() : nullptr; }
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+}  // namespace
+
+std::string EnumNameParser::NameOf(AchievementId id) {
+    const int value = static_cast<int>(id);
+    return value >= 0 && value < kCount ? kNames[value] : kNames[kCount - 1];
+}
+
+AchievementId EnumNameParser::ParseOrDefault(const std::string& name) {
+    const std::string wanted = Lower(name);
+    for (int i = 0; i < kCount; ++i)
+        if (Lower(kNames[i]) == wanted) return static_cast<AchievementId>(i);
+    return AchievementId::None;
+}
+
+DesktopAchievements::DesktopAchievements() = default;
+
+DesktopAchievements::~DesktopAchievements() {
+    if (listening_) Shutdown();
+}
+
+void DesktopAchievements::Start() {
+    AchievementsBase::Start();
+    RestoreSaveFromCopy();
+    if (EventManager* bus = Bus()) {
+        bus->AddListener(GameEventHandler::Bind(this, &DesktopAchievements::OnShowRequested), kShowAchievementsRequested);
+        listening_ = true;
+    }
+    SignIn();
+}
+
+void DesktopAchievements::Shutdown() {
+    AchievementsBase::Shutdown();
+    if (listening_) {
+        if (EventManager* bus = Bus())
+            bus->RemoveListener(GameEventHandler::Bind(this, &DesktopAchievements::OnShowRequested),
+                                kShowAchievementsRequested);
+        listening_ = false;
+    }
+    *signedIn_ = false;
+}
+
+void DesktopAchievements::SignIn() {
+    // The answer comes in a later frame; the shared flag outlives this service if need be.
+    std::shared_ptr<bool> flag = signedIn_;
+    Social::localUser().Authenticate([flag](bool ok) { *flag = ok; });
+}
+
+void DesktopAchievements::OnShowRequested(GameEventId, Ref<GameObject>, GameEventArgs*) {
+    if (EventManager* bus = Bus()) bus->Dispatch(kAchievementsUnavailable, Ref<GameObject>(), nullptr);
+}
+
+void DesktopAchievements::LogReport(const char* operation, AchievementId id) const {
+    Debug::LogError("achievement report, frame " + std::to_string(Time::frameCount()) + ", service " + ToString() +
+                    ", " + operation + ": " + EnumNameParser::NameOf(id));
+}
+
+void DesktopAchievements::LogReportA(AchievementId id) {
+    LogReport("unlock", id);
+    if (*signedIn_ && id != AchievementId::None) Social::ReportProgress(EnumNameParser::NameOf(id), 100.0, {});
+}
+
+void DesktopAchievements::LogReportB(AchievementId id) { LogReport("reset", id); }
+
+bool DesktopAchievements::RestoreSaveFromCopy() { return SaveSlotStartup::RestoreSaveFromCopy(); }
+
+void ConsoleAchievements::Start() {
+    AchievementsBase::Start();
+    ReloadDefaultSave();
+}
+
+bool ConsoleAchievements::ReloadDefaultSave() { return SaveSlotStartup::ReloadDefaultSave(); }
+
+}  // namespace game

@@ -1,0 +1,218 @@
+#include "game/input/InputWrapper.h"
+
+#include <filesystem>
+
+#include "engine/input/Input.h"
+#include "engine/io/Files.h"
+#include "engine/object/Debug.h"
+#include "game/core/GameRoot.h"
+#include "game/data/console/DevConsole.h"
+#include "game/input/InputHooks.h"
+#include "game/input/InputPaths.h"
+#include "game/core/StringUtils.h"
+
+namespace game {
+
+namespace {
+// Both sides resolved (links, "..", relative parts), so no spelling of another file passes.
+std::string Resolved(const std::string& path) {
+    std::error_code error;
+    const auto full = std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
+    return error ? std::string() : full.string();
+}
+bool HasAnyBinding(const InputDevice& device) {
+    for (int t = 0; t < InputDevice::kTableCount; ++t)
+        if (!device.Table(t).buttons.empty() || !device.Table(t).axes.empty()) return true;
+    return false;
+}
+}  // namespace
+
+void InputWrapper::OnInitialise() {
+    overlaySwitch_ = std::make_unique<ConsoleVariable>(kOverlaySwitchName, 0, 1);
+    logSwitch_ = std::make_unique<ConsoleVariable>(kLogSwitchName, 0, 1);
+}
+
+void InputWrapper::OnStart() {
+    manager_ = CreateInputManager();
+    manager_->Initialise();
+    RunBindingsScript();
+}
+
+void InputWrapper::OnShutdown() {}
+
+void InputWrapper::RemoveAllControllers() {
+    if (manager_) manager_->RemoveAllControllers();
+}
+
+void InputWrapper::OnUpdate() {
+    if (!manager_) return;
+    manager_->Update();
+    InputHooks& hooks = InputHooks::Get();
+    for (int i = 0; i < manager_->Count(); ++i) {
+        const InputController* c = manager_->GetController(i);
+        if (c == nullptr) break;
+        if (!c->IsIdleNow()) {
+            if (hooks.gameState() >= 0) hooks.resetIdleTimers();
+            break;
+        }
+    }
+    if (logActions_ || (logSwitch_ && logSwitch_->get_IntValue() > 0)) LogActions();
+}
+
+void InputWrapper::LogActions() const {
+    for (const InputController* c : manager_->GetControllers()) {
+        for (int action = 0; action < kInputActionCount; ++action) {
+            const bool down = c->get_CurrentState().IsPressed(action) && !c->get_PreviousState().IsPressed(action);
+            const bool up = !c->get_CurrentState().IsPressed(action) && c->get_PreviousState().IsPressed(action);
+            if (!down && !up) continue;
+            std::string line = "input: controller " + std::to_string(c->get_Id()) + " " + InputActionName(action) +
+                               (down ? " down " + StringUtils::ToInvariantString(c->get_CurrentState().GetValue(action)) : " up");
+            Debug::Log(line);
+        }
+    }
+}
+
+void InputWrapper::HandleMessage(int message, int /*value*/, int carriedId) {
+    if (message == kPlayerRemovedMessage && manager_ && carriedId != -1) manager_->RemoveControllerById(carriedId);
+}
+
+void InputWrapper::set_InputBlocked(bool blocked) {
+    if (blocked == inputBlocked_) return;
+    inputBlocked_ = blocked;
+    InputHooks::Get().broadcast(kInputBlockedMessage, blocked ? 1 : 0, -1);
+}
+
+InputWrapper* InputWrapper::Instance() {
+    if (!GameRoot::get_HasInstance()) return nullptr;
+    return GameRoot::GetFromRoot<InputWrapper>();
+}
+
+std::function<std::unique_ptr<InputManager>()>& InputWrapper::platformManagerHook() {
+    static std::function<std::unique_ptr<InputManager>()> hook;
+    return hook;
+}
+
+std::unique_ptr<InputManager> InputWrapper::CreateInputManager() {
+    if (platformManagerHook())
+        if (auto made = platformManagerHook()()) return made;
+    return InputManager::CreateForPlatform(Application::platform());
+}
+
+InputController* InputWrapper::GetCurrentController() {
+    InputHooks& hooks = InputHooks::Get();
+    const int id = hooks.playerIdAt(0);
+    return id == -1 ? nullptr : GetControllerForPlayer(id);
+}
+
+InputController* InputWrapper::GetSecondPlayerController() {
+    const int id = InputHooks::Get().playerIdAt(1);
+    return id == -1 ? nullptr : GetControllerForPlayer(id);
+}
+
+InputController* InputWrapper::GetControllerForPlayer(int playerId) {
+    InputManager* m = get_InputManager();
+    return m ? m->FindControllerById(playerId) : nullptr;
+}
+
+int InputWrapper::GetControllerCount() {
+    InputManager* m = get_InputManager();
+    return m ? m->Count() : 0;
+}
+
+InputController* InputWrapper::GetControllerAt(int index) {
+    InputManager* m = get_InputManager();
+    return m ? m->GetController(index) : nullptr;
+}
+
+void InputWrapper::RefreshControllerStates() {
+    if (InputManager* m = get_InputManager()) m->RefreshControllerStates();
+}
+
+bool InputWrapper::HasConnectedJoystick() {
+    InputManager* m = get_InputManager();
+    return m && m->JoystickCount() > 0;
+}
+
+bool InputWrapper::IsInputBlocked() {
+    InputWrapper* w = Instance();
+    return w && w->inputBlocked_;
+}
+
+void InputWrapper::SetInputBlocked(bool blocked) {
+    if (InputWrapper* w = Instance()) w->set_InputBlocked(blocked);
+}
+
+void InputWrapper::SetMenuInputMode(bool on) {
+    if (InputWrapper* w = Instance()) w->menuInputMode_ = on;
+}
+
+bool InputWrapper::IsInputAllowed(bool force) {
+    if (force || !GameRoot::get_HasInstance()) return true;
+    const DevConsole* console = DevConsole::get_Instance();
+    return console == nullptr || !console->get_IsVisible();
+}
+
+bool InputWrapper::GetKey(KeyCode key, bool force) { return IsInputAllowed(force) && Input::GetKey(key); }
+bool InputWrapper::GetKey(const std::string& name, bool force) { return IsInputAllowed(force) && Input::GetKey(name); }
+bool InputWrapper::GetKeyDown(KeyCode key, bool force) { return IsInputAllowed(force) && Input::GetKeyDown(key); }
+bool InputWrapper::GetKeyDown(const std::string& name, bool force) { return IsInputAllowed(force) && Input::GetKeyDown(name); }
+bool InputWrapper::GetKeyUp(KeyCode key, bool force) { return IsInputAllowed(force) && Input::GetKeyUp(key); }
+bool InputWrapper::GetKeyUp(const std::string& name, bool force) { return IsInputAllowed(force) && Input::GetKeyUp(name); }
+float InputWrapper::GetAxis(const std::string& axisName, bool force) { return IsInputAllowed(force) ? Input::GetAxis(axisName) : 0.0f; }
+float InputWrapper::GetAxisRaw(const std::string& axisName, bool force) {
+    return IsInputAllowed(force) ? Input::GetAxisRaw(axisName) : 0.0f;
+}
+
+bool InputWrapper::GetButtonDownIfEnabled(const std::string& buttonName, bool force) {
+    if (!IsInputAllowed(force)) return false;
+    if (InputHooks::Get().stampedThisFrame(buttonName)) return true;
+    return Input::GetButtonDown(buttonName);
+}
+
+bool InputWrapper::GetButtonUpIfEnabled(const std::string& buttonName, bool force) {
+    if (!IsInputAllowed(force)) return false;
+    if (InputHooks::Get().stampedLastFrame(buttonName)) return true;
+    return Input::GetButtonUp(buttonName);
+}
+
+void InputWrapper::RunConsoleScript(const std::string& scriptPath) {
+    if (!GameRoot::get_HasInstance()) return;
+    if (DevConsole* console = DevConsole::get_Instance()) console->ExecFile(scriptPath);
+}
+
+int InputWrapper::RunBindingsScript() {
+    InputManager* m = get_InputManager();
+    if (m == nullptr) return -1;
+    InputDevice& device = m->get_Device();
+    int refused = -1;
+    for (const std::string& path : {InputPaths::UserBindingsFile(), InputPaths::DefaultBindingsFile()}) {
+        if (path.empty() || !File::Exists(path)) continue;
+        refused = device.ApplyBindingsText(File::ReadAllText(path));
+        if (refused > 0) Debug::LogWarning("input: " + std::to_string(refused) + " lines of " + path + " were refused");
+        // The saved file is a whole snapshot; only one that bound nothing falls back to the
+        // shipped script.
+        if (HasAnyBinding(device)) break;
+    }
+    return refused;
+}
+
+bool InputWrapper::SaveBindings() {
+    InputManager* m = get_InputManager();
+    if (m == nullptr) {
+        Debug::LogWarning("input: no input wrapper, bindings not saved");
+        return false;
+    }
+    File::WriteAllTextAtomic(InputPaths::UserBindingsFile(), m->get_Device().ToText());
+    return true;
+}
+
+bool InputWrapper::SaveBindings(const std::string& filePath) {
+    const std::string wanted = Resolved(filePath);
+    if (wanted.empty() || wanted != Resolved(InputPaths::UserBindingsFile())) {
+        Debug::LogWarning("input: bindings are saved only to " + InputPaths::UserBindingsFile() + ", not " + filePath);
+        return false;
+    }
+    return SaveBindings();
+}
+
+}  // namespace game

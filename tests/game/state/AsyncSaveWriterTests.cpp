@@ -1,0 +1,325 @@
+#include "game/state/AsyncSaveWriter.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/io/Files.h"
+#include "game/core/StringUtils.h"
+#include "game/core/platform/PlatformTestSupport.h"
+
+namespace {
+
+using engine::File;
+using game::AsyncSaveWriter;
+using game::SaveValue;
+using game::StringUtils;
+
+class AsyncSaveWriterTest : public gametest::PlatformTest {
+protected:
+    void TearDown() override {
+        File::SetCrashBeforeRenameForTests(false);
+        PlatformTest::TearDown();
+    }
+    std::string PathOf(const std::string& name) const { return temp / name; }
+    // Lets every write and queued save of the store go out.
+    static void Settle(AsyncSaveWriter& store) {
+        for (int i = 0; i < 100 && (store.get_IsWriting() || store.get_HasQueuedSave()); ++i) {
+            store.WaitForWrite();
+            store.Update();
+        }
+        store.WaitForWrite();
+    }
+    static std::string FileText(const std::string& path) {
+        return StringUtils::MixWithKey(File::ReadAllText(path), AsyncSaveWriter::get_MixKey());
+    }
+};
+
+TEST_F(AsyncSaveWriterTest, StoresValuesByTheirExactType) {
+    AsyncSaveWriter store;
+    struct Case {
+        const char* key;
+        SaveValue value;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"flag", true, "True"},
+        {"off", false, "False"},
+        {"count", int32_t{-42}, "-42"},
+        {"big", int64_t{1} << 40, "1099511627776"},
+        {"ratio", 0.25f, "0.25"},
+        {"name", std::string("Fox"), "Fox"},
+    };
+    for (const Case& c : cases) {
+        store.Set(c.key, c.value);
+        EXPECT_EQ(store.GetString(c.key), c.text) << c.key;
+    }
+    EXPECT_TRUE(store.GetBool("flag"));
+    EXPECT_FALSE(store.GetBool("off"));
+    EXPECT_EQ(store.GetInt("count"), -42);
+    EXPECT_FLOAT_EQ(store.GetFloat("ratio"), 0.25f);
+
+    // Other types store nothing and leave the old value.
+    store.Set("name", 2.5);
+    store.Set("name", SaveValue{});
+    EXPECT_EQ(store.GetString("name"), "Fox");
+    store.SetValue("text", "plain");
+    store.SetValue("skipped", 1.5);
+    EXPECT_EQ(store.GetString("text"), "plain");
+    EXPECT_FALSE(store.HasKey("skipped"));
+
+    // Missing and unparsable values read as the defaults.
+    EXPECT_EQ(store.GetString("missing"), "");
+    EXPECT_FALSE(store.GetBool("name"));
+    EXPECT_EQ(store.GetInt("name"), 0);
+    EXPECT_EQ(store.GetFloat("missing"), 0.0f);
+
+    EXPECT_TRUE(store.DeleteKey("count"));
+    EXPECT_FALSE(store.DeleteKey("count"));
+    EXPECT_FALSE(store.HasKey("count"));
+    store.Set("Slot2", true);
+    EXPECT_TRUE(store.HasSlot(2));
+    EXPECT_FALSE(store.HasSlot(1));
+}
+
+TEST_F(AsyncSaveWriterTest, TextFormIsOneStringMemberPerLine) {
+    AsyncSaveWriter store;
+    EXPECT_EQ(store.ToText(), "{\n}\n");
+    store.Set("a", int32_t{1});
+    store.Set("quote\"d", std::string("back\\slash\nnew\tline"));
+    store.Set("accent", std::string("caf\xC3\xA9 \xF0\x9F\xA6\x8A"));
+    EXPECT_EQ(store.ToText(),
+              "{\n"
+              "\"a\":\"1\",\n"
+              "\"quote\\\"d\":\"back\\\\slash\\nnew\\tline\",\n"
+              "\"accent\":\"caf\\u00e9 \\ud83e\\udd8a\"\n"
+              "}\n");
+}
+
+TEST_F(AsyncSaveWriterTest, SaveWritesMixedAsciiThatLoadsBackUnchanged) {
+    const std::string path = PathOf("slot.sav");
+    const std::string tricky = "{\"vars\":[1,\"two\"]}\r\n\"quoted\" \\ caf\xC3\xA9";
+    {
+        AsyncSaveWriter store;
+        store.set_Path(path);
+        store.Set("progress", 0.5f);
+        store.Set("state", tricky);
+        store.Save();
+        Settle(store);
+        EXPECT_EQ(store.get_LastWriteSucceeded(), std::optional<bool>(true));
+        EXPECT_FALSE(store.get_IsWriting());
+    }
+    const engine::Bytes bytes = File::ReadAllBytes(path);
+    ASSERT_FALSE(bytes.empty());
+    for (auto b : bytes) ASSERT_LT(static_cast<unsigned>(b), 128u);
+    EXPECT_EQ(FileText(path).front(), '{');  // mixed again it is the text form
+    EXPECT_NE(File::ReadAllText(path).front(), '{');
+
+    AsyncSaveWriter loaded;
+    loaded.Load(path);
+    EXPECT_EQ(loaded.get_Path(), path);
+    EXPECT_EQ(loaded.GetString("state"), tricky);
+    EXPECT_FLOAT_EQ(loaded.GetFloat("progress"), 0.5f);
+    // The markers follow the values that were in the table before the first save.
+    ASSERT_EQ(loaded.get_Entries().size(), 4u);
+    EXPECT_EQ(loaded.get_Entries()[0].first, "progress");
+    EXPECT_EQ(loaded.get_Entries()[2].first, AsyncSaveWriter::kKeyFormatVersion);
+    EXPECT_EQ(loaded.GetInt(AsyncSaveWriter::kKeyFormatVersion), 2);
+    EXPECT_EQ(loaded.GetInt(AsyncSaveWriter::kKeyFormatRevision), 1);
+}
+
+TEST_F(AsyncSaveWriterTest, SavingAnEmptyTableWritesTheTwoMarkersOnly) {
+    AsyncSaveWriter store;
+    store.set_Path(PathOf("empty.sav"));
+    store.Save();
+    Settle(store);
+    EXPECT_EQ(FileText(PathOf("empty.sav")), "{\n\"SaveFormatVersion\":\"2\",\n\"SaveFormatRevision\":\"1\"\n}\n");
+    EXPECT_EQ(store.get_Entries().size(), 2u);
+}
+
+TEST_F(AsyncSaveWriterTest, LoadingAMissingFileStartsItWithTheMarkersWhileTheCheckIsActive) {
+    AsyncSaveWriter store;
+    store.Load(PathOf("none.sav"));
+    Settle(store);
+    EXPECT_TRUE(store.HasKey(AsyncSaveWriter::kKeyFormatVersion));
+    EXPECT_TRUE(File::Exists(PathOf("none.sav")));
+
+    AsyncSaveWriter::Settings().formatCheckActive = [] { return false; };
+    AsyncSaveWriter unchecked;
+    unchecked.Load(PathOf("other.sav"));
+    Settle(unchecked);
+    EXPECT_TRUE(unchecked.get_Entries().empty());
+    EXPECT_FALSE(File::Exists(PathOf("other.sav")));
+}
+
+TEST_F(AsyncSaveWriterTest, AnEmptyLoadPathMeansTheSaveFile) {
+    AsyncSaveWriter::Settings().saveFilePath = [this] { return PathOf("desktop.sav"); };
+    AsyncSaveWriter store;
+    store.Load("");
+    EXPECT_EQ(store.get_Path(), PathOf("desktop.sav"));
+}
+
+TEST_F(AsyncSaveWriterTest, AFileThatFailsTheCheckIsKeptAsideNotEmptied) {
+    const std::string path = PathOf("old.sav");
+    const std::string oldText = "{\n\"Chapter\":\"4\"\n}\n";  // an older save without the markers
+    File::WriteAllBytes(path, StringUtils::ToAsciiBytes(StringUtils::MixWithKey(oldText, AsyncSaveWriter::get_MixKey())));
+    const engine::Bytes before = File::ReadAllBytes(path);
+
+    AsyncSaveWriter store;
+    store.Load(path);
+    Settle(store);
+    EXPECT_TRUE(store.get_Entries().empty());
+    EXPECT_EQ(File::ReadAllBytes(path), before);
+    EXPECT_EQ(File::ReadAllBytes(path + ".rejected"), before);
+}
+
+TEST_F(AsyncSaveWriterTest, ADamagedFileKeepsTheMembersBeforeTheDamageAndIsNotRewritten) {
+    const std::string path = PathOf("damaged.sav");
+    const std::string text = "{\n\"first\":\"1\",\n\"second\":\"2\",\n\"third\" \"3\"\n}\n";
+    File::WriteAllBytes(path, StringUtils::ToAsciiBytes(StringUtils::MixWithKey(text, AsyncSaveWriter::get_MixKey())));
+    const engine::Bytes before = File::ReadAllBytes(path);
+
+    AsyncSaveWriter store;
+    store.Load(path);
+    Settle(store);
+    EXPECT_EQ(store.GetString("first"), "1");
+    EXPECT_EQ(store.GetString("second"), "2");
+    EXPECT_FALSE(store.HasKey("third"));
+    EXPECT_EQ(File::ReadAllBytes(path), before);
+
+    AsyncSaveWriter fromText;
+    fromText.LoadFromText("[1, 2]");
+    EXPECT_TRUE(fromText.get_Entries().empty());
+    fromText.LoadFromText("{\"SaveFormatVersion\":\"2\",\"SaveFormatRevision\":\"1\",\"k\":\"v\"}");
+    EXPECT_EQ(fromText.GetString("k"), "v");
+}
+
+TEST_F(AsyncSaveWriterTest, AWriteThatDiesBeforeTheRenameLeavesTheGoodSave) {
+    const std::string path = PathOf("good.sav");
+    AsyncSaveWriter store;
+    store.set_Path(path);
+    store.Set("coins", int32_t{10});
+    store.Save();
+    Settle(store);
+    const engine::Bytes good = File::ReadAllBytes(path);
+
+    File::SetCrashBeforeRenameForTests(true);
+    store.Set("coins", int32_t{11});
+    store.Save();
+    Settle(store);
+    EXPECT_EQ(store.get_LastWriteSucceeded(), std::optional<bool>(false));
+    EXPECT_FALSE(store.get_IsWriting());  // the next save tries again
+    EXPECT_EQ(File::ReadAllBytes(path), good);
+
+    File::SetCrashBeforeRenameForTests(false);
+    store.Save();
+    Settle(store);
+    AsyncSaveWriter loaded;
+    loaded.Load(path);
+    EXPECT_EQ(loaded.GetInt("coins"), 11);
+}
+
+TEST_F(AsyncSaveWriterTest, ASaveDuringAWriteIsQueuedNotDropped) {
+    const std::string path = PathOf("queued.sav");
+    AsyncSaveWriter store;
+    store.set_Path(path);
+    for (int i = 0; i < 20; ++i) {
+        store.Set("step", int32_t{i});
+        store.Save();  // most of these find the previous write still in flight
+    }
+    Settle(store);
+    EXPECT_FALSE(store.get_HasQueuedSave());
+    AsyncSaveWriter loaded;
+    loaded.Load(path);
+    EXPECT_EQ(loaded.GetInt("step"), 19);
+}
+
+TEST_F(AsyncSaveWriterTest, ASaveDuringALongWriteWaitsForItAndThenGoesOut) {
+    const std::string path = PathOf("long.sav");
+    AsyncSaveWriter store;
+    store.set_Path(path);
+    store.Set("blob", std::string(64 << 10, 'x'));  // long enough to still be writing on return
+    store.Save();
+    if (!store.get_IsWriting()) GTEST_SKIP() << "the write ended before Save returned";
+    store.Set("late", int32_t{7});
+    store.Save();
+    EXPECT_TRUE(store.get_HasQueuedSave());
+    store.WaitForWrite();
+    AsyncSaveWriter first;
+    first.Load(path);
+    EXPECT_FALSE(first.HasKey("late"));  // the write in flight carried the table of its own save
+    store.Update();  // the queued save goes out now
+    EXPECT_FALSE(store.get_HasQueuedSave());
+    Settle(store);
+    AsyncSaveWriter second;
+    second.Load(path);
+    EXPECT_EQ(second.GetInt("late"), 7);
+}
+
+TEST_F(AsyncSaveWriterTest, ARepeatedSaveOfTheSameTableWritesNothing) {
+    const std::string path = PathOf("once.sav");
+    AsyncSaveWriter store;
+    store.set_Path(path);
+    store.Set("k", int32_t{1});
+    store.Save();
+    store.Save();
+    Settle(store);
+    File::Delete(path);
+    store.Save();
+    Settle(store);
+    EXPECT_FALSE(File::Exists(path));
+    EXPECT_FALSE(store.get_HasQueuedSave());
+}
+
+TEST_F(AsyncSaveWriterTest, DeleteAllWritesTheEmptyTable) {
+    const std::string path = PathOf("cleared.sav");
+    AsyncSaveWriter store;
+    store.set_Path(path);
+    store.Set("k", std::string("v"));
+    store.Save();
+    Settle(store);
+    store.DeleteAll();
+    Settle(store);
+    AsyncSaveWriter loaded;
+    loaded.Load(path);
+    EXPECT_FALSE(loaded.HasKey("k"));
+    EXPECT_EQ(loaded.get_Entries().size(), 2u);
+}
+
+TEST_F(AsyncSaveWriterTest, TheMixingKeyIsASettingWithAFixedDefault) {
+    EXPECT_EQ(AsyncSaveWriter::get_MixKey(), std::string(game::SaveStoreSettings::kDefaultMixKey));
+    const std::string path = PathOf("keyed.sav");
+    {
+        AsyncSaveWriter store;
+        store.set_Path(path);
+        store.Set("k", std::string("v"));
+        store.Save();
+        Settle(store);
+    }
+    const engine::Bytes defaultBytes = File::ReadAllBytes(path);
+    AsyncSaveWriter::Settings().mixKey = "another key";
+    {
+        AsyncSaveWriter store;
+        store.set_Path(path);
+        store.Set("k", std::string("v"));
+        store.Save();
+        Settle(store);
+        AsyncSaveWriter loaded;
+        loaded.Load(path);
+        EXPECT_EQ(loaded.GetString("k"), "v");
+    }
+    EXPECT_NE(File::ReadAllBytes(path), defaultBytes);
+}
+
+TEST_F(AsyncSaveWriterTest, TheNullStoreAnswersNothingAndWritesNothing) {
+    AsyncSaveWriter::Settings().defaultSavePath = [this] { return PathOf("null.sav"); };
+    game::NullSaveStorage store;
+    store.Set("k", true);
+    store.Save();
+    store.DeleteAll();
+    store.Load(PathOf("null.sav"));
+    EXPECT_FALSE(store.HasKey("k"));
+    EXPECT_FALSE(store.GetBool("k"));
+    EXPECT_EQ(store.GetString("k"), "");
+    EXPECT_FALSE(File::Exists(PathOf("null.sav")));
+}
+
+}  // namespace
