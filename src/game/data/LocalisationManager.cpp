@@ -65,6 +65,22 @@ bool LocalisationManager::LoadLanguage(const std::string& requested) {
     }
 
     const std::string path = GetTablePath(language);
+    // A table that is missing, cut short or not an object would leave the interface without
+    // its texts; such a language is refused before anything changes.
+    {
+        std::unique_ptr<JSONObject> parsed;
+        std::string error;
+        const std::string text = JsonDataFile::LoadText(path);
+        if (text.empty()) {
+            Warn("no string table at " + path + "; the language stays " + loadedLanguage_);
+            return false;
+        }
+        if (!JSONObject::TryParse(text, parsed, &error) || !parsed->IsObject()) {
+            Warn("the string table " + path + " is broken (" + (error.empty() ? "not an object" : error) +
+                 "); the language stays " + loadedLanguage_);
+            return false;
+        }
+    }
     Dictionary table;
     bool began = false;
     const bool read = JsonDataFile().Load(

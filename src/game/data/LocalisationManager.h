@@ -51,7 +51,7 @@ public:
     LocalisationManager();
 
     // Loads and installs a language's table. False, with nothing changed, when the code is not
-    // in the language list, the table file is missing or empty, or reading it failed.
+    // in the language list, or its table file is missing, empty, broken or not an object.
     bool LoadLanguage(const std::string& language);
     std::string GetString(const std::string& key) const;
     const std::vector<LanguageInfo>& GetLanguages();
