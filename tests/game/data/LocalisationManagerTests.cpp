@@ -147,7 +147,7 @@ TEST(ShippedLocalisationTest, EveryListedLanguageWithATableLoadsAndEnglishAndFre
     ASSERT_TRUE(manager.LoadLanguage("fr"));
     EXPECT_NE(manager.GetString("MENU_CONTINUE"), english);
     EXPECT_NE(manager.GetString("MENU_CONTINUE"), "MENU_CONTINUE");
-    EXPECT_NE(manager.FindLanguage("de"), nullptr);
+    for (const LanguageInfo& info : manager.GetLanguages()) EXPECT_TRUE(manager.LoadLanguage(info.languageCode)) << info.languageCode;
 }
 
 }  // namespace
