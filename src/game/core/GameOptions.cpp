@@ -40,7 +40,8 @@ LocalisationManager& GameOptions::RequireLocalisation(const char* operation) con
 void GameOptions::OnLoadSettings(AsyncSaveWriter* store) {
     ManagerBase::OnLoadSettings(store);
     store_ = store;
-    Load();
+    // No store handed over (no save slot yet): nothing to read; the setters stay refused.
+    if (store_ != nullptr) Load();
 }
 
 void GameOptions::Load() {

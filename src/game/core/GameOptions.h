@@ -61,6 +61,7 @@ public:
     GameOptionsData get_Data() const { return data_; }
     AsyncSaveWriter* get_Store() const { return store_; }
 
+    // Keeps the store and loads from it (a null store is kept and nothing is read).
     void OnLoadSettings(AsyncSaveWriter* store) override;
     // Resets to the defaults, reads what the store holds and applies it. Needs the store and
     // the localisation manager (InvalidOperationException).
