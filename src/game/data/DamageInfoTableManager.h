@@ -1,13 +1,19 @@
 #pragma once
-// The holder of the damage record table, one of the game root's system objects.
-#include "game/core/GameRoot.h"
+// The holder of the damage record table, one of the game root's system objects: damage
+// triggers, effect nodes and the AI find it with GameRoot::FindRegistered and look records up
+// by id.
 #include "game/core/Prelude.h"
+#include "game/core/RecordTable.h"
+#include "game/data/DamageInfo.h"
 
 namespace game {
 
-class DamageInfoTableManager : public RootObject {
+class DamageInfoTableManager : public RecordTableHolder {
 public:
-    DamageInfoTableManager() = default;
+    // Loads the table from the damage table path.
+    DamageInfoTableManager();
+    // The record with the id when it is a damage record; null otherwise.
+    std::shared_ptr<DamageInfo> FindDamageInfo(int id) const;
 };
 
 }  // namespace game
