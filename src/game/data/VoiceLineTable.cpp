@@ -37,7 +37,13 @@ int Truncated(const JSONObject& number) { return number.AsInt(); }
 
 std::string Describe(const JSONObject& entry, int position) {
     const JSONObject* name = entry.GetField(VoiceLineTable::kName);
-    return name != nullptr && name->IsString() ? "\"" + name->str + "\"" : "#" + std::to_string(position);
+    std::string text;
+    if (name != nullptr && name->IsString()) {
+        text.append(1, '"').append(name->str).append(1, '"');
+    } else {
+        text.append(1, '#').append(std::to_string(position));
+    }
+    return text;
 }
 
 // One entry, or null (with a warning) when a required member is missing or too short.

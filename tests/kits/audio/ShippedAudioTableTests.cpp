@@ -1,0 +1,23 @@
+// The shipped sound table loads and has every category the game options set.
+#include "engine/io/Files.h"
+#include "game/core/GameOptions.h"
+#include "kits/audio/AudioController.h"
+#include "support/EngineFixture.h"
+
+namespace {
+using ShippedAudioTable = testsupport::EngineTest;
+}
+
+TEST_F(ShippedAudioTable, LoadsWithTheOptionCategories) {
+    const std::string text =
+        engine::File::ReadAllText(std::string(TANDEM_SOURCE_DIR) + "/assets/Resources/audio/AudioController.json");
+    std::string error;
+    ASSERT_TRUE(kits::audio::AudioController::LoadConfigText(text, &error)) << error;
+    for (const auto& list : {std::vector<const char*>(game::GameOptions::kVolumeACategories.begin(),
+                                                      game::GameOptions::kVolumeACategories.end()),
+                             std::vector<const char*>(game::GameOptions::kVolumeBCategories.begin(),
+                                                      game::GameOptions::kVolumeBCategories.end()),
+                             std::vector<const char*>(game::GameOptions::kVolumeCCategories.begin(),
+                                                      game::GameOptions::kVolumeCCategories.end())})
+        for (const char* name : list) EXPECT_NE(kits::audio::AudioController::GetCategory(name), nullptr) << name;
+}
