@@ -57,6 +57,12 @@ public:
     void SetRunning(bool value);
     bool IsStopped() const { return stopped; }
     void SetStopped(bool value) { stopped = value; }
+    // Pause, then hard stop, in that order, so the pause still unfires the triggers (stopping
+    // first would make the pause a no-op). For checkpoint stop lists, restores and level changes.
+    void PauseAndStop() {
+        SetRunning(false);
+        SetStopped(true);
+    }
     // Refreshes references (unless stopped), links inputs and begins every node.
     void Begin();
     void Rebuild();
