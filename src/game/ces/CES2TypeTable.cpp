@@ -2,6 +2,7 @@
 
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "engine/object/Exception.h"
 
@@ -11,50 +12,52 @@ namespace {
 // Display names of the type ids, in id order.
 const char* const kTriggerNames[] = {
     "TriggerVolume", "AnimationEvent", "SpiritObject", "ActivateBehaviour", "LiftCarryEvent", "Inventory",
-    "GirlTargetPassed", "HumanoidAction", "CharacterAnimEvent", "Trigger9", "FoxEvent", "PushPull",
-    "SpawnEvent", "TimeOfDay", "Endurance", "Trigger15", "Trigger16", "QuestCompleted", "Collision",
-    "Trigger19", "Consume", "AIEvent", "WindGrab", "DialogCompleted", "Trigger24", "Trigger25",
-    "TimelineEvent", "Trigger27", "Trigger28", "InputDirection", "AnimatorState", "Trigger31", "Checkpoint",
-    "AIStateChanged", "WindStrength", "PlayerHealth", "Trigger36", "ItemEvent", "ButtonPress",
+    "GirlTargetPassed", "HumanoidAction", "CharacterAnimEvent", "CharacterObjectEvent", "FoxEvent", "PushPull",
+    "SpawnEvent", "TimeOfDay", "Endurance", "LightEvent", "AttachEvent", "QuestCompleted", "Collision",
+    "ScreenEdge", "Consume", "AIEvent", "WindGrab", "DialogCompleted", "AttachedBodyState", "FlagEvent",
+    "TimelineEvent", "CharacterStateEvent", "NamedTimer", "InputDirection", "AnimatorState", "CharacterSwitch",
+    "Checkpoint", "AIStateChanged", "WindStrength", "PlayerHealth", "GameEvent", "ItemEvent", "ButtonPress",
     "PushVolumeEvent",
 };
 const char* const kConditionNames[] = {
-    "Condition0", "CharacterAnimFlag", "ChildSwitch", "HasInventoryItem", "TriggerVolume", "AlwaysTrue",
-    "Condition6", "RandomChance", "Spawner", "IsDaytime", "EnduranceState", "Condition11", "GameVariable",
-    "Condition13", "BehaviourActive", "PushPull", "Condition16", "CurrentQuest", "CharacterAnimEvent",
-    "Proximity", "Condition20", "Condition21", "Condition22", "PositionAxis", "Condition24", "ComponentState",
-    "Condition26", "AIState", "ActiveInZone", "Condition29", "SystemTimer", "InputDirection",
+    "SpiritState", "CharacterAnimFlag", "ChildSwitch", "HasInventoryItem", "TriggerVolume", "AlwaysTrue",
+    "FlagZone", "RandomChance", "Spawner", "IsDaytime", "EnduranceState", "FoxFlag", "GameVariable",
+    "LineOfSight", "BehaviourActive", "PushPull", "LiftCarry", "CurrentQuest", "CharacterAnimEvent",
+    "Proximity", "Facing", "Activate", "WindGrab", "PositionAxis", "AxisAngle", "ComponentState",
+    "MotorOverride", "AIState", "ActiveInZone", "PlayableCharacter", "SystemTimer", "InputDirection",
     "RigidbodyVelocity", "FloatCompare", "LightTransition", "GameVariables", "AnimatorState", "MotorState",
     "AnimationInt", "Wind", "AIQuery", "AnimationTime", "AnimationPlaying", "ActiveCharacter", "SoundPlaying",
     "DistanceTimer", "InsightUnlocked", "SpiritAnchor", "TransformCompare", "HumanoidState", "InputDevice",
     "RigidbodySleeping", "PushVolumeHasBody", "CompanionAI",
 };
 const char* const kEffectNames[] = {
-    "PlaySound", "AIEvent", "AnimatorParameter", "SetActive", "CharacterAnimBool", "Effect5",
-    "GirlControllerSetting", "MoveObject", "NavNode", "InventoryItem", "Effect10", "PlayAnimation",
-    "ChildSwitch", "Effect13", "RigidbodyPush", "GirlAnimParameter", "PlaceCharacter", "LookAt",
-    "EnableBehaviour", "Effect19", "AIActivate", "GameManagerAdvance", "Effect22", "SetFacing", "AILockState",
-    "AISpeedScale", "AnimalFlag", "AddForce", "EmitParticles", "Effect29", "Unused30", "HumanoidLookAt",
-    "ParentToCharacter", "AttachObject", "Spawner", "SetTimeOfDay", "TargetPassThrough", "LightTransition",
-    "TimeOfDayRun", "PlayDialog", "GameVariable", "LookAtController", "Quest", "Wind", "SwitchCharacter",
-    "AttachToCharacter", "LoadLevelAsync", "LoadNextLevel", "AIChangeState", "Effect49", "SpawnPrefabInBox",
-    "CompanionAIValue", "CameraShake", "Effect53", "CameraValueCurve", "PlayCharacterAnimation", "Rotate",
-    "DestroyObject", "Effect58", "Effect59", "ScaleToBounds", "AddTorque", "Effect62", "TimelineSeek",
-    "HumanoidEvent", "FoxController", "MotorSetting", "Effect67", "Effect68", "PlayCameraShot", "Effect70",
-    "CameraSettings", "Effect72", "AISetWaypoints", "Effect74", "ActivateCheckpoint", "Effect76",
-    "CompanionAIFlag", "RotateTo", "Effect79", "SpiritObject", "SystemTimer", "AnimationSpeed", "AIReset",
-    "TimeScale", "Effect85", "BoxColliderResize", "Effect87", "Effect88", "SendMessage", "Effect90",
-    "PlayMusic", "StopMusic", "UnpauseAudio", "SetLayer", "Effect95", "Effect96", "AudioCategoryFade",
-    "MotorMode", "RendererEnable", "SampleAnimation", "Effect101", "Effect102", "TimelineBase",
-    "ShowControlPrompt", "AnimLayerWeight", "SelectCharacter", "Effect107", "MaterialProperty", "Effect109",
-    "PassThrough", "Effect111", "Effect112", "UnlockInsight", "Effect114", "ZoneColor", "GirlProbe",
-    "StopSound", "ShowInsightUnlocked", "Effect119", "TriggerVolumeGizmo", "PushVolume", "Effect122",
-    "Effect123", "RemoveVariable", "InstantiatePrefab", "Effect126", "Effect127", "Effect128", "Effect129",
-    "DispatchGameEvent",
+    "PlaySound", "AIEvent", "AnimatorParameter", "SetActive", "CharacterAnimBool", "InteractInput",
+    "GirlControllerSetting", "MoveObject", "NavNode", "InventoryItem", "CameraHook", "PlayAnimation",
+    "ChildSwitch", "SetInputEnabled", "RigidbodyStop", "GirlAnimParameter", "PlaceCharacter", "LookAt",
+    "EnableBehaviour", "ControllerFeedback", "AIActivate", "GameManagerAdvance", "CharacterSpeedOverride",
+    "SetFacing", "AILockState", "AISpeedScale", "AnimalFlag", "AddForce", "EmitParticles", "CurveProgress",
+    "Unused30", "HumanoidLookAt", "SetParent", "AttachObject", "Spawner", "SetTimeOfDay", "TargetPassThrough",
+    "LightTransition", "TimeOfDayReactions", "PlayDialog", "GameVariable", "LookAtController", "Quest", "Wind",
+    "SwitchCharacter", "AttachToCharacter", "LoadLevel", "LoadNextLevel", "AIChangeState", "ScreenOverlay",
+    "SpawnPrefabInBox", "CompanionAIValue", "CameraShake", "ApplyDamage", "CameraValueCurve",
+    "PlayCharacterAnimation", "Rotate", "DestroyObject", "AttentionHold", "CharacterActionAnimation",
+    "ScaleToBounds", "AddTorque", "TargetFloatCurve", "TimelineSeek", "HumanoidEvent", "FoxController",
+    "MotorSetting", "AISetTarget", "FullScreenOverlay", "PlayCameraShot", "FollowCameraShot",
+    "ReturnCameraShot", "FrameObject", "AISetWaypoints", "PlayTimeline", "ActivateCheckpoint", "WindPush",
+    "CompanionAIFlag", "RotateTo", "LoadFirstLevel", "SpiritObject", "SystemTimer", "AnimationSpeed", "AIReset",
+    "TimeScale", "HoldCharactersAtAnchor", "BoxColliderResize", "DamageEnabled", "FrameCharacter",
+    "SendMessage", "MotorPhysics", "PlayMusic", "StopMusic", "ImmediateFire", "SetLayer",
+    "PlatformCounterMotion", "CharacterSwitchLock", "AudioCategoryFade", "MotorMode", "RendererEnable",
+    "SampleAnimation", "WindReaction", "ResetCharacters", "StopTimeline", "ShowControlPrompt",
+    "AnimLayerWeight", "SelectCharacter", "ScreenEdgeLock", "MaterialProperty", "MotionCurve", "PassThrough",
+    "ShowMenuWidget", "UnlockAchievement", "UnlockInsight", "DualCurve", "ZoneColor", "GirlProbe", "StopSound",
+    "ShowSwitchPrompt", "EnableRootComponent", "TriggerVolumeGizmo", "PushVolume", "TargetBoolSetting",
+    "ProgressCounter", "CommitVariable", "ShowTrackedWidget", "FlagZoneResponse", "TargetFloatSetting",
+    "TouchButton2Flag", "TouchButton3Flag", "DispatchGameEvent",
 };
 const char* const kValueNames[] = {
-    "Value0", "RigidbodyVelocity", "Value2", "InputDirection", "Value4", "Value5", "Random", "WindVector",
-    "AnimationTime", "Value9", "Value10", "AnimatorFloat", "Value12", "GameVariable",
+    "Position", "RigidbodyVelocity", "Health", "InputDirection", "Distance", "Combine", "Random", "WindVector",
+    "AnimationTime", "Constant", "AttachmentSlot", "AnimatorFloat", "AxisAngle", "GameVariable",
 };
 
 struct FamilyNames {
@@ -72,8 +75,10 @@ FamilyNames NamesOf(CES2Family family) {
     return {nullptr, 0};
 }
 
-std::map<std::pair<int, int>, const TypeInfo*>& classes() {
-    static std::map<std::pair<int, int>, const TypeInfo*> table;
+// Per id, the bindings in registration order; the last one is in force, so a test can bind a
+// class of its own over a built-in one and unbinding it brings the built-in one back.
+std::map<std::pair<int, int>, std::vector<const TypeInfo*>>& classes() {
+    static std::map<std::pair<int, int>, std::vector<const TypeInfo*>> table;
     return table;
 }
 }  // namespace
@@ -88,7 +93,7 @@ std::string CES2TypeTable::GetTypeName(CES2Family family, int typeId) {
 }
 
 bool CES2TypeTable::Register(CES2Family family, int typeId, const TypeInfo& componentType) {
-    classes()[{static_cast<int>(family), typeId}] = &componentType;
+    classes()[{static_cast<int>(family), typeId}].push_back(&componentType);
     return true;
 }
 
@@ -96,9 +101,15 @@ const TypeInfo* CES2TypeTable::Find(CES2Family family, int typeId) {
     if (typeId < 0 || typeId >= Count(family)) return nullptr;
     const auto& table = classes();
     const auto it = table.find({static_cast<int>(family), typeId});
-    return it == table.end() ? nullptr : it->second;
+    return it == table.end() || it->second.empty() ? nullptr : it->second.back();
 }
 
-void CES2TypeTable::Unregister(CES2Family family, int typeId) { classes().erase({static_cast<int>(family), typeId}); }
+void CES2TypeTable::Unregister(CES2Family family, int typeId) {
+    auto& table = classes();
+    const auto it = table.find({static_cast<int>(family), typeId});
+    if (it == table.end()) return;
+    it->second.pop_back();
+    if (it->second.empty()) table.erase(it);
+}
 
 }  // namespace game

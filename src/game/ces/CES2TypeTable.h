@@ -19,11 +19,13 @@ public:
     static int Count(CES2Family family);
     // Display name of a type id; an id outside the family throws IndexOutOfRangeException.
     static std::string GetTypeName(CES2Family family, int typeId);
-    // Binds a component class to a type id (a later registration replaces an earlier one).
+    // Binds a component class to a type id; a later binding is in force until it is
+    // unregistered, when the earlier one applies again.
     // Returns true, so that it can initialise a static.
     static bool Register(CES2Family family, int typeId, const TypeInfo& componentType);
     // The class for the id, or null when the id has none.
     static const TypeInfo* Find(CES2Family family, int typeId);
+    // Drops the latest binding of the id.
     static void Unregister(CES2Family family, int typeId);
 };
 

@@ -162,6 +162,18 @@ void CES2CompoundValue::Update() {
         if (m && m->Component) m->Component->OnUpdate();
 }
 
+void CES2CompoundValue::Teardown() {
+    CES2Value::Teardown();
+    for (const auto& m : *Members)
+        if (m) m->Teardown();
+}
+
+void CES2CompoundValue::CollectReferences(std::vector<CES2TargetRef>& list) {
+    CES2Value::CollectReferences(list);
+    for (const auto& m : *Members)
+        if (m) m->CollectReferences(list);
+}
+
 CES2Value* CES2CompoundValue::AddMemberCopy(CES2Value& source, bool assignLocalId) {
     std::unique_ptr<CES2Object> cloned = source.Clone();
     std::shared_ptr<CES2Value> copy(static_cast<CES2Value*>(cloned.release()));

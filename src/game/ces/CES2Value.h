@@ -88,6 +88,10 @@ public:
     void Begin() override;
     // Its own update, then the per-update hook of every member's component.
     void Update() override;
+    // Its own teardown, then every member's: the members are in no list of the system.
+    void Teardown() override;
+    // Its own references, then every member's.
+    void CollectReferences(std::vector<CES2TargetRef>& list) override;
     // The selected member's value through the compound's own transform; 0 when nothing is
     // selected, the selection names no member, or the compound is stopped.
     float GetValue() override;

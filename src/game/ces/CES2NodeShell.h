@@ -1,0 +1,39 @@
+#pragma once
+// The member pattern shared by every node component class: its type id, a display name and
+// a menu path (category, separator, type name), declared by one line per class. Each family's
+// list of classes is an X-macro (class, type id, category) expanded once into the class
+// declarations and once into the factory registrations.
+#include <string>
+
+#include "game/ces/CES2Behaviour.h"
+#include "game/ces/CES2TypeTable.h"
+
+#define CES2_DECLARE_NODE_SHELL(Class, FamilyBase, Family, Id, Category)                     \
+    class Class : public FamilyBase {                                                        \
+        ENGINE_COMPONENT(Class, FamilyBase)                                                  \
+    public:                                                                                  \
+        static constexpr int kTypeId = Id;                                                   \
+        static constexpr CES2Category kCategory = static_cast<CES2Category>(Category);       \
+        int GetTypeId() const override { return kTypeId; }                                   \
+        std::string GetDisplayName() const override {                                        \
+            return ::game::CES2TypeTable::GetTypeName(Family, kTypeId);                      \
+        }                                                                                    \
+        std::string GetMenuPath() const override { return JoinMenuPath(kCategory, GetDisplayName()); } \
+    };
+
+#define CES2_REGISTER_NODE_SHELL(Class, Family) \
+    ::game::CES2TypeTable::Register(Family, Class::kTypeId, Class::StaticType());
+
+#define CES2_DECLARE_TRIGGER_SHELL(Class, Id, Category) \
+    CES2_DECLARE_NODE_SHELL(Class, CES2TriggerBehaviour, CES2Family::Trigger, Id, Category)
+#define CES2_DECLARE_CONDITION_SHELL(Class, Id, Category) \
+    CES2_DECLARE_NODE_SHELL(Class, CES2ConditionBehaviour, CES2Family::Condition, Id, Category)
+#define CES2_DECLARE_VALUE_SHELL(Class, Id, Category) \
+    CES2_DECLARE_NODE_SHELL(Class, CES2ValueBehaviour, CES2Family::Value, Id, Category)
+#define CES2_DECLARE_EFFECT_SHELL(Class, Id, Category) \
+    CES2_DECLARE_NODE_SHELL(Class, CES2EffectBehaviour, CES2Family::Effect, Id, Category)
+
+#define CES2_REGISTER_TRIGGER_SHELL(Class, Id, Category) CES2_REGISTER_NODE_SHELL(Class, CES2Family::Trigger)
+#define CES2_REGISTER_CONDITION_SHELL(Class, Id, Category) CES2_REGISTER_NODE_SHELL(Class, CES2Family::Condition)
+#define CES2_REGISTER_VALUE_SHELL(Class, Id, Category) CES2_REGISTER_NODE_SHELL(Class, CES2Family::Value)
+#define CES2_REGISTER_EFFECT_SHELL(Class, Id, Category) CES2_REGISTER_NODE_SHELL(Class, CES2Family::Effect)

@@ -1,0 +1,42 @@
+#include "game/ces/CES2SystemControl.h"
+
+#include "game/ces/CauseAndEffectSystem.h"
+
+namespace game {
+
+void CES2SystemControl::Reflect(Reflector& r) {
+    CES2Object::Reflect(r);
+    r.Field("checkpoint", checkpoint);
+    r.Field("action", action);
+    r.Field("destroySystem", destroySystem);
+}
+
+void CES2SystemControl::set_Fired(bool value) {
+    const bool wasFired = Fired;
+    CES2Object::set_Fired(value);
+    if (Stopped || wasFired || !Fired) return;
+    if (resetting_) return;
+    switch (action) {
+        case CES2SystemControlAction::StopSystem:
+            if (System) {
+                System->SetRunStateCause(1);
+                System->SetStopped(true);
+            }
+            Fired = false;
+            if (destroySystem && System) Object::Destroy(System->gameObject());
+            break;
+        case CES2SystemControlAction::ResetAll:
+            if (System) {
+                resetting_ = true;
+                System->ResetAll();
+                resetting_ = false;
+            }
+            break;
+        case CES2SystemControlAction::StopGroup:
+            if (System) System->SetGroupStopped(GroupId, true);
+            break;
+    }
+    if (checkpoint && CheckpointActivator) CheckpointActivator(checkpoint);
+}
+
+}  // namespace game
