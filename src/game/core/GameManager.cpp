@@ -14,6 +14,7 @@
 #include "game/core/GameRoot.h"
 #include "game/core/OverlayHooks.h"
 #include "game/core/platform/LocalPlayerManager.h"
+#include "game/core/platform/DeviceBootSettings.h"
 #include "game/core/platform/FeatureQuery.h"
 #include "game/core/platform/PlatformFactory.h"
 #include "game/data/console/DevConsole.h"
@@ -117,6 +118,13 @@ void GameManager::Reflect(Reflector& r) {
 // --- Lifecycle ---
 
 void GameManager::Awake() {
+    // Going to the background pauses the game and its music (unless something else answers).
+    if (!DeviceBootSettings::pauseHandler())
+        DeviceBootSettings::pauseHandler() = [] {
+            if (!get_HasInstance()) return;
+            if (GameManager* gm = get_Instance().get()) gm->SetPaused(true, true);
+            kits::audio::AudioController::PauseById(kPausedAudioId);
+        };
     statisticsOverlayEnabled_ = Debug::isDebugBuild();
     set_Instance(Ref<GameManager>(this));
     for (size_t i = 0; i < kDevSwitches.size(); ++i)

@@ -101,6 +101,8 @@ public:
     static constexpr const char* kRestartButton = "Restart";
     static constexpr const char* kConfirmButton = "Submit";
     static constexpr const char* kSecondButton = "Cancel";
+    // The audio id that a pause from the device (going to the background) pauses.
+    static constexpr const char* kPausedAudioId = "music";
 
     static GameManagerLinks& links();
 
