@@ -56,6 +56,14 @@ bool Alive(const Ref<GameObject>& go) { return go.IsSet() && static_cast<bool>(g
 
 }  // namespace
 
+namespace InputLinks {
+bool HasControllerFor(int playerId) { return InputWrapper::GetControllerForPlayer(playerId) != nullptr; }
+void RefreshControllers() { InputWrapper::RefreshControllerStates(); }
+void ResetInput() {
+    if (InputManager* manager = InputWrapper::get_InputManager()) manager->RemoveAllControllers();
+}
+}  // namespace InputLinks
+
 GameManagerLinks& GameManager::links() {
     static GameManagerLinks links;
     return links;
@@ -614,10 +622,10 @@ void GameManager::Update() {
         raiseContainersEvent_ = false;
         Dispatch(41);
     }
-    InputController* current = InputWrapper::GetCurrentController();
     UpdateIdleTimers();
     UpdateSecondIdleTimer();
-    UpdateState(current);
+    // Read after the idle timers: a time-out may have dropped the player and its controller.
+    UpdateState(InputWrapper::GetCurrentController());
 }
 
 void GameManager::UpdateSecondPlayer() {

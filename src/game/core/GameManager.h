@@ -33,6 +33,12 @@ namespace game {
 class GameManager;
 class InputController;
 
+namespace InputLinks {
+bool HasControllerFor(int playerId);
+void RefreshControllers();
+void ResetInput();
+}  // namespace InputLinks
+
 // What the game manager asks of the subsystems around it. Every entry may be empty; the
 // comment says what an empty entry answers.
 struct GameManagerLinks {
@@ -64,11 +70,12 @@ struct GameManagerLinks {
     std::function<void()> refreshAvatar;
     // Active character watcher's class-wide flag (nothing).
     std::function<void(bool)> setWatcherFlag;
-    // Input: whether a player id has a controller (false); refresh the assignment and reset the
-    // input manager (nothing).
-    std::function<bool(int playerId)> hasControllerFor;
-    std::function<void()> refreshControllers;
-    std::function<void()> resetInput;
+    // Input (answered by the input wrapper by default; without one: false and nothing):
+    // whether a player id has a controller, refresh the binding tables by player, drop every
+    // controller.
+    std::function<bool(int playerId)> hasControllerFor = InputLinks::HasControllerFor;
+    std::function<void()> refreshControllers = InputLinks::RefreshControllers;
+    std::function<void()> resetInput = InputLinks::ResetInput;
     // Front end: close an open insight view; change the menu flow state (nothing).
     std::function<void()> closeInsightIfOpen;
     std::function<void(int state)> changeMenuState;

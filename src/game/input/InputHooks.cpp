@@ -61,6 +61,11 @@ void ResetIdleTimers() {
     }
 }
 
+bool Button2Allowed() {
+    const GameManager* gm = Manager();
+    return gm == nullptr || gm->IsButton2Allowed();
+}
+
 }  // namespace InputHookDefaults
 
 InputHooks& InputHooks::Get() {

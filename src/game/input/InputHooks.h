@@ -1,8 +1,8 @@
 #pragma once
 // What the input code asks of neighbours that are built elsewhere. Each answer is one
 // replaceable function. Where the neighbour exists its real answer is the default (local
-// players from the local player manager, the message stack, the game manager's play state and
-// idle timers); the others (the in-game UI's prompt card, menus, the controls options page,
+// players from the local player manager, the message stack, the game manager's play state,
+// idle timers and button-2 switch); the others (the in-game UI's prompt card, menus, the controls options page,
 // the touch stamps, the characters' input sources) answer as if that neighbour did not exist
 // until their owners install real answers. Tests install fakes. Reset() restores the defaults.
 #include <functional>
@@ -24,6 +24,7 @@ void RemovePlayerById(int id);
 void Broadcast(int message, int value, int carriedId);
 int GameState();
 void ResetIdleTimers();
+bool Button2Allowed();
 }  // namespace InputHookDefaults
 
 // The per-player controller options of the controls options page: four axis inversions
@@ -50,7 +51,7 @@ struct InputHooks {
     // Restarts the idle timer and the second idle timer.
     std::function<void()> resetIdleTimers = InputHookDefaults::ResetIdleTimers;
     // The button-2 switch query: true when the game manager's switch is missing or 0.
-    std::function<bool()> button2Allowed = [] { return true; };
+    std::function<bool()> button2Allowed = InputHookDefaults::Button2Allowed;
 
     // The in-game UI's timed no-controller card.
     std::function<void(bool show, float duration)> showControllerCard = [](bool, float) {};

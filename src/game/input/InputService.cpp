@@ -1,5 +1,6 @@
 #include "game/input/InputService.h"
 
+#include "engine/object/Exception.h"
 #include "game/characters/vitals/PlayerInputProvider.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
@@ -68,8 +69,13 @@ void InputService::PlayPresetAll(int strength, int curve, int duration) {
 void InputService::PlayForCharacter(int characterId, const AnimationCurve& curve, float low, float high, float duration) {
     if (!CanPlay() || (characterId != GameManager::kGirl && characterId != GameManager::kFox)) return;
     IPlayableCharacter* source = InputHooks::Get().characterInputSource(characterId);
-    const auto* player = dynamic_cast<const PlayerInputProvider*>(source);
+    auto* player = dynamic_cast<PlayerInputProvider*>(source);
     if (player == nullptr) return;  // AI-driven or missing: no rumble
+    try {
+        player->Resolve();  // the local player may have joined since the last query
+    } catch (const Exception&) {
+        return;  // a half-built character: no rumble rather than a fault in the event bus
+    }
     if (InputController* c = InputWrapper::GetControllerForPlayer(player->LocalPlayer()))
         c->PlayRumbleCurve(curve, low, high, duration);
 }
