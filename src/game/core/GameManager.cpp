@@ -121,6 +121,11 @@ void GameManager::Reflect(Reflector& r) {
     r.Field("transitionOutDuration", transitionOutDuration_);
     r.Field("zoneGrace", zoneGrace_);
     r.Field("levelText", levelText_);
+    r.Field("startState", startState_);
+}
+
+void GameManager::Start() {
+    if (startState_ > 0) SetState(startState_);
 }
 
 // --- Lifecycle ---

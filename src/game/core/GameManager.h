@@ -246,6 +246,8 @@ protected:
     void OnDisable() override;
     void OnLevelWasLoaded(int level) override;
     void Update() override;
+    // A scene may start the game manager in a play state (the demo starts playing, 3).
+    void Start() override;
 
 private:
     bool Confirmed(const InputController* current) const;
@@ -301,6 +303,7 @@ private:
     bool switchingBlocked_ = false;
     bool listening_ = false;
     bool secondPlayerActive_ = false;
+    int startState_ = 0;
     // The update's last state: preferences are saved once on entering state 6.
     int updatedState_ = -1;
 };
