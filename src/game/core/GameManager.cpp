@@ -14,7 +14,13 @@
 #include "game/core/GameRoot.h"
 #include "game/core/OverlayHooks.h"
 #include "game/core/platform/LocalPlayerManager.h"
+#include "game/core/platform/DeviceBootSettings.h"
+#include "game/core/platform/FeatureQuery.h"
 #include "game/core/platform/PlatformFactory.h"
+#include "game/data/console/DevConsole.h"
+#include "game/input/InputController.h"
+#include "game/input/InputWrapper.h"
+#include "kits/audio/AudioController.h"
 
 namespace game {
 
@@ -50,6 +56,14 @@ bool Alive(const Ref<GameObject>& go) { return go.IsSet() && static_cast<bool>(g
 
 }  // namespace
 
+namespace InputLinks {
+bool HasControllerFor(int playerId) { return InputWrapper::GetControllerForPlayer(playerId) != nullptr; }
+void RefreshControllers() { InputWrapper::RefreshControllerStates(); }
+void ResetInput() {
+    if (InputManager* manager = InputWrapper::get_InputManager()) manager->RemoveAllControllers();
+}
+}  // namespace InputLinks
+
 GameManagerLinks& GameManager::links() {
     static GameManagerLinks links;
     return links;
@@ -61,21 +75,22 @@ struct DevSwitchDeclaration {
     int defaultValue;
     int flags;
 };
-// In creation order: debug features, switch restriction, feature A, the update's switches 4 to
-// 12, the zone grace switch, feature B and debug mode one.
+// In creation order: debug features, switch restriction, feature A, the button-2 lock, the
+// update's switches 5 to 9, the idle exit (seconds), the player time-out (seconds), the second
+// idle timer (seconds), the zone grace switch, feature B and debug mode one.
 constexpr std::array<DevSwitchDeclaration, GameManager::kConsoleVariableCount> kDevSwitches = {{
     {"gm_debug_features", 0, 0},
     {"gm_switch_restriction", 0, 0},
     {"gm_feature_a", 1, 0},
-    {"gm_update_switch_4", 0, 1},
+    {"gm_button2_lock", 0, 1},
     {"gm_update_switch_5", 0, 0},
     {"gm_update_switch_6", 0, 0},
     {"gm_update_switch_7", 0, 0},
     {"gm_update_switch_8", 0, 0},
     {"gm_update_switch_9", 0, 0},
-    {"gm_update_switch_10", 0, 1},
-    {"gm_update_switch_11", 0, 1},
-    {"gm_update_switch_12", 0, 1},
+    {"gm_idle_exit", 0, 1},
+    {"gm_player_timeout", 0, 1},
+    {"gm_second_idle", 0, 1},
     {"gm_zone_grace", 0, 1},
     {"gm_feature_b", 0, 1},
     {"gm_debug_mode", 0, 0},
@@ -106,11 +121,23 @@ void GameManager::Reflect(Reflector& r) {
     r.Field("transitionOutDuration", transitionOutDuration_);
     r.Field("zoneGrace", zoneGrace_);
     r.Field("levelText", levelText_);
+    r.Field("startState", startState_);
+}
+
+void GameManager::Start() {
+    if (startState_ > 0) SetState(startState_);
 }
 
 // --- Lifecycle ---
 
 void GameManager::Awake() {
+    // Going to the background pauses the game and its music (unless something else answers).
+    if (!DeviceBootSettings::pauseHandler())
+        DeviceBootSettings::pauseHandler() = [] {
+            if (!get_HasInstance()) return;
+            if (GameManager* gm = get_Instance().get()) gm->SetPaused(true, true);
+            kits::audio::AudioController::PauseById(kPausedAudioId);
+        };
     statisticsOverlayEnabled_ = Debug::isDebugBuild();
     set_Instance(Ref<GameManager>(this));
     for (size_t i = 0; i < kDevSwitches.size(); ++i)
@@ -492,6 +519,211 @@ void GameManager::OnDebugGui() {
 
 void GameManager::SavePreferences() {
     if (PlatformInfo::IsNotPlatform9()) PlayerPrefs::Save();
+}
+
+void GameManager::DebugShortcuts(InputController* controller) {
+    // Slow motion and a hidden console are developer aids: never in a shipped build.
+    if (controller == nullptr || !Debug::isDebugBuild()) return;
+    static constexpr float kScales[] = {1.0f, 0.5f, 0.25f, 0.1f};
+    const bool modifier = controller->GetAxis(20) > 0.7f;
+    if (modifier && controller->GetButtonDown(22)) {
+        timeScaleStep_ = (timeScaleStep_ + 1) % 4;
+        Time::set_timeScale(kScales[timeScaleStep_]);
+    }
+    if (modifier && controller->GetButtonDown(23)) consoleHideStep_ = 1 - consoleHideStep_;
+    if (consoleHideStep_ == 1)
+        if (DevConsole* console = DevConsole::get_Instance(); console && console->get_IsVisible()) console->set_IsVisible(false);
+}
+
+// --- The frame update ---
+
+namespace {
+
+// A named engine button through the wrapper's gate; a name the input settings lack is never
+// down (the project may not define the developer buttons).
+bool ButtonDown(const char* name, bool force) {
+    try {
+        return InputWrapper::GetButtonDownIfEnabled(name, force);
+    } catch (const ArgumentException&) {
+        return false;
+    }
+}
+
+int LoadedLevel() { return GameManager::links().loadedLevel ? GameManager::links().loadedLevel() : Application::loadedLevel(); }
+
+LocalPlayerManager* Players() { return GameRoot::get_HasInstance() ? LocalPlayerManager::get_Instance() : nullptr; }
+
+}  // namespace
+
+float GameManager::DevSwitchSeconds(int number) const {
+    if (number < 1 || number > kConsoleVariableCount) return 0.0f;
+    const ConsoleVariable* variable = devSwitches_[static_cast<size_t>(number - 1)].get();
+    if (variable == nullptr || !variable->get_IsBound()) return static_cast<float>(GetDevSwitch(number));
+    return variable->get_FloatValue();
+}
+
+void GameManager::CheckRestartKey() {
+    // The forced read works with the console open: a cheat, so development builds only.
+    if (!Debug::isDebugBuild() || !FeatureQuery::IsSwitchOn()) return;
+    if (ButtonDown(kRestartButton, true)) ExitToLevelOne();
+}
+
+void GameManager::UpdateIdleTimers() {
+    const float idleExit = DevSwitchSeconds(kIdleExitSwitch);
+    if (idleExit == 0.0f) return;
+    const int level = LoadedLevel();
+    // The idle exit only runs on level 1 with no insight open.
+    if (Ask(links().insightOpen, false) || level != 1) ResetIdleTimer();
+    if (realtimeTimerA_.HasElapsed(idleExit)) {
+        Time::set_timeScale(1.0f);
+        ExitToLevelOne();
+        ResetIdleTimer();
+    }
+    const float timeout = DevSwitchSeconds(kPlayerTimeoutSwitch);
+    if (timeout == 0.0f || (level != 0 && level != 1)) return;
+    const int count = InputWrapper::GetControllerCount();
+    // Two timers: only the first two controllers are timed (the manager keeps at most two).
+    for (int i = 0; i < count && i < static_cast<int>(realtimePair_.size()); ++i) {
+        const InputController* c = InputWrapper::GetControllerAt(i);
+        if (c == nullptr) continue;
+        GameTimer& timer = realtimePair_[static_cast<size_t>(i)];
+        if (!c->IsIdleNow()) {
+            timer.Start();
+            continue;
+        }
+        if (!timer.IsRunning()) {
+            timer.Start();
+            continue;
+        }
+        if (!timer.HasElapsed(timeout)) continue;
+        // A joining controller must get its own full time-out.
+        timer.Start();
+        if (LocalPlayerManager* players = Players()) {
+            if (i == 0) players->RemoveAll();
+            else players->RemoveAllButFirst();
+        }
+    }
+    if (count == 0) StartPlayerTimers();
+}
+
+void GameManager::UpdateSecondIdleTimer() {
+    const float seconds = DevSwitchSeconds(kSecondIdleSwitch);
+    if (seconds < 1.0f) return;
+    if (LoadedLevel() != 0) RestartSecondIdleTimer();
+    if (realtimeTimerB_.HasElapsed(seconds)) {
+        // What should follow on the first level is open; the default-level test has no effect.
+        (void)Ask(links().isOnDefaultLevel, false);
+        RestartSecondIdleTimer();
+    }
+}
+
+bool GameManager::Confirmed(const InputController* current) const {
+    return ButtonDown(kConfirmButton, false) || (current != nullptr && current->GetButtonDown(1));
+}
+
+void GameManager::Update() {
+    CheckRestartKey();
+    if (raiseContainersEvent_) {
+        raiseContainersEvent_ = false;
+        Dispatch(41);
+    }
+    UpdateIdleTimers();
+    UpdateSecondIdleTimer();
+    // Read after the idle timers: a time-out may have dropped the player and its controller.
+    UpdateState(InputWrapper::GetCurrentController());
+}
+
+void GameManager::UpdateSecondPlayer() {
+    const LocalPlayerManager* players = Players();
+    if (players == nullptr || players->get_Count() < 2) return;
+    const InputController* second = InputWrapper::GetSecondPlayerController();
+    if (second == nullptr) return;
+    const bool toggled = secondPlayerActive_ ? second->GetButtonDown(1) : second->GetButtonDown(15);
+    if (!toggled) return;
+    secondPlayerActive_ = !secondPlayerActive_;
+    Tell(links().assignPlayers, kGirl);
+}
+
+void GameManager::EndTransitionIn(int next) {
+    InputWrapper::SetInputBlocked(true);
+    if (!stateTimer_.HasElapsed(transitionInDuration_)) return;
+    stateTimer_.Start();
+    state_ = next;
+    if (transitionNotify_) transitionNotify_.Invoke();
+}
+
+void GameManager::EndTransitionOut() {
+    if (!stateTimer_.HasElapsed(transitionOutDuration_)) return;
+    stateTimer_.Stop();
+    InputWrapper::SetInputBlocked(false);
+    state_ = 3;
+}
+
+void GameManager::UpdateRespawn(InputController* current) {
+    InputWrapper::SetInputBlocked(true);
+    if (currentRespawnHold_ == 0.0f) {
+        skipTimer_.Start();
+        currentRespawnHold_ = respawnHold_;
+    }
+    // A stopped skip timer passes the test: the skip is open until the timer is started.
+    if (skipTimer_.HasElapsedAny(respawnSkipWindow_) && Confirmed(current)) currentRespawnHold_ = 0.0f;
+    if (!stateTimer_.HasElapsed(currentRespawnHold_)) return;
+    currentRespawnHold_ = respawnHold_;
+    stateTimer_.Stop();
+    state_ = 9;
+    if (links().restoreLighting) links().restoreLighting();
+    InputWrapper::SetInputBlocked(false);
+    stateTimer_.Start();
+    kits::audio::AudioController::ResetCategories();
+    zoneTimer_.Start();
+}
+
+void GameManager::UpdateState(InputController* current) {
+    const bool entered = state_ != updatedState_;
+    updatedState_ = state_;
+    switch (state_) {
+        case 2:
+            if (stateTimer_.HasElapsed(introDuration_) || Confirmed(current) || ButtonDown(kSecondButton, false)) {
+                stateTimer_.Stop();
+                state_ = 4;
+            }
+            break;
+        case 3:
+            DebugShortcuts(current);
+            UpdateSecondPlayer();
+            break;
+        case 5:
+            if (stateTimer_.HasElapsed(quitDelay_)) {
+                stateTimer_.Stop();
+                state_ = 6;
+                stateTimer_.Start();
+            }
+            break;
+        case 6:
+            // Once per stay in the state: the preferences do not change while quitting.
+            if (entered) SavePreferences();
+            if (quitRequested_) Application::Quit();
+            break;
+        case 7:
+            if (Confirmed(current)) {
+                state_ = 8;
+                currentRespawnHold_ = respawnHold_;
+                stateTimer_.Start();
+            }
+            break;
+        case 8: UpdateRespawn(current); break;
+        case 9:
+            if (stateTimer_.HasElapsed(respawnFadeDelay_ + respawnFadeDuration_)) {
+                stateTimer_.Stop();
+                state_ = 3;
+            }
+            break;
+        case 10: EndTransitionIn(11); break;
+        case 12: EndTransitionIn(13); break;
+        case 11:
+        case 13: EndTransitionOut(); break;
+        default: break;
+    }
 }
 
 // --- Platform messages ---

@@ -6,7 +6,12 @@
 //
 // It is the class-wide instance from its awake on; the event bus delivers nothing while no game
 // manager exists. It hears platform messages 0 (a second player joined) and 22 (a controller
-// joined) while active. The per-frame update of the play state belongs to the input layer.
+// joined) while active.
+//
+// Its per-frame update is mostly about input: the developer restart key, the level-start
+// event, inactivity timers that send the game back to level one or drop local players, the
+// second player's toggle, and the timed flow states (intro, quitting, respawn, spawn
+// transitions) that block and release gameplay input.
 //
 // The neighbours it works with (zone manager, in-game interface, character lookup, input) are
 // reached through GameManagerLinks, so that each can plug in its real calls when it exists.
@@ -26,6 +31,13 @@
 namespace game {
 
 class GameManager;
+class InputController;
+
+namespace InputLinks {
+bool HasControllerFor(int playerId);
+void RefreshControllers();
+void ResetInput();
+}  // namespace InputLinks
 
 // What the game manager asks of the subsystems around it. Every entry may be empty; the
 // comment says what an empty entry answers.
@@ -58,16 +70,25 @@ struct GameManagerLinks {
     std::function<void()> refreshAvatar;
     // Active character watcher's class-wide flag (nothing).
     std::function<void(bool)> setWatcherFlag;
-    // Input: whether a player id has a controller (false); refresh the assignment and reset the
-    // input manager (nothing).
-    std::function<bool(int playerId)> hasControllerFor;
-    std::function<void()> refreshControllers;
-    std::function<void()> resetInput;
+    // Input (answered by the input wrapper by default; without one: false and nothing):
+    // whether a player id has a controller, refresh the binding tables by player, drop every
+    // controller.
+    std::function<bool(int playerId)> hasControllerFor = InputLinks::HasControllerFor;
+    std::function<void()> refreshControllers = InputLinks::RefreshControllers;
+    std::function<void()> resetInput = InputLinks::ResetInput;
     // Front end: close an open insight view; change the menu flow state (nothing).
     std::function<void()> closeInsightIfOpen;
     std::function<void(int state)> changeMenuState;
     // Loads a build index replacing the current scene (the engine's level load).
     std::function<void(int buildIndex)> loadLevel;
+    // The loaded level's build index (the engine's).
+    std::function<int()> loadedLevel;
+    // In-game interface manager: an insight is open (false).
+    std::function<bool()> insightOpen;
+    // Character lookup: assign the local players to the characters, from this id (nothing).
+    std::function<void(int characterId)> assignPlayers;
+    // Save game manager: restore the checkpoint's lighting; empty while none is registered.
+    std::function<void()> restoreLighting;
 };
 
 using GameManagerBase = Singleton<GameManager>;
@@ -78,6 +99,17 @@ public:
     static constexpr int kGirl = 5;
     static constexpr int kFox = 6;
     static constexpr int kConsoleVariableCount = 15;
+    // Developer switches of the update (numbers of GetDevSwitch).
+    static constexpr int kButton2LockSwitch = 4;
+    static constexpr int kIdleExitSwitch = 10;
+    static constexpr int kPlayerTimeoutSwitch = 11;
+    static constexpr int kSecondIdleSwitch = 12;
+    // Engine input button names the update reads.
+    static constexpr const char* kRestartButton = "Restart";
+    static constexpr const char* kConfirmButton = "Submit";
+    static constexpr const char* kSecondButton = "Cancel";
+    // The audio id that a pause from the device (going to the background) pauses.
+    static constexpr const char* kPausedAudioId = "music";
 
     static GameManagerLinks& links();
 
@@ -156,6 +188,28 @@ public:
     void RestartTimers();
     void RestartPairTimers();
     void SavePreferences();
+    // The time-scale and console-hide keys of a controller (state 3, development builds only).
+    void DebugShortcuts(InputController* controller);
+    int get_TimeScaleStep() const { return timeScaleStep_; }
+    int get_ConsoleHideStep() const { return consoleHideStep_; }
+    // The button-2 switch query: true while the button-2 developer switch is missing or 0.
+    bool IsButton2Allowed() const { return GetDevSwitch(kButton2LockSwitch) == 0; }
+
+    // --- The frame update ---
+    void ResetIdleTimer() { realtimeTimerA_.Start(); }
+    void RestartSecondIdleTimer() { realtimeTimerB_.Start(); }
+    void StartPlayerTimers() { RestartPairTimers(); }
+    // In a development build with the feature switch on, the restart button (read even while
+    // the console is open) sends the game back to level one.
+    void CheckRestartKey();
+    void UpdateIdleTimers();
+    void UpdateSecondIdleTimer();
+    const GameTimer& get_IdleTimer() const { return realtimeTimerA_; }
+    const GameTimer& get_SecondIdleTimer() const { return realtimeTimerB_; }
+    const GameTimer& get_PlayerTimer(int index) const { return realtimePair_[index == 1 ? 1 : 0]; }
+    GameTimer& get_SkipTimer() { return skipTimer_; }
+    const GameTimer& get_ZoneTimer() const { return zoneTimer_; }
+    bool get_SecondPlayerActive() const { return secondPlayerActive_; }
     // The developer panel: a quit button and a menu button.
     void OnDebugGui();
     float get_SavedTimeScale() const { return savedTimeScale_; }
@@ -191,8 +245,18 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnLevelWasLoaded(int level) override;
+    void Update() override;
+    // A scene may start the game manager in a play state (the demo starts playing, 3).
+    void Start() override;
 
 private:
+    bool Confirmed(const InputController* current) const;
+    void UpdateState(InputController* current);
+    void UpdateRespawn(InputController* current);
+    void UpdateSecondPlayer();
+    void EndTransitionIn(int next);
+    void EndTransitionOut();
+    float DevSwitchSeconds(int number) const;
     void OnZoneSet(GameEventId id, Ref<GameObject> sender, GameEventArgs* args);
     void OnZoneChanged(GameEventId id, Ref<GameObject> sender, GameEventArgs* args);
     void DestroyContainers(bool rename);
@@ -238,6 +302,10 @@ private:
     float zoneGrace_ = 1.5f;
     bool switchingBlocked_ = false;
     bool listening_ = false;
+    bool secondPlayerActive_ = false;
+    int startState_ = 0;
+    // The update's last state: preferences are saved once on entering state 6.
+    int updatedState_ = -1;
 };
 
 }  // namespace game

@@ -72,6 +72,7 @@ void InputController::Update() {
         BuildState();
     }
     if (recorder_.IsRecording()) recorder_.RecordFrame(current_);
+    rumble_.Update();
 }
 
 float InputController::GetRawAxis(int slot) const {

@@ -9,6 +9,7 @@
 #include "engine/input/KeyCode.h"
 #include "game/core/Prelude.h"
 #include "game/data/console/ConsoleVariable.h"
+#include "game/input/ControllerRumble.h"
 #include "game/input/InputBindings.h"
 #include "game/input/InputRecorder.h"
 #include "game/input/VirtualInputState.h"
@@ -31,7 +32,7 @@ struct AxisSlot {
     float deadZone = 0.0f;
 };
 
-class InputController {
+class InputController : public IRumbleMotor {
 public:
     // Registers the axes through the overridable RegisterAxes: construct with Create<T>(...).
     InputController(std::string name, int id, InputDevice* device);
@@ -52,7 +53,7 @@ public:
     virtual std::string get_Name() const { return name_; }
     virtual void OnCreatedByKey(int /*keyCode*/) {}
     // The rumble motor output; a platform controller drives the device.
-    virtual void SetMotorSpeeds(float /*low*/, float /*high*/) {}
+    void SetMotorSpeeds(float /*low*/, float /*high*/) override {}
     virtual void Update();
     virtual bool FlipsVerticalAxes() const { return true; }
     virtual float GetRawAxis(int slot) const;
@@ -83,8 +84,16 @@ public:
     int GetBindingTable() const { return bindingTable_; }
     InputDevice* get_Device() const { return device_; }
 
-    // Rumble: the rumble player grows behind these; stopping silences the motors.
-    virtual void StopRumble() { SetMotorSpeeds(0.0f, 0.0f); }
+    // Rumble, forwarded to the controller's rumble player (whose motor output is this).
+    void PlayRumble(float low, float high, float duration) { rumble_.Play(low, high, duration); }
+    void PlayRumbleCurve(const AnimationCurve& curve, float low, float high, float duration) {
+        rumble_.PlayCurve(curve, low, high, duration);
+    }
+    void PlayRumblePreset(int strength, int curve, int duration) { rumble_.PlayPreset(strength, curve, duration); }
+    void PauseRumble() { rumble_.Pause(); }
+    void ResumeRumble() { rumble_.Resume(); }
+    void StopRumble() { rumble_.Stop(); }
+    const ControllerRumble& get_Rumble() const { return rumble_; }
 
     void RegisterAxis(int slot, int action, const std::string& axisName, float deadZone);
     const AxisSlot* FindAxisEntry(int slot) const;
@@ -123,6 +132,7 @@ protected:
     std::unique_ptr<ConsoleVariable> logSwitch_;
     InputRecorder recorder_;
     std::vector<AxisSlot> axisSlots_;
+    ControllerRumble rumble_{this};
 };
 
 class KeyboardMouseController : public InputController {

@@ -1,8 +1,72 @@
 #include "game/input/InputHooks.h"
 
 #include "engine/scene/Runtime.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameRoot.h"
+#include "game/core/platform/HandlerStack.h"
+#include "game/core/platform/LocalPlayerManager.h"
 
 namespace game {
+
+namespace InputHookDefaults {
+
+namespace {
+LocalPlayerManager* Players() { return GameRoot::get_HasInstance() ? LocalPlayerManager::get_Instance() : nullptr; }
+GameManager* Manager() {
+    if (!GameManager::get_HasInstance()) return nullptr;
+    const Ref<GameManager> gm = GameManager::get_Instance();
+    return gm ? gm.get() : nullptr;
+}
+}  // namespace
+
+bool HasLocalPlayers() {
+    const LocalPlayerManager* players = Players();
+    return players != nullptr && players->HasPlayers();
+}
+
+int PlayerIdAt(int index) {
+    const LocalPlayerManager* players = Players();
+    const LocalPlayer* player = players ? players->GetPlayer(index) : nullptr;
+    return player ? player->get_Id() : -1;
+}
+
+int PlayerIndexOf(int id) {
+    const LocalPlayerManager* players = Players();
+    return players ? players->IndexOf(id) : -1;
+}
+
+void RemovePlayerById(int id) {
+    if (LocalPlayerManager* players = Players()) players->RemoveById(id);
+}
+
+void Broadcast(int message, int value, int carriedId) {
+    if (!GameRoot::get_HasInstance()) return;
+    if (carriedId == -1) {
+        BroadcastPlatformMessage(message, value, nullptr);
+        return;
+    }
+    IntEventArgs carried(carriedId);
+    BroadcastPlatformMessage(message, value, &carried);
+}
+
+int GameState() {
+    const GameManager* gm = Manager();
+    return gm ? gm->get_State() : -1;
+}
+
+void ResetIdleTimers() {
+    if (GameManager* gm = Manager()) {
+        gm->ResetIdleTimer();
+        gm->RestartSecondIdleTimer();
+    }
+}
+
+bool Button2Allowed() {
+    const GameManager* gm = Manager();
+    return gm == nullptr || gm->IsButton2Allowed();
+}
+
+}  // namespace InputHookDefaults
 
 InputHooks& InputHooks::Get() {
     static InputHooks hooks;

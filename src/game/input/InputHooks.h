@@ -1,15 +1,31 @@
 #pragma once
-// What the input code asks of neighbours that are built elsewhere (local players, the platform
-// message stack, the game manager's play state and idle timers, the in-game UI's prompt card,
-// menus, the controls options page, the touch stamps). Each answer is one replaceable function;
-// the defaults answer as if that neighbour did not exist. The owners install real answers at
-// start, tests install fakes. Reset() restores the defaults.
+// What the input code asks of neighbours that are built elsewhere. Each answer is one
+// replaceable function. Where the neighbour exists its real answer is the default (local
+// players from the local player manager, the message stack, the game manager's play state,
+// idle timers and button-2 switch); the others (the in-game UI's prompt card, menus, the controls options page,
+// the touch stamps, the characters' input sources) answer as if that neighbour did not exist
+// until their owners install real answers. Tests install fakes. Reset() restores the defaults.
 #include <functional>
 #include <string>
 
 #include "game/core/Prelude.h"
 
 namespace game {
+
+class IPlayableCharacter;
+
+// The real answers of the neighbours that exist; each answers as absent without its owner and
+// never creates the game root.
+namespace InputHookDefaults {
+bool HasLocalPlayers();
+int PlayerIdAt(int index);
+int PlayerIndexOf(int id);
+void RemovePlayerById(int id);
+void Broadcast(int message, int value, int carriedId);
+int GameState();
+void ResetIdleTimers();
+bool Button2Allowed();
+}  // namespace InputHookDefaults
 
 // The per-player controller options of the controls options page: four axis inversions
 // (actions 10 to 13), the mouse inversion and the mouse sensitivity.
@@ -21,20 +37,21 @@ struct PlayerControllerSettings {
 
 struct InputHooks {
     // Local players: -1 answers "no such player".
-    std::function<bool()> hasLocalPlayers = [] { return false; };
-    std::function<int(int index)> playerIdAt = [](int) { return -1; };
-    std::function<int(int id)> playerIndexOf = [](int) { return -1; };
-    std::function<void(int id)> removePlayerById = [](int) {};
+    std::function<bool()> hasLocalPlayers = InputHookDefaults::HasLocalPlayers;
+    std::function<int(int index)> playerIdAt = InputHookDefaults::PlayerIdAt;
+    std::function<int(int id)> playerIndexOf = InputHookDefaults::PlayerIndexOf;
+    std::function<void(int id)> removePlayerById = InputHookDefaults::RemovePlayerById;
 
     // The platform message stack (broadcast from the last registered handler to the first).
     // `carriedId` is the id an IntEventArgs carries (-1: the message has no payload).
-    std::function<void(int message, int value, int carriedId)> broadcast = [](int, int, int) {};
+    std::function<void(int message, int value, int carriedId)> broadcast = InputHookDefaults::Broadcast;
 
     // The game manager: -1 while there is none.
-    std::function<int()> gameState = [] { return -1; };
-    std::function<void()> resetIdleTimers = [] {};
+    std::function<int()> gameState = InputHookDefaults::GameState;
+    // Restarts the idle timer and the second idle timer.
+    std::function<void()> resetIdleTimers = InputHookDefaults::ResetIdleTimers;
     // The button-2 switch query: true when the game manager's switch is missing or 0.
-    std::function<bool()> button2Allowed = [] { return true; };
+    std::function<bool()> button2Allowed = InputHookDefaults::Button2Allowed;
 
     // The in-game UI's timed no-controller card.
     std::function<void(bool show, float duration)> showControllerCard = [](bool, float) {};
@@ -50,6 +67,12 @@ struct InputHooks {
     // One-frame touch button stamps by virtual button name.
     std::function<bool(const std::string&)> stampedThisFrame = [](const std::string&) { return false; };
     std::function<bool(const std::string&)> stampedLastFrame = [](const std::string&) { return false; };
+
+    // A playable character's input source (5 the girl, 6 the fox), from its animation
+    // controller; null when the character or its controller is missing.
+    std::function<IPlayableCharacter*(int characterId)> characterInputSource = [](int) -> IPlayableCharacter* {
+        return nullptr;
+    };
 
     static InputHooks& Get();
     static void Reset();

@@ -82,7 +82,7 @@ void InputManager::Update() {
 
     const int before = Count();
     for (int index = before - 1; index >= 0; --index)
-        if (!controllers_[static_cast<std::size_t>(index)]->IsConnected()) RemoveControllerAt(index);
+        if (index < Count() && !controllers_[static_cast<std::size_t>(index)]->IsConnected()) RemoveControllerAt(index);
     for (std::size_t i = 0; i < controllers_.size(); ++i) controllers_[i]->Update();
     if (Count() < before && activeId_ == -1) RemoveAllControllers();
 
@@ -159,12 +159,14 @@ void InputManager::AddControllerNotify(std::unique_ptr<InputController> controll
 bool InputManager::RemoveControllerAt(int index) {
     Debug::LogError("input: removing controller at " + std::to_string(index));
     if (index < 0 || index >= Count()) return false;
-    InputController& c = *controllers_[static_cast<std::size_t>(index)];
-    const int id = c.get_Id();
+    std::unique_ptr<InputController> c = std::move(controllers_[static_cast<std::size_t>(index)]);
+    const int id = c->get_Id();
     if (id == activeId_) activeId_ = -1;
-    c.StopRumble();
-    InputHooks::Get().removePlayerById(id);
+    c->StopRumble();
+    // Out of the list before the player goes: removing the player tells the wrapper, which
+    // removes that player's controller (and the first player's removal takes everyone).
     controllers_.erase(controllers_.begin() + index);
+    InputHooks::Get().removePlayerById(id);
     return true;
 }
 

@@ -2,11 +2,14 @@
 
 #include <filesystem>
 
+#include "engine/gui/GuiEvent.h"
 #include "engine/input/Input.h"
 #include "engine/io/Files.h"
 #include "engine/object/Debug.h"
+#include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
 #include "game/data/console/DevConsole.h"
+#include "game/input/InputDiagnostics.h"
 #include "game/input/InputHooks.h"
 #include "game/input/InputPaths.h"
 #include "game/core/StringUtils.h"
@@ -30,15 +33,76 @@ bool HasAnyBinding(const InputDevice& device) {
 void InputWrapper::OnInitialise() {
     overlaySwitch_ = std::make_unique<ConsoleVariable>(kOverlaySwitchName, 0, 1);
     logSwitch_ = std::make_unique<ConsoleVariable>(kLogSwitchName, 0, 1);
+    ConnectConsole();
 }
 
 void InputWrapper::OnStart() {
     manager_ = CreateInputManager();
     manager_->Initialise();
     RunBindingsScript();
+    if (HandlerStack* stack = HandlerStack::Get(); stack && !registered_) {
+        stack->Register(this);
+        registered_ = true;
+    }
 }
 
-void InputWrapper::OnShutdown() {}
+void InputWrapper::OnShutdown() {
+    if (registered_) {
+        if (HandlerStack* stack = GameRoot::get_HasInstance() ? HandlerStack::Get() : nullptr) stack->Unregister(this);
+        registered_ = false;
+    }
+    if (overlay_.IsSet() && overlay_) Object::Destroy(overlay_);
+    overlay_ = Ref<GameObject>();
+}
+
+void InputWrapper::ConnectConsole() {
+    // Forced reads: the console's own keys work while its window is open. The GUI's key queue
+    // counts too, for drivers that feed only the GUI (the window feeds both).
+    if (!DevConsole::keyDownQuery)
+        DevConsole::keyDownQuery = [](int code) { return GetKeyDown(KeyCode(code), true) || GuiInput::GetKeyDown(code); };
+    if (!DevConsole::keyHeldQuery)
+        DevConsole::keyHeldQuery = [](int code) { return GetKey(KeyCode(code), true) || GuiInput::GetKey(code); };
+    if (!DevConsole::inputEnabledHandler)
+        DevConsole::inputEnabledHandler = [](int value) {
+            if (!GameManager::get_HasInstance()) return;
+            const GameManager* gm = GameManager::get_Instance().get();
+            if (gm != nullptr && gm->get_IsPlaying()) SetInputEnabled(value != 0);
+        };
+}
+
+void InputWrapper::Handle(int code, int value, GameEventArgs* payload) {
+    const auto* carried = dynamic_cast<const IntEventArgs*>(payload);
+    HandleMessage(code, value, carried ? carried->get_Value() : -1);
+    if (code == PlatformMessage::kControllerSettingsApplied)
+        if (auto* desktop = dynamic_cast<DesktopProfileInputManager*>(manager_.get())) desktop->HandleMessage(code, value);
+}
+
+bool InputWrapper::AnyRecorderBusy() const {
+    if (!manager_) return false;
+    for (InputController* c : manager_->GetControllers())
+        if (!c->get_Recorder().IsIdle()) return true;
+    return false;
+}
+
+void InputWrapper::UpdateOverlay() {
+    // The overlay also stays while a recorder is busy, so that its label shows.
+    const bool wanted = (overlaySwitch_ && overlaySwitch_->get_IntValue() > 0) || overlayForced_ || AnyRecorderBusy();
+    const bool exists = overlay_.IsSet() && overlay_;
+    if (!wanted) {
+        if (exists) Object::Destroy(overlay_);
+        overlay_ = Ref<GameObject>();
+        return;
+    }
+    if (exists) return;
+    overlay_ = GameObject::Create(InputOverlay::kObjectName);
+    Object::DontDestroyOnLoad(overlay_);
+    overlay_->AddComponent<InputOverlay>();
+}
+
+void InputWrapper::DrawOverlay() {
+    if (!manager_) return;
+    InputDiagnostics::DrawOverlay(*manager_, (overlaySwitch_ && overlaySwitch_->get_IntValue() > 0) || overlayForced_);
+}
 
 void InputWrapper::RemoveAllControllers() {
     if (manager_) manager_->RemoveAllControllers();
@@ -47,6 +111,7 @@ void InputWrapper::RemoveAllControllers() {
 void InputWrapper::OnUpdate() {
     if (!manager_) return;
     manager_->Update();
+    InputDiagnostics::RunRecorderHotkeys(*manager_);
     InputHooks& hooks = InputHooks::Get();
     for (int i = 0; i < manager_->Count(); ++i) {
         const InputController* c = manager_->GetController(i);
@@ -56,6 +121,7 @@ void InputWrapper::OnUpdate() {
             break;
         }
     }
+    UpdateOverlay();
     if (logActions_ || (logSwitch_ && logSwitch_->get_IntValue() > 0)) LogActions();
 }
 

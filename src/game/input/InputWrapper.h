@@ -9,14 +9,16 @@
 #include <string>
 
 #include "engine/input/KeyCode.h"
+#include "engine/object/GameObject.h"
 #include "game/core/ManagerBase.h"
 #include "game/core/Prelude.h"
+#include "game/core/platform/HandlerStack.h"
 #include "game/data/console/ConsoleVariable.h"
 #include "game/input/InputManager.h"
 
 namespace game {
 
-class InputWrapper : public ManagerBase {
+class InputWrapper : public ManagerBase, public IPlatformMessageHandler {
 public:
     // Platform messages the wrapper sends and receives.
     static constexpr int kPlayerRemovedMessage = 1;
@@ -33,6 +35,14 @@ public:
     void RemoveAllControllers();
     // A platform message; 1 (a local player left, carrying its id) drops that controller.
     void HandleMessage(int message, int value, int carriedId);
+    // As a handler of the platform message stack (registered from the second initialisation
+    // pass to shut-down): message 1 as above, and 23 (controller settings applied) for the
+    // desktop profile manager.
+    void Handle(int code, int value, GameEventArgs* payload) override;
+    // The overlay's drawing: recorder labels, and the controller columns while the overlay
+    // switch is above 0 or the overlay is forced.
+    void DrawOverlay();
+    Ref<GameObject> get_Overlay() const { return overlay_; }
 
     bool get_InputBlocked() const { return inputBlocked_; }
     void set_InputBlocked(bool blocked);
@@ -61,6 +71,8 @@ public:
     static bool IsInputBlocked();
     static void SetInputBlocked(bool blocked);
     static void SetMenuInputMode(bool on);
+    // Game input on (unblocked) or off (blocked), announced as the blocking switch is.
+    static void SetInputEnabled(bool enabled) { SetInputBlocked(!enabled); }
 
     static float get_ActivityThreshold() { return activityThreshold_; }
     static void set_ActivityThreshold(float value) { activityThreshold_ = value; }
@@ -101,8 +113,14 @@ public:
 
 private:
     void LogActions() const;
+    void UpdateOverlay();
+    bool AnyRecorderBusy() const;
+    // The developer console's key reads and input switch, unless something else set them.
+    static void ConnectConsole();
 
     bool overlayForced_ = false;
+    Ref<GameObject> overlay_;
+    bool registered_ = false;
     std::unique_ptr<InputManager> manager_;
     std::unique_ptr<ConsoleVariable> overlaySwitch_;
     std::unique_ptr<ConsoleVariable> logSwitch_;

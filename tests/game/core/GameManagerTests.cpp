@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/object/Debug.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/Time.h"
@@ -23,6 +25,7 @@ protected:
         engine::Debug::set_isDebugBuild(false);
         MakeRoot();
         manager = GameObject::Create("Game manager")->AddComponent<GameManager>();
+        Step();  // the frame update raises the level start (41) of the new containers
         EventManager::Get()->AddGlobalListener(
             GameEventHandler([this](GameEventId id, Ref<GameObject> sender, GameEventArgs*) {
                 events.push_back(static_cast<int>(id));
@@ -267,16 +270,20 @@ TEST_F(GameManagerTest, SpawnsUnderItsContainers) {
     const std::string nameA = a->name(), nameB = b->name();
     manager->set_RaiseContainersEvent(false);
     manager->RebuildContainers();
+    EXPECT_TRUE(manager->get_RaiseContainersEvent());
     Step(1);
     EXPECT_FALSE(a);
     EXPECT_FALSE(b);
     EXPECT_EQ(manager->get_ContainerA()->name(), nameA);
     EXPECT_EQ(manager->get_ContainerB()->name(), nameB);
     EXPECT_EQ(GameObject::Find(nameA).identity(), manager->get_ContainerA().identity());
-    EXPECT_TRUE(manager->get_RaiseContainersEvent());
+    // The frame update turned the request into one level start.
+    EXPECT_FALSE(manager->get_RaiseContainersEvent());
+    EXPECT_EQ(std::count(events.begin(), events.end(), 41), 1);
 }
 
 TEST_F(GameManagerTest, StateProgressByTheDurationsOfEachState) {
+    manager->set_enabled(false);  // the frame update would move the timed states on
     EXPECT_EQ(manager->GetStateProgress(), 1.0f);  // container rebuild started the timer in state 0
     struct Case {
         int state;
