@@ -16,6 +16,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
 #include "game/core/Boot.h"
+#include "game/input/InputWrapper.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Tandem: a side-view adventure of a girl and a fox"};
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     int rate = 60;
     int level = 0;
     std::string assets, platform, dataDir, screenshot;
+    bool logInput = false;
     app.add_flag("--headless", headless, "Run without a window");
     app.add_option("--frames", frames, "Number of frames to run (default: until quit)");
     app.add_option("--rate", rate, "Frames per second of the loop")->check(CLI::Range(1, 1000));
@@ -32,6 +34,7 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", dataDir, "Folder for saved data and caches");
     app.add_option("--assets", assets, "The content folder");
     app.add_option("--screenshot", screenshot, "Save a PNG of the side view after the last frame");
+    app.add_flag("--log-input", logInput, "Log each input action going down or up");
     CLI11_PARSE(app, argc, argv);
 
     if (!platform.empty()) {
@@ -66,6 +69,7 @@ int main(int argc, char** argv) {
     }
     if (!engine::SceneManager::LoadLevelNow(level)) return 1;
     const int managers = game::Boot();
+    if (logInput) game::InputWrapper::set_LogActions(true);
 
     const float dt = 1.0f / float(rate);
     const auto period = std::chrono::duration<double>(dt);
