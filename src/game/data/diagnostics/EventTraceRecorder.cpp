@@ -37,6 +37,8 @@ constexpr const char* kLineBreak = "\n";
 void EventTraceRecorder::FailWritesForTests(int count) { failWrites() = count; }
 void EventTraceRecorder::DelayWritesForTests(int delayMs) { writeDelayMs() = delayMs; }
 
+EventTraceRecorder::EventTraceRecorder() : switch_(std::make_unique<ConsoleVariable>(kSwitchName, 0, 1)) {}
+
 EventTraceRecorder::~EventTraceRecorder() {
     // The worker refers to this object: it must end before the members go.
     JoinWorker();
@@ -56,9 +58,8 @@ std::string EventTraceRecorder::get_LastError() const {
 }
 
 void EventTraceRecorder::Init() {
-    // Flag word 1: a start-up script line can switch the trace on before this declaration,
-    // which a developer-only variable would take back to its default.
-    switch_ = std::make_unique<ConsoleVariable>(kSwitchName, 0, 1);
+    // A recorder made before the console binds now.
+    if (!switch_->get_IsBound()) switch_ = std::make_unique<ConsoleVariable>(kSwitchName, 0, 1);
     if (switch_->get_IntValue() <= 0 || fd_ >= 0) return;
     const std::string path = PlatformPaths::GetEventTracePath();
     const int fd = ::open(path.c_str(), O_CREAT | O_TRUNC | O_RDWR | O_CLOEXEC, 0644);

@@ -35,7 +35,10 @@ public:
     static constexpr const char* kNoObject = "<none>";
     static constexpr float kFlushInterval = 0.05f;
 
-    EventTraceRecorder() = default;
+    // Declares the switch at once (flag word 1): the console's start-up script, which runs
+    // before any manager's start, may then switch the trace on; the console refuses lines that
+    // would make a variable or set a developer-only one.
+    EventTraceRecorder();
     ~EventTraceRecorder() override;
     EventTraceRecorder(const EventTraceRecorder&) = delete;
     EventTraceRecorder& operator=(const EventTraceRecorder&) = delete;
@@ -44,7 +47,7 @@ public:
     void OnUpdate() override { Update(); }
     void OnShutdown() override { Close(); }
 
-    // Declares the switch; when it is on, opens (recreates) the trace file.
+    // When the switch is on, opens (recreates) the trace file.
     void Init();
     void Update();
     // Waits for the write in flight, writes the remaining lines and closes the file. A second
