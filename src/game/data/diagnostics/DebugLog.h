@@ -1,6 +1,12 @@
 #pragma once
-// The game's plain log entry points. They write nothing in this build: the developer console
-// shows its own output, and faults that must be seen go to the engine's error log.
+// The game's log entry points and debug switches.
+//
+// The plain entry points (Log, LogAlternate, LogWithFlag, LogValue, the pass-throughs) write
+// nothing in this build and the four switches are constant false, so call sites cost nothing:
+// the developer console shows its own output, and faults that must be seen go to the engine's
+// error log. The caller-tagged line and the line buffer write only in a debug build while
+// logging is enabled. Class-wide and unsynchronised: main thread only.
+#include <source_location>
 #include <string>
 
 #include "game/core/Prelude.h"
@@ -10,6 +16,42 @@ namespace game {
 class DebugLog {
 public:
     static void Log(const std::string& /*text*/) {}
+    static void LogAlternate(const std::string& /*text*/) {}
+    static void LogWithFlag(const std::string& /*text*/, bool /*flag*/) {}
+    template <class T>
+    static void LogValue(const T& /*value*/) {}
+    // Decorations without effect: the text passes through unchanged.
+    static const std::string& PassThroughA(const std::string& text) { return text; }
+    static const std::string& PassThroughB(const std::string& text) { return text; }
+    static const std::string& PassThroughC(const std::string& text) { return text; }
+    static const std::string& PassThroughD(const std::string& text) { return text; }
+
+    // The debug switches; the code they guard does not run.
+    static constexpr bool IsSwitchA() { return false; }
+    static constexpr bool IsSwitchB() { return false; }
+    static constexpr bool IsSwitchC() { return false; }
+    static constexpr bool IsSwitchD() { return false; }
+
+    // A debug build with logging enabled.
+    static bool IsLoggingEnabled();
+    static bool get_LoggingEnabled() { return loggingEnabled(); }
+    static void set_LoggingEnabled(bool enabled) { loggingEnabled() = enabled; }
+
+    // "[function]" of the given place (by default the caller's).
+    static std::string GetCallerName(std::source_location where = std::source_location::current());
+    // One message line: the caller, the text and the frame number.
+    static void LogWithCaller(const std::string& text, std::source_location where = std::source_location::current());
+
+    // The line buffer.
+    static void AppendLine(const std::string& text);
+    // Writes the buffer as one message; the buffer is kept.
+    static void FlushBuffer();
+    static void ClearBuffer();
+    static const std::string& get_Buffer() { return buffer(); }
+
+private:
+    static bool& loggingEnabled();
+    static std::string& buffer();
 };
 
 }  // namespace game

@@ -1,0 +1,61 @@
+#pragma once
+// A running player with a game root whose root prefab carries the game manager and the
+// frame-rate sampler, and the clean-up of the diagnostics' class-wide settings.
+#include <gtest/gtest.h>
+
+#include "engine/io/Application.h"
+#include "engine/io/Device.h"
+#include "engine/io/Http.h"
+#include "engine/scene/Time.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameRoot.h"
+#include "game/data/diagnostics/DebugLog.h"
+#include "game/data/diagnostics/EventTraceRecorder.h"
+#include "game/data/diagnostics/FrameRateMonitor.h"
+#include "support/EngineFixture.h"
+
+namespace gametest {
+
+class DiagnosticsTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        testsupport::EngineTest::SetUp();
+        engine::Time::set_maximumDeltaTime(1.0f);
+        engine::QualitySettings::set_vSyncCount(0);
+    }
+    void TearDown() override {
+        testsupport::EngineTest::TearDown();
+        game::GameRoot::prefabInstantiator() = [](const engine::Ref<engine::GameObject>& prefab) {
+            return prefab ? engine::Object::Instantiate(engine::Ref<engine::Object>(prefab)) : engine::Ref<engine::Object>();
+        };
+        game::FrameRateMonitor::links() = {};
+        game::FrameRateMonitor::set_LowPerformanceMode(false);
+        game::EventTraceRecorder::FailWritesForTests(0);
+        game::EventTraceRecorder::DelayWritesForTests(0);
+        game::DebugLog::ClearBuffer();
+        game::DebugLog::set_LoggingEnabled(true);
+        engine::Debug::set_isDebugBuild(true);
+        engine::Http::ResetForTests();
+        engine::Application::ResetForTests();
+    }
+
+    // The root, with one root prefab instance carrying the game manager and the sampler.
+    engine::Ref<game::GameRoot> BootWithSampler() {
+        game::GameRoot::prefabInstantiator() = [](const engine::Ref<engine::GameObject>&) -> engine::Ref<engine::Object> {
+            engine::Ref<engine::GameObject> go = engine::GameObject::Create("GameManager(Clone)");
+            go->AddComponent<game::GameManager>();
+            go->AddComponent<game::FrameRateSampler>();
+            return go;
+        };
+        engine::Ref<engine::GameObject> go = engine::GameObject::Create("GameRoot");
+        go->SetActive(false);
+        engine::Ref<game::GameRoot> root = go->AddComponent<game::GameRoot>();
+        root->rootPrefabs().push_back(engine::GameObject::Create("GameManagerPrefab"));
+        go->SetActive(true);
+        return root;
+    }
+    static game::GameManager& Manager() { return *game::Singleton<game::GameManager>::get_Instance(); }
+    static game::FrameRateSampler& Sampler() { return *game::GameRoot::GetManager<game::FrameRateSampler>(); }
+};
+
+}  // namespace gametest
