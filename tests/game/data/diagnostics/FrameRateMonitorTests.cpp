@@ -154,7 +154,11 @@ TEST_F(FrameRateMonitorTest, TheFrontEndRuleFiresAfterThreeSecondsOnlyWhenItsCon
         {"vsync", [] { QualitySettings::set_vSyncCount(1); }},
         {"no controller", [] { FrameRateMonitor::links().hasCurrentController = [] { return false; }; }},
         {"another panel", [] { FrameRateMonitor::links().currentPanelIsFrontEnd = [] { return false; }; }},
-        {"not playing", [] { gametest::DiagnosticsTest::Manager().set_StateDirect(2); }},
+        // The manager's own frame update would move on from state 2: hold it there.
+        {"not playing", [] {
+             gametest::DiagnosticsTest::Manager().set_StateDirect(2);
+             gametest::DiagnosticsTest::Manager().set_enabled(false);
+         }},
         {"loading", [] { FrameRateMonitor::links().isLoading = [] { return true; }; }},
     };
     for (const auto& s : spoilers) {
