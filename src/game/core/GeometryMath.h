@@ -40,6 +40,7 @@ public:
 
     static bool IsPointInBox(Vector3 p, Vector3 centre, Vector3 halfExtents);  // faces included
     static bool IsWithinDistance(Vector3 a, Vector3 b, float radius);         // strictly closer
+    static bool IsWithinTolerance(float a, float b, float tolerance) { return Mathf::Abs(b - a) <= tolerance; }
     // Capsule test: strictly closer than radius to the segment a-b.
     static bool IsPointNearSegment(Vector3 p, Vector3 a, Vector3 b, float radius);
     static Vector3 ClampedDifference(Vector3 a, Vector3 b, float maxLength);
