@@ -1,9 +1,13 @@
 #include "game/level/DemoMover.h"
 
 #include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <filesystem>
 
 #include "engine/io/Application.h"
 #include "engine/object/Layers.h"
+#include "engine/render/SideView.h"
 #include "engine/scene/SceneManager.h"
 #include "support/EngineFixture.h"
 
@@ -38,6 +42,34 @@ TEST_F(DemoSceneTest, TheShippedDemoLoadsAndMoves) {
     EXPECT_GT(girl->transform()->position().x, girlStart.x + 0.5f);
     EXPECT_NE(lantern->transform()->position().y, lanternStart.y);
     EXPECT_EQ(Debug::CountOf(LogType::Error), 0);
+}
+
+TEST_F(DemoSceneTest, TheCrateFallsOntoTheGroundAndAScreenshotShowsTheLevel) {
+    ASSERT_TRUE(SceneManager::LoadLevelNow(0));
+    Ref<GameObject> crate = GameObject::Find("Crate");
+    ASSERT_TRUE(crate);
+    const float startY = crate->transform()->position().y;
+    Step(180);  // three seconds: time to fall and settle
+    const float restY = crate->transform()->position().y;
+    EXPECT_LT(restY, startY - 2.0f);
+    EXPECT_GT(restY, -0.5f);  // on the ground's top face, not through it
+    Step(30);
+    EXPECT_NEAR(crate->transform()->position().y, restY, 0.02f);
+
+    const std::string path = ::testing::TempDir() + "/tandem-demo-shot.png";
+    ASSERT_TRUE(SideView::SavePNG(path, 320, 180));
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr);
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 180);
+    const Color32 bg(SideView::kBackground);
+    int drawn = 0;
+    for (int i = 0; i < w * h; ++i)
+        drawn += px[i * 4] != bg.r || px[i * 4 + 1] != bg.g || px[i * 4 + 2] != bg.b;
+    stbi_image_free(px);
+    std::filesystem::remove(path);
+    EXPECT_GT(drawn, 200);  // ground, crate, characters and crosses
 }
 
 }  // namespace
