@@ -29,6 +29,14 @@ void BM_FrameUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameUpdate)->Arg(1000)->Arg(10000);
 
+// The frame's fixed cost, with nothing in it.
+void BM_EmptyFrame(benchmark::State& state) {
+    Player player;
+    player.Step(0.0f);
+    for (auto _ : state) player.Step(0.0f);
+}
+BENCHMARK(BM_EmptyFrame);
+
 // The same components, called through a plain loop of virtual calls.
 void BM_PlainVirtualLoop(benchmark::State& state) {
     Player player;

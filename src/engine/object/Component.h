@@ -122,7 +122,7 @@ private:
     bool started = false;
     bool enabledState = false;  // OnEnable delivered and not yet OnDisable
     bool startQueued = false;
-    int listIndex[4] = {-1, -1, -1, -1};  // positions in the frame's per-message lists
+    int listIndex[5] = {-1, -1, -1, -1, -1};  // positions in the frame's per-message lists
 };
 
 class Behaviour : public Component {

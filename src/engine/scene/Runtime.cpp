@@ -15,7 +15,8 @@ std::vector<std::function<void()>>* staticHooks() {
     static std::vector<std::function<void()>> hooks[int(FramePhase::Count)];
     return hooks;
 }
-constexpr uint64_t kListMessage[Runtime::kListCount] = {kMsgFixedUpdate, kMsgUpdate, kMsgLateUpdate, kMsgOnGUI};
+constexpr uint64_t kListMessage[Runtime::kListCount] = {kMsgFixedUpdate, kMsgUpdate, kMsgLateUpdate, kMsgOnGUI,
+                                                        Runtime::kBroadcastMask};
 
 void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
     out.push_back(go);
@@ -70,9 +71,22 @@ void Runtime::MoveToScene(GameObject* root, Scene* scene) {
     }
 }
 
+void Runtime::DestroySceneObjects(Scene* scene) {
+    // Take the whole list at once: erasing objects one by one would make unloading quadratic.
+    // Objects that OnDestroy handlers create in the scene are taken by the next round.
+    for (int round = 0; round < 8 && !scene->objects.empty(); ++round) {
+        std::vector<Ref<GameObject>> roots;
+        for (GameObject* g : scene->GetRootGameObjects()) roots.emplace_back(g);
+        std::vector<GameObject*> taken = std::move(scene->objects);
+        scene->objects.clear();
+        for (GameObject* g : taken) g->scene_ = nullptr;
+        for (auto& r : roots)
+            if (GameObject* g = r.get()) DestroyGameObject(g);
+    }
+}
+
 void Runtime::UnloadScene(Scene* scene) {
-    for (GameObject* root : scene->GetRootGameObjects())
-        if (ObjectRegistry::Get(root->slot_(), root->generation_())) DestroyGameObject(root);
+    DestroySceneObjects(scene);
     if (activeScene_ == scene) activeScene_ = nullptr;
     std::erase_if(scenes_, [scene](const std::unique_ptr<Scene>& s) { return s.get() == scene; });
     if (!activeScene_ && !scenes_.empty()) activeScene_ = scenes_.front().get();
@@ -105,6 +119,7 @@ void Runtime::SetEnabledState(Component* c, bool on) {
     uint64_t mask = c->GetType().messageMask;
     c->enabledState = on;
     if (on) {
+        JoinList(c, kBroadcast);
         // A component joins the per-message lists once it has started, so the passes need
         // no per-item check.
         if (c->started) Join(c);
@@ -120,12 +135,13 @@ void Runtime::SetEnabledState(Component* c, bool on) {
 }
 
 void Runtime::Join(Component* c) {
-    uint64_t mask = c->GetType().messageMask;
-    for (int l = 0; l < kListCount; ++l) {
-        if (!(mask & kListMessage[l]) || c->listIndex[l] >= 0) continue;
-        c->listIndex[l] = int(lists_[l].size());
-        lists_[l].push_back(c);
-    }
+    for (int l = 0; l < kBroadcast; ++l) JoinList(c, ListId(l));
+}
+
+void Runtime::JoinList(Component* c, ListId l) {
+    if (!(c->GetType().messageMask & kListMessage[l]) || c->listIndex[l] >= 0) return;
+    c->listIndex[l] = int(lists_[l].size());
+    lists_[l].push_back(c);
 }
 
 void Runtime::Leave(Component* c) {
@@ -218,10 +234,17 @@ size_t Runtime::CountBehaviours(ListId l) const {
 
 void Runtime::DeliverToAll(uint64_t messageBit, const std::function<void(Component*)>& call) {
     std::vector<Ref<Component>> targets;
-    ObjectRegistry::ForEach([&](Object* o) {
-        auto* c = dynamic_cast<Component*>(o);
-        if (c && c->enabledState && (c->GetType().messageMask & messageBit)) targets.emplace_back(c);
-    });
+    if (messageBit & kBroadcastMask) {
+        // Only the enabled components that override one of these messages are in this list.
+        for (Component* c : lists_[kBroadcast])
+            if (c && (c->GetType().messageMask & messageBit)) targets.emplace_back(c);
+        if (listDirty_[kBroadcast]) Compact(kBroadcast);
+    } else {
+        ObjectRegistry::ForEach([&](Object* o) {
+            auto* c = dynamic_cast<Component*>(o);
+            if (c && c->enabledState && (c->GetType().messageMask & messageBit)) targets.emplace_back(c);
+        });
+    }
     for (auto& t : targets)
         if (Component* c = t.get()) Guarded(c, [&] { call(c); });
 }
@@ -527,9 +550,7 @@ void Runtime::Reset() {
     std::vector<Scene*> all;
     for (auto& s : scenes_) all.push_back(s.get());
     all.push_back(dontDestroy_.get());
-    for (Scene* s : all)
-        for (GameObject* root : s->GetRootGameObjects())
-            if (ObjectRegistry::Get(root->slot_(), root->generation_())) DestroyGameObject(root);
+    for (Scene* s : all) DestroySceneObjects(s);
     FlushDestroys();
     RunHooks(FramePhase::Reset);
     std::vector<Object*> rest;

@@ -35,8 +35,12 @@ enum class FramePhase {
 
 class Runtime {
 public:
-    // Per-message lists a component joins while enabled.
-    enum ListId { kFixedUpdate = 0, kUpdate = 1, kLateUpdate = 2, kOnGUI = 3, kListCount = 4 };
+    // Per-message lists a component joins while enabled: the frame's passes (once started), and
+    // the list of those that override a message sent to everything (joined when enabled).
+    enum ListId { kFixedUpdate = 0, kUpdate = 1, kLateUpdate = 2, kOnGUI = 3, kBroadcast = 4, kListCount = 5 };
+    static constexpr uint64_t kBroadcastMask = kMsgOnApplicationQuit | kMsgOnApplicationPause |
+                                               kMsgOnApplicationFocus | kMsgOnDrawGizmos | kMsgOnDrawGizmosSelected |
+                                               kMsgOnLevelWasLoaded | kMsgOnRenderObject;
 
     static Runtime& Get();
 
@@ -49,6 +53,8 @@ public:
     void MoveToScene(GameObject* root, Scene* scene);
     // Destroys every object of the scene now and forgets the scene.
     void UnloadScene(Scene* scene);
+    // Destroys every object of the scene now; the scene stays.
+    void DestroySceneObjects(Scene* scene);
 
     // Lifecycle.
     void AddObject(GameObject* go, Scene* scene);
@@ -126,6 +132,7 @@ private:
     void SetEnabledState(Component* c, bool on);
     void Awaken(Component* c);
     void Join(Component* c);
+    void JoinList(Component* c, ListId l);
     void Leave(Component* c);
     void Compact(ListId l);
     void DestroyGameObject(GameObject* go);
