@@ -1,5 +1,7 @@
 #include "GuiDraw.h"
 
+#include "SdlDevices.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -93,33 +95,8 @@ void DrawGui(SDL_Renderer* renderer, TTF_Font* font) {
 }
 
 int GuiKeyFromSdl(SDL_Keycode key) {
-    using engine::GuiKey;
-    // Printable ASCII keys share SDL's numbering (lower-case letters, digits, punctuation).
-    if (key >= 8 && key <= 127 && key != SDLK_DELETE) return static_cast<int>(key);
-    switch (key) {
-        case SDLK_DELETE: return GuiKey::Delete;
-        case SDLK_UP: return GuiKey::UpArrow;
-        case SDLK_DOWN: return GuiKey::DownArrow;
-        case SDLK_RIGHT: return GuiKey::RightArrow;
-        case SDLK_LEFT: return GuiKey::LeftArrow;
-        case SDLK_INSERT: return GuiKey::Insert;
-        case SDLK_HOME: return GuiKey::Home;
-        case SDLK_END: return GuiKey::End;
-        case SDLK_PAGEUP: return GuiKey::PageUp;
-        case SDLK_PAGEDOWN: return GuiKey::PageDown;
-        case SDLK_KP_ENTER: return GuiKey::KeypadEnter;
-        case SDLK_LSHIFT: return GuiKey::LeftShift;
-        case SDLK_RSHIFT: return GuiKey::RightShift;
-        case SDLK_LCTRL: return GuiKey::LeftControl;
-        case SDLK_RCTRL: return GuiKey::RightControl;
-        case SDLK_LALT: return GuiKey::LeftAlt;
-        case SDLK_RALT: return GuiKey::RightAlt;
-        default: break;
-    }
-    if (key >= SDLK_F1 && key <= SDLK_F12) return GuiKey::F1 + static_cast<int>(key - SDLK_F1);
-    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return GuiKey::Keypad0 + 1 + static_cast<int>(key - SDLK_KP_1);
-    if (key == SDLK_KP_0) return GuiKey::Keypad0;
-    return GuiKey::None;
+    // The GUI's key codes are the engine's, so the input backend's table serves both.
+    return static_cast<int>(KeyCodeFromSdl(key));
 }
 
 void FeedGuiEvent(const SDL_Event& event) {

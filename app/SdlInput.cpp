@@ -12,11 +12,9 @@
 
 namespace app {
 
-namespace {
-
 using engine::KeyCode;
 
-KeyCode FromSdlKey(SDL_Keycode k) {
+KeyCode KeyCodeFromSdl(SDL_Keycode k) {
     // Printable keys share their codes with the engine's (ASCII, lower-case letters).
     if (k >= 8 && k <= 127 && k != SDLK_CAPSLOCK) return KeyCode(k);
     if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return KeyCode(int(KeyCode::Keypad1) + int(k - SDLK_KP_1));
@@ -61,6 +59,8 @@ KeyCode FromSdlKey(SDL_Keycode k) {
     }
 }
 
+namespace {
+
 // SDL's game-controller buttons in the order of the common pad layout the joystick key
 // codes expect (A, B, X, Y, shoulders, back, start, stick presses, guide, d-pad).
 int PadButton(Uint8 b) {
@@ -95,7 +95,7 @@ public:
         switch (e.type) {
             case SDL_QUIT: engine::Application::Quit(); break;
             case SDL_KEYDOWN:
-            case SDL_KEYUP: SetKey(FromSdlKey(e.key.keysym.sym), e.type == SDL_KEYDOWN); break;
+            case SDL_KEYUP: SetKey(KeyCodeFromSdl(e.key.keysym.sym), e.type == SDL_KEYDOWN); break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 static const int order[] = {-1, 0, 2, 1, 3, 4};  // SDL left, middle, right, x1, x2
