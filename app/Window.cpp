@@ -7,6 +7,7 @@
 #include <SDL_ttf.h>
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "engine/render/SideView.h"
@@ -35,6 +36,14 @@ struct Window::Impl {
 std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, std::string& error) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
+        SDL_Quit();
+        return nullptr;
+    }
+    // Without a display SDL falls back to drivers that "open" a window nobody can see.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    if (name.empty() || name == "offscreen" || name == "dummy") {
+        error = "no display (SDL video driver '" + name + "'), so no window can be shown";
         SDL_Quit();
         return nullptr;
     }

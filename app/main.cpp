@@ -1,6 +1,8 @@
 // tandem: boots the engine, loads the first scene and runs the game loop, headless or in a window.
 #include <CLI/CLI.hpp>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <cstdio>
 #include <memory>
 #include <thread>
@@ -18,6 +20,25 @@
 #include "game/core/Boot.h"
 #include "game/input/InputWrapper.h"
 
+namespace {
+
+// Settings and saves go to the data folder; when it can't be written they are silently lost,
+// so the player hears about it once, at start.
+bool DataFolderWritable(const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::filesystem::path probe = std::filesystem::path(folder) / ".tandem-write-probe";
+    bool ok = false;
+    {
+        std::ofstream out(probe, std::ios::binary | std::ios::trunc);
+        ok = bool(out << 'x') && bool(out.flush());
+    }
+    std::filesystem::remove(probe, ec);
+    return ok;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     CLI::App app{"Tandem: a side-view adventure of a girl and a fox"};
     bool headless = false;
@@ -26,16 +47,27 @@ int main(int argc, char** argv) {
     int level = 0;
     std::string assets, platform, dataDir, screenshot;
     bool logInput = false;
+    bool fast = false;
     app.add_flag("--headless", headless, "Run without a window");
     app.add_option("--frames", frames, "Number of frames to run (default: until quit)");
     app.add_option("--rate", rate, "Frames per second of the loop")->check(CLI::Range(1, 1000));
-    app.add_option("--level", level, "Build index of the first scene")->check(CLI::NonNegativeNumber);
+    app.add_option("--level", level, "Build index of the first scene");
     app.add_option("--platform", platform, "Platform to run as (WindowsPlayer, OSXPlayer, IPhonePlayer, ... or a code)");
     app.add_option("--data-dir", dataDir, "Folder for saved data and caches");
     app.add_option("--assets", assets, "The content folder");
     app.add_option("--screenshot", screenshot, "Save a PNG of the side view after the last frame");
     app.add_flag("--log-input", logInput, "Log each input action going down or up");
+    app.add_flag("--fast", fast, "Headless: run frames as fast as possible instead of at --rate");
     CLI11_PARSE(app, argc, argv);
+
+    if (app.count("--frames") && frames < 1) {
+        std::fprintf(stderr, "tandem: --frames must be 1 or more (leave it out to run until quit)\n");
+        return 2;
+    }
+    if (!assets.empty() && !std::filesystem::is_directory(assets)) {
+        std::fprintf(stderr, "tandem: the content folder '%s' does not exist\n", assets.c_str());
+        return 2;
+    }
 
     if (!platform.empty()) {
         auto p = engine::RuntimePlatformFromName(platform);
@@ -48,6 +80,23 @@ int main(int argc, char** argv) {
     if (!assets.empty()) engine::Application::SetAssetsDirectory(assets);
     if (!dataDir.empty()) engine::Application::SetDataDirectory(dataDir);
     engine::Debug::SetEcho(true);
+    const int levels = engine::Application::levelCount();
+    if (levels == 0) {
+        std::fprintf(stderr, "tandem: the build settings list no levels (%s/build.json)\n",
+                     engine::Application::dataPath().c_str());
+        return 1;
+    }
+    if (level < 0 || level >= levels) {
+        if (levels == 1)
+            std::fprintf(stderr, "tandem: --level %d is not a level: the build settings list one level, 0\n", level);
+        else
+            std::fprintf(stderr, "tandem: --level %d is not a level: the build settings list levels 0 to %d\n",
+                         level, levels - 1);
+        return 2;
+    }
+    if (!DataFolderWritable(engine::Application::persistentDataPath()))
+        std::fprintf(stderr, "tandem: the data folder '%s' can't be written: settings and saves will not be kept\n",
+                     engine::Application::persistentDataPath().c_str());
 
     std::unique_ptr<app::Window> window;
     if (!headless) {
@@ -62,11 +111,6 @@ int main(int argc, char** argv) {
         app::InstallSdlInput(/*pumpEvents=*/false);
         app::InstallSdlAudio();
     }
-    if (level >= engine::Application::levelCount()) {
-        std::fprintf(stderr, "tandem: no level %d in the build settings (%d levels)\n", level,
-                     engine::Application::levelCount());
-        return 1;
-    }
     if (!engine::SceneManager::LoadLevelNow(level)) return 1;
     const int managers = game::Boot();
     if (logInput) game::InputWrapper::set_LogActions(true);
@@ -79,9 +123,12 @@ int main(int argc, char** argv) {
         if (window && !window->PumpEvents()) break;
         player.Step(dt);
         ++ran;
-        if (window) {
-            window->Draw();
+        if (window) window->Draw();
+        // Headless runs keep the game's pace too, so an open-ended run doesn't spin a core.
+        if (window || !fast) {
             next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(period);
+            const auto now = std::chrono::steady_clock::now();
+            if (next < now) next = now;  // a long frame doesn't make the next ones race to catch up
             std::this_thread::sleep_until(next);
         }
     }
