@@ -71,7 +71,12 @@ void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t si
 void WriteAtomic(const std::string& path, const std::uint8_t* data, std::size_t size) {
     RequireValid(path, "Cannot write file");
     const std::string temp = File::TempPathFor(path);
-    WriteFile(temp, data, size, true);
+    try {
+        WriteFile(temp, data, size, true);
+    } catch (...) {
+        ::unlink(temp.c_str());  // a half-written temp file is of no use to anyone
+        throw;
+    }
     if (gCrashBeforeRename.load()) Fail("Simulated crash before replacing file", path);
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         const std::string reason = ErrnoText();
@@ -195,6 +200,17 @@ void File::Move(const std::string& source, const std::string& destination) {
     std::error_code ec;
     fs::rename(source, destination, ec);
     if (ec) Fail("Cannot move file to '" + destination + "' from", source, ec.message());
+}
+
+std::string File::KeepAside(const std::string& path) {
+    std::string aside = path + ".rejected";
+    for (int n = 2; n <= 9 && fs::exists(aside); ++n) {
+        // An identical copy is already kept: don't fill the folder with the same bytes.
+        if (ReadAllBytes(aside) == ReadAllBytes(path)) return aside;
+        aside = path + ".rejected." + std::to_string(n);
+    }
+    Copy(path, aside, true);
+    return aside;
 }
 
 void File::SetCrashBeforeRenameForTests(bool crash) { gCrashBeforeRename.store(crash); }

@@ -53,6 +53,11 @@ public:
     static void SetCrashBeforeRenameForTests(bool crash);
 
     static std::string TempPathFor(const std::string& path) { return path + ".tmp"; }
+
+    // Copies a file that failed to load to "<path>.rejected" before anything may overwrite it,
+    // so damaged user data is never lost; earlier rejected copies are kept too (".rejected.2" up
+    // to ".rejected.9", the last of which is reused). Returns the copy's path; throws IOException.
+    static std::string KeepAside(const std::string& path);
 };
 
 class Directory {

@@ -12,6 +12,7 @@
 
 #include "engine/io/Application.h"
 #include "engine/io/Files.h"
+#include "engine/object/Debug.h"
 
 namespace engine {
 namespace {
@@ -52,16 +53,23 @@ std::optional<int> IntFromJson(const json& value) {
     return std::nullopt;
 }
 
-// Reads what can be read; entries of the wrong shape are skipped rather than failing the whole file.
-std::map<std::string, Value> ParseStore(const std::string& text) {
+// Reads what can be read; entries of the wrong shape are skipped rather than failing the whole
+// file. `whole` tells whether everything in the file was understood.
+std::map<std::string, Value> ParseStore(const std::string& text, bool& whole) {
     std::map<std::string, Value> store;
+    whole = false;
     const json root = json::parse(text, nullptr, false);
     if (root.is_discarded() || !root.is_object()) return store;
+    whole = true;
+    for (const auto& [name, section] : root.items()) {
+        if ((name != "ints" && name != "floats" && name != "strings") || !section.is_object()) whole = false;
+    }
     auto section = [&](const char* name, auto&& read) {
         const auto it = root.find(name);
         if (it == root.end() || !it->is_object()) return;
         for (const auto& [key, value] : it->items()) {
             if (auto parsed = read(value)) store[key] = *parsed;
+            else whole = false;
         }
     };
     section("ints", IntFromJson);
@@ -122,10 +130,25 @@ private:
     void Load() {
         values_.emplace();
         const std::string path = PlayerPrefs::FilePath();
+        if (!File::Exists(path)) return;
+        std::string problem;
         try {
-            if (File::Exists(path)) *values_ = ParseStore(File::ReadAllText(path));
-        } catch (const std::exception&) {
-            // Unreadable reads as empty, as a damaged one does.
+            bool whole = true;
+            *values_ = ParseStore(File::ReadAllText(path), whole);
+            if (!whole) problem = "it is damaged";
+        } catch (const std::exception& e) {
+            problem = e.what();  // unreadable reads as empty, as a damaged one does
+        }
+        if (problem.empty()) return;
+        // The next save would replace the player's settings with what could be read: keep the
+        // file aside first and say so.
+        try {
+            const std::string aside = File::KeepAside(path);
+            Debug::LogWarning("Preferences file " + path + " could not be read whole (" + problem +
+                              "); kept it as " + aside + " and went on with what could be read");
+        } catch (const std::exception& e) {
+            Debug::LogWarning("Preferences file " + path + " could not be read whole (" + problem +
+                              ") nor kept aside (" + e.what() + ")");
         }
     }
 

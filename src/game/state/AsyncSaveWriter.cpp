@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/io/Application.h"
+#include "engine/io/Files.h"
+#include "engine/object/Debug.h"
 #include "engine/object/Exception.h"
 #include "game/core/GameRoot.h"
 #include "game/core/StringUtils.h"
@@ -315,6 +317,22 @@ void AsyncSaveWriter::AddParsedMembers(const std::string& text) {
     nlohmann::json::sax_parse(text, &collector);
 }
 
+namespace {
+
+// Keeps a save that did not load whole beside it before anything can write over it, and says so
+// on the engine's log (the game's own debug lines are silent in a shipped build).
+void KeepSaveAside(const std::string& path, const std::string& problem) {
+    try {
+        const std::string aside = engine::File::KeepAside(path);
+        engine::Debug::LogWarning("Save file " + path + " did not load whole (" + problem + "); kept it as " + aside);
+    } catch (const std::exception& e) {
+        engine::Debug::LogWarning("Save file " + path + " did not load whole (" + problem + ") and could not be kept aside (" +
+                                  e.what() + ")");
+    }
+}
+
+}  // namespace
+
 void AsyncSaveWriter::Load(const std::string& path) {
     Clear();
     try {
@@ -322,11 +340,25 @@ void AsyncSaveWriter::Load(const std::string& path) {
         std::string stored;
         try {
             stored = File::ReadAllText(path_);
-        } catch (const std::exception&) {
-            stored.clear();  // a missing or unreadable file is an empty save
+        } catch (const std::exception& e) {
+            stored.clear();  // a missing file is an empty save
+            if (File::Exists(path_)) {
+                // There but unreadable: it may still be the player's progress.
+                KeepSaveAside(path_, e.what());
+                return;
+            }
         }
         const std::string text = stored.empty() ? std::string() : StringUtils::MixWithKey(stored, get_MixKey());
-        if (!text.empty()) AddParsedMembers(text);
+        if (!text.empty()) {
+            try {
+                AddParsedMembers(text);
+            } catch (const std::exception& e) {
+                // What came before the damage stays loaded; the file itself is kept as it was.
+                DebugLine(std::string("save file could not be read: ") + e.what());
+                KeepSaveAside(path_, e.what());
+                return;
+            }
+        }
         if (Validate()) return;
         DebugLine("save file failed its format check: " + path_);
         if (stored.empty()) {
@@ -335,7 +367,7 @@ void AsyncSaveWriter::Load(const std::string& path) {
         }
         // A file we cannot vouch for may still be the player's progress: keep it beside the
         // save rather than writing an empty table over it.
-        File::Copy(path_, path_ + ".rejected", true);
+        KeepSaveAside(path_, "it failed the format check");
         Clear();
     } catch (const std::exception& e) {
         DebugLine(std::string("save file could not be read: ") + e.what());

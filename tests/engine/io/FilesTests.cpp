@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include "engine/io/Files.h"
 #include "engine/object/Exception.h"
@@ -128,6 +131,38 @@ TEST(File, CrashBetweenWriteAndRenameLeavesTheOldFileIntact) {
 
     File::WriteAllTextAtomic(path, "new contents");
     EXPECT_EQ(File::ReadAllText(path), "new contents");
+}
+
+TEST(File, AFailedAtomicWriteRemovesItsTempFileAndKeepsTheOldOne) {
+    TempDir dir;
+    const std::string path = dir / "save.json";
+    File::WriteAllTextAtomic(path, "old");
+    // A file-size limit makes the write itself fail after the temp file was created.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    EXPECT_THROW(File::WriteAllTextAtomic(path, std::string(4096, 'x')), IOException);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(File::ReadAllText(path), "old");
+    EXPECT_FALSE(File::Exists(File::TempPathFor(path)));
+}
+
+TEST(File, KeepAsideKeepsEveryDistinctRejectedCopy) {
+    TempDir dir;
+    const std::string path = dir / "prefs.json";
+    File::WriteAllText(path, "first");
+    EXPECT_EQ(File::KeepAside(path), path + ".rejected");
+    EXPECT_EQ(File::KeepAside(path), path + ".rejected");  // the same bytes are not copied twice
+    File::WriteAllText(path, "second");
+    EXPECT_EQ(File::KeepAside(path), path + ".rejected.2");
+    EXPECT_EQ(File::ReadAllText(path + ".rejected"), "first");
+    EXPECT_EQ(File::ReadAllText(path + ".rejected.2"), "second");
+    EXPECT_EQ(File::ReadAllText(path), "second");
+    EXPECT_THROW(File::KeepAside(dir / "missing.json"), IOException);
 }
 
 TEST(Directory, CreateExistsAndGetFilesWithPattern) {

@@ -7,6 +7,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/io/TempDir.h"
+#include "engine/object/Debug.h"
 
 using namespace engine;
 using engine::testing::TempDir;
@@ -99,6 +100,9 @@ TEST_F(PlayerPrefsTest, DamagedFileReadsAsEmptyAndStaysUntilSave) {
     EXPECT_FALSE(PlayerPrefs::HasKey("anything"));
     EXPECT_EQ(PlayerPrefs::GetInt("anything", 5), 5);
     EXPECT_EQ(File::ReadAllBytes(path), garbage);  // reading never rewrites it
+    // The next save replaces it, so the damaged file is kept aside first, and the log says so.
+    EXPECT_EQ(File::ReadAllBytes(path + ".rejected"), garbage);
+    EXPECT_TRUE(Debug::Contains(path + ".rejected"));
 
     PlayerPrefs::SetInt("fresh", 1);
     PlayerPrefs::Save();
@@ -114,10 +118,13 @@ TEST_F(PlayerPrefsTest, WellFormedJsonOfTheWrongShapeKeepsWhatFits) {
         R"({"ints": {"big": 99999999999, "text": "x", "ok": 4}, "strings": {"s": 5, "t": "fine"}})",
     };
     for (const char* text : files) {
+        File::Delete(PlayerPrefs::FilePath() + ".rejected");
         File::WriteAllText(PlayerPrefs::FilePath(), text);
         PlayerPrefs::ReloadForTests();
         EXPECT_FALSE(PlayerPrefs::HasKey("big")) << text;
         EXPECT_FALSE(PlayerPrefs::HasKey("s")) << text;
+        // Anything not understood means the file is kept aside before a save can drop it.
+        EXPECT_EQ(File::ReadAllText(PlayerPrefs::FilePath() + ".rejected"), text);
     }
     EXPECT_EQ(PlayerPrefs::GetInt("ok"), 4);
     EXPECT_EQ(PlayerPrefs::GetString("t"), "fine");

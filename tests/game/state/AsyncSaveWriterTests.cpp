@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/object/Debug.h"
+
 #include "engine/io/Files.h"
 #include "game/core/StringUtils.h"
 #include "game/core/platform/PlatformTestSupport.h"
@@ -184,6 +186,12 @@ TEST_F(AsyncSaveWriterTest, ADamagedFileKeepsTheMembersBeforeTheDamageAndIsNotRe
     EXPECT_EQ(store.GetString("second"), "2");
     EXPECT_FALSE(store.HasKey("third"));
     EXPECT_EQ(File::ReadAllBytes(path), before);
+    // The next save would write only what loaded: the whole file is kept aside first.
+    EXPECT_EQ(File::ReadAllBytes(path + ".rejected"), before);
+    EXPECT_TRUE(engine::Debug::Contains(path + ".rejected"));
+    store.Save();
+    Settle(store);
+    EXPECT_EQ(File::ReadAllBytes(path + ".rejected"), before);
 
     AsyncSaveWriter fromText;
     fromText.LoadFromText("[1, 2]");
