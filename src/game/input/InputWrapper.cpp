@@ -246,18 +246,25 @@ void InputWrapper::RunConsoleScript(const std::string& scriptPath) {
     if (DevConsole* console = DevConsole::get_Instance()) console->ExecFile(scriptPath);
 }
 
+int InputWrapper::ApplyBindingsFile(const std::string& path) {
+    InputManager* m = get_InputManager();
+    if (m == nullptr || path.empty() || !File::Exists(path)) return -1;
+    const int refused = m->get_Device().ApplyBindingsText(File::ReadAllText(path));
+    if (refused > 0) Debug::LogWarning("input: " + std::to_string(refused) + " lines of " + path + " were refused");
+    return refused;
+}
+
 int InputWrapper::RunBindingsScript() {
     InputManager* m = get_InputManager();
     if (m == nullptr) return -1;
-    InputDevice& device = m->get_Device();
     int refused = -1;
     for (const std::string& path : {InputPaths::UserBindingsFile(), InputPaths::DefaultBindingsFile()}) {
-        if (path.empty() || !File::Exists(path)) continue;
-        refused = device.ApplyBindingsText(File::ReadAllText(path));
-        if (refused > 0) Debug::LogWarning("input: " + std::to_string(refused) + " lines of " + path + " were refused");
+        const int applied = ApplyBindingsFile(path);
+        if (applied < 0) continue;
+        refused = applied;
         // The saved file is a whole snapshot; only one that bound nothing falls back to the
         // shipped script.
-        if (HasAnyBinding(device)) break;
+        if (HasAnyBinding(m->get_Device())) break;
     }
     return refused;
 }

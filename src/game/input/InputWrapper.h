@@ -99,6 +99,11 @@ public:
     // binding commands are accepted, every other line is refused. Answers the refused count
     // (-1 when there is no wrapper or no file).
     static int RunBindingsScript();
+    // The one reader of a bindings file: applies it as data, as above, and logs what it
+    // refused. Every path that reads a bindings file goes through it, never through the
+    // console, since the file is writable by anyone who can reach the data folder. -1 when
+    // there is no wrapper or no file.
+    static int ApplyBindingsFile(const std::string& path);
     // Writes the bindings text to the fixed user bindings file only. A failed write throws.
     static bool SaveBindings();
     // The same, for a caller that names the file: any other path is refused (logged, false).
