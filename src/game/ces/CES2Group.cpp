@@ -52,9 +52,26 @@ void CES2Group::SetMembersStopped(bool value, std::vector<const CES2Group*>& vis
     }
 }
 
+void CES2Group::CollectSubtree(std::vector<CES2Object*>& nodes, std::vector<const CES2Group*>& walked) const {
+    for (CES2Object* member : DirectMembers()) {
+        if (member->IsGroupKind()) {
+            const auto* group = static_cast<const CES2Group*>(member);
+            if (std::find(walked.begin(), walked.end(), group) != walked.end()) continue;
+            walked.push_back(group);
+            group->CollectSubtree(nodes, walked);
+        }
+        nodes.push_back(member);
+    }
+}
+
 void CES2Group::DeleteMembers() {
     if (!System) return;
-    for (CES2Object* member : DirectMembers()) System->RemoveNode(member, true);
+    std::vector<CES2Object*> doomed;
+    std::vector<const CES2Group*> walked{this};
+    CollectSubtree(doomed, walked);
+    // Each node once, members before their group; the subtree is removed already, so no
+    // group has members left to delete or release.
+    for (CES2Object* node : doomed) System->RemoveNode(node, false);
 }
 
 void CES2Group::ReleaseMembers() {
@@ -62,11 +79,17 @@ void CES2Group::ReleaseMembers() {
 }
 
 void CES2Group::DuplicateMembers(int newGroupId) {
+    std::vector<const CES2Group*> walked{this};
+    DuplicateMembers(newGroupId, walked);
+}
+
+void CES2Group::DuplicateMembers(int newGroupId, std::vector<const CES2Group*>& walked) {
     if (!System) return;
     std::vector<CES2Object*> copies;
     std::vector<CES2IdPair> pairs;
     for (CES2Object* member : DirectMembers()) {
-        CES2Object* copy = System->DuplicateNode(member);
+        CES2Object* copy = member->IsGroupKind() ? System->DuplicateGroup(static_cast<CES2Group&>(*member), walked)
+                                                 : System->DuplicateNode(member);
         if (!copy) continue;
         copy->GroupId = newGroupId;
         copies.push_back(copy);
@@ -79,6 +102,29 @@ void CES2Group::DuplicateMembers(int newGroupId) {
             if (pair != pairs.end()) copy->SetInputIdAt(i, pair->NewId);
         }
     }
+}
+
+std::string CES2Group::DescribeIdLoop(const std::vector<std::unique_ptr<CES2Group>>& groups) {
+    auto byId = [&groups](int id) -> const CES2Group* {
+        for (const auto& g : groups)
+            if (g && g->Id == id) return g.get();
+        return nullptr;
+    };
+    for (const auto& start : groups) {
+        if (!start) continue;
+        std::vector<const CES2Group*> chain;
+        for (const CES2Group* g = start.get(); g != nullptr; g = g->GroupId < 0 ? nullptr : byId(g->GroupId)) {
+            const auto again = std::find(chain.begin(), chain.end(), g);
+            if (again == chain.end()) {
+                chain.push_back(g);
+                continue;
+            }
+            std::string text;
+            for (auto it = again; it != chain.end(); ++it) text += (*it)->DescribeForErrors() + " -> ";
+            return text + g->DescribeForErrors();
+        }
+    }
+    return {};
 }
 
 }  // namespace game

@@ -3,9 +3,11 @@
 // the member list is a cache rebuilt from those ids. A group takes no part in evaluation: at
 // run time it only stops its members as a whole; in the editor it is the unit of deletion,
 // release and duplication.
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "game/ces/CES2NodeStorage.h"
 #include "game/ces/CES2Object.h"
 
 namespace game {
@@ -34,12 +36,21 @@ public:
     // A group is visited once per call, so ids that loop end the walk.
     void SetMembersStopped(bool value);
     // Removes every direct member through the system (nested groups with their members).
+    // The nodes to remove are gathered first, each group once, so ids that loop end the walk.
     void DeleteMembers();
     // Moves the direct members one level up, to this group's own group.
     void ReleaseMembers();
     // Run on the source group after its copy joined the system: copies the direct members into
     // the group `newGroupId`, pointing links among the copies at the copies.
     void DuplicateMembers(int newGroupId);
+    // The same within one duplicate walk: `walked` holds the groups whose members are copied
+    // already; a member group met again is copied without its members, so ids that loop end.
+    void DuplicateMembers(int newGroupId, std::vector<const CES2Group*>& walked);
+
+    // The ids of a list of groups that loop (a group inside itself, or groups inside each
+    // other), as text for an error ("node 5 'A' -> node 6 'B' -> node 5 'A'"); empty when
+    // they form a tree.
+    static std::string DescribeIdLoop(const std::vector<std::unique_ptr<CES2Group>>& groups);
 
     bool GetStoppedAtCheckpoint() const { return StoppedAtCheckpoint; }
     void SetStoppedAtCheckpoint(bool v) { StoppedAtCheckpoint = v; }
@@ -65,6 +76,37 @@ protected:
 private:
     std::vector<CES2Object*> DirectMembers() const;
     void SetMembersStopped(bool value, std::vector<const CES2Group*>& visited);
+    // Every node below this group, members of member groups before the member group itself.
+    void CollectSubtree(std::vector<CES2Object*>& nodes, std::vector<const CES2Group*>& walked) const;
 };
 
 }  // namespace game
+
+namespace engine {
+// A system's group list: loaded as any node list, then refused when its ids loop, since
+// every walk of the group tree (stop, delete, duplicate) would have no end.
+template <>
+struct FieldTraits<std::vector<std::unique_ptr<game::CES2Group>>> {
+    using List = std::vector<std::unique_ptr<game::CES2Group>>;
+    using Node = FieldTraits<std::unique_ptr<game::CES2Group>>;
+    static std::string Name() { return "List<node>"; }
+    static Json Save(const List& v, const SaveContext& ctx) {
+        Json a = Json::array();
+        for (const auto& g : v) a.push_back(Node::Save(g, ctx));
+        return a;
+    }
+    static void Load(List& v, const Json& j, const LoadContext& ctx) {
+        if (!j.is_null() && !j.is_array()) detail::ThrowFieldMismatch(Name(), j);
+        List loaded(j.is_null() ? 0 : j.size());
+        for (size_t i = 0; i < loaded.size(); ++i) Node::Load(loaded[i], j[i], ctx);
+        const std::string loop = game::CES2Group::DescribeIdLoop(loaded);
+        if (!loop.empty()) throw ArgumentException("group ids loop: " + loop + " (groups must form a tree)");
+        v = std::move(loaded);
+    }
+    static void Copy(List& d, const List& s, const CloneContext& ctx) {
+        d.clear();
+        d.resize(s.size());
+        for (size_t i = 0; i < s.size(); ++i) Node::Copy(d[i], s[i], ctx);
+    }
+};
+}  // namespace engine

@@ -231,6 +231,8 @@ bool CES2Object::IsValueKind() const {
 float CES2Object::DelayProgress() const {
     if (!DelayTimer) return 0.0f;
     const float total = get_Fired() ? EffectiveFireDelay : EffectiveInputDelay;
+    // A wait of no length is over as soon as it runs.
+    if (total <= 0.0f) return IsDelaying() ? 1.0f : 0.0f;
     return DelayTimer->get_Elapsed() / total;
 }
 
@@ -247,7 +249,12 @@ bool CES2Object::IsSystemRunning() const { return System->IsRunning(); }
 // ---- Input links ----
 
 int CES2Object::CountNormalInputs() const {
-    return static_cast<int>(std::count(InputKinds.begin(), InputKinds.end(), CES2LinkKind::Normal));
+    // Per input, as Link and Evaluate read them: an input without a kind is a normal one, a
+    // kind without an input is none.
+    int count = 0;
+    for (size_t i = 0; i < InputIds.size(); ++i)
+        if (i >= InputKinds.size() || InputKinds[i] == CES2LinkKind::Normal) ++count;
+    return count;
 }
 
 void CES2Object::AddInput(int id) {
@@ -287,6 +294,22 @@ void CES2Object::SetInputIdAt(int index, int id) {
 void CES2Object::NormaliseInputKinds() {
     if (InputKinds.size() != InputIds.size()) InputKinds.assign(InputIds.size(), CES2LinkKind::Normal);
 }
+
+void CES2Object::CheckStoredLinks() {
+    if (InputKinds.size() > InputIds.size())
+        throw ArgumentException(DescribeForErrors() + ": " + std::to_string(InputKinds.size()) + " InputKinds for " +
+                                std::to_string(InputIds.size()) + " InputIds");
+    for (size_t i = 0; i < InputKinds.size(); ++i) {
+        const int kind = static_cast<int>(InputKinds[i]);
+        if (kind < static_cast<int>(CES2LinkKind::Normal) || kind > static_cast<int>(CES2LinkKind::Reenable))
+            throw ArgumentException(DescribeForErrors() + ": input kind " + std::to_string(kind) + " of input " +
+                                    std::to_string(InputIds[i]) +
+                                    " is unknown (0 normal, 1 abort running, 2 stop, 3 re-enable)");
+    }
+    InputKinds.resize(InputIds.size(), CES2LinkKind::Normal);
+}
+
+std::string CES2Object::DescribeForErrors() const { return "node " + std::to_string(Id) + " '" + Name + "'"; }
 
 void CES2Object::AddLinkedId(int id) {
     if (!AcceptsLinkedIds()) return;
@@ -385,6 +408,51 @@ Vector2 CES2Object::GetLinkPoint(bool inputSide) const {
     const ::engine::Rect r = GetRect();
     if (LayoutMode != 0) return Vector2(r.x + (inputSide ? 0.0f : r.width), r.y + r.height * 0.5f);
     return Vector2(r.x + r.width * 0.5f, r.y + (inputSide ? 0.0f : r.height));
+}
+
+// ---- Group membership ----
+
+namespace {
+bool Seen(const std::vector<const CES2Group*>& seen, const CES2Group* group) {
+    return std::find(seen.begin(), seen.end(), group) != seen.end();
+}
+
+bool InsideGroup(const CES2Object* node, const CES2Group* group, std::vector<const CES2Group*>& seen) {
+    if (Seen(seen, group)) return false;
+    seen.push_back(group);
+    for (const CES2Object* member : group->GetMembers()) {
+        if (member == node) return true;
+        if (member && member->IsGroupKind() && InsideGroup(node, static_cast<const CES2Group*>(member), seen)) return true;
+    }
+    return false;
+}
+}  // namespace
+
+bool CES2Object::IsInsideGroup(const CES2Object* node, const CES2Group* group) {
+    if (!group) throw ArgumentNullException("IsInsideGroup: no group to search");
+    std::vector<const CES2Group*> seen;
+    return InsideGroup(node, group, seen);
+}
+
+bool CES2Object::SharesGroupChainWith(const CES2Object* node) const {
+    if (GroupId < 0 || !System) return false;
+    if (!System->GetRootGroup()) System->RebuildGroupTree();
+    const CES2Group* root = System->GetRootGroup();
+    // The group a GroupId names; the top level when it names no group.
+    auto groupOf = [this, root](int id) -> const CES2Group* {
+        const CES2Object* g = id < 0 ? nullptr : System->FindNodeById(id);
+        return g && g->IsGroupKind() ? static_cast<const CES2Group*>(g) : root;
+    };
+    std::vector<const CES2Group*> seen;
+    for (const CES2Group* current = groupOf(GroupId);;) {
+        const std::vector<CES2Object*>& members = current->GetMembers();
+        if (std::find(members.begin(), members.end(), node) != members.end()) return true;
+        if (current == root) return false;
+        seen.push_back(current);
+        const CES2Group* next = groupOf(current->GroupId);
+        // Ids that loop: the top level is the last level to test.
+        current = Seen(seen, next) ? root : next;
+    }
 }
 
 std::string CES2Object::GetCategoryName(int index) {

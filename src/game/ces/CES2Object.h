@@ -27,6 +27,7 @@ namespace game {
 
 class CauseAndEffectSystem;
 class CES2Behaviour;
+class CES2Group;
 class CES2Object;
 
 // Raised by a node when `Fired` turns true; the args are always null.
@@ -93,6 +94,8 @@ public:
     bool IsGroupKind() const { return GetNodeKind() == CES2NodeKind::Group; }
     bool IsCompoundKind() const { return GetNodeKind() == CES2NodeKind::CompoundValue; }
     bool IsDelaying() const { return DelayTimer && DelayTimer->IsRunning(); }
+    // The share of the current wait that has run (the fire delay once fired, else the input
+    // delay); 0 without a timer. A wait of no length answers 1 while its timer runs, else 0.
     float DelayProgress() const;
     void StopActivityTimerIfElapsed(float seconds);
     float ActivityElapsed() const;
@@ -118,6 +121,10 @@ public:
     void ClearInputs();
     void SetInputIdAt(int index, int id);
     void NormaliseInputKinds();
+    // After a stored record is read: a missing or short InputKinds list is padded with Normal
+    // (hand-written graphs may leave the kinds out); a kind that is none of the four, or more
+    // kinds than inputs, throws ArgumentException naming the node.
+    void CheckStoredLinks();
     const std::vector<CES2Object*>& GetInputNodes() const { return InputNodes; }
 
     // ---- Linked ids (value-side links) ----
@@ -156,6 +163,18 @@ public:
 
     // Where links attach: the input side or the output side of the node's rectangle.
     Vector2 GetLinkPoint(bool inputSide) const;
+
+    // ---- Group membership ----
+    // Whether the node is a member of the group or, searched depth first, of a group inside
+    // it (the groups' member lists, as the system last rebuilt them). A group met twice ends
+    // its branch, so ids that loop cannot recurse for ever. A null group throws.
+    static bool IsInsideGroup(const CES2Object* node, const CES2Group* group);
+    // Whether the node is a direct member of this node's group or of any group enclosing it,
+    // up to and including the top level. False when this node is in no group. The walk up
+    // stops at a group met twice.
+    bool SharesGroupChainWith(const CES2Object* node) const;
+    // "node 3 'Open the door'", for messages.
+    std::string DescribeForErrors() const;
 
     // Display name of a menu category; an index outside 0..11 throws IndexOutOfRangeException.
     static std::string GetCategoryName(int index);

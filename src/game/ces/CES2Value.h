@@ -8,6 +8,7 @@
 
 #include "engine/math/AnimationCurve.h"
 #include "game/ces/CES2Behaviour.h"
+#include "game/ces/CES2NodeStorage.h"
 #include "game/ces/CES2Object.h"
 
 namespace game {
@@ -145,8 +146,9 @@ struct FieldTraits<std::shared_ptr<game::CES2Value>> {
             v.reset();
             return;
         }
-        v = std::make_shared<game::CES2Value>();
-        FieldTraits<game::CES2Value>::Load(*v, j, ctx);
+        auto member = std::make_shared<game::CES2Value>();
+        game::detail::LoadNodeRecord(*member, j, ctx);
+        v = std::move(member);
     }
     static void Copy(std::shared_ptr<game::CES2Value>& d, const std::shared_ptr<game::CES2Value>& s,
                      const CloneContext& ctx) {

@@ -22,6 +22,7 @@
 #include "game/ces/CES2SystemControl.h"
 #include "game/ces/CES2Trigger.h"
 #include "game/ces/CES2Value.h"
+#include "game/ces/CESUpdateScheduler.h"
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
 
@@ -29,6 +30,16 @@ namespace game {
 
 template <class T>
 using CES2NodeList = std::vector<std::unique_ptr<T>>;
+
+// A system's stored update rate: an index into the scheduler's intervals (0 every 10th frame,
+// 1 every 3rd, 2 every frame). Loading refuses any other value, naming the file and the
+// system's object, since such a system could never be scheduled.
+struct CES2UpdateRateIndex {
+    int value = 0;
+    constexpr CES2UpdateRateIndex(int v = 0) : value(v) {}
+    constexpr operator int() const { return value; }
+    static constexpr bool IsValid(int v) { return v >= 0 && v < CESUpdateScheduler::kRateCount; }
+};
 
 class CauseAndEffectSystem : public MonoBehaviour {
     ENGINE_COMPONENT(CauseAndEffectSystem, MonoBehaviour)
@@ -82,7 +93,8 @@ public:
     bool IsAutoStartDone() const { return autoStartDone; }
     int GetUpdateRateIndex() const { return updateRateIndex; }
     // The rate is fixed once the system has awoken; a change moves it between the scheduler's
-    // buckets so that none keeps a stale entry.
+    // buckets so that none keeps a stale entry. An index outside 0..2 throws
+    // ArgumentOutOfRangeException and changes nothing.
     void SetUpdateRateIndex(int index);
 
     // ---- Node lists ----
@@ -143,6 +155,9 @@ public:
     CES2Effect* DuplicateEffect(CES2Effect& node);
     CES2SystemControl* DuplicateSystemControl(CES2SystemControl& node);
     CES2Group* DuplicateGroup(CES2Group& node);
+    // Within one duplicate walk (see CES2Group::DuplicateMembers): a group already walked is
+    // copied without its members.
+    CES2Group* DuplicateGroup(CES2Group& node, std::vector<const CES2Group*>& walked);
     CES2Value* DuplicateValue(CES2Value& node);
     CES2CompoundValue* DuplicateCompoundValue(CES2CompoundValue& node);
     CES2Object* DuplicateNode(CES2Object* node);
@@ -197,7 +212,7 @@ public:
     bool editorSwitchB = false;
     int editorValue = 0;
     int editorSetting = 25;
-    int updateRateIndex = 0;
+    CES2UpdateRateIndex updateRateIndex = 0;
     bool rebuildOnRestore = false;
     bool keepStateAcrossRestore = false;
     bool applyCapturedGroupStates = true;
@@ -270,3 +285,19 @@ CES2NodeList<T> CauseAndEffectSystem::SortByInputs(CES2NodeList<T>& list) {
 }
 
 }  // namespace game
+
+namespace engine {
+template <>
+struct FieldTraits<game::CES2UpdateRateIndex> : PlainCopy<game::CES2UpdateRateIndex> {
+    static std::string Name() { return "update rate index"; }
+    static Json Save(const game::CES2UpdateRateIndex& v, const SaveContext&) { return v.value; }
+    static void Load(game::CES2UpdateRateIndex& v, const Json& j, const LoadContext& ctx) {
+        int index = 0;
+        FieldTraits<int>::Load(index, j, ctx);
+        if (!game::CES2UpdateRateIndex::IsValid(index))
+            throw ArgumentException("update rate index " + std::to_string(index) +
+                                    " is none of 0 (every 10th frame), 1 (every 3rd frame), 2 (every frame)");
+        v.value = index;
+    }
+};
+}  // namespace engine

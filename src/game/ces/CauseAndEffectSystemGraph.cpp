@@ -108,12 +108,29 @@ CES2SystemControl* CauseAndEffectSystem::DuplicateSystemControl(CES2SystemContro
     return FinishDuplicate(node.Clone(), systemControls);
 }
 CES2CompoundValue* CauseAndEffectSystem::DuplicateCompoundValue(CES2CompoundValue& node) {
-    return FinishDuplicate(node.Clone(), compoundValues);
+    // A clone shares the members and the component with its source; a duplicate that shared
+    // them would take the source's components with it when it is removed.
+    std::unique_ptr<CES2Object> copy = CloneWithComponent(node);
+    auto& compound = static_cast<CES2CompoundValue&>(*copy);
+    compound.ClearMembers();
+    for (const auto& member : node.GetMembers()) {
+        if (!member) continue;
+        CES2Value* own = compound.AddMemberCopy(*member, false);
+        own->Name = member->Name;  // the compound is the copy; its members keep their names
+    }
+    return FinishDuplicate(std::move(copy), compoundValues);
 }
 CES2Group* CauseAndEffectSystem::DuplicateGroup(CES2Group& node) {
+    std::vector<const CES2Group*> walked;
+    return DuplicateGroup(node, walked);
+}
+
+CES2Group* CauseAndEffectSystem::DuplicateGroup(CES2Group& node, std::vector<const CES2Group*>& walked) {
     CES2Group* copy = FinishDuplicate(node.Clone(), groups);
     copy->ClearMembers();
-    node.DuplicateMembers(copy->Id);
+    if (std::find(walked.begin(), walked.end(), &node) != walked.end()) return copy;
+    walked.push_back(&node);
+    node.DuplicateMembers(copy->Id, walked);
     return copy;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/object/Reflection.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/Time.h"
+#include "game/core/DebugTextFile.h"
 #include "game/core/DelayedCallScheduler.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
@@ -146,6 +147,8 @@ void GameManager::Awake() {
     for (RealtimeGameTimer& timer : realtimePair_) timer = RealtimeGameTimer();
     RestartTimers();
     switchingBlocked_ = false;
+    // Each run's developer text starts empty (desktop players only; elsewhere nothing).
+    DebugTextFile::Clear();
     savedTimeScale_ = 1.0f;
 }
 

@@ -62,11 +62,17 @@ void InputWrapper::ConnectConsole() {
         DevConsole::keyDownQuery = [](int code) { return GetKeyDown(KeyCode(code), true) || GuiInput::GetKeyDown(code); };
     if (!DevConsole::keyHeldQuery)
         DevConsole::keyHeldQuery = [](int code) { return GetKey(KeyCode(code), true) || GuiInput::GetKey(code); };
+    // The window takes the console's own block only while the game is playing; closing it
+    // releases that block in any state, so a pause meanwhile cannot leave input blocked.
     if (!DevConsole::inputEnabledHandler)
         DevConsole::inputEnabledHandler = [](int value) {
+            if (value != 0) {
+                SetInputBlocked(false, InputBlockSource::Console);
+                return;
+            }
             if (!GameManager::get_HasInstance()) return;
             const GameManager* gm = GameManager::get_Instance().get();
-            if (gm != nullptr && gm->get_IsPlaying()) SetInputEnabled(value != 0);
+            if (gm != nullptr && gm->get_IsPlaying()) SetInputBlocked(true, InputBlockSource::Console);
         };
 }
 
@@ -142,10 +148,12 @@ void InputWrapper::HandleMessage(int message, int /*value*/, int carriedId) {
     if (message == kPlayerRemovedMessage && manager_ && carriedId != -1) manager_->RemoveControllerById(carriedId);
 }
 
-void InputWrapper::set_InputBlocked(bool blocked) {
-    if (blocked == inputBlocked_) return;
-    inputBlocked_ = blocked;
-    InputHooks::Get().broadcast(kInputBlockedMessage, blocked ? 1 : 0, -1);
+void InputWrapper::set_InputBlocked(bool blocked, InputBlockSource source) {
+    const bool before = get_InputBlocked();
+    if (blocked) blockSources_ |= SourceBit(source);
+    else blockSources_ &= ~SourceBit(source);
+    const bool after = get_InputBlocked();
+    if (after != before) InputHooks::Get().broadcast(kInputBlockedMessage, after ? 1 : 0, -1);
 }
 
 InputWrapper* InputWrapper::Instance() {
@@ -201,11 +209,11 @@ bool InputWrapper::HasConnectedJoystick() {
 
 bool InputWrapper::IsInputBlocked() {
     InputWrapper* w = Instance();
-    return w && w->inputBlocked_;
+    return w && w->get_InputBlocked();
 }
 
-void InputWrapper::SetInputBlocked(bool blocked) {
-    if (InputWrapper* w = Instance()) w->set_InputBlocked(blocked);
+void InputWrapper::SetInputBlocked(bool blocked, InputBlockSource source) {
+    if (InputWrapper* w = Instance()) w->set_InputBlocked(blocked, source);
 }
 
 void InputWrapper::SetMenuInputMode(bool on) {
@@ -246,18 +254,25 @@ void InputWrapper::RunConsoleScript(const std::string& scriptPath) {
     if (DevConsole* console = DevConsole::get_Instance()) console->ExecFile(scriptPath);
 }
 
+int InputWrapper::ApplyBindingsFile(const std::string& path) {
+    InputManager* m = get_InputManager();
+    if (m == nullptr || path.empty() || !File::Exists(path)) return -1;
+    const int refused = m->get_Device().ApplyBindingsText(File::ReadAllText(path));
+    if (refused > 0) Debug::LogWarning("input: " + std::to_string(refused) + " lines of " + path + " were refused");
+    return refused;
+}
+
 int InputWrapper::RunBindingsScript() {
     InputManager* m = get_InputManager();
     if (m == nullptr) return -1;
-    InputDevice& device = m->get_Device();
     int refused = -1;
     for (const std::string& path : {InputPaths::UserBindingsFile(), InputPaths::DefaultBindingsFile()}) {
-        if (path.empty() || !File::Exists(path)) continue;
-        refused = device.ApplyBindingsText(File::ReadAllText(path));
-        if (refused > 0) Debug::LogWarning("input: " + std::to_string(refused) + " lines of " + path + " were refused");
+        const int applied = ApplyBindingsFile(path);
+        if (applied < 0) continue;
+        refused = applied;
         // The saved file is a whole snapshot; only one that bound nothing falls back to the
         // shipped script.
-        if (HasAnyBinding(device)) break;
+        if (HasAnyBinding(m->get_Device())) break;
     }
     return refused;
 }

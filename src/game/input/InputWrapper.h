@@ -18,6 +18,15 @@
 
 namespace game {
 
+// Who blocks gameplay input. Each source takes and releases its own block, and input flows
+// again once no source holds one, so a source that never blocked cannot release another's
+// block (the console closing while a respawn holds input) and a block is released by its
+// source whatever the play state has become meanwhile (the console closing during a pause).
+enum class InputBlockSource : int {
+    Game = 0,     // the game's flow, cause-and-effect nodes, menus and cinematics
+    Console = 1,  // the developer console's window
+};
+
 class InputWrapper : public ManagerBase, public IPlatformMessageHandler {
 public:
     // Platform messages the wrapper sends and receives.
@@ -44,8 +53,14 @@ public:
     void DrawOverlay();
     Ref<GameObject> get_Overlay() const { return overlay_; }
 
-    bool get_InputBlocked() const { return inputBlocked_; }
-    void set_InputBlocked(bool blocked);
+    // True while any source holds a block.
+    bool get_InputBlocked() const { return blockSources_ != 0; }
+    // The game's block.
+    void set_InputBlocked(bool blocked) { set_InputBlocked(blocked, InputBlockSource::Game); }
+    // Takes or releases one source's block; message 24 goes out when the combined switch
+    // changes.
+    void set_InputBlocked(bool blocked, InputBlockSource source);
+    bool IsBlockedBy(InputBlockSource source) const { return (blockSources_ & SourceBit(source)) != 0; }
     InputManager* get_Manager() const { return manager_.get(); }
     bool get_MenuInputMode() const { return menuInputMode_; }
     const ConsoleVariable* get_OverlaySwitch() const { return overlaySwitch_.get(); }
@@ -69,7 +84,7 @@ public:
     static void RefreshControllerStates();
     static bool HasConnectedJoystick();
     static bool IsInputBlocked();
-    static void SetInputBlocked(bool blocked);
+    static void SetInputBlocked(bool blocked, InputBlockSource source = InputBlockSource::Game);
     static void SetMenuInputMode(bool on);
     // Game input on (unblocked) or off (blocked), announced as the blocking switch is.
     static void SetInputEnabled(bool enabled) { SetInputBlocked(!enabled); }
@@ -99,6 +114,11 @@ public:
     // binding commands are accepted, every other line is refused. Answers the refused count
     // (-1 when there is no wrapper or no file).
     static int RunBindingsScript();
+    // The one reader of a bindings file: applies it as data, as above, and logs what it
+    // refused. Every path that reads a bindings file goes through it, never through the
+    // console, since the file is writable by anyone who can reach the data folder. -1 when
+    // there is no wrapper or no file.
+    static int ApplyBindingsFile(const std::string& path);
     // Writes the bindings text to the fixed user bindings file only. A failed write throws.
     static bool SaveBindings();
     // The same, for a caller that names the file: any other path is refused (logged, false).
@@ -124,7 +144,9 @@ private:
     std::unique_ptr<InputManager> manager_;
     std::unique_ptr<ConsoleVariable> overlaySwitch_;
     std::unique_ptr<ConsoleVariable> logSwitch_;
-    bool inputBlocked_ = false;
+    static constexpr unsigned SourceBit(InputBlockSource source) { return 1u << static_cast<unsigned>(source); }
+
+    unsigned blockSources_ = 0;  // one bit per InputBlockSource holding a block
     bool menuInputMode_ = false;
 
     static inline float activityThreshold_ = 0.25f;

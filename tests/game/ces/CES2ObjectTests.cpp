@@ -313,6 +313,19 @@ TEST_F(NodeModelTest, CategoryNamesAndActivityTimer) {
     EXPECT_FLOAT_EQ(node.ActivityElapsed(), -1.0f);
 }
 
+TEST_F(NodeModelTest, DelayProgressOfAWaitWithoutLength) {
+    CES2LogicNode node("n", system);  // not fired: the input delay's wait
+    EXPECT_FLOAT_EQ(node.DelayProgress(), 0.0f) << "no wait running";
+    node.EffectiveInputDelay = 2.0f;
+    node.DelayTimer->Start();
+    Step(1, 0.25f);
+    EXPECT_NEAR(node.DelayProgress(), 0.125f, 1e-4f);
+    node.EffectiveInputDelay = 0.0f;
+    EXPECT_FLOAT_EQ(node.DelayProgress(), 1.0f) << "a zero wait is over at once";
+    node.DelayTimer->Stop();
+    EXPECT_FLOAT_EQ(node.DelayProgress(), 0.0f);
+}
+
 TEST_F(NodeModelTest, LogicNodeFiresInTheUpdateItsFirstInputCompletes) {
     CES2LogicNode& node = Fed(false);
     node.Update();

@@ -1,9 +1,13 @@
 // Graph editing, groups, system-control nodes, node references and the stored format.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/scene/SceneFile.h"
 #include "game/ces/CES2NodeReference.h"
 #include "game/ces/CESTestSupport.h"
+#include "game/ces/CESUpdateScheduler.h"
+#include "game/core/GameRoot.h"
 
 namespace cestest {
 namespace {
@@ -27,6 +31,9 @@ protected:
         node->GroupId = parent;
         return system->AddGroup(std::move(node));
     }
+    static int Executes(CES2Object* effect) { return Comp<CountingEffect>(effect)->executes; }
+    // A test trigger that hears its event on every update from now on.
+    static void Hear(CES2Object* trigger) { Comp<CountingTrigger>(trigger)->fireEveryUpdate = true; }
     static std::vector<int> Ids(const CES2NodeList<CES2Effect>& list) {
         std::vector<int> ids;
         for (const auto& n : list) ids.push_back(n->Id);
@@ -130,7 +137,86 @@ TEST_F(GraphEditTest, DuplicatingAGroupRemapsInnerLinksAndKeepsOuterOnes) {
     EXPECT_NE(e1Copy->GetBehaviour(), e1->GetBehaviour()) << "the copy has a component of its own";
 }
 
+TEST_F(GraphEditTest, GroupWalksEndWhenGroupIdsLoop) {
+    CES2Group* self = Group(50, 50);  // inside itself
+    Effect(10)->GroupId = 50;
+    CES2Group* a = Group(51, 52);     // two groups inside each other
+    Group(52, 51);
+    Effect(11)->GroupId = 52;
+    CES2Effect* outside = Effect(12);
+    system->RebuildGroupTree();
+
+    system->SetGroupStopped(51, true);
+    EXPECT_TRUE(system->FindNodeById(11)->Stopped);
+    EXPECT_FALSE(CES2Object::IsInsideGroup(outside, a));
+    EXPECT_TRUE(CES2Object::IsInsideGroup(system->FindNodeById(11), a));
+    EXPECT_FALSE(system->FindNodeById(11)->SharesGroupChainWith(system->FindNodeById(10)));
+    EXPECT_TRUE(system->FindNodeById(11)->SharesGroupChainWith(outside)) << "the top level ends the chain";
+
+    // Each walk ends; what a copy of a loop holds is a copy of each member met.
+    CES2Group* selfCopy = system->DuplicateGroup(*self);
+    std::vector<CES2Object*> copied;
+    system->CollectGroupMembers(selfCopy->Id, copied);
+    EXPECT_EQ(std::count_if(copied.begin(), copied.end(), [](CES2Object* n) { return n->Name == "effect10 (copy)"; }), 1);
+    ASSERT_NE(system->DuplicateGroup(*a), nullptr);
+
+    system->RemoveGroup(a, true);
+    EXPECT_EQ(system->FindNodeById(11), nullptr);
+    EXPECT_EQ(system->FindNodeById(52), nullptr);
+    system->RemoveGroup(self, true);
+    EXPECT_EQ(system->FindNodeById(10), nullptr);
+    EXPECT_NE(system->FindNodeById(12), nullptr);
+}
+
+TEST_F(GraphEditTest, GroupMembershipAndTheGroupChain) {
+    CES2Group* outer = Group(50);
+    CES2Group* inner = Group(51, 50);
+    Group(52);
+    CES2Effect* e10 = Effect(10);
+    e10->GroupId = 50;
+    CES2Effect* e11 = Effect(11);
+    e11->GroupId = 51;
+    CES2Effect* e12 = Effect(12);  // top level
+    CES2Effect* e13 = Effect(13);
+    e13->GroupId = 52;
+    system->RebuildGroupTree();
+
+    EXPECT_TRUE(CES2Object::IsInsideGroup(e11, outer)) << "found in a member group";
+    EXPECT_TRUE(CES2Object::IsInsideGroup(inner, outer));
+    EXPECT_FALSE(CES2Object::IsInsideGroup(e10, inner));
+    EXPECT_FALSE(CES2Object::IsInsideGroup(e12, outer));
+    EXPECT_THROW(CES2Object::IsInsideGroup(e10, nullptr), ArgumentNullException);
+
+    EXPECT_TRUE(e11->SharesGroupChainWith(e10)) << "a member of the enclosing group";
+    EXPECT_TRUE(e11->SharesGroupChainWith(e12)) << "a member of the top level";
+    EXPECT_TRUE(e11->SharesGroupChainWith(e11));
+    EXPECT_FALSE(e11->SharesGroupChainWith(e13)) << "in a group off the chain";
+    EXPECT_FALSE(e10->SharesGroupChainWith(e11)) << "deeper than the chain";
+    EXPECT_FALSE(e12->SharesGroupChainWith(e12)) << "in no group";
+}
+
 // ---- Editing ----
+
+TEST_F(GraphEditTest, ADuplicatedCompoundHasMembersAndAComponentOfItsOwn) {
+    auto made = std::make_unique<CES2CompoundValue>("compound", system);
+    made->Id = 30;
+    CES2CompoundValue* source = system->AddCompoundValue(std::move(made));
+    source->AddMemberCopy(*Value(31, 2.0f), true);
+    source->SetLinkedIds({0});
+    CES2CompoundValue* copy = system->DuplicateCompoundValue(*source);
+    ASSERT_EQ(copy->MemberCount(), 1);
+    EXPECT_NE(copy->GetMembers()[0], source->GetMembers()[0]);
+    EXPECT_NE(copy->GetMembers()[0]->Component, source->GetMembers()[0]->Component);
+    EXPECT_EQ(copy->GetMembers()[0]->Component->Node, copy->GetMembers()[0].get());
+    EXPECT_EQ(copy->GetMembers()[0]->Id, 0) << "local ids stay";
+    EXPECT_NE(copy->Component, source->Component);
+
+    system->RemoveCompoundValue(copy);
+    EXPECT_TRUE(source->Component);
+    ASSERT_TRUE(source->GetMembers()[0]->Component) << "the source keeps its members' components";
+    source->Begin();
+    EXPECT_FLOAT_EQ(source->GetValue(), 2.0f);
+}
 
 TEST_F(GraphEditTest, DuplicatesTakeIdsAboveTheLargest) {
     Input(40);
@@ -241,10 +327,10 @@ TEST_F(GraphEditTest, GraphsLoadFromAndCopyWithTheScene) {
     EXPECT_EQ(s->GetSystemControls()[0]->action, CES2SystemControlAction::StopGroup);
     s->SetRunning(true);
     Step(3);
-    EXPECT_EQ(effect->GetBehaviour().As<CountingEffect>()->executes, 0) << "not before its trigger fires";
-    s->GetTriggers()[0]->GetBehaviour().As<CountingTrigger>()->fireEveryUpdate = true;
+    EXPECT_EQ(Executes(effect), 0) << "not before its trigger fires";
+    Hear(s->GetTriggers()[0].get());
     Step(3);
-    EXPECT_EQ(effect->GetBehaviour().As<CountingEffect>()->executes, 1);
+    EXPECT_EQ(Executes(effect), 1);
 
     Ref<GameObject> copy = Object::Instantiate(built.roots[0]).As<GameObject>();
     Ref<CauseAndEffectSystem> cs = copy->GetComponent<CauseAndEffectSystem>();
@@ -252,6 +338,75 @@ TEST_F(GraphEditTest, GraphsLoadFromAndCopyWithTheScene) {
     EXPECT_EQ(cs->GetEffects()[0]->GetSystem(), cs);
     EXPECT_NE(cs->GetEffects()[0]->GetBehaviour(), effect->GetBehaviour());
     EXPECT_EQ(cs->GetEffects()[0]->Component->Node, cs->GetEffects()[0].get());
+}
+
+TEST_F(GraphEditTest, HandWrittenInputKindsArePaddedAsNormal) {
+    const std::string text = R"({"objects": [
+      {"id": 1, "name": "Logic", "components": [{"type": "CauseAndEffectSystem", "fields": {
+        "updateRateIndex": 2,
+        "triggers": [{"Id": 1, "TriggerType": 0}, {"Id": 2, "TriggerType": 0}],
+        "effects": [{"Id": 3, "EffectType": 0, "InputIds": [1]},
+                    {"Id": 4, "EffectType": 0, "InputIds": [1, 2], "InputKinds": [0]}]}}]}]})";
+    engine::BuiltContent built = engine::SceneFile::Load(text, "kinds.scene.json");
+    Ref<CauseAndEffectSystem> s = built.roots[0]->GetComponent<CauseAndEffectSystem>();
+    CES2Effect* one = s->GetEffects()[0].get();
+    CES2Effect* two = s->GetEffects()[1].get();
+    EXPECT_EQ(one->InputKinds, std::vector<CES2LinkKind>{CES2LinkKind::Normal});
+    EXPECT_EQ(two->InputKinds, (std::vector<CES2LinkKind>{CES2LinkKind::Normal, CES2LinkKind::Normal}));
+    s->SetRunning(true);
+    Step(3);
+    EXPECT_EQ(Executes(one), 0) << "waits for its input";
+    Hear(s->GetTriggers()[0].get());
+    Step(3);
+    EXPECT_EQ(Executes(one), 1);
+    EXPECT_EQ(Executes(two), 0) << "needs both inputs";
+    Hear(s->GetTriggers()[1].get());
+    Step(3);
+    EXPECT_EQ(Executes(two), 1);
+}
+
+TEST_F(GraphEditTest, StoredGraphMistakesAreRefusedNamingTheSystem) {
+    const struct {
+        const char* name;
+        const char* fields;
+        const char* says;
+    } cases[] = {
+        {"unknown link kind", R"("effects": [{"Id": 2, "Name": "act", "InputIds": [1], "InputKinds": [9]}])",
+         "node 2 'act': input kind 9 of input 1 is unknown"},
+        {"more kinds than inputs", R"("effects": [{"Id": 2, "Name": "act", "InputIds": [1], "InputKinds": [0, 0]}])",
+         "node 2 'act': 2 InputKinds for 1 InputIds"},
+        {"mistyped member field", R"("compoundValues": [{"Id": 5, "Members": [{"Id": 0, "VaueType": 1}]}])",
+         "node field 'VaueType' is unknown"},
+        {"bad kind of a member", R"("compoundValues": [{"Id": 5, "Members": [{"Id": 0, "InputIds": [1], "InputKinds": [4]}]}])",
+         "input kind 4"},
+        {"group inside itself", R"("groups": [{"Id": 4, "Name": "g", "GroupId": 4}])",
+         "group ids loop: node 4 'g' -> node 4 'g'"},
+        {"groups inside each other", R"("groups": [{"Id": 4, "Name": "a", "GroupId": 5}, {"Id": 5, "Name": "b", "GroupId": 4}])",
+         "group ids loop: node 4 'a' -> node 5 'b' -> node 4 'a'"},
+        {"update rate out of range", R"("updateRateIndex": 3)", "update rate index 3 is none of"},
+        {"negative update rate", R"("updateRateIndex": -1)", "update rate index -1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = std::string(R"({"objects": [{"name": "Level Logic", "components": [{"type": "CauseAndEffectSystem", "fields": {)") +
+                                 c.fields + "}}]}]}";
+        try {
+            engine::SceneFile::Load(text, "bad.scene.json");
+            ADD_FAILURE() << "loaded";
+        } catch (const FormatException& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("object 'Level Logic'"), std::string::npos) << message;
+            EXPECT_NE(message.find(c.says), std::string::npos) << message;
+        }
+        EXPECT_FALSE(GameObject::Find("Level Logic")) << "nothing half-built is left";
+    }
+}
+
+TEST_F(GraphEditTest, AnUpdateRateOutOfRangeIsRefusedAndChangesNothing) {
+    system->SetUpdateRateIndex(1);
+    EXPECT_THROW(system->SetUpdateRateIndex(3), ArgumentOutOfRangeException);
+    EXPECT_EQ(system->GetUpdateRateIndex(), 1);
+    EXPECT_EQ(GameRoot::GetFromRoot<CESUpdateScheduler>()->GetBucket(1).size(), 1u) << "still scheduled";
 }
 
 TEST_F(GraphEditTest, AMistypedNodeFieldIsAnError) {

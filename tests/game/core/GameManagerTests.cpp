@@ -9,6 +9,7 @@
 #include "engine/scene/Time.h"
 #include "game/core/EventManager.h"
 #include "game/core/platform/LocalPlayerManager.h"
+#include "game/core/platform/PlatformPaths.h"
 #include "game/core/platform/PlatformTestSupport.h"
 #include "game/data/console/ConsoleVariable.h"
 
@@ -319,6 +320,18 @@ TEST_F(GameManagerTest, LevelExitsResetThePlayersAndLoadLevelOne) {
     continueGranted = true;
     manager->ExitToLevelOne();
     EXPECT_EQ(loaded, (std::vector<int>{1, 1}));
+}
+
+class GameManagerAwakeTest : public gametest::PlatformTest {};
+
+TEST_F(GameManagerAwakeTest, AwakeEmptiesTheDebugTextFile) {
+    engine::Application::set_platform(engine::RuntimePlatform::WindowsPlayer);
+    const std::string path = PlatformPaths::GetDebugTextFilePath();
+    engine::File::WriteAllText(path, "lines of the last run");
+    MakeRoot();
+    GameObject::Create("Game manager")->AddComponent<GameManager>();
+    EXPECT_TRUE(engine::File::Exists(path));
+    EXPECT_EQ(engine::File::ReadAllText(path), "");
 }
 
 TEST_F(GameManagerTest, DeveloperSwitchesAreConsoleVariables) {

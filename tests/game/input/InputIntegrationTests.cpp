@@ -104,6 +104,37 @@ TEST_F(InputIntegrationTest, TheConsoleReadsForcedKeysAndSwitchesGameInputWhileP
     EXPECT_FALSE(InputWrapper::IsInputBlocked());
 }
 
+TEST_F(InputIntegrationTest, TheConsoleReleasesItsOwnBlockWhateverTheStateHasBecome) {
+    auto toggleConsole = [this](bool withModifiers) {
+        if (withModifiers) {
+            input->Press(KeyCode::LeftControl);
+            input->Press(KeyCode::LeftAlt);
+        }
+        input->Tap(KeyCode::BackQuote);
+        Step(2);
+        input->Release(KeyCode::LeftControl);
+        input->Release(KeyCode::LeftAlt);
+        Step();
+    };
+    DevConsole* console = DevConsole::get_Instance();
+    toggleConsole(true);
+    ASSERT_TRUE(console->get_IsVisible());
+    ASSERT_TRUE(InputWrapper::IsInputBlocked());
+    manager->set_StateDirect(4);  // paused while the console is open
+    toggleConsole(false);
+    ASSERT_FALSE(console->get_IsVisible());
+    EXPECT_FALSE(InputWrapper::IsInputBlocked()) << "the console's block went with its window";
+
+    // A block the game holds outlives the console's window.
+    manager->set_StateDirect(3);
+    InputWrapper::SetInputBlocked(true);
+    toggleConsole(true);
+    toggleConsole(false);
+    EXPECT_TRUE(InputWrapper::IsInputBlocked());
+    InputWrapper::SetInputBlocked(false);
+    EXPECT_FALSE(InputWrapper::IsInputBlocked());
+}
+
 TEST_F(InputIntegrationTest, TheDevicePauseHandlerPausesTheGame) {
     ASSERT_TRUE(static_cast<bool>(DeviceBootSettings::pauseHandler()));
     DeviceBootSettings::PauseGame();

@@ -4,12 +4,11 @@
 
 #include "engine/io/Application.h"
 #include "engine/io/Files.h"
-#include "game/core/GameRoot.h"
 #include "game/core/StringUtils.h"
 #include "game/core/platform/HandlerStack.h"
 #include "game/core/platform/PlatformFactory.h"
 #include "game/core/platform/PlatformPaths.h"
-#include "game/data/console/DevConsole.h"
+#include "game/input/InputWrapper.h"
 #include "game/state/AsyncSaveWriter.h"
 
 namespace game {
@@ -110,7 +109,9 @@ std::optional<Bytes> DesktopSaveBytes(const std::string& text) {
 bool SaveSlotStartup::RestoreSaveFromCopy() {
     SaveSlot* slot = FindCurrentSlot();
     if (slot == nullptr) return false;
-    if (DevConsole* console = GameRoot::get_HasInstance() ? DevConsole::get_Instance() : nullptr) console->ExecFile(BindingsScriptPath());
+    // The bindings file is writable by the player: it is applied as binding data, never run
+    // through the console, where a "quit" or "exec" line would run.
+    InputWrapper::ApplyBindingsFile(BindingsScriptPath());
     const std::string desktopPath = AsyncSaveWriter::SaveFilePath();
     const std::string defaultPath = AsyncSaveWriter::DefaultSavePath();
     if (!File::Exists(desktopPath) && File::Exists(defaultPath)) {

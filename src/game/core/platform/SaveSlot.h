@@ -66,9 +66,10 @@ class SaveSlotStartup {
 public:
     // The current slot of the game root's services, or null.
     static SaveSlot* FindCurrentSlot();
-    // Desktop: runs the bindings script, fills a missing desktop save once from the default
-    // save (mixing it only when it is plain text), then loads the desktop save. False, with
-    // message 7, when the copy fails; false without a message when there is no slot.
+    // Desktop: applies the bindings file (as binding data, through the input wrapper's one
+    // reader), fills a missing desktop save once from the default save (mixing it only when
+    // it is plain text), then loads the desktop save. False, with message 7, when the copy
+    // fails; false without a message when there is no slot.
     static bool RestoreSaveFromCopy();
     // Console switch on: loads the default save file.
     static bool ReloadDefaultSave();

@@ -22,6 +22,12 @@ namespace {
 
 bool Ask(const std::function<bool()>& link, bool fallback) { return link ? link() : fallback; }
 
+// The real, uncapped length of this frame; the scaled step when the real one is unknown.
+float RealFrameTime(float scaled) {
+    const float real = Time::unscaledDeltaTime();
+    return real > 0.0f ? real : scaled;
+}
+
 // The game manager singleton without creating it; null when there is none.
 GameManager* ExistingGameManager() {
     if (!Singleton<GameManager>::get_HasInstance()) return nullptr;
@@ -116,9 +122,13 @@ void FrameRateMonitor::OnUpdate() {
     if (onFrontEnd) ApplyFrontEndRule(average);
     else ApplyLevelRule(average);
 
-    const float fps = 1.0f / dt;
+    // The frame's own length, measured on the real clock: the scaled step is capped (a third
+    // of a second by default), so no long frame would ever show on it, and a time scale
+    // would read as another rate.
+    const float frameTime = RealFrameTime(dt);
+    const float fps = 1.0f / frameTime;
     const bool loading = Ask(links().isLoading, false);
-    if (!loading && dt > kLongFrame) {
+    if (!loading && frameTime > kLongFrame) {
         const int before = longFrameCount_++;
         if (before >= kLongFramesBeforeHitch && !hitchDetected_) hitchDetected_ = true;
     }

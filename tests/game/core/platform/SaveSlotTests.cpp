@@ -6,11 +6,14 @@
 #include "game/core/platform/Achievements.h"
 #include "game/core/platform/PlatformPaths.h"
 #include "game/core/platform/PlatformTestSupport.h"
+#include "game/data/console/DevConsole.h"
+#include "game/input/InputWrapper.h"
 
 namespace {
 
 using namespace game;
 using engine::File;
+using engine::KeyCode;
 using gametest::Message;
 
 std::string Plain(const std::string& body) { return "{\n" + body + "\n}\n"; }
@@ -142,6 +145,21 @@ TEST_F(SaveSlotTest, TheDesktopRestoreCases) {
         player.reset();
         engine::AsyncFileWrite::WaitForAll();
     }
+}
+
+TEST_F(SaveSlotTest, TheDesktopRestoreAppliesATamperedBindingsFileAsBindingsOnly) {
+    File::WriteAllText(SaveSlotStartup::BindingsScriptPath(),
+                       "bind_table 0\nbind H Jump 1\nquit\nexec other.cfg\nbind_table 1; quit\n");
+    SaveSlot* slot = StartUp();
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->get_Path(), PlatformPaths::GetSaveFilePath()) << "the desktop restore ran";
+    Step(3);  // the console runs whatever was queued on its updates
+    EXPECT_FALSE(engine::Application::quitRequested());
+    EXPECT_EQ(DevConsole::get_Instance()->get_PendingCount(), 0u);
+    InputManager* input = InputWrapper::get_InputManager();
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->get_Device().ActionForKey(0, static_cast<int>(KeyCode::H)), 1) << "the binding lines still apply";
+    EXPECT_TRUE(engine::Debug::Contains("lines of " + SaveSlotStartup::BindingsScriptPath() + " were refused"));
 }
 
 TEST_F(SaveSlotTest, TheConsoleReloadPointsTheSlotAtTheDefaultFile) {

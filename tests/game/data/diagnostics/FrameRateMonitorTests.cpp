@@ -201,6 +201,23 @@ TEST_F(FrameRateMonitorTest, TheFifthLongFrameIsAHitch) {
     EXPECT_TRUE(monitor.get_HitchDetected());
 }
 
+TEST_F(FrameRateMonitorTest, LongFramesCountOnTheRealFrameTimeUnderTheDefaultCap) {
+    Time::set_maximumDeltaTime(1.0f / 3.0f);  // the engine's default, which the fixture raises
+    FrameRateMonitor& monitor = InLevel();
+    for (int i = 0; i < 5; ++i) {
+        Step(1, 0.5f);  // game time advances a third of a second; the frame took half a second
+        Step(5, 1.0f / 60.0f);
+    }
+    EXPECT_EQ(monitor.get_LongFrameCount(), 5);
+    EXPECT_TRUE(monitor.get_HitchDetected());
+    // The rate is measured on the real clock too: a fast-forwarded game is not a slow one.
+    const int slowBefore = monitor.get_SlowFrameCount();
+    Time::set_timeScale(4.0f);
+    Step(30, 1.0f / 60.0f);
+    Time::set_timeScale(1.0f);
+    EXPECT_EQ(monitor.get_SlowFrameCount(), slowBefore);
+    EXPECT_NEAR(monitor.GetAverage(), 60.0f, 1e-2f);
+}
 
 TEST_F(FrameRateMonitorTest, TheHundredAndFirstSlowFrameWithinTenSecondsIsAHitch) {
     FrameRateMonitor& monitor = InLevel();
