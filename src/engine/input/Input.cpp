@@ -207,7 +207,8 @@ void BuildTouches() {
     }
     // Fingers that went away: those that began and lifted in one poll end now; any other
     // that vanished without a lift is reported as canceled.
-    for (auto& [id, tr] : s.fingers) {
+    for (auto& [fingerId, tr] : s.fingers) {
+        const int id = fingerId;  // a lambda may not capture a structured binding everywhere
         bool seen = std::any_of(s.sample.fingers.begin(), s.sample.fingers.end(),
                                 [&](const InputSample::Finger& f) { return f.id == id; });
         if (seen) continue;

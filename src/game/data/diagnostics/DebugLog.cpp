@@ -28,11 +28,11 @@ bool DebugLog::IsLoggingEnabled() {
     }
 }
 
-std::string DebugLog::GetCallerName(std::source_location where) {
+std::string DebugLog::GetCallerName(CallerPlace where) {
     return std::string("[") + where.function_name() + "]";
 }
 
-void DebugLog::LogWithCaller(const std::string& text, std::source_location where) {
+void DebugLog::LogWithCaller(const std::string& text, CallerPlace where) {
     if (!IsLoggingEnabled()) return;
     Debug::Log(GetCallerName(where) + " " + text + " (frame " + std::to_string(Time::frameCount()) + ")");
 }

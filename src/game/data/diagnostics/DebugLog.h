@@ -6,12 +6,19 @@
 // the developer console shows its own output, and faults that must be seen go to the engine's
 // error log. The caller-tagged line and the line buffer write only in a debug build while
 // logging is enabled. Class-wide and unsynchronised: main thread only.
-#include <source_location>
 #include <string>
 
 #include "game/core/Prelude.h"
 
 namespace game {
+
+// The calling function, filled in by a default argument. std::source_location would do, but not
+// every compiler the project builds with has it.
+struct CallerPlace {
+    const char* function = "";
+    static constexpr CallerPlace current(const char* function = __builtin_FUNCTION()) { return {function}; }
+    const char* function_name() const { return function; }
+};
 
 class DebugLog {
 public:
@@ -38,9 +45,9 @@ public:
     static void set_LoggingEnabled(bool enabled) { loggingEnabled() = enabled; }
 
     // "[function]" of the given place (by default the caller's).
-    static std::string GetCallerName(std::source_location where = std::source_location::current());
+    static std::string GetCallerName(CallerPlace where = CallerPlace::current());
     // One message line: the caller, the text and the frame number.
-    static void LogWithCaller(const std::string& text, std::source_location where = std::source_location::current());
+    static void LogWithCaller(const std::string& text, CallerPlace where = CallerPlace::current());
 
     // The line buffer.
     static void AppendLine(const std::string& text);
