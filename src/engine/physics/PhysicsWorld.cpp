@@ -1293,6 +1293,16 @@ void World::CollectPairs() {
         btPersistentManifold* man = dispatcher_->getManifoldByIndexInternal(m);
         const btCollisionObject* o0 = man->getBody0();
         const btCollisionObject* o1 = man->getBody1();
+        if (man->getNumContacts() == 0) continue;
+        if (!HoldsSeveral(o0) && !HoldsSeveral(o1)) {
+            // One collider on each side: judge the pair once for all its points.
+            int c0 = ColliderOfObject(o0, -1), c1 = ColliderOfObject(o1, -1);
+            if (c0 < 0 || c1 < 0 || !CollidePair(c0, c1)) continue;
+            ColliderRec& r0 = colliders_[size_t(c0)];
+            ColliderRec& r1 = colliders_[size_t(c1)];
+            uint64_t wanted = r0.trigger || r1.trigger ? kTriggerMessages : kCollisionMessages;
+            if (!((ListenMask(r0) | ListenMask(r1)) & wanted)) continue;
+        }
         for (int i = 0; i < man->getNumContacts(); ++i) {
             const btManifoldPoint& pt = man->getContactPoint(i);
             if (pt.getDistance() > kContactOffset) continue;
