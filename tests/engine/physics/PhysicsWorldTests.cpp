@@ -202,6 +202,24 @@ TEST_F(DestructionInMessagesTest, HandlersThatEndObjectsLeaveTheRestOfTheStepToT
     }
 }
 
+// ---- who hears -----------------------------------------------------------------------------
+
+class ListenerTest : public testsupport::EngineTest {};
+
+TEST_F(ListenerTest, PairsNobodyListensToAreNotTrackedUntilSomeoneDoes) {
+    MakeBox("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    Ref<BoxCollider> crate = MakeBox("Crate", {0, 0.5f, 0}, {1, 1, 1});
+    crate->gameObject()->AddComponent<Rigidbody>();
+    Step(5, 0.02f);
+    // A listener added while they touch starts with an enter, then stays; only its side hears.
+    Ref<MessageLog> log = crate->gameObject()->AddComponent<MessageLog>();
+    Step(1, 0.02f);
+    EXPECT_EQ(log->events, (std::vector<std::string>{"CollisionEnter Floor"}));
+    Step(2, 0.02f);
+    EXPECT_EQ(log->Count("CollisionStay Floor"), 2);
+    EXPECT_EQ(log->contactNormals.size(), 4u);  // the enter's contacts: the crate's four bottom corners
+}
+
 // ---- what sync re-reads ------------------------------------------------------------------
 
 class PhysicsSyncTest : public testsupport::EngineTest {};
