@@ -19,6 +19,7 @@ void Transform::Reflect(Reflector& r) {
 void Transform::MarkChanged() {
     ++changeCounter_;
     hasChanged_ = true;
+    if (changeTag_ && changeListener_) changeListener_(*this);
     for (Transform* c : childList_) c->MarkChanged();
 }
 

@@ -86,8 +86,12 @@ public:
 
     bool hasChanged() const { return hasChanged_; }
     void set_hasChanged(bool c) { hasChanged_ = c; }
-    // Grows whenever any transform changes; lets physics skip re-reading poses between queries.
+    // Grows whenever any transform changes.
     static uint64_t changeCount_() { return changeCounter_; }
+    // Engine use: transforms with a non-zero tag are reported to the listener (physics) when they
+    // or a parent change, so it re-reads only those. The tag's meaning is the listener's.
+    uint32_t changeTag_ = 0;
+    static inline void (*changeListener_)(Transform&) = nullptr;
 
 private:
     friend class GameObject;

@@ -31,7 +31,7 @@ void Collider::Reflect(Reflector& r) {
 void Collider::set_isTrigger(bool t) {
     if (t == isTrigger_) return;
     isTrigger_ = t;
-    if (World* w = World::IfExists()) w->MarkStructure();
+    if (World* w = World::IfExists()) w->MarkAttach(this);
 }
 
 void Collider::OnEnable() { World::Get().AddCollider(this); }

@@ -28,7 +28,7 @@ struct Filter {
     bool triggers;
     bool Accept(const ColliderRec& r) const {
         if (!r.collider) return false;
-        int layer = r.collider->gameObject()->layer();
+        int layer = r.collider->owner_()->layer();
         return (mask & int(1u << layer)) && (triggers || !r.trigger);
     }
 };
@@ -43,8 +43,11 @@ bool ProxyAccepted(const World& w, const Filter& f, const btBroadphaseProxy* pro
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     int id = o->getUserIndex();
     if (id >= 0) return f.Accept(w.colliders()[size_t(id)]);
-    for (const ColliderRec& r : w.colliders())
-        if (r.collider && r.body == o->getUserIndex2() && !r.trigger && f.Accept(r)) return true;
+    // A body's compound: accepted when one of its solid colliders is.
+    int body = o->getUserIndex2();
+    if (body < 0) return false;
+    for (int cid : w.BodyById(body).solids)
+        if (f.Accept(w.colliders()[size_t(cid)])) return true;
     return false;
 }
 
@@ -549,7 +552,7 @@ Vector3 Physics::ClosestPoint(const Vector3& point, const Ref<Collider>& collide
 }
 
 void Physics::SyncTransforms() {
-    if (World* w = World::IfExists()) w->Sync(true);
+    if (World* w = World::IfExists()) w->Sync();
 }
 
 void Physics::ForEachCollider(const std::function<void(const ColliderShape&)>& fn) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -25,6 +26,10 @@ World*& Instance() {
     return w;
 }
 
+void OnTransformChanged(Transform& t) {
+    if (World* w = Instance()) w->TransformChanged(t);
+}
+
 const bool hooksInstalled = [] {
     Runtime::AddStaticHook(FramePhase::FixedStep, [] {
         if (World* w = World::IfExists()) w->Step(Time::fixedDeltaTime());
@@ -36,6 +41,7 @@ const bool hooksInstalled = [] {
         World::Destroy();
         World::ResetSettings();
     });
+    Transform::changeListener_ = &OnTransformChanged;
     return true;
 }();
 
@@ -88,7 +94,7 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     if (!w || !pair.m_algorithm) return;
     auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    if (a->getUserIndex() >= 0 && b->getUserIndex() >= 0) return;  // two single colliders
+    if (!w->HoldsSeveral(a) && !w->HoldsSeveral(b)) return;  // one collider each: already filtered
     btManifoldArray manifolds;
     pair.m_algorithm->getAllContactManifolds(manifolds);
     for (int m = 0; m < manifolds.size(); ++m) {
@@ -107,8 +113,71 @@ Vector3 AbsV(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fa
 }  // namespace
 
 bool ShapeKey::operator==(const ShapeKey& o) const {
-    return kind == o.kind && std::memcmp(v, o.v, sizeof v) == 0 && mesh == o.mesh && meshVersion == o.meshVersion;
+    return kind == o.kind && std::memcmp(params, o.params, sizeof params) == 0 && scale.x == o.scale.x &&
+           scale.y == o.scale.y && scale.z == o.scale.z && mesh == o.mesh && meshVersion == o.meshVersion;
 }
+
+namespace {
+
+int ShapeKind(const Collider* c) {
+    if (dynamic_cast<const BoxCollider*>(c)) return 0;
+    if (dynamic_cast<const SphereCollider*>(c)) return 1;
+    if (dynamic_cast<const CapsuleCollider*>(c)) return 2;
+    if (dynamic_cast<const MeshCollider*>(c)) return 3;
+    return -1;
+}
+
+// The component's own shape numbers (everything but the scale), by the kind found once.
+ShapeKey ShapeParams(const Collider* c, int kind) {
+    ShapeKey key;
+    key.kind = kind;
+    auto put = [&key](std::initializer_list<float> v) { std::copy(v.begin(), v.end(), key.params); };
+    switch (kind) {
+        case 0: {
+            auto* box = static_cast<const BoxCollider*>(c);
+            Vector3 ce = box->center(), s = box->size();
+            put({ce.x, ce.y, ce.z, s.x, s.y, s.z});
+            break;
+        }
+        case 1: {
+            auto* sp = static_cast<const SphereCollider*>(c);
+            Vector3 ce = sp->center();
+            put({ce.x, ce.y, ce.z, sp->radius()});
+            break;
+        }
+        case 2: {
+            auto* cap = static_cast<const CapsuleCollider*>(c);
+            Vector3 ce = cap->center();
+            put({ce.x, ce.y, ce.z, cap->radius(), cap->height(), float(cap->direction())});
+            break;
+        }
+        case 3: {
+            auto* mc = static_cast<const MeshCollider*>(c);
+            const Mesh* m = mc->sharedMesh().get();
+            key.mesh = m;
+            key.meshVersion = m ? m->changeVersion_() : 0;
+            put({mc->convex() ? 1.0f : 0.0f});
+            break;
+        }
+        default: break;
+    }
+    return key;
+}
+
+bool SameParams(const ShapeKey& a, const ShapeKey& b) {
+    return std::memcmp(a.params, b.params, sizeof a.params) == 0 && a.mesh == b.mesh && a.meshVersion == b.meshVersion;
+}
+
+bool SamePose(const btTransform& a, const btTransform& b) {
+    return a.getOrigin() == b.getOrigin() && a.getBasis() == b.getBasis();
+}
+
+btTransform ColliderPoseFromTransform(const ColliderRec& r) {
+    Quaternion q = r.transform->rotation();
+    return ToBt(r.transform->position() + q * r.scaledCenter, q);
+}
+
+}  // namespace
 
 World::Settings::Settings() {
     for (auto& row : layerMatrix) row = 0xFFFFFFFFu;
@@ -177,6 +246,16 @@ Ref<Rigidbody> World::AttachedBody(const Collider* c) {
     return Ref<Rigidbody>();
 }
 
+int World::AttachedBodyId(const ColliderRec& r) const {
+    for (Transform* t = r.transform; t; t = t->parentPtr_())
+        for (Component* comp : t->owner_()->components_())
+            if (comp->GetType().IsA(Rigidbody::StaticType())) {
+                int id = static_cast<Rigidbody*>(comp)->physicsId_;
+                if (id >= 0) return id;
+            }
+    return -1;
+}
+
 ColliderRec* World::Rec(const Collider* c) {
     if (!c || c->physicsId_ < 0 || c->physicsId_ >= int(colliders_.size())) return nullptr;
     ColliderRec& r = colliders_[size_t(c->physicsId_)];
@@ -208,6 +287,12 @@ int World::ColliderOfShape(const btCollisionObject* o, const btCollisionShape* s
     if (o->getUserIndex() >= 0) return o->getUserIndex();
     if (shape && shape->getUserIndex() >= 0 && !shape->isCompound()) return shape->getUserIndex();
     return ColliderOfObject(o, childIndex);
+}
+
+bool World::HoldsSeveral(const btCollisionObject* o) const {
+    if (o->getUserIndex() >= 0) return false;
+    int bi = o->getUserIndex2();
+    return bi >= 0 && bi < int(bodies_.size()) && bodies_[size_t(bi)].solids.size() > 1;
 }
 
 bool World::IsTriggerObject(const btCollisionObject* o) const {
@@ -273,6 +358,93 @@ void World::ApplyMaterialCombine(btManifoldPoint& cp, const btCollisionObjectWra
         Combine(mode(ma->bounceCombine, mb->bounceCombine), ma->bounciness, mb->bounciness);
 }
 
+// ---- dirty marks -----------------------------------------------------------------------
+//
+// Nothing is re-read on a schedule: transforms report changes through their tag (the transform
+// and every child), components through the Mark calls, and Sync handles only what was marked.
+
+int World::AcquireWatch(Transform* t) {
+    uint32_t tag = t->changeTag_;
+    if (tag && tag <= watches_.size() && watches_[tag - 1].transform == t) return int(tag - 1);
+    int i;
+    if (!freeWatches_.empty()) {
+        i = freeWatches_.back();
+        freeWatches_.pop_back();
+    } else {
+        i = int(watches_.size());
+        watches_.emplace_back();
+    }
+    watches_[size_t(i)].transform = t;
+    t->changeTag_ = uint32_t(i + 1);
+    return i;
+}
+
+void World::ReleaseWatch(int i, int collider, bool body) {
+    if (i < 0) return;
+    Watch& w = watches_[size_t(i)];
+    if (collider >= 0) std::erase(w.colliders, collider);
+    if (body) w.body = -1;
+    if (!w.colliders.empty() || w.body >= 0) return;
+    // The transform is still alive here: components leave the world before it goes.
+    w.transform->changeTag_ = 0;
+    w.transform = nullptr;
+    freeWatches_.push_back(i);
+}
+
+void World::TransformChanged(Transform& t) {
+    if (&t == writingBack_) return;
+    size_t i = size_t(t.changeTag_) - 1;
+    if (i >= watches_.size() || watches_[i].transform != &t) return;
+    const Watch& w = watches_[i];
+    for (int cid : w.colliders) MarkCollider(cid, kDirtyPose | kDirtyAttach);
+    if (w.body >= 0) MarkBodyDirty(w.body);
+}
+
+void World::MarkCollider(int id, uint8_t what) {
+    ColliderRec& r = colliders_[size_t(id)];
+    if (!r.dirty) dirtyColliders_.push_back(id);
+    r.dirty |= what;
+}
+
+void World::MarkBodyDirty(int id) {
+    BodyRec& b = bodies_[size_t(id)];
+    if (b.dirty) return;
+    b.dirty = true;
+    dirtyBodies_.push_back(id);
+}
+
+void World::MarkRebuild(int id) {
+    BodyRec& b = bodies_[size_t(id)];
+    if (b.needsRebuild) return;
+    b.needsRebuild = true;
+    rebuildBodies_.push_back(id);
+}
+
+void World::MarkAttach(Collider* c) {
+    if (Rec(c)) MarkCollider(c->physicsId_, kDirtyAttach);
+}
+
+void World::MarkShape(Collider* c) {
+    if (Rec(c)) MarkCollider(c->physicsId_, kDirtyPose);
+}
+
+void World::MarkBody(Rigidbody* rb, bool rebuild) {
+    if (!Body(rb)) return;
+    MarkBodyDirty(rb->physicsId_);
+    if (rebuild) MarkRebuild(rb->physicsId_);
+}
+
+void World::MarkMove(Rigidbody* rb) {
+    if (Body(rb)) MarkBodyDirty(rb->physicsId_);
+}
+
+void World::MarkJoint(Joint* j) {
+    if (j->physicsId_ >= 0 && j->physicsId_ < int(joints_.size()) && joints_[size_t(j->physicsId_)].joint == j) {
+        joints_[size_t(j->physicsId_)].dirty = true;
+        jointsDirty_ = true;
+    }
+}
+
 // ---- registration ----------------------------------------------------------------------
 
 void World::AddCollider(Collider* c) {
@@ -289,25 +461,32 @@ void World::AddCollider(Collider* c) {
     r = ColliderRec();
     r.collider = c;
     r.ref = Ref<Collider>(c);
+    r.transform = c->transform().get();
     r.order = c->GetInstanceID();
+    r.kind = ShapeKind(c);
+    r.serial = ++nextSerial_;
+    r.layer = c->owner_()->layer();
+    r.watch = AcquireWatch(r.transform);
+    watches_[size_t(r.watch)].colliders.push_back(id);
     c->physicsId_ = id;
-    structureDirty_ = true;
+    MarkCollider(id, kDirtyPose | kDirtyAttach);
 }
 
 void World::RemoveCollider(Collider* c) {
     ColliderRec* r = Rec(c);
     if (!r) return;
     int id = c->physicsId_;
-    ForgetPairsOf(id);
-    RemoveStandalone(*r);
-    if (r->body >= 0) bodies_[size_t(r->body)].needsRebuild = true;
+    // Its pairs end without an exit: the serial no longer matches.
+    Detach(*r);
+    ReleaseWatch(r->watch, id, false);
+    r->watch = -1;
     r->collider = nullptr;
     r->ref.reset();
+    r->transform = nullptr;
     Bury(*r);
     c->physicsId_ = -1;
-    // A body's compound may still hold the shape: the slot is reused after the next rebuild.
+    // A body's compound may still hold the shape: the slot is reused after the next sync.
     pendingFreeColliders_.push_back(id);
-    structureDirty_ = true;
 }
 
 void World::Bury(ColliderRec& r) {
@@ -336,9 +515,13 @@ void World::AddBody(Rigidbody* rb) {
     b = BodyRec();
     b.rb = rb;
     b.ref = Ref<Rigidbody>(rb);
+    b.transform = rb->transform().get();
     b.order = rb->GetInstanceID();
+    b.watch = AcquireWatch(b.transform);
+    watches_[size_t(b.watch)].body = id;
     rb->physicsId_ = id;
-    structureDirty_ = true;
+    newBodies_.push_back(id);
+    MarkRebuild(id);
 }
 
 void World::RemoveBody(Rigidbody* rb) {
@@ -352,23 +535,29 @@ void World::RemoveBody(Rigidbody* rb) {
     for (auto& j : joints_)
         if (j.constraint && (j.bodyA == b->body.get() || j.bodyB == b->body.get())) DropJoint(j);
     if (b->body && b->body->isInWorld()) world_->removeRigidBody(b->body.get());
-    for (int cid : b->solids) ForgetPairsOf(cid);
-    for (int cid : b->triggers) ForgetPairsOf(cid);
+    // Its colliders find their body again (a parent's, or none) at the next sync.
+    for (const auto* list : {&b->solids, &b->triggers})
+        for (int cid : *list) {
+            ColliderRec& c = colliders_[size_t(cid)];
+            RemoveStandalone(c);
+            c.body = -1;
+            c.child = -1;
+            c.attached = false;
+            MarkCollider(cid, kDirtyPose | kDirtyAttach);
+        }
+    ReleaseWatch(b->watch, -1, true);
     b->rb = nullptr;
     b->ref.reset();
+    b->transform = nullptr;
+    b->watch = -1;
     b->body.reset();
     b->compound.reset();
+    b->empty.reset();
     b->motion.reset();
     b->solids.clear();
     b->triggers.clear();
+    b->needsRebuild = b->dirty = false;
     rb->physicsId_ = -1;
-    for (auto& c : colliders_)
-        if (c.collider && c.body == id) {
-            RemoveStandalone(c);
-            c.body = -1;
-            c.built = false;
-        }
-    structureDirty_ = true;
     freeBodies_.push_back(id);
 }
 
@@ -388,7 +577,7 @@ void World::AddJoint(Joint* j) {
     r.ref = Ref<Joint>(j);
     r.dirty = true;
     j->physicsId_ = id;
-    posesDirty_ = true;
+    jointsDirty_ = true;
 }
 
 void World::RemoveJoint(Joint* j) {
@@ -400,17 +589,6 @@ void World::RemoveJoint(Joint* j) {
     r.ref.reset();
     freeJoints_.push_back(j->physicsId_);
     j->physicsId_ = -1;
-}
-
-void World::MarkShape(Collider* c) {
-    if (Rec(c)) posesDirty_ = true;
-}
-
-void World::MarkJoint(Joint* j) {
-    if (j->physicsId_ >= 0 && j->physicsId_ < int(joints_.size()) && joints_[size_t(j->physicsId_)].joint == j) {
-        joints_[size_t(j->physicsId_)].dirty = true;
-        posesDirty_ = true;
-    }
 }
 
 void World::FilterChanged() {
@@ -442,58 +620,81 @@ void World::CleanPairsOf(btCollisionObject* o) {
     }
 }
 
-void World::ForgetPairsOf(int colliderId) {
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        if (it->second.a == colliderId || it->second.b == colliderId) {
-            events_.push_back({EventKind::Exit, it->second});
-            it = pairs_.erase(it);
-        } else {
-            ++it;
-        }
+// ---- shapes and structure --------------------------------------------------------------
+
+void World::Attach(int id) {
+    ColliderRec& r = colliders_[size_t(id)];
+    int body = AttachedBodyId(r);
+    bool trigger = r.collider->isTrigger();
+    if (r.attached && body == r.body && trigger == r.trigger) return;
+    // A collider that moves to another body or changes kind ends its pairs with an exit.
+    ++r.epoch;
+    Detach(r);
+    if (!r.shape) BuildShape(r);
+    r.body = body;
+    r.trigger = trigger;
+    r.attached = true;
+    if (body >= 0) {
+        BodyRec& b = bodies_[size_t(body)];
+        (trigger ? b.triggers : b.solids).push_back(id);
+        // The rebuild places it in the body (and makes a trigger's own object).
+        MarkRebuild(body);
+    } else {
+        MakeStandalone(id);
     }
 }
 
-// ---- shapes and structure --------------------------------------------------------------
+void World::Detach(ColliderRec& r) {
+    int id = int(&r - colliders_.data());
+    if (r.body >= 0) {
+        BodyRec& b = bodies_[size_t(r.body)];
+        std::erase(b.solids, id);
+        std::erase(b.triggers, id);
+        MarkRebuild(r.body);
+    }
+    RemoveStandalone(r);
+    r.body = -1;
+    r.child = -1;
+    r.attached = false;
+}
+
+void World::AttachSubtree(int bodyId) {
+    // Colliders from the body's object down to the next rigidbody may have been static or moved
+    // with a body further up; they are judged again.
+    const BodyRec& b = bodies_[size_t(bodyId)];
+    std::vector<Transform*> stack{b.transform};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        bool ownBody = false;
+        for (Component* comp : t->owner_()->components_()) {
+            if (comp->GetType().IsA(Collider::StaticType())) {
+                auto* c = static_cast<Collider*>(comp);
+                if (Rec(c)) MarkCollider(c->physicsId_, kDirtyAttach);
+            } else if (t != b.transform && comp->GetType().IsA(Rigidbody::StaticType()) &&
+                       static_cast<Rigidbody*>(comp)->physicsId_ >= 0) {
+                ownBody = true;
+            }
+        }
+        if (ownBody) continue;  // that body keeps what is below it (its colliders were marked: harmless)
+        for (Transform* child : t->children_()) stack.push_back(child);
+    }
+}
 
 void World::BuildShape(ColliderRec& r) {
     Collider* c = r.collider;
-    Transform* t = c->transform().get();
-    Vector3 s = t->lossyScale();
-    ShapeKey key;
-    Vector3 center;
-    if (auto* box = dynamic_cast<BoxCollider*>(c)) {
-        key.kind = 0;
-        center = box->center();
-        Vector3 size = box->size();
-        float v[] = {center.x, center.y, center.z, size.x, size.y, size.z, s.x, s.y, s.z};
-        std::copy(std::begin(v), std::end(v), key.v);
-    } else if (auto* sp = dynamic_cast<SphereCollider*>(c)) {
-        key.kind = 1;
-        center = sp->center();
-        float v[] = {center.x, center.y, center.z, sp->radius(), s.x, s.y, s.z};
-        std::copy(std::begin(v), std::end(v), key.v);
-    } else if (auto* cap = dynamic_cast<CapsuleCollider*>(c)) {
-        key.kind = 2;
-        center = cap->center();
-        float v[] = {center.x, center.y, center.z, cap->radius(), cap->height(), float(cap->direction()),
-                     s.x, s.y, s.z};
-        std::copy(std::begin(v), std::end(v), key.v);
-    } else if (auto* mc = dynamic_cast<MeshCollider*>(c)) {
-        key.kind = 3;
-        Mesh* m = mc->sharedMesh().get();
-        key.mesh = m;
-        key.meshVersion = m ? m->changeVersion_() : 0;
-        float v[] = {s.x, s.y, s.z, mc->convex() ? 1.0f : 0.0f};
-        std::copy(std::begin(v), std::end(v), key.v);
-    }
+    ShapeKey key = ShapeParams(c, r.kind);
+    Vector3 s = r.transform->lossyScale();
+    key.scale = s;
     if (r.shape && key == r.key) return;
     r.key = key;
     bool hadObject = r.object && r.object->getBroadphaseHandle();
     if (hadObject) world_->removeCollisionObject(r.object.get());
     Bury(r);
     Vector3 as = AbsV(s);
-    r.scaledCenter = Vector3::Scale(center, s);
-    switch (key.kind) {
+    Vector3 center(key.params[0], key.params[1], key.params[2]);
+    r.scaledCenter = r.kind == 3 ? Vector3::zero : Vector3::Scale(center, s);
+    switch (r.kind) {
         case 0: {
             Vector3 h = Vector3::Scale(AbsV(static_cast<BoxCollider*>(c)->size()), as) * 0.5f;
             auto box = std::make_unique<btBoxShape>(ToBt(h));
@@ -556,7 +757,25 @@ void World::BuildShape(ColliderRec& r) {
         r.object->setCollisionShape(r.shape.get());
         if (hadObject) world_->addCollisionObject(r.object.get());
     }
-    if (r.body >= 0) bodies_[size_t(r.body)].needsRebuild = true;
+    if (r.body >= 0) MarkRebuild(r.body);
+}
+
+void World::MakeStandalone(int id) {
+    // Static colliders and triggers are Bullet objects of their own.
+    ColliderRec& r = colliders_[size_t(id)];
+    if (r.object) return;
+    r.object = std::make_unique<btCollisionObject>();
+    r.object->setCollisionShape(r.shape.get());
+    r.object->setUserIndex(id);
+    r.object->setUserIndex2(r.body);
+    int flags = r.object->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    flags |= r.body >= 0 ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    r.object->setCollisionFlags(flags);
+    if (r.body >= 0) r.object->setActivationState(DISABLE_DEACTIVATION);
+    r.pose = ShapeWorldPose(r);
+    r.object->setWorldTransform(r.pose);
+    world_->addCollisionObject(r.object.get());
 }
 
 void World::RemoveStandalone(ColliderRec& r) {
@@ -566,62 +785,8 @@ void World::RemoveStandalone(ColliderRec& r) {
 }
 
 btTransform World::BodyPoseFromTransform(const BodyRec& b) const {
-    Transform* t = b.rb->transform().get();
-    Quaternion q = t->rotation();
-    return ToBt(t->position() + q * b.com, q);
-}
-
-void World::RebuildStructure() {
-    structureDirty_ = false;
-    posesDirty_ = true;
-    // Which body each collider moves with.
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        ColliderRec& r = colliders_[i];
-        if (!r.collider) continue;
-        BuildShape(r);
-        Ref<Rigidbody> rb = AttachedBody(r.collider);
-        int body = rb ? rb->physicsId_ : -1;
-        bool trigger = r.collider->isTrigger();
-        if (body != r.body || trigger != r.trigger || !r.built) {
-            if (r.body >= 0) bodies_[size_t(r.body)].needsRebuild = true;
-            if (body >= 0) bodies_[size_t(body)].needsRebuild = true;
-            ForgetPairsOf(int(i));
-            RemoveStandalone(r);
-            r.body = body;
-            r.trigger = trigger;
-            r.built = true;
-        }
-    }
-    for (size_t bi = 0; bi < bodies_.size(); ++bi) {
-        BodyRec& b = bodies_[bi];
-        if (!b.rb) continue;
-        std::vector<int> solids, triggers;
-        for (size_t i = 0; i < colliders_.size(); ++i) {
-            const ColliderRec& r = colliders_[i];
-            if (r.collider && r.body == int(bi)) (r.trigger ? triggers : solids).push_back(int(i));
-        }
-        if (solids != b.solids || triggers != b.triggers) b.needsRebuild = true;
-        b.solids = std::move(solids);
-        b.triggers = std::move(triggers);
-        if (b.needsRebuild || !b.body) RebuildBody(int(bi));
-    }
-    // Static colliders and triggers are Bullet objects of their own.
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        ColliderRec& r = colliders_[i];
-        if (!r.collider || r.object || (r.body >= 0 && !r.trigger)) continue;
-        r.object = std::make_unique<btCollisionObject>();
-        r.object->setCollisionShape(r.shape.get());
-        r.object->setUserIndex(int(i));
-        r.object->setUserIndex2(r.body);
-        int flags = r.object->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
-        flags |= r.body >= 0 ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
-        if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-        r.object->setCollisionFlags(flags);
-        if (r.body >= 0) r.object->setActivationState(DISABLE_DEACTIVATION);
-        r.pose = ShapeWorldPose(r);
-        r.object->setWorldTransform(r.pose);
-        world_->addCollisionObject(r.object.get());
-    }
+    Quaternion q = b.transform->rotation();
+    return ToBt(b.transform->position() + q * b.com, q);
 }
 
 btTransform World::ShapeWorldPose(const ColliderRec& r) const {
@@ -629,16 +794,14 @@ btTransform World::ShapeWorldPose(const ColliderRec& r) const {
         const BodyRec& b = bodies_[size_t(r.body)];
         if (b.body) return b.body->getWorldTransform() * r.local;
     }
-    Transform* t = r.collider->transform().get();
-    Quaternion q = t->rotation();
-    return ToBt(t->position() + q * r.scaledCenter, q);
+    return ColliderPoseFromTransform(r);
 }
 
 void World::RebuildBody(int id) {
     BodyRec& b = bodies_[size_t(id)];
     b.needsRebuild = false;
     Rigidbody* rb = b.rb;
-    Transform* t = rb->transform().get();
+    Transform* t = b.transform;
     Vector3 pos = t->position();
     Quaternion rot = t->rotation();
     btVector3 linVel = ToBt(rb->velocity_), angVel = ToBt(rb->angularVelocity_);
@@ -652,12 +815,8 @@ void World::RebuildBody(int id) {
     // Centre of mass: set by the game, else the volume-weighted centre of the solid colliders.
     Quaternion inv = Quaternion::Inverse(rot);
     std::vector<btTransform> worldPoses;
-    for (int cid : b.solids) {
-        ColliderRec& r = colliders_[size_t(cid)];
-        Transform* ct = r.collider->transform().get();
-        Quaternion cq = ct->rotation();
-        worldPoses.push_back(ToBt(ct->position() + cq * r.scaledCenter, cq));
-    }
+    worldPoses.reserve(b.solids.size());
+    for (int cid : b.solids) worldPoses.push_back(ColliderPoseFromTransform(colliders_[size_t(cid)]));
     if (rb->centerOfMassSet_()) {
         b.com = rb->storedCenterOfMass_();
     } else {
@@ -681,13 +840,6 @@ void World::RebuildBody(int id) {
         r.local = invBody * worldPoses[k];
         r.child = int(k);
         b.compound->addChildShape(r.local, r.shape.get());
-    }
-    for (int cid : b.triggers) {
-        ColliderRec& r = colliders_[size_t(cid)];
-        Transform* ct = r.collider->transform().get();
-        Quaternion cq = ct->rotation();
-        r.local = invBody * ToBt(ct->position() + cq * r.scaledCenter, cq);
-        r.child = -1;
     }
     if (b.solids.empty()) {
         // A body with only triggers (or none) still simulates; it just touches nothing.
@@ -719,14 +871,29 @@ void World::RebuildBody(int id) {
     b.lastRot = rot;
     b.mass = -1;
     b.constraints = -1;
+    b.drag = b.angularDrag = b.dampingDt = -1;
     ApplyBodySettings(b);
     if (!b.kinematic) {
         b.body->setLinearVelocity(linVel);
         b.body->setAngularVelocity(angVel);
     }
     world_->addRigidBody(b.body.get());
+    // Triggers moving with the body are objects of their own, placed from the body.
+    for (int cid : b.triggers) {
+        ColliderRec& r = colliders_[size_t(cid)];
+        r.local = invBody * ColliderPoseFromTransform(r);
+        r.child = -1;
+        if (!r.object) {
+            MakeStandalone(cid);
+        } else {
+            r.pose = b.body->getWorldTransform() * r.local;
+            r.object->setWorldTransform(r.pose);
+            world_->updateSingleAabb(r.object.get());
+        }
+    }
     for (auto& j : joints_)
         if (j.joint) j.dirty = true;
+    jointsDirty_ = true;
 }
 
 void World::ApplyBodySettings(BodyRec& b) {
@@ -752,10 +919,11 @@ void World::ApplyBodySettings(BodyRec& b) {
             body->setDeactivationTime(0);
         }
         body->setCollisionFlags(flags);
+        if (kin != b.kinematic)
+            for (int cid : b.solids) ++colliders_[size_t(cid)].epoch;  // solid pairs start again
         b.kinematic = kin;
         b.mass = -1;
         if (wasIn) world_->addRigidBody(body);
-        for (int cid : b.solids) ForgetPairsOf(cid);
     }
     if (rb->mass() != b.mass) {
         float mass = std::max(1e-7f, rb->mass());
@@ -788,120 +956,127 @@ void World::ApplyBodySettings(BodyRec& b) {
     body->setCcdSweptSphereRadius(0.05f);
 }
 
-// ---- per-step sync ---------------------------------------------------------------------
+// ---- sync ------------------------------------------------------------------------------
 
-void World::Sync(bool force) {
-    if (structureDirty_) RebuildStructure();
-    uint64_t changes = Transform::changeCount_();
-    if (force || posesDirty_ || changes != seenTransformChanges_) {
-        SyncPoses();
-        SyncJoints();
-        posesDirty_ = false;
-        seenTransformChanges_ = Transform::changeCount_();
+void World::Sync() {
+    if (newBodies_.empty() && dirtyColliders_.empty() && dirtyBodies_.empty() && rebuildBodies_.empty() &&
+        !jointsDirty_ && graveyard_.empty() && pendingFreeColliders_.empty())
+        return;
+    // New bodies take over the colliders below them.
+    for (size_t i = 0; i < newBodies_.size(); ++i)
+        if (bodies_[size_t(newBodies_[i])].rb) AttachSubtree(newBodies_[i]);
+    newBodies_.clear();
+    // Which body each marked collider moves with, and its shape.
+    for (size_t i = 0; i < dirtyColliders_.size(); ++i) {
+        ColliderRec& r = colliders_[size_t(dirtyColliders_[i])];
+        if (!r.collider) continue;
+        if (r.dirty & kDirtyAttach) Attach(dirtyColliders_[i]);
+        if (r.dirty & kDirtyPose) BuildShape(r);  // no-op unless the shape data changed
     }
+    for (size_t i = 0; i < rebuildBodies_.size(); ++i) {
+        BodyRec& b = bodies_[size_t(rebuildBodies_[i])];
+        if (b.rb && b.needsRebuild) RebuildBody(rebuildBodies_[i]);
+    }
+    rebuildBodies_.clear();
+    // Poses: bodies first, since colliders on them are placed relative to them.
+    for (int id : dirtyBodies_) {
+        BodyRec& b = bodies_[size_t(id)];
+        if (!b.rb || !b.dirty) continue;
+        b.dirty = false;
+        if (!b.body) continue;
+        ApplyBodySettings(b);
+        SyncBodyPose(b);
+    }
+    dirtyBodies_.clear();
+    for (int id : dirtyColliders_) {
+        ColliderRec& r = colliders_[size_t(id)];
+        if (r.collider && r.dirty) SyncColliderPose(r);
+        r.dirty = 0;
+    }
+    dirtyColliders_.clear();
+    if (jointsDirty_) SyncJoints();
     // Every compound has been rebuilt by now: old shapes and freed slots can go.
     graveyard_.clear();
     freeColliders_.insert(freeColliders_.end(), pendingFreeColliders_.begin(), pendingFreeColliders_.end());
     pendingFreeColliders_.clear();
 }
 
-void World::SyncPoses() {
+void World::SyncBodyPose(BodyRec& b) {
+    Vector3 pos = b.transform->position();
+    Quaternion rot = b.transform->rotation();
+    bool moved = !(pos == b.lastPos) || std::fabs(Quaternion::Dot(rot, b.lastRot)) < 0.9999999f;
+    if (b.kinematic) {
+        btTransform target = b.motion->target;
+        if (moved) target = ToBt(pos + rot * b.com, rot);
+        if (b.pendingMove) target.setOrigin(ToBt(b.movePos + FromBt(target.getBasis() * ToBt(b.com))));
+        if (b.pendingRotate) {
+            Vector3 origin = FromBt(target.getOrigin()) - FromBt(target.getBasis() * ToBt(b.com));
+            target.setRotation(ToBt(b.moveRot));
+            target.setOrigin(ToBt(origin + b.moveRot * b.com));
+        }
+        b.motion->target = target;
+        if (moved) {
+            // Queries between steps see the body where its transform is.
+            b.body->setWorldTransform(target);
+            world_->updateSingleAabb(b.body.get());
+        }
+    } else if (moved) {
+        // Moving a dynamic body's transform teleports it.
+        btTransform pose = ToBt(pos + rot * b.com, rot);
+        b.body->setWorldTransform(pose);
+        b.body->setInterpolationWorldTransform(pose);
+        b.body->activate(true);
+        world_->updateSingleAabb(b.body.get());
+    }
+    b.lastPos = pos;
+    b.lastRot = rot;
+}
+
+void World::SyncColliderPose(ColliderRec& r) {
+    if (r.body < 0) {
+        // Static colliders follow their transforms.
+        if (!r.object) return;
+        btTransform pose = ColliderPoseFromTransform(r);
+        if (SamePose(pose, r.pose)) return;
+        r.pose = pose;
+        r.object->setWorldTransform(r.pose);
+        world_->updateSingleAabb(r.object.get());
+        return;
+    }
+    BodyRec& b = bodies_[size_t(r.body)];
+    if (!b.body) return;
+    // Colliders moved relative to their body.
+    btTransform local = BodyPoseFromTransform(b).inverse() * ColliderPoseFromTransform(r);
+    if (r.trigger) {
+        r.local = local;
+        if (!r.object) return;
+        r.pose = b.body->getWorldTransform() * r.local;
+        r.object->setWorldTransform(r.pose);
+        world_->updateSingleAabb(r.object.get());
+        return;
+    }
+    if (r.transform == b.transform || r.child < 0) return;
+    if (FromBt(local.getOrigin()) == FromBt(r.local.getOrigin()) &&
+        std::fabs(Quaternion::Dot(FromBt(local.getRotation()), FromBt(r.local.getRotation()))) >= 0.9999999f)
+        return;
+    r.local = local;
+    b.compound->updateChildTransform(r.child, local, true);
+    world_->updateSingleAabb(b.body.get());
+}
+
+void World::ScanColliders() {
+    // What no setter reports: layers, and fields written by reflection (animation curves, the console).
     for (size_t i = 0; i < colliders_.size(); ++i) {
         ColliderRec& r = colliders_[i];
         if (!r.collider) continue;
-        BuildShape(r);  // no-op unless the shape data changed
-        int layer = r.collider->gameObject()->layer();
+        int layer = r.collider->owner_()->layer();
         if (layer != r.layer) {
             r.layer = layer;
             if (r.object) CleanPairsOf(r.object.get());
             else if (r.body >= 0 && bodies_[size_t(r.body)].body) CleanPairsOf(bodies_[size_t(r.body)].body.get());
         }
-        if (r.collider->isTrigger() != r.trigger) structureDirty_ = true;
-    }
-    for (size_t bi = 0; bi < bodies_.size(); ++bi)
-        if (bodies_[bi].rb && bodies_[bi].needsRebuild) RebuildBody(int(bi));
-    if (structureDirty_) RebuildStructure();
-
-    for (size_t bi = 0; bi < bodies_.size(); ++bi) {
-        BodyRec& b = bodies_[bi];
-        if (!b.rb || !b.body) continue;
-        ApplyBodySettings(b);
-        Transform* t = b.rb->transform().get();
-        Vector3 pos = t->position();
-        Quaternion rot = t->rotation();
-        bool moved = !(pos == b.lastPos) || std::fabs(Quaternion::Dot(rot, b.lastRot)) < 0.9999999f;
-        if (b.kinematic) {
-            btTransform target = b.motion->target;
-            if (moved) target = ToBt(pos + rot * b.com, rot);
-            if (b.pendingMove) target.setOrigin(ToBt(b.movePos + FromBt(target.getBasis() * ToBt(b.com))));
-            if (b.pendingRotate) {
-                Vector3 origin = FromBt(target.getOrigin()) - FromBt(target.getBasis() * ToBt(b.com));
-                target.setRotation(ToBt(b.moveRot));
-                target.setOrigin(ToBt(origin + b.moveRot * b.com));
-            }
-            b.motion->target = target;
-            if (moved) {
-                // Queries between steps see the body where its transform is.
-                b.body->setWorldTransform(target);
-                world_->updateSingleAabb(b.body.get());
-            }
-        } else if (moved) {
-            // Moving a dynamic body's transform teleports it.
-            btTransform pose = ToBt(pos + rot * b.com, rot);
-            b.body->setWorldTransform(pose);
-            b.body->setInterpolationWorldTransform(pose);
-            b.body->activate(true);
-            world_->updateSingleAabb(b.body.get());
-        }
-        b.lastPos = pos;
-        b.lastRot = rot;
-        // Colliders moved relative to their body.
-        btTransform bodyPose = ToBt(pos + rot * b.com, rot);
-        btTransform invBody = bodyPose.inverse();
-        bool compoundChanged = false;
-        for (int cid : b.solids) {
-            ColliderRec& r = colliders_[size_t(cid)];
-            Transform* ct = r.collider->transform().get();
-            if (ct == t) continue;
-            Quaternion cq = ct->rotation();
-            btTransform local = invBody * ToBt(ct->position() + cq * r.scaledCenter, cq);
-            if (!(FromBt(local.getOrigin()) == FromBt(r.local.getOrigin())) ||
-                std::fabs(Quaternion::Dot(FromBt(local.getRotation()), FromBt(r.local.getRotation()))) < 0.9999999f) {
-                r.local = local;
-                b.compound->updateChildTransform(r.child, local, false);
-                compoundChanged = true;
-            }
-        }
-        if (compoundChanged) {
-            b.compound->recalculateLocalAabb();
-            world_->updateSingleAabb(b.body.get());
-        }
-        for (int cid : b.triggers) {
-            ColliderRec& r = colliders_[size_t(cid)];
-            Transform* ct = r.collider->transform().get();
-            Quaternion cq = ct->rotation();
-            r.local = invBody * ToBt(ct->position() + cq * r.scaledCenter, cq);
-            if (r.object) {
-                r.pose = b.body->getWorldTransform() * r.local;
-                r.object->setWorldTransform(r.pose);
-                world_->updateSingleAabb(r.object.get());
-            }
-        }
-    }
-    // Static colliders follow their transforms.
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        ColliderRec& r = colliders_[i];
-        if (!r.collider || !r.object || r.body >= 0) continue;
-        Transform* t = r.collider->transform().get();
-        Vector3 pos = t->position();
-        Quaternion rot = t->rotation();
-        btTransform pose = ToBt(pos + rot * r.scaledCenter, rot);
-        if (pose.getOrigin() == r.pose.getOrigin() && pose.getBasis() == r.pose.getBasis()) continue;
-        r.lastPos = pos;
-        r.lastRot = rot;
-        r.pose = pose;
-        r.object->setWorldTransform(r.pose);
-        world_->updateSingleAabb(r.object.get());
+        if (r.attached && r.collider->isTrigger() != r.trigger) MarkCollider(int(i), kDirtyAttach);
+        if (!SameParams(ShapeParams(r.collider, r.kind), r.key)) MarkCollider(int(i), kDirtyPose);
     }
 }
 
@@ -991,6 +1166,7 @@ void World::BuildJoint(JointRec& j) {
 }
 
 void World::SyncJoints() {
+    jointsDirty_ = false;
     for (auto& j : joints_)
         if (j.joint && j.dirty) BuildJoint(j);
 }
@@ -1015,66 +1191,118 @@ void World::CheckJointBreaks() {
     }
 }
 
+
 // ---- the step --------------------------------------------------------------------------
 
 void World::Step(float dt) {
     if (dt <= 0) return;
-    Sync(true);
+    ScanColliders();
+    Sync();
     int iterations = 10;
     for (auto& b : bodies_) {
         if (!b.rb || !b.body) continue;
+        ApplyBodySettings(b);
         iterations = std::max(iterations, std::min(100, b.rb->solverIterations()));
         b.preVelocity = FromBt(b.body->getLinearVelocity());
-        if (!b.kinematic) {
+        if (b.kinematic) continue;
+        if (b.body->isActive()) {
             // Frozen axes hold still whatever velocity the game set.
             b.body->setLinearVelocity(b.body->getLinearVelocity() * b.body->getLinearFactor());
             b.body->setAngularVelocity(b.body->getAngularVelocity() * b.body->getAngularFactor());
+        }
+        float drag = b.rb->drag(), angularDrag = b.rb->angularDrag();
+        if (drag != b.drag || angularDrag != b.angularDrag || dt != b.dampingDt) {
             // The engine's drag: v *= 1 / (1 + drag * dt) per step.
-            auto damping = [dt](float drag) {
-                return drag <= 0 ? 0.0f : 1.0f - std::pow(1.0f / (1.0f + drag * dt), 1.0f / dt);
-            };
-            b.body->setDamping(damping(b.rb->drag()), damping(b.rb->angularDrag()));
+            auto damping = [dt](float d) { return d <= 0 ? 0.0f : 1.0f - std::pow(1.0f / (1.0f + d * dt), 1.0f / dt); };
+            b.body->setDamping(damping(drag), damping(angularDrag));
+            b.drag = drag;
+            b.angularDrag = angularDrag;
+            b.dampingDt = dt;
         }
     }
     world_->getSolverInfo().m_numIterations = iterations;
     world_->stepSimulation(dt, 0, dt);
     for (auto& b : bodies_) {
         if (!b.rb || !b.body) continue;
-        Transform* t = b.rb->transform().get();
-        if (b.kinematic) {
-            if (b.pendingMove || b.pendingRotate) {
-                btTransform p = b.body->getWorldTransform();
-                Quaternion q = FromBt(p.getRotation());
-                t->SetPositionAndRotation(FromBt(p.getOrigin()) - q * b.com, q);
-            }
-        } else if (b.body->isActive()) {
-            btTransform p = b.body->getWorldTransform();
-            Quaternion q = Quaternion::Normalize(FromBt(p.getRotation()));
-            t->SetPositionAndRotation(FromBt(p.getOrigin()) - q * b.com, q);
-        }
+        bool write = b.kinematic ? b.pendingMove || b.pendingRotate : b.body->isActive();
         b.pendingMove = b.pendingRotate = false;
+        if (!write) continue;
+        Transform* t = b.transform;
+        btTransform p = b.body->getWorldTransform();
+        Quaternion q = FromBt(p.getRotation());
+        if (!b.kinematic) q = Quaternion::Normalize(q);
+        // The body already is where its transform goes; what hangs below it still hears of it.
+        writingBack_ = t;
+        t->SetPositionAndRotation(FromBt(p.getOrigin()) - q * b.com, q);
+        writingBack_ = nullptr;
         b.lastPos = t->position();
         b.lastRot = t->rotation();
         for (int cid : b.triggers) {
             ColliderRec& r = colliders_[size_t(cid)];
             if (!r.object) continue;
-            r.pose = b.body->getWorldTransform() * r.local;
+            r.pose = p * r.local;
             r.object->setWorldTransform(r.pose);
             world_->updateSingleAabb(r.object.get());
         }
     }
-    seenTransformChanges_ = Transform::changeCount_();
     CheckJointBreaks();
     CollectPairs();
 }
 
+namespace {
+
+constexpr uint64_t kTriggerMessages = kMsgOnTriggerEnter | kMsgOnTriggerStay | kMsgOnTriggerExit;
+constexpr uint64_t kCollisionMessages = kMsgOnCollisionEnter | kMsgOnCollisionStay | kMsgOnCollisionExit;
+
+// Pair keys sort by (earlier collider, later collider) creation order.
+uint64_t PairKey(int orderA, int orderB) {
+    return (uint64_t(uint32_t(orderA) ^ 0x80000000u) << 32) | uint64_t(uint32_t(orderB) ^ 0x80000000u);
+}
+
+uint64_t MessagesOf(const GameObject* go) {
+    uint64_t m = 0;
+    for (const Component* c : go->components_()) m |= c->GetType().messageMask;
+    return m;
+}
+
+}  // namespace
+
+uint64_t World::ListenMask(ColliderRec& r) {
+    // Messages go to the collider's object and its rigidbody's: what their types override.
+    if (r.listenStamp == stepCount_) return r.listenMask;
+    const GameObject* go = r.collider->owner_();
+    uint64_t m = MessagesOf(go);
+    if (r.body >= 0) {
+        const GameObject* bodyObject = bodies_[size_t(r.body)].rb->owner_();
+        if (bodyObject != go) m |= MessagesOf(bodyObject);
+    }
+    r.listenMask = m;
+    r.listenStamp = stepCount_;
+    return m;
+}
+
 void World::CollectPairs() {
-    std::map<std::pair<int, int>, PairState> now;
+    ++stepCount_;
+    // Messages of a step nobody delivered are dropped with it.
+    events_.clear();
+    exits_.clear();
+    nextPairs_.clear();
+    contacts_.clear();
     int n = dispatcher_->getNumManifolds();
     for (int m = 0; m < n; ++m) {
         btPersistentManifold* man = dispatcher_->getManifoldByIndexInternal(m);
         const btCollisionObject* o0 = man->getBody0();
         const btCollisionObject* o1 = man->getBody1();
+        if (man->getNumContacts() == 0) continue;
+        if (!HoldsSeveral(o0) && !HoldsSeveral(o1)) {
+            // One collider on each side: judge the pair once for all its points.
+            int c0 = ColliderOfObject(o0, -1), c1 = ColliderOfObject(o1, -1);
+            if (c0 < 0 || c1 < 0 || !CollidePair(c0, c1)) continue;
+            ColliderRec& r0 = colliders_[size_t(c0)];
+            ColliderRec& r1 = colliders_[size_t(c1)];
+            uint64_t wanted = r0.trigger || r1.trigger ? kTriggerMessages : kCollisionMessages;
+            if (!((ListenMask(r0) | ListenMask(r1)) & wanted)) continue;
+        }
         for (int i = 0; i < man->getNumContacts(); ++i) {
             const btManifoldPoint& pt = man->getContactPoint(i);
             if (pt.getDistance() > kContactOffset) continue;
@@ -1086,89 +1314,181 @@ void World::CollectPairs() {
             bool swap = r1.order < r0.order;
             ColliderRec& ra = swap ? r1 : r0;
             ColliderRec& rb = swap ? r0 : r1;
-            auto key = std::make_pair(ra.order, rb.order);
-            auto it = now.find(key);
-            if (it == now.end()) {
-                PairState p;
+            uint64_t key = PairKey(ra.order, rb.order);
+            // A manifold holds one pair of colliders unless a body has several: try the last pair first.
+            if (nextPairs_.empty() || nextPairs_.back().key != key) {
+                bool trigger = ra.trigger || rb.trigger;
+                uint64_t wanted = trigger ? kTriggerMessages : kCollisionMessages;
+                uint64_t la = ListenMask(ra) & wanted, lb = ListenMask(rb) & wanted;
+                if (!(la | lb)) continue;  // nobody would hear of it
+                PairState& p = nextPairs_.emplace_back();
+                p.key = key;
                 p.a = swap ? c1 : c0;
                 p.b = swap ? c0 : c1;
+                p.serialA = ra.serial;
+                p.serialB = rb.serial;
+                p.epochA = ra.epoch;
+                p.epochB = rb.epoch;
                 p.ca = ra.ref;
                 p.cb = rb.ref;
                 if (ra.body >= 0) p.ra = bodies_[size_t(ra.body)].ref;
                 if (rb.body >= 0) p.rb = bodies_[size_t(rb.body)].ref;
-                p.trigger = ra.trigger || rb.trigger;
+                p.trigger = trigger;
+                p.listenA = la;
+                p.listenB = lb;
+                p.firstContact = int(contacts_.size());
                 Vector3 va = ra.body >= 0 ? bodies_[size_t(ra.body)].preVelocity : Vector3::zero;
                 Vector3 vb = rb.body >= 0 ? bodies_[size_t(rb.body)].preVelocity : Vector3::zero;
                 p.relativeVelocity = va - vb;
-                it = now.emplace(key, std::move(p)).first;
             }
-            PairState& p = it->second;
+            PairState& p = nextPairs_.back();
             if (p.trigger) continue;
             // Bullet's normal points from body 1 toward body 0.
             Vector3 normal = FromBt(pt.m_normalWorldOnB);
             if (swap) normal = -normal;
-            ContactPoint cp;
+            ContactPoint& cp = contacts_.emplace_back();
             cp.point = FromBt(pt.getPositionWorldOnB());
             cp.normal = normal;
             cp.thisCollider = p.ca;
             cp.otherCollider = p.cb;
             cp.separation = pt.getDistance();
-            p.contacts.push_back(cp);
+            ++p.contactCount;
             p.impulse += normal * pt.getAppliedImpulse();
         }
     }
-    for (auto& [key, p] : pairs_)
-        if (!now.count(key)) events_.push_back({EventKind::Exit, p});
-    for (auto& [key, p] : now) events_.push_back({pairs_.count(key) ? EventKind::Stay : EventKind::Enter, p});
-    pairs_ = std::move(now);
+    // Sort by key (stable in manifold order) and fold pairs that several manifolds gave.
+    pairSlots_.clear();
+    for (size_t i = 0; i < nextPairs_.size(); ++i) pairSlots_.push_back({nextPairs_[i].key, int(i)});
+    if (!std::is_sorted(pairSlots_.begin(), pairSlots_.end())) std::sort(pairSlots_.begin(), pairSlots_.end());
+    sorted_.clear();
+    for (const PairSlot& s : pairSlots_) {
+        PairState& p = nextPairs_[size_t(s.index)];
+        if (sorted_.empty() || sorted_.back().key != p.key) {
+            sorted_.push_back(std::move(p));
+            continue;
+        }
+        PairState& q = sorted_.back();
+        if (q.firstContact + q.contactCount != p.firstContact) {
+            // Copy both runs of contacts to the end so that the pair's contacts stay in one run.
+            int first = int(contacts_.size());
+            contacts_.reserve(contacts_.size() + size_t(q.contactCount + p.contactCount));
+            for (int k = 0; k < q.contactCount; ++k) contacts_.push_back(contacts_[size_t(q.firstContact + k)]);
+            for (int k = 0; k < p.contactCount; ++k) contacts_.push_back(contacts_[size_t(p.firstContact + k)]);
+            q.firstContact = first;
+        }
+        q.contactCount += p.contactCount;
+        q.impulse += p.impulse;
+    }
+    // Against the last step's pairs: enter, stay or exit. A pair whose collider left the world
+    // (disabled, deactivated, destroyed) ends without an exit; one whose collider moved to
+    // another body or changed kind ends with one, and starts again.
+    size_t i = 0, j = 0;
+    auto end = [this](const PairState& o) {
+        if (PairAlive(o)) exits_.push_back(o);
+    };
+    while (i < pairs_.size() || j < sorted_.size()) {
+        if (j == sorted_.size() || (i < pairs_.size() && pairs_[i].key < sorted_[j].key)) {
+            end(pairs_[i++]);
+        } else if (i == pairs_.size() || sorted_[j].key < pairs_[i].key) {
+            events_.push_back({EventKind::Enter, int(j++)});
+        } else {
+            const PairState& o = pairs_[i++];
+            const PairState& p = sorted_[j];
+            bool same = o.serialA == p.serialA && o.serialB == p.serialB && o.epochA == p.epochA &&
+                        o.epochB == p.epochB && o.trigger == p.trigger;
+            if (!same) end(o);
+            events_.push_back({same ? EventKind::Stay : EventKind::Enter, int(j++)});
+        }
+    }
+    pairs_.swap(sorted_);
 }
 
 // ---- messages --------------------------------------------------------------------------
 
-namespace {
-
-// The objects a collider's messages go to: its own, then its rigidbody's when that differs.
-void Receivers(const Ref<Collider>& c, const Ref<Rigidbody>& rb, std::vector<Ref<GameObject>>& out) {
-    out.clear();
-    if (GameObject* go = c.get() ? c->gameObject().get() : nullptr) out.emplace_back(go);
-    if (GameObject* go = rb.get() ? rb->gameObject().get() : nullptr)
-        if (out.empty() || out[0].get() != go) out.emplace_back(go);
+bool World::PairAlive(const PairState& p) const {
+    const ColliderRec& a = colliders_[size_t(p.a)];
+    const ColliderRec& b = colliders_[size_t(p.b)];
+    return a.collider && a.serial == p.serialA && b.collider && b.serial == p.serialB;
 }
 
 template <class F>
-void SendTo(const std::vector<Ref<GameObject>>& objects, uint64_t bit, F&& call) {
-    for (const auto& goRef : objects) {
-        GameObject* go = goRef.get();
-        if (!go || !go->activeInHierarchy()) continue;
-        std::vector<Ref<Component>> comps(go->components_().begin(), go->components_().end());
+void World::SendSide(const PairState& p, bool sideA, uint64_t bit, F&& call) {
+    // Each side's message goes to its collider's object, then its rigidbody's when different.
+    Ref<GameObject> targets[2];
+    int n = 0;
+    if (Collider* c = (sideA ? p.ca : p.cb).get()) targets[n++] = Ref<GameObject>(c->owner_());
+    if (Rigidbody* rb = (sideA ? p.ra : p.rb).get())
+        if (n == 0 || rb->owner_() != targets[0].get()) targets[n++] = Ref<GameObject>(rb->owner_());
+    for (int k = 0; k < n; ++k) {
+        GameObject* go = targets[k].get();
+        if (!go || !go->activeInHierarchy() || !(MessagesOf(go) & bit)) continue;
+        // Handlers may add, remove or destroy components: walk a copy.
+        std::vector<Ref<Component>> comps;
+        comps.swap(scratch_);
+        comps.assign(go->components_().begin(), go->components_().end());
         for (auto& cr : comps) {
+            // Once either collider has left the world, nothing more is said about the pair.
+            if (!PairAlive(p)) break;
             Component* c = cr.get();
+            GameObject* owner = targets[k].get();
+            if (!owner || !owner->activeInHierarchy()) break;
             if (!c || !c->awoken_() || !(c->GetType().messageMask & bit)) continue;
             Runtime::Guarded(c, [&] { call(c); });
         }
+        comps.clear();
+        if (scratch_.empty()) scratch_.swap(comps);
     }
 }
 
-Collision MakeCollision(const PairState& p, bool fromA) {
-    Collision col;
-    col.collider = fromA ? p.cb : p.ca;
-    col.rigidbody = fromA ? p.rb : p.ra;
-    if (Collider* other = col.collider.get()) {
-        col.transform = col.rigidbody ? col.rigidbody->transform() : other->transform();
-        col.gameObject = col.transform->gameObject();
-    }
-    col.relativeVelocity = fromA ? p.relativeVelocity : -p.relativeVelocity;
-    col.impulse = fromA ? p.impulse : -p.impulse;
-    col.contacts = p.contacts;
-    if (!fromA)
-        for (auto& cp : col.contacts) {
-            cp.normal = -cp.normal;
-            std::swap(cp.thisCollider, cp.otherCollider);
-        }
-    return col;
+namespace {
+
+uint64_t MessageBit(bool trigger, EventKind kind) {
+    if (trigger)
+        return kind == EventKind::Enter ? kMsgOnTriggerEnter : kind == EventKind::Stay ? kMsgOnTriggerStay : kMsgOnTriggerExit;
+    return kind == EventKind::Enter ? kMsgOnCollisionEnter : kind == EventKind::Stay ? kMsgOnCollisionStay : kMsgOnCollisionExit;
 }
 
 }  // namespace
+
+void World::Deliver(const PairState& p, EventKind kind) {
+    uint64_t bit = MessageBit(p.trigger, kind);
+    for (bool sideA : {true, false}) {
+        if (!((sideA ? p.listenA : p.listenB) & bit) || !PairAlive(p)) continue;
+        if (p.trigger) {
+            Ref<Collider> other = sideA ? p.cb : p.ca;
+            SendSide(p, sideA, bit, [&](Component* c) {
+                if (kind == EventKind::Enter) c->OnTriggerEnter(other);
+                else if (kind == EventKind::Stay) c->OnTriggerStay(other);
+                else c->OnTriggerExit(other);
+            });
+            continue;
+        }
+        // The other side of the collision, as this side sees it.
+        Collision col;
+        col.collider = sideA ? p.cb : p.ca;
+        col.rigidbody = sideA ? p.rb : p.ra;
+        if (Collider* other = col.collider.get()) {
+            Rigidbody* body = col.rigidbody.get();
+            col.transform = body ? body->transform() : other->transform();
+            col.gameObject = col.transform->gameObject();
+        }
+        col.relativeVelocity = sideA ? p.relativeVelocity : -p.relativeVelocity;
+        col.impulse = sideA ? p.impulse : -p.impulse;
+        if (kind != EventKind::Exit) {
+            col.contacts.assign(contacts_.begin() + p.firstContact, contacts_.begin() + p.firstContact + p.contactCount);
+            if (!sideA)
+                for (auto& cp : col.contacts) {
+                    cp.normal = -cp.normal;
+                    std::swap(cp.thisCollider, cp.otherCollider);
+                }
+        }
+        SendSide(p, sideA, bit, [&](Component* c) {
+            if (kind == EventKind::Enter) c->OnCollisionEnter(col);
+            else if (kind == EventKind::Stay) c->OnCollisionStay(col);
+            else c->OnCollisionExit(col);
+        });
+    }
+}
 
 void World::DeliverMessages() {
     std::vector<BreakEvent> breaks;
@@ -1176,52 +1496,30 @@ void World::DeliverMessages() {
     for (auto& br : breaks) {
         Joint* j = br.joint.get();
         if (!j) continue;
-        std::vector<Ref<GameObject>> go{j->gameObject()};
+        Ref<GameObject> go = j->gameObject();
         float force = br.force;
-        SendTo(go, kMsgOnJointBreak, [force](Component* c) { c->OnJointBreak(force); });
+        std::vector<Ref<Component>> comps(go->components_().begin(), go->components_().end());
+        for (auto& cr : comps) {
+            Component* c = cr.get();
+            if (!go || !go->activeInHierarchy()) break;
+            if (!c || !c->awoken_() || !(c->GetType().messageMask & kMsgOnJointBreak)) continue;
+            Runtime::Guarded(c, [c, force] { c->OnJointBreak(force); });
+        }
         if (br.joint) Object::Destroy(br.joint);
     }
+    // Exits first, then enters and stays, each in pair order. Handlers may destroy, deactivate or
+    // disable what the later messages name: each message checks its pair again.
+    std::vector<PairState> exits;
+    exits.swap(exits_);
     std::vector<PendingEvent> events;
     events.swap(events_);
-    // Exits first, then enters and stays, each in pair order.
-    std::stable_sort(events.begin(), events.end(), [](const PendingEvent& x, const PendingEvent& y) {
-        return (x.kind == EventKind::Exit) > (y.kind == EventKind::Exit);
-    });
-    std::vector<Ref<GameObject>> recvA, recvB;
-    for (auto& e : events) {
-        const PairState& p = e.pair;
-        Receivers(p.ca, p.ra, recvA);
-        Receivers(p.cb, p.rb, recvB);
-        if (p.trigger) {
-            uint64_t bit = e.kind == EventKind::Enter ? kMsgOnTriggerEnter
-                         : e.kind == EventKind::Stay  ? kMsgOnTriggerStay
-                                                      : kMsgOnTriggerExit;
-            auto send = [&](const std::vector<Ref<GameObject>>& to, const Ref<Collider>& other) {
-                SendTo(to, bit, [&](Component* c) {
-                    if (e.kind == EventKind::Enter) c->OnTriggerEnter(other);
-                    else if (e.kind == EventKind::Stay) c->OnTriggerStay(other);
-                    else c->OnTriggerExit(other);
-                });
-            };
-            send(recvA, p.cb);
-            send(recvB, p.ca);
-        } else {
-            uint64_t bit = e.kind == EventKind::Enter ? kMsgOnCollisionEnter
-                         : e.kind == EventKind::Stay  ? kMsgOnCollisionStay
-                                                      : kMsgOnCollisionExit;
-            auto send = [&](const std::vector<Ref<GameObject>>& to, bool fromA) {
-                Collision col = MakeCollision(p, fromA);
-                if (e.kind == EventKind::Exit) col.contacts.clear();
-                SendTo(to, bit, [&](Component* c) {
-                    if (e.kind == EventKind::Enter) c->OnCollisionEnter(col);
-                    else if (e.kind == EventKind::Stay) c->OnCollisionStay(col);
-                    else c->OnCollisionExit(col);
-                });
-            };
-            send(recvA, true);
-            send(recvB, false);
-        }
-    }
+    for (const PairState& p : exits) Deliver(p, EventKind::Exit);
+    for (const PendingEvent& e : events) Deliver(pairs_[size_t(e.pair)], e.kind);
+    // Keep the buffers for the next step.
+    exits.clear();
+    events.clear();
+    if (exits_.empty()) exits_.swap(exits);
+    if (events_.empty()) events_.swap(events);
 }
 
 }  // namespace engine::physics

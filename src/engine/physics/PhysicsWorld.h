@@ -4,7 +4,6 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <map>
 #include <memory>
 #include <set>
 #include <utility>
@@ -31,7 +30,10 @@ inline constexpr float kContactOffset = 0.01f;
 // What a collider's shape was built from; a change rebuilds it.
 struct ShapeKey {
     int kind = -1;  // 0 box, 1 sphere, 2 capsule, 3 mesh
-    float v[10] = {};
+    // The component's own numbers: box centre and size; sphere centre and radius; capsule centre,
+    // radius, height and direction; mesh convex flag.
+    float params[6] = {};
+    Vector3 scale;  // lossy scale of the transform
     const void* mesh = nullptr;
     unsigned meshVersion = 0;
     bool operator==(const ShapeKey& o) const;
@@ -40,7 +42,14 @@ struct ShapeKey {
 struct ColliderRec {
     Collider* collider = nullptr;  // null: free slot
     Ref<Collider> ref;
+    Transform* transform = nullptr;  // the collider's, valid while registered
     int order = 0;  // instance id: creation order
+    int kind = -1;  // as ShapeKey::kind
+    // Grows with every registration: a pair remembers it, so a collider switched off (and maybe
+    // on again) ends its pairs without an exit.
+    uint32_t serial = 0;
+    // Grows when the collider moves to another body or becomes a trigger: its pairs end with an exit.
+    uint32_t epoch = 0;
     ShapeKey key;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
@@ -50,14 +59,20 @@ struct ColliderRec {
     std::unique_ptr<btCollisionObject> object;  // static colliders and triggers
     int body = -1;   // attached rigidbody record
     int child = -1;  // index in the body's compound
+    int watch = -1;  // the record of its transform's watch
     btTransform local = btTransform::getIdentity();  // shape pose relative to the body
     btTransform pose = btTransform::getIdentity();   // world pose of the shape
-    Vector3 lastPos, lastScale;
-    Quaternion lastRot;
     int layer = 0;
     bool trigger = false;
-    bool built = false;
+    bool attached = false;  // body, trigger flag and Bullet object set up
+    uint8_t dirty = 0;      // DirtyPose | DirtyAttach, while listed in dirtyColliders_
+    // Message mask of the components its messages go to, cached for one step.
+    uint64_t listenMask = 0;
+    uint64_t listenStamp = 0;
 };
+
+inline constexpr uint8_t kDirtyPose = 1;    // pose or shape data may have changed
+inline constexpr uint8_t kDirtyAttach = 2;  // the body it moves with or its trigger flag may have changed
 
 class KinematicMotionState : public btMotionState {
 public:
@@ -69,7 +84,9 @@ public:
 struct BodyRec {
     Rigidbody* rb = nullptr;
     Ref<Rigidbody> ref;
+    Transform* transform = nullptr;
     int order = 0;
+    int watch = -1;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btEmptyShape> empty;
     std::unique_ptr<btRigidBody> body;
@@ -83,7 +100,9 @@ struct BodyRec {
     float mass = -1;
     bool kinematic = false, gravity = true;
     int constraints = -1;
-    bool needsRebuild = true;
+    float drag = -1, angularDrag = -1, dampingDt = -1;
+    bool needsRebuild = false;  // listed in rebuildBodies_ while set
+    bool dirty = false;        // listed in dirtyBodies_ while set
     bool pendingMove = false, pendingRotate = false;
     Vector3 movePos;
     Quaternion moveRot;
@@ -102,11 +121,14 @@ struct JointRec {
 
 // A touching pair of colliders after a step; a has the lower creation order.
 struct PairState {
+    uint64_t key = 0;  // creation orders of a and b
     int a = -1, b = -1;
+    uint32_t serialA = 0, serialB = 0, epochA = 0, epochB = 0;
     Ref<Collider> ca, cb;
     Ref<Rigidbody> ra, rb;
     bool trigger = false;
-    std::vector<ContactPoint> contacts;  // as seen from a
+    uint64_t listenA = 0, listenB = 0;  // message masks of each side's receivers
+    int firstContact = 0, contactCount = 0;  // in the step's contact list, as seen from a
     Vector3 relativeVelocity;            // a minus b
     Vector3 impulse;                     // on a
 };
@@ -139,14 +161,18 @@ public:
     void RemoveBody(Rigidbody* rb);
     void AddJoint(Joint* j);
     void RemoveJoint(Joint* j);
-    void MarkStructure() { structureDirty_ = true; }
+    void MarkAttach(Collider* c);   // the trigger flag changed
+    void MarkBody(Rigidbody* rb, bool rebuild);  // settings changed; rebuild: centre of mass too
     void MarkShape(Collider* c);
     void MarkJoint(Joint* j);
+    void MarkMove(Rigidbody* rb);   // MovePosition/MoveRotation
     void FilterChanged();  // the layer matrix changed
     void FilterChanged(const Collider* a, const Collider* b);  // an ignore pair changed
+    // From the transform hook: t or one of its parents changed.
+    void TransformChanged(Transform& t);
 
-    // Brings Bullet up to date with components and transforms (cheap when nothing changed).
-    void Sync(bool force = false);
+    // Brings Bullet up to date with what changed since the last call (nothing to do: cheap).
+    void Sync();
     void Step(float dt);
     void DeliverMessages();
 
@@ -155,12 +181,15 @@ public:
     const ColliderRec* RecById(int id) const { return id >= 0 && id < int(colliders_.size()) && colliders_[size_t(id)].collider ? &colliders_[size_t(id)] : nullptr; }
     BodyRec* Body(const Rigidbody* rb);
     btRigidBody* BodyOf(const Rigidbody* rb);
+    const BodyRec& BodyById(int id) const { return bodies_[size_t(id)]; }
     btTransform ShapeWorldPose(const ColliderRec& r) const;
     int ColliderOfObject(const btCollisionObject* o, int childIndex) const;
     int ColliderOfShape(const btCollisionObject* o, const btCollisionShape* shape, int childIndex) const;
     bool CollidePair(int a, int b) const;
     bool ObjectsMayCollide(const btCollisionObject* a, const btCollisionObject* b) const;
     bool IsTriggerObject(const btCollisionObject* o) const;
+    // Whether the Bullet object holds more than one collider (a body's compound of several).
+    bool HoldsSeveral(const btCollisionObject* o) const;
     const std::vector<ColliderRec>& colliders() const { return colliders_; }
     btDiscreteDynamicsWorld* bt() { return world_.get(); }
     static Ref<Rigidbody> AttachedBody(const Collider* c);
@@ -169,11 +198,23 @@ public:
                               const btCollisionObjectWrapper* w1, int index1) const;
 
 private:
-    void RebuildStructure();
+    int AttachedBodyId(const ColliderRec& r) const;
+    int AcquireWatch(Transform* t);
+    void ReleaseWatch(int watch, int collider, bool body);
+    void MarkCollider(int id, uint8_t what);
+    void MarkBodyDirty(int id);
+    void MarkRebuild(int id);
+    void Attach(int id);
+    void Detach(ColliderRec& r);
+    void AttachSubtree(int body);
     void BuildShape(ColliderRec& r);
+    void MakeStandalone(int id);
     void RebuildBody(int id);
     void ApplyBodySettings(BodyRec& b);
-    void SyncPoses();
+    void SyncBodyPose(BodyRec& b);
+    void SyncColliderPose(ColliderRec& r);
+    void ScanColliders();
+    btTransform BodyPoseFromTransform(const BodyRec& b) const;
     void SyncJoints();
     void BuildJoint(JointRec& j);
     void DropJoint(JointRec& j);
@@ -181,9 +222,12 @@ private:
     void Bury(ColliderRec& r);
     void CollectPairs();
     void CheckJointBreaks();
-    void ForgetPairsOf(int colliderId);
     void CleanPairsOf(btCollisionObject* o);
-    btTransform BodyPoseFromTransform(const BodyRec& b) const;
+    uint64_t ListenMask(ColliderRec& r);
+    bool PairAlive(const PairState& p) const;
+    void Deliver(const PairState& p, EventKind kind);
+    template <class F>
+    void SendSide(const PairState& p, bool sideA, uint64_t bit, F&& call);
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -195,6 +239,7 @@ private:
     std::vector<ColliderRec> colliders_;
     std::vector<int> freeColliders_;
     std::vector<int> pendingFreeColliders_;
+    uint32_t nextSerial_ = 0;
     // Shapes replaced or removed since the last sync, kept until no compound refers to them.
     struct Grave {
         std::unique_ptr<btCollisionShape> shape;
@@ -207,17 +252,41 @@ private:
     std::vector<int> freeBodies_;
     std::vector<JointRec> joints_;
     std::vector<int> freeJoints_;
+    bool jointsDirty_ = false;
 
-    bool structureDirty_ = true;
-    bool posesDirty_ = true;
-    uint64_t seenTransformChanges_ = ~0ull;
+    // Transforms that colliders or bodies sit on; a transform's tag is its watch index + 1.
+    struct Watch {
+        Transform* transform = nullptr;  // null: free
+        std::vector<int> colliders;
+        int body = -1;
+    };
+    std::vector<Watch> watches_;
+    std::vector<int> freeWatches_;
+    const Transform* writingBack_ = nullptr;  // the step writes this body's pose: no need to hear of it
 
-    std::map<std::pair<int, int>, PairState> pairs_;  // by creation orders
+    std::vector<int> dirtyColliders_;
+    std::vector<int> dirtyBodies_;
+    std::vector<int> rebuildBodies_;
+    std::vector<int> newBodies_;  // added since the last sync: colliders below them may move over
+
+    uint64_t stepCount_ = 0;
+    std::vector<PairState> pairs_;      // touching pairs that someone listens to, sorted by key
+    std::vector<PairState> nextPairs_;  // the step's, as the manifolds give them
+    std::vector<PairState> sorted_;
+    std::vector<ContactPoint> contacts_;        // the last step's, for pairs_
+    struct PairSlot {
+        uint64_t key;
+        int index;
+        bool operator<(const PairSlot& o) const { return key < o.key || (key == o.key && index < o.index); }
+    };
+    std::vector<PairSlot> pairSlots_;
     struct PendingEvent {
         EventKind kind;
-        PairState pair;
+        int pair;  // in pairs_ (enter, stay) or exits_ (exit)
     };
     std::vector<PendingEvent> events_;
+    std::vector<PairState> exits_;
+    std::vector<Ref<Component>> scratch_;
     struct BreakEvent {
         Ref<Joint> joint;
         float force;

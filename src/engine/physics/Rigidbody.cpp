@@ -41,7 +41,7 @@ void Rigidbody::OnDestroy() {
 }
 
 void Rigidbody::Changed() {
-    if (World* w = World::IfExists()) w->MarkStructure();
+    if (World* w = World::IfExists()) w->MarkBody(this, false);
 }
 
 void Rigidbody::set_mass(float m) { mass_ = m < 1e-7f ? 1e-7f : m; }
@@ -88,19 +88,11 @@ Vector3 Rigidbody::centerOfMass() const {
 void Rigidbody::set_centerOfMass(const Vector3& c) {
     com_ = c;
     comSet_ = true;
-    if (World* w = World::IfExists())
-        if (physics::BodyRec* b = w->Body(this)) {
-            b->needsRebuild = true;
-            w->MarkStructure();
-        }
+    if (World* w = World::IfExists()) w->MarkBody(this, true);
 }
 void Rigidbody::ResetCenterOfMass() {
     comSet_ = false;
-    if (World* w = World::IfExists())
-        if (physics::BodyRec* b = w->Body(this)) {
-            b->needsRebuild = true;
-            w->MarkStructure();
-        }
+    if (World* w = World::IfExists()) w->MarkBody(this, true);
 }
 Vector3 Rigidbody::worldCenterOfMass() const {
     Transform* t = transform().get();
@@ -137,6 +129,7 @@ void Rigidbody::MovePosition(const Vector3& p) {
     }
     b->pendingMove = true;
     b->movePos = p;
+    w->MarkMove(this);
 }
 void Rigidbody::MoveRotation(const Quaternion& q) {
     World* w = World::IfExists();
@@ -147,6 +140,7 @@ void Rigidbody::MoveRotation(const Quaternion& q) {
     }
     b->pendingRotate = true;
     b->moveRot = Quaternion::Normalize(q);
+    w->MarkMove(this);
 }
 
 namespace {

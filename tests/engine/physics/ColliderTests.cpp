@@ -43,30 +43,70 @@ TEST_F(TriggerTest, EnterThenStayOnEveryFixedStepThenExitOnLeaving) {
     EXPECT_EQ(volumeLog->Count("TriggerStay Visitor"), 5);
 }
 
-TEST_F(TriggerTest, ExitWhenTheTriggerIsDisabledDeactivatedOrDestroyed) {
-    enum Way { Disable, Deactivate, Destroy };
-    for (Way way : {Disable, Deactivate, Destroy}) {
-        player.reset();
-        player = std::make_unique<Player>();
-        SetUpVolume();
-        Step(3, 0.02f);
-        ASSERT_EQ(visitorLog->Count("TriggerEnter Volume"), 1);
-        if (way == Disable) volume->set_enabled(false);
-        if (way == Deactivate) volume->gameObject()->SetActive(false);
-        if (way == Destroy) Object::Destroy(volume->gameObject());
-        Step(3, 0.02f);
-        const char* expected = way == Destroy ? "TriggerExit <gone>" : "TriggerExit Volume";
-        EXPECT_EQ(visitorLog->Count(expected), 1) << int(way);
-        // Destruction waits for the end of the frame, so one more step still sees the volume.
-        EXPECT_EQ(visitorLog->Count("TriggerStay Volume"), way == Destroy ? 3 : 2) << int(way);
-        if (way == Disable) {
-            // The volume's own object is still active and hears the exit too.
-            EXPECT_EQ(volumeLog->Count("TriggerExit Visitor"), 1);
-            volume->set_enabled(true);
-            Step(1, 0.02f);
-            EXPECT_EQ(visitorLog->Count("TriggerEnter Volume"), 2);
-        }
-    }
+// A collider that goes away inside a trigger, or off a floor, ends its pairs silently: the
+// game's volumes run their own exit handling from OnDisable and prune destroyed occupants.
+TEST_F(TriggerTest, NoExitWhenEitherColliderIsDisabledDeactivatedOrDestroyed) {
+    enum Way { Disable, Deactivate, Destroy, DestroyNow };
+    for (bool trigger : {true, false})
+        for (bool hostGoes : {true, false})
+            for (Way way : {Disable, Deactivate, Destroy, DestroyNow}) {
+                SCOPED_TRACE(std::string(trigger ? "trigger" : "collision") + (hostGoes ? ", host" : ", visitor") +
+                             " way " + std::to_string(int(way)));
+                player.reset();
+                player = std::make_unique<Player>();
+                Ref<BoxCollider> host = MakeBox("Host", {0, -0.5f, 0}, {20, 1, 20});
+                host->set_isTrigger(trigger);
+                Ref<BoxCollider> visitor = MakeBox("Visitor", {0, trigger ? 0.0f : 0.5f, 0}, {1, 1, 1});
+                Ref<Rigidbody> rb = visitor->gameObject()->AddComponent<Rigidbody>();
+                rb->set_isKinematic(trigger);
+                Ref<MessageLog> hostLog = host->gameObject()->AddComponent<MessageLog>();
+                Ref<MessageLog> visitorLog = visitor->gameObject()->AddComponent<MessageLog>();
+                const std::string enter = trigger ? "TriggerEnter " : "CollisionEnter ";
+                const std::string exit = trigger ? "TriggerExit " : "CollisionExit ";
+                Step(3, 0.02f);
+                ASSERT_EQ(visitorLog->Count(enter + "Host"), 1);
+                ASSERT_EQ(hostLog->Count(enter + "Visitor"), 1);
+                Ref<BoxCollider> going = hostGoes ? host : visitor;
+                switch (way) {
+                    case Disable: going->set_enabled(false); break;
+                    case Deactivate: going->gameObject()->SetActive(false); break;
+                    case Destroy: Object::Destroy(going->gameObject()); break;
+                    case DestroyNow: Object::DestroyImmediate(going->gameObject()); break;
+                }
+                Step(3, 0.02f);
+                if (trigger && hostGoes) {
+                    // Destruction waits for the end of the frame, so one more step still sees the volume.
+                    EXPECT_EQ(visitorLog->Count("TriggerStay Host"), way == Destroy ? 3 : 2);
+                }
+                for (const Ref<MessageLog>& log : {hostLog, visitorLog}) {
+                    if (!log) continue;
+                    for (const std::string& e : log->events) EXPECT_NE(e.rfind(exit, 0), 0u) << e;
+                }
+                if (way == Disable || way == Deactivate) {
+                    if (way == Disable) going->set_enabled(true);
+                    else going->gameObject()->SetActive(true);
+                    if (!trigger) visitor->transform()->set_position({0, 0.5f, 0});  // back on the floor
+                    Step(1, 0.02f);
+                    EXPECT_EQ(visitorLog->Count(enter + "Host"), 2);
+                    EXPECT_EQ(hostLog->Count(enter + "Visitor"), 2);
+                }
+            }
+}
+
+// A pair that ends while both colliders stay in the world still sends its exit: here the visitor
+// turns into a trigger, a new kind of pair.
+TEST_F(TriggerTest, ExitWhenTheColliderTurnsIntoATrigger) {
+    Ref<BoxCollider> volume = MakeBox("Volume", {0, 0, 0}, {4, 4, 4});
+    volume->set_isTrigger(true);
+    Ref<MessageLog> volumeLog = volume->gameObject()->AddComponent<MessageLog>();
+    Ref<BoxCollider> visitor = MakeBox("Visitor", {0, 0, 0}, {1, 1, 1});
+    visitor->gameObject()->AddComponent<Rigidbody>()->set_isKinematic(true);
+    Step(1, 0.02f);
+    ASSERT_EQ(volumeLog->Count("TriggerEnter Visitor"), 1);
+    visitor->set_isTrigger(true);
+    Step(1, 0.02f);
+    EXPECT_EQ(volumeLog->Count("TriggerExit Visitor"), 1);
+    EXPECT_EQ(volumeLog->Count("TriggerEnter Visitor"), 2);
 }
 
 TEST_F(TriggerTest, NoMessagesWithoutARigidbodyOrAcrossIgnoredPairs) {

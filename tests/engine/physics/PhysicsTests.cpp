@@ -80,6 +80,22 @@ TEST_F(PhysicsQueryTest, CastStartingInsideAColliderFollowsTheEngine) {
     EXPECT_EQ(spheres[1].collider, farBox);
 }
 
+TEST_F(PhysicsQueryTest, LayerMasksPickCollidersInsideOneBody) {
+    // A body of two colliders on different layers: a mask sees only its own.
+    Ref<GameObject> body = GameObject::Create("Body");
+    body->AddComponent<Rigidbody>()->set_isKinematic(true);
+    Ref<BoxCollider> front = MakeBox("Front", {3, 0, 0}, {1, 1, 1}, 8);
+    Ref<BoxCollider> back = MakeBox("Back", {6, 0, 0}, {1, 1, 1}, 9);
+    front->transform()->SetParent(body->transform());
+    back->transform()->SetParent(body->transform());
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::right, hit, 100, 1 << 9));
+    EXPECT_EQ(hit.collider, back);
+    EXPECT_EQ(hit.rigidbody(), body->GetComponent<Rigidbody>());
+    EXPECT_EQ(Physics::OverlapSphere({4.5f, 0, 0}, 2.0f, 1 << 8), (std::vector<Ref<Collider>>{front}));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::right, hit, 100, 1 << 10));
+}
+
 TEST_F(PhysicsQueryTest, DegenerateQueriesHitNothing) {
     TwoBoxes();
     struct Case {
