@@ -122,6 +122,7 @@ private:
     bool started = false;
     bool enabledState = false;  // OnEnable delivered and not yet OnDisable
     bool startQueued = false;
+    bool destroyDelivered = false;  // OnDestroy delivered (or never due)
     int listIndex[5] = {-1, -1, -1, -1, -1};  // positions in the frame's per-message lists
 };
 

@@ -120,13 +120,12 @@ template <class T>
 Ref<T> GameObject::AddComponent() {
     return AddComponent(T::StaticType()).template As<T>();
 }
+// Like the engine, a component is found until it is gone: one that Destroy is due to take at
+// the end of the frame, or whose OnDisable/OnDestroy is running, is still there.
 template <class T>
 Ref<T> GameObject::GetComponent() const {
-    const TypeInfo& t = T::StaticType();
-    for (Component* c : components_list)
-        if (!c->IsDestroyPending() || true)
-            if (c->GetType().IsA(t)) return Ref<T>(static_cast<T*>(c));
-    return Ref<T>();
+    Component* c = GetComponent(T::StaticType()).get();
+    return c ? Ref<T>(static_cast<T*>(c)) : Ref<T>();
 }
 template <class T>
 std::vector<Ref<T>> GameObject::GetComponents() const {
