@@ -78,7 +78,6 @@ void Component::SetEnabledFlag(bool e) {
 
 void Behaviour::Reflect(Reflector& r) {
     Component::Reflect(r);
-    // Written straight into the flag: files load before the object wakes.
     r.Field("m_Enabled", enabledFlagRef());
 }
 

@@ -29,7 +29,7 @@ void GameObject::Reflect(Reflector& r) {
     Object::Reflect(r);
     r.Field("m_TagString", tag_);
     r.Field("m_Layer", layer_);
-    r.Field("m_IsActive", activeSelf_);
+    r.Field("m_IsActive", activeField_);
     r.Field("m_IsStatic", isStatic_);
 }
 

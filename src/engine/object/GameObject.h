@@ -100,6 +100,9 @@ private:
     int layer_ = 0;
     bool isStatic_ = false;
     bool activeSelf_ = true;
+    // The serialised form of activeSelf ("m_IsActive"): reflection writes it through SetActive.
+    SwitchField activeField_{&activeSelf_, this,
+                             [](Object* o, bool on) { static_cast<GameObject*>(o)->SetActive(on); }};
     bool activeInHierarchy_ = false;
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;

@@ -232,6 +232,16 @@ private:
     uint32_t generation_ = 0;
 };
 
+// A serialised switch whose change has effects (a component's enabled flag, an object's
+// active flag). Reflection reads it plainly, but every write (scene data loaded into live
+// objects, the console, the inspector, animation curves, copies) goes through the owner's
+// setter, so OnEnable/OnDisable and the frame's lists follow as they do for the setter.
+struct SwitchField {
+    bool* value;
+    Object* owner;
+    void (*set)(Object* owner, bool on);
+};
+
 template <class T, class... Args>
 Ref<T> Object::CreateObject(Args&&... args) {
     auto obj = std::make_unique<T>(std::forward<Args>(args)...);

@@ -309,7 +309,9 @@ TEST_F(DestructionInCallbacks, PassesGoOnWithTheLivingAndTheDyingHearOnce) {
             EXPECT_EQ(total["OnDestroy"], dead ? total["Awake"] : 0) << n;
             const bool on = !dead && probes[n]->isActiveAndEnabled();
             EXPECT_EQ(total["OnEnable"] - total["OnDisable"], on ? 1 : 0) << n;
-            if (on) EXPECT_EQ(gSeen[n]["Update"], 1) << n << " is alive but missed Update";
+            if (on) {
+                EXPECT_EQ(gSeen[n]["Update"], 1) << n << " is alive but missed Update";
+            }
         }
     }
 }

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/Animator.h"
+#include "engine/scene/Runtime.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -51,6 +53,44 @@ public:
     bool spawned = false;
 };
 
+// A message method next to an overload of the same name, and a method that only hides the
+// message's name with another parameter list.
+class Overloaded : public MonoBehaviour {
+    ENGINE_COMPONENT(Overloaded, MonoBehaviour)
+public:
+    void Update() override {}
+    void Update(float) {}
+};
+class Hiding : public MonoBehaviour {
+    ENGINE_COMPONENT(Hiding, MonoBehaviour)
+public:
+    void Update(float) {}
+};
+// Keeps its override private; the subclass still has it.
+class PrivateLate : public MonoBehaviour {
+    ENGINE_COMPONENT(PrivateLate, MonoBehaviour)
+    void LateUpdate() override {}
+};
+class InheritsLate : public PrivateLate {
+    ENGINE_COMPONENT(InheritsLate, PrivateLate)
+};
+
+// Static hooks registered out of priority order; they record only while a test listens.
+std::vector<std::string>* gHookLog = nullptr;
+void HookSays(const char* what) {
+    if (gHookLog) gHookLog->push_back(what);
+}
+const bool kOrderHooks = [] {
+    Runtime::AddStaticHook(FramePhase::EndOfFrame, [] { HookSays("default"); });
+    Runtime::AddStaticHook(FramePhase::EndOfFrame, 300, [] { HookSays("300"); });
+    Runtime::AddStaticHook(FramePhase::EndOfFrame, 100, [] {
+        HookSays("100 throws");
+        if (gHookLog) throw InvalidOperationException("hook fault");
+    });
+    Runtime::AddStaticHook(FramePhase::EndOfFrame, 100, [] { HookSays("100 second"); });
+    return true;
+}();
+
 int Count(const std::string& entry) {
     int n = 0;
     for (auto& e : gLog) n += e == entry;
@@ -75,6 +115,28 @@ TEST_F(Lifecycle, MessageMaskHoldsOnlyOverriddenMessages) {
     EXPECT_FALSE(rec & kMsgOnGUI);
     EXPECT_TRUE(Recorder::StaticType().IsA(MonoBehaviour::StaticType()));
     EXPECT_EQ(TypeRegistry::Find("Recorder"), &Recorder::StaticType());
+}
+
+TEST_F(Lifecycle, MessagesAreFoundByExactSignature) {
+    EXPECT_TRUE(Overloaded::StaticType().messageMask & kMsgUpdate);
+    EXPECT_EQ(Hiding::StaticType().messageMask, 0u);
+    EXPECT_FALSE(Animator::StaticType().messageMask & kMsgUpdate);  // Update(float) steps it by hand
+    EXPECT_TRUE(Animator::StaticType().messageMask & kMsgOnEnable);
+    EXPECT_EQ(InheritsLate::StaticType().messageMask, uint64_t(kMsgLateUpdate));
+    auto go = GameObject::Create("a");
+    go->AddComponent<Hiding>();
+    go->AddComponent<Animator>();
+    EXPECT_EQ(Runtime::Get().CountBehaviours(Runtime::kUpdate), 0u);
+}
+
+TEST_F(Lifecycle, HooksRunByPriorityAndAThrowingHookStopsNoOther) {
+    (void)kOrderHooks;
+    std::vector<std::string> log;
+    gHookLog = &log;
+    Step();
+    gHookLog = nullptr;
+    EXPECT_EQ(log, (std::vector<std::string>{"100 throws", "100 second", "300", "default"}));
+    EXPECT_TRUE(Debug::Contains("hook fault"));
 }
 
 TEST_F(Lifecycle, NewObjectAwakesAtOnceAndStartsBeforeFirstUpdate) {

@@ -64,6 +64,7 @@ TEST_F(RefTest, DestroyingAComponentLeavesTheObject) {
     auto go = GameObject::Create("a");
     auto p = go->AddComponent<Payload>();
     Object::Destroy(p);
+    EXPECT_TRUE(go->GetComponent<Payload>() == p);  // still there until the frame ends
     Step();
     EXPECT_FALSE(bool(p));
     EXPECT_TRUE(bool(go));
