@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "engine/animation/Animator.h"
+#include "engine/io/Application.h"
 #include "engine/scene/Runtime.h"
+#include "engine/scene/SceneManager.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -73,6 +75,13 @@ class PrivateLate : public MonoBehaviour {
 };
 class InheritsLate : public PrivateLate {
     ENGINE_COMPONENT(InheritsLate, PrivateLate)
+};
+
+// Unloads the level it belongs to when it is destroyed (by that very unload, say).
+class UnloadsItsLevel : public MonoBehaviour {
+    ENGINE_COMPONENT(UnloadsItsLevel, MonoBehaviour)
+public:
+    void OnDestroy() override { Application::UnloadLevel(7); }
 };
 
 // Static hooks registered out of priority order; they record only while a test listens.
@@ -340,4 +349,17 @@ TEST_F(Lifecycle, FindByNamePathAndTag) {
     b->SetActive(false);
     EXPECT_FALSE(GameObject::Find("Handle").IsSet());  // inactive objects are not found
     EXPECT_TRUE(GameObject::FindGameObjectsWithTag("Player").empty());
+}
+
+TEST_F(Lifecycle, UnloadingALevelFromItsOwnObjectsOnDestroyIsIgnored) {
+    Runtime& rt = Runtime::Get();
+    Scene* kept = rt.ActiveScene();
+    rt.SetActiveScene(rt.CreateScene("Level", 7));
+    GameObject::Create("a")->AddComponent<UnloadsItsLevel>();
+    GameObject::Create("b")->AddComponent<Recorder>()->id = "b";
+    rt.SetActiveScene(kept);
+    EXPECT_TRUE(Application::UnloadLevel(7));
+    EXPECT_EQ(Count("b.OnDestroy"), 1);
+    EXPECT_EQ(SceneManager::FindLoaded(7), nullptr);
+    EXPECT_FALSE(Application::UnloadLevel(7));
 }
