@@ -19,8 +19,9 @@ animation::EnabledList<Animation>& Enabled() {
 }
 
 const bool kHooksInstalled = [] {
-    Runtime::AddStaticHook(FramePhase::Animation, [] { Animation::StepAll(false, Time::deltaTime()); });
-    Runtime::AddStaticHook(FramePhase::FixedStep, [] { Animation::StepAll(true, Time::fixedDeltaTime()); });
+    Runtime::AddStaticHook(FramePhase::Animation, kHookAnimation, [] { Animation::StepAll(false, Time::deltaTime()); });
+    Runtime::AddStaticHook(FramePhase::FixedStep, kHookAnimationPhysics,
+                           [] { Animation::StepAll(true, Time::fixedDeltaTime()); });
     return true;
 }();
 
@@ -340,9 +341,13 @@ void Animation::Step(float deltaTime) {
         }
     }
     Apply();
+    // Receivers may destroy this component or its object: stop with it.
+    Ref<Animation> self(this);
     Ref<GameObject> go(owner_());
-    for (const auto& e : fire)
+    for (const auto& e : fire) {
+        if (!self) return;
         if (GameObject* g = go.get()) animation::SendEvent(*g, e);
+    }
 }
 
 }  // namespace engine

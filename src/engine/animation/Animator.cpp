@@ -32,11 +32,11 @@ animation::EnabledList<Animator>& Enabled() {
 }
 
 const bool kHooksInstalled = [] {
-    Runtime::AddStaticHook(FramePhase::Animation, [] {
+    Runtime::AddStaticHook(FramePhase::Animation, kHookAnimators, [] {
         Animator::StepAll(AnimatorUpdateMode::Normal, Time::deltaTime());
         Animator::StepAll(AnimatorUpdateMode::UnscaledTime, Time::unscaledDeltaTime());
     });
-    Runtime::AddStaticHook(FramePhase::FixedStep,
+    Runtime::AddStaticHook(FramePhase::FixedStep, kHookAnimatorPhysics,
                            [] { Animator::StepAll(AnimatorUpdateMode::AnimatePhysics, Time::fixedDeltaTime()); });
     return true;
 }();
@@ -49,20 +49,6 @@ const AnimatorStateCurve* CurveFor(const AnimatorState& s, int param) {
     for (const auto& c : s.curves)
         if (c.parameterIndex == param) return &c;
     return nullptr;
-}
-
-// Components of the object that override `bit` and are enabled, in order.
-template <class F>
-void DeliverToOwnComponents(GameObject* go, uint64_t bit, F&& call) {
-    bool any = false;
-    for (Component* c : go->components_())
-        if ((c->GetType().messageMask & bit) && c->enabledState_()) any = true;
-    if (!any) return;
-    std::vector<Ref<Component>> targets;
-    for (Component* c : go->components_())
-        if ((c->GetType().messageMask & bit) && c->enabledState_()) targets.emplace_back(c);
-    for (auto& t : targets)
-        if (Component* c = t.get()) Runtime::Guarded(c, [&] { call(c); });
 }
 
 }  // namespace
@@ -625,10 +611,11 @@ void Animator::ComputeRootMotion(const AnimatorController& c, float dt) {
     rootPosition_ = tr->position() + deltaPosition_;
     rootRotation_ = rot * deltaRotation_;
     bool handled = false;
-    DeliverToOwnComponents(owner_(), kMsgOnAnimatorMove, [&](Component* comp) {
+    Runtime::DeliverOnObject(owner_(), kMsgOnAnimatorMove, [&](Component* comp) {
         handled = true;
         comp->OnAnimatorMove();
     });
+    // Handled: the handlers may have destroyed this animator, so nothing more is touched.
     if (!handled && applyRootMotion_) ApplyBuiltinRootMotion();
 }
 
@@ -637,30 +624,42 @@ void Animator::ApplyBuiltinRootMotion() {
     owner_()->transformPtr_()->SetPositionAndRotation(rootPosition_, rootRotation_);
 }
 
-void Animator::RunIK(const AnimatorController& c) {
-    for (size_t li = 0; li < c.layers.size(); ++li)
-        if (c.layers[li].iKPass)
-            DeliverToOwnComponents(owner_(), kMsgOnAnimatorIK, [&](Component* comp) { comp->OnAnimatorIK(int(li)); });
+bool Animator::RunIK(const AnimatorController& c) {
+    Ref<Animator> self(this);
+    for (size_t li = 0; li < c.layers.size(); ++li) {
+        if (!c.layers[li].iKPass) continue;
+        Runtime::DeliverOnObject(owner_(), kMsgOnAnimatorIK, [&](Component* comp) { comp->OnAnimatorIK(int(li)); });
+        if (!StillStepping(self, &c)) return false;
+    }
+    return true;
+}
+
+bool Animator::StillStepping(const Ref<Animator>& self, const AnimatorController* c) {
+    // A handler may destroy this animator or swap its controller mid-step.
+    const Animator* a = self.get();
+    return a && a->bound_ == c && a->boundRef_ && a->boundRef_ == a->controller_;
 }
 
 void Animator::Update(float deltaTime) {
     const AnimatorController* c = Bound();
     if (!c) return;
+    Ref<Animator> self(this);
     float dt = deltaTime * speed_;
     eventScratch_.clear();
     for (size_t li = 0; li < c->layers.size(); ++li) StepLayer(c->layers[li], layers_[li], dt, eventScratch_);
     WriteCurves(*c);
-    ComputeRootMotion(*c, dt);
-    RunIK(*c);
-    if (eventScratch_.empty()) return;
-    // Copies: a receiver may swap or destroy the controller.
+    // Copies before any handler runs: a receiver may swap or destroy the controller.
     std::vector<AnimationEvent> fire;
     fire.reserve(eventScratch_.size());
     for (const auto& q : eventScratch_) fire.push_back(*q.event);
     eventScratch_.clear();
+    ComputeRootMotion(*c, dt);
+    if (!StillStepping(self, c) || !RunIK(*c)) return;
     Ref<GameObject> go(owner_());
-    for (const auto& e : fire)
+    for (const auto& e : fire) {
+        if (!self) return;
         if (GameObject* g = go.get()) animation::SendEvent(*g, e);
+    }
 }
 
 void Animator::FireEvent(const AnimationEvent& e) { animation::SendEvent(*owner_(), e); }

@@ -274,7 +274,9 @@ private:
     void StepLayer(const AnimatorControllerLayer& l, LayerRun& run, float dt, std::vector<QueuedEvent>& events);
     void WriteCurves(const AnimatorController& c);
     void ComputeRootMotion(const AnimatorController& c, float dt);
-    void RunIK(const AnimatorController& c);
+    // False once a handler destroyed the animator or swapped its controller.
+    bool RunIK(const AnimatorController& c);
+    static bool StillStepping(const Ref<Animator>& self, const AnimatorController* c);
     AnimatorStateInfo Info(int layer, bool next) const;
     void ResolveBones() const;
 

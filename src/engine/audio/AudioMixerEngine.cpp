@@ -14,9 +14,13 @@ namespace {
 // Calls OnAudioFilterRead on the enabled components of `go` that implement it.
 void RunFilters(GameObject* go, float* data, int length, int channels) {
     if (!go) return;
-    const std::vector<Component*> components = go->components_();
-    for (Component* c : components) {
-        if (!(c->GetType().messageMask & kMsgOnAudioFilterRead)) continue;
+    // A filter may destroy the others (or its object): each is checked when its turn comes.
+    std::vector<Ref<Component>> filters;
+    for (Component* c : go->components_())
+        if (c->GetType().messageMask & kMsgOnAudioFilterRead) filters.emplace_back(c);
+    for (auto& ref : filters) {
+        Component* c = ref.get();
+        if (!c) continue;
         if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->enabled()) continue;
         Runtime::Guarded(c, [&] { c->OnAudioFilterRead(data, length, channels); });
     }
@@ -74,7 +78,7 @@ void AudioMixerEngine::Render(float* out, int frames) {
         if (!src->bypassEffects()) RunFilters(src->owner_(), voice.data(), int(n), channels);
         for (size_t i = 0; i < n; ++i) out[i] += voice[i];
     }
-    if (listener) RunFilters(listener->owner_(), out, int(n), channels);
+    if (AudioListener* l = listener.get()) RunFilters(l->owner_(), out, int(n), channels);
     for (size_t i = 0; i < n; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 

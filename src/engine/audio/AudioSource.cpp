@@ -58,11 +58,11 @@ void ResetAudio() {
 }
 
 const bool hooksInstalled = [] {
-    Runtime::AddStaticHook(FramePhase::Input, StepAudio);
-    Runtime::AddStaticHook(FramePhase::EndOfFrame, [] {
+    Runtime::AddStaticHook(FramePhase::PreUpdate, kHookAudioClock, StepAudio);
+    Runtime::AddStaticHook(FramePhase::EndOfFrame, kHookAudioOutput, [] {
         if (A().output) A().output->Pump();
     });
-    Runtime::AddStaticHook(FramePhase::Reset, ResetAudio);
+    Runtime::AddStaticHook(FramePhase::Reset, kHookResetAudio, ResetAudio);
     return true;
 }();
 

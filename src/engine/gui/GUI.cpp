@@ -219,10 +219,10 @@ bool Clickable(int id, const Rect& position) {
 }
 
 const bool g_hooks = [] {
-    Runtime::AddStaticHook(FramePhase::GUI, [] { GUI::RunEventPasses(); });
+    Runtime::AddStaticHook(FramePhase::GUI, kHookGuiEvents, [] { GUI::RunEventPasses(); });
     // Outside the pass there is no current event.
-    Runtime::AddStaticHook(FramePhase::Render, [] { Event::set_current(nullptr); });
-    Runtime::AddStaticHook(FramePhase::Reset, [] { GUI::Reset(); });
+    Runtime::AddStaticHook(FramePhase::Render, kHookGuiEventEnd, [] { Event::set_current(nullptr); });
+    Runtime::AddStaticHook(FramePhase::Reset, kHookResetGui, [] { GUI::Reset(); });
     return true;
 }();
 

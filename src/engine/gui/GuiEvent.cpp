@@ -45,8 +45,8 @@ void Enqueue(Event e) {
 }
 
 const bool g_hooks = [] {
-    Runtime::AddStaticHook(FramePhase::Input, [] { GuiInput::SampleFrame(); });
-    Runtime::AddStaticHook(FramePhase::Reset, [] { GuiInput::Reset(); });
+    Runtime::AddStaticHook(FramePhase::Input, kHookGuiInput, [] { GuiInput::SampleFrame(); });
+    Runtime::AddStaticHook(FramePhase::Reset, kHookResetGui, [] { GuiInput::Reset(); });
     return true;
 }();
 

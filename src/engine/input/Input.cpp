@@ -243,8 +243,8 @@ void ResetState() {
 }
 
 const bool hooksInstalled = [] {
-    Runtime::AddStaticHook(FramePhase::Input, [] { Input::Sample(); });
-    Runtime::AddStaticHook(FramePhase::Reset, [] { ResetState(); });
+    Runtime::AddStaticHook(FramePhase::Input, kHookInputDevices, [] { Input::Sample(); });
+    Runtime::AddStaticHook(FramePhase::Reset, kHookResetInput, [] { ResetState(); });
     return true;
 }();
 

@@ -26,8 +26,8 @@ MovieState& State() {
 }
 
 const bool kHooked = [] {
-    Runtime::AddStaticHook(FramePhase::Input, [] { Handheld::Update(); });
-    Runtime::AddStaticHook(FramePhase::Reset, [] {
+    Runtime::AddStaticHook(FramePhase::PreUpdate, kHookMovies, [] { Handheld::Update(); });
+    Runtime::AddStaticHook(FramePhase::Reset, kHookResetServices, [] {
         State().current.reset();
         State().requests.clear();
     });

@@ -54,7 +54,7 @@ public:
 
     static void Vibrate() {}
 
-    // The frame's check of the playing movie (the player runs it in its input phase).
+    // The frame's check of the playing movie (the player runs it before Update).
     static void Update();
     static void ResetForTests();
 };

@@ -26,10 +26,10 @@ SocialState& State() {
     return s;
 }
 
-// Answers go out at the start of the frame's input phase; a torn-down run drops them.
+// Answers go out after the frame's fixed steps, before Update; a torn-down run drops them.
 const bool kHooked = [] {
-    Runtime::AddStaticHook(FramePhase::Input, [] { Social::DeliverCallbacks(); });
-    Runtime::AddStaticHook(FramePhase::Reset, [] {
+    Runtime::AddStaticHook(FramePhase::PreUpdate, kHookSocialAnswers, [] { Social::DeliverCallbacks(); });
+    Runtime::AddStaticHook(FramePhase::Reset, kHookResetServices, [] {
         std::lock_guard lock(State().mutex);
         State().queue.clear();
     });

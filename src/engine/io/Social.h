@@ -1,8 +1,8 @@
 #pragma once
 // The achievements service, after Unity's Social API and its Game Center platform.
 //
-// Callbacks arrive on the main thread, at the start of the next frame's input phase (as the
-// platform's answers do), never inside the call that asked. Without a player running,
+// Callbacks arrive on the main thread in the next frame, after its fixed steps and before its
+// Update (as the platform's answers do), never inside the call that asked. Without a player running,
 // Social::DeliverCallbacks() hands them out. The active platform is replaceable: the default
 // is LocalSocialPlatform, which signs in at once and keeps progress in a JSON file under the
 // persistent data folder; ScriptedSocialPlatform lets tests choose every answer.

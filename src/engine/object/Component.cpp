@@ -70,14 +70,14 @@ void Component::BroadcastMessage(const std::string& method, std::any value, Send
 void Component::SetEnabledFlag(bool e) {
     if (enabledFlag_ == e) return;
     enabledFlag_ = e;
-    if (gameObject_ && !IsDestroyPending()) Runtime::Get().RefreshComponent(this);
+    // Until its destruction is under way a component still switches on and off.
+    if (gameObject_) Runtime::Get().RefreshComponent(this);
 }
 
 // ---- Behaviour -------------------------------------------------------------------------
 
 void Behaviour::Reflect(Reflector& r) {
     Component::Reflect(r);
-    // Written straight into the flag: files load before the object wakes.
     r.Field("m_Enabled", enabledFlagRef());
 }
 

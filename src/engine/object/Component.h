@@ -69,7 +69,6 @@ public:
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnDrawGizmos() {}
     virtual void OnDrawGizmosSelected() {}
-    virtual void OnValidate() {}
     virtual void Reset() {}
     virtual void OnLevelWasLoaded(int /*level*/) {}
     virtual void OnTriggerEnter(Ref<Collider> /*other*/) {}
@@ -89,16 +88,9 @@ public:
     virtual void OnPreCull() {}
     virtual void OnJointBreak(float /*breakForce*/) {}
     virtual void OnParticleCollision(Ref<GameObject> /*other*/) {}
-    virtual void OnTransformParentChanged() {}
-    virtual void OnTransformChildrenChanged() {}
     virtual void OnRenderObject() {}
     // Runs on the audio thread with interleaved samples.
     virtual void OnAudioFilterRead(float* /*data*/, int /*length*/, int /*channels*/) {}
-    virtual void OnMouseDown() {}
-    virtual void OnMouseUp() {}
-    virtual void OnMouseEnter() {}
-    virtual void OnMouseExit() {}
-    virtual void OnMouseOver() {}
 
     // Engine bookkeeping.
     GameObject* owner_() const { return gameObject_; }
@@ -111,17 +103,21 @@ protected:
     // Components that can be switched off (behaviours, colliders, renderers) use this.
     bool enabledFlag() const { return enabledFlag_; }
     void SetEnabledFlag(bool e);
-    bool& enabledFlagRef() { return enabledFlag_; }
+    // The serialised form of the flag ("m_Enabled"): reflection writes it through SetEnabledFlag.
+    SwitchField& enabledFlagRef() { return enabledField_; }
 
 private:
     friend class GameObject;
     friend class Runtime;
     GameObject* gameObject_ = nullptr;
     bool enabledFlag_ = true;
+    SwitchField enabledField_{&enabledFlag_, this,
+                              [](Object* o, bool on) { static_cast<Component*>(o)->SetEnabledFlag(on); }};
     bool awoken = false;
     bool started = false;
     bool enabledState = false;  // OnEnable delivered and not yet OnDisable
     bool startQueued = false;
+    bool destroyDelivered = false;  // OnDestroy delivered (or never due)
     int listIndex[5] = {-1, -1, -1, -1, -1};  // positions in the frame's per-message lists
 };
 

@@ -29,7 +29,7 @@ void GameObject::Reflect(Reflector& r) {
     Object::Reflect(r);
     r.Field("m_TagString", tag_);
     r.Field("m_Layer", layer_);
-    r.Field("m_IsActive", activeSelf_);
+    r.Field("m_IsActive", activeField_);
     r.Field("m_IsStatic", isStatic_);
 }
 
@@ -175,10 +175,16 @@ void NoReceiver(const std::string& method, SendMessageOptions options) {
 }
 void Broadcast(GameObject* go, const std::string& method, const std::any& value, bool& found) {
     if (!go->activeInHierarchy()) return;
+    Ref<GameObject> self(go);
     found |= Deliver(go, method, value);
-    std::vector<Ref<Transform>> kids(go->transformPtr_()->children_().begin(), go->transformPtr_()->children_().end());
-    for (auto& k : kids)
-        if (Transform* t = k.get()) Broadcast(t->owner_(), method, value, found);
+    if (!self) return;  // a receiver destroyed it (and so its children)
+    Transform* tr = go->transformPtr_();
+    std::vector<Ref<Transform>> kids(tr->children_().begin(), tr->children_().end());
+    for (auto& k : kids) {
+        if (!self) return;
+        // A child moved away meanwhile is no longer part of this broadcast.
+        if (Transform* t = k.get(); t && t->parentPtr_() == tr) Broadcast(t->owner_(), method, value, found);
+    }
 }
 }  // namespace
 

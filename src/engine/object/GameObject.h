@@ -100,6 +100,9 @@ private:
     int layer_ = 0;
     bool isStatic_ = false;
     bool activeSelf_ = true;
+    // The serialised form of activeSelf ("m_IsActive"): reflection writes it through SetActive.
+    SwitchField activeField_{&activeSelf_, this,
+                             [](Object* o, bool on) { static_cast<GameObject*>(o)->SetActive(on); }};
     bool activeInHierarchy_ = false;
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
@@ -120,13 +123,12 @@ template <class T>
 Ref<T> GameObject::AddComponent() {
     return AddComponent(T::StaticType()).template As<T>();
 }
+// Like the engine, a component is found until it is gone: one that Destroy is due to take at
+// the end of the frame, or whose OnDisable/OnDestroy is running, is still there.
 template <class T>
 Ref<T> GameObject::GetComponent() const {
-    const TypeInfo& t = T::StaticType();
-    for (Component* c : components_list)
-        if (!c->IsDestroyPending() || true)
-            if (c->GetType().IsA(t)) return Ref<T>(static_cast<T*>(c));
-    return Ref<T>();
+    Component* c = GetComponent(T::StaticType()).get();
+    return c ? Ref<T>(static_cast<T*>(c)) : Ref<T>();
 }
 template <class T>
 std::vector<Ref<T>> GameObject::GetComponents() const {

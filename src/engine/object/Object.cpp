@@ -35,10 +35,7 @@ void Object::Destroy(const Ref<Object>& obj, float delay) {
 }
 
 void Object::DestroyImmediate(const Ref<Object>& obj) {
-    if (Object* o = obj.get()) {
-        o->destroyPending_ = true;
-        Runtime::Get().DestroyNow(o);
-    }
+    if (Object* o = obj.get()) Runtime::Get().DestroyImmediate(o);
 }
 
 void Object::DontDestroyOnLoad(const Ref<Object>& obj) {

@@ -2,6 +2,7 @@
 // The root of every engine object, the registry that owns them, and Ref<T>, the handle
 // through which code holds an engine object it does not own.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -63,7 +64,10 @@ public:
     template <class T, class... Args>
     static Ref<T> CreateObject(Args&&... args);
 
+    // True from Destroy (or DestroyImmediate) until the object is gone.
     bool IsDestroyPending() const { return destroyPending_; }
+    // True while the engine is delivering the object's OnDisable/OnDestroy and freeing it.
+    bool destroying_() const { return destroying; }
 
     // Copies a game object's hierarchy (or the game object of a component, or an asset): the
     // copy is named "<name>(Clone)", references inside the copy point into it, references
@@ -108,6 +112,7 @@ private:
     uint32_t slot = 0;
     uint32_t generation = 0;
     bool destroyPending_ = false;
+    bool destroying = false;
 };
 
 // Owns every engine object. A slot's generation changes when its object goes, so a Ref
@@ -198,7 +203,17 @@ public:
     template <class U>
     bool operator!=(const Ref<U>& other) const { return !(*this == other); }
     bool operator==(const T* other) const { return get() == other; }
-    bool operator<(const Ref& other) const { return ptr_ < other.ptr_; }
+    // Ordering and hashing go by handle (slot, generation), never by address: an object made
+    // where a destroyed one lived is a different key.
+    bool operator<(const Ref& other) const {
+        return slot_ != other.slot_ ? slot_ < other.slot_ : generation_ < other.generation_;
+    }
+    // Same handle: true for two refs to one object, alive or destroyed (containers' equality).
+    template <class U>
+    bool SameHandle(const Ref<U>& other) const {
+        return slot_ == other.slot_ && generation_ == other.generation_;
+    }
+    uint64_t handleKey_() const { return (uint64_t(slot_) << 32) | generation_; }
 
 private:
     template <class U>
@@ -215,6 +230,16 @@ private:
     T* ptr_ = nullptr;
     uint32_t slot_ = 0;
     uint32_t generation_ = 0;
+};
+
+// A serialised switch whose change has effects (a component's enabled flag, an object's
+// active flag). Reflection reads it plainly, but every write (scene data loaded into live
+// objects, the console, the inspector, animation curves, copies) goes through the owner's
+// setter, so OnEnable/OnDisable and the frame's lists follow as they do for the setter.
+struct SwitchField {
+    bool* value;
+    Object* owner;
+    void (*set)(Object* owner, bool on);
 };
 
 template <class T, class... Args>
@@ -259,5 +284,11 @@ std::vector<Ref<T>> Object::FindObjectsOfType() {
 
 template <class T>
 struct std::hash<engine::Ref<T>> {
-    size_t operator()(const engine::Ref<T>& r) const noexcept { return std::hash<const void*>()(r.identity()); }
+    size_t operator()(const engine::Ref<T>& r) const noexcept { return std::hash<uint64_t>()(r.handleKey_()); }
+};
+// Hashed containers compare keys by handle too: engine equality makes every destroyed object
+// equal to null, which would let one dead key find another's entry.
+template <class T>
+struct std::equal_to<engine::Ref<T>> {
+    bool operator()(const engine::Ref<T>& a, const engine::Ref<T>& b) const noexcept { return a.SameHandle(b); }
 };

@@ -89,6 +89,20 @@ struct FieldTraits<bool> : PlainCopy<bool> {
     }
 };
 
+// Written through the owner's setter; a file loading into a sleeping object changes only the
+// flag, since the setter sends nothing before the object wakes.
+template <>
+struct FieldTraits<SwitchField> {
+    static std::string Name() { return "bool"; }
+    static Json Save(const SwitchField& f, const SaveContext&) { return *f.value; }
+    static void Load(SwitchField& f, const Json& j, const LoadContext& ctx) {
+        bool on = *f.value;
+        FieldTraits<bool>::Load(on, j, ctx);
+        f.set(f.owner, on);
+    }
+    static void Copy(SwitchField& d, const SwitchField& s, const CloneContext&) { d.set(d.owner, *s.value); }
+};
+
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> : PlainCopy<T> {
     static std::string Name() { return std::is_signed_v<T> ? "int" : "uint"; }

@@ -27,6 +27,10 @@ void Transform::SetParent(const Ref<Transform>& p, bool worldPositionStays) {
     Transform* newParent = p.get();
     if (p.IsSet() && !newParent) throw MissingReferenceException("SetParent: the new parent has been destroyed");
     if (newParent == parent_) return;
+    if (owner_()->destroying_() || (newParent && newParent->owner_()->destroying_())) {
+        Debug::LogError("Cannot set the parent of '" + owner_()->name() + "': it or its new parent is being destroyed.");
+        return;
+    }
     for (Transform* t = newParent; t; t = t->parent_)
         if (t == this) {
             Debug::LogError("Cannot set the parent of '" + owner_()->name() + "' to one of its own children.");

@@ -10,6 +10,7 @@
 namespace engine {
 
 class Object;
+class Component;
 struct MethodTable;
 
 // Engine messages a behaviour may override; a bit each in TypeInfo::messageMask.
@@ -28,7 +29,6 @@ enum Message : uint64_t {
     kMsgOnApplicationFocus = 1ull << 11,
     kMsgOnDrawGizmos = 1ull << 12,
     kMsgOnDrawGizmosSelected = 1ull << 13,
-    kMsgOnValidate = 1ull << 14,
     kMsgReset = 1ull << 15,
     kMsgOnLevelWasLoaded = 1ull << 16,
     kMsgOnTriggerEnter = 1ull << 17,
@@ -48,15 +48,8 @@ enum Message : uint64_t {
     kMsgOnPreCull = 1ull << 31,
     kMsgOnJointBreak = 1ull << 32,
     kMsgOnParticleCollision = 1ull << 33,
-    kMsgOnTransformParentChanged = 1ull << 34,
-    kMsgOnTransformChildrenChanged = 1ull << 35,
     kMsgOnRenderObject = 1ull << 36,
     kMsgOnAudioFilterRead = 1ull << 37,
-    kMsgOnMouseDown = 1ull << 38,
-    kMsgOnMouseUp = 1ull << 39,
-    kMsgOnMouseEnter = 1ull << 40,
-    kMsgOnMouseExit = 1ull << 41,
-    kMsgOnMouseOver = 1ull << 42,
 };
 
 struct TypeInfo {
@@ -92,30 +85,71 @@ std::string DottedName(const char* qualified);
 
 template <class T, class Base>
 TypeInfo MakeTypeInfo(const char* shortName, bool isComponent, uint64_t messageMask);
+
+// Message detection. MessageOf<decltype(&Component::Name)> holds the message's parameters;
+// Owner(&C::Name) deduces the class that declares a member of exactly that signature (from
+// an overload set too), and fails when there is none.
+template <class M>
+struct MessageOf;
+template <class... A>
+struct MessageOf<void (Component::*)(A...)> {
+    template <class C>
+    static C* Owner(void (C::*)(A...));
+    static constexpr int arity = int(sizeof...(A));
+};
+// Parameter count of a (member) function pointer type; -1 for anything else.
+template <class F>
+struct ArityOf {
+    static constexpr int value = -1;
+};
+template <class R, class... P>
+struct ArityOf<R (*)(P...)> {
+    static constexpr int value = int(sizeof...(P));
+};
+template <class R, class... P>
+struct ArityOf<R (*)(P...) noexcept> : ArityOf<R (*)(P...)> {};
+template <class R, class C, class... P>
+struct ArityOf<R (C::*)(P...)> : ArityOf<R (*)(P...)> {};
+template <class R, class C, class... P>
+struct ArityOf<R (C::*)(P...) const> : ArityOf<R (*)(P...)> {};
+template <class R, class C, class... P>
+struct ArityOf<R (C::*)(P...) noexcept> : ArityOf<R (*)(P...)> {};
+template <class R, class C, class... P>
+struct ArityOf<R (C::*)(P...) const noexcept> : ArityOf<R (*)(P...)> {};
 }  // namespace detail
 
 }  // namespace engine
 
-#define ENGINE_MSG_BIT(Class, Name) \
-    if constexpr (!std::is_same_v<decltype(&Class::Name), decltype(&::engine::Component::Name)>) mask |= ::engine::kMsg##Name;
-#define ENGINE_MESSAGE_BITS(C)                                                                            \
-    ENGINE_MSG_BIT(C, Awake) ENGINE_MSG_BIT(C, OnEnable) ENGINE_MSG_BIT(C, Start)                        \
-    ENGINE_MSG_BIT(C, FixedUpdate) ENGINE_MSG_BIT(C, Update) ENGINE_MSG_BIT(C, LateUpdate)               \
-    ENGINE_MSG_BIT(C, OnDisable) ENGINE_MSG_BIT(C, OnDestroy) ENGINE_MSG_BIT(C, OnGUI)                   \
-    ENGINE_MSG_BIT(C, OnApplicationQuit) ENGINE_MSG_BIT(C, OnApplicationPause)                          \
-    ENGINE_MSG_BIT(C, OnApplicationFocus) ENGINE_MSG_BIT(C, OnDrawGizmos)                               \
-    ENGINE_MSG_BIT(C, OnDrawGizmosSelected) ENGINE_MSG_BIT(C, OnValidate) ENGINE_MSG_BIT(C, Reset)      \
-    ENGINE_MSG_BIT(C, OnLevelWasLoaded) ENGINE_MSG_BIT(C, OnTriggerEnter) ENGINE_MSG_BIT(C, OnTriggerStay) \
-    ENGINE_MSG_BIT(C, OnTriggerExit) ENGINE_MSG_BIT(C, OnCollisionEnter)                                \
-    ENGINE_MSG_BIT(C, OnCollisionStay) ENGINE_MSG_BIT(C, OnCollisionExit)                               \
-    ENGINE_MSG_BIT(C, OnAnimatorMove) ENGINE_MSG_BIT(C, OnAnimatorIK) ENGINE_MSG_BIT(C, OnWillRenderObject) \
-    ENGINE_MSG_BIT(C, OnBecameVisible) ENGINE_MSG_BIT(C, OnBecameInvisible) ENGINE_MSG_BIT(C, OnPreRender) \
-    ENGINE_MSG_BIT(C, OnPostRender) ENGINE_MSG_BIT(C, OnRenderImage) ENGINE_MSG_BIT(C, OnPreCull)       \
-    ENGINE_MSG_BIT(C, OnJointBreak) ENGINE_MSG_BIT(C, OnParticleCollision)                              \
-    ENGINE_MSG_BIT(C, OnTransformParentChanged) ENGINE_MSG_BIT(C, OnTransformChildrenChanged)          \
-    ENGINE_MSG_BIT(C, OnRenderObject) ENGINE_MSG_BIT(C, OnAudioFilterRead) ENGINE_MSG_BIT(C, OnMouseDown) \
-    ENGINE_MSG_BIT(C, OnMouseUp) ENGINE_MSG_BIT(C, OnMouseEnter) ENGINE_MSG_BIT(C, OnMouseExit)         \
-    ENGINE_MSG_BIT(C, OnMouseOver)
+// A message counts when the class has (or inherits from below Component) a member of the
+// message's exact signature. A member that only shares the name with another parameter count
+// (Animator::Update(float)) is another method. One with the message's name and parameter
+// count but another signature (const, other parameter types, a static) would never be
+// called, so it does not compile. A base class's overrides count even where it keeps them
+// private: its mask is inherited.
+#define ENGINE_MSG_BIT(Name)                                                                          \
+    {                                                                                                 \
+        using Sig = ::engine::detail::MessageOf<decltype(&::engine::Component::Name)>;                \
+        if constexpr (requires { Sig::Owner(&Self::Name); }) {                                        \
+            if constexpr (!std::is_same_v<decltype(Sig::Owner(&Self::Name)), ::engine::Component*>)   \
+                mask |= ::engine::kMsg##Name;                                                         \
+        } else if constexpr (requires { &Self::Name; }) {                                             \
+            static_assert(::engine::detail::ArityOf<decltype(&Self::Name)>::value != Sig::arity,       \
+                          "'" #Name "' has the name and parameter count of an engine message but not " \
+                          "its signature, so the engine would never call it");                        \
+        }                                                                                             \
+    }
+#define ENGINE_MESSAGE_BITS                                                                           \
+    ENGINE_MSG_BIT(Awake) ENGINE_MSG_BIT(OnEnable) ENGINE_MSG_BIT(Start) ENGINE_MSG_BIT(FixedUpdate)    \
+    ENGINE_MSG_BIT(Update) ENGINE_MSG_BIT(LateUpdate) ENGINE_MSG_BIT(OnDisable) ENGINE_MSG_BIT(OnDestroy) \
+    ENGINE_MSG_BIT(OnGUI) ENGINE_MSG_BIT(OnApplicationQuit) ENGINE_MSG_BIT(OnApplicationPause)           \
+    ENGINE_MSG_BIT(OnApplicationFocus) ENGINE_MSG_BIT(OnDrawGizmos) ENGINE_MSG_BIT(OnDrawGizmosSelected) \
+    ENGINE_MSG_BIT(Reset) ENGINE_MSG_BIT(OnLevelWasLoaded) ENGINE_MSG_BIT(OnTriggerEnter)                \
+    ENGINE_MSG_BIT(OnTriggerStay) ENGINE_MSG_BIT(OnTriggerExit) ENGINE_MSG_BIT(OnCollisionEnter)         \
+    ENGINE_MSG_BIT(OnCollisionStay) ENGINE_MSG_BIT(OnCollisionExit) ENGINE_MSG_BIT(OnAnimatorMove)       \
+    ENGINE_MSG_BIT(OnAnimatorIK) ENGINE_MSG_BIT(OnWillRenderObject) ENGINE_MSG_BIT(OnBecameVisible)      \
+    ENGINE_MSG_BIT(OnBecameInvisible) ENGINE_MSG_BIT(OnPreRender) ENGINE_MSG_BIT(OnPostRender)           \
+    ENGINE_MSG_BIT(OnRenderImage) ENGINE_MSG_BIT(OnPreCull) ENGINE_MSG_BIT(OnJointBreak)                 \
+    ENGINE_MSG_BIT(OnParticleCollision) ENGINE_MSG_BIT(OnRenderObject) ENGINE_MSG_BIT(OnAudioFilterRead)
 
 // Declares a class's type information inside its body and registers it at start-up.
 // ENGINE_TYPE for engine objects that are not components (assets, scriptable objects).
@@ -130,7 +164,9 @@ public:                                                                         
     const ::engine::TypeInfo& GetType() const override { return StaticType(); }        \
                                                                                        \
 private:                                                                               \
-    /* Inside the class, so that private overrides are seen too. */                    \
+    /* Inside the class, so that private overrides are seen too; a template, so that   \
+       the detection's requires-expressions may fail quietly. */                       \
+    template <class Self = Class>                                                      \
     static constexpr uint64_t EngineMessageMask_() {                                   \
         uint64_t mask = 0;                                                             \
         MaskBody                                                                       \
@@ -141,5 +177,5 @@ private:                                                                        
                                                                                        \
 public:
 
-#define ENGINE_COMPONENT(Class, Base) ENGINE_TYPE_IMPL(Class, Base, true, ENGINE_MESSAGE_BITS(Class))
+#define ENGINE_COMPONENT(Class, Base) ENGINE_TYPE_IMPL(Class, Base, true, ENGINE_MESSAGE_BITS)
 #define ENGINE_TYPE(Class, Base) ENGINE_TYPE_IMPL(Class, Base, false, )

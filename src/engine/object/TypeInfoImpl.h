@@ -19,7 +19,8 @@ TypeInfo MakeTypeInfo(const char* shortName, bool isComponent, uint64_t messageM
     info.fullName = DottedName(QualifiedName<T>());
     info.base = &Base::StaticType();
     info.isComponent = isComponent;
-    info.messageMask = messageMask;
+    // What a base class overrides is inherited, even where the base keeps it private.
+    info.messageMask = messageMask | (isComponent ? Base::StaticType().messageMask : 0);
     if constexpr (!kAbstract<T>) info.factory = [] { return static_cast<Object*>(new T()); };
     return info;
 }

@@ -31,13 +31,13 @@ void OnTransformChanged(Transform& t) {
 }
 
 const bool hooksInstalled = [] {
-    Runtime::AddStaticHook(FramePhase::FixedStep, [] {
+    Runtime::AddStaticHook(FramePhase::FixedStep, kHookPhysicsStep, [] {
         if (World* w = World::IfExists()) w->Step(Time::fixedDeltaTime());
     });
-    Runtime::AddStaticHook(FramePhase::FixedMessages, [] {
+    Runtime::AddStaticHook(FramePhase::FixedMessages, kHookPhysicsMessages, [] {
         if (World* w = World::IfExists()) w->DeliverMessages();
     });
-    Runtime::AddStaticHook(FramePhase::Reset, [] {
+    Runtime::AddStaticHook(FramePhase::Reset, kHookResetPhysics, [] {
         World::Destroy();
         World::ResetSettings();
     });

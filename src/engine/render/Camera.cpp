@@ -42,7 +42,7 @@ void DeliverVisibilityChanges() {
 }
 
 const bool kRenderHook = [] {
-    Runtime::AddStaticHook(FramePhase::Render, [] {
+    Runtime::AddStaticHook(FramePhase::Render, kHookCameras, [] {
         std::vector<Ref<Camera>> cams = Camera::allCameras();
         std::stable_sort(cams.begin(), cams.end(),
                          [](const Ref<Camera>& a, const Ref<Camera>& b) { return a->depth() < b->depth(); });
@@ -50,7 +50,7 @@ const bool kRenderHook = [] {
             if (c && c->isActiveAndEnabled()) c->Render();
         DeliverVisibilityChanges();
     });
-    Runtime::AddStaticHook(FramePhase::Reset, [] { currentCamera() = Ref<Camera>(); });
+    Runtime::AddStaticHook(FramePhase::Reset, kHookResetRender, [] { currentCamera() = Ref<Camera>(); });
     return true;
 }();
 }  // namespace
@@ -186,12 +186,15 @@ void Camera::Render() {
     Ref<Camera> self(this);
     Ref<Camera> previous = currentCamera();
     currentCamera() = self;
+    // Every notification may destroy this camera or its object: check before going on.
+    const auto gone = [&] {
+        if (self) return false;
+        currentCamera() = previous;
+        return true;
+    };
     const GameObject* go = owner_();
     detail::DeliverOnObject(go, kMsgOnPreCull, [](Component* c) { c->OnPreCull(); });
-    if (!self) {
-        currentCamera() = previous;
-        return;
-    }
+    if (gone()) return;
 
     const auto planes = GeometryUtility::CalculateFrustumPlanes(projectionMatrix() * worldToCameraMatrix());
     visible_.clear();
@@ -203,11 +206,17 @@ void Camera::Render() {
         r->seenThisFrame_ = true;
         visible_.emplace_back(r);
     }
-    for (auto& r : visible_)
+    const std::vector<Ref<Renderer>> seen = visible_;
+    for (auto& r : seen) {
         if (r) detail::DeliverOnObject(r->owner_(), kMsgOnWillRenderObject, [](Component* c) { c->OnWillRenderObject(); });
+        if (gone()) return;
+    }
     detail::DeliverOnObject(go, kMsgOnPreRender, [](Component* c) { c->OnPreRender(); });
+    if (gone()) return;
     Runtime::Get().DeliverToAll(kMsgOnRenderObject, [](Component* c) { c->OnRenderObject(); });
+    if (gone()) return;
     detail::DeliverOnObject(go, kMsgOnPostRender, [](Component* c) { c->OnPostRender(); });
+    if (gone()) return;
 
     // Image effects chain: each reads the previous one's output; the last writes the target.
     std::vector<Ref<Component>> effects;
@@ -217,14 +226,19 @@ void Camera::Render() {
         const int w = Mathf::Max(pixelWidth(), 1), h = Mathf::Max(pixelHeight(), 1);
         Ref<RenderTexture> source = RenderTexture::GetTemporary(w, h, 24);
         source->Fill(backgroundColor_);
+        // The chain runs to its end even when an effect destroys the camera, so that every
+        // temporary goes back to the pool.
+        const Ref<RenderTexture> target = targetTexture_;
         for (size_t i = 0; i < effects.size(); ++i) {
             const bool last = i + 1 == effects.size();
-            Ref<RenderTexture> dest = last ? targetTexture_ : RenderTexture::GetTemporary(w, h, 0);
-            if (Component* c = effects[i].get()) Runtime::Guarded(c, [&] { c->OnRenderImage(source, dest); });
+            Ref<RenderTexture> dest = last ? target : RenderTexture::GetTemporary(w, h, 0);
+            if (Component* c = effects[i].get(); c && c->enabledState_())
+                Runtime::Guarded(c, [&] { c->OnRenderImage(source, dest); });
             RenderTexture::ReleaseTemporary(source);
             source = dest;
         }
     }
+    if (gone()) return;
     ++renderCount_;
     currentCamera() = previous;
 }

@@ -55,10 +55,10 @@ void Box(const Vector3& c, const Vector3& size, bool solid) {
 }
 
 const bool kGizmoHook = [] {
-    Runtime::AddStaticHook(FramePhase::Render, [] {
+    Runtime::AddStaticHook(FramePhase::Render, kHookGizmos, [] {
         if (gs().collect) Gizmos::Collect();
     });
-    Runtime::AddStaticHook(FramePhase::Reset, [] {
+    Runtime::AddStaticHook(FramePhase::Reset, kHookResetRender, [] {
         const bool collect = gs().collect;
         gs() = GizmoState();
         gs().collect = collect;

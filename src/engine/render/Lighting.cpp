@@ -50,7 +50,7 @@ SceneRenderState& st() {
     return s;
 }
 const bool kResetHook = [] {
-    Runtime::AddStaticHook(FramePhase::Reset, [] { st() = SceneRenderState(); });
+    Runtime::AddStaticHook(FramePhase::Reset, kHookResetRender, [] { st() = SceneRenderState(); });
     return true;
 }();
 }  // namespace

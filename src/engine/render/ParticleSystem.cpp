@@ -43,7 +43,7 @@ void TickAll(const std::vector<T*>& list, float dt) {
 
 // Particles step after Update and coroutines, with the frame's scaled time.
 const bool kParticleHook = [] {
-    Runtime::AddStaticHook(FramePhase::Animation, [] {
+    Runtime::AddStaticHook(FramePhase::Animation, kHookParticles, [] {
         const float dt = Time::deltaTime();
         TickAll(systems(), dt);
         TickAll(emitters(), dt);

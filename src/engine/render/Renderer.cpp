@@ -48,7 +48,7 @@ Ref<Material> MakeInstance(const Ref<Material>& shared) {
 
 // Trails record their object's path on the frame clock, after animation has moved it.
 const bool kTrailHook = [] {
-    Runtime::AddStaticHook(FramePhase::SceneActivation, [] {
+    Runtime::AddStaticHook(FramePhase::SceneActivation, kHookTrails, [] {
         std::vector<Ref<TrailRenderer>> trails;
         for (Renderer* r : renderers())
             if (auto* t = dynamic_cast<TrailRenderer*>(r)) trails.emplace_back(t);

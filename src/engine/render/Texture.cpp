@@ -279,7 +279,7 @@ RenderState& renderState() {
     return s;
 }
 const bool kResetHook = [] {
-    Runtime::AddStaticHook(FramePhase::Reset, [] { renderState() = RenderState(); });
+    Runtime::AddStaticHook(FramePhase::Reset, kHookResetRender, [] { renderState() = RenderState(); });
     return true;
 }();
 }  // namespace

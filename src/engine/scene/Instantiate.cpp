@@ -119,10 +119,12 @@ Ref<Object> DoInstantiate(const Ref<Object>& original, Placement placement, cons
             rt->SetPositionAndRotation(*position, *rotation);
             break;
     }
+    // Handles taken before anything wakes: Awake may destroy the copy or any part of it.
     Ref<GameObject> keep(root);
+    Ref<Object> result(ctx.Remap(o));
     root->SetActive(active);
     if (!keep) return Ref<Object>();  // a handler destroyed it at once
-    return Ref<Object>(ctx.Remap(o));
+    return result;
 }
 
 }  // namespace

@@ -69,6 +69,8 @@ void Player::Step(float dt) {
     t.frameDeltaTime = scaled;
     t.smoothDeltaTime = t.frameCount == 1 ? scaled : t.smoothDeltaTime + (scaled - t.smoothDeltaTime) * 0.2f;
 
+    // Input once per frame, before the fixed steps, so FixedUpdate and Update see the same.
+    rt.RunHooks(FramePhase::Input);
     // Objects made since the last frame start before they get any step.
     rt.RunPendingStarts();
 
@@ -89,7 +91,7 @@ void Player::Step(float dt) {
     }
     t.deltaTime = scaled;
 
-    rt.RunHooks(FramePhase::Input);
+    rt.RunHooks(FramePhase::PreUpdate);
     rt.RunPendingStarts();
     rt.RunList(Runtime::kUpdate);
     rt.RunInvokes();

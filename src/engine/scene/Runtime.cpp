@@ -11,8 +11,12 @@
 namespace engine {
 
 namespace {
-std::vector<std::function<void()>>* staticHooks() {
-    static std::vector<std::function<void()>> hooks[int(FramePhase::Count)];
+struct StaticHook {
+    int priority;
+    std::function<void()> fn;
+};
+std::vector<StaticHook>* staticHooks() {
+    static std::vector<StaticHook> hooks[int(FramePhase::Count)];
     return hooks;
 }
 constexpr uint64_t kListMessage[Runtime::kListCount] = {kMsgFixedUpdate, kMsgUpdate, kMsgLateUpdate, kMsgOnGUI,
@@ -81,11 +85,16 @@ void Runtime::DestroySceneObjects(Scene* scene) {
         scene->objects.clear();
         for (GameObject* g : taken) g->scene_ = nullptr;
         for (auto& r : roots)
-            if (GameObject* g = r.get()) DestroyGameObject(g);
+            if (GameObject* g = r.get(); g && !g->destroying) DestroyGameObject(g);
     }
 }
 
 void Runtime::UnloadScene(Scene* scene) {
+    // Handlers of the dying objects may unload this scene again, or one already gone.
+    auto known = std::find_if(scenes_.begin(), scenes_.end(),
+                              [scene](const std::unique_ptr<Scene>& s) { return s.get() == scene; });
+    if (known == scenes_.end() || !scene->isLoaded) return;
+    scene->isLoaded = false;
     DestroySceneObjects(scene);
     if (activeScene_ == scene) activeScene_ = nullptr;
     std::erase_if(scenes_, [scene](const std::unique_ptr<Scene>& s) { return s.get() == scene; });
@@ -105,12 +114,15 @@ void Runtime::Awaken(Component* c) {
 }
 
 void Runtime::OnComponentAdded(Component* c) {
-    if (!c->gameObject_->activeInHierarchy_) return;
+    const GameObject* go = c->gameObject_;
+    if (!go->activeInHierarchy_ || go->destroying) return;  // a dying object's new parts never wake
+    Ref<Component> ref(c);
     Awaken(c);
-    if (ObjectRegistry::Get(c->slot_(), c->generation_())) RefreshComponent(c);
+    if (ref) RefreshComponent(c);
 }
 
 void Runtime::RefreshComponent(Component* c) {
+    if (c->destroying) return;  // its destruction switches it off, once
     bool desired = c->awoken && c->enabledFlag_ && c->gameObject_->activeInHierarchy_;
     if (desired != c->enabledState) SetEnabledState(c, desired);
 }
@@ -167,26 +179,35 @@ void Runtime::Compact(ListId l) {
 }
 
 void Runtime::RefreshActive(GameObject* go) {
+    if (go->destroying) return;  // its destruction switches it off, once
     Transform* parent = go->transform_->parent_;
     bool active = go->activeSelf_ && (!parent || parent->gameObject_->activeInHierarchy_);
     if (active == go->activeInHierarchy_) return;
     go->activeInHierarchy_ = active;
     Ref<GameObject> self(go);
-    // Handlers may change the object's components and children: work on copies.
+    // Handlers may destroy, switch or re-parent anything: work on copies, and stop once the
+    // object is gone or a handler's own SetActive has already walked it the other way.
+    auto walkOver = [&] { return !self || go->activeInHierarchy_ != active; };
     std::vector<Ref<Component>> comps(go->components_list.begin(), go->components_list.end());
     for (auto& ref : comps) {
+        if (walkOver()) return;
         Component* c = ref.get();
         if (!c) continue;
-        if (!go->activeInHierarchy_ && active) break;  // a handler switched it off again
-        if (active) Awaken(c);
-        if (ref.get()) RefreshComponent(c);
-        if (!active)
+        if (active) {
+            Awaken(c);
+            if (!ref || walkOver()) continue;
+        }
+        RefreshComponent(c);
+        if (!active && ref)
             if (auto* mb = dynamic_cast<MonoBehaviour*>(c)) StopCoroutines(mb, nullptr);
     }
-    if (!self) return;
+    if (walkOver()) return;
     std::vector<Ref<Transform>> kids(go->transform_->childList_.begin(), go->transform_->childList_.end());
-    for (auto& k : kids)
-        if (Transform* t = k.get()) RefreshActive(t->gameObject_);
+    for (auto& k : kids) {
+        if (walkOver()) return;
+        // A child moved elsewhere meanwhile was refreshed by its SetParent.
+        if (Transform* t = k.get(); t && t->parent_ == go->transform_) RefreshActive(t->gameObject_);
+    }
 }
 
 void Runtime::RunPendingStarts() {
@@ -208,7 +229,9 @@ void Runtime::RunPendingStarts() {
 void Runtime::RunList(ListId l) {
     auto& list = lists_[l];
     const size_t n = list.size();  // components joining now wait for the next pass
-    for (size_t i = 0; i < n; ++i) {
+    // Leaving components leave holes; the list closes them once no pass walks it.
+    ++listDepth_[l];
+    for (size_t i = 0; i < n && i < list.size(); ++i) {
         Component* c = list[i];
         if (!c) continue;
         try {
@@ -223,7 +246,8 @@ void Runtime::RunList(ListId l) {
             LogFault(c, e);
         }
     }
-    if (listDirty_[l]) Compact(l);
+    --listDepth_[l];
+    if (listDirty_[l] && listDepth_[l] == 0) Compact(l);
 }
 
 size_t Runtime::CountBehaviours(ListId l) const {
@@ -233,20 +257,18 @@ size_t Runtime::CountBehaviours(ListId l) const {
 }
 
 void Runtime::DeliverToAll(uint64_t messageBit, const std::function<void(Component*)>& call) {
-    std::vector<Ref<Component>> targets;
-    if (messageBit & kBroadcastMask) {
-        // Only the enabled components that override one of these messages are in this list.
-        for (Component* c : lists_[kBroadcast])
-            if (c && (c->GetType().messageMask & messageBit)) targets.emplace_back(c);
-        if (listDirty_[kBroadcast]) Compact(kBroadcast);
-    } else {
-        ObjectRegistry::ForEach([&](Object* o) {
-            auto* c = dynamic_cast<Component*>(o);
-            if (c && c->enabledState && (c->GetType().messageMask & messageBit)) targets.emplace_back(c);
-        });
+    // Only the enabled components that override one of these messages are in this list, so no
+    // frame scans every object; other messages have no such list.
+    if (!(messageBit & kBroadcastMask)) {
+        Debug::LogError("DeliverToAll: message " + std::to_string(messageBit) + " is not sent to everything");
+        return;
     }
+    std::vector<Ref<Component>> targets;
+    for (Component* c : lists_[kBroadcast])
+        if (c && (c->GetType().messageMask & messageBit)) targets.emplace_back(c);
+    if (listDirty_[kBroadcast] && listDepth_[kBroadcast] == 0) Compact(kBroadcast);
     for (auto& t : targets)
-        if (Component* c = t.get()) Guarded(c, [&] { call(c); });
+        if (Component* c = t.get(); c && c->enabledState) Guarded(c, [&] { call(c); });
 }
 
 // ---- destruction -----------------------------------------------------------------------
@@ -274,7 +296,17 @@ void Runtime::FlushDestroys() {
     }
 }
 
+void Runtime::DestroyImmediate(Object* obj) {
+    if (obj->destroying) {
+        Debug::LogError("Destroying object multiple times. Don't use DestroyImmediate on the same object in OnDisable or OnDestroy.");
+        return;
+    }
+    obj->destroyPending_ = true;
+    DestroyNow(obj);
+}
+
 void Runtime::DestroyNow(Object* obj) {
+    if (obj->destroying) return;  // under way already
     if (auto* go = dynamic_cast<GameObject*>(obj)) {
         DestroyGameObject(go);
     } else if (auto* c = dynamic_cast<Component*>(obj)) {
@@ -284,63 +316,73 @@ void Runtime::DestroyNow(Object* obj) {
                             "'. If you want to destroy the game object, please call 'Destroy' on the game object instead.");
             return;
         }
-        DestroyComponent(c, false);
+        DestroyComponent(c);
     } else {
+        obj->destroying = obj->destroyPending_ = true;
         ObjectRegistry::Release(obj);
     }
 }
 
-void Runtime::DestroyComponent(Component* c, bool ownerGoing) {
-    c->destroyPending_ = true;
+bool Runtime::SwitchOff(Component* c) {
+    Ref<Component> ref(c);
     if (c->enabledState) SetEnabledState(c, false);
+    if (!ref) return false;
     if (auto* mb = dynamic_cast<MonoBehaviour*>(c)) {
         StopCoroutines(mb, nullptr);
         CancelInvokes(mb, nullptr);
     }
-    if (c->awoken && (c->GetType().messageMask & kMsgOnDestroy)) Guarded(c, [c] { c->OnDestroy(); });
-    if (!ownerGoing) {
-        c->gameObject_->DetachComponent(c);
-        ObjectRegistry::Release(c);
-    }
+    return true;
+}
+
+void Runtime::DeliverOnDestroy(Component* c) {
+    // Once, and only to what woke: a destroy nested in another may reach it twice.
+    if (c->destroyDelivered || !c->awoken) return;
+    c->destroyDelivered = true;
+    if (c->GetType().messageMask & kMsgOnDestroy) Guarded(c, [c] { c->OnDestroy(); });
+}
+
+void Runtime::DestroyComponent(Component* c) {
+    Ref<Component> ref(c);
+    c->destroying = c->destroyPending_ = true;
+    if (!SwitchOff(c)) return;
+    DeliverOnDestroy(c);
+    if (!ref) return;  // a handler destroyed its object, which took it along
+    c->gameObject_->DetachComponent(c);
+    ObjectRegistry::Release(c);
 }
 
 void Runtime::DestroyGameObject(GameObject* go) {
     std::vector<GameObject*> subtree;
     CollectSubtree(go, subtree);
     std::vector<Ref<GameObject>> refs(subtree.begin(), subtree.end());
-    for (GameObject* g : subtree) g->destroyPending_ = true;
-    // Switch everything off first, then deliver OnDestroy, as the engine does.
+    // From here the hierarchy is dying: nothing in it is destroyed again, re-parented or woken.
+    for (GameObject* g : subtree) {
+        g->destroying = g->destroyPending_ = true;
+        for (Component* c : g->components_list) c->destroying = c->destroyPending_ = true;
+    }
+    // Switch everything off first, then deliver OnDestroy, as the engine does. Handlers may
+    // destroy an ancestor, which takes this hierarchy along: every step checks again.
+    auto components = [](GameObject* g) {
+        return std::vector<Ref<Component>>(g->components_list.begin(), g->components_list.end());
+    };
     for (auto& r : refs) {
         GameObject* g = r.get();
         if (!g) continue;
-        std::vector<Ref<Component>> comps(g->components_list.begin(), g->components_list.end());
-        for (auto& cr : comps)
-            if (Component* c = cr.get()) {
-                c->destroyPending_ = true;
-                if (c->enabledState) SetEnabledState(c, false);
-                if (auto* mb = dynamic_cast<MonoBehaviour*>(c)) {
-                    StopCoroutines(mb, nullptr);
-                    CancelInvokes(mb, nullptr);
-                }
-            }
-        g->activeInHierarchy_ = false;
+        for (auto& cr : components(g))
+            if (Component* c = cr.get()) SwitchOff(c);
+        if (GameObject* still = r.get()) still->activeInHierarchy_ = false;
     }
-    for (auto& r : refs) {
-        GameObject* g = r.get();
-        if (!g) continue;
-        std::vector<Ref<Component>> comps(g->components_list.begin(), g->components_list.end());
-        for (auto& cr : comps)
-            if (Component* c = cr.get())
-                if (c->awoken && (c->GetType().messageMask & kMsgOnDestroy)) Guarded(c, [c] { c->OnDestroy(); });
-    }
+    for (auto& r : refs)
+        if (GameObject* g = r.get())
+            for (auto& cr : components(g))
+                if (Component* c = cr.get()) DeliverOnDestroy(c);
     if (!refs.front()) return;
-    // Handlers may have added children; take the subtree again before freeing it.
-    subtree.clear();
-    CollectSubtree(go, subtree);
+    // Hierarchy changes are refused while it dies, so the subtree is still the one collected.
     if (Transform* p = go->transform_->parent_) std::erase(p->childList_, go->transform_);
     go->transform_->parent_ = nullptr;
-    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
-        GameObject* g = *it;
+    for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
+        GameObject* g = it->get();
+        if (!g) continue;
         if (g->scene_) std::erase(g->scene_->objects, g);
         g->scene_ = nullptr;
         std::vector<Component*> comps = g->components_list;
@@ -434,7 +476,10 @@ bool Runtime::IsCoroutineRunning(uint64_t id) const {
 void Runtime::StepCoroutines(ResumePoint point) {
     const auto& t = Time::s();
     const size_t n = coroutines_.size();
-    for (size_t i = 0; i < n; ++i) {
+    // Predicates and bodies may stop coroutines or destroy their owners: the stopped ones are
+    // reaped after the pass, so every run seen here stays valid until then.
+    ++coroutineDepth_;
+    for (size_t i = 0; i < n && i < coroutines_.size(); ++i) {
         CoroutineRun* run = coroutines_[i].get();
         if (run->stopped || run->running || run->point != point) continue;
         if (!run->owner) {
@@ -464,8 +509,9 @@ void Runtime::StepCoroutines(ResumePoint point) {
             run->stopped = true;
             continue;
         }
-        if (ready && Step(*run)) Plan(*run);
+        if (ready && !run->stopped && run->owner && Step(*run)) Plan(*run);
     }
+    --coroutineDepth_;
     ReapCoroutines();
 }
 
@@ -535,14 +581,25 @@ void Runtime::RunInvokes() {
 
 void Runtime::AddHook(FramePhase phase, std::function<void()> fn) { hooks_[int(phase)].push_back(std::move(fn)); }
 
-void Runtime::AddStaticHook(FramePhase phase, std::function<void()> fn) {
-    staticHooks()[int(phase)].push_back(std::move(fn));
+void Runtime::AddStaticHook(FramePhase phase, int priority, std::function<void()> fn) {
+    auto& list = staticHooks()[int(phase)];
+    auto at = std::upper_bound(list.begin(), list.end(), priority,
+                               [](int p, const StaticHook& h) { return p < h.priority; });
+    list.insert(at, {priority, std::move(fn)});
 }
 
 void Runtime::RunHooks(FramePhase phase) {
-    for (auto& h : staticHooks()[int(phase)]) h();
+    // Indexes and copies: a hook may add another, moving the list.
+    auto& statics = staticHooks()[int(phase)];
+    for (size_t i = 0; i < statics.size(); ++i) {
+        std::function<void()> fn = statics[i].fn;
+        Guarded(nullptr, fn);
+    }
     auto& list = hooks_[int(phase)];
-    for (size_t i = 0; i < list.size(); ++i) list[i]();
+    for (size_t i = 0; i < list.size(); ++i) {
+        std::function<void()> fn = list[i];
+        Guarded(nullptr, fn);
+    }
 }
 
 void Runtime::Reset() {

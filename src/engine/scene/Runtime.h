@@ -12,6 +12,7 @@
 
 #include "engine/object/Component.h"
 #include "engine/object/Coroutine.h"
+#include "engine/object/GameObject.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -23,7 +24,8 @@ class Transform;
 enum class FramePhase {
     FixedStep,       // after FixedUpdate, once per fixed step: the physics step
     FixedMessages,   // after the physics step: trigger and collision messages
-    Input,           // input sampling
+    Input,           // input sampling, before the fixed steps
+    PreUpdate,       // after the fixed steps, before Update: audio clock, movies, service answers
     Animation,       // after Update and coroutines: animators
     SceneActivation, // after LateUpdate: asynchronous scene loads finish
     GUI,             // the immediate-mode GUI pass
@@ -31,6 +33,53 @@ enum class FramePhase {
     EndOfFrame,      // after end-of-frame coroutines and destruction
     Reset,           // the player is torn down: drop engine state
     Count
+};
+
+// Where each of the engine's hooks runs within its phase: lower first, equal priorities in
+// order of registration. One table, so that no order depends on which file the linker
+// happened to initialise first (docs/ENGINE.md lists it).
+enum HookPriority : int {
+    // FixedStep: animation that moves bodies goes before the step that reads them.
+    kHookAnimationPhysics = 100,  // legacy Animation with animatePhysics
+    kHookAnimatorPhysics = 110,   // Animator in AnimatePhysics mode
+    kHookPhysicsStep = 200,
+    // FixedMessages
+    kHookPhysicsMessages = 100,
+    // Input
+    kHookInputDevices = 100,  // Input: keys, axes, touches
+    kHookGuiInput = 110,      // GUI events and held keys
+    // PreUpdate
+    kHookAudioClock = 100,     // sources advance on the virtual clock
+    kHookMovies = 110,         // full-screen movie playback
+    kHookSocialAnswers = 120,  // achievement service callbacks
+    // Animation
+    kHookAudioKit = 50,        // the audio kit's fades and completions (kits)
+    kHookAnimators = 100,
+    kHookAnimation = 110,      // legacy Animation
+    kHookParticles = 200,
+    // SceneActivation
+    kHookTrails = 100,
+    kHookSceneLoads = 200,
+    kHookUnusedAssets = 300,   // Resources::UnloadUnusedAssets sweeps
+    // GUI
+    kHookGuiEvents = 100,
+    // Render
+    kHookGuiEventEnd = 100,    // no current GUI event outside the pass
+    kHookCameras = 200,
+    kHookGizmos = 300,
+    // EndOfFrame
+    kHookAudioOutput = 100,
+    // Reset: pending work is finished first, then state is dropped.
+    kHookResetSceneLoads = 100,
+    kHookResetGui = 200,
+    kHookResetInput = 210,
+    kHookResetAudio = 300,
+    kHookResetServices = 310,  // achievements, movies
+    kHookResetPhysics = 400,
+    kHookResetRender = 500,    // cameras, lighting, gizmos, render textures
+    kHookResetAssets = 600,    // resources and prefab templates, project settings
+    // Hooks registered without a priority (game and kit code): after the engine's.
+    kHookDefault = 1000,
 };
 
 class Runtime {
@@ -62,11 +111,18 @@ public:
     void RefreshActive(GameObject* go);  // after SetActive or reparenting
     void RefreshComponent(Component* c);  // after enabled changed
     void DestroyNow(Object* obj);
+    // DestroyImmediate: an object whose destruction is under way is not destroyed again.
+    void DestroyImmediate(Object* obj);
     void ScheduleDestroy(Object* obj, float delay);
     void RunPendingStarts();
     void RunList(ListId list);
     void FlushDestroys();
+    // Sends a message of kBroadcastMask to the enabled components that override it.
     void DeliverToAll(uint64_t messageBit, const std::function<void(Component*)>& call);
+    // Sends a message to the enabled components of one object that override it. Handlers may
+    // destroy or switch off anything: each target is checked again just before its call.
+    template <class F>
+    static void DeliverOnObject(const GameObject* go, uint64_t messageBit, F&& call);
 
     // Coroutines and invokes.
     uint64_t StartCoroutine(MonoBehaviour* owner, Coroutine routine, const std::string& name = {});
@@ -80,11 +136,16 @@ public:
     bool IsInvoking(const MonoBehaviour* owner, const std::string* method) const;
     void RunInvokes();
 
-    // Extension hooks, run in order of registration within a phase.
+    // Hooks of the current run, after the static hooks of their phase in registration order.
     void AddHook(FramePhase phase, std::function<void()> fn);
+    // Runs a phase's hooks; one that throws is logged and the rest still run.
     void RunHooks(FramePhase phase);
-    // Hooks that survive resets (registered at start-up by other engine parts).
-    static void AddStaticHook(FramePhase phase, std::function<void()> fn);
+    // Hooks that survive resets, registered at start-up by other engine parts, ordered by
+    // priority (HookPriority). Without one a hook runs after the engine's of its phase.
+    static void AddStaticHook(FramePhase phase, int priority, std::function<void()> fn);
+    static void AddStaticHook(FramePhase phase, std::function<void()> fn) {
+        AddStaticHook(phase, kHookDefault, std::move(fn));
+    }
 
     // Calls one message, logging what it throws; the frame goes on.
     template <class F>
@@ -130,13 +191,16 @@ private:
     };
 
     void SetEnabledState(Component* c, bool on);
+    // OnDisable, then coroutines and invokes stop; false when a handler destroyed it.
+    bool SwitchOff(Component* c);
+    void DeliverOnDestroy(Component* c);
     void Awaken(Component* c);
     void Join(Component* c);
     void JoinList(Component* c, ListId l);
     void Leave(Component* c);
     void Compact(ListId l);
     void DestroyGameObject(GameObject* go);
-    void DestroyComponent(Component* c, bool ownerGoing);
+    void DestroyComponent(Component* c);
     void Plan(CoroutineRun& run);
     bool Step(CoroutineRun& run);
     void ReapCoroutines();
@@ -148,6 +212,7 @@ private:
 
     std::vector<Component*> lists_[kListCount];
     bool listDirty_[kListCount] = {};
+    int listDepth_[kListCount] = {};  // passes walking the list; holes close when none is
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<TimedDestroy> timedDestroys_;
@@ -160,5 +225,15 @@ private:
 
     std::vector<std::function<void()>> hooks_[int(FramePhase::Count)];
 };
+
+template <class F>
+void Runtime::DeliverOnObject(const GameObject* go, uint64_t messageBit, F&& call) {
+    if (!go) return;
+    std::vector<Ref<Component>> targets;
+    for (Component* c : go->components_())
+        if (c->enabledState_() && (c->GetType().messageMask & messageBit)) targets.emplace_back(c);
+    for (auto& t : targets)
+        if (Component* c = t.get(); c && c->enabledState_()) Guarded(c, [&] { call(c); });
+}
 
 }  // namespace engine

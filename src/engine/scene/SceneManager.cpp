@@ -82,6 +82,10 @@ bool ActivateScene(const Json& doc, const std::string& path, const std::string& 
         for (auto& s : rt.Scenes())
             if (s.get() != scene) old.push_back(s.get());
         for (Scene* s : old) rt.UnloadScene(s);
+        // The old scenes' OnDestroy handlers may have unloaded this one too.
+        if (std::none_of(rt.Scenes().begin(), rt.Scenes().end(),
+                         [scene](const std::unique_ptr<Scene>& s) { return s.get() == scene; }))
+            return false;
         rt.SetActiveScene(scene);
         state().loadedLevel = index;
         state().loadedLevelName = name;
@@ -187,8 +191,8 @@ void ProcessLoads() {
 }
 
 const bool sceneHooks = [] {
-    Runtime::AddStaticHook(FramePhase::SceneActivation, ProcessLoads);
-    Runtime::AddStaticHook(FramePhase::Reset, [] {
+    Runtime::AddStaticHook(FramePhase::SceneActivation, kHookSceneLoads, ProcessLoads);
+    Runtime::AddStaticHook(FramePhase::Reset, kHookResetSceneLoads, [] {
         for (auto& r : state().requests)
             if (r.op) r.op->Finish_();
         state().requests.clear();

@@ -492,13 +492,15 @@ void AudioController::ReturnToPool(AudioObject* obj) {
 
 void AudioController::Tick() {
     const double dt = engine::Time::unscaledDeltaTime();
-    for (const auto& r : Live()) r->Tick(dt);
+    // Completion handlers may destroy other sounds' objects.
+    for (const auto& r : Live())
+        if (AudioObject* o = r.get()) o->Tick(dt);
     std::erase_if(K().active, [](const Ref<AudioObject>& r) { return !r || r->pooled_(); });
 }
 
 namespace {
 const bool hooksInstalled = [] {
-    engine::Runtime::AddStaticHook(engine::FramePhase::Animation, [] { AudioController::Tick(); });
+    engine::Runtime::AddStaticHook(engine::FramePhase::Animation, engine::kHookAudioKit, [] { AudioController::Tick(); });
     engine::Runtime::AddStaticHook(engine::FramePhase::Reset, [] { K() = KitState{}; });
     return true;
 }();

@@ -173,6 +173,35 @@ TEST_F(AudioSourceTest, MixerRendersPlayingSourcesThroughFilters) {
     AudioSettings::SetDeviceFormat(48000, AudioSpeakerMode::Stereo, 1024, 4);
 }
 
+// Destroys the listener's object and its own neighbouring filter when it first runs.
+class WreckingFilter : public MonoBehaviour {
+    ENGINE_COMPONENT(WreckingFilter, MonoBehaviour)
+public:
+    static inline Ref<GameObject> listener;
+    static inline Ref<Component> neighbour;
+    void OnAudioFilterRead(float*, int, int) override {
+        Object::DestroyImmediate(neighbour);
+        Object::DestroyImmediate(listener);
+    }
+};
+
+TEST_F(AudioSourceTest, AFilterMayDestroyOtherFiltersAndTheListener) {
+    Ref<AudioSource> src = MakeSource(1.0f);
+    src->gameObject()->AddComponent<WreckingFilter>();
+    Ref<Doubler> after = src->gameObject()->AddComponent<Doubler>();
+    Ref<GameObject> ears = GameObject::Create("ears");
+    ears->AddComponent<AudioListener>();
+    ears->AddComponent<Doubler>();
+    WreckingFilter::listener = ears;
+    WreckingFilter::neighbour = after;
+    src->Play();
+    AudioMixerEngine::Render(4);
+    EXPECT_FALSE(bool(after));
+    EXPECT_FALSE(bool(ears));
+    WreckingFilter::listener.reset();
+    WreckingFilter::neighbour.reset();
+}
+
 TEST_F(AudioSourceTest, ClipsFromWavBytesAndTheirErrors) {
     // 16-bit stereo, 2 frames: (16384, -16384), (32767, 0).
     std::vector<uint8_t> wav = {'R', 'I', 'F', 'F', 44, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',

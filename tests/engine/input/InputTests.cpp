@@ -60,6 +60,28 @@ TEST_F(InputTest, TapHoldsForOneFrameAndScheduleRunsOnItsFrame) {
     EXPECT_EQ(upFrames, std::vector<int>{4});
 }
 
+// Reads the jump key from both the fixed step and the frame step, as a character motor does.
+class JumpReader : public MonoBehaviour {
+    ENGINE_COMPONENT(JumpReader, MonoBehaviour)
+public:
+    std::vector<int> fixedDown, updateDown;
+    void FixedUpdate() override {
+        if (Input::GetKeyDown(KeyCode::Space)) fixedDown.push_back(Time::frameCount());
+    }
+    void Update() override {
+        if (Input::GetKeyDown(KeyCode::Space)) updateDown.push_back(Time::frameCount());
+    }
+};
+
+TEST_F(InputTest, FixedUpdateAndUpdateSeeAKeyOnTheFrameItWentDown) {
+    Time::set_fixedDeltaTime(0.02f);
+    auto reader = GameObject::Create("motor")->AddComponent<JumpReader>();
+    script->At(3, [](ScriptedInput& s) { s.Tap(KeyCode::Space); });
+    for (int i = 0; i < 5; ++i) Step(1, 0.02f);  // one fixed step per frame
+    EXPECT_EQ(reader->fixedDown, std::vector<int>{3});
+    EXPECT_EQ(reader->updateDown, std::vector<int>{3});
+}
+
 TEST_F(InputTest, KeysByName) {
     script->Press(KeyCode::LeftShift);
     script->Press(KeyCode::Keypad5);

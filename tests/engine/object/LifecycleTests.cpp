@@ -2,6 +2,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/Animator.h"
+#include "engine/io/Application.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/SceneManager.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -51,6 +55,51 @@ public:
     bool spawned = false;
 };
 
+// A message method next to an overload of the same name, and a method that only hides the
+// message's name with another parameter list.
+class Overloaded : public MonoBehaviour {
+    ENGINE_COMPONENT(Overloaded, MonoBehaviour)
+public:
+    void Update() override {}
+    void Update(float) {}
+};
+class Hiding : public MonoBehaviour {
+    ENGINE_COMPONENT(Hiding, MonoBehaviour)
+public:
+    void Update(float) {}
+};
+// Keeps its override private; the subclass still has it.
+class PrivateLate : public MonoBehaviour {
+    ENGINE_COMPONENT(PrivateLate, MonoBehaviour)
+    void LateUpdate() override {}
+};
+class InheritsLate : public PrivateLate {
+    ENGINE_COMPONENT(InheritsLate, PrivateLate)
+};
+
+// Unloads the level it belongs to when it is destroyed (by that very unload, say).
+class UnloadsItsLevel : public MonoBehaviour {
+    ENGINE_COMPONENT(UnloadsItsLevel, MonoBehaviour)
+public:
+    void OnDestroy() override { Application::UnloadLevel(7); }
+};
+
+// Static hooks registered out of priority order; they record only while a test listens.
+std::vector<std::string>* gHookLog = nullptr;
+void HookSays(const char* what) {
+    if (gHookLog) gHookLog->push_back(what);
+}
+const bool kOrderHooks = [] {
+    Runtime::AddStaticHook(FramePhase::EndOfFrame, [] { HookSays("default"); });
+    Runtime::AddStaticHook(FramePhase::EndOfFrame, 300, [] { HookSays("300"); });
+    Runtime::AddStaticHook(FramePhase::EndOfFrame, 100, [] {
+        HookSays("100 throws");
+        if (gHookLog) throw InvalidOperationException("hook fault");
+    });
+    Runtime::AddStaticHook(FramePhase::EndOfFrame, 100, [] { HookSays("100 second"); });
+    return true;
+}();
+
 int Count(const std::string& entry) {
     int n = 0;
     for (auto& e : gLog) n += e == entry;
@@ -75,6 +124,28 @@ TEST_F(Lifecycle, MessageMaskHoldsOnlyOverriddenMessages) {
     EXPECT_FALSE(rec & kMsgOnGUI);
     EXPECT_TRUE(Recorder::StaticType().IsA(MonoBehaviour::StaticType()));
     EXPECT_EQ(TypeRegistry::Find("Recorder"), &Recorder::StaticType());
+}
+
+TEST_F(Lifecycle, MessagesAreFoundByExactSignature) {
+    EXPECT_TRUE(Overloaded::StaticType().messageMask & kMsgUpdate);
+    EXPECT_EQ(Hiding::StaticType().messageMask, 0u);
+    EXPECT_FALSE(Animator::StaticType().messageMask & kMsgUpdate);  // Update(float) steps it by hand
+    EXPECT_TRUE(Animator::StaticType().messageMask & kMsgOnEnable);
+    EXPECT_EQ(InheritsLate::StaticType().messageMask, uint64_t(kMsgLateUpdate));
+    auto go = GameObject::Create("a");
+    go->AddComponent<Hiding>();
+    go->AddComponent<Animator>();
+    EXPECT_EQ(Runtime::Get().CountBehaviours(Runtime::kUpdate), 0u);
+}
+
+TEST_F(Lifecycle, HooksRunByPriorityAndAThrowingHookStopsNoOther) {
+    (void)kOrderHooks;
+    std::vector<std::string> log;
+    gHookLog = &log;
+    Step();
+    gHookLog = nullptr;
+    EXPECT_EQ(log, (std::vector<std::string>{"100 throws", "100 second", "300", "default"}));
+    EXPECT_TRUE(Debug::Contains("hook fault"));
 }
 
 TEST_F(Lifecycle, NewObjectAwakesAtOnceAndStartsBeforeFirstUpdate) {
@@ -278,4 +349,17 @@ TEST_F(Lifecycle, FindByNamePathAndTag) {
     b->SetActive(false);
     EXPECT_FALSE(GameObject::Find("Handle").IsSet());  // inactive objects are not found
     EXPECT_TRUE(GameObject::FindGameObjectsWithTag("Player").empty());
+}
+
+TEST_F(Lifecycle, UnloadingALevelFromItsOwnObjectsOnDestroyIsIgnored) {
+    Runtime& rt = Runtime::Get();
+    Scene* kept = rt.ActiveScene();
+    rt.SetActiveScene(rt.CreateScene("Level", 7));
+    GameObject::Create("a")->AddComponent<UnloadsItsLevel>();
+    GameObject::Create("b")->AddComponent<Recorder>()->id = "b";
+    rt.SetActiveScene(kept);
+    EXPECT_TRUE(Application::UnloadLevel(7));
+    EXPECT_EQ(Count("b.OnDestroy"), 1);
+    EXPECT_EQ(SceneManager::FindLoaded(7), nullptr);
+    EXPECT_FALSE(Application::UnloadLevel(7));
 }

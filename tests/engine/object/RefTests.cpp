@@ -1,4 +1,7 @@
 // Ref<T>: the alive test and the faults after destruction.
+#include <map>
+#include <unordered_map>
+
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -10,6 +13,17 @@ public:
     int value = 7;
 };
 using RefTest = testsupport::EngineTest;
+
+// An object whose storage is always the same buffer, so that a new one lives exactly where the
+// destroyed one did (the allocator may do that at any time; here it always does).
+alignas(std::max_align_t) unsigned char gSameStorage[256];
+class SameAddress : public Object {
+    ENGINE_TYPE(SameAddress, Object)
+public:
+    static void* operator new(size_t) { return gSameStorage; }
+    static void operator delete(void*) {}
+};
+static_assert(sizeof(SameAddress) <= sizeof(gSameStorage));
 }  // namespace
 
 TEST_F(RefTest, UnsetRefIsNotAliveAndThrowsNullReference) {
@@ -50,6 +64,7 @@ TEST_F(RefTest, DestroyingAComponentLeavesTheObject) {
     auto go = GameObject::Create("a");
     auto p = go->AddComponent<Payload>();
     Object::Destroy(p);
+    EXPECT_TRUE(go->GetComponent<Payload>() == p);  // still there until the frame ends
     Step();
     EXPECT_FALSE(bool(p));
     EXPECT_TRUE(bool(go));
@@ -74,4 +89,30 @@ TEST_F(RefTest, EqualityAndConversion) {
     EXPECT_FALSE(c.As<Transform>().IsSet());
     EXPECT_TRUE(p->gameObject() == go);
     EXPECT_TRUE(p->transform() == go->transform());
+}
+
+TEST_F(RefTest, MapsKeyedByRefTellAnObjectFromOneMadeWhereItLived) {
+    Ref<SameAddress> old = Object::CreateObject<SameAddress>();
+    std::map<Ref<SameAddress>, int> ordered{{old, 1}};
+    std::unordered_map<Ref<SameAddress>, int> hashed{{old, 1}};
+    Object::DestroyImmediate(old);
+    Ref<SameAddress> fresh = Object::CreateObject<SameAddress>();
+    ASSERT_EQ(fresh.identity(), old.identity());  // same address, and the same registry slot
+    EXPECT_EQ(ordered.count(fresh), 0u);
+    EXPECT_EQ(hashed.count(fresh), 0u);
+    ordered[fresh] = 2;
+    hashed[fresh] = 2;
+    EXPECT_EQ(ordered.size(), 2u);
+    EXPECT_EQ(hashed.size(), 2u);
+    // Once both are gone they are still two keys: erasing one leaves the other's entry.
+    Object::DestroyImmediate(fresh);
+    EXPECT_TRUE(old == fresh);  // as engine refs, both are null
+    ordered.erase(fresh);
+    hashed.erase(fresh);
+    ASSERT_EQ(ordered.size(), 1u);
+    ASSERT_EQ(hashed.size(), 1u);
+    EXPECT_EQ(ordered.begin()->second, 1);
+    EXPECT_EQ(hashed.begin()->second, 1);
+    EXPECT_EQ(ordered.count(old), 1u);
+    EXPECT_EQ(hashed.count(old), 1u);
 }

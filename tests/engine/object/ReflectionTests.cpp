@@ -44,6 +44,16 @@ public:
         r.Field("others", others);
     }
 };
+// Counts what switching sends it.
+class Switched : public MonoBehaviour {
+    ENGINE_COMPONENT(Switched, MonoBehaviour)
+public:
+    int enables = 0, disables = 0, updates = 0;
+    void OnEnable() override { ++enables; }
+    void OnDisable() override { ++disables; }
+    void Update() override { ++updates; }
+};
+
 using ReflectionTest = testsupport::EngineTest;
 }  // namespace
 
@@ -106,4 +116,44 @@ TEST_F(ReflectionTest, CopyRemapsReferencesInsideTheCopy) {
     EXPECT_TRUE(fb->target == b->transform());
     EXPECT_TRUE(fb->others[0] == outside);
     EXPECT_TRUE(fb->others[1] == b);
+}
+
+TEST_F(ReflectionTest, SwitchesWrittenByReflectionActLikeTheirSetters) {
+    auto parent = GameObject::Create("parent");
+    auto child = GameObject::Create("child");
+    child->transform()->SetParent(parent->transform());
+    auto s = child->AddComponent<Switched>();
+    auto other = child->AddComponent<Switched>();
+    Step();
+    struct Case {
+        const char* what;
+        std::function<void(bool)> write;
+    };
+    const Case cases[] = {
+        {"SetField m_Enabled", [&](bool on) { Reflection::SetField(*s, "m_Enabled", on); }},
+        {"Load m_Enabled", [&](bool on) { Reflection::Load(*s, Json{{"m_Enabled", on}}); }},
+        {"Copy m_Enabled", [&](bool on) {
+             other->set_enabled(on);
+             Reflection::Copy(*s, *other, CloneContext{});
+             other->set_enabled(true);
+         }},
+        {"SetField m_IsActive", [&](bool on) { Reflection::SetField(*child, "m_IsActive", on); }},
+        {"Load m_IsActive of the parent", [&](bool on) { Reflection::Load(*parent, Json{{"m_IsActive", on}}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int enables = s->enables, disables = s->disables;
+        c.write(false);
+        EXPECT_EQ(s->disables, disables + 1);
+        EXPECT_FALSE(s->isActiveAndEnabled());
+        const int updates = s->updates;
+        Step();
+        EXPECT_EQ(s->updates, updates);  // out of the update list
+        c.write(true);
+        EXPECT_EQ(s->enables, enables + 1);
+        Step();
+        EXPECT_EQ(s->updates, updates + 1);
+    }
+    EXPECT_EQ(Reflection::GetField(*s, "m_Enabled"), Json(true));
+    EXPECT_EQ(Reflection::GetField(*child, "m_IsActive"), Json(true));
 }

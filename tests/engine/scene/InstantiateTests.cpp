@@ -97,3 +97,25 @@ TEST_F(InstantiateTest, AssetsCopyFieldByField) {
 }
 
 }  // namespace
+
+namespace {
+// Destroys itself as soon as it wakes (a one-shot spawner, say).
+class SelfDestroying : public MonoBehaviour {
+    ENGINE_COMPONENT(SelfDestroying, MonoBehaviour)
+public:
+    static inline bool armed = false;
+    void Awake() override {
+        if (armed) Object::DestroyImmediate(Ref<Object>(this));
+    }
+};
+}  // namespace
+
+TEST_F(InstantiateTest, ACopyThatDestroysItselfInAwakeGivesADeadHandle) {
+    auto original = GameObject::Create("Spawner")->AddComponent<SelfDestroying>();
+    SelfDestroying::armed = true;
+    Ref<SelfDestroying> copy = Object::Instantiate(original);
+    SelfDestroying::armed = false;
+    EXPECT_FALSE(bool(copy));
+    EXPECT_TRUE(bool(original));
+    EXPECT_TRUE(GameObject::Find("Spawner(Clone)"));  // its object stays
+}

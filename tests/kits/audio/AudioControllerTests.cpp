@@ -221,3 +221,17 @@ TEST_F(AudioControllerTest, BadTablesAreRefusedAndTheOldOneKept) {
 }
 
 }  // namespace
+
+TEST_F(AudioControllerTest, ACompletionThatDestroysAnotherSoundLeavesTheRestTicking) {
+    Ref<AudioObject> step = AudioController::PlayById("step");  // ends first, after 0.25 s
+    Ref<AudioObject> hum = AudioController::PlayById("hum");
+    Ref<AudioObject> jump = AudioController::PlayById("jump");
+    Counter done;
+    jump->completelyPlayedDelegate += Handler(done);
+    step->completelyPlayedDelegate += [hum](Ref<AudioObject>) { Object::DestroyImmediate(hum->gameObject()); };
+    Step(20);
+    EXPECT_FALSE(bool(hum));
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0);
+    Step(45);
+    ASSERT_EQ(done.seen.size(), 1u);  // the sound after the destroyed one still completes
+}
