@@ -1,6 +1,12 @@
 #pragma once
 // The engine log and the debug lines. Entries are kept so that tests can read them; the
 // program echoes them to the terminal.
+//
+// Threads: Log*, LogException and DrawLine/DrawRay may be called from any thread. Off the main
+// thread an entry is echoed at once and joins the kept entries (stamped with the frame then,
+// and passed to the listener) when the main thread next reads the log or starts a frame's input
+// phase; a context object is not looked at there. Readers (Entries, CountOf, Contains, Lines),
+// the listener and SetEcho belong to the main thread.
 #include <functional>
 #include <string>
 #include <vector>
