@@ -92,7 +92,7 @@ public:
     virtual void OnTransformParentChanged() {}
     virtual void OnTransformChildrenChanged() {}
     virtual void OnRenderObject() {}
-    // Runs on the audio thread with interleaved samples.
+    // Runs on the main thread, inside the mixer's Render (once per frame), with interleaved samples.
     virtual void OnAudioFilterRead(float* /*data*/, int /*length*/, int /*channels*/) {}
     virtual void OnMouseDown() {}
     virtual void OnMouseUp() {}
