@@ -51,12 +51,6 @@ const char* Label(LogType t) {
 void Echo(LogType type, const std::string& message) {
     if (state().echo.load(std::memory_order_relaxed)) std::fprintf(stderr, "[%s] %s\n", Label(type), message.c_str());
 }
-std::string WithContext(const std::string& m, const Ref<Object>& context) {
-    // Objects belong to the main thread; elsewhere the context is not looked at.
-    if (!MainThread::IsCurrent()) return m;
-    if (const Object* o = context.get()) return m + " [" + o->name() + "]";
-    return m;
-}
 
 void Append(LogType type, const std::string& message) {
     auto& s = state();
@@ -111,19 +105,23 @@ void Debug::Write(LogType type, const std::string& message) {
 }
 
 void Debug::Log(const std::string& m) { Write(LogType::Log, m); }
-void Debug::Log(const std::string& m, const Ref<Object>& c) { Write(LogType::Log, WithContext(m, c)); }
+void Debug::Log(const std::string& m, const Ref<Object>& c) { Write(LogType::Log, m + ContextSuffix(c)); }
 void Debug::LogWarning(const std::string& m) { Write(LogType::Warning, m); }
-void Debug::LogWarning(const std::string& m, const Ref<Object>& c) { Write(LogType::Warning, WithContext(m, c)); }
+void Debug::LogWarning(const std::string& m, const Ref<Object>& c) { Write(LogType::Warning, m + ContextSuffix(c)); }
 void Debug::LogError(const std::string& m) { Write(LogType::Error, m); }
-void Debug::LogError(const std::string& m, const Ref<Object>& c) { Write(LogType::Error, WithContext(m, c)); }
+void Debug::LogError(const std::string& m, const Ref<Object>& c) { Write(LogType::Error, m + ContextSuffix(c)); }
 void Debug::LogAssertion(const std::string& m) { Write(LogType::Assert, m); }
 
-void Debug::LogException(const std::exception& e) { LogException(e, Ref<Object>()); }
+void Debug::LogException(const std::exception& e) { Write(LogType::Exception, ExceptionText(e)); }
 void Debug::LogException(const std::exception& e, const Ref<Object>& c) {
+    Write(LogType::Exception, ExceptionText(e) + ContextSuffix(c));
+}
+std::string Debug::ExceptionText(const std::exception& e) {
     const char* type = "Exception";
     if (auto* ee = dynamic_cast<const engine::Exception*>(&e)) type = ee->TypeName();
-    Write(LogType::Exception, WithContext(std::string(type) + ": " + e.what(), c));
+    return std::string(type) + ": " + e.what();
 }
+bool Debug::OnMainThread() { return MainThread::IsCurrent(); }
 
 void Debug::DrawLine(const Vector3& start, const Vector3& end, const Color& color, float duration, bool depthTest) {
     auto& s = state();
