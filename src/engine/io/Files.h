@@ -92,7 +92,10 @@ public:
 // writes to different paths run in parallel. Workers still running at exit are joined.
 class AsyncFileWrite {
 public:
-    // Called on the worker thread once the write ended, before the result reads completed.
+    // Called on the worker thread once the write ended, before the result reads completed, so
+    // that a caller who waited sees what it recorded. It may set atomics or state under its own
+    // lock and log (Debug is safe from any thread); anything touching objects goes through
+    // MainThread::Post, or the main thread polls IsCompleted() instead.
     using Callback = std::function<void(bool succeeded, const std::string& error)>;
 
     static AsyncFileWrite Start(const std::string& path, Bytes bytes, Callback callback = {});

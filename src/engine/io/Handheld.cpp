@@ -1,10 +1,13 @@
 #include "engine/io/Handheld.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 
 #include "engine/io/Files.h"
+#include "engine/math/Mathf.h"
 #include "engine/object/Debug.h"
+#include "engine/render/SideView.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Time.h"
 
@@ -25,7 +28,34 @@ MovieState& State() {
     return s;
 }
 
+// The playing movie covers the side view (so the window and screenshots show it) as a card:
+// its background colour, a play mark and, with on-screen controls, how far it has played.
+void DrawMovieCard(SideView::Image& img) {
+    const auto& movie = State().current;
+    if (!movie || img.width <= 0 || img.height <= 0) return;
+    Color bg = movie->bgColor;
+    bg.a = 1.0f;
+    img.FillRect(0, 0, img.width, img.height, Color32(bg));
+    const bool light = 0.3f * bg.r + 0.59f * bg.g + 0.11f * bg.b > 0.5f;
+    const Color32 mark = light ? Color32(40, 40, 40, 255) : Color32(220, 220, 220, 255);
+    const int size = std::max(2, std::min(img.width, img.height) / 6);
+    const int left = img.width / 2 - size / 2, top = img.height / 2 - size;
+    for (int row = 0; row <= 2 * size; ++row) {  // a triangle pointing right
+        const int reach = size - std::abs(row - size);
+        img.FillRect(left, top + row, reach, 1, mark);
+    }
+    const auto controls = movie->controlMode;
+    if (controls != FullScreenMovieControlMode::Full && controls != FullScreenMovieControlMode::Minimal) return;
+    const float played = movie->length > 0.0f
+                             ? Mathf::Clamp01((Time::unscaledTime() - movie->startTime) / movie->length)
+                             : 1.0f;
+    const int barY = img.height - std::max(2, img.height / 12), barX = img.width / 10, barW = img.width - 2 * barX;
+    img.FillRect(barX, barY, barW, 2, Color32(mark.r, mark.g, mark.b, 96));
+    img.FillRect(barX, barY, int(float(barW) * played), 2, mark);
+}
+
 const bool kHooked = [] {
+    SideView::AddOverlayProvider(DrawMovieCard);
     Runtime::AddStaticHook(FramePhase::PreUpdate, kHookMovies, [] { Handheld::Update(); });
     Runtime::AddStaticHook(FramePhase::Reset, kHookResetServices, [] {
         State().current.reset();

@@ -5,7 +5,9 @@
 // movie "plays" on the unscaled clock for its length: callers poll isPlayingFullScreenMovie()
 // or `co_await Handheld::WaitForFullScreenMovie()` where the device code would have returned.
 // The length comes from a side file "<movie>.length" holding seconds as text, else from
-// defaultMovieLength(). The window front end shows currentFullScreenMovie() as a card.
+// defaultMovieLength(). While it plays, the side view (and so the window and screenshots)
+// shows currentFullScreenMovie() as a card: its background colour, a play mark and, for the
+// Full and Minimal control modes, a bar of how far it has played.
 #include <functional>
 #include <optional>
 #include <string>

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/io/Files.h"
+#include "engine/io/MainThread.h"
 
 namespace engine {
 
@@ -680,8 +681,11 @@ std::shared_ptr<IAsyncResult> HttpWebRequest::BeginGetResponse(AsyncCallback cal
     transfer_ = std::make_shared<HttpTransfer>(data_);
     auto result = std::make_shared<TransferResult>(transfer_);
     if (callback) {
-        // The result outlives the call through the callback; done breaks the cycle.
-        transfer_->OnDone([result, callback] { callback(result); });
+        // The worker only posts: the callback runs on the main thread, where the game's objects
+        // live. The result outlives the call through the callback; done breaks the cycle.
+        transfer_->OnDone([result, callback = std::move(callback)]() mutable {
+            MainThread::Post([result, callback = std::move(callback)] { callback(result); });
+        });
     }
     // Through Http::Start's checks, on the transfer made here.
     if (data_.url.empty()) transfer_->Complete("Empty URL");

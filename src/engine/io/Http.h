@@ -81,7 +81,8 @@ public:
     // Path of the written file (empty when not saving, or when the transfer failed).
     std::string savedPath() const;
 
-    // Called once when done, on the thread that completed the transfer.
+    // Called once when done, on the thread that completed the transfer (the HTTP worker, or the
+    // caller's when it completes at once); engine use. Post to MainThread for anything more.
     void OnDone(std::function<void()> fn);
 
     // Backend side.
@@ -268,8 +269,12 @@ private:
     std::shared_ptr<HttpTransfer> transfer_;
 };
 
-// .NET's HttpWebRequest, for requests whose completion a worker thread reports (a HEAD for a
-// file's size). The callback runs on the HTTP worker thread (at once with a scripted backend).
+// .NET's HttpWebRequest, for requests whose completion a callback reports (a HEAD for a file's
+// size). The transfer runs on the HTTP worker; the callback runs on the main thread, in the
+// PreUpdate phase of a frame after completion (never inside BeginGetResponse, also when the
+// answer is at once), so it may touch objects. IsCompleted() is true by then and EndGetResponse
+// does not block. A player reset drops a callback that has not run; polling IsCompleted()
+// still works then.
 class HttpWebRequest : public std::enable_shared_from_this<HttpWebRequest> {
 public:
     using AsyncCallback = std::function<void(std::shared_ptr<IAsyncResult>)>;

@@ -7,6 +7,7 @@
 
 #include "engine/io/Application.h"
 #include "engine/io/Files.h"
+#include "engine/io/MainThread.h"
 #include "engine/object/Debug.h"
 #include "engine/scene/Runtime.h"
 
@@ -15,8 +16,8 @@ namespace engine {
 namespace {
 
 struct SocialState {
-    std::mutex mutex;
-    std::vector<std::function<void()>> queue;
+    std::mutex mutex;  // platform and banner
+    CallbackQueue queue;
     std::shared_ptr<ISocialPlatform> platform;
     bool banner = false;
 };
@@ -29,10 +30,7 @@ SocialState& State() {
 // Answers go out after the frame's fixed steps, before Update; a torn-down run drops them.
 const bool kHooked = [] {
     Runtime::AddStaticHook(FramePhase::PreUpdate, kHookSocialAnswers, [] { Social::DeliverCallbacks(); });
-    Runtime::AddStaticHook(FramePhase::Reset, kHookResetServices, [] {
-        std::lock_guard lock(State().mutex);
-        State().queue.clear();
-    });
+    Runtime::AddStaticHook(FramePhase::Reset, kHookResetServices, [] { State().queue.Clear(); });
     return true;
 }();
 
@@ -74,31 +72,16 @@ void Social::set_Active(std::shared_ptr<ISocialPlatform> platform) {
     State().platform = std::move(platform);
 }
 
-void Social::Post(std::function<void()> callback) {
-    std::lock_guard lock(State().mutex);
-    State().queue.push_back(std::move(callback));
-}
+void Social::Post(std::function<void()> callback) { State().queue.Post(std::move(callback)); }
 
 void Social::DeliverCallbacks() {
     (void)kHooked;
-    std::vector<std::function<void()>> ready;
-    {
-        std::lock_guard lock(State().mutex);
-        ready.swap(State().queue);
-    }
-    // An answer may ask again; that answer waits for the next delivery.
-    for (auto& fn : ready) {
-        try {
-            fn();
-        } catch (const std::exception& e) {
-            Debug::LogException(e);
-        }
-    }
+    State().queue.RunAll();  // an answer may ask again; that answer waits for the next delivery
 }
 
 void Social::ResetForTests() {
+    State().queue.Clear();
     std::lock_guard lock(State().mutex);
-    State().queue.clear();
     State().platform = nullptr;
     State().banner = false;
 }

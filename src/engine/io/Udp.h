@@ -2,8 +2,10 @@
 // IPv4 datagrams after .NET's UdpClient, on POSIX sockets.
 //
 // BeginReceive hands one datagram to its callback on the client's receive thread; the callback
-// calls BeginReceive again to go on receiving, as .NET code does. Faults of the synchronous
-// calls throw SocketException.
+// calls BeginReceive again to go on receiving, as .NET code does. The callback stays on that
+// thread so that a receiver can parse and queue without waiting for a frame: it may log (Debug
+// is safe from any thread) and hand work over under its own lock or through MainThread::Post,
+// but must not touch objects or Refs. Faults of the synchronous calls throw SocketException.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>

@@ -89,7 +89,7 @@ public:
     virtual void OnJointBreak(float /*breakForce*/) {}
     virtual void OnParticleCollision(Ref<GameObject> /*other*/) {}
     virtual void OnRenderObject() {}
-    // Runs on the audio thread with interleaved samples.
+    // Runs on the main thread, inside the mixer's Render (once per frame), with interleaved samples.
     virtual void OnAudioFilterRead(float* /*data*/, int /*length*/, int /*channels*/) {}
 
     // Engine bookkeeping.

@@ -1,6 +1,12 @@
 #pragma once
 // The engine log and the debug lines. Entries are kept so that tests can read them; the
 // program echoes them to the terminal.
+//
+// Threads: Log*, LogException and DrawLine/DrawRay may be called from any thread. Off the main
+// thread an entry is echoed at once and joins the kept entries (stamped with the frame then,
+// and passed to the listener) when the main thread next reads the log or starts a frame's input
+// phase; a context object is not looked at there. Readers (Entries, CountOf, Contains, Lines),
+// the listener and SetEcho belong to the main thread.
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,6 +42,23 @@ public:
     static void LogException(const std::exception& e);
     static void LogException(const std::exception& e, const Ref<Object>& context);
     static void LogAssertion(const std::string& message);
+    // Any Ref type, so that no Ref is converted (and counted) on another thread.
+    template <class T>
+    static void Log(const std::string& message, const Ref<T>& context) {
+        Write(LogType::Log, message + ContextSuffix(context));
+    }
+    template <class T>
+    static void LogWarning(const std::string& message, const Ref<T>& context) {
+        Write(LogType::Warning, message + ContextSuffix(context));
+    }
+    template <class T>
+    static void LogError(const std::string& message, const Ref<T>& context) {
+        Write(LogType::Error, message + ContextSuffix(context));
+    }
+    template <class T>
+    static void LogException(const std::exception& e, const Ref<T>& context) {
+        Write(LogType::Exception, ExceptionText(e) + ContextSuffix(context));
+    }
     static void Break() {}
     static bool isDebugBuild() { return debugBuild(); }
     static void set_isDebugBuild(bool v) { debugBuild() = v; }
@@ -62,6 +85,15 @@ public:
 private:
     static bool& debugBuild();
     static void Write(LogType type, const std::string& message);
+    static std::string ExceptionText(const std::exception& e);
+    static bool OnMainThread();
+    // " [name]" of a live context, on the main thread only: objects belong to it.
+    template <class T>
+    static std::string ContextSuffix(const Ref<T>& context) {
+        if (!context.IsSet() || !OnMainThread()) return {};
+        const T* o = context.get();
+        return o ? " [" + static_cast<const Object*>(o)->name() + "]" : std::string();
+    }
 };
 
 }  // namespace engine

@@ -54,9 +54,19 @@ void Object::DontDestroyOnLoad(const Ref<Object>& obj) {
 
 // ---- registry ----------------------------------------------------------------------------
 
+namespace {
+// Set once the slot table is being destroyed at exit: Refs that die after it (statics, members
+// of the objects it frees) have nothing left to count in.
+bool registryClosed = false;
+}  // namespace
+
 std::vector<ObjectRegistry::Slot>& ObjectRegistry::slots() {
-    static std::vector<Slot> s(1);  // slot 0 stays empty so that {0, 0} never names an object
-    return s;
+    struct Table {
+        std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 stays empty so that {0, 0} never names an object
+        ~Table() { registryClosed = true; }
+    };
+    static Table t;
+    return t.slots;
 }
 std::vector<uint32_t>& ObjectRegistry::freeSlots() {
     static std::vector<uint32_t> f;
@@ -88,9 +98,29 @@ void ObjectRegistry::Release(Object* obj) {
     obj->OnObjectDestroy();
     // Bump the generation first, so refs are dead while the destructor runs.
     ++s[index].generation;
+    s[index].holds = 0;
     std::unique_ptr<Object> dying = std::move(s[index].object);
     freeSlots().push_back(index);
     dying.reset();
+}
+
+uint32_t ObjectRegistry::HoldCount(const Object* obj) {
+    auto& s = slots();
+    if (!obj || obj->slot >= s.size()) return 0;
+    const Slot& e = s[obj->slot];
+    return e.generation == obj->generation && e.object.get() == obj ? e.holds : 0;
+}
+
+void ObjectRegistry::AddHold_(uint32_t slot, uint32_t generation) {
+    if (registryClosed) return;
+    auto& s = slots();
+    if (slot < s.size() && s[slot].generation == generation) ++s[slot].holds;
+}
+
+void ObjectRegistry::DropHold_(uint32_t slot, uint32_t generation) {
+    if (registryClosed) return;
+    auto& s = slots();
+    if (slot < s.size() && s[slot].generation == generation && s[slot].holds > 0) --s[slot].holds;
 }
 
 size_t ObjectRegistry::LiveCount() {

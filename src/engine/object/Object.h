@@ -129,6 +129,11 @@ public:
     // Frees the object now; callers have already delivered its messages.
     static void Release(Object* obj);
     static size_t LiveCount();
+    // How many live Refs name the object (the asset sweep frees only what nothing holds).
+    static uint32_t HoldCount(const Object* obj);
+    // Ref bookkeeping; a stale generation is ignored.
+    static void AddHold_(uint32_t slot, uint32_t generation);
+    static void DropHold_(uint32_t slot, uint32_t generation);
     template <class F>
     static void ForEach(F&& f) {
         auto& s = slots();
@@ -140,6 +145,7 @@ private:
     struct Slot {
         std::unique_ptr<Object> object;
         uint32_t generation = 1;
+        uint32_t holds = 0;  // live Refs of this generation
     };
     static std::vector<Slot>& slots();
     static std::vector<uint32_t>& freeSlots();
@@ -153,7 +159,8 @@ namespace detail {
 // A handle to an engine object. Copies freely. IsSet() tests whether it was ever given an
 // object; `if (ref)` is the engine's alive test (false once the object is destroyed);
 // `ref->` on an unset or destroyed object throws NullReferenceException or
-// MissingReferenceException.
+// MissingReferenceException. The registry counts the live Refs to each object (HoldCount), so
+// Refs belong to the main thread like the objects they name.
 template <class T>
 class Ref {
 public:
@@ -164,10 +171,24 @@ public:
             const Object* o = static_cast<const Object*>(obj);
             slot_ = o->slot_();
             generation_ = o->generation_();
+            Hold();
         }
     }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) : ptr_(other.ptr_), slot_(other.slot_), generation_(other.generation_) {}
+    Ref(const Ref<U>& other) : ptr_(other.ptr_), slot_(other.slot_), generation_(other.generation_) {
+        Hold();
+    }
+    // Moves copy: a moved-from Ref still names its object, as before counting.
+    Ref(const Ref& other) : ptr_(other.ptr_), slot_(other.slot_), generation_(other.generation_) { Hold(); }
+    Ref& operator=(const Ref& other) {
+        other.Hold();
+        Drop();
+        ptr_ = other.ptr_;
+        slot_ = other.slot_;
+        generation_ = other.generation_;
+        return *this;
+    }
+    ~Ref() { Drop(); }
 
     bool IsSet() const { return ptr_ != nullptr; }
     bool IsAlive() const { return ptr_ && ObjectRegistry::Get(slot_, generation_) != nullptr; }
@@ -218,6 +239,12 @@ public:
 private:
     template <class U>
     friend class Ref;
+    void Hold() const {
+        if (ptr_) ObjectRegistry::AddHold_(slot_, generation_);
+    }
+    void Drop() const {
+        if (ptr_) ObjectRegistry::DropHold_(slot_, generation_);
+    }
     T* Checked() const {
         if (!ptr_) detail::ThrowNullReference(TypeOf());
         if (!ObjectRegistry::Get(slot_, generation_)) detail::ThrowMissingReference(TypeOf());

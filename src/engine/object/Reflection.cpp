@@ -1,5 +1,6 @@
 #include "engine/object/Reflection.h"
 
+#include <algorithm>
 #include <map>
 
 namespace engine {
@@ -15,16 +16,45 @@ Json SaveFields(const std::vector<FieldInfo>& fields, const SaveContext& ctx) {
     return o;
 }
 
-void LoadFields(const std::vector<FieldInfo>& fields, const Json& j, const LoadContext& ctx) {
+bool IsCommentKey(const std::string& key) { return key.rfind("//", 0) == 0 || key.rfind('_', 0) == 0; }
+
+namespace {
+[[noreturn]] void ThrowUnknownMember(const std::string& key, const std::vector<std::string>& names,
+                                     const LoadContext& ctx, const std::string& owner) {
+    if (!owner.empty()) throw FieldError(key, owner + " has no such field", ctx.where);
+    // A nested value's few fields are worth listing.
+    std::string reason = "no such field";
+    if (!names.empty()) {
+        reason += " (fields:";
+        for (size_t i = 0; i < names.size(); ++i) reason += (i ? ", " : " ") + names[i];
+        reason += ")";
+    }
+    throw FieldError(key, reason, ctx.where);
+}
+}  // namespace
+
+void CheckMembers(const Json& j, const std::vector<std::string>& names, const LoadContext& ctx) {
+    if (!ctx.strict || !j.is_object()) return;
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (!IsCommentKey(it.key()) && std::find(names.begin(), names.end(), it.key()) == names.end())
+            ThrowUnknownMember(it.key(), names, ctx, {});
+}
+
+void LoadFields(const std::vector<FieldInfo>& fields, const Json& j, const LoadContext& ctx, const std::string& owner) {
+    if (ctx.strict) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& key = it.key();
+            bool known = std::any_of(fields.begin(), fields.end(), [&](const FieldInfo& f) { return f.name == key; });
+            if (known || IsCommentKey(key)) continue;
+            std::vector<std::string> names;
+            for (const auto& f : fields) names.push_back(f.name);
+            ThrowUnknownMember(key, names, ctx, owner);
+        }
+    }
     for (const auto& f : fields) {
         auto it = j.find(f.name);
         if (it == j.end()) continue;
-        try {
-            f.type->Load(f.ptr, *it, ctx);
-        } catch (const ArgumentException& e) {
-            throw ArgumentException("field '" + f.name + "'" + (ctx.where.empty() ? "" : " of " + ctx.where) + ": " +
-                                    e.what());
-        }
+        LoadStep(f.name, ctx, [&] { f.type->Load(f.ptr, *it, ctx); });
     }
 }
 
@@ -70,7 +100,7 @@ Json Reflection::Save(Object& obj, const SaveContext& ctx) { return detail::Save
 
 void Reflection::Load(Object& obj, const Json& j, const LoadContext& ctx) {
     if (!j.is_object()) throw ArgumentException("expected an object of fields" + (ctx.where.empty() ? "" : " at " + ctx.where));
-    detail::LoadFields(Fields(obj), j, ctx);
+    detail::LoadFields(Fields(obj), j, ctx, obj.GetType().name);
 }
 
 void Reflection::Copy(Object& dst, Object& src, const CloneContext& ctx) {

@@ -26,6 +26,10 @@ struct LoadContext {
     // Resolves a reference written in a file to an object of (at least) `wanted`.
     std::function<Object*(const Json&, const TypeInfo* wanted)> resolve;
     std::string where;  // "file: object/field" for error messages
+    // Hand-written files: a member that names no field is an error at every depth (nested
+    // structs, lists of structs, the maths types' object forms). Members starting with "//"
+    // or "_" are comments. Off, unknown members are ignored.
+    bool strict = false;
 };
 // Cloning: references to objects inside the copied hierarchy map to their copies.
 struct CloneContext {
@@ -51,6 +55,36 @@ struct FieldTraits;
 
 namespace detail {
 [[noreturn]] void ThrowFieldMismatch(const std::string& type, const Json& j);
+
+// A field that would not load, with its path from the loaded object ("limits.bounciness",
+// "points[2].x"); each level of nesting puts its own name in front.
+class FieldError : public ArgumentException {
+public:
+    FieldError(std::string path, std::string reason, std::string where)
+        : ArgumentException("field '" + path + "'" + (where.empty() ? "" : " of " + where) + ": " + reason),
+          path_(std::move(path)), reason_(std::move(reason)), where_(std::move(where)) {}
+    const std::string& path() const { return path_; }
+    const std::string& reason() const { return reason_; }
+    const std::string& where() const { return where_; }
+
+private:
+    std::string path_, reason_, where_;
+};
+// Runs load(), naming `step` ("name" or "[i]") in front of whatever field it fails on.
+template <class F>
+void LoadStep(const std::string& step, const LoadContext& ctx, F&& load) {
+    try {
+        load();
+    } catch (const FieldError& e) {
+        const std::string& inner = e.path();
+        throw FieldError(step + (inner.empty() || inner[0] == '[' ? "" : ".") + inner, e.reason(), e.where());
+    } catch (const ArgumentException& e) {
+        throw FieldError(step, e.what(), ctx.where);
+    }
+}
+// In strict loading, refuses members of `j` other than `names` (and comments).
+void CheckMembers(const Json& j, const std::vector<std::string>& names, const LoadContext& ctx);
+bool IsCommentKey(const std::string& key);
 template <class T>
 struct FieldTypeImpl final : FieldType {
     std::string Name() const override { return FieldTraits<T>::Name(); }
@@ -162,7 +196,8 @@ struct FieldTraits<std::vector<T>> {
         if (!j.is_array()) detail::ThrowFieldMismatch(Name(), j);
         v.clear();
         v.resize(j.size());
-        for (size_t i = 0; i < j.size(); ++i) FieldTraits<T>::Load(v[i], j[i], ctx);
+        for (size_t i = 0; i < j.size(); ++i)
+            detail::LoadStep("[" + std::to_string(i) + "]", ctx, [&] { FieldTraits<T>::Load(v[i], j[i], ctx); });
     }
     static void Copy(std::vector<T>& d, const std::vector<T>& s, const CloneContext& ctx) {
         d.clear();
@@ -181,7 +216,8 @@ struct FieldTraits<std::array<T, N>> {
     }
     static void Load(std::array<T, N>& v, const Json& j, const LoadContext& ctx) {
         if (!j.is_array() || j.size() != N) detail::ThrowFieldMismatch(Name(), j);
-        for (size_t i = 0; i < N; ++i) FieldTraits<T>::Load(v[i], j[i], ctx);
+        for (size_t i = 0; i < N; ++i)
+            detail::LoadStep("[" + std::to_string(i) + "]", ctx, [&] { FieldTraits<T>::Load(v[i], j[i], ctx); });
     }
     static void Copy(std::array<T, N>& d, const std::array<T, N>& s, const CloneContext& ctx) {
         for (size_t i = 0; i < N; ++i) FieldTraits<T>::Copy(d[i], s[i], ctx);
@@ -321,7 +357,8 @@ struct Reflection {
     // Throws ArgumentException for an unknown field or a value that does not fit.
     static void SetField(Object& obj, const std::string& name, const Json& value, const LoadContext& ctx = {});
     static Json Save(Object& obj, const SaveContext& ctx = {});
-    // Loads the members of `j` that name fields; unknown members are ignored.
+    // Loads the members of `j` that name fields; unknown members are ignored unless ctx.strict.
+    // Faults throw detail::FieldError (an ArgumentException) naming the field's path.
     static void Load(Object& obj, const Json& j, const LoadContext& ctx = {});
     static void Copy(Object& dst, Object& src, const CloneContext& ctx);
     static const MethodTable& Methods(Object& obj);
@@ -334,7 +371,9 @@ public:
     void OnField(const char* n, void* p, const FieldType& t) override { fields.push_back({n, p, &t}); }
 };
 Json SaveFields(const std::vector<FieldInfo>& fields, const SaveContext& ctx);
-void LoadFields(const std::vector<FieldInfo>& fields, const Json& j, const LoadContext& ctx);
+// `owner` names the type in the error for an unknown member ("HingeJoint has no such field").
+void LoadFields(const std::vector<FieldInfo>& fields, const Json& j, const LoadContext& ctx,
+                const std::string& owner = {});
 void CopyFields(const std::vector<FieldInfo>& dst, const std::vector<FieldInfo>& src, const CloneContext& ctx);
 Object* ResolveRef(const Json& j, const LoadContext& ctx, const TypeInfo* wanted);
 }  // namespace detail

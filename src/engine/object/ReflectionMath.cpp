@@ -11,7 +11,7 @@ float JsonFloat(const Json& j, const char* type) {
 }
 
 std::vector<float> JsonFloats(const Json& j, size_t minCount, size_t maxCount, const char* type,
-                              const char* const* names) {
+                              const char* const* names, const LoadContext& ctx) {
     std::vector<float> out;
     if (j.is_array()) {
         if (j.size() < minCount || j.size() > maxCount) ThrowFieldMismatch(type, j);
@@ -19,6 +19,7 @@ std::vector<float> JsonFloats(const Json& j, size_t minCount, size_t maxCount, c
         return out;
     }
     if (j.is_object()) {
+        CheckMembers(j, std::vector<std::string>(names, names + maxCount), ctx);
         for (size_t i = 0; i < maxCount; ++i) {
             auto it = j.find(names[i]);
             if (it == j.end()) {
@@ -35,14 +36,14 @@ std::vector<float> JsonFloats(const Json& j, size_t minCount, size_t maxCount, c
 int HexByte(const std::string& s, size_t at) { return std::stoi(s.substr(at, 2), nullptr, 16); }
 }  // namespace detail
 
-void FieldTraits<Quaternion>::Load(Quaternion& q, const Json& j, const LoadContext&) {
+void FieldTraits<Quaternion>::Load(Quaternion& q, const Json& j, const LoadContext& ctx) {
     static const char* const n[] = {"x", "y", "z", "w"};
-    auto f = detail::JsonFloats(j, 3, 4, "Quaternion", n);
+    auto f = detail::JsonFloats(j, 3, 4, "Quaternion", n, ctx);
     if (f.size() == 3) q = Quaternion::Euler(f[0], f[1], f[2]);  // written as Euler angles
     else q = Quaternion::Normalize(Quaternion(f[0], f[1], f[2], f[3]));
 }
 
-void FieldTraits<Color>::Load(Color& c, const Json& j, const LoadContext&) {
+void FieldTraits<Color>::Load(Color& c, const Json& j, const LoadContext& ctx) {
     if (j.is_string()) {
         std::string s = j.get<std::string>();
         if (!s.empty() && s[0] == '#') s = s.substr(1);
@@ -54,13 +55,13 @@ void FieldTraits<Color>::Load(Color& c, const Json& j, const LoadContext&) {
         return;
     }
     static const char* const n[] = {"r", "g", "b", "a"};
-    auto f = detail::JsonFloats(j, 3, 4, "Color", n);
+    auto f = detail::JsonFloats(j, 3, 4, "Color", n, ctx);
     c = Color(f[0], f[1], f[2], f.size() > 3 ? f[3] : 1.0f);
 }
 
-void FieldTraits<Color32>::Load(Color32& c, const Json& j, const LoadContext&) {
+void FieldTraits<Color32>::Load(Color32& c, const Json& j, const LoadContext& ctx) {
     static const char* const n[] = {"r", "g", "b", "a"};
-    auto f = detail::JsonFloats(j, 3, 4, "Color32", n);
+    auto f = detail::JsonFloats(j, 3, 4, "Color32", n, ctx);
     auto b = [](float v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); };
     c = Color32(b(f[0]), b(f[1]), b(f[2]), f.size() > 3 ? b(f[3]) : 255);
 }
@@ -71,6 +72,7 @@ Json FieldTraits<Bounds>::Save(const Bounds& b, const SaveContext& ctx) {
 }
 void FieldTraits<Bounds>::Load(Bounds& b, const Json& j, const LoadContext& ctx) {
     if (!j.is_object()) detail::ThrowFieldMismatch("Bounds", j);
+    detail::CheckMembers(j, {"center", "size"}, ctx);
     Vector3 center, size;
     if (j.contains("center")) FieldTraits<Vector3>::Load(center, j["center"], ctx);
     if (j.contains("size")) FieldTraits<Vector3>::Load(size, j["size"], ctx);
@@ -103,6 +105,7 @@ void FieldTraits<AnimationCurve>::Load(AnimationCurve& c, const Json& j, const L
     if (j.is_object()) {
         auto it = j.find("keys");
         if (it == j.end()) detail::ThrowFieldMismatch("AnimationCurve", j);
+        detail::CheckMembers(j, {"keys", "preWrapMode", "postWrapMode"}, ctx);
         keys = &*it;
     }
     if (!keys->is_array()) detail::ThrowFieldMismatch("AnimationCurve", j);
@@ -125,20 +128,21 @@ Json FieldTraits<Gradient>::Save(const Gradient& g, const SaveContext&) {
     for (const auto& k : g.alphaKeys()) alphas.push_back(Json::array({k.alpha, k.time}));
     return Json{{"colors", colors}, {"alphas", alphas}, {"mode", int(g.mode())}};
 }
-void FieldTraits<Gradient>::Load(Gradient& g, const Json& j, const LoadContext&) {
+void FieldTraits<Gradient>::Load(Gradient& g, const Json& j, const LoadContext& ctx) {
     if (!j.is_object()) detail::ThrowFieldMismatch("Gradient", j);
+    detail::CheckMembers(j, {"colors", "alphas", "mode"}, ctx);
     std::vector<GradientColorKey> colors;
     std::vector<GradientAlphaKey> alphas;
     static const char* const cn[] = {"r", "g", "b", "time"};
     static const char* const an[] = {"alpha", "time"};
     if (j.contains("colors"))
         for (const auto& e : j["colors"]) {
-            auto f = detail::JsonFloats(e, 4, 4, "GradientColorKey", cn);
+            auto f = detail::JsonFloats(e, 4, 4, "GradientColorKey", cn, ctx);
             colors.push_back(GradientColorKey(Color(f[0], f[1], f[2], 1.0f), f[3]));
         }
     if (j.contains("alphas"))
         for (const auto& e : j["alphas"]) {
-            auto f = detail::JsonFloats(e, 2, 2, "GradientAlphaKey", an);
+            auto f = detail::JsonFloats(e, 2, 2, "GradientAlphaKey", an, ctx);
             alphas.push_back(GradientAlphaKey(f[0], f[1]));
         }
     g.SetKeys(std::move(colors), std::move(alphas));

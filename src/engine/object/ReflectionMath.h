@@ -8,17 +8,18 @@ namespace engine {
 
 namespace detail {
 float JsonFloat(const Json& j, const char* type);
+// A list of numbers, or an object naming them (`names`; strict loading refuses other members).
 std::vector<float> JsonFloats(const Json& j, size_t minCount, size_t maxCount, const char* type,
-                              const char* const* names);
+                              const char* const* names, const LoadContext& ctx);
 }  // namespace detail
 
 template <>
 struct FieldTraits<Vector2> : PlainCopy<Vector2> {
     static std::string Name() { return "Vector2"; }
     static Json Save(const Vector2& v, const SaveContext&) { return Json::array({v.x, v.y}); }
-    static void Load(Vector2& v, const Json& j, const LoadContext&) {
+    static void Load(Vector2& v, const Json& j, const LoadContext& ctx) {
         static const char* const n[] = {"x", "y"};
-        auto f = detail::JsonFloats(j, 2, 2, "Vector2", n);
+        auto f = detail::JsonFloats(j, 2, 2, "Vector2", n, ctx);
         v = Vector2(f[0], f[1]);
     }
 };
@@ -26,9 +27,9 @@ template <>
 struct FieldTraits<Vector3> : PlainCopy<Vector3> {
     static std::string Name() { return "Vector3"; }
     static Json Save(const Vector3& v, const SaveContext&) { return Json::array({v.x, v.y, v.z}); }
-    static void Load(Vector3& v, const Json& j, const LoadContext&) {
+    static void Load(Vector3& v, const Json& j, const LoadContext& ctx) {
         static const char* const n[] = {"x", "y", "z"};
-        auto f = detail::JsonFloats(j, 2, 3, "Vector3", n);
+        auto f = detail::JsonFloats(j, 2, 3, "Vector3", n, ctx);
         v = Vector3(f[0], f[1], f.size() > 2 ? f[2] : 0.0f);
     }
 };
@@ -36,9 +37,9 @@ template <>
 struct FieldTraits<Vector4> : PlainCopy<Vector4> {
     static std::string Name() { return "Vector4"; }
     static Json Save(const Vector4& v, const SaveContext&) { return Json::array({v.x, v.y, v.z, v.w}); }
-    static void Load(Vector4& v, const Json& j, const LoadContext&) {
+    static void Load(Vector4& v, const Json& j, const LoadContext& ctx) {
         static const char* const n[] = {"x", "y", "z", "w"};
-        auto f = detail::JsonFloats(j, 4, 4, "Vector4", n);
+        auto f = detail::JsonFloats(j, 4, 4, "Vector4", n, ctx);
         v = Vector4(f[0], f[1], f[2], f[3]);
     }
 };
@@ -64,9 +65,9 @@ template <>
 struct FieldTraits<Rect> : PlainCopy<Rect> {
     static std::string Name() { return "Rect"; }
     static Json Save(const Rect& r, const SaveContext&) { return Json::array({r.x, r.y, r.width, r.height}); }
-    static void Load(Rect& r, const Json& j, const LoadContext&) {
+    static void Load(Rect& r, const Json& j, const LoadContext& ctx) {
         static const char* const n[] = {"x", "y", "width", "height"};
-        auto f = detail::JsonFloats(j, 4, 4, "Rect", n);
+        auto f = detail::JsonFloats(j, 4, 4, "Rect", n, ctx);
         r = Rect(f[0], f[1], f[2], f[3]);
     }
 };
@@ -89,9 +90,9 @@ struct FieldTraits<Keyframe> : PlainCopy<Keyframe> {
     static Json Save(const Keyframe& k, const SaveContext&) {
         return Json::array({k.time, k.value, k.inTangent, k.outTangent});
     }
-    static void Load(Keyframe& k, const Json& j, const LoadContext&) {
+    static void Load(Keyframe& k, const Json& j, const LoadContext& ctx) {
         static const char* const n[] = {"time", "value", "inTangent", "outTangent"};
-        auto f = detail::JsonFloats(j, 2, 4, "Keyframe", n);
+        auto f = detail::JsonFloats(j, 2, 4, "Keyframe", n, ctx);
         k = Keyframe(f[0], f[1], f.size() > 2 ? f[2] : 0.0f, f.size() > 3 ? f[3] : 0.0f);
     }
 };

@@ -2,8 +2,8 @@
 // A headless software view of the scene through a camera: renderer bounds, debug shapes
 // from other engine parts (collider outlines), gizmo segments, debug lines and a small
 // cross per game object, drawn as lines into an RGBA image. The window shows this image;
-// `SavePNG` writes it for screenshots. Overlay providers (the immediate-mode GUI) draw on
-// top in pixel space.
+// `SavePNG` writes it for screenshots. Overlay providers (the playing full-screen movie) draw
+// on top in pixel space; the window draws the immediate-mode GUI over the image itself.
 #include <cstdint>
 #include <functional>
 #include <string>

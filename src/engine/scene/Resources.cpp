@@ -90,7 +90,7 @@ const bool builtInLoaders = [] {
         Resources::RegisterLoader(ext, LoadTextAsset, &TextAsset::StaticType());
     Resources::RegisterLoader("prefab.json", LoadPrefab, &GameObject::StaticType());
     // Assets belong to the run: the player's teardown frees them.
-    Runtime::AddStaticHook(FramePhase::Reset, [] {
+    Runtime::AddStaticHook(FramePhase::Reset, kHookResetAssets, [] {
         std::vector<GameObject*> roots;
         for (auto& [go, info] : templates().roots) roots.push_back(const_cast<GameObject*>(go));
         for (GameObject* go : roots) ReleaseTemplate(go);
@@ -237,48 +237,98 @@ void Resources::UnloadAsset(const Ref<Object>& asset) {
 }
 
 namespace {
-// Marks the assets that serialised fields of live objects reach, following prefabs transitively.
-void SweepUnused() {
-    std::unordered_set<const Object*> used;
-    std::vector<GameObject*> work;
-    Runtime& rt = Runtime::Get();
-    for (auto& s : rt.Scenes())
-        for (GameObject* go : s->objects) work.push_back(go);
-    for (GameObject* go : rt.DontDestroyScene()->objects) work.push_back(go);
-    std::unordered_set<const GameObject*> visitedTemplates;
-    SaveContext ctx;
-    ctx.refToJson = [&](const Object* o) -> Json {
-        if (used.insert(o).second) {
-            if (auto* go = dynamic_cast<const GameObject*>(o); go && Prefabs::IsTemplateRoot(go) &&
-                                                              visitedTemplates.insert(go).second) {
-                std::vector<const Transform*> stack{go->transformPtr_()};
-                while (!stack.empty()) {
-                    const Transform* t = stack.back();
-                    stack.pop_back();
-                    work.push_back(t->owner_());
-                    for (Transform* k : t->children_()) stack.push_back(k);
-                }
+// An asset is freed only when nothing holds it. Every live Ref counts as a hold (a field of any
+// object, a C++ variable, a static); the holds that come from the cache itself and from the
+// serialised fields of the cached assets (a prefab template's components included) are the
+// assets' own. An asset held from outside is kept, and so is every asset its fields reach;
+// the rest go, together with cycles among them. A prefab counts as held when any object of its
+// template is. Returns whether anything was freed.
+bool SweepOnce() {
+    std::vector<Object*> assets;
+    std::vector<std::vector<Object*>> members;           // per asset: itself and its template's objects
+    std::unordered_map<const Object*, size_t> memberOf;  // object -> asset index
+    std::unordered_map<const Object*, uint32_t> ownHolds;
+    auto addMember = [&](Object* o, size_t index) {
+        members[index].push_back(o);
+        memberOf.emplace(o, index);
+    };
+    for (auto& [file, ref] : cache()) {
+        Object* o = ref.get();
+        if (!o) continue;
+        ++ownHolds[o];  // the cache's Ref
+        if (memberOf.count(o)) continue;
+        const size_t index = assets.size();
+        assets.push_back(o);
+        members.emplace_back();
+        addMember(o, index);
+        if (auto* go = dynamic_cast<GameObject*>(o); go && Prefabs::IsTemplateRoot(go)) {
+            std::vector<const Transform*> stack{go->transformPtr_()};
+            while (!stack.empty()) {
+                const Transform* t = stack.back();
+                stack.pop_back();
+                if (t->owner_() != go) addMember(t->owner_(), index);
+                for (Component* c : t->owner_()->components_()) addMember(c, index);
+                for (Transform* k : t->children_()) stack.push_back(k);
             }
         }
-        return nullptr;
-    };
-    while (!work.empty()) {
-        GameObject* go = work.back();
-        work.pop_back();
-        for (Component* c : go->components_()) (void)Reflection::Save(*c, ctx);
     }
-    std::vector<Object*> unused;
-    for (auto it = cache().begin(); it != cache().end();) {
-        Object* o = it->second.get();
-        bool keep = o && (used.count(o) || (int(o->hideFlags()) & int(HideFlags::DontUnloadUnusedAsset)));
-        if (keep) {
-            ++it;
-            continue;
+    std::vector<std::vector<size_t>> reaches(assets.size());
+    for (size_t i = 0; i < assets.size(); ++i) {
+        SaveContext ctx;
+        ctx.refToJson = [&](const Object* o) -> Json {
+            if (auto it = memberOf.find(o); it != memberOf.end()) {
+                ++ownHolds[o];
+                if (it->second != i) reaches[i].push_back(it->second);
+            }
+            return nullptr;
+        };
+        for (Object* m : members[i]) (void)Reflection::Save(*m, ctx);
+    }
+    // Counted after the walk, which makes no Refs of its own.
+    std::vector<bool> kept(assets.size(), false);
+    std::vector<size_t> work;
+    for (size_t i = 0; i < assets.size(); ++i) {
+        bool held = int(assets[i]->hideFlags()) & int(HideFlags::DontUnloadUnusedAsset);
+        for (Object* m : members[i]) held = held || ObjectRegistry::HoldCount(m) > ownHolds[m];
+        if (held) {
+            kept[i] = true;
+            work.push_back(i);
         }
-        if (o) unused.push_back(o);
-        it = cache().erase(it);
     }
-    for (Object* o : unused) ReleaseAsset(o);
+    while (!work.empty()) {
+        const size_t i = work.back();
+        work.pop_back();
+        for (size_t j : reaches[i])
+            if (!kept[j]) {
+                kept[j] = true;
+                work.push_back(j);
+            }
+    }
+    // Refs, so that an asset gone with an earlier one (an odd loader's child object) is skipped.
+    std::vector<Ref<Object>> unused;
+    std::unordered_set<const Object*> going;
+    for (size_t i = 0; i < assets.size(); ++i)
+        if (!kept[i]) {
+            unused.emplace_back(assets[i]);
+            going.insert(assets[i]);
+        }
+    for (auto it = cache().begin(); it != cache().end();)
+        it = !it->second || going.count(it->second.get()) ? cache().erase(it) : std::next(it);
+    for (const Ref<Object>& r : unused)
+        if (Object* o = r.get()) ReleaseAsset(o);
+    return !unused.empty();
+}
+
+// Freeing an asset drops the holds of Refs inside it (non-serialised members too), which may
+// leave others unheld: sweep until nothing more goes.
+void SweepUnused() {
+    try {
+        while (SweepOnce()) {
+        }
+    } catch (const std::exception& e) {
+        // A field that cannot be walked leaves the rest loaded rather than freeing a held asset.
+        Debug::LogException(e);
+    }
 }
 
 struct PendingSweep {
@@ -290,7 +340,7 @@ std::vector<PendingSweep>& sweeps() {
     return s;
 }
 const bool sweepHook = [] {
-    Runtime::AddStaticHook(FramePhase::SceneActivation, [] {
+    Runtime::AddStaticHook(FramePhase::SceneActivation, kHookUnusedAssets, [] {
         auto& list = sweeps();
         if (list.empty()) return;
         const int now = Time::s().frameCount;
@@ -301,7 +351,7 @@ const bool sweepHook = [] {
             if (p.frame < now) p.op->Finish_();
         std::erase_if(list, [now](const PendingSweep& p) { return p.frame < now; });
     });
-    Runtime::AddStaticHook(FramePhase::Reset, [] { sweeps().clear(); });
+    Runtime::AddStaticHook(FramePhase::Reset, kHookResetAssets, [] { sweeps().clear(); });
     return true;
 }();
 }  // namespace

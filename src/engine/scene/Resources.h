@@ -68,9 +68,10 @@ public:
     // Frees one asset (not a game object or component: those log an error). A later Load reads
     // the file again.
     static void UnloadAsset(const Ref<Object>& asset);
-    // Frees cached assets that no loaded scene object (and no kept prefab) references through
-    // its serialised fields; done on the next frame. References held only in C++ variables do
-    // not keep an asset.
+    // Frees the cached assets that nothing holds; done on the next frame. Any live Ref holds
+    // (a serialised field of a loaded object, a C++ variable, a static), and so does a kept
+    // asset that reaches another through its serialised fields. Assets marked
+    // HideFlags::DontUnloadUnusedAsset stay. Refs to a freed asset read as destroyed.
     static AsyncOperationPtr UnloadUnusedAssets();
 
     // Every object of the type, inactive ones, assets and prefab templates included.

@@ -46,12 +46,14 @@ enum HookPriority : int {
     // FixedMessages
     kHookPhysicsMessages = 100,
     // Input
+    kHookWorkerLog = 50,      // log entries written on other threads join the log
     kHookInputDevices = 100,  // Input: keys, axes, touches
     kHookGuiInput = 110,      // GUI events and held keys
     // PreUpdate
     kHookAudioClock = 100,     // sources advance on the virtual clock
     kHookMovies = 110,         // full-screen movie playback
     kHookSocialAnswers = 120,  // achievement service callbacks
+    kHookMainThreadWork = 130, // work handed over by other threads (HTTP answers)
     // Animation
     kHookAudioKit = 50,        // the audio kit's fades and completions (kits)
     kHookAnimators = 100,

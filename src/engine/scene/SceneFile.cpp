@@ -29,7 +29,7 @@ std::string Describe(const Json& entry, size_t index) {
 }
 
 // Keys of a file that are comments: "//..." and "_...".
-bool IsComment(const std::string& key) { return key.rfind("//", 0) == 0 || key.rfind('_', 0) == 0; }
+bool IsComment(const std::string& key) { return detail::IsCommentKey(key); }
 
 class Builder {
 public:
@@ -175,6 +175,7 @@ private:
         if (!t->is_object()) Fail(where, "field 'transform': expected an object");
         Transform* tr = ObjectAt(i)->transformPtr_();
         LoadContext ctx;
+        ctx.strict = true;
         for (auto it = t->begin(); it != t->end(); ++it) {
             const std::string& key = it.key();
             if (IsComment(key)) continue;
@@ -195,6 +196,8 @@ private:
                 } else {
                     Fail(where, "field 'transform." + key + "': unknown (use position, rotation, scale)");
                 }
+            } catch (const detail::FieldError& ex) {
+                Fail(where, "field 'transform." + key + "." + ex.path() + "': " + ex.reason());
             } catch (const ArgumentException& ex) {
                 Fail(where, "field 'transform." + key + "': " + ex.what());
             }
@@ -246,14 +249,9 @@ private:
 
     void LoadFields(const PendingComponent& pc) {
         Component* c = pc.component;
-        auto fields = Reflection::Fields(*c);
-        for (auto it = pc.fields->begin(); it != pc.fields->end(); ++it) {
-            if (IsComment(it.key())) continue;
-            bool known = std::any_of(fields.begin(), fields.end(), [&](const FieldInfo& f) { return f.name == it.key(); });
-            if (!known) Fail(pc.where, "field '" + it.key() + "': " + c->GetType().name + " has no such field");
-        }
         LoadContext ctx;
         ctx.where = file_ + ": " + pc.where;
+        ctx.strict = true;  // a misspelt field, however deep, is an error rather than a default
         ctx.resolve = [this](const Json& j, const TypeInfo* wanted) { return Resolve(j, wanted); };
         try {
             Reflection::Load(*c, *pc.fields, ctx);
@@ -266,6 +264,10 @@ private:
     // {"ref": id}, {"ref": id, "component": "Type"}, {"asset": "path"} or a bare id.
     Object* Resolve(const Json& j, const TypeInfo* wanted) {
         const std::string wantedName = wanted ? wanted->name : "Object";
+        if (j.is_object())
+            for (auto it = j.begin(); it != j.end(); ++it)
+                if (!IsComment(it.key()) && it.key() != "ref" && it.key() != "component" && it.key() != "asset")
+                    throw ArgumentException("a reference has no member '" + it.key() + "' (use ref, component or asset)");
         if (j.is_object() && j.contains("asset")) {
             const Json& a = j["asset"];
             if (!a.is_string()) throw ArgumentException("\"asset\" must be a path");
@@ -373,7 +375,7 @@ BuiltContent SceneFile::Load(const std::string& text, const std::string& file) {
 namespace {
 std::string appliedFor;  // assets folder whose settings are applied; cleared when the player resets
 const bool settingsResetHook = [] {
-    Runtime::AddStaticHook(FramePhase::Reset, [] { appliedFor.clear(); });
+    Runtime::AddStaticHook(FramePhase::Reset, kHookResetAssets, [] { appliedFor.clear(); });
     return true;
 }();
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/io/Files.h"
 #include "engine/io/TempDir.h"
+#include "engine/render/SideView.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -111,6 +112,24 @@ TEST(IPhoneTest, GenerationNames) {
     EXPECT_EQ(int(iPhone::generation()), 12);
     EXPECT_EQ(iPhoneGenerationName(iPhoneGeneration(424242)), "424242");
     Handheld::ResetForTests();
+}
+
+TEST_F(HandheldTest, ThePlayingMovieCoversTheSideViewAsACard) {
+    ASSERT_TRUE(Handheld::PlayFullScreenMovie(movie, Color::red, FullScreenMovieControlMode::Full,
+                                              FullScreenMovieScalingMode::AspectFit));
+    Step(30);  // half of its one second
+    const Color32 red(255, 0, 0, 255), mark(220, 220, 220, 255);
+    const SideView::Image& img = SideView::Render(120, 90);
+    EXPECT_EQ(img.GetPixel(0, 0), red);
+    EXPECT_EQ(img.GetPixel(119, 89), red);
+    EXPECT_EQ(img.GetPixel(54, 45), mark);  // the play mark in the middle
+    EXPECT_EQ(img.GetPixel(20, 83), mark);  // the played half of the bar
+    EXPECT_NE(img.GetPixel(100, 83), mark);
+    EXPECT_NE(img.GetPixel(100, 83), red);
+
+    Step(40);
+    ASSERT_FALSE(Handheld::isPlayingFullScreenMovie());
+    EXPECT_NE(SideView::Render(120, 90).GetPixel(0, 0), red);
 }
 
 }  // namespace

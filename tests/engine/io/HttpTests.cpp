@@ -9,6 +9,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/LoopbackHttpServer.h"
 #include "engine/io/TempDir.h"
+#include "engine/scene/Player.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -162,31 +163,38 @@ TEST_F(HttpLoopbackTest, DownloadToFileStaysInItsFolderAndHonoursTheLimit) {
     EXPECT_FALSE(File::Exists(Path::Combine(Path::GetDirectoryName(dir.str()), "outside.mp4")));
 }
 
-TEST_F(HttpLoopbackTest, HeadCompletionArrivesOnAWorkerThread) {
+TEST_F(HttpLoopbackTest, HeadCompletionArrivesOnTheMainThreadInAFrame) {
     server.server().Get("/video", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(std::string(2048, 'v'), "video/mp4");
     });
     server.Start();
+    Player player;
 
     auto request = HttpWebRequest::Create(server.Url("/video"));
     request->set_Method("HEAD");
-    std::atomic<bool> called{false};
+    int calls = 0;
     std::thread::id callbackThread;
     std::shared_ptr<IAsyncResult> fromCallback;
+    long long length = 0;
     auto result = request->BeginGetResponse([&](std::shared_ptr<IAsyncResult> r) {
+        ++calls;
         callbackThread = std::this_thread::get_id();
         fromCallback = r;
-        called = true;
+        length = request->EndGetResponse(r)->ContentLength();  // done: no wait
     });
-    ASSERT_TRUE(WaitFor([&] { return called.load(); }));
-    EXPECT_NE(callbackThread, std::this_thread::get_id());
-    EXPECT_TRUE(result->IsCompleted());
+    ASSERT_TRUE(WaitFor([&] { return result->IsCompleted(); }));
+    EXPECT_EQ(calls, 0);  // completion waits for the frame
+    player.Step(1.0f / 60.0f);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(callbackThread, std::this_thread::get_id());
     EXPECT_EQ(fromCallback, result);
+    EXPECT_EQ(length, 2048);
     auto response = request->EndGetResponse(result);
     EXPECT_EQ(response->StatusCode(), 200);
     EXPECT_EQ(response->GetResponseHeader("content-length"), "2048");
-    EXPECT_EQ(response->ContentLength(), 2048);
     EXPECT_TRUE(response->GetResponseBytes().empty());
+    player.Step(1.0f / 60.0f);
+    EXPECT_EQ(calls, 1);
 
     auto missing = HttpWebRequest::Create(server.Url("/nothing"));
     auto missingResult = missing->BeginGetResponse(nullptr);
@@ -276,6 +284,26 @@ TEST_F(HttpScriptedTest, HeldResponsesWaitForRelease) {
     ASSERT_TRUE(held.isDone());
     EXPECT_EQ(held.text(), "bytes");
     EXPECT_NE(disposed.error(), "");
+}
+
+TEST_F(HttpScriptedTest, AnAnswerAtOnceStillCallsBackInTheNextFrameAndAResetDropsIt) {
+    backend->Respond("http://videos/c.mp4", ScriptedHttpBackend::Response::Ok("", {{"Content-Length", "7"}}));
+    auto player = std::make_unique<Player>();
+    int calls = 0;
+    auto request = HttpWebRequest::Create("http://videos/c.mp4");
+    auto result = request->BeginGetResponse([&](std::shared_ptr<IAsyncResult>) { ++calls; });
+    EXPECT_TRUE(result->IsCompleted());
+    EXPECT_EQ(calls, 0);  // never inside BeginGetResponse
+    player->Step(1.0f / 60.0f);
+    EXPECT_EQ(calls, 1);
+
+    // A callback still waiting when the run is torn down belongs to that run.
+    auto late = HttpWebRequest::Create("http://videos/c.mp4");
+    late->BeginGetResponse([&](std::shared_ptr<IAsyncResult>) { ++calls; });
+    player.reset();
+    player = std::make_unique<Player>();
+    player->Step(1.0f / 60.0f);
+    EXPECT_EQ(calls, 1);
 }
 
 TEST(WWWEscape, EscapeAndUnescape) {

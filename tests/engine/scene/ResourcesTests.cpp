@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/Files.h"
+#include "engine/scene/Player.h"
 #include "engine/scene/SceneProbe.h"
 
 using namespace engine;
@@ -43,31 +44,103 @@ TEST_F(ResourcesTest, LoadsTextByNameAndTypeAndCaches) {
     EXPECT_TRUE(Debug::Contains("UnloadAsset may only be used on individual assets"));
 }
 
+// Whether the object is still there, asked without holding it.
+bool Alive(int instanceId) {
+    bool found = false;
+    ObjectRegistry::ForEach([&](Object* o) { found = found || o->GetInstanceID() == instanceId; });
+    return found;
+}
+
 TEST_F(ResourcesTest, UnloadUnusedKeepsReferencedAssetsAndFinishesNextFrame) {
-    Ref<TextAsset> used = Resources::Load<TextAsset>("Text/Hello");
-    Ref<TextAsset> unused = Resources::Load<TextAsset>("Text/Table");
-    Ref<GameObject> prefab = Resources::Load<GameObject>("Prefabs/Box");
-    Ref<TextAsset> viaPrefab = Resources::Load<TextAsset>("Text/Box");
-    prefab->GetComponent<SceneProbe>()->text = viaPrefab;
     auto holder = GameObject::Create("Holder")->AddComponent<SceneProbe>();
-    holder->text = used;
+    holder->text = Resources::Load<TextAsset>("Text/Hello");
+    Ref<GameObject> prefab = Resources::Load<GameObject>("Prefabs/Box");
+    prefab->GetComponent<SceneProbe>()->text = Resources::Load<TextAsset>("Text/Box");
     holder->external = prefab;
+    const int prefabId = prefab->GetInstanceID();
+    const int viaPrefabId = prefab->GetComponent<SceneProbe>()->text->GetInstanceID();
+    const int unusedId = Resources::Load<TextAsset>("Text/Table")->GetInstanceID();
+    prefab.reset();
 
     auto op = Resources::UnloadUnusedAssets();
     EXPECT_FALSE(op->isDone());
     Step();
     EXPECT_TRUE(op->isDone());
-    EXPECT_TRUE(used);
-    EXPECT_TRUE(prefab);
-    EXPECT_TRUE(viaPrefab);  // reached through a kept prefab
-    EXPECT_FALSE(unused);
+    EXPECT_TRUE(holder->text);
+    EXPECT_TRUE(Alive(prefabId));
+    EXPECT_TRUE(Alive(viaPrefabId));  // reached through a kept prefab
+    EXPECT_FALSE(Alive(unusedId));
 
     holder->external = nullptr;
     Resources::UnloadUnusedAssets();
     Step();
-    EXPECT_FALSE(prefab);
-    EXPECT_FALSE(viaPrefab);
-    EXPECT_TRUE(used);
+    EXPECT_FALSE(Alive(prefabId));
+    EXPECT_FALSE(Alive(viaPrefabId));
+    EXPECT_TRUE(holder->text);
+}
+
+TEST_F(ResourcesTest, UnloadUnusedKeepsWhatAnyRefHoldsAndFreesUnheldCycles) {
+    static Ref<TextAsset> inStatic;
+    inStatic = Resources::Load<TextAsset>("Text/Table");
+    Ref<TextAsset> inVariable = Resources::Load<TextAsset>("Text/Hello");
+    // Held through one object of its template: the prefab stays, with what its fields reach.
+    Ref<GameObject> box = Resources::Load<GameObject>("Prefabs/Box");
+    box->GetComponent<SceneProbe>()->text = Resources::Load<TextAsset>("Text/Box");
+    Ref<GameObject> lid = box->GetComponent<SceneProbe>()->target;
+    const int boxId = box->GetInstanceID();
+    box.reset();
+    // Two prefabs naming each other and nothing else holding them.
+    Ref<GameObject> a = Assets::Load("prefabs/Box", &GameObject::StaticType()).As<GameObject>();
+    Ref<GameObject> b = Assets::Load("prefabs/Crate", &GameObject::StaticType()).As<GameObject>();
+    const int aId = a->GetInstanceID(), bId = b->GetInstanceID();
+    a->GetComponent<SceneProbe>()->external = b;
+    b->GetComponent<SceneProbe>()->external = a;
+    a.reset();
+    b.reset();
+    ASSERT_TRUE(Alive(aId));
+
+    Resources::UnloadUnusedAssets();
+    Step();
+    EXPECT_EQ(inStatic->text().size(), File::ReadAllText(Fixture("Resources/Text/Table.json")).size());
+    EXPECT_EQ(inVariable->text(), "Hello, fox.");
+    EXPECT_TRUE(Alive(boxId));
+    EXPECT_TRUE(lid);
+    EXPECT_FALSE(Alive(aId));
+    EXPECT_FALSE(Alive(bId));
+
+    // Let go: the same sweep frees them, and the box's text with the box.
+    const int boxTextId = Resources::Load<TextAsset>("Text/Box")->GetInstanceID();
+    const size_t liveBefore = ObjectRegistry::LiveCount();
+    inStatic.reset();
+    inVariable.reset();
+    lid.reset();
+    Resources::UnloadUnusedAssets();
+    Step();
+    EXPECT_FALSE(Alive(boxId));
+    EXPECT_FALSE(Alive(boxTextId));
+    EXPECT_LT(ObjectRegistry::LiveCount(), liveBefore);
+    EXPECT_EQ(Assets::CachedCount(), 0u);
+}
+
+TEST_F(ResourcesTest, AFreedAssetReadsAsDestroyedAndAFlaggedOneStays) {
+    Ref<TextAsset> text = Resources::Load<TextAsset>("Text/Hello");
+    Resources::UnloadAsset(text);  // frees even what is held
+    EXPECT_FALSE(text);
+    EXPECT_TRUE(text == nullptr);
+    EXPECT_THROW((void)text->text(), MissingReferenceException);
+
+    const int flagged = Resources::Load<TextAsset>("Text/Table")->GetInstanceID();
+    Resources::Load<TextAsset>("Text/Table")->set_hideFlags(HideFlags::DontUnloadUnusedAsset);
+    Resources::UnloadUnusedAssets();
+    Step();
+    EXPECT_TRUE(Alive(flagged));
+
+    // The run's end frees every asset; a Ref kept past it reads as destroyed.
+    Ref<TextAsset> kept = Resources::Load<TextAsset>("Text/Box");
+    player.reset();
+    EXPECT_FALSE(kept);
+    EXPECT_THROW((void)kept->text(), MissingReferenceException);
+    player = std::make_unique<Player>();
 }
 
 TEST_F(ResourcesTest, RegisteredLoadersAndBrokenFiles) {

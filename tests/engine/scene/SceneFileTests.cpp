@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/io/Files.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneProbe.h"
@@ -120,13 +121,58 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"bad layer", R"({"objects": [{"id": 1, "name": "A", "layer": "Nope"}]})", {"object 'A'", "field 'layer'"}},
         BrokenCase{"bad rotation", R"({"objects": [{"id": 1, "name": "A", "transform": {"rotation": "up"}}]})",
                    {"object 'A'", "transform.rotation"}},
-        BrokenCase{"misspelt key", R"({"objects": [{"id": 1, "nmae": "A"}]})", {"object #0 (id 1)", "nmae"}}),
+        BrokenCase{"misspelt key", R"({"objects": [{"id": 1, "nmae": "A"}]})", {"object #0 (id 1)", "nmae"}},
+        // Unknown members are refused at every depth, with the path to them.
+        BrokenCase{"unknown field in a nested struct",
+                   R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "SceneProbe", "fields": {"first": {"delay": 1, "cue2": "x"}}}]}]})",
+                   {"object 'A' (id 1)", "component SceneProbe", "field 'first.cue2'", "fields: delay, cue, offset"}},
+        BrokenCase{"unknown field in a list of structs",
+                   R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "SceneProbe", "fields": {"steps": [{"delay": 1}, {"dealy": 2}]}}]}]})",
+                   {"component SceneProbe", "field 'steps[1].dealy'"}},
+        BrokenCase{"wrong type in a list of structs",
+                   R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "SceneProbe", "fields": {"steps": [{"delay": "soon"}]}}]}]})",
+                   {"field 'steps[0].delay'", "expected float"}},
+        BrokenCase{"unknown member of a vector written as an object",
+                   R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "SceneProbe", "fields": {"first": {"offset": {"x": 1, "y": 2, "zz": 3}}}}]}]})",
+                   {"field 'first.offset.zz'", "fields: x, y, z"}},
+        BrokenCase{"unknown member of a reference",
+                   R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "SceneProbe", "fields": {"target": {"ref": 1, "compnent": "SceneProbe"}}}]}]})",
+                   {"field 'target'", "compnent"}},
+        BrokenCase{"unknown member of a position",
+                   R"({"objects": [{"id": 1, "name": "A", "transform": {"position": {"x": 1, "y": 2, "w": 0}}}]})",
+                   {"object 'A'", "transform.position.w"}}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) {
         std::string n = info.param.label;
         for (char& ch : n)
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return n;
     });
+
+TEST_F(SceneFileTest, NestedValuesLoadWithCommentsAndJointLimitTyposAreErrors) {
+    Ref<GameObject> a = SceneFile::Load(R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "SceneProbe",
+        "fields": {"first": {"_note": "a comment", "delay": 2, "offset": {"x": 1, "y": 2}},
+                   "steps": [{"cue": "in", "//": "also a comment"}, {"delay": 0.5}]}}]}]})",
+                                        "nested.scene.json")
+                            .roots.at(0);
+    auto probe = a->GetComponent<SceneProbe>();
+    EXPECT_FLOAT_EQ(probe->first.delay, 2.0f);
+    EXPECT_TRUE(probe->first.offset == Vector3(1, 2, 0));
+    ASSERT_EQ(probe->steps.size(), 2u);
+    EXPECT_EQ(probe->steps[0].cue, "in");
+    EXPECT_FLOAT_EQ(probe->steps[1].delay, 0.5f);
+
+    const size_t live = ObjectRegistry::LiveCount();
+    try {
+        SceneFile::Load(File::ReadAllText(Fixture("scenes/JointLimitsTypo.scene.json")), "scenes/JointLimitsTypo.scene.json");
+        FAIL() << "a misspelt joint limit loaded";
+    } catch (const FormatException& e) {
+        const std::string msg = e.what();
+        for (const char* m : {"scenes/JointLimitsTypo.scene.json", "object 'Door' (id 2)", "component HingeJoint",
+                              "field 'm_Limits.bounciness2'", "fields: min, max, bounciness"})
+            EXPECT_NE(msg.find(m), std::string::npos) << "'" << m << "' missing in: " << msg;
+    }
+    EXPECT_EQ(ObjectRegistry::LiveCount(), live);
+}
 
 TEST_F(SceneFileTest, ProjectSettingsAddTagsAndLayers) {
     ProjectSettings::EnsureApplied();

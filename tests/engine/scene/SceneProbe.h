@@ -5,11 +5,23 @@
 #include "engine/io/Application.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Layers.h"
-#include "engine/object/Reflection.h"
+#include "engine/object/ReflectionMath.h"
 #include "engine/scene/Resources.h"
 #include "support/EngineFixture.h"
 
 namespace testsupport {
+
+// A plain serialised struct, nested in the probe alone and in a list.
+struct ProbeStep {
+    float delay = 0;
+    std::string cue;
+    engine::Vector3 offset;
+    void Reflect(engine::Reflector& r) {
+        r.Field("delay", delay);
+        r.Field("cue", cue);
+        r.Field("offset", offset);
+    }
+};
 
 class SceneProbe : public engine::MonoBehaviour {
     ENGINE_COMPONENT(SceneProbe, engine::MonoBehaviour)
@@ -20,6 +32,8 @@ public:
     engine::Ref<SceneProbe> peer;
     engine::Ref<engine::TextAsset> text;
     engine::Ref<engine::GameObject> external;
+    ProbeStep first;
+    std::vector<ProbeStep> steps;
 
     // What Awake saw, to check that fields are set before the engine wakes a loaded object.
     bool targetSetInAwake = false;
@@ -35,6 +49,8 @@ public:
         r.Field("peer", peer);
         r.Field("text", text);
         r.Field("external", external);
+        r.Field("first", first);
+        r.Field("steps", steps);
         r.Method("Tick", &SceneProbe::Tick);
     }
     engine::Coroutine Tick() {
