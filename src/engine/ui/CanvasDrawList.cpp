@@ -48,7 +48,10 @@ void WalkNode(Transform* t, bool isRoot, CanvasDrawList::WalkState state, const 
     for (auto& ref : comps) {
         Component* c = ref.get();
         if (!c) continue;
-        if (auto* cv = dynamic_cast<Canvas*>(c); cv && !isRoot && cv->enabled() && cv->overrideSorting()) return;
+        if (auto* cv = dynamic_cast<Canvas*>(c); cv && cv->enabled()) {
+            if (!isRoot && cv->overrideSorting()) return;
+            state.canvas = cv;
+        }
         if (auto* g = dynamic_cast<CanvasGroup*>(c); g && g->enabled())
             state.alpha = g->ignoreParentGroups() ? g->alpha() : state.alpha * g->alpha();
         if (auto* m = dynamic_cast<Mask*>(c); m && m->IsActive() && !m->showMaskGraphic()) hidesGraphic = true;

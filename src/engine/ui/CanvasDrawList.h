@@ -73,6 +73,7 @@ public:
         bool clipped = false;
         Rect clip;
         bool showGraphic = true;  // false for the graphic of a mask that hides it
+        const Canvas* canvas = nullptr;  // the nearest enabled canvas above the graphic
     };
     static void Walk(const Canvas& canvas, const std::function<void(Graphic&, const WalkState&)>& visit);
 };
