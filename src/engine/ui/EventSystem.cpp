@@ -131,11 +131,13 @@ void EventSystem::SetSelectedGameObject(const Ref<GameObject>& selected, BaseEve
         return;
     }
     alreadySelecting_ = true;
+    const Ref<EventSystem> self(this);
     const Ref<GameObject> old = currentSelected_;
     ExecuteEvents::Execute(old, pointer, ExecuteEvents::deselectHandler);
+    if (!self) return;  // a deselect handler destroyed the event system
     currentSelected_ = selected;
     ExecuteEvents::Execute(selected, pointer, ExecuteEvents::selectHandler);
-    alreadySelecting_ = false;
+    if (self) alreadySelecting_ = false;
 }
 
 Ref<BaseInputModule> EventSystem::currentInputModule() const {
@@ -192,10 +194,11 @@ void EventSystem::Update() {
     if (current().get() != this) return;
     UpdateModules();
     std::vector<Ref<Component>> comps(owner_()->components_().begin(), owner_()->components_().end());
+    const Ref<EventSystem> self(this);
     for (auto& c : comps) {
         auto* m = dynamic_cast<BaseInputModule*>(c.get());
         if (m && m->IsActive()) Runtime::Guarded(m, [m] { m->Process(); });
-        if (!isActiveAndEnabled()) return;  // a handler switched the event system off
+        if (!self || !self->isActiveAndEnabled()) return;  // a handler switched the event system off
     }
 }
 
@@ -263,23 +266,104 @@ void BaseInputModule::HandlePointerExitAndEnter(PointerEventData& data, const Re
 
 // ---- PointerInputModule -----------------------------------------------------------------
 
-bool PointerInputModule::ButtonState::PressedThisFrame() const {
-    return state == PointerEventData::FramePressState::Pressed || state == PointerEventData::FramePressState::PressedAndReleased;
-}
-bool PointerInputModule::ButtonState::ReleasedThisFrame() const {
-    return state == PointerEventData::FramePressState::Released ||
-           state == PointerEventData::FramePressState::PressedAndReleased;
+namespace {
+using FramePressState = PointerEventData::FramePressState;
+
+bool Alive(const Ref<PointerInputModule>& self) { return self && self->IsActive(); }
+
+void DeselectIfSelectionChanged(const Ref<EventSystem>& es, const Ref<GameObject>& currentOverGo, BaseEventData& data) {
+    const Ref<GameObject> selectHandler = ExecuteEvents::GetEventHandler<ISelectHandler>(currentOverGo);
+    if (es && !(selectHandler == es->currentSelectedGameObject())) es->SetSelectedGameObject(Ref<GameObject>(), data);
 }
 
-PointerEventData& PointerInputModule::GetOrCreate(int pointerId, bool& created) {
+// The press of a button or finger: down to the nearest handler, remembered for click and drag.
+bool Press(const Ref<PointerInputModule>& self, const Ref<EventSystem>& es, PointerEventData& e) {
+    const Ref<GameObject> over = e.pointerCurrentRaycast.gameObject;
+    e.eligibleForClick = true;
+    e.delta = Vector2::zero;
+    e.dragging = false;
+    e.useDragThreshold = true;
+    e.pressPosition = e.position;
+    e.pointerPressRaycast = e.pointerCurrentRaycast;
+    DeselectIfSelectionChanged(es, over, e);
+    if (!Alive(self)) return false;
+    Ref<GameObject> newPressed = ExecuteEvents::ExecuteHierarchy(over, e, ExecuteEvents::pointerDownHandler);
+    if (!Alive(self)) return false;
+    const Ref<GameObject> newClick = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
+    // No press handler: a click handler still takes the press.
+    if (!newPressed) newPressed = newClick;
+    const float time = Time::unscaledTime();
+    if (newPressed && newPressed == e.lastPress()) e.clickCount = time - e.clickTime < 0.3f ? e.clickCount + 1 : 1;
+    else e.clickCount = 1;
+    e.clickTime = time;
+    e.set_pointerPress(newPressed);
+    e.rawPointerPress = over;
+    e.pointerClick = newClick;
+    e.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(over);
+    if (e.pointerDrag) ExecuteEvents::Execute(e.pointerDrag, e, ExecuteEvents::initializePotentialDrag);
+    return Alive(self);
+}
+
+// The release: up to the pressed object, a click when released over the object that took the
+// press, then drop and end-drag.
+bool Release(const Ref<PointerInputModule>& self, PointerEventData& e) {
+    const Ref<GameObject> over = e.pointerCurrentRaycast.gameObject;
+    ExecuteEvents::Execute(e.pointerPress(), e, ExecuteEvents::pointerUpHandler);
+    if (!Alive(self)) return false;
+    const Ref<GameObject> clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
+    if (e.pointerClick && e.pointerClick == clickHandler && e.eligibleForClick)
+        ExecuteEvents::Execute(e.pointerClick, e, ExecuteEvents::pointerClickHandler);
+    if (!Alive(self)) return false;
+    if (e.pointerDrag && e.dragging) ExecuteEvents::ExecuteHierarchy(over, e, ExecuteEvents::dropHandler);
+    if (!Alive(self)) return false;
+    e.eligibleForClick = false;
+    e.set_pointerPress(Ref<GameObject>());
+    e.rawPointerPress.reset();
+    e.pointerClick.reset();
+    const Ref<GameObject> drag = e.dragging ? e.pointerDrag : Ref<GameObject>();
+    e.dragging = false;
+    e.pointerDrag.reset();
+    if (drag) ExecuteEvents::Execute(drag, e, ExecuteEvents::endDragHandler);
+    return Alive(self);
+}
+
+bool Drag(const Ref<PointerInputModule>& self, const Ref<EventSystem>& es, PointerEventData& e) {
+    if (!e.IsPointerMoving() || !e.pointerDrag) return true;
+    const float threshold = es ? float(es->pixelDragThreshold()) : 10.0f;
+    if (!e.dragging && (!e.useDragThreshold || (e.pressPosition - e.position).sqrMagnitude() >= threshold * threshold)) {
+        ExecuteEvents::Execute(e.pointerDrag, e, ExecuteEvents::beginDragHandler);
+        if (!Alive(self)) return false;
+        e.dragging = true;
+    }
+    if (!e.dragging) return true;
+    // A drag of another object takes over the press: it is let go, and no click follows.
+    if (e.pointerPress() && !(e.pointerPress() == e.pointerDrag)) {
+        const Ref<GameObject> pressed = e.pointerPress();
+        e.eligibleForClick = false;
+        e.set_pointerPress(Ref<GameObject>());
+        e.rawPointerPress.reset();
+        ExecuteEvents::Execute(pressed, e, ExecuteEvents::pointerUpHandler);
+        if (!Alive(self)) return false;
+    }
+    ExecuteEvents::Execute(e.pointerDrag, e, ExecuteEvents::dragHandler);
+    return Alive(self);
+}
+
+bool Move(const Ref<PointerInputModule>& self, PointerEventData& e) {
+    BaseInputModule::HandlePointerExitAndEnter(e, e.pointerCurrentRaycast.gameObject);
+    return Alive(self);
+}
+}  // namespace
+
+std::shared_ptr<PointerEventData> PointerInputModule::GetOrCreate(int pointerId, bool& created) {
     auto it = pointerData_.find(pointerId);
     created = it == pointerData_.end();
     if (created) {
-        auto data = std::make_unique<PointerEventData>(eventSystem());
+        auto data = std::make_shared<PointerEventData>(eventSystem());
         data->pointerId = pointerId;
         it = pointerData_.emplace(pointerId, std::move(data)).first;
     }
-    return *it->second;
+    return it->second;
 }
 
 PointerEventData* PointerInputModule::GetPointerData(int pointerId) const {
@@ -287,43 +371,40 @@ PointerEventData* PointerInputModule::GetPointerData(int pointerId) const {
     return it == pointerData_.end() ? nullptr : it->second.get();
 }
 
-void PointerInputModule::RemovePointerData(int pointerId) { pointerData_.erase(pointerId); }
-
 bool PointerInputModule::IsPointerOverGameObject(int pointerId) const {
     const PointerEventData* d = GetPointerData(pointerId);
     return d && d->pointerEnter;
 }
 
 void PointerInputModule::OnDisable() {
-    // Let go of whatever the pointers hold, so nothing stays pressed or hovered.
-    for (auto& [id, data] : pointerData_) {
+    // Let go of whatever the pointers hold, so nothing stays pressed, dragged or hovered.
+    auto all = std::move(pointerData_);
+    pointerData_.clear();
+    for (auto& [id, data] : all) {
         PointerEventData& d = *data;
-        if (d.pointerPress()) ExecuteEvents::Execute(d.pointerPress(), d, ExecuteEvents::pointerUpHandler);
+        ExecuteEvents::Execute(d.pointerPress(), d, ExecuteEvents::pointerUpHandler);
         if (d.pointerDrag && d.dragging) ExecuteEvents::Execute(d.pointerDrag, d, ExecuteEvents::endDragHandler);
         HandlePointerExitAndEnter(d, Ref<GameObject>());
     }
-    pointerData_.clear();
 }
 
 void PointerInputModule::Process() {
-    if (!eventSystem()) return;
-    if (!ProcessTouchEvents() && Input::mousePresent()) ProcessMouseEvent();
+    const Ref<PointerInputModule> self(this);
+    const Ref<EventSystem> es = eventSystem();
+    if (!es) return;
+    if (!ProcessTouchEvents(self, es) && self && Input::mousePresent()) ProcessMouseEvent(self, es);
 }
 
-void PointerInputModule::DeselectIfSelectionChanged(const Ref<GameObject>& currentOverGo, BaseEventData& pointerEvent) {
-    const Ref<GameObject> selectHandler = ExecuteEvents::GetEventHandler<ISelectHandler>(currentOverGo);
-    Ref<EventSystem> es = eventSystem();
-    if (es && !(selectHandler == es->currentSelectedGameObject())) es->SetSelectedGameObject(Ref<GameObject>(), pointerEvent);
-}
-
-void PointerInputModule::ProcessMouseEvent() {
+void PointerInputModule::ProcessMouseEvent(const Ref<PointerInputModule>& self, const Ref<EventSystem>& es) {
     static constexpr int kIds[3] = {kMouseLeftId, kMouseRightId, kMouseMiddleId};
     const Vector3 mp = Input::mousePosition();
     const Vector2 pos(mp.x, mp.y);
-    ButtonState buttons[3];
+    std::shared_ptr<PointerEventData> data[3];
+    FramePressState state[3];
     for (int b = 0; b < 3; ++b) {
         bool created = false;
-        PointerEventData& d = GetOrCreate(kIds[b], created);
+        data[b] = self->GetOrCreate(kIds[b], created);
+        PointerEventData& d = *data[b];
         d.Reset();
         if (created) d.position = pos;
         d.delta = pos - d.position;
@@ -331,121 +412,52 @@ void PointerInputModule::ProcessMouseEvent() {
         d.scrollDelta = Input::mouseScrollDelta();
         d.button = PointerEventData::InputButton(b);
         const bool down = Input::GetMouseButtonDown(b), up = Input::GetMouseButtonUp(b);
-        buttons[b].data = &d;
-        buttons[b].state = down && up ? PointerEventData::FramePressState::PressedAndReleased
-                           : down    ? PointerEventData::FramePressState::Pressed
-                           : up      ? PointerEventData::FramePressState::Released
-                                     : PointerEventData::FramePressState::NotChanged;
+        state[b] = down && up ? FramePressState::PressedAndReleased
+                   : down    ? FramePressState::Pressed
+                   : up      ? FramePressState::Released
+                             : FramePressState::NotChanged;
     }
     // One raycast for the mouse; every button shares it.
-    Ref<EventSystem> es = eventSystem();
-    es->RaycastAll(*buttons[0].data, raycastResultCache_);
-    const RaycastResult hit = FindFirstRaycast(raycastResultCache_);
-    raycastResultCache_.clear();
-    for (auto& b : buttons) b.data->pointerCurrentRaycast = hit;
+    std::vector<RaycastResult>& cache = self->raycastResultCache_;
+    es->RaycastAll(*data[0], cache);
+    const RaycastResult hit = FindFirstRaycast(cache);
+    cache.clear();
+    for (auto& d : data) d->pointerCurrentRaycast = hit;
 
-    PointerEventData& left = *buttons[0].data;
-    ProcessMousePress(buttons[0]);
-    if (!IsActive()) return;
-    ProcessMove(left);
-    ProcessDrag(left);
-    for (int b = 1; b < 3; ++b) {
-        if (!IsActive()) return;
-        ProcessMousePress(buttons[b]);
-        ProcessDrag(*buttons[b].data);
-    }
-    if (!IsActive()) return;
+    auto pressAndRelease = [&](int b) {
+        const bool pressed = state[b] == FramePressState::Pressed || state[b] == FramePressState::PressedAndReleased;
+        const bool released = state[b] == FramePressState::Released || state[b] == FramePressState::PressedAndReleased;
+        if (pressed && !Press(self, es, *data[b])) return false;
+        if (released) {
+            if (!Release(self, *data[b])) return false;
+            // What the pointer is over now may have ignored it while something else was pressed.
+            PointerEventData& d = *data[b];
+            if (b == 0 && !(d.pointerCurrentRaycast.gameObject == d.pointerEnter)) {
+                HandlePointerExitAndEnter(d, Ref<GameObject>());
+                HandlePointerExitAndEnter(d, d.pointerCurrentRaycast.gameObject);
+                if (!Alive(self)) return false;
+            }
+        }
+        return true;
+    };
+    if (!pressAndRelease(0) || !Move(self, *data[0]) || !Drag(self, es, *data[0])) return;
+    for (int b = 1; b < 3; ++b)
+        if (!pressAndRelease(b) || !Drag(self, es, *data[b])) return;
+    PointerEventData& left = *data[0];
     if (left.scrollDelta.sqrMagnitude() > 0.0f) {
         const Ref<GameObject> handler = ExecuteEvents::GetEventHandler<IScrollHandler>(left.pointerCurrentRaycast.gameObject);
         ExecuteEvents::ExecuteHierarchy(handler, left, ExecuteEvents::scrollHandler);
     }
 }
 
-void PointerInputModule::ProcessMousePress(const ButtonState& button) {
-    PointerEventData& pointerEvent = *button.data;
-    const Ref<GameObject> currentOverGo = pointerEvent.pointerCurrentRaycast.gameObject;
-    if (button.PressedThisFrame()) {
-        pointerEvent.eligibleForClick = true;
-        pointerEvent.delta = Vector2::zero;
-        pointerEvent.dragging = false;
-        pointerEvent.useDragThreshold = true;
-        pointerEvent.pressPosition = pointerEvent.position;
-        pointerEvent.pointerPressRaycast = pointerEvent.pointerCurrentRaycast;
-        DeselectIfSelectionChanged(currentOverGo, pointerEvent);
-        Ref<GameObject> newPressed = ExecuteEvents::ExecuteHierarchy(currentOverGo, pointerEvent, ExecuteEvents::pointerDownHandler);
-        const Ref<GameObject> newClick = ExecuteEvents::GetEventHandler<IPointerClickHandler>(currentOverGo);
-        // No press handler: a click handler still gets the press.
-        if (!newPressed) newPressed = newClick;
-        const float time = Time::unscaledTime();
-        if (newPressed && newPressed == pointerEvent.lastPress()) {
-            pointerEvent.clickCount = time - pointerEvent.clickTime < 0.3f ? pointerEvent.clickCount + 1 : 1;
-        } else {
-            pointerEvent.clickCount = 1;
-        }
-        pointerEvent.clickTime = time;
-        pointerEvent.set_pointerPress(newPressed);
-        pointerEvent.rawPointerPress = currentOverGo;
-        pointerEvent.pointerClick = newClick;
-        pointerEvent.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(currentOverGo);
-        if (pointerEvent.pointerDrag)
-            ExecuteEvents::Execute(pointerEvent.pointerDrag, pointerEvent, ExecuteEvents::initializePotentialDrag);
-    }
-    if (button.ReleasedThisFrame()) ReleasePointer(pointerEvent, currentOverGo);
-}
-
-void PointerInputModule::ReleasePointer(PointerEventData& pointerEvent, const Ref<GameObject>& currentOverGo) {
-    ExecuteEvents::Execute(pointerEvent.pointerPress(), pointerEvent, ExecuteEvents::pointerUpHandler);
-    const Ref<GameObject> clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(currentOverGo);
-    // A click only when released over the object that took the press.
-    if (pointerEvent.pointerClick && pointerEvent.pointerClick == clickHandler && pointerEvent.eligibleForClick)
-        ExecuteEvents::Execute(pointerEvent.pointerClick, pointerEvent, ExecuteEvents::pointerClickHandler);
-    if (pointerEvent.pointerDrag && pointerEvent.dragging)
-        ExecuteEvents::ExecuteHierarchy(currentOverGo, pointerEvent, ExecuteEvents::dropHandler);
-    pointerEvent.eligibleForClick = false;
-    pointerEvent.set_pointerPress(Ref<GameObject>());
-    pointerEvent.rawPointerPress.reset();
-    pointerEvent.pointerClick.reset();
-    if (pointerEvent.pointerDrag && pointerEvent.dragging)
-        ExecuteEvents::Execute(pointerEvent.pointerDrag, pointerEvent, ExecuteEvents::endDragHandler);
-    pointerEvent.dragging = false;
-    pointerEvent.pointerDrag.reset();
-    // What the pointer is over now may have ignored it while something else was pressed.
-    if (!(currentOverGo == pointerEvent.pointerEnter)) {
-        HandlePointerExitAndEnter(pointerEvent, Ref<GameObject>());
-        HandlePointerExitAndEnter(pointerEvent, currentOverGo);
-    }
-}
-
-void PointerInputModule::ProcessMove(PointerEventData& pointerEvent) {
-    HandlePointerExitAndEnter(pointerEvent, pointerEvent.pointerCurrentRaycast.gameObject);
-}
-
-void PointerInputModule::ProcessDrag(PointerEventData& pointerEvent) {
-    if (!pointerEvent.IsPointerMoving() || !pointerEvent.pointerDrag) return;
-    Ref<EventSystem> es = eventSystem();
-    const float threshold = es ? float(es->pixelDragThreshold()) : 10.0f;
-    if (!pointerEvent.dragging &&
-        (!pointerEvent.useDragThreshold || (pointerEvent.pressPosition - pointerEvent.position).sqrMagnitude() >= threshold * threshold)) {
-        ExecuteEvents::Execute(pointerEvent.pointerDrag, pointerEvent, ExecuteEvents::beginDragHandler);
-        pointerEvent.dragging = true;
-    }
-    if (!pointerEvent.dragging) return;
-    // A drag takes over from the press: the pressed object is let go, and no click follows.
-    if (pointerEvent.pointerPress() && !(pointerEvent.pointerPress() == pointerEvent.pointerDrag)) {
-        ExecuteEvents::Execute(pointerEvent.pointerPress(), pointerEvent, ExecuteEvents::pointerUpHandler);
-        pointerEvent.eligibleForClick = false;
-        pointerEvent.set_pointerPress(Ref<GameObject>());
-        pointerEvent.rawPointerPress.reset();
-    }
-    ExecuteEvents::Execute(pointerEvent.pointerDrag, pointerEvent, ExecuteEvents::dragHandler);
-}
-
-bool PointerInputModule::ProcessTouchEvents() {
+bool PointerInputModule::ProcessTouchEvents(const Ref<PointerInputModule>& self, const Ref<EventSystem>& es) {
     const int count = Input::touchCount();
     for (int i = 0; i < count; ++i) {
+        if (!Alive(self)) return true;
         const Touch touch = Input::GetTouch(i);
         bool created = false;
-        PointerEventData& d = GetOrCreate(touch.fingerId, created);
+        std::shared_ptr<PointerEventData> data = self->GetOrCreate(touch.fingerId, created);
+        PointerEventData& d = *data;
         d.Reset();
         const bool pressed = created || touch.phase == TouchPhase::Began;
         const bool released = touch.phase == TouchPhase::Canceled || touch.phase == TouchPhase::Ended;
@@ -456,74 +468,28 @@ bool PointerInputModule::ProcessTouchEvents() {
         if (touch.phase == TouchPhase::Canceled) {
             d.pointerCurrentRaycast.Clear();
         } else {
-            eventSystem()->RaycastAll(d, raycastResultCache_);
-            d.pointerCurrentRaycast = FindFirstRaycast(raycastResultCache_);
-            raycastResultCache_.clear();
+            std::vector<RaycastResult>& cache = self->raycastResultCache_;
+            es->RaycastAll(d, cache);
+            d.pointerCurrentRaycast = FindFirstRaycast(cache);
+            cache.clear();
         }
-        const int id = touch.fingerId;
-        ProcessTouchPress(d, pressed, released);
-        if (!IsActive()) return true;
-        PointerEventData* still = GetPointerData(id);
-        if (!still) continue;
-        if (!released) {
-            ProcessMove(*still);
-            ProcessDrag(*still);
-        } else {
-            RemovePointerData(id);
+        if (pressed) {
+            // A finger enters what it lands on.
+            const Ref<GameObject> over = d.pointerCurrentRaycast.gameObject;
+            if (!(d.pointerEnter == over)) HandlePointerExitAndEnter(d, over);
+            if (!Alive(self) || !Press(self, es, d)) return true;
+        }
+        if (released) {
+            if (!Release(self, d)) return true;
+            // A lifted finger hovers nothing.
+            HandlePointerExitAndEnter(d, Ref<GameObject>());
+            if (!Alive(self)) return true;
+            self->RemovePointerData(touch.fingerId);
+        } else if (!Move(self, d) || !Drag(self, es, d)) {
+            return true;
         }
     }
     return count > 0;
-}
-
-void PointerInputModule::ProcessTouchPress(PointerEventData& pointerEvent, bool pressed, bool released) {
-    const Ref<GameObject> currentOverGo = pointerEvent.pointerCurrentRaycast.gameObject;
-    if (pressed) {
-        pointerEvent.eligibleForClick = true;
-        pointerEvent.delta = Vector2::zero;
-        pointerEvent.dragging = false;
-        pointerEvent.useDragThreshold = true;
-        pointerEvent.pressPosition = pointerEvent.position;
-        pointerEvent.pointerPressRaycast = pointerEvent.pointerCurrentRaycast;
-        DeselectIfSelectionChanged(currentOverGo, pointerEvent);
-        if (!(pointerEvent.pointerEnter == currentOverGo)) {
-            HandlePointerExitAndEnter(pointerEvent, currentOverGo);
-            pointerEvent.pointerEnter = currentOverGo;
-        }
-        Ref<GameObject> newPressed = ExecuteEvents::ExecuteHierarchy(currentOverGo, pointerEvent, ExecuteEvents::pointerDownHandler);
-        const Ref<GameObject> newClick = ExecuteEvents::GetEventHandler<IPointerClickHandler>(currentOverGo);
-        if (!newPressed) newPressed = newClick;
-        const float time = Time::unscaledTime();
-        if (newPressed && newPressed == pointerEvent.lastPress()) {
-            pointerEvent.clickCount = time - pointerEvent.clickTime < 0.3f ? pointerEvent.clickCount + 1 : 1;
-        } else {
-            pointerEvent.clickCount = 1;
-        }
-        pointerEvent.clickTime = time;
-        pointerEvent.set_pointerPress(newPressed);
-        pointerEvent.rawPointerPress = currentOverGo;
-        pointerEvent.pointerClick = newClick;
-        pointerEvent.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(currentOverGo);
-        if (pointerEvent.pointerDrag)
-            ExecuteEvents::Execute(pointerEvent.pointerDrag, pointerEvent, ExecuteEvents::initializePotentialDrag);
-    }
-    if (released) {
-        ExecuteEvents::Execute(pointerEvent.pointerPress(), pointerEvent, ExecuteEvents::pointerUpHandler);
-        const Ref<GameObject> clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(currentOverGo);
-        if (pointerEvent.pointerClick && pointerEvent.pointerClick == clickHandler && pointerEvent.eligibleForClick)
-            ExecuteEvents::Execute(pointerEvent.pointerClick, pointerEvent, ExecuteEvents::pointerClickHandler);
-        if (pointerEvent.pointerDrag && pointerEvent.dragging)
-            ExecuteEvents::ExecuteHierarchy(currentOverGo, pointerEvent, ExecuteEvents::dropHandler);
-        pointerEvent.eligibleForClick = false;
-        pointerEvent.set_pointerPress(Ref<GameObject>());
-        pointerEvent.rawPointerPress.reset();
-        pointerEvent.pointerClick.reset();
-        if (pointerEvent.pointerDrag && pointerEvent.dragging)
-            ExecuteEvents::Execute(pointerEvent.pointerDrag, pointerEvent, ExecuteEvents::endDragHandler);
-        pointerEvent.dragging = false;
-        pointerEvent.pointerDrag.reset();
-        // A lifted finger hovers nothing.
-        HandlePointerExitAndEnter(pointerEvent, Ref<GameObject>());
-    }
 }
 
 // ---- NavigationInputModule --------------------------------------------------------------
@@ -586,10 +552,11 @@ bool NavigationInputModule::Reselect() {
 void NavigationInputModule::Process() {
     Ref<EventSystem> es = eventSystem();
     if (!es) return;
+    const Ref<NavigationInputModule> self(this);
     bool used = SendUpdateEventToSelectedObject();
-    if (!es->sendNavigationEvents()) return;
+    if (!self || !es || !es->sendNavigationEvents()) return;
     if (!used) used = SendMoveEventToSelectedObject();
-    if (!used && IsActive()) SendSubmitEventToSelectedObject();
+    if (!used && self && self->IsActive()) SendSubmitEventToSelectedObject();
 }
 
 bool NavigationInputModule::SendUpdateEventToSelectedObject() {
@@ -622,11 +589,13 @@ bool NavigationInputModule::SendMoveEventToSelectedObject() {
         consecutiveMoveCount_ = 0;
         return false;
     }
+    const Ref<NavigationInputModule> self(this);
     if (Reselect()) {
         data.Use();
     } else {
         ExecuteEvents::Execute(eventSystem()->currentSelectedGameObject(), data, ExecuteEvents::moveHandler);
     }
+    if (!self) return true;  // a handler destroyed the module
     if (!similarDir) consecutiveMoveCount_ = 0;
     ++consecutiveMoveCount_;
     prevActionTime_ = time;
@@ -641,9 +610,9 @@ bool NavigationInputModule::SendSubmitEventToSelectedObject() {
     if (!submit && !cancel) return false;
     if (submit && Reselect()) return true;
     BaseEventData data(es);
-    Ref<GameObject> sel = es->currentSelectedGameObject();
+    const Ref<GameObject> sel = es->currentSelectedGameObject();
     if (submit) ExecuteEvents::Execute(sel, data, ExecuteEvents::submitHandler);
-    if (cancel) ExecuteEvents::Execute(sel, data, ExecuteEvents::cancelHandler);
+    if (cancel && es) ExecuteEvents::Execute(es->currentSelectedGameObject(), data, ExecuteEvents::cancelHandler);
     return data.used();
 }
 

@@ -82,11 +82,11 @@ public:
     static RaycastResult FindFirstRaycast(const std::vector<RaycastResult>& candidates);
     static MoveDirection DetermineMoveDirection(float x, float y, float deadZone = 0.6f);
     static Ref<GameObject> FindCommonRoot(const Ref<GameObject>& a, const Ref<GameObject>& b);
+    // Exits what the pointer left and enters what it is now over, up to their common parent.
+    static void HandlePointerExitAndEnter(PointerEventData& currentPointerData, const Ref<GameObject>& newEnterTarget);
 
 protected:
     BaseInputModule() = default;
-    // Exits what the pointer left and enters what it is now over, up to their common parent.
-    void HandlePointerExitAndEnter(PointerEventData& currentPointerData, const Ref<GameObject>& newEnterTarget);
     std::vector<RaycastResult> raycastResultCache_;
 };
 
@@ -105,26 +105,17 @@ public:
     PointerEventData* GetPointerData(int pointerId) const;
 
 protected:
-    struct ButtonState {
-        PointerEventData* data = nullptr;
-        PointerEventData::FramePressState state = PointerEventData::FramePressState::NotChanged;
-        bool PressedThisFrame() const;
-        bool ReleasedThisFrame() const;
-    };
-    PointerEventData& GetOrCreate(int pointerId, bool& created);
-    void ProcessMouseEvent();
-    bool ProcessTouchEvents();
-    void ProcessMousePress(const ButtonState& button);
-    void ProcessTouchPress(PointerEventData& pointerEvent, bool pressed, bool released);
-    void ReleasePointer(PointerEventData& pointerEvent, const Ref<GameObject>& currentOverGo);
-    void ProcessMove(PointerEventData& pointerEvent);
-    void ProcessDrag(PointerEventData& pointerEvent);
-    void DeselectIfSelectionChanged(const Ref<GameObject>& currentOverGo, BaseEventData& pointerEvent);
-    void RemovePointerData(int pointerId);
+    std::shared_ptr<PointerEventData> GetOrCreate(int pointerId, bool& created);
+    void RemovePointerData(int pointerId) { pointerData_.erase(pointerId); }
 
 private:
     void OnDisable() override;
-    std::map<int, std::unique_ptr<PointerEventData>> pointerData_;
+    // Handlers may switch this module off or destroy it (or the data of a pointer) at any
+    // dispatch: the steps hold the data by shared pointer and stop once `self` is gone.
+    static void ProcessMouseEvent(const Ref<PointerInputModule>& self, const Ref<EventSystem>& es);
+    static bool ProcessTouchEvents(const Ref<PointerInputModule>& self, const Ref<EventSystem>& es);
+
+    std::map<int, std::shared_ptr<PointerEventData>> pointerData_;
 };
 
 class NavigationInputModule : public BaseInputModule {

@@ -257,7 +257,9 @@ void ScrollRect::LateUpdate() {
     if (!hasPrev_ || !SameBounds(viewBounds_, prevViewBounds_) || !SameBounds(contentBounds_, prevContentBounds_) ||
         now.x != prevPosition_.x || now.y != prevPosition_.y) {
         UpdateScrollbars(offset);
+        const Ref<ScrollRect> self(this);
         onValueChanged_.Invoke(normalizedPosition());
+        if (!self) return;  // a listener destroyed the view
         UpdatePrevData();
     }
     scrolling_ = false;

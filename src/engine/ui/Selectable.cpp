@@ -306,8 +306,10 @@ void Selectable::OnMove(AxisEventData& eventData) {
 
 void Selectable::OnPointerDown(PointerEventData& eventData) {
     if (eventData.button != PointerEventData::InputButton::Left) return;
+    const Ref<Selectable> self(this);
     if (IsInteractable() && navigation_.mode != Navigation::Mode::None)
         if (Ref<EventSystem> es = EventSystem::current()) es->SetSelectedGameObject(gameObject(), eventData);
+    if (!self) return;  // a select handler destroyed it
     isPointerDown_ = true;
     EvaluateAndTransitionToSelectionState();
 }
@@ -362,9 +364,10 @@ void Button::OnPointerClick(PointerEventData& eventData) {
 }
 
 void Button::OnSubmit(BaseEventData&) {
+    const Ref<Button> self(this);
     Press();
-    // The click may have switched this button off.
-    if (!IsActive() || !IsInteractable()) return;
+    // The click may have switched this button off, or destroyed it.
+    if (!self || !IsActive() || !IsInteractable()) return;
     DoStateTransition(SelectionState::Pressed, false);
     StartCoroutine(OnFinishSubmit());
 }
@@ -420,13 +423,15 @@ void Toggle::Set(bool value, bool sendCallback) {
     if (isOn_ == value) return;
     const bool before = isOn_;
     isOn_ = value;
+    const Ref<Toggle> self(this);
     ToggleGroup* g = group_.get();
     if (g && g->isActiveAndEnabled() && IsActive()) {
         // In a group, switching on turns the others off; the last one on stays on unless the
         // group allows switching everything off.
         if (isOn_ || (!g->AnyTogglesOn() && !g->allowSwitchOff())) {
             isOn_ = true;
-            g->NotifyToggleOn(Ref<Toggle>(this), sendCallback);
+            g->NotifyToggleOn(self, sendCallback);
+            if (!self) return;  // another toggle's listener destroyed this one
         }
     }
     if (isOn_ == before) return;

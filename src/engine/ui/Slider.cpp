@@ -56,20 +56,21 @@ void Slider::set_direction(Direction d) {
     direction_ = d;
     UpdateVisuals();
 }
+// The visuals first: the value's listeners may destroy the slider.
 void Slider::set_minValue(float v) {
     minValue_ = v;
-    Set(value_, true);
     UpdateVisuals();
+    Set(value_, true);
 }
 void Slider::set_maxValue(float v) {
     maxValue_ = v;
-    Set(value_, true);
     UpdateVisuals();
+    Set(value_, true);
 }
 void Slider::set_wholeNumbers(bool w) {
     wholeNumbers_ = w;
-    Set(value_, true);
     UpdateVisuals();
+    Set(value_, true);
 }
 
 float Slider::value() const { return wholeNumbers_ ? float(Mathf::RoundToInt(value_)) : value_; }
@@ -244,8 +245,8 @@ void Scrollbar::set_size(float s) {
 }
 void Scrollbar::set_numberOfSteps(int n) {
     numberOfSteps_ = n < 0 ? 0 : n;
-    Set(value_, true);
     UpdateVisuals();
+    Set(value_, true);
 }
 
 float Scrollbar::value() const {
