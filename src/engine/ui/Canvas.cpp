@@ -10,6 +10,7 @@
 #include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Runtime.h"
+#include "engine/ui/UiTypes.h"
 
 namespace engine {
 
@@ -314,7 +315,7 @@ CanvasGroup::Combined CanvasGroup::Evaluate(const GameObject* go) {
     for (const Transform* t = go ? go->transformPtr_() : nullptr; t; t = t->parentPtr_()) {
         bool stop = false;
         for (Component* c : t->owner_()->components_()) {
-            auto* g = dynamic_cast<CanvasGroup*>(c);
+            auto* g = ui_detail::As<CanvasGroup>(c, ui_detail::kCanvasGroup);
             if (!g || !g->enabled() || g->IsDestroyPending()) continue;
             out.alpha *= g->alpha_;
             out.interactable = out.interactable && g->interactable_;

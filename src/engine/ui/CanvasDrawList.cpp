@@ -5,6 +5,7 @@
 #include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Runtime.h"
+#include "engine/ui/UiTypes.h"
 
 namespace engine {
 
@@ -38,48 +39,60 @@ Rect ScreenBounds(const RectTransform& rt, const Rect& local, const Ref<Camera>&
     return Rect::MinMaxRect(lo.x, lo.y, hi.x, hi.y);
 }
 
+// Visitors are engine code that reads (draws or collects): the walk takes no copies.
 void WalkNode(Transform* t, bool isRoot, CanvasDrawList::WalkState state, const Ref<Camera>& cam, int& depth,
               const std::function<void(Graphic&, const CanvasDrawList::WalkState&)>& visit) {
+    using namespace ui_detail;
     GameObject* go = t->owner_();
     if (!go->activeInHierarchy()) return;
-    const Ref<Transform> self(t);
-    std::vector<Ref<Component>> comps(go->components_().begin(), go->components_().end());
+    const auto& comps = go->components_();
     bool hidesGraphic = false;
-    for (auto& ref : comps) {
-        Component* c = ref.get();
-        if (!c) continue;
-        if (auto* cv = dynamic_cast<Canvas*>(c); cv && cv->enabled()) {
-            if (!isRoot && cv->overrideSorting()) return;
+    for (Component* c : comps) {
+        const uint32_t caps = ClassOf(c).caps;
+        if (caps & kCanvas) {
+            auto* cv = static_cast<Canvas*>(c);
+            if (!cv->enabled()) continue;
+            if (!isRoot && cv->overrideSorting()) return;  // drawn as a canvas of its own
             state.canvas = cv;
+        } else if (caps & kCanvasGroup) {
+            auto* g = static_cast<CanvasGroup*>(c);
+            if (g->enabled()) state.alpha = g->ignoreParentGroups() ? g->alpha() : state.alpha * g->alpha();
+        } else if (caps & kMask) {
+            auto* m = static_cast<Mask*>(c);
+            if (m->IsActive() && !m->showMaskGraphic()) hidesGraphic = true;
         }
-        if (auto* g = dynamic_cast<CanvasGroup*>(c); g && g->enabled())
-            state.alpha = g->ignoreParentGroups() ? g->alpha() : state.alpha * g->alpha();
-        if (auto* m = dynamic_cast<Mask*>(c); m && m->IsActive() && !m->showMaskGraphic()) hidesGraphic = true;
     }
-    for (auto& ref : comps) {
-        auto* g = dynamic_cast<Graphic*>(ref.get());
-        if (!g || !g->IsActive()) continue;
+    for (Component* c : comps) {
+        if (!(ClassOf(c).caps & kGraphic)) continue;
+        auto* g = static_cast<Graphic*>(c);
+        if (!g->IsActive()) continue;
         if (Ref<CanvasRenderer> cr = g->GetComponent<CanvasRenderer>(); cr && cr->cull()) continue;
         g->set_depth_(depth++);
         CanvasDrawList::WalkState s = state;
         s.showGraphic = !hidesGraphic;
         visit(*g, s);
-        if (!self) return;  // a visitor destroyed the object
     }
-    for (auto& ref : comps) {
-        Component* c = ref.get();
-        if (!c) continue;
+    for (Component* c : comps) {
+        const uint32_t caps = ClassOf(c).caps;
         Rect local;
-        if (auto* m = dynamic_cast<Mask*>(c); m && m->IsActive()) local = m->rectTransform()->rect();
-        else if (auto* m2 = dynamic_cast<RectMask2D*>(c); m2 && m2->IsActive()) local = m2->clipRect();
-        else continue;
-        const Rect screen = ScreenBounds(*RectTransform::Of(Ref<GameObject>(go)), local, cam);
+        if (caps & kMask) {
+            auto* m = static_cast<Mask*>(c);
+            if (!m->IsActive()) continue;
+            local = m->rectTransform()->rect();
+        } else if (caps & kRectMask) {
+            auto* m = static_cast<RectMask2D*>(c);
+            if (!m->IsActive()) continue;
+            local = m->clipRect();
+        } else {
+            continue;
+        }
+        RectTransform* rt = RectOf(go);
+        if (!rt) continue;
+        const Rect screen = ScreenBounds(*rt, local, cam);
         state.clip = state.clipped ? Intersect(state.clip, screen) : screen;
         state.clipped = true;
     }
-    std::vector<Ref<Transform>> kids(t->children_().begin(), t->children_().end());
-    for (auto& k : kids)
-        if (Transform* kt = k.get()) WalkNode(kt, false, state, cam, depth, visit);
+    for (Transform* kid : t->children_()) WalkNode(kid, false, state, cam, depth, visit);
 }
 }  // namespace
 

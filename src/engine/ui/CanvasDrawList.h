@@ -67,7 +67,8 @@ public:
 
     // Visits the graphics a canvas draws, in order, with their combined group alpha and the
     // screen clip of the masks above (engine: the raycaster and Build share it). Nested canvases
-    // that override sorting are left to their own walk. Sets each graphic's depth.
+    // that override sorting are left to their own walk. Sets each graphic's depth. The visitor
+    // must not add, remove or destroy objects.
     struct WalkState {
         float alpha = 1.0f;
         bool clipped = false;

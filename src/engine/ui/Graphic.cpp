@@ -7,6 +7,7 @@
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/CanvasDrawList.h"
+#include "engine/ui/UiTypes.h"
 
 namespace engine {
 
@@ -84,23 +85,23 @@ void Graphic::SetLayoutDirty() {
 void Graphic::SetVerticesDirty() {}
 
 bool Graphic::Raycast(const Vector2& sp, const Ref<Camera>& eventCamera) const {
+    using namespace ui_detail;
     if (!isActiveAndEnabled()) return false;
     bool ignoreParentGroups = false;
     for (Transform* t = owner_()->transformPtr_(); t; t = t->parentPtr_()) {
         bool stop = false;
-        std::vector<Ref<Component>> comps(t->owner_()->components_().begin(), t->owner_()->components_().end());
-        for (auto& ref : comps) {
-            Component* c = ref.get();
-            if (!c) continue;
-            if (auto* cv = dynamic_cast<Canvas*>(c); cv && cv->enabled() && cv->overrideSorting()) stop = true;
-            auto* filter = dynamic_cast<ICanvasRaycastFilter*>(c);
+        for (Component* c : t->owner_()->components_()) {
+            const uint32_t caps = ClassOf(c).caps;
+            if ((caps & kCanvas) && static_cast<Canvas*>(c)->enabled() && static_cast<Canvas*>(c)->overrideSorting()) stop = true;
+            ICanvasRaycastFilter* filter = AsRaycastFilter(c);
             if (!filter) continue;
-            if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->enabled()) continue;
-            if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
+            if ((caps & kBehaviour) && !static_cast<Behaviour*>(c)->enabled()) continue;
+            if (caps & kCanvasGroup) {
                 // Groups above one that ignores its parents have no say.
                 if (ignoreParentGroups) continue;
-                if (group->ignoreParentGroups()) ignoreParentGroups = true;
+                if (static_cast<CanvasGroup*>(c)->ignoreParentGroups()) ignoreParentGroups = true;
             }
+            // Filters only read (group flags, mask rectangles), so the list cannot change under us.
             if (!filter->IsRaycastLocationValid(sp, eventCamera)) return false;
         }
         if (stop) break;

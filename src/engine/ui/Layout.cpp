@@ -1,6 +1,7 @@
 #include "engine/ui/Layout.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -8,6 +9,7 @@
 #include "engine/object/Transform.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiTypes.h"
 
 namespace engine {
 
@@ -24,46 +26,48 @@ LayoutState& L() {
     return s;
 }
 
-bool Enabled(Component* c) {
-    if (c->IsDestroyPending()) return false;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) return b->isActiveAndEnabled();
-    return true;
-}
+using ui_detail::IsEnabled;
 
-template <class I>
-bool HasEnabled(const Transform* t) {
+bool HasEnabled(const Transform* t, uint32_t cap) {
     if (!t) return false;
     for (Component* c : t->owner_()->components_())
-        if (dynamic_cast<I*>(c) && Enabled(c)) return true;
+        if (ui_detail::Has(c, cap) && IsEnabled(c)) return true;
     return false;
 }
 
-RectTransform* RectOf(const Transform* t) {
-    if (!t) return nullptr;
-    for (Component* c : t->owner_()->components_())
-        if (auto* r = dynamic_cast<RectTransform*>(c)) return r;
-    return nullptr;
-}
+RectTransform* RectOf(const Transform* t) { return t ? ui_detail::RectOf(t->owner_()) : nullptr; }
 
-template <class I, class F>
-void ForEachEnabled(const Transform* t, F&& f) {
-    std::vector<Ref<Component>> comps(t->owner_()->components_().begin(), t->owner_()->components_().end());
-    for (auto& ref : comps) {
+// The enabled layout parts of an object, taken before any runs (they may edit the object).
+template <class I, class Cast, class F>
+void ForEachEnabled(const Transform* t, uint32_t cap, Cast cast, F&& f) {
+    std::array<Ref<Component>, 8> refs;
+    std::vector<Ref<Component>> more;
+    size_t n = 0;
+    for (Component* c : t->owner_()->components_())
+        if (ui_detail::Has(c, cap) && IsEnabled(c)) {
+            if (n < refs.size()) refs[n++] = Ref<Component>(c);
+            else more.emplace_back(c);
+        }
+    auto run = [&](const Ref<Component>& ref) {
         Component* c = ref.get();
-        if (!c || !Enabled(c)) continue;
-        if (I* i = dynamic_cast<I*>(c)) Runtime::Guarded(c, [&] { f(*i, c); });
-    }
+        if (!c) return;  // destroyed by an earlier one
+        I* i = cast(c);
+        Runtime::Guarded(c, [&] { f(*i, c); });
+    };
+    for (size_t i = 0; i < n; ++i) run(refs[i]);
+    for (auto& r : more) run(r);
 }
 
 // Children first: a parent's sizes come from its children's.
 template <class F>
 void PerformLayoutCalculation(const Transform* t, F&& action) {
     if (!t || !RectOf(t) || !t->owner_()->activeInHierarchy()) return;
-    if (!HasEnabled<ILayoutElement>(t) && !HasEnabled<ILayoutGroup>(t)) return;
+    if (!HasEnabled(t, ui_detail::kLayoutElement | ui_detail::kLayoutGroup)) return;
     std::vector<Ref<Transform>> kids(t->children_().begin(), t->children_().end());
     for (auto& k : kids)
         if (Transform* c = k.get()) PerformLayoutCalculation(c, action);
-    ForEachEnabled<ILayoutElement>(t, [&](ILayoutElement& e, Component*) { action(e); });
+    ForEachEnabled<ILayoutElement>(t, ui_detail::kLayoutElement, ui_detail::AsLayoutElement,
+                                   [&](ILayoutElement& e, Component*) { action(e); });
 }
 
 // Parents first: children are placed inside their parent's final rectangle. Self controllers
@@ -71,13 +75,13 @@ void PerformLayoutCalculation(const Transform* t, F&& action) {
 template <class F>
 void PerformLayoutControl(const Transform* t, F&& action) {
     if (!t || !RectOf(t) || !t->owner_()->activeInHierarchy()) return;
-    if (!HasEnabled<ILayoutController>(t)) return;
-    ForEachEnabled<ILayoutController>(t, [&](ILayoutController& c, Component* comp) {
-        if (dynamic_cast<ILayoutSelfController*>(comp)) action(c);
-    });
-    ForEachEnabled<ILayoutController>(t, [&](ILayoutController& c, Component* comp) {
-        if (!dynamic_cast<ILayoutSelfController*>(comp)) action(c);
-    });
+    if (!HasEnabled(t, ui_detail::kLayoutController)) return;
+    ForEachEnabled<ILayoutController>(t, ui_detail::kLayoutSelfController, ui_detail::AsLayoutController,
+                                      [&](ILayoutController& c, Component*) { action(c); });
+    ForEachEnabled<ILayoutController>(t, ui_detail::kLayoutController, ui_detail::AsLayoutController,
+                                      [&](ILayoutController& c, Component* comp) {
+                                          if (!ui_detail::Has(comp, ui_detail::kLayoutSelfController)) action(c);
+                                      });
     std::vector<Ref<Transform>> kids(t->children_().begin(), t->children_().end());
     for (auto& k : kids)
         if (Transform* c = k.get()) PerformLayoutControl(c, action);
@@ -175,9 +179,13 @@ float LayoutUtility::GetLayoutProperty(const Ref<RectTransform>& rect, float (*p
     float value = defaultValue;
     int maxPriority = std::numeric_limits<int>::min();
     for (Component* c : r->owner_()->components_()) {
-        auto* e = dynamic_cast<ILayoutElement*>(c);
-        if (!e || !Enabled(c)) continue;
-        if (auto* ig = dynamic_cast<ILayoutIgnorer*>(c); ig && ig->ignoreLayout()) continue;
+        const ui_detail::UiClass& k = ui_detail::ClassOf(c);
+        if (!(k.caps & ui_detail::kLayoutElement)) continue;
+        if (c->IsDestroyPending() || ((k.caps & ui_detail::kBehaviour) && !static_cast<Behaviour*>(c)->isActiveAndEnabled()))
+            continue;
+        auto* e = reinterpret_cast<ILayoutElement*>(reinterpret_cast<char*>(c) + k.layoutElement);
+        if (k.caps & ui_detail::kLayoutIgnorer)
+            if (reinterpret_cast<ILayoutIgnorer*>(reinterpret_cast<char*>(c) + k.layoutIgnorer)->ignoreLayout()) continue;
         const int priority = e->layoutPriority();
         if (priority < maxPriority) continue;
         const float prop = property(*e);
@@ -190,6 +198,42 @@ float LayoutUtility::GetLayoutProperty(const Ref<RectTransform>& rect, float (*p
         }
     }
     return value;
+}
+
+void LayoutUtility::GetSizes(const Ref<RectTransform>& rect, int axis, float& min, float& preferred, float& flexible) {
+    min = preferred = flexible = 0.0f;
+    const RectTransform* r = rect.get();
+    if (!r) return;
+    // Each of the three values follows the priority rule of GetLayoutProperty on its own.
+    struct Pick {
+        float value = 0.0f;
+        int priority = std::numeric_limits<int>::min();
+        void Offer(int p, float v) {
+            if (p < priority || v < 0.0f) return;
+            if (p > priority) {
+                value = v;
+                priority = p;
+            } else if (v > value) {
+                value = v;
+            }
+        }
+    } pickMin, pickPreferred, pickFlexible;
+    for (Component* c : r->owner_()->components_()) {
+        const ui_detail::UiClass& k = ui_detail::ClassOf(c);
+        if (!(k.caps & ui_detail::kLayoutElement)) continue;
+        if (c->IsDestroyPending() || ((k.caps & ui_detail::kBehaviour) && !static_cast<Behaviour*>(c)->isActiveAndEnabled()))
+            continue;
+        auto* e = reinterpret_cast<ILayoutElement*>(reinterpret_cast<char*>(c) + k.layoutElement);
+        if (k.caps & ui_detail::kLayoutIgnorer)
+            if (reinterpret_cast<ILayoutIgnorer*>(reinterpret_cast<char*>(c) + k.layoutIgnorer)->ignoreLayout()) continue;
+        const int p = e->layoutPriority();
+        pickMin.Offer(p, axis == 0 ? e->minWidth() : e->minHeight());
+        pickPreferred.Offer(p, axis == 0 ? e->preferredWidth() : e->preferredHeight());
+        pickFlexible.Offer(p, axis == 0 ? e->flexibleWidth() : e->flexibleHeight());
+    }
+    min = pickMin.value;
+    preferred = std::max(pickMin.value, pickPreferred.value);
+    flexible = pickFlexible.value;
 }
 
 float LayoutUtility::GetMinWidth(const Ref<RectTransform>& r) {
@@ -225,9 +269,9 @@ void LayoutRebuilder::MarkLayoutForRebuild(const Ref<RectTransform>& rect) {
     RectTransform* r = rect.get();
     if (!r || CanvasUpdateRegistry::IsRebuildingLayout()) return;
     const Transform* root = r->owner_()->transformPtr_();
-    for (const Transform* p = root->parentPtr_(); p && RectOf(p) && HasEnabled<ILayoutGroup>(p); p = p->parentPtr_())
+    for (const Transform* p = root->parentPtr_(); p && RectOf(p) && HasEnabled(p, ui_detail::kLayoutGroup); p = p->parentPtr_())
         root = p;
-    if (root == r->owner_()->transformPtr_() && !HasEnabled<ILayoutController>(root)) return;
+    if (root == r->owner_()->transformPtr_() && !HasEnabled(root, ui_detail::kLayoutController)) return;
     RectTransform* rootRect = RectOf(root);
     for (auto& q : L().queue)
         if (q.get() == rootRect) return;
@@ -290,7 +334,7 @@ void LayoutGroup::OnRectTransformDimensionsChange() {
 
 bool LayoutGroup::isRootLayoutGroup() const {
     const Transform* p = owner_()->transformPtr_()->parentPtr_();
-    return !p || !HasEnabled<ILayoutGroup>(p);
+    return !p || !HasEnabled(p, ui_detail::kLayoutGroup);
 }
 
 void LayoutGroup::SetDirty() {
@@ -327,7 +371,7 @@ void LayoutGroup::CalculateLayoutInputHorizontal() {
         if (!r || !k->owner_()->activeInHierarchy() || r->IsDestroyPending()) continue;
         bool ignored = false;
         for (Component* c : k->owner_()->components_())
-            if (auto* ig = dynamic_cast<ILayoutIgnorer*>(c); ig && Enabled(c) && ig->ignoreLayout()) ignored = true;
+            if (ILayoutIgnorer* ig = ui_detail::AsLayoutIgnorer(c); ig && IsEnabled(c) && ig->ignoreLayout()) ignored = true;
         if (!ignored) rectChildren_.emplace_back(r);
     }
 }
@@ -407,9 +451,7 @@ void HorizontalOrVerticalLayoutGroup::GetChildSizes(const Ref<RectTransform>& ch
         preferred = min;
         flexible = 0.0f;
     } else {
-        min = LayoutUtility::GetMinSize(child, axis);
-        preferred = LayoutUtility::GetPreferredSize(child, axis);
-        flexible = LayoutUtility::GetFlexibleSize(child, axis);
+        LayoutUtility::GetSizes(child, axis, min, preferred, flexible);
     }
     if (forceExpand) flexible = std::max(flexible, 1.0f);
 }

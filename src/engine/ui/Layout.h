@@ -65,6 +65,9 @@ public:
     static float GetMinHeight(const Ref<RectTransform>& rect);
     static float GetPreferredHeight(const Ref<RectTransform>& rect);
     static float GetFlexibleHeight(const Ref<RectTransform>& rect);
+    // Minimum, preferred (at least the minimum) and flexible size along an axis in one look at
+    // the object's elements; the same values as the three getters.
+    static void GetSizes(const Ref<RectTransform>& rect, int axis, float& min, float& preferred, float& flexible);
     // The value of the highest-priority enabled element (largest among equals), else `defaultValue`.
     static float GetLayoutProperty(const Ref<RectTransform>& rect, float (*property)(const ILayoutElement&),
                                    float defaultValue);

@@ -7,17 +7,24 @@
 #include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Runtime.h"
+#include "engine/ui/UiTypes.h"
 
 namespace engine {
 
 namespace {
 bool Same(const Vector2& a, const Vector2& b) { return a.x == b.x && a.y == b.y; }
 
-RectTransform* RectOf(const Transform* t) {
-    if (!t) return nullptr;
-    for (Component* c : t->owner_()->components_())
-        if (auto* r = dynamic_cast<RectTransform*>(c)) return r->IsDestroyPending() ? nullptr : r;
-    return nullptr;
+RectTransform* RectOf(const Transform* t) { return t ? ui_detail::RectOf(t->owner_()) : nullptr; }
+
+// Tells the object's enabled UI behaviours; they may edit the object, so they are taken first.
+template <class F>
+void NotifyBehaviours(GameObject* go, F&& f) {
+    std::vector<Ref<UIBehaviour>> targets;
+    for (Component* c : go->components_())
+        if (auto* u = ui_detail::As<UIBehaviour>(c, ui_detail::kUIBehaviour)) targets.emplace_back(u);
+    for (auto& t : targets)
+        if (UIBehaviour* u = t.get())
+            if (u->IsActive()) Runtime::Guarded(u, [&] { f(*u); });
 }
 }  // namespace
 
@@ -41,6 +48,8 @@ Ref<RectTransform> RectTransform::Of(const Ref<GameObject>& go) {
 
 void RectTransform::Awake() { Apply(); }
 
+void RectTransform::OnDestroy() { ++rectChanges_; }
+
 Ref<RectTransform> RectTransform::parentRect() const {
     return Ref<RectTransform>(RectOf(owner_()->transformPtr_()->parentPtr_()));
 }
@@ -56,6 +65,8 @@ void RectTransform::Sync() const {
         Apply();
         return;
     }
+    // Nothing anywhere moved or resized since this one last looked: nothing to take in.
+    if (seenTransforms_ == Transform::changeCount_() && seenRects_ == rectChanges_) return;
     const Transform* t = owner_()->transformPtr_();
     Transform* parent = t->parentPtr_();
     const bool parentChanged = appliedParent_.get() != parent || (parent && !appliedParent_.IsAlive());
@@ -73,6 +84,8 @@ void RectTransform::Sync() const {
             self->anchoredPosition_ = local - appliedReference_;
             appliedLocal_ = local;
         }
+        seenTransforms_ = Transform::changeCount_();
+        seenRects_ = rectChanges_;
         return;
     }
     if (parentChanged) {
@@ -88,12 +101,9 @@ void RectTransform::Sync() const {
     }
     appliedParentRect_ = Ref<RectTransform>(prt);
     Apply();
-    if (parentChanged) {
-        std::vector<Ref<Component>> comps(owner_()->components_().begin(), owner_()->components_().end());
-        for (auto& c : comps)
-            if (auto* u = dynamic_cast<UIBehaviour*>(c.get()))
-                if (u->IsActive()) Runtime::Guarded(u, [u] { u->OnTransformParentChanged(); });
-    }
+    seenTransforms_ = Transform::changeCount_();
+    seenRects_ = rectChanges_;
+    if (parentChanged) NotifyBehaviours(owner_(), [](UIBehaviour& u) { u.OnTransformParentChanged(); });
 }
 
 void RectTransform::Apply() const {
@@ -121,15 +131,16 @@ void RectTransform::Apply() const {
     applying_ = false;
     if (!changed) return;
     ++rectVersion_;
+    ++rectChanges_;
     // Children placed against this rectangle move with it.
-    std::vector<Ref<Transform>> kids(t->children_().begin(), t->children_().end());
-    for (auto& k : kids)
-        if (RectTransform* child = RectOf(k.get()))
-            if (child->applied_) child->Sync();
-    std::vector<Ref<Component>> comps(owner_()->components_().begin(), owner_()->components_().end());
-    for (auto& c : comps)
-        if (auto* u = dynamic_cast<UIBehaviour*>(c.get()))
-            if (u->IsActive()) Runtime::Guarded(u, [u] { u->OnRectTransformDimensionsChange(); });
+    if (!t->children_().empty()) {
+        std::vector<Ref<RectTransform>> kids;
+        for (Transform* k : t->children_())
+            if (RectTransform* child = RectOf(k); child && child->applied_) kids.emplace_back(child);
+        for (auto& k : kids)
+            if (RectTransform* child = k.get()) child->Sync();
+    }
+    NotifyBehaviours(owner_(), [](UIBehaviour& u) { u.OnRectTransformDimensionsChange(); });
 }
 
 Vector2 RectTransform::anchoredPosition() const {
@@ -278,11 +289,28 @@ bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const Ref<RectTran
 
 bool RectTransformUtility::RectangleContainsScreenPoint(const Ref<RectTransform>& rect, const Vector2& screenPoint,
                                                         const Ref<Camera>& cam) {
-    Vector2 local;
-    if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, cam, local)) return false;
-    // Closed on every edge, so that a point on a shared edge hits both neighbours as in the engine.
-    const Rect r = rect->rect();
-    return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
+    const RectTransform* r = rect.get();
+    if (!r) return false;
+    // The rectangle as it shows on the screen is a convex quad: the point must be on the inner
+    // side of all four edges (closed, so a point on a shared edge hits both neighbours).
+    std::array<Vector3, 4> corners;
+    r->GetWorldCorners(corners);
+    if (cam.get())
+        for (const Vector3& c : corners)
+            if (cam->WorldToScreenPoint(c).z < 0.0f) return false;  // behind the camera
+    Vector2 q[4];
+    for (int i = 0; i < 4; ++i) q[i] = WorldToScreenPoint(cam, corners[size_t(i)]);
+    float sign = 0.0f;
+    for (int i = 0; i < 4; ++i) {
+        const Vector2 a = q[i], b = q[(i + 1) % 4];
+        const float cross = (b.x - a.x) * (screenPoint.y - a.y) - (b.y - a.y) * (screenPoint.x - a.x);
+        if (cross == 0.0f) continue;
+        if (sign == 0.0f) sign = cross;
+        else if ((cross > 0.0f) != (sign > 0.0f)) return false;
+    }
+    // A rectangle of no area holds nothing.
+    const float area = (q[2].x - q[0].x) * (q[3].y - q[1].y) - (q[2].y - q[0].y) * (q[3].x - q[1].x);
+    return area != 0.0f;
 }
 
 Vector2 RectTransformUtility::WorldToScreenPoint(const Ref<Camera>& cam, const Vector3& worldPoint) {

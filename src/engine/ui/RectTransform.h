@@ -102,6 +102,7 @@ public:
 
 private:
     void Awake() override;
+    void OnDestroy() override;
 
     // Takes in changes made behind this component's back (local position, parent).
     void Sync() const;
@@ -125,6 +126,9 @@ private:
     mutable uint64_t appliedParentVersion_ = 0;
     mutable uint64_t rectVersion_ = 1;
     mutable bool applying_ = false;
+    // Nothing moved anywhere since the last look (transform changes, rectangle changes).
+    mutable uint64_t seenTransforms_ = ~0ull, seenRects_ = ~0ull;
+    static inline uint64_t rectChanges_ = 0;
 };
 
 // Screen-point helpers. A null camera means screen-space overlay, where world units are pixels.
