@@ -45,12 +45,10 @@ void DemoMenu::GoTo(int page) {
     if (status) status->set_text("Page " + std::to_string(page_ + 1) + " of " + std::to_string(n));
 }
 
-int DemoMenu::SelectedPage() const {
-    Ref<EventSystem> es = EventSystem::current();
-    if (!es || !pages || !pages->content()) return -1;
-    Ref<GameObject> sel = es->currentSelectedGameObject();
+int DemoMenu::PageOf(const Ref<GameObject>& go) const {
+    if (!go || !pages || !pages->content()) return -1;
     const Transform* content = pages->content()->transform().get();
-    for (Transform* t = sel ? sel->transform().get() : nullptr; t; t = t->parentPtr_())
+    for (Transform* t = go->transform().get(); t; t = t->parentPtr_())
         if (t->parentPtr_() == content) return t->GetSiblingIndex();
     return -1;
 }
@@ -67,9 +65,15 @@ void DemoMenu::LateUpdate() {
         GoTo(int(std::lround(at + lean)));
     }
     wasDragging_ = view.isDragging_();
+    // A newly selected object (moved to with the keys or a pad) brings its page into view.
+    Ref<EventSystem> es = EventSystem::current();
+    const Ref<GameObject> selected = es ? es->currentSelectedGameObject() : Ref<GameObject>();
+    if (!(selected == lastSelected_)) {
+        lastSelected_ = selected;
+        const int p = PageOf(selected);
+        if (p >= 0 && !wasDragging_) GoTo(p);
+    }
     if (wasDragging_) return;
-    const int selected = SelectedPage();
-    if (selected >= 0 && selected != page_) GoTo(selected);
     const float target = float(page_) * step;
     const float now = view.horizontalNormalizedPosition();
     if (std::fabs(now - target) < 1e-4f) return;

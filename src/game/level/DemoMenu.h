@@ -1,7 +1,7 @@
 #pragma once
 // The demo level's menu canvas: shows what its buttons, toggle and slider did in a status text,
-// and pages its scroll view: the pager buttons and the selection step between pages, and a
-// released drag settles on the nearest page.
+// and pages its scroll view: the pager buttons step between pages, a newly selected object
+// brings its page into view, and a released drag settles on the nearest page.
 #include <string>
 
 #include "engine/object/Component.h"
@@ -32,11 +32,12 @@ public:
 private:
     void LateUpdate() override;
     void GoTo(int page);
-    // The page holding the selected object, or -1.
-    int SelectedPage() const;
+    // The page holding `go`, or -1.
+    int PageOf(const Ref<GameObject>& go) const;
 
     int page_ = 0;
     bool wasDragging_ = false;
+    Ref<GameObject> lastSelected_;
 };
 
 }  // namespace game
