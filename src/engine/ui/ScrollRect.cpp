@@ -38,6 +38,7 @@ void ScrollRect::set_horizontalScrollbar(const Ref<Scrollbar>& s) {
         old->onValueChanged().RemoveListener(UnityEvent<float>::Listener(Delegate<void(float)>::Bind(this, &ScrollRect::OnHorizontalScrollbar)));
     listenedHorizontal_.reset();
     horizontalScrollbar_ = s;
+    hasPrev_ = false;  // the next LateUpdate shows the bar where the content is
     if (Scrollbar* sb = s.get(); sb && IsActive()) {
         sb->onValueChanged().AddListener(Delegate<void(float)>::Bind(this, &ScrollRect::OnHorizontalScrollbar));
         listenedHorizontal_ = s;
@@ -49,6 +50,7 @@ void ScrollRect::set_verticalScrollbar(const Ref<Scrollbar>& s) {
         old->onValueChanged().RemoveListener(Delegate<void(float)>::Bind(this, &ScrollRect::OnVerticalScrollbar));
     listenedVertical_.reset();
     verticalScrollbar_ = s;
+    hasPrev_ = false;
     if (Scrollbar* sb = s.get(); sb && IsActive()) {
         sb->onValueChanged().AddListener(Delegate<void(float)>::Bind(this, &ScrollRect::OnVerticalScrollbar));
         listenedVertical_ = s;

@@ -132,4 +132,37 @@ TEST_F(ScrollRectTest, ADragThatStartsOnAButtonScrollsInsteadOfClicking) {
     EXPECT_NEAR(Y(), before + 20.0f, 1e-2f);
 }
 
+TEST_F(ScrollRectTest, AScrollbarFollowsTheContentAndMovesIt) {
+    Ref<RectTransform> track = MakeRect(root, "track", {115, 0}, {20, 200});
+    track->gameObject()->AddComponent<Image>();
+    Ref<RectTransform> area = MakeRect(track, "area", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    Ref<RectTransform> handle = MakeRect(area, "handle", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    handle->gameObject()->AddComponent<Image>();
+    Ref<Scrollbar> bar = track->gameObject()->AddComponent<Scrollbar>();
+    bar->set_handleRect(handle);
+    bar->set_direction(Scrollbar::Direction::BottomToTop);
+    scroll->set_verticalScrollbar(bar);
+    Step();
+    // A third of the column shows, at the top.
+    EXPECT_NEAR(bar->size(), 1.0f / 3.0f, 1e-4f);
+    EXPECT_NEAR(bar->value(), 1.0f, 1e-4f);
+    EXPECT_NEAR(handle->anchorMin().y, 2.0f / 3.0f, 1e-4f);
+    scroll->set_verticalNormalizedPosition(0.25f);
+    Step();
+    EXPECT_NEAR(bar->value(), 0.25f, 1e-4f);
+    // Moving the bar moves the content.
+    bar->set_value(0.5f);
+    EXPECT_NEAR(Y(), 200.0f, 1e-2f);
+    // A press on the track below the handle pages down by the handle's size.
+    Click(Centre({115, -95}));
+    EXPECT_LT(bar->value(), 0.5f - 0.3f);
+    // Navigation on the bar steps it by a tenth.
+    bar->set_value(0.5f);
+    eventSystem->SetSelectedGameObject(track->gameObject());
+    Step(10);
+    input->Tap(KeyCode::UpArrow);
+    Step(2);
+    EXPECT_NEAR(bar->value(), 0.6f, 1e-4f);
+}
+
 }  // namespace
