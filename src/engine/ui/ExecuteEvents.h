@@ -127,5 +127,15 @@ Ref<GameObject> ExecuteHierarchy(const Ref<GameObject>& root, BaseEventData& eve
     return {};
 }
 
+// The same with event data made for the call (`Execute(go, PointerEventData(es), ...)`).
+template <class T>
+bool Execute(const Ref<GameObject>& target, BaseEventData&& eventData, EventFunction<T> functor) {
+    return Execute(target, eventData, functor);
+}
+template <class T>
+Ref<GameObject> ExecuteHierarchy(const Ref<GameObject>& root, BaseEventData&& eventData, EventFunction<T> functor) {
+    return ExecuteHierarchy(root, eventData, functor);
+}
+
 }  // namespace ExecuteEvents
 }  // namespace engine

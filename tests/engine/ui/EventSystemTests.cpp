@@ -185,6 +185,10 @@ TEST_F(EventSystemTest, ExecuteEventsReachesTheNearestHandlerUpTheHierarchy) {
               middle->gameObject());
     EXPECT_EQ(middleProbe->clicks, 1);
     EXPECT_EQ(outerProbe->clicks, 0);
+    // A fresh event made for the call, as a menu that presses a button for the player does.
+    EXPECT_TRUE(ExecuteEvents::Execute(middle->gameObject(), PointerEventData(EventSystem::current()),
+                                       ExecuteEvents::pointerClickHandler));
+    EXPECT_EQ(middleProbe->clicks, 2);
     // A disabled handler does not count; the next one up gets it.
     middleProbe->set_enabled(false);
     EXPECT_EQ(ExecuteEvents::ExecuteHierarchy(leaf->gameObject(), data, ExecuteEvents::pointerClickHandler),
@@ -198,13 +202,13 @@ TEST_F(EventSystemTest, ExecuteEventsReachesTheNearestHandlerUpTheHierarchy) {
     BaseEventData plain(EventSystem::current());
     middleProbe->set_enabled(true);
     EXPECT_TRUE(ExecuteEvents::Execute(middle->gameObject(), plain, ExecuteEvents::pointerClickHandler));
-    EXPECT_EQ(middleProbe->clicks, 1);
+    EXPECT_EQ(middleProbe->clicks, 2);
     EXPECT_TRUE(Debug::Contains("Invalid type of event data"));
 }
 
 TEST_F(EventSystemTest, PointerEnterExitFollowTheHierarchyAndDragsComeAfterTheThreshold) {
     Ref<EventProbe> a = Probe(root, "a", {0, 0}, {300, 300});
-    Ref<EventProbe> b = Probe(a->GetComponent<RectTransform>(), "b", {0, 0}, {100, 100});
+    Probe(a->GetComponent<RectTransform>(), "b", {0, 0}, {100, 100});
     Step();
     input->MoveMouse(Centre({120, 0}));  // over a only
     Step();

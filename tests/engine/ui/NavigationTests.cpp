@@ -65,7 +65,7 @@ TEST_F(NavigationTest, StickAndArrowsMoveTheSelection) {
 
 TEST_F(NavigationTest, AHeldDirectionRepeatsAfterTheDelayAtTheActionRate) {
     Ref<Button> lower = MakeButton(root, "lower", {0, -200});
-    Ref<Button> lowest = MakeButton(root, "lowest", {0, -250});
+    MakeButton(root, "lowest", {0, -250});  // so that the last step has somewhere to go
     Step();
     eventSystem->SetSelectedGameObject(top->gameObject());
     Step(10);
@@ -79,7 +79,7 @@ TEST_F(NavigationTest, AHeldDirectionRepeatsAfterTheDelayAtTheActionRate) {
     Step(7);  // 0.1 s later, the next
     EXPECT_EQ(Selected(), lower->gameObject());
     input->Release(KeyCode::DownArrow);
-    Step(30);
+    Step(30);  // released: no more steps
     EXPECT_EQ(Selected(), lower->gameObject());
 }
 
