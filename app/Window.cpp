@@ -1,5 +1,6 @@
 #include "Window.h"
 
+#include "CanvasDraw.h"
 #include "GuiDraw.h"
 #include "SdlDevices.h"
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/Device.h"
 #include "engine/render/SideView.h"
 
 namespace app {
@@ -24,6 +26,7 @@ struct Window::Impl {
     int textureW = 0, textureH = 0;
 
     ~Impl() {
+        ReleaseCanvasDrawing();
         if (texture) SDL_DestroyTexture(texture);
         if (font) TTF_CloseFont(font);
         if (ttf) TTF_Quit();
@@ -88,6 +91,12 @@ bool Window::PumpEvents() {
         ForwardSdlEvent(e);  // the input backend sees every key, mouse, touch and pad event
         FeedGuiEvent(e);     // and the immediate-mode GUI its keys, text and mouse
     }
+    // The engine's screen is the window's drawable, so canvases lay out for it and the mouse
+    // (in window pixels) lands where they are drawn.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+    if (w > 0 && h > 0 && (w != engine::Screen::width() || h != engine::Screen::height()))
+        engine::Screen::SetResolution(w, h, engine::Screen::fullScreen());
     return open;
 }
 
@@ -108,6 +117,7 @@ void Window::Draw() {
         SDL_UpdateTexture(im.texture, nullptr, img.rgba.data(), img.width * 4);
         SDL_RenderCopy(im.renderer, im.texture, nullptr, nullptr);
     }
+    DrawCanvases(im.renderer);      // the canvas UI, in sorting order, over the scene and the widget kit
     DrawGui(im.renderer, im.font);  // the debug panels and the console on top
     SDL_RenderPresent(im.renderer);
 }
