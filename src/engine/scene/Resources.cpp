@@ -399,8 +399,9 @@ Ref<GameObject> Prefabs::LoadTemplate(const std::string& text, const std::string
     }
     rt.SetActiveScene(previous);
     if (built.roots.size() != 1) {
+        const size_t found = built.roots.size();
         built.Discard();
-        throw FormatException(file + ": a prefab has exactly one root object (found " + std::to_string(built.roots.size()) + ")");
+        throw FormatException(file + ": a prefab has exactly one root object (found " + std::to_string(found) + ")");
     }
     // Children take their flags now; the root stays off so nothing in a template ever wakes.
     bool rootActive = true;

@@ -31,6 +31,41 @@ std::string Describe(const Json& entry, size_t index) {
 // Keys of a file that are comments: "//..." and "_...".
 bool IsComment(const std::string& key) { return detail::IsCommentKey(key); }
 
+// Levels of lists and objects in a value (a scalar is 0), counted without recursion and
+// given up once past `limit`.
+size_t Depth(const Json& j, size_t limit) {
+    size_t deepest = 0;
+    std::vector<std::pair<const Json*, size_t>> stack{{&j, 0}};
+    while (!stack.empty()) {
+        auto [v, d] = stack.back();
+        stack.pop_back();
+        if (!v->is_structured()) continue;
+        deepest = std::max(deepest, d + 1);
+        if (deepest > limit) return deepest;
+        for (const Json& child : *v) stack.push_back({&child, d + 1});
+    }
+    return deepest;
+}
+
+// Files being built, outermost first: a prefab that reaches itself through "prefab" or an
+// asset reference would otherwise load forever.
+thread_local std::vector<std::string> filesInProgress;
+
+struct FileInProgress {
+    explicit FileInProgress(const std::string& file) {
+        if (std::find(filesInProgress.begin(), filesInProgress.end(), file) != filesInProgress.end()) {
+            std::string chain;
+            auto from = std::find(filesInProgress.begin(), filesInProgress.end(), file);
+            for (auto it = from; it != filesInProgress.end(); ++it) chain += *it + " -> ";
+            throw FormatException(file + ": the prefab contains itself: " + chain + file);
+        }
+        filesInProgress.push_back(file);
+    }
+    ~FileInProgress() { filesInProgress.pop_back(); }
+    FileInProgress(const FileInProgress&) = delete;
+    FileInProgress& operator=(const FileInProgress&) = delete;
+};
+
 class Builder {
 public:
     Builder(const Json& doc, const std::string& file) : doc_(doc), file_(file) {}
@@ -52,6 +87,7 @@ private:
 
     void Build() {
         if (!doc_.is_object()) Fail("document", "expected a JSON object with an \"objects\" list");
+        CheckDepth();
         auto objs = doc_.find("objects");
         if (objs == doc_.end() || !objs->is_array()) Fail("document", "expected an \"objects\" list");
         const Json& list = *objs;
@@ -68,6 +104,49 @@ private:
         for (auto& pc : pendingComponents_) LoadFields(pc);
         for (size_t i = 0; i < list.size(); ++i)
             if (!entries_[i].hasParent) built_.roots.push_back(built_.objects[i].object);
+    }
+
+    // Refuses a file nested deeper than SceneFile::kMaxDepth, naming the field that does it.
+    void CheckDepth() const {
+        const size_t limit = SceneFile::kMaxDepth;
+        if (Depth(doc_, limit) <= limit) return;
+        const std::string what = "nested deeper than " + std::to_string(limit) + " levels of lists and objects";
+        // `base`: the levels above the value's own, counting the document's object as one.
+        auto tooDeep = [&](const Json& v, size_t base) { return base + Depth(v, limit) > limit; };
+        for (auto top = doc_.begin(); top != doc_.end(); ++top) {
+            if (!tooDeep(*top, 1)) continue;
+            if (top.key() != "objects" || !top->is_array()) Fail("document", "field '" + top.key() + "': " + what);
+            for (size_t i = 0; i < top->size(); ++i) {
+                const Json& e = (*top)[i];
+                const std::string where = Describe(e, i);
+                if (!tooDeep(e, 2)) continue;
+                if (!e.is_object()) Fail(where, what);
+                for (auto k = e.begin(); k != e.end(); ++k) {
+                    if (!tooDeep(*k, 3)) continue;
+                    if (k.key() == "transform" && k->is_object())
+                        for (auto t = k->begin(); t != k->end(); ++t)
+                            if (tooDeep(*t, 4)) Fail(where, "field 'transform." + t.key() + "': " + what);
+                    if (k.key() == "components" && k->is_array())
+                        for (size_t m = 0; m < k->size(); ++m) {
+                            const Json& c = (*k)[m];
+                            if (!tooDeep(c, 4)) continue;
+                            std::string cwhere = where + ", component #" + std::to_string(m);
+                            if (c.is_object() && c.contains("type") && c["type"].is_string())
+                                cwhere = where + ", component " + c["type"].get<std::string>();
+                            if (!c.is_object()) Fail(cwhere, what);
+                            for (auto ck = c.begin(); ck != c.end(); ++ck) {
+                                if (!tooDeep(*ck, 5)) continue;
+                                if (ck.key() == "fields" && ck->is_object())
+                                    for (auto f = ck->begin(); f != ck->end(); ++f)
+                                        if (tooDeep(*f, 6)) Fail(cwhere, "field '" + f.key() + "': " + what);
+                                Fail(cwhere, "field '" + ck.key() + "': " + what);
+                            }
+                        }
+                    Fail(where, "field '" + k.key() + "': " + what);
+                }
+            }
+        }
+        Fail("document", what);
     }
 
     struct EntryState {
@@ -138,7 +217,7 @@ private:
             int layer = -1;
             if (v->is_number_integer()) layer = int(v->get<long long>());
             else if (v->is_string()) layer = Layers::Index(v->get<std::string>());
-            if (layer < 0 || layer >= Layers::kCount) Fail(where, "field 'layer': no layer " + v->dump());
+            if (layer < 0 || layer >= Layers::kCount) Fail(where, "field 'layer': no layer " + detail::Excerpt(*v));
             go->set_layer(layer);
         }
         if (auto v = e.find("id"); v != e.end()) {
@@ -283,10 +362,10 @@ private:
         const Json* idJson = &j;
         if (j.is_object()) {
             auto r = j.find("ref");
-            if (r == j.end()) throw ArgumentException("a reference is {\"ref\": id} or {\"asset\": \"path\"}, found " + j.dump());
+            if (r == j.end()) throw ArgumentException("a reference is {\"ref\": id} or {\"asset\": \"path\"}, found " + detail::Excerpt(j));
             idJson = &*r;
         }
-        if (!idJson->is_number_integer()) throw ArgumentException("a reference id must be an integer, found " + idJson->dump());
+        if (!idJson->is_number_integer()) throw ArgumentException("a reference id must be an integer, found " + detail::Excerpt(*idJson));
         auto it = ids_.find(idJson->get<long long>());
         if (it == ids_.end())
             throw ArgumentException("dangling reference: no object or component with id " + idJson->dump() + " in this file");
@@ -346,6 +425,9 @@ Json SceneFile::Parse(const std::string& text, const std::string& file) {
         return Json::parse(text, nullptr, true, /*ignore_comments=*/true);
     } catch (const Json::parse_error& e) {
         throw FormatException(file + ": bad JSON at byte " + std::to_string(e.byte) + ": " + e.what());
+    } catch (const Json::exception& e) {
+        // A number too large for a double, among others: the parser gives no byte for these.
+        throw FormatException(file + ": bad JSON: " + e.what());
     }
 }
 
@@ -360,6 +442,7 @@ Json SceneFile::ReadFile(const std::string& path, const std::string& displayName
 }
 
 BuiltContent SceneFile::Build(const Json& doc, const std::string& file) {
+    FileInProgress building(file);
     ProjectSettings::EnsureApplied();
     return Builder(doc, file).Run();
 }

@@ -32,6 +32,9 @@ struct BuiltContent {
 
 class SceneFile {
 public:
+    // The most levels of lists and objects a scene or prefab file may nest, its own outer
+    // object and "objects" list included; deeper files are refused.
+    static constexpr size_t kMaxDepth = 256;
     // Throws FormatException ("file: bad JSON at byte N: ...").
     static Json Parse(const std::string& text, const std::string& file);
     static Json ReadFile(const std::string& path, const std::string& displayName);
