@@ -386,13 +386,12 @@ void Resources::RegisterLoader(const std::string& extension, AssetLoader loader,
 // ---- prefab templates ------------------------------------------------------------------
 
 Ref<GameObject> Prefabs::LoadTemplate(const std::string& text, const std::string& file) {
-    Json doc = SceneFile::Parse(text, file);
     Runtime& rt = Runtime::Get();
     Scene* previous = rt.ActiveScene();
     rt.SetActiveScene(templates().Get());
     BuiltContent built;
     try {
-        built = SceneFile::Build(doc, file);
+        built = SceneFile::BuildText(text, file);
     } catch (...) {
         rt.SetActiveScene(previous);
         throw;

@@ -40,6 +40,8 @@ public:
     static Json ReadFile(const std::string& path, const std::string& displayName);
     // Builds a parsed document's objects, inactive, in the active scene.
     static BuiltContent Build(const Json& doc, const std::string& file);
+    // The same from the file's text in one pass, with no document tree in between.
+    static BuiltContent BuildText(const std::string& text, const std::string& file);
     // Parses, builds and activates in the active scene.
     static BuiltContent Load(const std::string& text, const std::string& file);
 };
