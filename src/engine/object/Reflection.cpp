@@ -6,8 +6,44 @@
 namespace engine {
 
 namespace detail {
+namespace {
+// Bounded recursion: containers below this depth print as "[...]" / "{...}".
+constexpr int kExcerptDepth = 4;
+
+void AppendExcerpt(std::string& out, const Json& j, int depth, size_t limit) {
+    if (!j.is_structured()) {
+        out += j.dump();
+        return;
+    }
+    const bool object = j.is_object();
+    out += object ? '{' : '[';
+    if (depth >= kExcerptDepth && !j.empty()) {
+        out += "...";
+    } else {
+        bool first = true;
+        for (auto it = j.begin(); it != j.end() && out.size() <= limit; ++it) {
+            if (!first) out += ", ";
+            first = false;
+            if (object) out += Json(it.key()).dump() + ": ";
+            AppendExcerpt(out, *it, depth + 1, limit);
+        }
+    }
+    out += object ? '}' : ']';
+}
+}  // namespace
+
+std::string Excerpt(const Json& j, size_t limit) {
+    std::string out;
+    AppendExcerpt(out, j, 0, limit);
+    if (out.size() > limit) {
+        out.resize(limit);
+        out += "...";
+    }
+    return out;
+}
+
 void ThrowFieldMismatch(const std::string& type, const Json& j) {
-    throw ArgumentException("expected " + type + ", found " + std::string(j.type_name()) + " (" + j.dump() + ")");
+    throw ArgumentException("expected " + type + ", found " + std::string(j.type_name()) + " (" + Excerpt(j) + ")");
 }
 
 Json SaveFields(const std::vector<FieldInfo>& fields, const SaveContext& ctx) {
@@ -63,7 +99,7 @@ void CopyFields(const std::vector<FieldInfo>& dst, const std::vector<FieldInfo>&
 }
 
 Object* ResolveRef(const Json& j, const LoadContext& ctx, const TypeInfo* wanted) {
-    if (!ctx.resolve) throw ArgumentException("no way to resolve the reference " + j.dump());
+    if (!ctx.resolve) throw ArgumentException("no way to resolve the reference " + Excerpt(j));
     return ctx.resolve(j, wanted);
 }
 

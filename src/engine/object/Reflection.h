@@ -55,6 +55,9 @@ struct FieldTraits;
 
 namespace detail {
 [[noreturn]] void ThrowFieldMismatch(const std::string& type, const Json& j);
+// A short, single-line excerpt of a value for error messages: at most about `limit` characters
+// and a few levels deep, ending in "..." where it was cut. Safe on values of any size or depth.
+std::string Excerpt(const Json& j, size_t limit = 60);
 
 // A field that would not load, with its path from the loaded object ("limits.bounciness",
 // "points[2].x"); each level of nesting puts its own name in front.

@@ -386,21 +386,21 @@ void Resources::RegisterLoader(const std::string& extension, AssetLoader loader,
 // ---- prefab templates ------------------------------------------------------------------
 
 Ref<GameObject> Prefabs::LoadTemplate(const std::string& text, const std::string& file) {
-    Json doc = SceneFile::Parse(text, file);
     Runtime& rt = Runtime::Get();
     Scene* previous = rt.ActiveScene();
     rt.SetActiveScene(templates().Get());
     BuiltContent built;
     try {
-        built = SceneFile::Build(doc, file);
+        built = SceneFile::BuildText(text, file);
     } catch (...) {
         rt.SetActiveScene(previous);
         throw;
     }
     rt.SetActiveScene(previous);
     if (built.roots.size() != 1) {
+        const size_t found = built.roots.size();
         built.Discard();
-        throw FormatException(file + ": a prefab has exactly one root object (found " + std::to_string(built.roots.size()) + ")");
+        throw FormatException(file + ": a prefab has exactly one root object (found " + std::to_string(found) + ")");
     }
     // Children take their flags now; the root stays off so nothing in a template ever wakes.
     bool rootActive = true;

@@ -1,6 +1,7 @@
 #include "engine/scene/SceneFile.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_map>
 
 #include "engine/io/Application.h"
@@ -17,23 +18,371 @@ namespace engine {
 
 namespace {
 
-std::string Describe(const Json& entry, size_t index) {
-    std::string s = "object #" + std::to_string(index);
-    if (entry.is_object()) {
-        auto n = entry.find("name");
-        if (n != entry.end() && n->is_string()) s = "object '" + n->get<std::string>() + "'";
-        auto i = entry.find("id");
-        if (i != entry.end() && i->is_number_integer()) s += " (id " + std::to_string(i->get<long long>()) + ")";
-    }
-    return s;
-}
-
 // Keys of a file that are comments: "//..." and "_...".
 bool IsComment(const std::string& key) { return detail::IsCommentKey(key); }
 
+// Files being built, outermost first: a prefab that reaches itself through "prefab" or an
+// asset reference would otherwise load forever.
+thread_local std::vector<std::string> filesInProgress;
+
+struct FileInProgress {
+    explicit FileInProgress(const std::string& file) {
+        if (std::find(filesInProgress.begin(), filesInProgress.end(), file) != filesInProgress.end()) {
+            std::string chain;
+            auto from = std::find(filesInProgress.begin(), filesInProgress.end(), file);
+            for (auto it = from; it != filesInProgress.end(); ++it) chain += *it + " -> ";
+            throw FormatException(file + ": the prefab contains itself: " + chain + file);
+        }
+        filesInProgress.push_back(file);
+    }
+    ~FileInProgress() { filesInProgress.pop_back(); }
+    FileInProgress(const FileInProgress&) = delete;
+    FileInProgress& operator=(const FileInProgress&) = delete;
+};
+
+// ---- reading: one pass over the JSON events into records ------------------------------------
+//
+// The file's own structure (objects, transforms, components, field lists) goes straight into
+// records; only the values of keys and fields become JSON values, each built once and moved
+// into place. Nothing engine-side is made until the whole file has been read.
+
+enum ObjectKey { kId, kName, kTag, kLayer, kActive, kStatic, kParent, kTransform, kComponents, kPrefab, kObjectKeys };
+const char* const kObjectKeyNames[kObjectKeys] = {"id",     "name",      "tag",        "layer", "active",
+                                                  "static", "parent",    "transform",  "components", "prefab"};
+enum ComponentKey { kType, kComponentId, kEnabled, kFields, kComponentKeys };
+const char* const kComponentKeyNames[kComponentKeys] = {"type", "id", "enabled", "fields"};
+enum TransformKey { kPosition, kRotation, kScale, kTransformKeys };
+const char* const kTransformKeyNames[kTransformKeys] = {"position", "rotation", "scale"};
+
+template <size_t N>
+int KeyIndex(const std::string& key, const char* const (&names)[N]) {
+    for (size_t i = 0; i < N; ++i)
+        if (key == names[i]) return int(i);
+    return -1;
+}
+
+// A key's value, or discarded while the key is absent.
+template <size_t N>
+struct Slots {
+    std::array<Json, N> values;
+    Slots() { values.fill(Json(Json::value_t::discarded)); }
+    const Json* Get(int k) const { return values[size_t(k)].is_discarded() ? nullptr : &values[size_t(k)]; }
+    Json& operator[](int k) { return values[size_t(k)]; }
+};
+
+struct ComponentRecord {
+    bool isObject = true;
+    Slots<kComponentKeys> keys;  // `fields` is kept here only when it is not an object
+    bool fieldsObject = false;
+    std::vector<std::pair<std::string, Json>> fields;  // in file order, comments included
+    std::vector<std::string> unknown;
+};
+struct ObjectRecord {
+    bool isObject = true;
+    Slots<kObjectKeys> keys;  // `transform` and `components` only when of the wrong kind
+    bool transformObject = false;
+    Slots<kTransformKeys> transform;
+    std::vector<std::string> transformUnknown;
+    bool componentsList = false;
+    std::vector<ComponentRecord> components;
+    std::vector<std::string> unknown;
+};
+
+std::string Describe(const ObjectRecord& r, size_t index) {
+    std::string s = "object #" + std::to_string(index);
+    if (!r.isObject) return s;
+    if (const Json* n = r.keys.Get(kName); n && n->is_string()) s = "object '" + n->get<std::string>() + "'";
+    if (const Json* i = r.keys.Get(kId); i && i->is_number_integer()) s += " (id " + std::to_string(i->get<long long>()) + ")";
+    return s;
+}
+std::string DescribeComponent(const std::string& where, const ComponentRecord& c, size_t index) {
+    if (const Json* t = c.keys.Get(kType); t && t->is_string()) return where + ", component " + t->get<std::string>();
+    return where + ", component #" + std::to_string(index);
+}
+
+// nlohmann's SAX interface. Throws FormatException for bad JSON and for too deep a nesting.
+class SceneReader {
+public:
+    explicit SceneReader(const std::string& file) : file_(file) {}
+
+    bool docObject = false;
+    bool objectsList = false;
+    std::vector<ObjectRecord> objects;
+
+    bool null() { return Scalar(Json(nullptr)); }
+    bool boolean(bool v) { return Scalar(Json(v)); }
+    bool number_integer(Json::number_integer_t v) { return Scalar(Json(v)); }
+    bool number_unsigned(Json::number_unsigned_t v) { return Scalar(Json(v)); }
+    bool number_float(Json::number_float_t v, const std::string&) { return Scalar(Json(v)); }
+    bool string(std::string& v) { return Scalar(Json(std::move(v))); }
+    bool binary(Json::binary_t&) { return Scalar(Json(nullptr)); }
+
+    bool start_object(std::size_t) { return Start(true); }
+    bool start_array(std::size_t) { return Start(false); }
+    bool end_object() { return End(); }
+    bool end_array() { return End(); }
+
+    bool key(std::string& k) {
+        if (frames_.back().kind == Frame::Value) pendingKey_ = std::move(k);
+        else if (frames_.back().kind != Frame::Skip) frames_.back().key = std::move(k);
+        return true;
+    }
+
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
+        throw FormatException(file_ + ": bad JSON at byte " + std::to_string(position) + ": " + e.what());
+    }
+
+private:
+    enum class Frame { Top, Doc, Objects, Object, Transform, Components, Component, Fields, Value, Skip };
+    struct Level {
+        Frame kind;
+        std::string key;  // the last key seen at this level
+    };
+
+    // Where the next value goes: a frame of its own (returns null), or a JSON value to fill.
+    // `container` tells whether the value starts a list or object.
+    Json* Route(bool container, bool object) {
+        Level& top = frames_.back();
+        switch (top.kind) {
+            case Frame::Top:
+                if (object) {
+                    docObject = true;
+                    Push(Frame::Doc);
+                } else if (container) {
+                    Push(Frame::Skip);
+                }
+                return nullptr;
+            case Frame::Doc:
+                if (top.key == "objects" && container && !object) {
+                    objectsList = true;
+                    Push(Frame::Objects);
+                } else if (container) {
+                    Push(Frame::Skip);
+                }
+                return nullptr;
+            case Frame::Objects:
+                objects.emplace_back();
+                if (object) Push(Frame::Object);
+                else {
+                    objects.back().isObject = false;
+                    if (container) Push(Frame::Skip);
+                }
+                return nullptr;
+            case Frame::Object: {
+                ObjectRecord& r = objects.back();
+                const int k = KeyIndex(top.key, kObjectKeyNames);
+                if (k == kTransform && object) {
+                    r.transformObject = true;
+                    Push(Frame::Transform);
+                    return nullptr;
+                }
+                if (k == kComponents && container && !object) {
+                    r.componentsList = true;
+                    Push(Frame::Components);
+                    return nullptr;
+                }
+                if (k >= 0) return &r.keys[k];
+                if (!IsComment(top.key)) r.unknown.push_back(top.key);
+                return Skip(container);
+            }
+            case Frame::Transform: {
+                ObjectRecord& r = objects.back();
+                const int k = KeyIndex(top.key, kTransformKeyNames);
+                if (k >= 0) return &r.transform[k];
+                if (!IsComment(top.key)) r.transformUnknown.push_back(top.key);
+                return Skip(container);
+            }
+            case Frame::Components: {
+                auto& list = objects.back().components;
+                list.emplace_back();
+                if (object) Push(Frame::Component);
+                else {
+                    list.back().isObject = false;
+                    if (container) Push(Frame::Skip);
+                }
+                return nullptr;
+            }
+            case Frame::Component: {
+                ComponentRecord& c = objects.back().components.back();
+                const int k = KeyIndex(top.key, kComponentKeyNames);
+                if (k == kFields && object) {
+                    c.fieldsObject = true;
+                    Push(Frame::Fields);
+                    return nullptr;
+                }
+                if (k >= 0) return &c.keys[k];
+                if (!IsComment(top.key)) c.unknown.push_back(top.key);
+                return Skip(container);
+            }
+            case Frame::Fields: {
+                auto& fields = objects.back().components.back().fields;
+                fields.emplace_back(top.key, Json());
+                return &fields.back().second;
+            }
+            case Frame::Value:
+            case Frame::Skip:
+                break;
+        }
+        return nullptr;
+    }
+
+    Json* Skip(bool container) {
+        if (container) Push(Frame::Skip);
+        return nullptr;
+    }
+    void Push(Frame kind) { frames_.push_back({kind, {}}); }
+
+    // A value inside a value being built: appended to the innermost list or object.
+    Json* Child() {
+        Json* parent = values_.back();
+        if (parent->is_array()) {
+            parent->emplace_back();
+            return &parent->back();
+        }
+        return &(*parent)[pendingKey_];
+    }
+
+    bool Scalar(Json v) {
+        const Frame kind = frames_.back().kind;
+        if (kind == Frame::Skip) return true;
+        if (Json* target = kind == Frame::Value ? Child() : Route(false, false)) *target = std::move(v);
+        return true;
+    }
+
+    bool Start(bool object) {
+        if (++depth_ > SceneFile::kMaxDepth) TooDeep();
+        const Frame kind = frames_.back().kind;
+        if (kind == Frame::Skip) {
+            Push(Frame::Skip);
+            return true;
+        }
+        Json* target = kind == Frame::Value ? Child() : Route(true, object);
+        if (!target) return true;
+        *target = object ? Json::object() : Json::array();
+        values_.push_back(target);
+        if (kind != Frame::Value) Push(Frame::Value);
+        return true;
+    }
+
+    bool End() {
+        --depth_;
+        if (frames_.back().kind == Frame::Value) {
+            values_.pop_back();
+            if (values_.empty()) frames_.pop_back();
+        } else {
+            frames_.pop_back();
+        }
+        return true;
+    }
+
+    // Names the file, object, component and field whose value nests too deep.
+    [[noreturn]] void TooDeep() const {
+        const std::string what = "nested deeper than " + std::to_string(SceneFile::kMaxDepth) + " levels of lists and objects";
+        std::string where = "document";
+        std::string field;
+        for (const Level& l : frames_) {
+            switch (l.kind) {
+                case Frame::Doc:
+                    field = l.key;
+                    break;
+                case Frame::Objects:
+                    where = Describe(objects.back(), objects.size() - 1);
+                    field.clear();
+                    break;
+                case Frame::Object:
+                case Frame::Component:
+                case Frame::Fields:
+                    field = l.key;
+                    break;
+                case Frame::Transform:
+                    field = "transform." + l.key;
+                    break;
+                case Frame::Components: {
+                    const auto& list = objects.back().components;
+                    where = DescribeComponent(Describe(objects.back(), objects.size() - 1), list.back(), list.size() - 1);
+                    field.clear();
+                    break;
+                }
+                case Frame::Top:
+                case Frame::Value:
+                case Frame::Skip:
+                    break;
+            }
+            if (l.kind == Frame::Value || l.kind == Frame::Skip) break;
+        }
+        throw FormatException(file_ + ": " + where + ": " + (field.empty() ? "" : "field '" + field + "': ") + what);
+    }
+
+    const std::string& file_;
+    std::vector<Level> frames_{{Frame::Top, {}}};
+    std::vector<Json*> values_;
+    std::string pendingKey_;
+    size_t depth_ = 0;
+};
+
+// Replays a parsed document as SAX events, without recursion.
+void Replay(const Json& root, SceneReader& reader) {
+    struct Level {
+        const Json* value;
+        Json::const_iterator next;
+    };
+    std::vector<Level> stack;
+    auto emit = [&](const Json& v) {
+        switch (v.type()) {
+            case Json::value_t::object:
+                reader.start_object(v.size());
+                stack.push_back({&v, v.begin()});
+                break;
+            case Json::value_t::array:
+                reader.start_array(v.size());
+                stack.push_back({&v, v.begin()});
+                break;
+            case Json::value_t::boolean:
+                reader.boolean(v.get<bool>());
+                break;
+            case Json::value_t::number_integer:
+                reader.number_integer(v.get<Json::number_integer_t>());
+                break;
+            case Json::value_t::number_unsigned:
+                reader.number_unsigned(v.get<Json::number_unsigned_t>());
+                break;
+            case Json::value_t::number_float:
+                reader.number_float(v.get<Json::number_float_t>(), {});
+                break;
+            case Json::value_t::string: {
+                std::string s = v.get<std::string>();
+                reader.string(s);
+                break;
+            }
+            default:
+                reader.null();
+                break;
+        }
+    };
+    emit(root);
+    while (!stack.empty()) {
+        Level& level = stack.back();
+        if (level.next == level.value->end()) {
+            if (level.value->is_object()) reader.end_object();
+            else reader.end_array();
+            stack.pop_back();
+            continue;
+        }
+        const Json& child = *level.next;
+        if (level.value->is_object()) {
+            std::string k = level.next.key();
+            reader.key(k);
+        }
+        ++level.next;  // before emit, which may grow the stack
+        emit(child);
+    }
+}
+
+// ---- building: engine objects from the records ----------------------------------------------
+
 class Builder {
 public:
-    Builder(const Json& doc, const std::string& file) : doc_(doc), file_(file) {}
+    Builder(std::vector<ObjectRecord>& records, const std::string& file) : records_(records), file_(file) {}
 
     BuiltContent Run() {
         try {
@@ -51,22 +400,19 @@ private:
     }
 
     void Build() {
-        if (!doc_.is_object()) Fail("document", "expected a JSON object with an \"objects\" list");
-        auto objs = doc_.find("objects");
-        if (objs == doc_.end() || !objs->is_array()) Fail("document", "expected an \"objects\" list");
-        const Json& list = *objs;
-        entries_.resize(list.size());
-
+        const size_t n = records_.size();
+        entries_.resize(n);
+        built_.objects.reserve(n);
         // 1. Every object, inactive.
-        for (size_t i = 0; i < list.size(); ++i) CreateObject(list[i], i);
+        for (size_t i = 0; i < n; ++i) CreateObject(records_[i], i);
         // 2. Hierarchy, then local poses (local to the parent).
-        for (size_t i = 0; i < list.size(); ++i) SetParent(list[i], i);
-        for (size_t i = 0; i < list.size(); ++i) SetTransform(list[i], i);
+        for (size_t i = 0; i < n; ++i) SetParent(records_[i], i);
+        for (size_t i = 0; i < n; ++i) SetTransform(records_[i], i);
         // 3. Components, so that references can name any of them.
-        for (size_t i = 0; i < list.size(); ++i) AddComponents(list[i], i);
+        for (size_t i = 0; i < n; ++i) AddComponents(records_[i], i);
         // 4. Fields and references.
         for (auto& pc : pendingComponents_) LoadFields(pc);
-        for (size_t i = 0; i < list.size(); ++i)
+        for (size_t i = 0; i < n; ++i)
             if (!entries_[i].hasParent) built_.roots.push_back(built_.objects[i].object);
     }
 
@@ -76,30 +422,25 @@ private:
     };
     struct PendingComponent {
         Component* component;
-        const Json* fields;
-        std::string where;
+        ComponentRecord* record;
+        size_t object;
+        size_t index;
     };
 
-    void CreateObject(const Json& e, size_t i) {
+    void CreateObject(const ObjectRecord& e, size_t i) {
         std::string where = Describe(e, i);
         entries_[i].where = where;
-        if (!e.is_object()) Fail(where, "expected a JSON object");
-        static const char* const known[] = {"id", "name", "tag", "layer", "active", "static",
-                                            "parent", "transform", "components", "prefab"};
-        for (auto it = e.begin(); it != e.end(); ++it)
-            if (!IsComment(it.key()) && std::find_if(std::begin(known), std::end(known), [&](const char* k) {
-                                             return it.key() == k;
-                                         }) == std::end(known))
-                Fail(where, "unknown key '" + it.key() + "'");
+        if (!e.isObject) Fail(where, "expected a JSON object");
+        if (!e.unknown.empty()) Fail(where, "unknown key '" + e.unknown.front() + "'");
 
         std::string name = "GameObject";
-        if (auto n = e.find("name"); n != e.end()) {
+        if (const Json* n = e.keys.Get(kName)) {
             if (!n->is_string()) Fail(where, "field 'name': expected a string");
             name = n->get<std::string>();
         }
         GameObject* go = nullptr;
         bool active = true;
-        if (auto p = e.find("prefab"); p != e.end()) {
+        if (const Json* p = e.keys.Get(kPrefab)) {
             if (!p->is_string()) Fail(where, "field 'prefab': expected an asset path");
             Ref<Object> asset;
             try {
@@ -111,37 +452,37 @@ private:
             if (!tmpl) Fail(where, "field 'prefab': no prefab '" + p->get<std::string>() + "'");
             CloneContext ctx;
             go = detail::CloneHierarchy(tmpl.get(), ctx, &active);
-            if (e.find("name") == e.end()) name = tmpl->name();
+            if (!e.keys.Get(kName)) name = tmpl->name();
+            go->set_name(name);
         } else {
             Ref<GameObject> made = GameObject::Create(name);
             go = made.get();
             go->SetActive(false);
         }
-        go->set_name(name);
         built_.objects.push_back({Ref<GameObject>(go), active});
 
-        if (auto v = e.find("active"); v != e.end()) {
+        if (const Json* v = e.keys.Get(kActive)) {
             if (!v->is_boolean()) Fail(where, "field 'active': expected true or false");
             built_.objects.back().active = v->get<bool>();
         }
-        if (auto v = e.find("static"); v != e.end()) {
+        if (const Json* v = e.keys.Get(kStatic)) {
             if (!v->is_boolean()) Fail(where, "field 'static': expected true or false");
             go->set_isStatic(v->get<bool>());
         }
-        if (auto v = e.find("tag"); v != e.end()) {
+        if (const Json* v = e.keys.Get(kTag)) {
             if (!v->is_string()) Fail(where, "field 'tag': expected a string");
             if (!Tags::IsDefined(v->get<std::string>()))
                 Fail(where, "field 'tag': tag '" + v->get<std::string>() + "' is not defined (add it to ProjectSettings.json)");
             go->set_tag(v->get<std::string>());
         }
-        if (auto v = e.find("layer"); v != e.end()) {
+        if (const Json* v = e.keys.Get(kLayer)) {
             int layer = -1;
             if (v->is_number_integer()) layer = int(v->get<long long>());
             else if (v->is_string()) layer = Layers::Index(v->get<std::string>());
-            if (layer < 0 || layer >= Layers::kCount) Fail(where, "field 'layer': no layer " + v->dump());
+            if (layer < 0 || layer >= Layers::kCount) Fail(where, "field 'layer': no layer " + detail::Excerpt(*v));
             go->set_layer(layer);
         }
-        if (auto v = e.find("id"); v != e.end()) {
+        if (const Json* v = e.keys.Get(kId)) {
             if (!v->is_number_integer()) Fail(where, "field 'id': expected an integer");
             RegisterId(v->get<long long>(), go, where);
         }
@@ -153,9 +494,9 @@ private:
 
     GameObject* ObjectAt(size_t i) const { return built_.objects[i].object.get(); }
 
-    void SetParent(const Json& e, size_t i) {
-        auto p = e.find("parent");
-        if (p == e.end() || p->is_null()) return;
+    void SetParent(const ObjectRecord& e, size_t i) {
+        const Json* p = e.keys.Get(kParent);
+        if (!p || p->is_null()) return;
         const std::string& where = entries_[i].where;
         if (!p->is_number_integer()) Fail(where, "field 'parent': expected an object id");
         auto it = ids_.find(p->get<long long>());
@@ -168,33 +509,33 @@ private:
         entries_[i].hasParent = true;
     }
 
-    void SetTransform(const Json& e, size_t i) {
-        auto t = e.find("transform");
-        if (t == e.end()) return;
+    void SetTransform(const ObjectRecord& e, size_t i) {
         const std::string& where = entries_[i].where;
-        if (!t->is_object()) Fail(where, "field 'transform': expected an object");
+        if (e.keys.Get(kTransform)) Fail(where, "field 'transform': expected an object");
+        if (!e.transformObject) return;
+        if (!e.transformUnknown.empty())
+            Fail(where, "field 'transform." + e.transformUnknown.front() + "': unknown (use position, rotation, scale)");
         Transform* tr = ObjectAt(i)->transformPtr_();
         LoadContext ctx;
         ctx.strict = true;
-        for (auto it = t->begin(); it != t->end(); ++it) {
-            const std::string& key = it.key();
-            if (IsComment(key)) continue;
+        for (int k = 0; k < kTransformKeys; ++k) {
+            const Json* v = e.transform.Get(k);
+            if (!v) continue;
+            const std::string key = kTransformKeyNames[k];
             try {
-                if (key == "position") {
-                    Vector3 v;
-                    FieldTraits<Vector3>::Load(v, *it, ctx);
-                    tr->set_localPosition(v);
-                } else if (key == "rotation") {
+                if (k == kPosition) {
+                    Vector3 p;
+                    FieldTraits<Vector3>::Load(p, *v, ctx);
+                    tr->set_localPosition(p);
+                } else if (k == kRotation) {
                     Quaternion q;
-                    FieldTraits<Quaternion>::Load(q, *it, ctx);
+                    FieldTraits<Quaternion>::Load(q, *v, ctx);
                     tr->set_localRotation(q);
-                } else if (key == "scale") {
-                    Vector3 v;
-                    if (it->is_number()) v = Vector3::one * it->get<float>();
-                    else FieldTraits<Vector3>::Load(v, *it, ctx);
-                    tr->set_localScale(v);
                 } else {
-                    Fail(where, "field 'transform." + key + "': unknown (use position, rotation, scale)");
+                    Vector3 s;
+                    if (v->is_number()) s = Vector3::one * v->get<float>();
+                    else FieldTraits<Vector3>::Load(s, *v, ctx);
+                    tr->set_localScale(s);
                 }
             } catch (const detail::FieldError& ex) {
                 Fail(where, "field 'transform." + key + "." + ex.path() + "': " + ex.reason());
@@ -204,57 +545,63 @@ private:
         }
     }
 
-    void AddComponents(const Json& e, size_t i) {
-        auto cs = e.find("components");
-        if (cs == e.end()) return;
+    void AddComponents(ObjectRecord& e, size_t i) {
         const std::string& where = entries_[i].where;
-        if (!cs->is_array()) Fail(where, "field 'components': expected a list");
+        if (e.keys.Get(kComponents)) Fail(where, "field 'components': expected a list");
         GameObject* go = ObjectAt(i);
-        for (size_t k = 0; k < cs->size(); ++k) {
-            const Json& c = (*cs)[k];
-            std::string cwhere = where + ", component #" + std::to_string(k);
-            if (!c.is_object()) Fail(cwhere, "expected a JSON object");
-            auto type = c.find("type");
-            if (type == c.end() || !type->is_string()) Fail(cwhere, "field 'type': expected a component type name");
-            const std::string typeName = type->get<std::string>();
-            cwhere = where + ", component " + typeName;
-            for (auto it = c.begin(); it != c.end(); ++it)
-                if (!IsComment(it.key()) && it.key() != "type" && it.key() != "id" && it.key() != "enabled" &&
-                    it.key() != "fields")
-                    Fail(cwhere, "unknown key '" + it.key() + "' (fields go under \"fields\")");
+        for (size_t k = 0; k < e.components.size(); ++k) {
+            ComponentRecord& c = e.components[k];
+            if (!c.isObject) Fail(where + ", component #" + std::to_string(k), "expected a JSON object");
+            const Json* type = c.keys.Get(kType);
+            if (!type || !type->is_string())
+                Fail(where + ", component #" + std::to_string(k), "field 'type': expected a component type name");
+            const std::string& typeName = type->get_ref<const std::string&>();
+            auto cwhere = [&] { return where + ", component " + typeName; };
+            if (!c.unknown.empty()) Fail(cwhere(), "unknown key '" + c.unknown.front() + "' (fields go under \"fields\")");
             const TypeInfo* info = TypeRegistry::Find(typeName);
-            if (!info) Fail(cwhere, "field 'type': unknown component type '" + typeName + "'");
-            if (!info->isComponent) Fail(cwhere, "field 'type': '" + typeName + "' is not a component type");
+            if (!info) Fail(cwhere(), "field 'type': unknown component type '" + typeName + "'");
+            if (!info->isComponent) Fail(cwhere(), "field 'type': '" + typeName + "' is not a component type");
             if (info->IsA(Transform::StaticType()))
-                Fail(cwhere, "field 'type': the Transform is written as the object's \"transform\"");
-            if (!info->factory) Fail(cwhere, "field 'type': '" + typeName + "' is abstract");
+                Fail(cwhere(), "field 'type': the Transform is written as the object's \"transform\"");
+            if (!info->factory) Fail(cwhere(), "field 'type': '" + typeName + "' is abstract");
             Ref<Component> comp = go->AddComponent(*info);
-            if (!comp) Fail(cwhere, "could not add the component");
-            if (auto id = c.find("id"); id != c.end()) {
-                if (!id->is_number_integer()) Fail(cwhere, "field 'id': expected an integer");
-                RegisterId(id->get<long long>(), comp.get(), cwhere);
+            if (!comp) Fail(cwhere(), "could not add the component");
+            if (const Json* id = c.keys.Get(kComponentId)) {
+                if (!id->is_number_integer()) Fail(cwhere(), "field 'id': expected an integer");
+                RegisterId(id->get<long long>(), comp.get(), cwhere());
             }
-            if (auto en = c.find("enabled"); en != c.end()) {
-                if (!en->is_boolean()) Fail(cwhere, "field 'enabled': expected true or false");
+            if (const Json* en = c.keys.Get(kEnabled)) {
+                if (!en->is_boolean()) Fail(cwhere(), "field 'enabled': expected true or false");
                 if (auto* b = dynamic_cast<Behaviour*>(comp.get())) b->set_enabled(en->get<bool>());
-                else Fail(cwhere, "field 'enabled': '" + typeName + "' can't be switched off");
+                else Fail(cwhere(), "field 'enabled': '" + typeName + "' can't be switched off");
             }
-            auto f = c.find("fields");
-            if (f != c.end()) {
-                if (!f->is_object()) Fail(cwhere, "field 'fields': expected an object of field values");
-                pendingComponents_.push_back({comp.get(), &*f, cwhere});
-            }
+            if (c.keys.Get(kFields)) Fail(cwhere(), "field 'fields': expected an object of field values");
+            if (c.fieldsObject) pendingComponents_.push_back({comp.get(), &c, i, k});
         }
     }
 
+    // The members of a component's "fields" by its Reflect declaration: strict (a member that
+    // names no field is an error), values loaded in declaration order, the last of repeated
+    // members winning, as in a parsed object.
     void LoadFields(const PendingComponent& pc) {
         Component* c = pc.component;
+        const auto& members = pc.record->fields;
         LoadContext ctx;
-        ctx.where = file_ + ": " + pc.where;
+        ctx.where = file_ + ": " + entries_[pc.object].where + ", component " + c->GetType().name;
         ctx.strict = true;  // a misspelt field, however deep, is an error rather than a default
         ctx.resolve = [this](const Json& j, const TypeInfo* wanted) { return Resolve(j, wanted); };
+        const std::vector<FieldInfo> fields = Reflection::Fields(*c);
         try {
-            Reflection::Load(*c, *pc.fields, ctx);
+            for (const auto& [key, value] : members) {
+                if (detail::IsCommentKey(key)) continue;
+                if (std::none_of(fields.begin(), fields.end(), [&](const FieldInfo& f) { return f.name == key; }))
+                    throw detail::FieldError(key, c->GetType().name + " has no such field", ctx.where);
+            }
+            for (const auto& f : fields) {
+                auto it = std::find_if(members.rbegin(), members.rend(), [&](const auto& m) { return m.first == f.name; });
+                if (it == members.rend()) continue;
+                detail::LoadStep(f.name, ctx, [&] { f.type->Load(f.ptr, it->second, ctx); });
+            }
         } catch (const ArgumentException& ex) {
             // The reflection layer names the field and ctx.where already.
             throw FormatException(ex.what());
@@ -283,10 +630,10 @@ private:
         const Json* idJson = &j;
         if (j.is_object()) {
             auto r = j.find("ref");
-            if (r == j.end()) throw ArgumentException("a reference is {\"ref\": id} or {\"asset\": \"path\"}, found " + j.dump());
+            if (r == j.end()) throw ArgumentException("a reference is {\"ref\": id} or {\"asset\": \"path\"}, found " + detail::Excerpt(j));
             idJson = &*r;
         }
-        if (!idJson->is_number_integer()) throw ArgumentException("a reference id must be an integer, found " + idJson->dump());
+        if (!idJson->is_number_integer()) throw ArgumentException("a reference id must be an integer, found " + detail::Excerpt(*idJson));
         auto it = ids_.find(idJson->get<long long>());
         if (it == ids_.end())
             throw ArgumentException("dangling reference: no object or component with id " + idJson->dump() + " in this file");
@@ -312,13 +659,21 @@ private:
         throw ArgumentException("id " + idJson->dump() + " is a " + target->GetType().name + ", not a " + wantedName);
     }
 
-    const Json& doc_;
+
+    std::vector<ObjectRecord>& records_;
     const std::string& file_;
     BuiltContent built_;
     std::vector<EntryState> entries_;
     std::vector<PendingComponent> pendingComponents_;
     std::unordered_map<long long, Object*> ids_;
 };
+
+BuiltContent BuildRead(SceneReader& reader, const std::string& file) {
+    ProjectSettings::EnsureApplied();
+    if (!reader.docObject) throw FormatException(file + ": document: expected a JSON object with an \"objects\" list");
+    if (!reader.objectsList) throw FormatException(file + ": document: expected an \"objects\" list");
+    return Builder(reader.objects, file).Run();
+}
 
 }  // namespace
 
@@ -346,6 +701,9 @@ Json SceneFile::Parse(const std::string& text, const std::string& file) {
         return Json::parse(text, nullptr, true, /*ignore_comments=*/true);
     } catch (const Json::parse_error& e) {
         throw FormatException(file + ": bad JSON at byte " + std::to_string(e.byte) + ": " + e.what());
+    } catch (const Json::exception& e) {
+        // A number too large for a double, among others: the parser gives no byte for these.
+        throw FormatException(file + ": bad JSON: " + e.what());
     }
 }
 
@@ -360,12 +718,21 @@ Json SceneFile::ReadFile(const std::string& path, const std::string& displayName
 }
 
 BuiltContent SceneFile::Build(const Json& doc, const std::string& file) {
-    ProjectSettings::EnsureApplied();
-    return Builder(doc, file).Run();
+    FileInProgress building(file);
+    SceneReader reader(file);
+    Replay(doc, reader);
+    return BuildRead(reader, file);
+}
+
+BuiltContent SceneFile::BuildText(const std::string& text, const std::string& file) {
+    FileInProgress building(file);
+    SceneReader reader(file);
+    Json::sax_parse(text, &reader, Json::input_format_t::json, /*strict=*/true, /*ignore_comments=*/true);
+    return BuildRead(reader, file);
 }
 
 BuiltContent SceneFile::Load(const std::string& text, const std::string& file) {
-    BuiltContent built = Build(Parse(text, file), file);
+    BuiltContent built = BuildText(text, file);
     built.Activate();
     return built;
 }

@@ -32,11 +32,16 @@ struct BuiltContent {
 
 class SceneFile {
 public:
+    // The most levels of lists and objects a scene or prefab file may nest, its own outer
+    // object and "objects" list included; deeper files are refused.
+    static constexpr size_t kMaxDepth = 256;
     // Throws FormatException ("file: bad JSON at byte N: ...").
     static Json Parse(const std::string& text, const std::string& file);
     static Json ReadFile(const std::string& path, const std::string& displayName);
     // Builds a parsed document's objects, inactive, in the active scene.
     static BuiltContent Build(const Json& doc, const std::string& file);
+    // The same from the file's text in one pass, with no document tree in between.
+    static BuiltContent BuildText(const std::string& text, const std::string& file);
     // Parses, builds and activates in the active scene.
     static BuiltContent Load(const std::string& text, const std::string& file);
 };

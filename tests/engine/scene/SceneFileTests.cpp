@@ -67,9 +67,17 @@ TEST_F(SceneFileTest, LoadsObjectsHierarchyFieldsAndReferences) {
 
 struct BrokenCase {
     const char* label;
-    const char* text;
-    std::vector<const char*> mentions;  // the file, the object and the field
+    std::string text;
+    std::vector<std::string> mentions;  // the file, the object and the field
 };
+
+// `value` inside `levels` lists: [[[value]]].
+std::string Nested(size_t levels, const std::string& value) {
+    return std::string(levels, '[') + value + std::string(levels, ']');
+}
+std::string ProbeFields(const std::string& fields) {
+    return R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "SceneProbe", "fields": {)" + fields + "}}]}]}";
+}
 
 class BrokenSceneTest : public testsupport::SceneTest, public ::testing::WithParamInterface<BrokenCase> {};
 
@@ -83,7 +91,8 @@ TEST_P(BrokenSceneTest, GivesAClearErrorAndLeavesNothingBehind) {
     } catch (const FormatException& e) {
         std::string msg = e.what();
         EXPECT_NE(msg.find("broken.scene.json"), std::string::npos) << msg;
-        for (const char* m : c.mentions) EXPECT_NE(msg.find(m), std::string::npos) << "'" << m << "' missing in: " << msg;
+        for (const auto& m : c.mentions) EXPECT_NE(msg.find(m), std::string::npos) << "'" << m << "' missing in: " << msg;
+        EXPECT_LT(msg.size(), 1000u) << "the message quotes too much of the file";
     }
     EXPECT_EQ(ObjectRegistry::LiveCount(), live);
     EXPECT_EQ(SceneProbe::totalAwakes, 0);
@@ -140,7 +149,20 @@ INSTANTIATE_TEST_SUITE_P(
                    {"field 'target'", "compnent"}},
         BrokenCase{"unknown member of a position",
                    R"({"objects": [{"id": 1, "name": "A", "transform": {"position": {"x": 1, "y": 2, "w": 0}}}]})",
-                   {"object 'A'", "transform.position.w"}}),
+                   {"object 'A'", "transform.position.w"}},
+        BrokenCase{"number too large for a float", ProbeFields(R"("speed": 1e400)"), {"bad JSON", "1e400"}},
+        // Deep values: a short excerpt in the message, and a refusal past the documented depth.
+        BrokenCase{"wrong type nested deep", ProbeFields(R"("speed": )" + Nested(200, "1")),
+                   {"object 'A' (id 1)", "field 'speed'", "expected float", "[[[[...]]]]"}},
+        BrokenCase{"field nested past the limit", ProbeFields(R"("speed": )" + Nested(50000, "1")),
+                   {"object 'A' (id 1)", "component SceneProbe", "field 'speed'", "deeper than 256"}},
+        BrokenCase{"struct member nested past the limit", ProbeFields(R"("first": {"cue": )" + Nested(300, "\"x\"") + "}"),
+                   {"component SceneProbe", "field 'first'", "deeper than 256"}},
+        BrokenCase{"position nested past the limit",
+                   R"({"objects": [{"id": 1, "name": "A", "transform": {"position": )" + Nested(50000, "") + "}}]}",
+                   {"object 'A' (id 1)", "field 'transform.position'", "deeper than 256"}},
+        BrokenCase{"comment nested past the limit", R"({"_note": )" + Nested(50000, "") + R"(, "objects": []})",
+                   {"document", "field '_note'", "deeper than 256"}}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) {
         std::string n = info.param.label;
         for (char& ch : n)
@@ -172,6 +194,56 @@ TEST_F(SceneFileTest, NestedValuesLoadWithCommentsAndJointLimitTyposAreErrors) {
             EXPECT_NE(msg.find(m), std::string::npos) << "'" << m << "' missing in: " << msg;
     }
     EXPECT_EQ(ObjectRegistry::LiveCount(), live);
+}
+
+// Prefabs that contain themselves, directly or through others, and prefabs with the wrong
+// number of roots are refused with the chain of files or the count found.
+TEST_F(SceneFileTest, PrefabCyclesAndRootCountsAreErrors) {
+    const std::string dir = ::testing::TempDir() + "/tandem-prefab-cycles";
+    Directory::CreateDirectory(dir);
+    auto write = [&](const std::string& name, const std::string& objects) {
+        File::WriteAllText(dir + "/" + name + ".prefab.json", R"({"objects": [)" + objects + "]}");
+    };
+    write("Self", R"({"id": 1, "name": "Self", "prefab": "Self"})");
+    write("A", R"({"id": 1, "name": "A", "prefab": "B"})");
+    write("B", R"({"id": 1, "name": "B", "prefab": "A"})");
+    write("Holder", R"({"id": 1, "name": "H", "components": [{"type": "SceneProbe", "fields": {"external": {"asset": "Holder"}}}]})");
+    write("Two", R"({"id": 1, "name": "One"}, {"id": 2, "name": "Two"})");
+    write("None", "");
+    Application::SetAssetsDirectory(dir);
+    struct Case {
+        const char* prefab;
+        std::vector<std::string> mentions;
+    };
+    const Case cases[] = {
+        {"Self", {"Self.prefab.json -> Self.prefab.json"}},
+        {"A", {"A.prefab.json -> B.prefab.json -> A.prefab.json"}},
+        {"Holder", {"field 'external'", "Holder.prefab.json -> Holder.prefab.json"}},
+        {"Two", {"Two.prefab.json", "exactly one root object (found 2)"}},
+        {"None", {"None.prefab.json", "exactly one root object (found 0)"}},
+    };
+    for (const Case& c : cases) {
+        const size_t live = ObjectRegistry::LiveCount();
+        try {
+            Assets::Load(c.prefab, &GameObject::StaticType());
+            ADD_FAILURE() << c.prefab << " loaded";
+        } catch (const FormatException& e) {
+            for (const auto& m : c.mentions) EXPECT_NE(std::string(e.what()).find(m), std::string::npos) << m << " missing in: " << e.what();
+        }
+        EXPECT_EQ(ObjectRegistry::LiveCount(), live) << c.prefab;
+    }
+    // A scene that uses one fails whole, naming the chain.
+    const size_t live = ObjectRegistry::LiveCount();
+    try {
+        SceneFile::Load(R"({"objects": [{"id": 1, "name": "Keep"}, {"id": 2, "prefab": "B"}]})", "uses.scene.json");
+        ADD_FAILURE() << "a scene with a prefab cycle loaded";
+    } catch (const FormatException& e) {
+        const std::string msg = e.what();
+        EXPECT_NE(msg.find("uses.scene.json"), std::string::npos) << msg;
+        EXPECT_NE(msg.find("B.prefab.json -> A.prefab.json -> B.prefab.json"), std::string::npos) << msg;
+    }
+    EXPECT_EQ(ObjectRegistry::LiveCount(), live);
+    EXPECT_FALSE(GameObject::Find("Keep"));
 }
 
 TEST_F(SceneFileTest, ProjectSettingsAddTagsAndLayers) {
