@@ -19,7 +19,9 @@ std::vector<Ref<Transform>> Children(const Transform& t, bool hideInactive, Grid
     switch (sorting) {
         case GridSorting::Alphabetic:
             std::stable_sort(list.begin(), list.end(),
-                             [](const Ref<Transform>& a, const Ref<Transform>& b) { return a->name() < b->name(); });
+                             [](const Ref<Transform>& a, const Ref<Transform>& b) {
+                return a->gameObject()->name() < b->gameObject()->name();
+            });
             break;
         case GridSorting::Horizontal:
             std::stable_sort(list.begin(), list.end(), [](const Ref<Transform>& a, const Ref<Transform>& b) {

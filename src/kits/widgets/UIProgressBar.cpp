@@ -105,6 +105,7 @@ void UIProgressBar::UpdateVisuals() {
         UIBasicSprite* sprite = dynamic_cast<UIBasicSprite*>(fg);
         if (sprite && sprite->type() == SpriteType::Filled) {
             sprite->set_fillAmount(v);
+            sprite->set_drawRegion({0, 0, 1, 1});
         } else {
             switch (fillDirection) {
                 case ProgressFill::LeftToRight: fg->set_drawRegion({0, 0, v, 1}); break;

@@ -117,11 +117,11 @@ void UIScrollView::Drag(const Vector2& screenDelta) {
     if (!canMoveHorizontally()) offset.x = 0;
     if (!canMoveVertically()) offset.y = 0;
     if (restrictWithinPanel && dragEffect == DragEffect::MomentumAndSpring) {
-        // Past the edge the content follows the finger at half speed.
+        // Pulled further past an edge, the content follows the finger at half speed.
         const engine::Bounds b = bounds();
         const Vector3 c = p->CalculateConstrainOffset(b.min(), b.max());
-        if (c.x != 0) offset.x *= 0.5f;
-        if (c.y != 0) offset.y *= 0.5f;
+        if (c.x * offset.x < 0) offset.x *= 0.5f;
+        if (c.y * offset.y < 0) offset.y *= 0.5f;
     }
     MoveRelative(offset);
     const float dt = std::max(engine::Time::unscaledDeltaTime(), 1e-3f);
