@@ -2,6 +2,7 @@
 
 #include "GuiDraw.h"
 #include "SdlDevices.h"
+#include "WidgetDraw.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/io/Device.h"
 #include "engine/render/SideView.h"
 
 namespace app {
@@ -23,6 +25,7 @@ struct Window::Impl {
     int textureW = 0, textureH = 0;
 
     ~Impl() {
+        ReleaseWidgetDrawing();
         if (texture) SDL_DestroyTexture(texture);
         if (font) TTF_CloseFont(font);
         if (ttf) TTF_Quit();
@@ -55,6 +58,8 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
         error = SDL_GetError();
         return nullptr;
     }
+    // The screen is the window: layouts and pointer positions share its size.
+    engine::Screen::SetResolution(width, height, engine::Screen::fullScreen());
     // Without the font the GUI still draws its boxes.
     if (TTF_Init() == 0) {
         im.ttf = true;
@@ -70,6 +75,8 @@ bool Window::PumpEvents() {
     bool open = true;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) open = false;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            engine::Screen::SetResolution(e.window.data1, e.window.data2, engine::Screen::fullScreen());
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat) {
             int w = 0, h = 0;
             SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
@@ -99,6 +106,7 @@ void Window::Draw() {
         SDL_UpdateTexture(im.texture, nullptr, img.rgba.data(), img.width * 4);
         SDL_RenderCopy(im.renderer, im.texture, nullptr, nullptr);
     }
+    DrawWidgets(im.renderer);       // the widget kit's screens over the scene
     DrawGui(im.renderer, im.font);  // the debug panels and the console on top
     SDL_RenderPresent(im.renderer);
 }

@@ -91,10 +91,10 @@ Ref<UIPanel> UIPanel::Find(const Ref<Transform>& start) {
     return {};
 }
 
-void UIPanel::OnAnchor(const Vector4& sides, int which) {
+void UIPanel::OnAnchor(const Vector4& sides, int which, Transform& self) {
     // Only a clipped panel has edges of its own to move.
     if (clipping_ == PanelClipping::None) return;
-    const Vector3 pos = transform()->localPosition();
+    const Vector3 pos = self.localPosition();
     const Vector4 c = finalClipRegion();
     float left = pos.x + c.x - c.z * 0.5f, right = pos.x + c.x + c.z * 0.5f;
     float bottom = pos.y + c.y - c.w * 0.5f, top = pos.y + c.y + c.w * 0.5f;
@@ -155,9 +155,13 @@ Ref<UIRoot> UIRoot::Find(const Ref<Transform>& start) {
     return {};
 }
 
-void UIRoot::OnEnable() { roots().push_back(Ref<UIRoot>(this)); }
+void UIRoot::OnEnable() {
+    roots().push_back(Ref<UIRoot>(this));
+    UIRect::BumpVersion_();
+}
 
 void UIRoot::OnDisable() {
+    UIRect::BumpVersion_();
     std::erase_if(roots(), [this](const Ref<UIRoot>& r) { return r.identity() == this || !r; });
 }
 

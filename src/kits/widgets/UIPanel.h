@@ -49,7 +49,7 @@ public:
     static Ref<UIPanel> Find(const Ref<engine::Transform>& t);
 
 protected:
-    void OnAnchor(const Vector4& sides, int which) override;
+    void OnAnchor(const Vector4& sides, int which, engine::Transform& self) override;
 
 private:
     float alpha_ = 1.0f;

@@ -42,6 +42,8 @@ public:
 
 protected:
     void Start() override;
+    // The visuals follow the layout (a thumb along a track that anchors resize).
+    void LateUpdate() override { UpdateVisuals(); }
     virtual void UpdateVisuals();
     void Notify();
     bool horizontal() const { return fillDirection == ProgressFill::LeftToRight || fillDirection == ProgressFill::RightToLeft; }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 #include "engine/object/GameObject.h"
 #include "kits/widgets/UIPanel.h"
@@ -42,8 +44,29 @@ std::array<Vector3, 4> CornersOf(const Vector4& sides) {
             Vector3(sides.y, sides.z, 0)};
 }
 
+// The same handle bit for bit (same object, slot and generation): alive together or not at all.
+template <class T>
+bool SameHandle(const Ref<T>& a, const Ref<T>& b) {
+    static_assert(std::is_trivially_copyable_v<Ref<T>> && sizeof(Ref<T>) == sizeof(void*) + 8);
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Handles found alive earlier in the current layout pass. Nothing but the pass runs during
+// it, so they stay alive to its end: the widgets of a row share their target's check.
+struct PassMemo {
+    int pass = -1;
+    Ref<Transform> target;
+    Transform* targetObject = nullptr;
+    Ref<UIRect> rect;
+    UIRect* rectObject = nullptr;
+};
+PassMemo memo;
+
 // Layout passes are numbered so that a rect anchored to another rect can place that one first.
 int currentPass = 0;
+// Inside the layout pass nothing but the pass moves rects, so a target's sides are kept.
+bool inLayoutPass = false;
+uint64_t rectVersion = 1;
 
 }  // namespace
 
@@ -51,16 +74,6 @@ void AnchorPoint::Reflect(engine::Reflector& r) {
     r.Field("target", target);
     r.Field("relative", relative);
     r.Field("absolute", absolute);
-}
-
-UIRect* AnchorPoint::TargetRect() const {
-    Transform* t = target.get();
-    if (t == nullptr) return nullptr;
-    if (cachedTarget_ != t || (rect_.IsSet() && !rect_)) {
-        cachedTarget_ = t;
-        rect_ = t->GetComponent<UIRect>();
-    }
-    return rect_.get();
 }
 
 void UIRect::Reflect(engine::Reflector& r) {
@@ -74,7 +87,16 @@ void UIRect::Reflect(engine::Reflector& r) {
     r.Method("ResetAnchors", &UIRect::ResetAnchors);
 }
 
-void UIRect::OnEnable() { anchorsDue_ = true; }
+void UIRect::OnEnable() {
+    anchorsDue_ = true;
+    BumpVersion_();
+}
+
+void UIRect::OnDisable() { BumpVersion_(); }
+
+uint64_t UIRect::version_() { return rectVersion; }
+void UIRect::SetInLayoutPass_(bool on) { inLayoutPass = on; }
+void UIRect::BumpVersion_() { ++rectVersion; }
 
 float UIRect::finalAlpha() const {
     const Ref<UIRect> parent = parentRect();
@@ -83,8 +105,12 @@ float UIRect::finalAlpha() const {
 
 std::array<Vector3, 4> UIRect::worldCorners() const { return Carry(localCorners(), transform().get(), nullptr); }
 
+Vector4 UIRect::localSides() const { return Extent(localCorners()); }
+
 Vector4 UIRect::GetSides(const Transform* relativeTo) const {
-    return Extent(Carry(localCorners(), transform().get(), relativeTo));
+    const Transform* own = transform().get();
+    if (own == relativeTo) return localSides();
+    return Extent(Carry(localCorners(), own, relativeTo));
 }
 
 Ref<UIRect> UIRect::parentRect() const {
@@ -99,54 +125,117 @@ Ref<UIRoot> UIRect::root() const {
     return {};
 }
 
-bool UIRect::SideOf(const AnchorPoint& a, bool horizontal, const Transform* space, float& out) const {
-    Transform* t = a.target.get();
-    if (t == nullptr) return false;
-    Vector4 sides;
-    if (UIRect* rect = a.TargetRect()) {
-        // A target placed by its own anchors goes first, so that it is current.
-        if (rect != this && rect->isAnchored() && rect->anchoredPass_ != currentPass && !rect->anchoring_)
-            rect->LayoutAnchors_(currentPass);
-        sides = rect->GetSides(space);
-    } else if (const UIRoot* r = t->GetComponent<UIRoot>().get()) {
-        sides = Extent(Carry(CornersOf(r->screenSides()), t, space));
-    } else {
-        const Vector3 p = space == t ? Vector3::zero
-                          : space ? space->InverseTransformPoint(t->position())
-                                  : t->position();
-        sides = {p.x, p.x, p.y, p.y};
+UIRect* UIRect::TargetRect(Transform& t) const {
+    if (targetRectOf_ != &t) {
+        targetRectOf_ = &t;
+        targetRect_ = t.GetComponent<UIRect>();
+        return targetRect_.get();
     }
-    const float lo = horizontal ? sides.x : sides.z;
-    const float hi = horizontal ? sides.y : sides.w;
-    out = lo + (hi - lo) * a.relative + a.absolute;
-    return true;
+    if (inLayoutPass && memo.pass == currentPass && memo.rectObject && SameHandle(targetRect_, memo.rect))
+        return memo.rectObject;
+    UIRect* r = targetRect_.get();
+    if (r != nullptr && inLayoutPass && memo.pass == currentPass && memo.targetObject == &t) {
+        memo.rect = targetRect_;
+        memo.rectObject = r;
+    }
+    if (r == nullptr && targetRect_.IsSet()) {
+        targetRect_ = t.GetComponent<UIRect>();  // the rect went: look again
+        r = targetRect_.get();
+    }
+    return r;
+}
+
+Vector4 UIRect::PassSides() const {
+    if (!inLayoutPass) return localSides();
+    if (sidesPass_ != currentPass) {
+        passSides_ = localSides();
+        sidesPass_ = currentPass;
+    }
+    return passSides_;
+}
+
+Vector4 UIRect::TargetSides(const AnchorPoint& a, Transform& t, const Transform* space) const {
+    (void)a;
+    if (UIRect* rect = TargetRect(t)) {
+        // A target placed by its own anchors goes first, so that it is current.
+        if (rect != this && rect->anchoredPass_ != currentPass && !rect->anchoring_ && rect->isAnchored())
+            rect->LayoutAnchors_(currentPass);
+        return space == &t ? rect->PassSides() : rect->GetSides(space);
+    }
+    if (const UIRoot* r = t.GetComponent<UIRoot>().get()) return Extent(Carry(CornersOf(r->screenSides()), &t, space));
+    const Vector3 p = space == &t ? Vector3::zero : space ? space->InverseTransformPoint(t.position()) : t.position();
+    return {p.x, p.x, p.y, p.y};
+}
+
+int UIRect::AnchoredSides(const Transform* space, Vector4& out) const {
+    const AnchorPoint* anchors[4] = {&leftAnchor, &rightAnchor, &bottomAnchor, &topAnchor};
+    float value[4] = {};
+    const Transform* measured = nullptr;
+    Transform* t = nullptr;
+    Vector4 sides;
+    int which = 0;
+    for (int i = 0; i < 4; ++i) {
+        // Sides usually share one target: its handle is checked and measured once.
+        if (i == 0 || !SameHandle(anchors[i]->target, anchors[i - 1]->target)) {
+            const Ref<Transform>& handle = anchors[i]->target;
+            if (inLayoutPass && memo.pass == currentPass && SameHandle(handle, memo.target)) {
+                t = memo.targetObject;
+            } else {
+                t = handle.get();
+                if (inLayoutPass && t) {
+                    memo.target = handle;
+                    memo.targetObject = t;
+                    memo.rect = {};
+                    memo.rectObject = nullptr;
+                    memo.pass = currentPass;
+                }
+            }
+        }
+        if (t == nullptr) continue;
+        if (t != measured) {
+            sides = TargetSides(*anchors[i], *t, space);
+            measured = t;
+        }
+        const float lo = i < 2 ? sides.x : sides.z;
+        const float hi = i < 2 ? sides.y : sides.w;
+        value[i] = lo + (hi - lo) * anchors[i]->relative + anchors[i]->absolute;
+        which |= 1 << i;
+    }
+    out = {value[0], value[1], value[2], value[3]};
+    return which;
 }
 
 void UIRect::UpdateAnchors() {
+    Transform& self = *transform();
+    Place(self, self.parent().get());
+}
+
+void UIRect::Place(Transform& self, const Transform* space) {
     if (!isAnchored() || anchoring_) return;
     anchoring_ = true;
-    const Transform* space = transform()->parent().get();
     Vector4 sides;
-    int which = 0;
-    if (SideOf(leftAnchor, true, space, sides.x)) which |= 1;
-    if (SideOf(rightAnchor, true, space, sides.y)) which |= 2;
-    if (SideOf(bottomAnchor, false, space, sides.z)) which |= 4;
-    if (SideOf(topAnchor, false, space, sides.w)) which |= 8;
-    if (which != 0) OnAnchor(sides, which);
+    const int which = AnchoredSides(space, sides);
+    if (which != 0) OnAnchor(sides, which, self);
+    sidesPass_ = -1;
     anchoring_ = false;
     anchoredPass_ = currentPass;
     anchorsDue_ = false;
 }
 
 void UIRect::LayoutAnchors_(int pass) {
+    Transform& self = *transform();
+    LayoutAnchors_(pass, self, self.parent().get());
+}
+
+void UIRect::LayoutAnchors_(int pass, Transform& self, const Transform* parent) {
     currentPass = pass;
     if (anchoredPass_ == pass) return;
-    if (anchorUpdate == AnchorUpdate::OnUpdate || anchorsDue_) UpdateAnchors();
+    if (anchorUpdate == AnchorUpdate::OnUpdate || anchorsDue_) Place(self, parent);
     anchoredPass_ = pass;
 }
 
 void UIRect::ResetAnchors() {
-    for (AnchorPoint* a : {&leftAnchor, &rightAnchor, &bottomAnchor, &topAnchor}) a->TargetRect();
+    targetRectOf_ = nullptr;
     anchorsDue_ = true;
     UpdateAnchors();
 }
@@ -167,16 +256,13 @@ void UIRect::SetAnchor(const Ref<Transform>& target) {
     bottomAnchor.Set(target, 0, 0);
     topAnchor.Set(target, 1, 0);
     anchoring_ = true;  // measure the target as it is, without placing this rect
-    float l = 0, r = 0, b = 0, t = 0;
-    SideOf(leftAnchor, true, space, l);
-    SideOf(rightAnchor, true, space, r);
-    SideOf(bottomAnchor, false, space, b);
-    SideOf(topAnchor, false, space, t);
+    Vector4 edges;
+    AnchoredSides(space, edges);
     anchoring_ = false;
-    leftAnchor.absolute = mine.x - l;
-    rightAnchor.absolute = mine.y - r;
-    bottomAnchor.absolute = mine.z - b;
-    topAnchor.absolute = mine.w - t;
+    leftAnchor.absolute = mine.x - edges.x;
+    rightAnchor.absolute = mine.y - edges.y;
+    bottomAnchor.absolute = mine.z - edges.z;
+    topAnchor.absolute = mine.w - edges.w;
 }
 
 void UIRect::SetAnchor(const Ref<engine::GameObject>& target, float left, float bottom, float right, float top) {
@@ -202,6 +288,12 @@ void UIWidget::Reflect(engine::Reflector& r) {
     r.Method("MakePixelPerfect", &UIWidget::MakePixelPerfect);
 }
 
+Vector4 UIWidget::localSides() const {
+    const Vector2 pv = pivotOffset();
+    const float x0 = -pv.x * float(width_), y0 = -pv.y * float(height_);
+    return {x0, x0 + float(width_), y0, y0 + float(height_)};
+}
+
 Vector2 UIWidget::PivotOffset(Pivot p) {
     switch (p) {
         case Pivot::TopLeft: return {0, 1};
@@ -221,6 +313,7 @@ void UIWidget::set_pivot(Pivot p) {
     if (p == pivot_) return;
     const Vector2 before = pivotOffset();
     pivot_ = p;
+    InvalidateSides_();
     const Vector2 after = pivotOffset();
     const Ref<Transform> t = transform();
     const Vector3 shift((after.x - before.x) * float(width_), (after.y - before.y) * float(height_), 0);
@@ -231,6 +324,7 @@ void UIWidget::set_width(int w) {
     w = std::max(w, 0);
     if (w == width_) return;
     width_ = w;
+    InvalidateSides_();
     OnResize();
 }
 
@@ -238,6 +332,7 @@ void UIWidget::set_height(int h) {
     h = std::max(h, 0);
     if (h == height_) return;
     height_ = h;
+    InvalidateSides_();
     OnResize();
 }
 
@@ -247,6 +342,7 @@ void UIWidget::SetDimensions(int w, int h) {
     if (w == width_ && h == height_) return;
     width_ = w;
     height_ = h;
+    InvalidateSides_();
     OnResize();
 }
 
@@ -275,8 +371,8 @@ void UIWidget::MakePixelPerfect() {
     SetDimensions(width_ + (width_ & 1), height_ + (height_ & 1));
 }
 
-void UIWidget::OnAnchor(const Vector4& sides, int which) {
-    Transform* t = transform().get();
+void UIWidget::OnAnchor(const Vector4& sides, int which, Transform& self) {
+    Transform* t = &self;
     const Vector3 pos = t->localPosition();
     const Vector3 scale = t->localScale();
     const Vector2 pv = pivotOffset();
@@ -287,8 +383,14 @@ void UIWidget::OnAnchor(const Vector4& sides, int which) {
     if (which & 2) right = sides.y;
     if (which & 4) bottom = sides.z;
     if (which & 8) top = sides.w;
-    const int newWidth = std::abs(scale.x) > 1e-6f ? std::max(int(std::floor((right - left) / scale.x + 0.5f)), 0) : width_;
-    const int newHeight = std::abs(scale.y) > 1e-6f ? std::max(int(std::floor((top - bottom) / scale.y + 0.5f)), 0) : height_;
+    // Sizes round to the nearest unit; a negative span is no size.
+    const auto units = [](float span, float s, int keep) {
+        if (std::abs(s) <= 1e-6f) return keep;
+        const float v = span / s + 0.5f;
+        return v > 0.0f ? int(v) : 0;
+    };
+    const int newWidth = units(right - left, scale.x, width_);
+    const int newHeight = units(top - bottom, scale.y, height_);
     const Vector3 newPos(left + pv.x * (right - left), bottom + pv.y * (top - bottom), pos.z);
     if (newPos.x != pos.x || newPos.y != pos.y) t->set_localPosition(newPos);
     SetDimensions(newWidth, newHeight);

@@ -47,13 +47,6 @@ struct AnchorPoint {
         Set(rel, abs);
     }
     bool IsSet() const { return target.IsSet(); }
-
-    // The target's rect component, looked up when the target changes.
-    UIRect* TargetRect() const;
-
-private:
-    mutable Ref<UIRect> rect_;
-    mutable const void* cachedTarget_ = nullptr;
 };
 
 // When anchored sides follow their targets.
@@ -74,6 +67,8 @@ public:
 
     // Corners in the object's local space: bottom-left, top-left, top-right, bottom-right.
     virtual std::array<Vector3, 4> localCorners() const = 0;
+    // Left x, right x, bottom y, top y in the object's local space.
+    virtual Vector4 localSides() const;
     std::array<Vector3, 4> worldCorners() const;
     // Left x, right x, bottom y, top y of the rect in the space of `relativeTo` (world when null).
     Vector4 GetSides(const engine::Transform* relativeTo) const;
@@ -96,20 +91,41 @@ public:
     Ref<UIRect> parentRect() const;
     Ref<UIRoot> root() const;
 
-    // The layout pass: anchors that are due this frame.
+    // Grows whenever a rect is enabled or disabled (the layout pass keeps its tree until then).
+    static uint64_t version_();
+    static void BumpVersion_();
+    static void SetInLayoutPass_(bool on);
+    // The layout pass: anchors that are due this frame (the pass knows the transforms).
     void LayoutAnchors_(int pass);
+    void LayoutAnchors_(int pass, engine::Transform& self, const engine::Transform* parent);
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
     // Applies anchored sides (left, right, bottom, top in parent space); `which` marks the
     // anchored ones: 1 left, 2 right, 4 bottom, 8 top.
-    virtual void OnAnchor(const Vector4& sides, int which) = 0;
+    virtual void OnAnchor(const Vector4& sides, int which, engine::Transform& self) = 0;
+    // The rect's size or shape changed: measure it again.
+    void InvalidateSides_() { sidesPass_ = -1; }
 
 private:
-    bool SideOf(const AnchorPoint& a, bool horizontal, const engine::Transform* space, float& out) const;
+    void Place(engine::Transform& self, const engine::Transform* space);
+    // The rect on an anchor target, looked up again when the target changes.
+    UIRect* TargetRect(engine::Transform& t) const;
+    // This rect's local sides, kept for the rest of a layout pass once asked for.
+    Vector4 PassSides() const;
+    // The target's sides (left, right, bottom, top) in `space`.
+    Vector4 TargetSides(const AnchorPoint& a, engine::Transform& target, const engine::Transform* space) const;
+    // The anchored sides in `space` (a target shared by several sides is measured once);
+    // returns which sides are anchored (bits as OnAnchor's).
+    int AnchoredSides(const engine::Transform* space, Vector4& out) const;
     int anchoredPass_ = -1;
     bool anchorsDue_ = true;
     bool anchoring_ = false;
+    mutable int sidesPass_ = -1;
+    mutable Vector4 passSides_;
+    mutable Ref<UIRect> targetRect_;
+    mutable const void* targetRectOf_ = nullptr;
 };
 
 enum class Pivot : int { TopLeft = 0, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
@@ -121,8 +137,8 @@ public:
 
     Color color() const { return color_; }
     void set_color(const Color& c) { color_ = c; }
-    float alpha() const override { return color_.a; }
-    void set_alpha(float a) override { color_.a = a; }
+    float alpha() const final { return color_.a; }
+    void set_alpha(float a) final { color_.a = a; }
 
     Pivot pivot() const { return pivot_; }
     // Keeps the rect where it is: the position moves to the new pivot.
@@ -153,6 +169,7 @@ public:
     virtual Vector4 drawingDimensions() const;
 
     std::array<Vector3, 4> localCorners() const override;
+    Vector4 localSides() const override;
 
     // Drawn when enabled, active and not (nearly) transparent.
     bool isVisible() const;
@@ -167,9 +184,8 @@ public:
     virtual bool FillCommand_(WidgetDrawCommand& /*cmd*/, float /*pixelScale*/) { return false; }
     // The layout pass calls this before drawing (labels measure their text here).
     virtual void BeforeDraw_() {}
-
 protected:
-    void OnAnchor(const Vector4& sides, int which) override;
+    void OnAnchor(const Vector4& sides, int which, engine::Transform& self) override;
     // Called when width or height changes.
     virtual void OnResize() {}
 

@@ -83,11 +83,38 @@ struct PanelContext {
     Rect clip;
 };
 
+// One transform of a root's tree, as the last walk found it. The tree is walked again only when
+// a rect or root was enabled or disabled since (every change of the kit's components does one
+// or the other) or when a transform of it was destroyed, moved to another parent, reordered or
+// given another child; in between the pass runs down this list.
+struct Node {
+    Ref<Transform> transform;
+    const void* self = nullptr;  // the transform's identity
+    Ref<engine::GameObject> object;
+    Ref<UIWidget> widget;        // enabled when walked: disabling one walks again
+    Ref<UIPanel> panel;
+    int parent = -1;
+    int next = 0;         // the index after this node's subtree
+    int childCount = 0;   // the transform's children when walked (inactive ones are leaves here)
+    bool active = true;
+};
+
+struct RootTree {
+    const void* root = nullptr;
+    uint64_t version = 0;
+    std::vector<Node> nodes;
+};
+
 struct State {
     std::vector<WidgetDrawCommand> commands, unsorted;
     std::vector<SortKey> keys;
     std::vector<uint32_t> orderIndex;
     std::vector<HitArea> hits;
+    std::vector<RootTree> trees;
+    // Per node of the tree being laid out: its map to the screen, its alpha and its panel.
+    std::vector<Affine> affine;
+    std::vector<float> alpha;
+    std::vector<PanelContext> context;
     int screenW = 0, screenH = 0;
     int pass = 0;
     int panelOrder = 0;
@@ -99,59 +126,145 @@ State& state() {
     return s;
 }
 
-void Visit(State& s, Transform* t, const Affine& parent, float parentAlpha, const PanelContext& ctx, bool isRoot) {
-    engine::GameObject* go = t->gameObject().get();
-    if (go == nullptr || !go->activeSelf()) return;
-    UIPanel* panel = nullptr;
-    UIWidget* widget = nullptr;
-    if (UIRect* first = go->GetComponent<UIRect>().get()) {
-        if ((widget = dynamic_cast<UIWidget*>(first)) != nullptr) panel = go->GetComponent<UIPanel>().get();
-        else if ((panel = dynamic_cast<UIPanel*>(first)) != nullptr) widget = go->GetComponent<UIWidget>().get();
-    }
-    if (panel && !panel->enabled()) panel = nullptr;
-    if (widget && !widget->enabled()) widget = nullptr;
-
-    // Anchors first: they may move this node.
-    if (panel) panel->LayoutAnchors_(s.pass);
-    if (widget) widget->LayoutAnchors_(s.pass);
-    const Affine m = isRoot ? parent : parent.Then(Affine::Local(*t));
-
-    PanelContext inner = ctx;
-    float alpha = parentAlpha;
-    if (panel) {
-        inner.depth = panel->depth();
-        inner.order = ++s.panelOrder;
-        alpha *= panel->alpha();
-        if (panel->hasClipping()) {
-            const Vector4 c = panel->finalClipRegion();
-            inner.clip = Intersect(ctx.clip, m.Box({c.x - c.z * 0.5f, c.y - c.w * 0.5f, c.x + c.z * 0.5f, c.y + c.w * 0.5f}));
+void Walk(std::vector<Node>& nodes, Transform& t, int parent) {
+    const int index = int(nodes.size());
+    Node& n = nodes.emplace_back();
+    n.transform = Ref<Transform>(&t);
+    n.self = &t;
+    engine::GameObject* go = t.gameObject().get();
+    n.object = Ref<engine::GameObject>(go);
+    n.parent = parent;
+    n.childCount = t.childCount();
+    n.active = go != nullptr && go->activeSelf();
+    if (n.active) {
+        if (UIRect* first = go->GetComponent<UIRect>().get()) {
+            // Type checks by the engine's type table: cheaper than dynamic casts.
+            UIWidget* w = nullptr;
+            UIPanel* p = nullptr;
+            if (first->GetType().IsA(UIWidget::StaticType())) {
+                w = static_cast<UIWidget*>(first);
+                p = go->GetComponent<UIPanel>().get();
+            } else if (first->GetType().IsA(UIPanel::StaticType())) {
+                p = static_cast<UIPanel*>(first);
+                w = go->GetComponent<UIWidget>().get();
+            }
+            if (w && w->isActiveAndEnabled()) n.widget = Ref<UIWidget>(w);
+            if (p && p->isActiveAndEnabled()) n.panel = Ref<UIPanel>(p);
         }
+        const int count = n.childCount;  // `n` moves as the list grows
+        for (int i = 0; i < count; ++i) Walk(nodes, *t.GetChild(i), index);
     }
-    if (widget) {
-        alpha *= widget->alpha();
-        widget->BeforeDraw_();
-        if (alpha > 0.001f) {
-            const SortKey key{inner.depth, inner.order, widget->depth(), ++s.order};
-            const Rect box = m.Box(widget->drawingDimensions());
-            if (widget->touchable()) s.hits.push_back({Ref<engine::GameObject>(go), box, inner.clip, go->layer(), key});
-            WidgetDrawCommand& cmd = s.unsorted.emplace_back();
-            cmd.rect = box;
-            cmd.clip = inner.clip;
-            cmd.color = widget->color();
-            cmd.color.a = alpha;
-            cmd.panelDepth = inner.depth;
-            cmd.depth = widget->depth();
-            if (widget->FillCommand_(cmd, m.ScaleY())) {
-                cmd.widget = Ref<UIWidget>(widget);
-                cmd.name = go->name();
-                s.keys.push_back(key);
-            } else {
-                s.unsorted.pop_back();
+    nodes[size_t(index)].next = int(nodes.size());
+}
+
+// The objects of a node a few steps ahead are asked into the cache while this one is laid out:
+// the pass is bound by memory, the objects lying apart on the heap. A hint only, nothing is read.
+constexpr size_t kPrefetchAhead = 4;
+void Prefetch(const Node& n) {
+    const auto* t = static_cast<const char*>(n.self);
+    const auto* w = static_cast<const char*>(n.widget.identity());
+    __builtin_prefetch(t);
+    __builtin_prefetch(t + 64);
+    if (w != nullptr)
+        for (int line = 0; line < 6; ++line) __builtin_prefetch(w + 64 * line);
+}
+
+// Whether a node still matches its transform: the same children in the same order. (A child
+// moved elsewhere changes the children of its old parent, so parents need no check of their own.)
+bool Matches(const std::vector<Node>& nodes, size_t i, Transform& t) {
+    const Node& n = nodes[i];
+    if (t.childCount() != n.childCount) return false;
+    if (!n.active || n.childCount == 0) return true;
+    size_t child = i + 1;
+    for (int k = 0; k < n.childCount; ++k) {
+        if (child >= nodes.size() || nodes[child].parent != int(i) || t.GetChild(k).identity() != nodes[child].self) return false;
+        child = size_t(nodes[child].next);
+    }
+    return true;
+}
+
+// Lays out and records one root's tree; false (nothing recorded) when the tree has changed.
+bool LayOut(State& s, RootTree& tree, const Affine& toScreen, const Rect& screen) {
+    const size_t n = tree.nodes.size();
+    s.affine.resize(n);
+    s.alpha.resize(n);
+    s.context.resize(n);
+    const size_t commandsBefore = s.unsorted.size(), keysBefore = s.keys.size(), hitsBefore = s.hits.size();
+    const int panelOrderBefore = s.panelOrder, orderBefore = s.order;
+    const auto fail = [&] {
+        s.unsorted.resize(commandsBefore);
+        s.keys.resize(keysBefore);
+        s.hits.resize(hitsBefore);
+        s.panelOrder = panelOrderBefore;
+        s.order = orderBefore;
+        return false;
+    };
+    for (size_t i = 0; i < n; i = size_t(tree.nodes[i].active ? i + 1 : size_t(tree.nodes[i].next))) {
+        if (i + kPrefetchAhead < n) Prefetch(tree.nodes[i + kPrefetchAhead]);
+        const Node& node = tree.nodes[i];
+        Transform* t = node.transform.get();
+        if (t == nullptr || !Matches(tree.nodes, i, *t)) return fail();
+        if (!node.active) continue;
+        const bool isRoot = node.parent < 0;
+        const Transform* parentTransform = isRoot ? nullptr : tree.nodes[size_t(node.parent)].transform.get();
+        UIPanel* panel = node.panel.IsSet() ? node.panel.get() : nullptr;
+        UIWidget* widget = node.widget.IsSet() ? node.widget.get() : nullptr;
+        if ((node.panel.IsSet() && panel == nullptr) || (node.widget.IsSet() && widget == nullptr)) return fail();
+
+        // Anchors first: they may move this node.
+        if (panel) panel->LayoutAnchors_(s.pass, *t, parentTransform);
+        if (widget) widget->LayoutAnchors_(s.pass, *t, parentTransform);
+        const Affine m = isRoot ? toScreen : s.affine[size_t(node.parent)].Then(Affine::Local(*t));
+        const bool hasChildren = node.childCount > 0;  // only parents are read back
+        if (hasChildren) s.affine[i] = m;
+
+        PanelContext inner;
+        float alpha = 1.0f;
+        if (isRoot) {
+            inner.order = ++s.panelOrder;
+            inner.clip = screen;
+        } else {
+            inner = s.context[size_t(node.parent)];
+            alpha = s.alpha[size_t(node.parent)];
+        }
+        if (panel) {
+            inner.depth = panel->depth();
+            inner.order = ++s.panelOrder;
+            alpha *= panel->alpha();
+            if (panel->hasClipping()) {
+                const Vector4 c = panel->finalClipRegion();
+                inner.clip = Intersect(inner.clip, m.Box({c.x - c.z * 0.5f, c.y - c.w * 0.5f, c.x + c.z * 0.5f, c.y + c.w * 0.5f}));
             }
         }
+        if (widget) {
+            alpha *= widget->alpha();
+            widget->BeforeDraw_();
+            if (alpha > 0.001f) {
+                const SortKey key{inner.depth, inner.order, widget->depth(), ++s.order};
+                const Rect box = m.Box(widget->drawingDimensions());
+                if (widget->touchable())
+                    s.hits.push_back({node.object, box, inner.clip, node.object->layer(), key});
+                WidgetDrawCommand& cmd = s.unsorted.emplace_back();
+                cmd.rect = box;
+                cmd.clip = inner.clip;
+                cmd.color = widget->color();
+                cmd.color.a = alpha;
+                cmd.panelDepth = inner.depth;
+                cmd.depth = widget->depth();
+                if (widget->FillCommand_(cmd, m.ScaleY())) {
+                    cmd.widget = node.widget;
+                    s.keys.push_back(key);
+                } else {
+                    s.unsorted.pop_back();
+                }
+            }
+        }
+        if (hasChildren) {
+            s.alpha[i] = alpha;
+            s.context[i] = inner;
+        }
     }
-    const int n = t->childCount();
-    for (int i = 0; i < n; ++i) Visit(s, t->GetChild(i).get(), m, alpha, inner, false);
+    return true;
 }
 
 const bool hooks = [] {
@@ -173,7 +286,7 @@ std::vector<std::string> WidgetDrawList::Texts() {
 
 const WidgetDrawCommand* WidgetDrawList::Find(const std::string& objectName) {
     for (const WidgetDrawCommand& c : state().commands)
-        if (c.name == objectName) return &c;
+        if (const UIWidget* w = c.widget.get(); w && w->gameObject()->name() == objectName) return &c;
     return nullptr;
 }
 
@@ -191,17 +304,28 @@ void WidgetDrawList::Rebuild() {
     s.screenW = engine::Screen::width();
     s.screenH = engine::Screen::height();
     const Rect screen(0, 0, float(s.screenW), float(s.screenH));
-    for (const Ref<UIRoot>& rootRef : UIRoot::list()) {
-        UIRoot* root = rootRef.get();
+    const std::vector<Ref<UIRoot>> roots = UIRoot::list();
+    UIRect::SetInLayoutPass_(true);
+    s.trees.resize(roots.size());
+    for (size_t r = 0; r < roots.size(); ++r) {
+        UIRoot* root = roots[r].get();
         if (root == nullptr || !root->isActiveAndEnabled()) continue;
+        Transform& rootTransform = *root->transform();
         // Root-local units to pixels, the root's origin at the screen's centre.
         const float k = float(s.screenH) / float(root->activeHeight());
         const Affine toScreen{k, 0, 0, k, float(s.screenW) * 0.5f, float(s.screenH) * 0.5f};
-        PanelContext ctx;
-        ctx.order = ++s.panelOrder;
-        ctx.clip = screen;
-        Visit(s, root->transform().get(), toScreen, 1.0f, ctx, true);
+        RootTree& tree = s.trees[r];
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (tree.root != root || tree.version != UIRect::version_() || attempt > 0) {
+                tree.root = root;
+                tree.version = UIRect::version_();
+                tree.nodes.clear();
+                Walk(tree.nodes, rootTransform, -1);
+            }
+            if (LayOut(s, tree, toScreen, screen)) break;
+        }
     }
+    UIRect::SetInLayoutPass_(false);
     // Sort indices, then move the commands into painting order.
     s.orderIndex.resize(s.keys.size());
     std::iota(s.orderIndex.begin(), s.orderIndex.end(), 0u);

@@ -32,7 +32,6 @@ struct WidgetDrawCommand {
     int panelDepth = 0;
     int depth = 0;
     Ref<UIWidget> widget;
-    std::string name;  // the widget's object
 
     // Sprites and textures: the sprite's atlas and name, the texture and the part of it drawn
     // (0..1, origin bottom-left). A sprite without a texture draws as a coloured rectangle.

@@ -14,7 +14,7 @@ using DrawListTest = WidgetTest;
 
 std::vector<std::string> Names() {
     std::vector<std::string> out;
-    for (const WidgetDrawCommand& c : WidgetDrawList::Commands()) out.push_back(c.name);
+    for (const WidgetDrawCommand& c : WidgetDrawList::Commands()) out.push_back(c.widget->gameObject()->name());
     return out;
 }
 
@@ -110,6 +110,40 @@ TEST_F(DrawListTest, SpritesDrawAsRectanglesOrTexturesWithTheirFill) {
     EXPECT_EQ(WidgetDrawList::Find("empty"), nullptr);
     textured->MakePixelPerfect();
     EXPECT_EQ(textured->width(), 32);
+}
+
+TEST_F(DrawListTest, ChangesOfTheTreeShowInTheNextPass) {
+    const Ref<GameObject> left = Child("Left", {}, {-100, 0, 0});
+    const Ref<GameObject> right = Child("Right", {}, {100, 0, 0});
+    const Ref<GameObject> holder = Child("Holder", left);  // a plain object between
+    const Ref<UISprite> a = AddWidget<UISprite>("a", 10, 10, {}, holder);
+    AddWidget<UISprite>("b", 10, 10, {}, left);
+    Step();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_NEAR(WidgetDrawList::Find("a")->rect.center().x, 540, 1e-3f);
+    // Moved to another parent, with no component of the kit enabled or disabled.
+    holder->transform()->SetParent(right->transform(), false);
+    Step();
+    EXPECT_NEAR(WidgetDrawList::Find("a")->rect.center().x, 740, 1e-3f);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"b", "a"}));  // tree order: Left's first
+    // Reordered siblings keep painting in tree order.
+    right->transform()->SetAsFirstSibling();
+    Step();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a", "b"}));
+    // A plain object destroyed at once takes its widgets along.
+    Object::DestroyImmediate(holder);
+    Step();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"b"}));
+    // A new plain child, then a widget on it later.
+    const Ref<GameObject> late = Child("late", right);
+    Step();
+    late->AddComponent<UISprite>();
+    Step();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"late", "b"}));
+    // Moving a widget tracks the transform every pass.
+    late->transform()->set_localPosition({50, 0, 0});
+    Step();
+    EXPECT_NEAR(WidgetDrawList::Find("late")->rect.center().x, 640 + 150, 1e-3f);
 }
 
 TEST_F(DrawListTest, RotatedAndScaledWidgetsDrawTheirBoundingBox) {
