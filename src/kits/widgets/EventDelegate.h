@@ -117,6 +117,17 @@ private:
     std::vector<EventDelegate> entries_;
 };
 
+// Runs a list with a component's class-wide `current` set to it, then puts back what it was (a
+// list run from inside another keeps the outer one's). Nothing of the list or its owner is
+// touched afterwards, so a callback may destroy both.
+template <class T>
+void ExecuteAsCurrent(Ref<T>& current, const Ref<T>& owner, EventDelegateList& list) {
+    const Ref<T> previous = current;
+    current = owner;
+    list.Execute();
+    current = previous;
+}
+
 }  // namespace kits::widgets
 
 namespace engine {

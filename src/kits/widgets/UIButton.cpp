@@ -144,11 +144,7 @@ void UIButton::SetState(ButtonState s, bool instant) {
 }
 
 void UIButton::OnClick() {
-    if (!isEnabled()) return;
-    const Ref<UIButton> previous = currentButton();
-    currentButton() = Ref<UIButton>(this);
-    onClick.Execute();  // may destroy this button: nothing of it is touched afterwards
-    currentButton() = previous;
+    if (isEnabled()) ExecuteAsCurrent(currentButton(), Ref<UIButton>(this), onClick);
 }
 
 // --- UIToggle ---
@@ -204,18 +200,9 @@ void UIToggle::Set(bool v, bool notify) {
             if (t && t.get() != this && t->group == group && t->value_) {
                 t->value_ = false;
                 t->Show(false);
-                if (notify) {
-                    const Ref<UIToggle> previous = currentToggle();
-                    currentToggle() = t;
-                    t->onChange.Execute();
-                    currentToggle() = previous;
-                }
+                if (notify) ExecuteAsCurrent(currentToggle(), t, t->onChange);
             }
-    if (!notify || !self) return;
-    const Ref<UIToggle> previous = currentToggle();
-    currentToggle() = self;
-    onChange.Execute();
-    currentToggle() = previous;
+    if (notify && self) ExecuteAsCurrent(currentToggle(), self, onChange);
 }
 
 }  // namespace kits::widgets

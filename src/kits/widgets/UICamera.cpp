@@ -8,6 +8,7 @@
 #include "engine/object/Transform.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Time.h"
+#include "kits/widgets/EnabledSet.h"
 #include "kits/widgets/UIPanel.h"
 #include "kits/widgets/WidgetDrawList.h"
 
@@ -31,7 +32,7 @@ struct Thresholds {
 };
 
 struct State {
-    std::vector<Ref<UICamera>> cameras;
+    EnabledSet<UICamera> cameras;
     Vector2 lastEventPosition;
     int currentTouchID = -1;
     int touchCount = 0;
@@ -55,8 +56,8 @@ const bool resetHook = [] {
 
 int CombinedEventMask() {
     int mask = 0;
-    for (const Ref<UICamera>& c : state().cameras)
-        if (c && c->isActiveAndEnabled()) mask |= c->eventMask();
+    for (const Ref<UICamera>& c : state().cameras.Live())
+        if (c->isActiveAndEnabled()) mask |= c->eventMask();
     return mask;
 }
 
@@ -138,16 +139,9 @@ int UICamera::eventMask() const {
     return (cam ? cam->cullingMask() : -1) & eventReceiverMask.value;
 }
 
-void UICamera::OnEnable() { state().cameras.push_back(Ref<UICamera>(this)); }
-
-void UICamera::OnDisable() {
-    std::erase_if(state().cameras, [this](const Ref<UICamera>& c) { return c.identity() == this || !c; });
-}
-
-std::vector<Ref<UICamera>> UICamera::list() {
-    std::erase_if(state().cameras, [](const Ref<UICamera>& c) { return !c; });
-    return state().cameras;
-}
+void UICamera::OnEnable() { state().cameras.Add(this); }
+void UICamera::OnDisable() { state().cameras.Remove(this); }
+std::vector<Ref<UICamera>> UICamera::list() { return state().cameras.Live(); }
 
 Ref<UICamera> UICamera::eventCamera() {
     for (const Ref<UICamera>& c : list())

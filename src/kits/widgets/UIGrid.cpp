@@ -43,31 +43,40 @@ std::vector<Ref<Transform>> Children(const Transform& t, bool hideInactive, Grid
 
 }  // namespace
 
+// --- UIChildLayout ---
+
+void UIChildLayout::Reflect(engine::Reflector& r) {
+    Super::Reflect(r);
+    r.Field("sorting", sorting);
+    r.Field("pivot", pivot);
+    r.Field("hideInactive", hideInactive);
+    r.Field("repositionNow", repositionNow);
+    r.Method("Reposition", &UIChildLayout::Reposition);
+}
+
+std::vector<Ref<Transform>> UIChildLayout::GetChildList() const {
+    return Children(*transform(), hideInactive, sorting, onCustomSort);
+}
+
+void UIChildLayout::Repositioned() {
+    repositionNow = false;
+    if (onReposition) {
+        const auto listeners = onReposition;  // a listener may destroy this layout
+        listeners();
+    }
+}
+
 // --- UIGrid ---
 
 void UIGrid::Reflect(engine::Reflector& r) {
     Super::Reflect(r);
     r.Field("arrangement", arrangement);
-    r.Field("sorting", sorting);
-    r.Field("pivot", pivot);
     r.Field("maxPerLine", maxPerLine);
     r.Field("cellWidth", cellWidth);
     r.Field("cellHeight", cellHeight);
-    r.Field("hideInactive", hideInactive);
-    r.Field("repositionNow", repositionNow);
-    r.Method("Reposition", &UIGrid::Reposition);
-}
-
-std::vector<Ref<Transform>> UIGrid::GetChildList() const { return Children(*transform(), hideInactive, sorting, onCustomSort); }
-
-void UIGrid::Start() { Reposition(); }
-
-void UIGrid::Update() {
-    if (repositionNow) Reposition();
 }
 
 void UIGrid::Reposition() {
-    repositionNow = false;
     const std::vector<Ref<Transform>> list = GetChildList();
     int x = 0, y = 0, maxX = 0, maxY = 0;
     std::vector<std::pair<int, int>> cells;
@@ -98,7 +107,7 @@ void UIGrid::Reposition() {
         const Vector3 p = list[i]->localPosition();
         list[i]->set_localPosition({float(cells[i].first) * cellWidth - fx, -float(cells[i].second) * cellHeight - fy, p.z});
     }
-    if (onReposition) onReposition();
+    Repositioned();
 }
 
 // --- UITable ---
@@ -107,24 +116,10 @@ void UITable::Reflect(engine::Reflector& r) {
     Super::Reflect(r);
     r.Field("columns", columns);
     r.Field("direction", direction);
-    r.Field("sorting", sorting);
-    r.Field("pivot", pivot);
     r.Field("padding", padding);
-    r.Field("hideInactive", hideInactive);
-    r.Field("repositionNow", repositionNow);
-    r.Method("Reposition", &UITable::Reposition);
-}
-
-std::vector<Ref<Transform>> UITable::GetChildList() const { return Children(*transform(), hideInactive, sorting, onCustomSort); }
-
-void UITable::Start() { Reposition(); }
-
-void UITable::Update() {
-    if (repositionNow) Reposition();
 }
 
 void UITable::Reposition() {
-    repositionNow = false;
     const std::vector<Ref<Transform>> list = GetChildList();
     const size_t n = list.size();
     const int cols = columns > 0 ? columns : int(std::max<size_t>(n, 1));
@@ -161,7 +156,7 @@ void UITable::Reposition() {
         }
         y += rowHeight[size_t(row)] + 2 * padding.y;
     }
-    if (onReposition) onReposition();
+    Repositioned();
 }
 
 }  // namespace kits::widgets

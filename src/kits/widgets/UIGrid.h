@@ -18,17 +18,14 @@ enum class GridSorting : int { None = 0, Alphabetic = 1, Horizontal = 2, Vertica
 
 using TransformOrder = std::function<bool(const Ref<engine::Transform>&, const Ref<engine::Transform>&)>;
 
-class UIGrid : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(UIGrid, engine::MonoBehaviour)
+// What both layouts share: which children, in which order, and when they are laid out.
+class UIChildLayout : public engine::MonoBehaviour {
+    ENGINE_COMPONENT(UIChildLayout, engine::MonoBehaviour)
 public:
     void Reflect(engine::Reflector& r) override;
 
-    GridArrangement arrangement = GridArrangement::Horizontal;
     GridSorting sorting = GridSorting::None;
     Pivot pivot = Pivot::TopLeft;
-    int maxPerLine = 0;
-    float cellWidth = 200.0f;
-    float cellHeight = 200.0f;
     bool hideInactive = false;
     bool repositionNow = false;
     engine::Delegate<void()> onReposition;
@@ -36,37 +33,44 @@ public:
 
     // The children to lay out, in layout order.
     std::vector<Ref<engine::Transform>> GetChildList() const;
-    void Reposition();
+    virtual void Reposition() = 0;
 
 protected:
-    void Start() override;
-    void Update() override;
+    void Start() override { Reposition(); }
+    void Update() override {
+        if (repositionNow) Reposition();
+    }
+    // Ends a reposition: the flag clears and the listeners hear of it.
+    void Repositioned();
+};
+
+class UIGrid : public UIChildLayout {
+    ENGINE_COMPONENT(UIGrid, UIChildLayout)
+public:
+    void Reflect(engine::Reflector& r) override;
+
+    GridArrangement arrangement = GridArrangement::Horizontal;
+    int maxPerLine = 0;
+    float cellWidth = 200.0f;
+    float cellHeight = 200.0f;
+
+    void Reposition() override;
 };
 
 enum class TableDirection : int { Down = 0, Up = 1 };
 
-class UITable : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(UITable, engine::MonoBehaviour)
+class UITable : public UIChildLayout {
+    ENGINE_COMPONENT(UITable, UIChildLayout)
 public:
+    UITable() { hideInactive = true; }
     void Reflect(engine::Reflector& r) override;
 
     // Children per row (0: all in one row).
     int columns = 0;
     TableDirection direction = TableDirection::Down;
-    GridSorting sorting = GridSorting::None;
-    Pivot pivot = Pivot::TopLeft;
     Vector2 padding;
-    bool hideInactive = true;
-    bool repositionNow = false;
-    engine::Delegate<void()> onReposition;
-    TransformOrder onCustomSort;
 
-    std::vector<Ref<engine::Transform>> GetChildList() const;
-    void Reposition();
-
-protected:
-    void Start() override;
-    void Update() override;
+    void Reposition() override;
 };
 
 }  // namespace kits::widgets

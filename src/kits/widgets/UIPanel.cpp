@@ -6,19 +6,20 @@
 #include "engine/io/Device.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/Runtime.h"
+#include "kits/widgets/EnabledSet.h"
 
 namespace kits::widgets {
 namespace {
 
 using engine::Transform;
 
-std::vector<Ref<UIRoot>>& roots() {
-    static std::vector<Ref<UIRoot>> list;
-    return list;
+EnabledSet<UIRoot>& roots() {
+    static EnabledSet<UIRoot> set;
+    return set;
 }
 
 const bool resetHook = [] {
-    engine::Runtime::AddStaticHook(engine::FramePhase::Reset, [] { roots().clear(); });
+    engine::Runtime::AddStaticHook(engine::FramePhase::Reset, [] { roots().Clear(); });
     return true;
 }();
 
@@ -156,19 +157,16 @@ Ref<UIRoot> UIRoot::Find(const Ref<Transform>& start) {
 }
 
 void UIRoot::OnEnable() {
-    roots().push_back(Ref<UIRoot>(this));
+    roots().Add(this);
     UIRect::BumpVersion_();
 }
 
 void UIRoot::OnDisable() {
     UIRect::BumpVersion_();
-    std::erase_if(roots(), [this](const Ref<UIRoot>& r) { return r.identity() == this || !r; });
+    roots().Remove(this);
 }
 
-std::vector<Ref<UIRoot>> UIRoot::list() {
-    std::erase_if(roots(), [](const Ref<UIRoot>& r) { return !r; });
-    return roots();
-}
+std::vector<Ref<UIRoot>> UIRoot::list() { return roots().Live(); }
 
 void UIRoot::Broadcast(const std::string& method) { Broadcast(method, std::any()); }
 

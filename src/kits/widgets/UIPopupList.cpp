@@ -68,10 +68,7 @@ void UIPopupList::set_value(const std::string& v) {
     if (v == value_) return;
     value_ = v;
     if (textLabel) textLabel->set_text(value_);
-    const Ref<UIPopupList> previous = currentList();
-    currentList() = Ref<UIPopupList>(this);
-    onChange.Execute();
-    currentList() = previous;
+    ExecuteAsCurrent(currentList(), Ref<UIPopupList>(this), onChange);
 }
 
 void UIPopupList::RemoveItem(const std::string& item) {
@@ -184,18 +181,10 @@ void UIInput::set_value(const std::string& v) {
     if (next == value_) return;
     value_ = next;
     ShowValue();
-    const Ref<UIInput> previous = currentInput();
-    currentInput() = Ref<UIInput>(this);
-    onChange.Execute();
-    currentInput() = previous;
+    ExecuteAsCurrent(currentInput(), Ref<UIInput>(this), onChange);
 }
 
-void UIInput::Submit() {
-    const Ref<UIInput> previous = currentInput();
-    currentInput() = Ref<UIInput>(this);
-    onSubmit.Execute();
-    currentInput() = previous;
-}
+void UIInput::Submit() { ExecuteAsCurrent(currentInput(), Ref<UIInput>(this), onSubmit); }
 
 void UIInput::OnSelect(bool) { ShowValue(); }
 

@@ -66,12 +66,7 @@ void UIProgressBar::ForceUpdate() {
     Notify();
 }
 
-void UIProgressBar::Notify() {
-    const Ref<UIProgressBar> previous = currentBar();
-    currentBar() = Ref<UIProgressBar>(this);
-    onChange.Execute();
-    currentBar() = previous;
-}
+void UIProgressBar::Notify() { ExecuteAsCurrent(currentBar(), Ref<UIProgressBar>(this), onChange); }
 
 void UIProgressBar::Start() { ForceUpdate(); }
 

@@ -34,25 +34,18 @@ bool UIBasicSprite::FillCommand_(WidgetDrawCommand& cmd, float) {
     cmd.fillDirection = int(fillDirection_);
     cmd.fillInvert = invert_;
     // Straight fills are cut here; the front end only sweeps radial ones.
-    if (fillDirection_ == FillDirection::Horizontal) {
-        const float w = cmd.rect.width * fillAmount_, uw = cmd.uv.width * fillAmount_;
+    const auto cut = [this](float& pos, float& size, float& uvPos, float& uvSize) {
+        const float kept = size * fillAmount_, uvKept = uvSize * fillAmount_;
         if (invert_) {
-            cmd.rect.x += cmd.rect.width - w;
-            cmd.uv.x += cmd.uv.width - uw;
+            pos += size - kept;
+            uvPos += uvSize - uvKept;
         }
-        cmd.rect.width = w;
-        cmd.uv.width = uw;
-        cmd.fillAmount = 1;
-    } else if (fillDirection_ == FillDirection::Vertical) {
-        const float h = cmd.rect.height * fillAmount_, uh = cmd.uv.height * fillAmount_;
-        if (invert_) {
-            cmd.rect.y += cmd.rect.height - h;
-            cmd.uv.y += cmd.uv.height - uh;
-        }
-        cmd.rect.height = h;
-        cmd.uv.height = uh;
-        cmd.fillAmount = 1;
-    }
+        size = kept;
+        uvSize = uvKept;
+    };
+    if (fillDirection_ == FillDirection::Horizontal) cut(cmd.rect.x, cmd.rect.width, cmd.uv.x, cmd.uv.width);
+    if (fillDirection_ == FillDirection::Vertical) cut(cmd.rect.y, cmd.rect.height, cmd.uv.y, cmd.uv.height);
+    if (fillDirection_ == FillDirection::Horizontal || fillDirection_ == FillDirection::Vertical) cmd.fillAmount = 1;
     return true;
 }
 

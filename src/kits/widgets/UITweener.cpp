@@ -116,11 +116,7 @@ void UITweener::Update() {
     Sample(factor_, true);
     // Off before the callbacks, so that a callback may play the tween again.
     set_enabled(false);
-    const Ref<UITweener> self(this);
-    const Ref<UITweener> previous = currentTween();
-    currentTween() = self;
-    onFinished.Execute();
-    currentTween() = previous;
+    ExecuteAsCurrent(currentTween(), Ref<UITweener>(this), onFinished);
 }
 
 void UITweener::Sample(float factor, bool isFinished) {

@@ -39,23 +39,22 @@ std::string AssetName(const std::string& name) { return name.substr(0, name.find
 
 std::string FolderOf(const std::string& filePath) { return std::filesystem::path(filePath).parent_path().string(); }
 
+// A kind of asset read from a JSON file by T::FromJson, named after the file.
+template <class T>
+void RegisterJsonLoader(const char* extension) {
+    engine::Resources::RegisterLoader(
+        extension,
+        [](const engine::AssetSource& src) {
+            Ref<T> asset = T::FromJson(engine::File::ReadAllText(src.filePath), src.filePath, FolderOf(src.filePath));
+            asset->set_name(AssetName(src.name));
+            return Ref<engine::Object>(asset);
+        },
+        &T::StaticType());
+}
+
 const bool loaders = [] {
-    engine::Resources::RegisterLoader(
-        "atlas.json",
-        [](const engine::AssetSource& src) {
-            Ref<UIAtlas> a = UIAtlas::FromJson(engine::File::ReadAllText(src.filePath), src.filePath, FolderOf(src.filePath));
-            a->set_name(AssetName(src.name));
-            return Ref<engine::Object>(a);
-        },
-        &UIAtlas::StaticType());
-    engine::Resources::RegisterLoader(
-        "font.json",
-        [](const engine::AssetSource& src) {
-            Ref<UIFont> f = UIFont::FromJson(engine::File::ReadAllText(src.filePath), src.filePath, FolderOf(src.filePath));
-            f->set_name(AssetName(src.name));
-            return Ref<engine::Object>(f);
-        },
-        &UIFont::StaticType());
+    RegisterJsonLoader<UIAtlas>("atlas.json");
+    RegisterJsonLoader<UIFont>("font.json");
     engine::Resources::RegisterLoader(
         "ttf",
         [](const engine::AssetSource& src) {
