@@ -95,7 +95,12 @@ void UIRect::OnEnable() {
 void UIRect::OnDisable() { BumpVersion_(); }
 
 uint64_t UIRect::version_() { return rectVersion; }
-void UIRect::SetInLayoutPass_(bool on) { inLayoutPass = on; }
+int UIRect::BeginLayoutPass_() {
+    inLayoutPass = true;
+    return ++currentPass;
+}
+
+void UIRect::EndLayoutPass_() { inLayoutPass = false; }
 void UIRect::BumpVersion_() { ++rectVersion; }
 
 float UIRect::finalAlpha() const {
@@ -154,8 +159,7 @@ Vector4 UIRect::PassSides() const {
     return passSides_;
 }
 
-Vector4 UIRect::TargetSides(const AnchorPoint& a, Transform& t, const Transform* space) const {
-    (void)a;
+Vector4 UIRect::TargetSides(Transform& t, const Transform* space) const {
     if (UIRect* rect = TargetRect(t)) {
         // A target placed by its own anchors goes first, so that it is current.
         if (rect != this && rect->anchoredPass_ != currentPass && !rect->anchoring_ && rect->isAnchored())
@@ -167,38 +171,49 @@ Vector4 UIRect::TargetSides(const AnchorPoint& a, Transform& t, const Transform*
     return {p.x, p.x, p.y, p.y};
 }
 
+namespace {
+// The target of a handle, or null when it is gone; a handle found alive earlier in the pass is
+// not looked up again.
+Transform* AliveTarget(const Ref<Transform>& handle) {
+    if (inLayoutPass && memo.pass == currentPass && SameHandle(handle, memo.target)) return memo.targetObject;
+    Transform* t = handle.get();
+    if (inLayoutPass && t) {
+        memo.target = handle;
+        memo.targetObject = t;
+        memo.rect = {};
+        memo.rectObject = nullptr;
+        memo.pass = currentPass;
+    }
+    return t;
+}
+
+float Follow(const AnchorPoint& a, float lo, float hi) { return lo + (hi - lo) * a.relative + a.absolute; }
+}  // namespace
+
 int UIRect::AnchoredSides(const Transform* space, Vector4& out) const {
+    // Most rects anchor every side to one target: it is checked and measured once.
+    if (SameHandle(leftAnchor.target, rightAnchor.target) && SameHandle(leftAnchor.target, bottomAnchor.target) &&
+        SameHandle(leftAnchor.target, topAnchor.target)) {
+        Transform* t = leftAnchor.target.IsSet() ? AliveTarget(leftAnchor.target) : nullptr;
+        if (t == nullptr) return 0;
+        const Vector4 s = TargetSides(*t, space);
+        out = {Follow(leftAnchor, s.x, s.y), Follow(rightAnchor, s.x, s.y), Follow(bottomAnchor, s.z, s.w),
+               Follow(topAnchor, s.z, s.w)};
+        return 15;
+    }
     const AnchorPoint* anchors[4] = {&leftAnchor, &rightAnchor, &bottomAnchor, &topAnchor};
     float value[4] = {};
     const Transform* measured = nullptr;
-    Transform* t = nullptr;
     Vector4 sides;
     int which = 0;
     for (int i = 0; i < 4; ++i) {
-        // Sides usually share one target: its handle is checked and measured once.
-        if (i == 0 || !SameHandle(anchors[i]->target, anchors[i - 1]->target)) {
-            const Ref<Transform>& handle = anchors[i]->target;
-            if (inLayoutPass && memo.pass == currentPass && SameHandle(handle, memo.target)) {
-                t = memo.targetObject;
-            } else {
-                t = handle.get();
-                if (inLayoutPass && t) {
-                    memo.target = handle;
-                    memo.targetObject = t;
-                    memo.rect = {};
-                    memo.rectObject = nullptr;
-                    memo.pass = currentPass;
-                }
-            }
-        }
+        Transform* t = anchors[i]->target.IsSet() ? AliveTarget(anchors[i]->target) : nullptr;
         if (t == nullptr) continue;
         if (t != measured) {
-            sides = TargetSides(*anchors[i], *t, space);
+            sides = TargetSides(*t, space);
             measured = t;
         }
-        const float lo = i < 2 ? sides.x : sides.z;
-        const float hi = i < 2 ? sides.y : sides.w;
-        value[i] = lo + (hi - lo) * anchors[i]->relative + anchors[i]->absolute;
+        value[i] = i < 2 ? Follow(*anchors[i], sides.x, sides.y) : Follow(*anchors[i], sides.z, sides.w);
         which |= 1 << i;
     }
     out = {value[0], value[1], value[2], value[3]};
@@ -386,7 +401,7 @@ void UIWidget::OnAnchor(const Vector4& sides, int which, Transform& self) {
     // Sizes round to the nearest unit; a negative span is no size.
     const auto units = [](float span, float s, int keep) {
         if (std::abs(s) <= 1e-6f) return keep;
-        const float v = span / s + 0.5f;
+        const float v = (s == 1.0f ? span : span / s) + 0.5f;  // scale 1 spares a division
         return v > 0.0f ? int(v) : 0;
     };
     const int newWidth = units(right - left, scale.x, width_);

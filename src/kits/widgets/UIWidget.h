@@ -94,7 +94,9 @@ public:
     // Grows whenever a rect is enabled or disabled (the layout pass keeps its tree until then).
     static uint64_t version_();
     static void BumpVersion_();
-    static void SetInLayoutPass_(bool on);
+    // The layout pass brackets its work: rects keep what they measured until it ends.
+    static int BeginLayoutPass_();
+    static void EndLayoutPass_();
     // The layout pass: anchors that are due this frame (the pass knows the transforms).
     void LayoutAnchors_(int pass);
     void LayoutAnchors_(int pass, engine::Transform& self, const engine::Transform* parent);
@@ -115,7 +117,7 @@ private:
     // This rect's local sides, kept for the rest of a layout pass once asked for.
     Vector4 PassSides() const;
     // The target's sides (left, right, bottom, top) in `space`.
-    Vector4 TargetSides(const AnchorPoint& a, engine::Transform& target, const engine::Transform* space) const;
+    Vector4 TargetSides(engine::Transform& target, const engine::Transform* space) const;
     // The anchored sides in `space` (a target shared by several sides is measured once);
     // returns which sides are anchored (bits as OnAnchor's).
     int AnchoredSides(const engine::Transform* space, Vector4& out) const;

@@ -159,7 +159,7 @@ void Walk(std::vector<Node>& nodes, Transform& t, int parent) {
 
 // The objects of a node a few steps ahead are asked into the cache while this one is laid out:
 // the pass is bound by memory, the objects lying apart on the heap. A hint only, nothing is read.
-constexpr size_t kPrefetchAhead = 4;
+constexpr size_t kPrefetchAhead = 8;
 void Prefetch(const Node& n) {
     const auto* t = static_cast<const char*>(n.self);
     const auto* w = static_cast<const char*>(n.widget.identity());
@@ -212,8 +212,8 @@ bool LayOut(State& s, RootTree& tree, const Affine& toScreen, const Rect& screen
         if ((node.panel.IsSet() && panel == nullptr) || (node.widget.IsSet() && widget == nullptr)) return fail();
 
         // Anchors first: they may move this node.
-        if (panel) panel->LayoutAnchors_(s.pass, *t, parentTransform);
-        if (widget) widget->LayoutAnchors_(s.pass, *t, parentTransform);
+        if (panel && panel->isAnchored()) panel->LayoutAnchors_(s.pass, *t, parentTransform);
+        if (widget && widget->isAnchored()) widget->LayoutAnchors_(s.pass, *t, parentTransform);
         const Affine m = isRoot ? toScreen : s.affine[size_t(node.parent)].Then(Affine::Local(*t));
         const bool hasChildren = node.childCount > 0;  // only parents are read back
         if (hasChildren) s.affine[i] = m;
@@ -295,7 +295,6 @@ int WidgetDrawList::screenHeight() { return state().screenH; }
 
 void WidgetDrawList::Rebuild() {
     State& s = state();
-    ++s.pass;
     s.panelOrder = 0;
     s.order = 0;
     s.unsorted.clear();
@@ -305,7 +304,7 @@ void WidgetDrawList::Rebuild() {
     s.screenH = engine::Screen::height();
     const Rect screen(0, 0, float(s.screenW), float(s.screenH));
     const std::vector<Ref<UIRoot>> roots = UIRoot::list();
-    UIRect::SetInLayoutPass_(true);
+    s.pass = UIRect::BeginLayoutPass_();
     s.trees.resize(roots.size());
     for (size_t r = 0; r < roots.size(); ++r) {
         UIRoot* root = roots[r].get();
@@ -325,7 +324,7 @@ void WidgetDrawList::Rebuild() {
             if (LayOut(s, tree, toScreen, screen)) break;
         }
     }
-    UIRect::SetInLayoutPass_(false);
+    UIRect::EndLayoutPass_();
     // Sort indices, then move the commands into painting order.
     s.orderIndex.resize(s.keys.size());
     std::iota(s.orderIndex.begin(), s.orderIndex.end(), 0u);
