@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kits/widgets/UIPopupList.h"
+#include "kits/widgets/UITweener.h"
 #include "kits/widgets/UISprite.h"
 #include "kits/widgets/WidgetFixture.h"
 
@@ -122,6 +123,60 @@ TEST_F(ButtonTest, APopupListOpensItsItemsAndAClickChoosesOne) {
     EXPECT_EQ(chosen, (std::vector<std::string>{"Medium"}));
     Step();
     EXPECT_EQ(WidgetDrawList::Find("Item 1"), nullptr);
+}
+
+TEST_F(ButtonTest, AFieldTakesTypingWhileSelectedAndSubmitsOnReturn) {
+    const Ref<UISprite> box = AddWidget<UISprite>("Field", 200, 30, {0, -200, 0});
+    const Ref<UILabel> text = AddWidget<UILabel>("Text", 200, 30, {}, box->gameObject());
+    const Ref<UIInput> field = box->gameObject()->AddComponent<UIInput>();
+    field->label = text;
+    field->defaultText = "Your name";
+    field->characterLimit = 4;
+    std::vector<std::string> submitted;
+    field->onSubmit.Add(EventDelegate([&] { submitted.push_back(UIInput::current()->value()); }));
+    Step();
+    input->TypeText("ignored");  // not selected yet
+    Step();
+    EXPECT_EQ(field->value(), "");
+    Tap(ScreenAt(0, -200));
+    EXPECT_TRUE(field->isSelected());
+    input->TypeText("Mira!");
+    Step();
+    EXPECT_EQ(field->value(), "Mira");  // cut to the limit
+    EXPECT_EQ(text->text(), "Mira|");
+    input->Tap(KeyCode::Backspace);
+    Step();
+    EXPECT_EQ(field->value(), "Mir");
+    input->Tap(KeyCode::Return);
+    Step();
+    EXPECT_EQ(submitted, (std::vector<std::string>{"Mir"}));
+    Tap(ScreenAt(500, 300));  // pressing elsewhere takes the selection away
+    EXPECT_FALSE(field->isSelected());
+    EXPECT_EQ(text->text(), "Mir");
+}
+
+TEST_F(ButtonTest, APlayTweenPlaysItsGroupOnClickAndTellsWhenAllFinished) {
+    const Ref<GameObject> target = Child("Target");
+    const Ref<UISprite> shade = AddWidget<UISprite>("Shade", 10, 10, {}, target);
+    const Ref<TweenAlpha> fade = shade->gameObject()->AddComponent<TweenAlpha>();
+    fade->from = 1;
+    fade->to = 0;
+    fade->duration = 0.25f;
+    fade->set_enabled(false);
+    const Ref<TweenScale> other = shade->gameObject()->AddComponent<TweenScale>();
+    other->tweenGroup = 2;  // another group: not played
+    other->set_enabled(false);
+    const Ref<UIPlayTween> play = button->gameObject()->AddComponent<UIPlayTween>();
+    play->tweenTarget = target;
+    play->includeChildren = true;
+    int finished = 0;
+    play->onFinished.Add(EventDelegate([&] { ++finished; }));
+    Tap(ScreenAt(0, 0));
+    EXPECT_TRUE(fade->enabled());
+    EXPECT_FALSE(other->enabled());
+    Step(30);
+    EXPECT_FLOAT_EQ(shade->alpha(), 0.0f);
+    EXPECT_EQ(finished, 1);
 }
 
 }  // namespace
