@@ -3,6 +3,7 @@
 #include "CanvasDraw.h"
 #include "GuiDraw.h"
 #include "SdlDevices.h"
+#include "WidgetDraw.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -26,6 +27,7 @@ struct Window::Impl {
     int textureW = 0, textureH = 0;
 
     ~Impl() {
+        ReleaseWidgetDrawing();
         ReleaseCanvasDrawing();
         if (texture) SDL_DestroyTexture(texture);
         if (font) TTF_CloseFont(font);
@@ -67,6 +69,8 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
         error = SDL_GetError();
         return nullptr;
     }
+    // The screen is the window: layouts and pointer positions share its size.
+    engine::Screen::SetResolution(width, height, engine::Screen::fullScreen());
     // Without the font the GUI still draws its boxes.
     if (TTF_Init() == 0) {
         im.ttf = true;
@@ -117,6 +121,7 @@ void Window::Draw() {
         SDL_UpdateTexture(im.texture, nullptr, img.rgba.data(), img.width * 4);
         SDL_RenderCopy(im.renderer, im.texture, nullptr, nullptr);
     }
+    DrawWidgets(im.renderer);       // the widget kit's screens over the scene
     DrawCanvases(im.renderer);      // the canvas UI, in sorting order, over the scene and the widget kit
     DrawGui(im.renderer, im.font);  // the debug panels and the console on top
     SDL_RenderPresent(im.renderer);

@@ -1,9 +1,11 @@
 #include "kits/widgets/Localization.h"
 
 #include "engine/io/PlayerPrefs.h"
+#include "engine/object/GameObject.h"
 #include "engine/object/Object.h"
 #include "engine/scene/Runtime.h"
 #include "kits/widgets/UILabel.h"
+#include "kits/widgets/UIPanel.h"
 
 namespace kits::widgets {
 namespace {
@@ -33,8 +35,12 @@ void Localization::InstallLanguage(const std::string& language, std::shared_ptr<
     s.dictionary = std::move(dictionary);
     engine::PlayerPrefs::SetString(kLanguagePrefsKey, language);
     if (s.onLocalize) s.onLocalize();
+    // Every root hears the message (any component registering it relabels); localisation keys
+    // outside a root are relabelled directly.
+    UIRoot::Broadcast(kLocalizeMessage);
     for (const engine::Ref<UILocalize>& localize : engine::Object::FindObjectsOfType<UILocalize>())
-        if (localize && localize->isActiveAndEnabled()) localize->OnLocalize();
+        if (localize && localize->isActiveAndEnabled() && !localize->gameObject()->GetComponentInParent<UIRoot>())
+            localize->OnLocalize();
 }
 
 const std::string& Localization::language() { return state().language; }

@@ -16,9 +16,12 @@ public:
 
     // The preferences key under which the installed language's name is kept.
     static constexpr const char* kLanguagePrefsKey = "Language";
+    // The message every root's hierarchy receives when a language is installed.
+    static constexpr const char* kLocalizeMessage = "OnLocalize";
 
     // Takes the dictionary by reference, stores the language name in the preferences, tells
-    // the listeners, then relabels every enabled UILocalize.
+    // the listeners, then sends the localise message to every root, so that every enabled
+    // UILocalize relabels its label (those outside any root are relabelled too).
     static void InstallLanguage(const std::string& language, std::shared_ptr<const Dictionary> dictionary);
 
     static const std::string& language();

@@ -1,0 +1,84 @@
+#pragma once
+// What the widget kit draws, recorded every frame: the kit's layout pass (after LateUpdate, in
+// the frame's GUI phase) walks every enabled root's tree, updates anchors, measures labels and
+// records one command per visible widget, in painting order (panels by depth, then widgets by
+// depth, ties in tree order). Headless nothing draws but the list is still made; tests read it,
+// and the window front end paints it over the scene (app/WidgetDraw.cpp).
+//
+// Coordinates are screen pixels with the origin at the bottom-left (as Input and Camera use);
+// `screenWidth`/`screenHeight` are the screen size the list was made for.
+#include <string>
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/object/GameObject.h"
+#include "engine/render/Texture.h"
+
+namespace kits::widgets {
+
+using engine::Color;
+using engine::Rect;
+using engine::Ref;
+using engine::Vector2;
+
+class UIWidget;
+
+struct WidgetDrawCommand {
+    enum class Kind { Rect, Texture, Text };
+    Kind kind = Kind::Rect;
+    Rect rect;   // the drawn area (the bounding box when rotated)
+    Rect clip;   // drawing is cut to this (the screen when no panel clips)
+    Color color;  // the widget's colour with its final alpha
+    int panelDepth = 0;
+    int depth = 0;
+    Ref<UIWidget> widget;
+
+    // Sprites and textures: the sprite's atlas and name, the texture and the part of it drawn
+    // (0..1, origin bottom-left). A sprite without a texture draws as a coloured rectangle.
+    std::string atlas, sprite;
+    Ref<engine::Texture> texture;
+    Rect uv{0, 0, 1, 1};
+    // Radial fills are recorded for the front end; horizontal and vertical fills are already
+    // cut into `rect` and `uv`. fillDirection: 2 radial 90, 3 radial 180, 4 radial 360.
+    float fillAmount = 1.0f;
+    int fillDirection = 0;
+    bool fillInvert = false;
+
+    // Text: the printed lines joined by '\n', the font (a file the front end may open, and a
+    // name), sizes in pixels, alignment 0 left / 1 centre / 2 right, effect 0 none / 1 shadow /
+    // 2 outline, its colour and its offset in pixels.
+    std::string text, fontFile, fontName;
+    float fontSize = 16;
+    float lineHeight = 16;
+    bool bold = false, italic = false;
+    int alignment = 0;
+    int effect = 0;
+    Color effectColor = Color::black;
+    Vector2 effectDistance{1, 1};
+};
+
+class WidgetDrawList {
+public:
+    // The last layout pass's commands, in painting order.
+    static const std::vector<WidgetDrawCommand>& Commands();
+    // The texts of the Text commands, in painting order (a test helper).
+    static std::vector<std::string> Texts();
+    // The command of a widget's object by its name, or null.
+    static const WidgetDrawCommand* Find(const std::string& objectName);
+    static int screenWidth();
+    static int screenHeight();
+
+    // Runs the layout pass now (the frame runs it once per frame; tests and tools may too).
+    static void Rebuild();
+
+    // The topmost touchable widget's object under a screen point among widgets on layers in
+    // `layerMask`, as of the last layout pass; null when none.
+    static Ref<engine::GameObject> HitTest(const Vector2& screenPoint, int layerMask = -1);
+    // Every touchable object under the point, topmost first.
+    static std::vector<Ref<engine::GameObject>> HitTestAll(const Vector2& screenPoint, int layerMask = -1);
+
+    // Forgets everything (the player's reset does this).
+    static void Clear();
+};
+
+}  // namespace kits::widgets
