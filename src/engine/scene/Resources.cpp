@@ -1,6 +1,7 @@
 #include "engine/scene/Resources.h"
 
 #include <algorithm>
+#include <exception>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -101,10 +102,12 @@ const bool builtInLoaders = [] {
 }();
 
 // The registered extension of a file name, longest match first ("Door.prefab.json" -> "prefab.json").
-const LoaderEntry* LoaderFor(const std::string& fileName, std::string* base) {
+// Of several loaders of one extension, the first whose kind fits `type`.
+const LoaderEntry* LoaderFor(const std::string& fileName, std::string* base, const TypeInfo* type = nullptr) {
     const LoaderEntry* best = nullptr;
     std::string lower = Lower(fileName);
     for (const auto& l : loaders()) {
+        if (type && l.produces && !l.produces->IsA(*type) && !type->IsA(*l.produces)) continue;
         const std::string suffix = "." + l.extension;
         if (lower.size() > suffix.size() && lower.compare(lower.size() - suffix.size(), suffix.size(), suffix) == 0 &&
             (!best || l.extension.size() > best->extension.size()))
@@ -122,7 +125,9 @@ bool Fits(const LoaderEntry& l, const TypeInfo* type) {
 // Loads (or finds in the cache) the asset of one file. Throws what the loader throws.
 Ref<Object> LoadFile(const std::string& file, const std::string& assetPath, const LoaderEntry& loader) {
     auto& c = cache();
-    if (auto it = c.find(file); it != c.end()) {
+    // One file may be read by several kinds' loaders (two kits' "font.json"): each kind is cached apart.
+    const std::string key = loader.produces ? file + "#" + loader.produces->fullName : file;
+    if (auto it = c.find(key); it != c.end()) {
         if (it->second) return it->second;
         c.erase(it);
     }
@@ -130,7 +135,7 @@ Ref<Object> LoadFile(const std::string& file, const std::string& assetPath, cons
     Ref<Object> asset = loader.load(src);
     if (!asset) return asset;
     if (asset->name().empty() || dynamic_cast<TextAsset*>(asset.get())) asset->set_name(src.name);
-    c[file] = asset;
+    c[key] = asset;
     return asset;
 }
 
@@ -152,13 +157,22 @@ Ref<Object> LoadAt(const std::string& rawPath, const TypeInfo* type) {
     for (const auto& l : loaders()) order.push_back(&l);
     std::stable_sort(order.begin(), order.end(),
                      [](const LoaderEntry* a, const LoaderEntry* b) { return a->extension.size() > b->extension.size(); });
+    std::exception_ptr firstFailure;
     for (const LoaderEntry* l : order) {
         if (!Fits(*l, type)) continue;
         const std::string file = Path::Combine(dir, base + "." + l->extension);
         if (!File::Exists(file)) continue;
-        Ref<Object> asset = LoadFile(file, path, *l);
+        Ref<Object> asset;
+        try {
+            asset = LoadFile(file, path, *l);
+        } catch (...) {
+            // Another kind's loader of the same extension may read it; else the first error stands.
+            if (!firstFailure) firstFailure = std::current_exception();
+            continue;
+        }
         if (asset && (!type || asset->GetType().IsA(*type))) return asset;
     }
+    if (firstFailure) std::rethrow_exception(firstFailure);
     return {};
 }
 
@@ -210,7 +224,7 @@ std::vector<Ref<Object>> Resources::LoadAll(const std::string& folder, const Typ
     if (!Directory::Exists(dir)) return out;
     for (const std::string& file : Directory::GetFiles(dir, "*", true)) {
         std::string base;
-        const LoaderEntry* l = LoaderFor(Path::GetFileName(file), &base);
+        const LoaderEntry* l = LoaderFor(Path::GetFileName(file), &base, &type);
         if (!l || !Fits(*l, &type)) continue;
         std::string sub = Normalise(Path::GetDirectoryName(file).substr(root.size()));
         std::string assetPath = "Resources/" + (sub.empty() ? "" : sub + "/") + base;
@@ -375,7 +389,7 @@ void Resources::RegisterLoader(const std::string& extension, AssetLoader loader,
     if (!ext.empty() && ext.front() == '.') ext.erase(0, 1);
     auto& list = loaders();
     for (auto& l : list)
-        if (l.extension == ext) {
+        if (l.extension == ext && l.produces == produces) {
             l.load = std::move(loader);
             l.produces = produces;
             return;

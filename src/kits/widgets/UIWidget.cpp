@@ -44,11 +44,10 @@ std::array<Vector3, 4> CornersOf(const Vector4& sides) {
             Vector3(sides.y, sides.z, 0)};
 }
 
-// The same handle bit for bit (same object, slot and generation): alive together or not at all.
+// The same handle (same object, slot and generation): alive together or not at all.
 template <class T>
 bool SameHandle(const Ref<T>& a, const Ref<T>& b) {
-    static_assert(std::is_trivially_copyable_v<Ref<T>> && sizeof(Ref<T>) == sizeof(void*) + 8);
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    return a.SameHandle(b);
 }
 
 // Handles found alive earlier in the current layout pass. Nothing but the pass runs during

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/Files.h"
+#include "engine/object/Debug.h"
+#include "engine/object/Exception.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Player.h"
 #include "engine/scene/SceneProbe.h"
 
@@ -166,6 +169,29 @@ TEST_F(ResourcesTest, RegisteredLoadersAndBrokenFiles) {
     EXPECT_TRUE(Debug::Contains("Broken.prefab.json"));
     EXPECT_TRUE(Debug::Contains("unknown component type 'Nope'"));
     Resources::RegisterLoader("wav", [](const AssetSource&) { return Ref<Object>(); });
+}
+
+TEST_F(ResourcesTest, TwoKindsOfOneExtensionEachLoadTheirOwn) {
+    const std::string dir = ::testing::TempDir() + "/tandem-resources-two-kinds";
+    Directory::CreateDirectory(dir + "/Resources");
+    File::WriteAllText(dir + "/Resources/Face.twokinds.json", "{}");
+    File::WriteAllText(dir + "/Resources/Odd.twokinds.json", "odd");
+    Application::SetAssetsDirectory(dir);
+    Resources::RegisterLoader("twokinds.json", [](const AssetSource& src) -> Ref<Object> {
+        if (File::ReadAllText(src.filePath) == "odd") throw FormatException(src.assetPath + ": not a text kind");
+        return Object::CreateObject<TextAsset>();
+    }, &TextAsset::StaticType());
+    Resources::RegisterLoader("twokinds.json", [](const AssetSource&) -> Ref<Object> {
+        return Object::CreateObject<Texture2D>(1, 1);
+    }, &Texture2D::StaticType());
+    EXPECT_TRUE(Resources::Load<TextAsset>("Face"));
+    EXPECT_TRUE(Resources::Load<Texture2D>("Face"));
+    EXPECT_NE(Resources::Load<TextAsset>("Face").get(), nullptr);
+    // Untyped: the first kind that reads the file.
+    EXPECT_TRUE(Resources::Load("Face")->GetType().IsA(TextAsset::StaticType()));
+    EXPECT_TRUE(Resources::Load("Odd")->GetType().IsA(Texture2D::StaticType()));
+    EXPECT_FALSE(Resources::Load<TextAsset>("Odd"));
+    EXPECT_TRUE(Debug::Contains("not a text kind"));
 }
 
 }  // namespace

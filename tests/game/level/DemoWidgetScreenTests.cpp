@@ -47,10 +47,10 @@ protected:
 TEST_F(DemoWidgetScreenTest, TheButtonCountsClicksAndTheSliderShowsItsValue) {
     EXPECT_EQ(TextOf("Title"), "Widget kit");
     EXPECT_EQ(TextOf("Value"), "Volume 50%");
-    // The panel sits in the top-right corner of the screen.
+    // The panel sits in the bottom-right corner of the screen, clear of the menu canvas.
     const Vector2 button = CentreOf("Button");
     EXPECT_GT(button.x, 1280 - 300);
-    EXPECT_GT(button.y, 720 - 220);
+    EXPECT_LT(button.y, 220);
     for (int i = 0; i < 2; ++i) {
         input->MoveMouse(button);
         input->Press(KeyCode::Mouse0);

@@ -70,7 +70,9 @@ TEST_F(WidgetAssetsTest, BrokenFilesGiveNoAssetAndAnErrorNamingTheFile) {
         Write(c.name, c.text);
         const std::string path = std::string("ui/") + std::string(c.name).substr(0, 1);
         Debug::ClearEntries();
-        EXPECT_FALSE(Resources::Load(path)) << c.name;
+        // The canvas UI reads "*.font.json" too, so a widget font is asked for by its kind.
+        const bool font = std::string(c.name).find(".font.") != std::string::npos;
+        EXPECT_FALSE(font ? Resources::Load(path, UIFont::StaticType()) : Resources::Load(path)) << c.name;
         EXPECT_TRUE(Debug::Contains(c.name)) << c.name;
     }
 }
