@@ -227,21 +227,29 @@ void Runtime::RunPendingStarts() {
 }
 
 void Runtime::RunList(ListId l) {
+    // The message is chosen once per pass, not once per component.
+    switch (l) {
+        case kFixedUpdate: RunPass<&Component::FixedUpdate>(l); break;
+        case kUpdate: RunPass<&Component::Update>(l); break;
+        case kLateUpdate: RunPass<&Component::LateUpdate>(l); break;
+        case kOnGUI: RunPass<&Component::OnGUI>(l); break;
+        default: break;
+    }
+}
+
+template <void (Component::*Message)()>
+void Runtime::RunPass(ListId l) {
     auto& list = lists_[l];
     const size_t n = list.size();  // components joining now wait for the next pass
-    // Leaving components leave holes; the list closes them once no pass walks it.
+    // Leaving components leave holes; the list closes them once no pass walks it. A handler may
+    // make components join (the vector may move) or reset the runtime (the list empties), so
+    // each step reads the list again; that is one load, against the call it guards.
     ++listDepth_[l];
     for (size_t i = 0; i < n && i < list.size(); ++i) {
         Component* c = list[i];
         if (!c) continue;
         try {
-            switch (l) {
-                case kFixedUpdate: c->FixedUpdate(); break;
-                case kUpdate: c->Update(); break;
-                case kLateUpdate: c->LateUpdate(); break;
-                case kOnGUI: c->OnGUI(); break;
-                default: break;
-            }
+            (c->*Message)();
         } catch (const std::exception& e) {
             LogFault(c, e);
         }

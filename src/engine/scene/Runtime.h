@@ -201,6 +201,8 @@ private:
     void JoinList(Component* c, ListId l);
     void Leave(Component* c);
     void Compact(ListId l);
+    template <void (Component::*Message)()>
+    void RunPass(ListId l);
     void DestroyGameObject(GameObject* go);
     void DestroyComponent(Component* c);
     void Plan(CoroutineRun& run);
