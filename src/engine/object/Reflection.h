@@ -7,6 +7,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -271,10 +272,20 @@ struct MethodEntry {
 };
 struct MethodTable {
     std::vector<MethodEntry> methods;
+    // The first method of each name, once the table is complete (BuildIndex).
+    std::unordered_map<std::string_view, const MethodEntry*> byName;
+    void BuildIndex() {
+        byName.clear();
+        for (const auto& m : methods) byName.emplace(m.name, &m);
+    }
     const MethodEntry* Find(const std::string& n) const {
-        for (const auto& m : methods)
-            if (m.name == n) return &m;
-        return nullptr;
+        if (byName.empty()) {
+            for (const auto& m : methods)
+                if (m.name == n) return &m;
+            return nullptr;
+        }
+        const auto it = byName.find(std::string_view(n));
+        return it == byName.end() ? nullptr : it->second;
     }
 };
 
