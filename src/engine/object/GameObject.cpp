@@ -164,8 +164,11 @@ bool Deliver(GameObject* go, const std::string& method, const std::any& value) {
     Receiver inlineReceivers[kInline];
     std::vector<Receiver> moreReceivers;
     size_t count = 0;
+    const size_t hash = MethodTable::Hash(method);
     for (Component* c : go->components_()) {
-        const MethodEntry* m = Reflection::Methods(*c).Find(method);
+        const TypeInfo& type = c->GetType();
+        const MethodTable& table = type.methods ? *type.methods : Reflection::Methods(*c);
+        const MethodEntry* m = table.Find(method, hash);
         // Only a receiver is cast: the hashed lookup turns the others away first.
         if (!m || !dynamic_cast<MonoBehaviour*>(c)) continue;
         if (count < kInline) inlineReceivers[count] = {Ref<Component>(c), m};

@@ -272,21 +272,46 @@ struct MethodEntry {
 };
 struct MethodTable {
     std::vector<MethodEntry> methods;
-    // The first method of each name, once the table is complete (BuildIndex).
-    std::unordered_map<std::string_view, const MethodEntry*> byName;
+
+    // A message hashes its name once and looks it up in each component's table with that hash.
+    static size_t Hash(std::string_view name) { return std::hash<std::string_view>{}(name); }
+    // Indexes the first method of each name, once the table is complete; until then Find scans.
     void BuildIndex() {
-        byName.clear();
-        for (const auto& m : methods) byName.emplace(m.name, &m);
+        size_t capacity = 2;
+        while (capacity < methods.size() * 2) capacity <<= 1;  // at most half full: probes end
+        index.assign(capacity, IndexSlot{});
+        for (const auto& m : methods) {
+            const size_t h = Hash(m.name);
+            for (size_t i = h & (capacity - 1);; i = (i + 1) & (capacity - 1)) {
+                if (!index[i].entry) {
+                    index[i] = {h, &m};
+                    break;
+                }
+                if (index[i].hash == h && index[i].entry->name == m.name) break;  // the first keeps the name
+            }
+        }
     }
-    const MethodEntry* Find(const std::string& n) const {
-        if (byName.empty()) {
+    const MethodEntry* Find(std::string_view n, size_t hash) const {
+        if (index.empty()) {
             for (const auto& m : methods)
                 if (m.name == n) return &m;
             return nullptr;
         }
-        const auto it = byName.find(std::string_view(n));
-        return it == byName.end() ? nullptr : it->second;
+        const size_t mask = index.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            const IndexSlot& s = index[i];
+            if (!s.entry) return nullptr;
+            if (s.hash == hash && s.entry->name == n) return s.entry;
+        }
     }
+    const MethodEntry* Find(const std::string& n) const { return Find(n, Hash(n)); }
+
+private:
+    struct IndexSlot {
+        size_t hash = 0;
+        const MethodEntry* entry = nullptr;
+    };
+    std::vector<IndexSlot> index;  // open addressing by hash; empty until BuildIndex
 };
 
 namespace detail {
