@@ -58,7 +58,7 @@ public:
 
     // The first entry that is a TManager (its class or a subclass); null, with a warning, when none is.
     // Each type's answer is found once and kept until the list changes (the game asks for
-    // managers many times per frame).
+    // managers many times per frame). Main thread only, like the managers themselves.
     template <class TManager>
     TManager* Get() const {
         const std::size_t index = TypeIndex<TManager>();
@@ -74,9 +74,11 @@ public:
                 }
             }
         }
-        if (slot.found == nullptr)
+        // Read before logging: the log may look managers up too, moving the slots.
+        auto* found = static_cast<TManager*>(slot.found);
+        if (found == nullptr)
             DebugLog::Log(std::string("ManagerList: no manager of type ") + typeid(TManager).name());
-        return static_cast<TManager*>(slot.found);
+        return found;
     }
 
     // Forward passes re-read the count, so an entry added by a hook is visited in the same pass.
