@@ -14,7 +14,9 @@ else
     cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTANDEM_BENCH=ON >/dev/null
     nice cmake --build build/bench --target tandem_bench -j 4
     out="build/bench/results.json"
-    ./build/bench/tandem_bench --benchmark_repetitions="$reps" --benchmark_out="$out" \
+    # Interleaved repetitions, so a load change on the machine hits both sides of a pair alike.
+    ./build/bench/tandem_bench --benchmark_repetitions="$reps" --benchmark_enable_random_interleaving=true \
+        --benchmark_out="$out" \
         --benchmark_out_format=json "$@" >/dev/null
 fi
 python3 - "$out" <<'PY'
