@@ -13,7 +13,8 @@ namespace engine {
 namespace {
 struct StaticHook {
     int priority;
-    std::function<void()> fn;
+    // Shared, so a pass holds a hook it calls with a count rather than a copy of its function.
+    std::shared_ptr<const std::function<void()>> fn;
 };
 std::vector<StaticHook>* staticHooks() {
     static std::vector<StaticHook> hooks[int(FramePhase::Count)];
@@ -644,15 +645,15 @@ void Runtime::AddStaticHook(FramePhase phase, int priority, std::function<void()
     auto& list = staticHooks()[int(phase)];
     auto at = std::upper_bound(list.begin(), list.end(), priority,
                                [](int p, const StaticHook& h) { return p < h.priority; });
-    list.insert(at, {priority, std::move(fn)});
+    list.insert(at, {priority, std::make_shared<const std::function<void()>>(std::move(fn))});
 }
 
 void Runtime::RunHooks(FramePhase phase) {
-    // Indexes and copies: a hook may add another, moving the list.
+    // Indexes and holds: a hook may add another, moving the list.
     auto& statics = staticHooks()[int(phase)];
     for (size_t i = 0; i < statics.size(); ++i) {
-        std::function<void()> fn = statics[i].fn;
-        Guarded(nullptr, fn);
+        const std::shared_ptr<const std::function<void()>> fn = statics[i].fn;
+        Guarded(nullptr, *fn);
     }
     auto& list = hooks_[int(phase)];
     for (size_t i = 0; i < list.size(); ++i) {
