@@ -1,5 +1,10 @@
+// Invoking a delegate's handlers, each beside a plain baseline making the same calls on the
+// same data: bound members against a vector of (object, member) pairs, lambdas against a vector
+// of std::function.
 #include <benchmark/benchmark.h>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/object/Delegate.h"
@@ -25,6 +30,20 @@ void BM_DelegateInvokeMembers(benchmark::State& state) {
 }
 BENCHMARK(BM_DelegateInvokeMembers)->Arg(1)->Arg(10);
 
+void BM_PlainInvokeMembers(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    std::vector<Listener> listeners(static_cast<std::size_t>(count));
+    std::vector<std::pair<Listener*, void (Listener::*)(int)>> calls;
+    for (Listener& l : listeners) calls.emplace_back(&l, &Listener::OnValue);
+    benchmark::DoNotOptimize(calls.data());
+    for (auto _ : state) {
+        for (auto& [object, member] : calls) (object->*member)(1);
+        benchmark::DoNotOptimize(listeners.data());
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_PlainInvokeMembers)->Arg(1)->Arg(10);
+
 void BM_DelegateInvokeLambdas(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     int total = 0;
@@ -37,5 +56,18 @@ void BM_DelegateInvokeLambdas(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_DelegateInvokeLambdas)->Arg(1)->Arg(10);
+
+void BM_PlainInvokeLambdas(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    int total = 0;
+    std::vector<std::function<void(int)>> calls;
+    for (int i = 0; i < count; ++i) calls.emplace_back([&total](int v) { total += v; });
+    for (auto _ : state) {
+        for (auto& call : calls) call(1);
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_PlainInvokeLambdas)->Arg(1)->Arg(10);
 
 }  // namespace

@@ -29,14 +29,24 @@ void BM_Vector3AddNormalizeCross(benchmark::State& state) {
 }
 BENCHMARK(BM_Vector3AddNormalizeCross);
 
+std::vector<Quaternion> SomeRotations(size_t n) {
+    Random::InitState(7);
+    std::vector<Quaternion> q(n);
+    for (auto& x : q) x = Quaternion::Euler(Random::Range(-180.0f, 180.0f), Random::Range(-180.0f, 180.0f), Random::Range(-180.0f, 180.0f));
+    return q;
+}
+
+// Each iteration multiplies a different pair, so the product cannot be lifted out of the loop.
 void BM_QuaternionMultiplyAndRotate(benchmark::State& state) {
-    const Quaternion a = Quaternion::Euler(10, 20, 30), b = Quaternion::Euler(-40, 5, 70);
-    Vector3 v(1, 2, 3);
+    const auto qs = SomeRotations(1024);
+    const auto vs = SomeVectors(1024);
+    size_t i = 0;
     for (auto _ : state) {
-        Quaternion q = a * b;
+        const Quaternion q = qs[i & 1023] * qs[(i + 7) & 1023];
         benchmark::DoNotOptimize(q);
-        v = q * v;
+        Vector3 v = q * vs[i & 1023];
         benchmark::DoNotOptimize(v);
+        ++i;
     }
 }
 BENCHMARK(BM_QuaternionMultiplyAndRotate);

@@ -1,4 +1,5 @@
-// Scene loading and prefab instantiation, each beside parsing the same JSON text alone.
+// Scene loading beside parsing the same JSON text alone, and prefab instantiation beside both
+// parsing and loading the same objects from their text.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -88,15 +89,19 @@ void BM_SceneParseOnly10k(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneParseOnly10k)->Unit(benchmark::kMillisecond);
 
-void BM_PrefabInstantiate50x1000(benchmark::State& state) {
-    const std::string text = MakeSceneText(50);
-    // A prefab has one root: hang the five groups of ten under one root object.
-    std::string prefab = text;
+// A prefab of 51 objects: the five groups of ten of MakeSceneText(50) under one root object.
+std::string MakePrefabText() {
+    std::string prefab = MakeSceneText(50);
     prefab.replace(prefab.find("{\"objects\": [\n"), 14, "{\"objects\": [\n{\"id\": 0, \"name\": \"Root\"},\n");
     for (int root = 1; root <= 50; root += 10) {
         const std::string head = "{\"id\": " + std::to_string(root) + ", \"name\": \"Object " + std::to_string(root) + "\"";
         prefab.replace(prefab.find(head), head.size(), head + ", \"parent\": 0");
     }
+    return prefab;
+}
+
+void BM_PrefabInstantiate50x1000(benchmark::State& state) {
+    const std::string prefab = MakePrefabText();
     Player player;
     Ref<GameObject> tmpl = Prefabs::LoadTemplate(prefab, "bench.prefab.json");
     std::vector<Ref<GameObject>> copies;
@@ -111,8 +116,27 @@ void BM_PrefabInstantiate50x1000(benchmark::State& state) {
 }
 BENCHMARK(BM_PrefabInstantiate50x1000)->Unit(benchmark::kMillisecond);
 
+// The same 51 objects, 1000 times, loaded from the prefab's text as a scene.
+void BM_PrefabLoad50x1000(benchmark::State& state) {
+    const std::string prefab = MakePrefabText();
+    Player player;
+    std::vector<Ref<GameObject>> roots;
+    roots.reserve(1000);
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; ++i) {
+            BuiltContent built = SceneFile::Load(prefab, "bench.prefab.json");
+            roots.insert(roots.end(), built.roots.begin(), built.roots.end());
+        }
+        state.PauseTiming();
+        DestroyAll(roots);
+        roots.clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PrefabLoad50x1000)->Unit(benchmark::kMillisecond);
+
 void BM_PrefabParseOnly50x1000(benchmark::State& state) {
-    const std::string text = MakeSceneText(51);
+    const std::string text = MakePrefabText();
     for (auto _ : state)
         for (int i = 0; i < 1000; ++i) benchmark::DoNotOptimize(Json::parse(text));
 }

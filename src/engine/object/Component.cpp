@@ -13,7 +13,7 @@ TypeInfo MakeBaseType(const char* name, const TypeInfo& base) {
     TypeInfo t;
     t.name = name;
     t.fullName = std::string("engine.") + name;
-    t.base = &base;
+    t.SetBase(base);
     t.isComponent = true;
     return t;
 }

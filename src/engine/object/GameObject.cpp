@@ -15,7 +15,7 @@ const TypeInfo& GameObject::StaticType() {
         TypeInfo t;
         t.name = "GameObject";
         t.fullName = "engine.GameObject";
-        t.base = &Object::StaticType();
+        t.SetBase(Object::StaticType());
         return t;
     }();
     return info;
@@ -153,14 +153,34 @@ void GameObject::CollectInParents(const TypeInfo& type, bool includeInactive, st
 
 namespace {
 // Calls `method` on every behaviour of `go` that registered it; true if any did.
+// The receivers are taken before any is called (a handler may add, remove or destroy
+// components); most objects have few, so they are kept on the stack.
+struct Receiver {
+    Ref<Component> component;
+    const MethodEntry* method = nullptr;
+};
 bool Deliver(GameObject* go, const std::string& method, const std::any& value) {
+    constexpr size_t kInline = 8;
+    Receiver inlineReceivers[kInline];
+    std::vector<Receiver> moreReceivers;
+    size_t count = 0;
+    const size_t hash = MethodTable::Hash(method);
+    for (Component* c : go->components_()) {
+        const TypeInfo& type = c->GetType();
+        const MethodTable& table = type.methods ? *type.methods : Reflection::Methods(*c);
+        const MethodEntry* m = table.Find(method, hash);
+        // Only a receiver is cast: the hashed lookup turns the others away first.
+        if (!m || !dynamic_cast<MonoBehaviour*>(c)) continue;
+        if (count < kInline) inlineReceivers[count] = {Ref<Component>(c), m};
+        else moreReceivers.push_back({Ref<Component>(c), m});
+        ++count;
+    }
     bool found = false;
-    std::vector<Ref<Component>> comps(go->components_().begin(), go->components_().end());
-    for (auto& ref : comps) {
-        Component* c = ref.get();
-        if (!c || !dynamic_cast<MonoBehaviour*>(c)) continue;
-        const MethodEntry* m = Reflection::Methods(*c).Find(method);
-        if (!m) continue;
+    for (size_t i = 0; i < count; ++i) {
+        const Receiver& r = i < kInline ? inlineReceivers[i] : moreReceivers[i - kInline];
+        Component* c = r.component.get();
+        if (!c) continue;
+        const MethodEntry* m = r.method;
         found = true;
         Runtime::Guarded(c, [&] {
             const std::any* arg = value.has_value() ? &value : nullptr;

@@ -54,16 +54,12 @@ void Object::DontDestroyOnLoad(const Ref<Object>& obj) {
 
 // ---- registry ----------------------------------------------------------------------------
 
-namespace {
-// Set once the slot table is being destroyed at exit: Refs that die after it (statics, members
-// of the objects it frees) have nothing left to count in.
-bool registryClosed = false;
-}  // namespace
-
 std::vector<ObjectRegistry::Slot>& ObjectRegistry::slots() {
     struct Table {
         std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 stays empty so that {0, 0} never names an object
-        ~Table() { registryClosed = true; }
+        Table() { view_ = {slots.data(), slots.size()}; }
+        // Closed before the slots go: the objects they free may still drop Refs.
+        ~Table() { view_ = {nullptr, 0}; }
     };
     static Table t;
     return t.slots;
@@ -83,6 +79,7 @@ Object* ObjectRegistry::Adopt(std::unique_ptr<Object> obj) {
     } else {
         index = uint32_t(s.size());
         s.emplace_back();
+        view_ = {s.data(), s.size()};
     }
     Object* raw = obj.get();
     raw->slot = index;
@@ -109,18 +106,6 @@ uint32_t ObjectRegistry::HoldCount(const Object* obj) {
     if (!obj || obj->slot >= s.size()) return 0;
     const Slot& e = s[obj->slot];
     return e.generation == obj->generation && e.object.get() == obj ? e.holds : 0;
-}
-
-void ObjectRegistry::AddHold_(uint32_t slot, uint32_t generation) {
-    if (registryClosed) return;
-    auto& s = slots();
-    if (slot < s.size() && s[slot].generation == generation) ++s[slot].holds;
-}
-
-void ObjectRegistry::DropHold_(uint32_t slot, uint32_t generation) {
-    if (registryClosed) return;
-    auto& s = slots();
-    if (slot < s.size() && s[slot].generation == generation && s[slot].holds > 0) --s[slot].holds;
 }
 
 size_t ObjectRegistry::LiveCount() {

@@ -121,9 +121,8 @@ class ObjectRegistry {
 public:
     static Object* Adopt(std::unique_ptr<Object> obj);
     static Object* Get(uint32_t slot, uint32_t generation) {
-        auto& s = slots();
-        if (slot >= s.size()) return nullptr;
-        const Slot& e = s[slot];
+        if (slot >= view_.size) return nullptr;
+        const Slot& e = view_.data[slot];
         return e.generation == generation ? e.object.get() : nullptr;
     }
     // Frees the object now; callers have already delivered its messages.
@@ -131,9 +130,17 @@ public:
     static size_t LiveCount();
     // How many live Refs name the object (the asset sweep frees only what nothing holds).
     static uint32_t HoldCount(const Object* obj);
-    // Ref bookkeeping; a stale generation is ignored.
-    static void AddHold_(uint32_t slot, uint32_t generation);
-    static void DropHold_(uint32_t slot, uint32_t generation);
+    // Ref bookkeeping, inline since every Ref copy and destruction does it; a stale
+    // generation is ignored.
+    static void AddHold_(uint32_t slot, uint32_t generation) {
+        if (slot < view_.size && view_.data[slot].generation == generation) ++view_.data[slot].holds;
+    }
+    static void DropHold_(uint32_t slot, uint32_t generation) {
+        if (slot < view_.size) {
+            Slot& e = view_.data[slot];
+            if (e.generation == generation && e.holds > 0) --e.holds;
+        }
+    }
     template <class F>
     static void ForEach(F&& f) {
         auto& s = slots();
@@ -149,6 +156,15 @@ private:
     };
     static std::vector<Slot>& slots();
     static std::vector<uint32_t>& freeSlots();
+    // The slot table as the inline paths read it, updated whenever the table grows. Empty
+    // before the table exists and once it is destroyed at exit, so Refs that outlive it (statics,
+    // members of the objects it frees) find nothing to count in. Constant-initialised, so it is
+    // valid however early a Ref is used.
+    struct View {
+        Slot* data;
+        size_t size;
+    };
+    static inline View view_ = {nullptr, 0};
 };
 
 namespace detail {

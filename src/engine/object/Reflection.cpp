@@ -151,6 +151,7 @@ const MethodTable& Reflection::Methods(Object& obj) {
         obj.Reflect(c);
         auto& slot = tables[&type];
         slot = std::make_unique<MethodTable>(std::move(c.table));
+        slot->BuildIndex();
         type.methods = slot.get();
     }
     return *type.methods;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -274,11 +275,46 @@ struct MethodEntry {
 };
 struct MethodTable {
     std::vector<MethodEntry> methods;
-    const MethodEntry* Find(const std::string& n) const {
-        for (const auto& m : methods)
-            if (m.name == n) return &m;
-        return nullptr;
+
+    // A message hashes its name once and looks it up in each component's table with that hash.
+    static size_t Hash(std::string_view name) { return std::hash<std::string_view>{}(name); }
+    // Indexes the first method of each name, once the table is complete; until then Find scans.
+    void BuildIndex() {
+        size_t capacity = 2;
+        while (capacity < methods.size() * 2) capacity <<= 1;  // at most half full: probes end
+        index.assign(capacity, IndexSlot{});
+        for (const auto& m : methods) {
+            const size_t h = Hash(m.name);
+            for (size_t i = h & (capacity - 1);; i = (i + 1) & (capacity - 1)) {
+                if (!index[i].entry) {
+                    index[i] = {h, &m};
+                    break;
+                }
+                if (index[i].hash == h && index[i].entry->name == m.name) break;  // the first keeps the name
+            }
+        }
     }
+    const MethodEntry* Find(std::string_view n, size_t hash) const {
+        if (index.empty()) {
+            for (const auto& m : methods)
+                if (m.name == n) return &m;
+            return nullptr;
+        }
+        const size_t mask = index.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            const IndexSlot& s = index[i];
+            if (!s.entry) return nullptr;
+            if (s.hash == hash && s.entry->name == n) return s.entry;
+        }
+    }
+    const MethodEntry* Find(const std::string& n) const { return Find(n, Hash(n)); }
+
+private:
+    struct IndexSlot {
+        size_t hash = 0;
+        const MethodEntry* entry = nullptr;
+    };
+    std::vector<IndexSlot> index;  // open addressing by hash; empty until BuildIndex
 };
 
 namespace detail {

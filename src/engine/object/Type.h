@@ -1,6 +1,7 @@
 #pragma once
 // Runtime type information for engine objects: names, base chain, factories and the
 // per-type mask of engine messages a class overrides (so the frame calls only those).
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -56,12 +57,32 @@ struct TypeInfo {
     std::string name;      // short class name ("Transform")
     std::string fullName;  // namespace-qualified ("engine.Transform")
     const TypeInfo* base = nullptr;
+    // Every base from the root down to `base`: a type at depth d is ancestors[d] of each type
+    // below it, so IsA is one compare however deep the class tree is. Set with SetBase.
+    std::vector<const TypeInfo*> ancestors;
     std::function<Object*()> factory;  // null for abstract types
     uint64_t messageMask = 0;
     bool isComponent = false;
     mutable const MethodTable* methods = nullptr;  // filled on first call by name
 
+    // Walks the bases rather than copying theirs, so a base whose own base was set by hand
+    // still gives the whole chain.
+    void SetBase(const TypeInfo& b) {
+        base = &b;
+        ancestors.clear();
+        for (const TypeInfo* t = &b; t; t = t->base) ancestors.push_back(t);
+        std::reverse(ancestors.begin(), ancestors.end());
+    }
     bool IsA(const TypeInfo& other) const {
+        if (&other == this) return true;
+        // A base set without SetBase leaves no ancestors to index.
+        if ((base && ancestors.empty()) || (other.base && other.ancestors.empty())) return IsAByWalk(other);
+        const size_t depth = other.ancestors.size();
+        return depth < ancestors.size() && ancestors[depth] == &other;
+    }
+
+private:
+    bool IsAByWalk(const TypeInfo& other) const {
         for (const TypeInfo* t = this; t; t = t->base)
             if (t == &other) return true;
         return false;

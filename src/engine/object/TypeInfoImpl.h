@@ -17,7 +17,7 @@ TypeInfo MakeTypeInfo(const char* shortName, bool isComponent, uint64_t messageM
     TypeInfo info;
     info.name = ShortName(shortName);
     info.fullName = DottedName(QualifiedName<T>());
-    info.base = &Base::StaticType();
+    info.SetBase(Base::StaticType());
     info.isComponent = isComponent;
     // What a base class overrides is inherited, even where the base keeps it private.
     info.messageMask = messageMask | (isComponent ? Base::StaticType().messageMask : 0);

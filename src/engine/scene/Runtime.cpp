@@ -13,7 +13,8 @@ namespace engine {
 namespace {
 struct StaticHook {
     int priority;
-    std::function<void()> fn;
+    // Shared, so a pass holds a hook it calls with a count rather than a copy of its function.
+    std::shared_ptr<const std::function<void()>> fn;
 };
 std::vector<StaticHook>* staticHooks() {
     static std::vector<StaticHook> hooks[int(FramePhase::Count)];
@@ -227,21 +228,29 @@ void Runtime::RunPendingStarts() {
 }
 
 void Runtime::RunList(ListId l) {
+    // The message is chosen once per pass, not once per component.
+    switch (l) {
+        case kFixedUpdate: RunPass<&Component::FixedUpdate>(l); break;
+        case kUpdate: RunPass<&Component::Update>(l); break;
+        case kLateUpdate: RunPass<&Component::LateUpdate>(l); break;
+        case kOnGUI: RunPass<&Component::OnGUI>(l); break;
+        default: break;
+    }
+}
+
+template <void (Component::*Message)()>
+void Runtime::RunPass(ListId l) {
     auto& list = lists_[l];
     const size_t n = list.size();  // components joining now wait for the next pass
-    // Leaving components leave holes; the list closes them once no pass walks it.
+    // Leaving components leave holes; the list closes them once no pass walks it. A handler may
+    // make components join (the vector may move) or reset the runtime (the list empties), so
+    // each step reads the list again; that is one load, against the call it guards.
     ++listDepth_[l];
     for (size_t i = 0; i < n && i < list.size(); ++i) {
         Component* c = list[i];
         if (!c) continue;
         try {
-            switch (l) {
-                case kFixedUpdate: c->FixedUpdate(); break;
-                case kUpdate: c->Update(); break;
-                case kLateUpdate: c->LateUpdate(); break;
-                case kOnGUI: c->OnGUI(); break;
-                default: break;
-            }
+            (c->*Message)();
         } catch (const std::exception& e) {
             LogFault(c, e);
         }
@@ -432,10 +441,31 @@ bool Runtime::Step(CoroutineRun& run) {
     --coroutineDepth_;
     run.running = false;
     if (!alive || run.stopped) {
-        run.stopped = true;
+        StopRun(run);
         return false;
     }
     return true;
+}
+
+void Runtime::StopRun(CoroutineRun& run) {
+    run.stopped = true;
+    coroutinesUntidy_ = true;
+}
+
+void Runtime::ListRun(CoroutineRun& run) {
+    const int p = int(run.point);
+    const uint8_t bit = uint8_t(1u << p);
+    if (run.listed & ~bit) coroutinesUntidy_ = true;  // the entry it leaves is now stale
+    if (run.listed & bit) return;  // still listed there, in its place
+    run.listed |= bit;
+    if (coroutineDepth_ > 0) {
+        joining_[p].push_back(&run);
+        return;
+    }
+    auto& list = waiting_[p];
+    const auto at = std::upper_bound(list.begin(), list.end(), run.id,
+                                     [](uint64_t id, const CoroutineRun* r) { return id < r->id; });
+    list.insert(at, &run);
 }
 
 void Runtime::Plan(CoroutineRun& run) {
@@ -465,25 +495,33 @@ void Runtime::Plan(CoroutineRun& run) {
             run.point = ResumePoint::AfterUpdate;
             break;
     }
+    ListRun(run);
+}
+
+Runtime::CoroutineRun* Runtime::FindRun(uint64_t id) const {
+    const auto it = std::lower_bound(coroutines_.begin(), coroutines_.end(), id,
+                                     [](const std::unique_ptr<CoroutineRun>& r, uint64_t v) { return r->id < v; });
+    return it != coroutines_.end() && (*it)->id == id ? it->get() : nullptr;
 }
 
 bool Runtime::IsCoroutineRunning(uint64_t id) const {
-    for (const auto& r : coroutines_)
-        if (r->id == id) return !r->stopped;
-    return false;
+    const CoroutineRun* r = FindRun(id);
+    return r && !r->stopped;
 }
 
 void Runtime::StepCoroutines(ResumePoint point) {
     const auto& t = Time::s();
-    const size_t n = coroutines_.size();
     // Predicates and bodies may stop coroutines or destroy their owners: the stopped ones are
-    // reaped after the pass, so every run seen here stays valid until then.
+    // reaped after the pass, so every run seen here stays valid until then. Runs planned meanwhile
+    // join the lists after the pass, so this one does not move.
+    const auto& list = waiting_[int(point)];
+    const size_t n = list.size();
     ++coroutineDepth_;
-    for (size_t i = 0; i < n && i < coroutines_.size(); ++i) {
-        CoroutineRun* run = coroutines_[i].get();
+    for (size_t i = 0; i < n && i < list.size(); ++i) {
+        CoroutineRun* run = list[i];
         if (run->stopped || run->running || run->point != point) continue;
         if (!run->owner) {
-            run->stopped = true;
+            StopRun(*run);
             continue;
         }
         const YieldInstruction& y = run->routine.Current();
@@ -506,7 +544,7 @@ void Runtime::StepCoroutines(ResumePoint point) {
             }
         } catch (const std::exception& e) {
             LogFault(run->owner.get(), e);
-            run->stopped = true;
+            StopRun(*run);
             continue;
         }
         if (ready && !run->stopped && run->owner && Step(*run)) Plan(*run);
@@ -517,18 +555,40 @@ void Runtime::StepCoroutines(ResumePoint point) {
 
 void Runtime::ReapCoroutines() {
     if (coroutineDepth_ > 0) return;
-    std::erase_if(coroutines_, [](const std::unique_ptr<CoroutineRun>& r) { return r->stopped && !r->running; });
+    const auto byId = [](const CoroutineRun* a, const CoroutineRun* b) { return a->id < b->id; };
+    for (int p = 0; p < kResumePoints; ++p) {
+        auto& joining = joining_[p];
+        if (joining.empty()) continue;
+        auto& list = waiting_[p];
+        std::sort(joining.begin(), joining.end(), byId);
+        const auto mid = list.insert(list.end(), joining.begin(), joining.end());
+        std::inplace_merge(list.begin(), mid, list.end(), byId);
+        joining.clear();
+    }
+    if (!coroutinesUntidy_) return;
+    coroutinesUntidy_ = false;
+    const auto freed = [](const CoroutineRun* r) { return r->stopped && !r->running; };
+    for (int p = 0; p < kResumePoints; ++p)
+        std::erase_if(waiting_[p], [&, p](CoroutineRun* r) {
+            if (freed(r)) return true;
+            if (int(r->point) == p) return false;
+            r->listed &= uint8_t(~(1u << p));  // it moved on
+            return true;
+        });
+    std::erase_if(coroutines_, [&](const std::unique_ptr<CoroutineRun>& r) {
+        if (r->stopped && r->running) coroutinesUntidy_ = true;  // reaped once its step returns
+        return freed(r.get());
+    });
 }
 
 void Runtime::StopCoroutine(MonoBehaviour* owner, uint64_t id) {
-    for (auto& r : coroutines_)
-        if (r->id == id && r->ownerPtr == owner) r->stopped = true;
+    if (CoroutineRun* r = FindRun(id); r && r->ownerPtr == owner) StopRun(*r);
     ReapCoroutines();
 }
 
 void Runtime::StopCoroutines(MonoBehaviour* owner, const std::string* name) {
     for (auto& r : coroutines_)
-        if (r->ownerPtr == owner && (!name || r->name == *name)) r->stopped = true;
+        if (r->ownerPtr == owner && (!name || r->name == *name)) StopRun(*r);
     ReapCoroutines();
 }
 
@@ -585,15 +645,15 @@ void Runtime::AddStaticHook(FramePhase phase, int priority, std::function<void()
     auto& list = staticHooks()[int(phase)];
     auto at = std::upper_bound(list.begin(), list.end(), priority,
                                [](int p, const StaticHook& h) { return p < h.priority; });
-    list.insert(at, {priority, std::move(fn)});
+    list.insert(at, {priority, std::make_shared<const std::function<void()>>(std::move(fn))});
 }
 
 void Runtime::RunHooks(FramePhase phase) {
-    // Indexes and copies: a hook may add another, moving the list.
+    // Indexes and holds: a hook may add another, moving the list.
     auto& statics = staticHooks()[int(phase)];
     for (size_t i = 0; i < statics.size(); ++i) {
-        std::function<void()> fn = statics[i].fn;
-        Guarded(nullptr, fn);
+        const std::shared_ptr<const std::function<void()>> fn = statics[i].fn;
+        Guarded(nullptr, *fn);
     }
     auto& list = hooks_[int(phase)];
     for (size_t i = 0; i < list.size(); ++i) {
@@ -622,6 +682,9 @@ void Runtime::Reset() {
     startQueue_.clear();
     destroyQueue_.clear();
     timedDestroys_.clear();
+    for (auto& l : waiting_) l.clear();
+    for (auto& l : joining_) l.clear();
+    coroutinesUntidy_ = false;
     coroutines_.clear();
     invokes_.clear();
     for (auto& h : hooks_) h.clear();

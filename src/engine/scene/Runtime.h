@@ -178,6 +178,7 @@ private:
         bool realtime = false;
         bool stopped = false;
         bool running = false;
+        uint8_t listed = 0;  // a bit per resume point whose list holds this run (perhaps stale)
     };
     struct InvokeEntry {
         uint64_t id;
@@ -201,11 +202,17 @@ private:
     void JoinList(Component* c, ListId l);
     void Leave(Component* c);
     void Compact(ListId l);
+    template <void (Component::*Message)()>
+    void RunPass(ListId l);
     void DestroyGameObject(GameObject* go);
     void DestroyComponent(Component* c);
     void Plan(CoroutineRun& run);
     bool Step(CoroutineRun& run);
+    void StopRun(CoroutineRun& run);
+    // Puts a run on the list of its resume point (later, while a pass is walking the lists).
+    void ListRun(CoroutineRun& run);
     void ReapCoroutines();
+    CoroutineRun* FindRun(uint64_t id) const;
 
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> dontDestroy_;
@@ -219,7 +226,14 @@ private:
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<TimedDestroy> timedDestroys_;
 
-    std::vector<std::unique_ptr<CoroutineRun>> coroutines_;
+    static constexpr int kResumePoints = 3;
+    std::vector<std::unique_ptr<CoroutineRun>> coroutines_;  // owner, in start (id) order
+    // The runs waiting at each resume point, in start order, so a pass walks only its own. A run
+    // that moved on stays listed (skipped) until the lists are tidied; runs planned while a pass
+    // walks the lists join them after it.
+    std::vector<CoroutineRun*> waiting_[kResumePoints];
+    std::vector<CoroutineRun*> joining_[kResumePoints];
+    bool coroutinesUntidy_ = false;  // a run stopped or moved since the last tidy
     uint64_t nextCoroutineId_ = 1;
     int coroutineDepth_ = 0;
     std::vector<InvokeEntry> invokes_;

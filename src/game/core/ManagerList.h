@@ -26,19 +26,29 @@ public:
     T* Add(std::unique_ptr<T> entry) {
         T* raw = entry.get();
         entries_.push_back(std::move(entry));
+        typed_.clear();
         return raw;
     }
     // Removes (and destroys) the first occurrence.
     void Remove(const T* entry) {
         for (auto it = entries_.begin(); it != entries_.end(); ++it) {
             if (it->get() == entry) {
+                // Forget the lookups first: the dying manager's destructor may look others up.
+                std::unique_ptr<T> dying = std::move(*it);
                 entries_.erase(it);
+                typed_.clear();
+                dying.reset();
                 return;
             }
         }
     }
     int get_Count() const { return static_cast<int>(entries_.size()); }
-    void Clear() { entries_.clear(); }
+    void Clear() {
+        std::vector<std::unique_ptr<T>> dying = std::move(entries_);
+        entries_.clear();
+        typed_.clear();
+        dying.clear();
+    }
 
     // Null outside 0..count-1.
     T* Get(int index) const {
@@ -47,13 +57,28 @@ public:
     }
 
     // The first entry that is a TManager (its class or a subclass); null, with a warning, when none is.
+    // Each type's answer is found once and kept until the list changes (the game asks for
+    // managers many times per frame). Main thread only, like the managers themselves.
     template <class TManager>
     TManager* Get() const {
-        for (const auto& entry : entries_) {
-            if (auto* found = dynamic_cast<TManager*>(entry.get())) return found;
+        const std::size_t index = TypeIndex<TManager>();
+        if (index >= typed_.size()) typed_.resize(index + 1);
+        Lookup& slot = typed_[index];
+        if (!slot.resolved) {
+            slot.resolved = true;
+            slot.found = nullptr;
+            for (const auto& entry : entries_) {
+                if (auto* found = dynamic_cast<TManager*>(entry.get())) {
+                    slot.found = found;
+                    break;
+                }
+            }
         }
-        DebugLog::Log(std::string("ManagerList: no manager of type ") + typeid(TManager).name());
-        return nullptr;
+        // Read before logging: the log may look managers up too, moving the slots.
+        auto* found = static_cast<TManager*>(slot.found);
+        if (found == nullptr)
+            DebugLog::Log(std::string("ManagerList: no manager of type ") + typeid(TManager).name());
+        return found;
     }
 
     // Forward passes re-read the count, so an entry added by a hook is visited in the same pass.
@@ -108,7 +133,23 @@ private:
         }
     }
 
+    // A dense index per looked-up type, shared by every list.
+    static std::size_t NextTypeIndex() {
+        static std::size_t next = 0;
+        return next++;
+    }
+    template <class TManager>
+    static std::size_t TypeIndex() {
+        static const std::size_t index = NextTypeIndex();
+        return index;
+    }
+    struct Lookup {
+        void* found = nullptr;  // the TManager* of the slot's type, already cast
+        bool resolved = false;
+    };
+
     std::vector<std::unique_ptr<T>> entries_;
+    mutable std::vector<Lookup> typed_;  // by TypeIndex; empty after every change
 };
 
 }  // namespace game

@@ -115,9 +115,10 @@ void InputController::RegisterAxes() {
 }
 
 void InputController::PollButtons() {
+    if (!InputWrapper::IsInputAllowed(false)) return;
     for (int k = 0; k < keys::kJoystickButtons; ++k) {
         const int code = keys::kFirstJoystick + keys::kJoystickButtons * id_ + k;
-        if (!InputWrapper::GetKey(KeyCode(code), false)) continue;
+        if (!Input::GetKey(KeyCode(code))) continue;
         int generic = keys::kFirstJoystick + k;
         if (profile_ != nullptr) {
             const auto it = profile_->buttonMap.find(generic);
@@ -205,8 +206,9 @@ void KeyboardMouseController::RegisterAxes() {
 }
 
 void KeyboardMouseController::PollButtons() {
+    if (!InputWrapper::IsInputAllowed(false)) return;
     for (int code = 0; code <= kLastScannedKey; ++code)
-        if (InputWrapper::GetKey(KeyCode(code), false)) pressedKeys_.push_back(code);
+        if (Input::GetKey(KeyCode(code))) pressedKeys_.push_back(code);
 }
 
 void KeyboardMouseController::ApplyPlayerSettings(int playerIndex) {

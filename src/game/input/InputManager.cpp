@@ -190,9 +190,11 @@ void InputManager::RemoveAllControllers() {
 void InputManager::DetectNewControllers() { DetectJoysticks(); }
 
 void InputManager::DetectJoysticks() {
-    if (Count() > 1) return;
+    // The console gate is asked once per scan (and again after a controller joined, whose
+    // update may have opened the console), not once per key.
+    if (Count() > 1 || !InputWrapper::IsInputAllowed(false)) return;
     for (int code = kFirstScannedJoystickKey; code <= kLastScannedJoystickKey; ++code) {
-        if (!InputWrapper::GetKeyDown(KeyCode(code), false)) continue;
+        if (!Input::GetKeyDown(KeyCode(code))) continue;
         const int j = (code - 350) / 20 + 1;
         if (HasController(j)) continue;
         const std::vector<std::string> names = Input::GetJoystickNames();
@@ -204,6 +206,7 @@ void InputManager::DetectJoysticks() {
         AddController(std::move(made));
         // The manager may refuse it; only a controller that joined is updated.
         if (FindControllerById(j) == c) c->Update();
+        if (!InputWrapper::IsInputAllowed(false)) return;
     }
 }
 
@@ -222,11 +225,12 @@ bool InputManager::TypingKeyWentDown() {
         KeyCode::LeftWindows,  KeyCode::RightWindows, KeyCode::LeftCommand, KeyCode::RightCommand,
         KeyCode::LeftControl,  KeyCode::RightControl, KeyCode::Tab,
     };
+    if (!InputWrapper::IsInputAllowed(false)) return false;
     for (KeyCode k : kModifiers)
-        if (InputWrapper::GetKey(k, false)) return false;
-    if (InputWrapper::GetKeyDown(KeyCode::Space, false)) return true;
+        if (Input::GetKey(k)) return false;
+    if (Input::GetKeyDown(KeyCode::Space)) return true;
     for (int code = static_cast<int>(KeyCode::A); code <= static_cast<int>(KeyCode::Z); ++code)
-        if (InputWrapper::GetKeyDown(KeyCode(code), false)) return true;
+        if (Input::GetKeyDown(KeyCode(code))) return true;
     return false;
 }
 

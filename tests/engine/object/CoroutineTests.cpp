@@ -188,3 +188,55 @@ TEST_F(CoroutineTest, InvokeAndInvokeRepeating) {
     Step();
     EXPECT_TRUE(Debug::Contains("Nope couldn't be called"));
 }
+
+namespace {
+class Relay : public MonoBehaviour {
+    ENGINE_COMPONENT(Relay, MonoBehaviour)
+public:
+    std::vector<std::string> log;
+    Coroutine Alternates() {  // between the update and end-of-frame resume points
+        for (;;) {
+            log.push_back("A");
+            co_await NextFrame();
+            log.push_back("A'");
+            co_await WaitForEndOfFrame();
+        }
+    }
+    Coroutine AtEndOfFrame(std::string tag) {
+        for (;;) {
+            log.push_back(tag);
+            co_await WaitForEndOfFrame();
+        }
+    }
+    Coroutine EveryFrame(std::string tag) {
+        for (;;) {
+            log.push_back(tag);
+            co_await NextFrame();
+        }
+    }
+    Coroutine AfterOther(CoroutineHandle other) {
+        co_await other;
+        log.push_back("after C");
+    }
+};
+}  // namespace
+
+// Each resume point resumes its coroutines in start order, also those that came from another
+// point, and a wait on a coroutine ends once that one is stopped.
+TEST_F(CoroutineTest, ResumePointsKeepStartOrderAsCoroutinesMoveBetweenThem) {
+    auto r = GameObject::Create("a")->AddComponent<Relay>();
+    r->StartCoroutine(r->Alternates());
+    r->StartCoroutine(r->AtEndOfFrame("B"));
+    CoroutineHandle c = r->StartCoroutine(r->EveryFrame("C"));
+    r->StartCoroutine(r->AfterOther(c));
+    EXPECT_EQ(r->log, (std::vector<std::string>{"A", "B", "C"}));
+    for (int frame = 1; frame <= 3; ++frame) {
+        r->log.clear();
+        Step();
+        EXPECT_EQ(r->log, (std::vector<std::string>{"A'", "C", "A", "B"})) << "frame " << frame;
+    }
+    r->StopCoroutine(c);
+    r->log.clear();
+    Step();
+    EXPECT_EQ(r->log, (std::vector<std::string>{"A'", "after C", "A", "B"}));
+}

@@ -157,3 +157,23 @@ TEST_F(ReflectionTest, SwitchesWrittenByReflectionActLikeTheirSetters) {
     EXPECT_EQ(Reflection::GetField(*s, "m_Enabled"), Json(true));
     EXPECT_EQ(Reflection::GetField(*child, "m_IsActive"), Json(true));
 }
+
+// The by-name index of a type's methods: every name found, the first of a repeated name wins,
+// unknown names and empty tables find nothing, before and after indexing.
+TEST(MethodTableTest, FindsEachNameOnceIndexedAndBefore) {
+    for (int count : {0, 1, 2, 7, 33}) {
+        MethodTable table;
+        for (int i = 0; i < count; ++i) table.methods.push_back({"m" + std::to_string(i), i});
+        if (count > 3) table.methods.push_back({"m3", 99});  // a repeat of a name
+        for (bool indexed : {false, true}) {
+            if (indexed) table.BuildIndex();
+            for (int i = 0; i < count; ++i) {
+                const MethodEntry* m = table.Find("m" + std::to_string(i));
+                ASSERT_NE(m, nullptr) << count << " methods, m" << i;
+                EXPECT_EQ(m->argCount, i);
+            }
+            EXPECT_EQ(table.Find("missing"), nullptr) << count;
+            EXPECT_EQ(table.Find(""), nullptr) << count;
+        }
+    }
+}

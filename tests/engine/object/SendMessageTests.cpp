@@ -75,3 +75,41 @@ TEST_F(SendMessageTest, WrongArgumentTypeIsLoggedNotThrown) {
     EXPECT_FLOAT_EQ(r->amount, 0.0f);
     EXPECT_EQ(Debug::CountOf(LogType::Exception), 1);
 }
+
+namespace {
+// Calls a receiver's neighbours: destroys the next one and adds another receiver.
+class Meddler : public MonoBehaviour {
+    ENGINE_COMPONENT(Meddler, MonoBehaviour)
+public:
+    void Reflect(Reflector& r) override {
+        MonoBehaviour::Reflect(r);
+        r.Method("Hit", &Meddler::Hit);
+    }
+    void Hit() {
+        ++hits;
+        const auto all = gameObject()->GetComponents<Receiver>();
+        if (!all.empty()) Object::DestroyImmediate(all.back());
+        gameObject()->AddComponent<Receiver>();
+    }
+    int hits = 0;
+};
+}  // namespace
+
+// The receivers are taken before the first call, however many there are: one destroyed by an
+// earlier receiver is skipped, one added meanwhile waits for the next message.
+TEST_F(SendMessageTest, ReceiversAreTakenBeforeTheFirstCall) {
+    for (int count : {1, 8, 9, 20}) {
+        auto go = GameObject::Create("many");
+        auto meddler = go->AddComponent<Meddler>();
+        std::vector<Ref<Receiver>> receivers;
+        for (int i = 0; i < count; ++i) receivers.push_back(go->AddComponent<Receiver>());
+        go->SendMessage("Hit");
+        EXPECT_EQ(meddler->hits, 1);
+        for (int i = 0; i + 1 < count; ++i) EXPECT_EQ(receivers[size_t(i)]->hits, 1) << count << " receivers, #" << i;
+        EXPECT_FALSE(receivers.back()) << count;  // destroyed before its turn
+        const auto now = go->GetComponents<Receiver>();
+        ASSERT_EQ(now.size(), size_t(count));
+        EXPECT_EQ(now.back()->hits, 0) << count;  // added during the message
+        Object::DestroyImmediate(go);
+    }
+}

@@ -118,4 +118,29 @@ TEST_F(ManagerListTest, LookupsByIndexAndByClass) {
     EXPECT_EQ(list.get_Count(), 0);
 }
 
+// Typed lookups are kept between calls: every change of the list must be seen by the next one.
+TEST_F(ManagerListTest, TypedLookupsFollowEveryChangeOfTheList) {
+    struct Late : RecordingManager {
+        using RecordingManager::RecordingManager;
+    };
+    EXPECT_EQ(list.Get<Late>(), nullptr);  // a miss is not kept past an Add
+    AddThree();
+    EXPECT_EQ(list.Get<Late>(), nullptr);
+    Late* late = static_cast<Late*>(list.Add(std::make_unique<Late>(log, "late")));
+    EXPECT_EQ(list.Get<Late>(), late);
+    EXPECT_EQ(list.Get<RecordingManager>(), list.Get(0));
+    list.Remove(list.Get(0));
+    EXPECT_EQ(list.Get<RecordingManager>(), list.Get(0));  // the next one in creation order
+    list.Remove(late);
+    EXPECT_EQ(list.Get<Late>(), nullptr);
+    list.Clear();
+    EXPECT_EQ(list.Get<RecordingManager>(), nullptr);
+    // Two lists keep separate answers for the same type.
+    ManagerList<IManager> other;
+    RecordingManager* mine = static_cast<RecordingManager*>(list.Add(std::make_unique<RecordingManager>(log, "mine")));
+    RecordingManager* theirs = static_cast<RecordingManager*>(other.Add(std::make_unique<RecordingManager>(log, "theirs")));
+    EXPECT_EQ(list.Get<RecordingManager>(), mine);
+    EXPECT_EQ(other.Get<RecordingManager>(), theirs);
+}
+
 }  // namespace

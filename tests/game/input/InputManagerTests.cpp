@@ -75,6 +75,25 @@ TEST_F(InputManagerTest, JoystickButtonCreatesNamedControllerThatBecomesActive) 
     EXPECT_EQ(messages[0].id, 2);
 }
 
+// The console gate is asked once per scan: while the console is open no pad joins, and the next
+// press after it closes does.
+TEST_F(InputManagerTest, NoJoystickJoinsWhileTheConsoleIsOpen) {
+    InputManager m;
+    input->SetJoystickNames({"Pad One", "Pad Two"});
+    game::Boot();
+    game::DevConsole::get_Instance()->set_IsVisible(true);
+    input->Tap(KeyCode(375));
+    Frame(m);
+    EXPECT_EQ(m.Count(), 0);
+    game::DevConsole::get_Instance()->set_IsVisible(false);
+    Frame(m);
+    EXPECT_EQ(m.Count(), 0);  // the press went by while the console was open
+    input->Tap(KeyCode(375));
+    Frame(m);
+    ASSERT_EQ(m.Count(), 1);
+    EXPECT_EQ(m.GetController(0)->get_Id(), 2);
+}
+
 TEST_F(InputManagerTest, ScanStopsBeforeTheLastButtonOfJoystickFour) {
     input->SetJoystickNames({"A", "B", "C", "D"});
     InputManager m;

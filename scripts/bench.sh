@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (Release, build/bench), runs them with repetitions and prints each
+# benchmark's ratio to the baseline it is paired with (bench/README.md explains each pair).
+# Usage: scripts/bench.sh [repetitions] [extra benchmark arguments...]
+#        scripts/bench.sh --report RESULTS.json   (ratios of an earlier run's JSON output)
+# The machine may be shared: read the median, and the minimum as the least disturbed run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [[ "${1:-}" == "--report" ]]; then
+    out="$2"
+else
+    reps="${1:-5}"
+    shift || true
+    cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTANDEM_BENCH=ON >/dev/null
+    nice cmake --build build/bench --target tandem_bench -j 4
+    out="build/bench/results.json"
+    # Interleaved repetitions, so a load change on the machine hits both sides of a pair alike.
+    ./build/bench/tandem_bench --benchmark_repetitions="$reps" --benchmark_enable_random_interleaving=true \
+        --benchmark_out="$out" \
+        --benchmark_out_format=json "$@" >/dev/null
+fi
+python3 - "$out" <<'PY'
+import json, statistics, sys
+
+runs = {}
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if b.get("run_type") != "iteration":
+        continue
+    runs.setdefault(b["run_name"], []).append(b["real_time"] * {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b["time_unit"]])
+
+# (measured, baseline, what the ratio says); a /N suffix is added for each argument both share.
+PAIRS = [
+    ("BM_ManagerGetByClass", "BM_ManagerGetByIndex", "manager by class / by index"),
+    ("BM_FrameUpdate", "BM_PlainVirtualLoop", "frame per behaviour / plain virtual calls"),
+    ("BM_GetComponent", "BM_GetComponentPlainCast", "GetComponent / dynamic_cast scan"),
+    ("BM_RefAccess", "BM_RawPointerAccess", "Ref access / raw pointer"),
+    ("BM_RefCopy", "BM_RawPointerCopy", "Ref copy / raw pointer copy"),
+    ("BM_SendMessage", "BM_PlainMessageCall", "SendMessage / direct member call"),
+    ("BM_CoroutineFrame", "BM_PlainCoroutineLoop", "engine-resumed / hand-stepped coroutines (frame included)"),
+    ("BM_DelegateInvokeMembers", "BM_PlainInvokeMembers", "delegate / member pointers"),
+    ("BM_DelegateInvokeLambdas", "BM_PlainInvokeLambdas", "delegate / std::function"),
+    ("BM_EventDispatch", "BM_PlainHandlerLoop", "event bus / plain handler loop"),
+    ("BM_SceneLoad10k", "BM_SceneParseOnly10k", "scene load / parse only"),
+    ("BM_PrefabInstantiate50x1000", "BM_PrefabLoad50x1000", "instantiate / load the same objects"),
+    ("BM_PrefabInstantiate50x1000", "BM_PrefabParseOnly50x1000", "instantiate / parse only"),
+    ("BM_JSONObjectParse", "BM_NlohmannParse", "engine JSON / nlohmann parse"),
+    ("BM_AnimatorFrame", "BM_DispatchOnlyFrame", "animator frame / dispatch only"),
+    ("BM_EngineRaycast", "BM_BulletRaycast", "engine / Bullet raycast"),
+    ("BM_EngineRaycastAfterMove", "BM_BulletRaycastAfterMove", "engine / Bullet raycast after a move"),
+    ("BM_EngineCapsuleCast", "BM_BulletCapsuleCast", "engine / Bullet capsule cast"),
+    ("BM_EngineToggleCollider", "BM_BulletToggleObject", "engine / Bullet toggle"),
+    ("BM_EngineStepRestingBodies", "BM_BulletStepRestingBodies", "engine / Bullet resting step"),
+]
+
+def variants(name):
+    out = {}
+    for key in runs:
+        if key == name:
+            out[""] = key
+        elif key.startswith(name + "/"):
+            out[key[len(name):]] = key
+    return out
+
+print(f"{'measured / baseline':58} {'median':>8} {'min':>8}  meaning")
+for measured, baseline, meaning in PAIRS:
+    m, b = variants(measured), variants(baseline)
+    for suffix in sorted(set(m) & set(b), key=lambda s: (len(s), s)):
+        mt, bt = runs[m[suffix]], runs[b[suffix]]
+        med = statistics.median(mt) / statistics.median(bt)
+        low = min(mt) / min(bt)
+        print(f"{measured + suffix + ' / ' + baseline + suffix:58} {med:8.2f} {low:8.2f}  {meaning}")
+PY
