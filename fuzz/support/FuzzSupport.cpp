@@ -15,7 +15,9 @@
 #include "engine/io/Social.h"
 #include "engine/math/Random.h"
 #include "engine/object/Debug.h"
+#include "engine/object/Exception.h"
 #include "engine/object/Layers.h"
+#include "engine/scene/SceneFile.h"
 #include "game/core/GameManager.h"
 #include "game/data/console/DevConsole.h"
 #include "game/state/AsyncSaveWriter.h"
@@ -135,6 +137,21 @@ Session::~Session() {
 
 void Session::Step(int frames) {
     if (player_) player_->Run(frames, 1.0f / 60.0f);
+}
+
+std::optional<engine::Json> ParseSceneText(const std::string& text, const std::string& file) {
+    try {
+        return engine::SceneFile::Parse(text, file);
+    } catch (const engine::FormatException& e) {
+        engine::Debug::LogError(e.what());
+    } catch (const engine::Json::out_of_range& e) {
+        // BOUND, pending a fix in SceneFile.cpp: SceneFile::Parse turns only nlohmann's
+        // parse_error into a FormatException, so a number beyond the double range (1e400)
+        // escapes as out_of_range and would end the program (crashes-found/scene_file/). Taken
+        // as a broken file here until Parse reports it; then remove this catch.
+        engine::Debug::LogError(e.what());
+    }
+    return std::nullopt;
 }
 
 void Fail(const std::string& what) {

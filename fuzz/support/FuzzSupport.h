@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/io/Application.h"
+#include "engine/object/Reflection.h"
 #include "engine/scene/Player.h"
 
 namespace fuzz {
@@ -53,6 +54,10 @@ public:
 private:
     std::unique_ptr<engine::Player> player_;
 };
+
+// Parses scene-file text as the scene manager does; a broken file (FormatException) is logged
+// as the scene manager logs it and gives nothing.
+std::optional<engine::Json> ParseSceneText(const std::string& text, const std::string& file);
 
 // Fails the run with a message (a broken promise of a loader, not a crash of its own).
 [[noreturn]] void Fail(const std::string& what);

@@ -2,6 +2,7 @@
 // graph checks of the loader included), the systems begin and tick for a few of the slowest
 // update periods, and each system's graph is written back as scene text, which must load again.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     game::Boot();
     const std::string text(fuzz::Bytes(data, size));
     const std::string file = "scenes/Graph.scene.json";
+    const std::optional<engine::Json> doc = fuzz::ParseSceneText(text, file);
+    if (!doc) return 0;
     engine::BuiltContent built;
     try {
-        built = engine::SceneFile::Build(engine::SceneFile::Parse(text, file), file);
+        built = engine::SceneFile::Build(*doc, file);
     } catch (const engine::FormatException& e) {
         engine::Debug::LogError(e.what());  // as the scene manager reports a broken file
         return 0;

@@ -39,9 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fromText.LoadFromText(text);
     Exercise(fromText);
 
-    AsyncSaveWriter again;
-    again.LoadFromText(store.ToText());
-    fuzz::Check(again.get_Entries() == store.get_Entries(), "the text form reloads the same table");
+    // A damaged file keeps what came before the damage, which may lack the format markers; a
+    // table that passes the format check must reload as it is.
+    if (store.Validate()) {
+        AsyncSaveWriter again;
+        again.LoadFromText(store.ToText());
+        fuzz::Check(again.get_Entries() == store.get_Entries(), "the text form reloads the same table");
+    }
 
     store.Set("fuzz", std::string("written"));
     store.Save();

@@ -2,6 +2,7 @@
 // unload (destroy the roots and let the frame end). A broken file must end as the documented
 // FormatException, with nothing half-built left behind.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/object/Debug.h"
@@ -15,9 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Session session;
     const std::string text(fuzz::Bytes(data, size));
     const std::string file = "scenes/Fuzz.scene.json";
+    const std::optional<engine::Json> doc = fuzz::ParseSceneText(text, file);
+    if (!doc) return 0;
     engine::BuiltContent built;
     try {
-        built = engine::SceneFile::Build(engine::SceneFile::Parse(text, file), file);
+        built = engine::SceneFile::Build(*doc, file);
     } catch (const engine::FormatException& e) {
         engine::Debug::LogError(e.what());  // as the scene manager reports a broken file
         return 0;
