@@ -2,13 +2,14 @@
 # CI's fuzz stage: builds the fuzz targets with clang, replays every target's seed corpus once
 # (fuzz/corpus/<target>/, which holds every crash found and fixed so far), then fuzzes each
 # target for a short while. Any crash, sanitizer report, failed check or hang fails the stage;
-# the crashing input is printed in the log (base64) and kept under build/fuzz/ci/.
+# the crashing input is printed in the log (base64) and kept under build/fuzz/ci/. FUZZ_SECONDS
+# sets the short runs' length, FUZZ_JOBS the build jobs and how many targets run at once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/fuzz-common.sh
 
 seconds="${FUZZ_SECONDS:-20}"
-jobs="$(nproc)"
+jobs="${FUZZ_JOBS:-$(nproc)}"  # build jobs and targets fuzzed at once
 fuzz_build "$jobs"
 
 out="$FUZZ_BUILD/ci"
