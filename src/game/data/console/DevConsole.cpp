@@ -1,5 +1,7 @@
 #include "game/data/console/DevConsole.h"
 
+#include <algorithm>
+#include <climits>
 #include <exception>
 
 #include "engine/gui/GUI.h"
@@ -426,7 +428,11 @@ void DevConsole::RegisterOwnCommands() {
                             Print("usage: wait <frames>");
                             return;
                         }
-                        waitFrame_ = Time::frameCount() + GameVariable::TryParseInt(words[1]).value_or(0);
+                        // Any count a line can hold, a negative one holding nothing; the frame
+                        // number saturates rather than wrapping past the int range.
+                        const long long until = static_cast<long long>(Time::frameCount()) +
+                                                GameVariable::TryParseInt(words[1]).value_or(0);
+                        waitFrame_ = static_cast<int>(std::clamp<long long>(until, INT_MIN, INT_MAX));
                     }), true);
     RegisterCommand("exec", "exec <path>: runs a script file", H([this](const std::string&, Words words) {
                         if (words.size() < 2) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/gui/GUI.h"
 #include "engine/io/Application.h"
@@ -147,6 +148,18 @@ TEST_F(DevConsoleTest, WaitHoldsTheLinesBehindIt) {
     console.ExecuteScriptLine("wait 0;echo now;wait x;echo too");  // 0 and a non-number hold nothing
     console.RunQueue();
     EXPECT_EQ(CountOutput("echo too"), 2);
+}
+
+TEST_F(DevConsoleTest, TheLongestWaitHoldsWithoutWrappingAndTheMostNegativeHoldsNothing) {
+    DevConsole& console = Console();
+    Step(3);
+    console.ExecuteScriptLine("wait -2147483648;echo at once;wait 2147483647;echo never");
+    console.RunQueue();
+    EXPECT_EQ(CountOutput("echo at once"), 2);
+    EXPECT_EQ(console.get_WaitFrame(), INT_MAX);  // the end of the frame count, not a wrapped past frame
+    Step(2);
+    EXPECT_EQ(CountOutput("echo never"), 0);
+    EXPECT_EQ(console.get_PendingCount(), 1u);
 }
 
 TEST_F(DevConsoleTest, CompletionWalksOpenCommandsThenVariablesUpToAClosedOne) {
