@@ -592,7 +592,8 @@ private:
         ctx.resolve = [this](const Json& j, const TypeInfo* wanted) { return Resolve(j, wanted); };
         const std::vector<FieldInfo> fields = Reflection::Fields(*c);
         try {
-            for (const auto& [key, value] : members) {
+            for (const auto& member : members) {
+                const std::string& key = member.first;
                 if (detail::IsCommentKey(key)) continue;
                 if (std::none_of(fields.begin(), fields.end(), [&](const FieldInfo& f) { return f.name == key; }))
                     throw detail::FieldError(key, c->GetType().name + " has no such field", ctx.where);

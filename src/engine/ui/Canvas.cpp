@@ -228,7 +228,7 @@ float CanvasScaler::ComputeScaleFactor() const {
     switch (uiScaleMode_) {
         case ScaleMode::ConstantPixelSize: return scaleFactor_;
         case ScaleMode::ScaleWithScreenSize: {
-            const Vector2 screen(float(Screen::width()), float(Screen::height()));
+            const Vector2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
             const Vector2 ref(std::max(referenceResolution_.x, 1e-5f), std::max(referenceResolution_.y, 1e-5f));
             if (screen.x <= 0.0f || screen.y <= 0.0f) return 1.0f;
             switch (screenMatchMode_) {

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "engine/io/Files.h"
+#include "engine/object/Debug.h"
 #include "engine/object/Exception.h"
 #include "game/data/diagnostics/DebugLog.h"
 
@@ -37,13 +38,20 @@ bool JsonDataFile::Load(const std::string& path, const JsonLoadBeginHandler& onB
         const std::string text = LoadText(path);
         if (text.empty()) return true;
         onBegin();
-        const std::unique_ptr<JSONObject> parsed = JSONObject::Parse(text);
-        if (parsed->IsObject()) {
+        std::unique_ptr<JSONObject> parsed;
+        std::string error;
+        if (!JSONObject::TryParse(text, parsed, &error)) {
+            // What was read before the damage is still handed over, as the lenient reader
+            // always did; the file and the reason go to the engine's log.
+            Debug::LogWarning("Data file " + path + " is damaged (" + error + "); only what comes before the damage is used");
+        }
+        if (parsed && parsed->IsObject()) {
             for (int i = 0; i < parsed->Count(); ++i) onElement(*parsed->list[static_cast<std::size_t>(i)]);
         }
         return true;
     } catch (const std::exception& e) {
         DebugLog::Log("JsonDataFile: loading " + path + " failed: " + e.what());
+        Debug::LogWarning("Data file " + path + " could not be loaded: " + e.what());
         return false;
     }
 }

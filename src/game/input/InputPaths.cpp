@@ -2,6 +2,7 @@
 
 #include "engine/io/Application.h"
 #include "game/core/platform/PlatformPaths.h"
+#include "engine/object/Debug.h"
 #include "game/data/JsonDataFile.h"
 
 namespace game {
@@ -22,7 +23,10 @@ bool LoadInputDataFile(const std::string& path, const std::function<void()>& onB
     const std::string text = JsonDataFile::LoadText(path);
     if (text.empty()) return false;
     const std::unique_ptr<JSONObject> root = JSONObject::Parse(text);
-    if (!root || !root->IsObject()) return false;
+    if (!root || !root->IsObject()) {
+        Debug::LogWarning("Input data file " + path + " holds no JSON object; not loaded");
+        return false;
+    }
     JsonDataFile file;
     return file.Load(path, [&] { onBegin(); }, [&](const JSONObject& element) { onElement(element); });
 }

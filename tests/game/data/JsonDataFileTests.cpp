@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/object/Debug.h"
+
 #include <stdexcept>
 
 #include "engine/object/Exception.h"
@@ -94,6 +96,21 @@ TEST_F(JsonDataFileTest, AThrowingCallbackKeepsWhatWasDeliveredAndAnswersFalse) 
     EXPECT_FALSE(table.Load(file, path));
     EXPECT_EQ(table.names, (std::vector<std::string>{"1", "2"}));
     EXPECT_FALSE(file.Load(path, JsonLoadBeginHandler(), JsonElementHandler()));  // callbacks are required
+}
+
+TEST_F(JsonDataFileTest, ADamagedOrFailingFileIsReportedOnTheEngineLogWithFileAndReason) {
+    Table table;
+    JsonDataFile file;
+    engine::Debug::ClearEntries();
+    const std::string cut = folder.Write("cut.json", R"({"a":{"name":"1"},"b":{"name")");
+    EXPECT_TRUE(table.Load(file, cut));
+    EXPECT_EQ(table.names, (std::vector<std::string>{"1"}));  // what came before the damage
+    EXPECT_TRUE(engine::Debug::Contains("Data file " + cut + " is damaged"));
+
+    table.throwAt = 0;
+    const std::string failing = folder.Write("failing.json", R"({"a":{"name":"1"}})");
+    EXPECT_FALSE(table.Load(file, failing));
+    EXPECT_TRUE(engine::Debug::Contains("Data file " + failing + " could not be loaded: bad record"));
 }
 
 TEST_F(JsonDataFileTest, TypedReadersGiveDefaultsForOtherKindsAndMissingKeys) {
