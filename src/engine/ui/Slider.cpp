@@ -1,6 +1,7 @@
 #include "engine/ui/Slider.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/object/ReflectionMath.h"
 #include "engine/object/Transform.h"
@@ -19,6 +20,34 @@ Ref<RectTransform> ParentRectOf(const Ref<RectTransform>& r) {
     if (!r) return {};
     return r->parentRect();
 }
+// Slider and Scrollbar alike: a move along the control's own axis steps its value when nothing
+// is selectable that way; nullopt hands the move to plain navigation.
+std::optional<float> StepForMove(const Selectable& s, MoveDirection dir, int axis, bool reverse, float value,
+                                 float step) {
+    const float back = reverse ? value + step : value - step, on = reverse ? value - step : value + step;
+    switch (dir) {
+        case MoveDirection::Left:
+            if (axis == 0 && !s.FindSelectableOnLeft()) return back;
+            break;
+        case MoveDirection::Right:
+            if (axis == 0 && !s.FindSelectableOnRight()) return on;
+            break;
+        case MoveDirection::Up:
+            if (axis == 1 && !s.FindSelectableOnUp()) return on;
+            break;
+        case MoveDirection::Down:
+            if (axis == 1 && !s.FindSelectableOnDown()) return back;
+            break;
+        case MoveDirection::None: break;
+    }
+    return std::nullopt;
+}
+
+// Automatic navigation keeps the moves along the control's own axis for its value.
+bool KeepsMovesAlong(const Navigation& navigation, int axis, int along) {
+    return navigation.mode == Navigation::Mode::Automatic && axis == along;
+}
+
 }  // namespace
 
 // ---- Slider -----------------------------------------------------------------------------
@@ -166,43 +195,26 @@ void Slider::OnMove(AxisEventData& eventData) {
         Selectable::OnMove(eventData);
         return;
     }
-    const float step = stepSize();
-    switch (eventData.moveDir) {
-        case MoveDirection::Left:
-            if (axis() == 0 && !FindSelectableOnLeft()) Set(reverseValue() ? value() + step : value() - step, true);
-            else Selectable::OnMove(eventData);
-            break;
-        case MoveDirection::Right:
-            if (axis() == 0 && !FindSelectableOnRight()) Set(reverseValue() ? value() - step : value() + step, true);
-            else Selectable::OnMove(eventData);
-            break;
-        case MoveDirection::Up:
-            if (axis() == 1 && !FindSelectableOnUp()) Set(reverseValue() ? value() - step : value() + step, true);
-            else Selectable::OnMove(eventData);
-            break;
-        case MoveDirection::Down:
-            if (axis() == 1 && !FindSelectableOnDown()) Set(reverseValue() ? value() + step : value() - step, true);
-            else Selectable::OnMove(eventData);
-            break;
-        case MoveDirection::None: break;
-    }
+    if (eventData.moveDir == MoveDirection::None) return;
+    if (auto v = StepForMove(*this, eventData.moveDir, axis(), reverseValue(), value(), stepSize())) Set(*v, true);
+    else Selectable::OnMove(eventData);
 }
 
 // Along its own axis an automatically navigated slider keeps the move for its value.
 Ref<Selectable> Slider::FindSelectableOnLeft() const {
-    if (navigation_.mode == Navigation::Mode::Automatic && axis() == 0) return {};
+    if (KeepsMovesAlong(navigation_, axis(), 0)) return {};
     return Selectable::FindSelectableOnLeft();
 }
 Ref<Selectable> Slider::FindSelectableOnRight() const {
-    if (navigation_.mode == Navigation::Mode::Automatic && axis() == 0) return {};
+    if (KeepsMovesAlong(navigation_, axis(), 0)) return {};
     return Selectable::FindSelectableOnRight();
 }
 Ref<Selectable> Slider::FindSelectableOnUp() const {
-    if (navigation_.mode == Navigation::Mode::Automatic && axis() == 1) return {};
+    if (KeepsMovesAlong(navigation_, axis(), 1)) return {};
     return Selectable::FindSelectableOnUp();
 }
 Ref<Selectable> Slider::FindSelectableOnDown() const {
-    if (navigation_.mode == Navigation::Mode::Automatic && axis() == 1) return {};
+    if (KeepsMovesAlong(navigation_, axis(), 1)) return {};
     return Selectable::FindSelectableOnDown();
 }
 
@@ -353,42 +365,25 @@ void Scrollbar::OnMove(AxisEventData& eventData) {
         Selectable::OnMove(eventData);
         return;
     }
-    const float step = stepSize();
-    switch (eventData.moveDir) {
-        case MoveDirection::Left:
-            if (axis() == 0 && !FindSelectableOnLeft()) Set(reverseValue() ? value() + step : value() - step, true);
-            else Selectable::OnMove(eventData);
-            break;
-        case MoveDirection::Right:
-            if (axis() == 0 && !FindSelectableOnRight()) Set(reverseValue() ? value() - step : value() + step, true);
-            else Selectable::OnMove(eventData);
-            break;
-        case MoveDirection::Up:
-            if (axis() == 1 && !FindSelectableOnUp()) Set(reverseValue() ? value() - step : value() + step, true);
-            else Selectable::OnMove(eventData);
-            break;
-        case MoveDirection::Down:
-            if (axis() == 1 && !FindSelectableOnDown()) Set(reverseValue() ? value() + step : value() - step, true);
-            else Selectable::OnMove(eventData);
-            break;
-        case MoveDirection::None: break;
-    }
+    if (eventData.moveDir == MoveDirection::None) return;
+    if (auto v = StepForMove(*this, eventData.moveDir, axis(), reverseValue(), value(), stepSize())) Set(*v, true);
+    else Selectable::OnMove(eventData);
 }
 
 Ref<Selectable> Scrollbar::FindSelectableOnLeft() const {
-    if (navigation_.mode == Navigation::Mode::Automatic && axis() == 0) return {};
+    if (KeepsMovesAlong(navigation_, axis(), 0)) return {};
     return Selectable::FindSelectableOnLeft();
 }
 Ref<Selectable> Scrollbar::FindSelectableOnRight() const {
-    if (navigation_.mode == Navigation::Mode::Automatic && axis() == 0) return {};
+    if (KeepsMovesAlong(navigation_, axis(), 0)) return {};
     return Selectable::FindSelectableOnRight();
 }
 Ref<Selectable> Scrollbar::FindSelectableOnUp() const {
-    if (navigation_.mode == Navigation::Mode::Automatic && axis() == 1) return {};
+    if (KeepsMovesAlong(navigation_, axis(), 1)) return {};
     return Selectable::FindSelectableOnUp();
 }
 Ref<Selectable> Scrollbar::FindSelectableOnDown() const {
-    if (navigation_.mode == Navigation::Mode::Automatic && axis() == 1) return {};
+    if (KeepsMovesAlong(navigation_, axis(), 1)) return {};
     return Selectable::FindSelectableOnDown();
 }
 
