@@ -23,9 +23,9 @@ public:
 
     // No duplicate test: a component registered twice is listed twice.
     void Register(const Ref<T>& item) { items_.push_back(item); }
+    // By handle, not address: a stale entry whose memory a new component reuses is another item.
     void Unregister(const Ref<T>& item) {
-        const auto it = std::find_if(items_.begin(), items_.end(),
-                                     [&](const Ref<T>& r) { return r.identity() == item.identity(); });
+        const auto it = std::find_if(items_.begin(), items_.end(), [&](const Ref<T>& r) { return r.SameHandle(item); });
         if (it != items_.end()) items_.erase(it);
     }
 
