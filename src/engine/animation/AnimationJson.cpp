@@ -11,7 +11,7 @@ void JsonWhere::Fail(const std::string& message) const {
 
 Json ParseJsonText(const std::string& text, const std::string& source) {
     try {
-        return Json::parse(text);
+        return Json::parse(text, nullptr, true, /*ignore_comments=*/true);
     } catch (const Json::parse_error& e) {
         throw FormatException(source + ": not valid JSON: " + e.what());
     }
@@ -19,6 +19,18 @@ Json ParseJsonText(const std::string& text, const std::string& source) {
 
 void RequireObject(const Json& j, const JsonWhere& w) {
     if (!j.is_object()) w.Fail("expected an object");
+}
+
+void RequireKnownKeys(const Json& obj, std::initializer_list<const char*> keys, const JsonWhere& w) {
+    for (const auto& [key, value] : obj.items()) {
+        if (key.rfind("//", 0) == 0 || key.rfind('_', 0) == 0) continue;
+        bool known = false;
+        for (const char* k : keys) known = known || key == k;
+        if (known) continue;
+        std::string list;
+        for (const char* k : keys) list += std::string(list.empty() ? "" : ", ") + k;
+        w.Fail("unknown key '" + key + "' (keys: " + list + ")");
+    }
 }
 
 namespace {
@@ -94,6 +106,7 @@ WrapMode JsonWrapModeOr(const Json& obj, const char* key, WrapMode fallback, con
 
 AnimationEvent JsonEvent(const Json& j, const JsonWhere& w) {
     RequireObject(j, w);
+    RequireKnownKeys(j, {"time", "function", "float", "int", "string", "object", "requireReceiver"}, w);
     AnimationEvent e;
     e.time = JsonFloatOr(j, "time", 0.0f, w);
     e.functionName = JsonStringOr(j, "function", "", w);

@@ -1,5 +1,6 @@
 #pragma once
 // Reading animation assets from JSON with errors that name the file and the element.
+#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -20,9 +21,13 @@ struct JsonWhere {
     [[noreturn]] void Fail(const std::string& message) const;
 };
 
-// Parses text, turning a syntax error into a FormatException naming the file.
+// Parses text (comments allowed, as in every content file), turning a syntax error into a
+// FormatException naming the file.
 Json ParseJsonText(const std::string& text, const std::string& source);
 void RequireObject(const Json& j, const JsonWhere& w);
+// A member that is none of `keys` is an error listing them, so that a misspelt key is not
+// silently ignored; keys starting with "//" or "_" are comments.
+void RequireKnownKeys(const Json& obj, std::initializer_list<const char*> keys, const JsonWhere& w);
 
 float JsonFloatOr(const Json& obj, const char* key, float fallback, const JsonWhere& w);
 int JsonIntOr(const Json& obj, const char* key, int fallback, const JsonWhere& w);

@@ -240,15 +240,18 @@ AnimatorControllerParameter Animator::GetParameter(int index) const {
     return c->parameters[size_t(index)];
 }
 
-int Animator::ParamIndex(int id, const char* what, AnimatorControllerParameterType wanted) const {
+int Animator::ParamIndex(ParamKey key, const char* what, AnimatorControllerParameterType wanted) const {
     const AnimatorController* c = Bound();
     if (!c) {
         Debug::LogWarning(std::string(what) + ": the animator has no controller");
         return -1;
     }
-    int i = c->FindParameter(id);
+    int i = c->FindParameter(key.id);
     if (i < 0) {
-        Debug::LogWarning(std::string(what) + ": parameter with hash " + std::to_string(id) + " does not exist");
+        Debug::LogWarning(std::string(what) + ": " +
+                          (key.name ? "parameter '" + *key.name + "'"
+                                    : "parameter with hash " + std::to_string(key.id)) +
+                          " does not exist");
         return -1;
     }
     auto type = c->parameters[size_t(i)].type;
@@ -263,16 +266,16 @@ int Animator::ParamIndex(int id, const char* what, AnimatorControllerParameterTy
     return i;
 }
 
-float Animator::GetFloat(int id) const {
-    int i = ParamIndex(id, "Animator.GetFloat", AnimatorControllerParameterType::Float);
+float Animator::GetFloatOf(ParamKey key) const {
+    int i = ParamIndex(key, "Animator.GetFloat", AnimatorControllerParameterType::Float);
     return i < 0 ? 0.0f : params_[size_t(i)].f;
 }
-int Animator::GetInteger(int id) const {
-    int i = ParamIndex(id, "Animator.GetInteger", AnimatorControllerParameterType::Int);
+int Animator::GetIntegerOf(ParamKey key) const {
+    int i = ParamIndex(key, "Animator.GetInteger", AnimatorControllerParameterType::Int);
     return i < 0 ? 0 : params_[size_t(i)].i;
 }
-bool Animator::GetBool(int id) const {
-    int i = ParamIndex(id, "Animator.GetBool", AnimatorControllerParameterType::Bool);
+bool Animator::GetBoolOf(ParamKey key) const {
+    int i = ParamIndex(key, "Animator.GetBool", AnimatorControllerParameterType::Bool);
     return i >= 0 && params_[size_t(i)].b;
 }
 
@@ -281,8 +284,8 @@ bool Animator::IsParameterControlledByCurve(int id) const {
     return c && c->IsParameterControlledByCurve(id);
 }
 
-void Animator::SetFloat(int id, float value) {
-    int i = ParamIndex(id, "Animator.SetFloat", AnimatorControllerParameterType::Float);
+void Animator::SetFloatOf(ParamKey key, float value) {
+    int i = ParamIndex(key, "Animator.SetFloat", AnimatorControllerParameterType::Float);
     if (i < 0) return;
     if (curveParams_[size_t(i)]) {
         Debug::LogWarning("Animator.SetFloat: parameter '" + bound_->parameters[size_t(i)].name +
@@ -292,8 +295,8 @@ void Animator::SetFloat(int id, float value) {
     params_[size_t(i)].f = value;
 }
 
-void Animator::SetFloat(int id, float value, float dampTime, float deltaTime) {
-    int i = ParamIndex(id, "Animator.SetFloat", AnimatorControllerParameterType::Float);
+void Animator::SetFloatOf(ParamKey key, float value, float dampTime, float deltaTime) {
+    int i = ParamIndex(key, "Animator.SetFloat", AnimatorControllerParameterType::Float);
     if (i < 0) return;
     ParamValue& p = params_[size_t(i)];
     if (dampTime <= 0.0f) {
@@ -304,21 +307,17 @@ void Animator::SetFloat(int id, float value, float dampTime, float deltaTime) {
     p.f = Mathf::SmoothDamp(p.f, value, p.dampVelocity, dampTime, Mathf::Infinity, deltaTime);
 }
 
-void Animator::SetInteger(int id, int value) {
-    int i = ParamIndex(id, "Animator.SetInteger", AnimatorControllerParameterType::Int);
+void Animator::SetIntegerOf(ParamKey key, int value) {
+    int i = ParamIndex(key, "Animator.SetInteger", AnimatorControllerParameterType::Int);
     if (i >= 0) params_[size_t(i)].i = value;
 }
-void Animator::SetBool(int id, bool value) {
-    int i = ParamIndex(id, "Animator.SetBool", AnimatorControllerParameterType::Bool);
+
+void Animator::SetFlagOf(ParamKey key, bool value, FlagWrite write) {
+    static const char* const what[] = {"Animator.SetBool", "Animator.SetTrigger", "Animator.ResetTrigger"};
+    const auto type =
+        write == kSetBool ? AnimatorControllerParameterType::Bool : AnimatorControllerParameterType::Trigger;
+    int i = ParamIndex(key, what[write], type);
     if (i >= 0) params_[size_t(i)].b = value;
-}
-void Animator::SetTrigger(int id) {
-    int i = ParamIndex(id, "Animator.SetTrigger", AnimatorControllerParameterType::Trigger);
-    if (i >= 0) params_[size_t(i)].b = true;
-}
-void Animator::ResetTrigger(int id) {
-    int i = ParamIndex(id, "Animator.ResetTrigger", AnimatorControllerParameterType::Trigger);
-    if (i >= 0) params_[size_t(i)].b = false;
 }
 
 // ---- state queries ---------------------------------------------------------------------

@@ -114,31 +114,34 @@ public:
     float GetLayerWeight(int layer) const;
     void SetLayerWeight(int layer, float weight);
 
-    // Parameters, by name or by hash. Unknown names and wrong types log a warning.
+    // Parameters, by name or by hash. Unknown names and wrong types log a warning (naming the
+    // parameter when it was given by name).
     std::vector<AnimatorControllerParameter> parameters() const;
     int parameterCount() const;
     AnimatorControllerParameter GetParameter(int index) const;
-    float GetFloat(const std::string& name) const { return GetFloat(StringToHash(name)); }
-    float GetFloat(int id) const;
-    int GetInteger(const std::string& name) const { return GetInteger(StringToHash(name)); }
-    int GetInteger(int id) const;
-    bool GetBool(const std::string& name) const { return GetBool(StringToHash(name)); }
-    bool GetBool(int id) const;
-    void SetFloat(const std::string& name, float value) { SetFloat(StringToHash(name), value); }
-    void SetFloat(int id, float value);
+    float GetFloat(const std::string& name) const { return GetFloatOf({StringToHash(name), &name}); }
+    float GetFloat(int id) const { return GetFloatOf({id}); }
+    int GetInteger(const std::string& name) const { return GetIntegerOf({StringToHash(name), &name}); }
+    int GetInteger(int id) const { return GetIntegerOf({id}); }
+    bool GetBool(const std::string& name) const { return GetBoolOf({StringToHash(name), &name}); }
+    bool GetBool(int id) const { return GetBoolOf({id}); }
+    void SetFloat(const std::string& name, float value) { SetFloatOf({StringToHash(name), &name}, value); }
+    void SetFloat(int id, float value) { SetFloatOf({id}, value); }
     // Moves toward value with a critically damped spring of `dampTime` seconds.
     void SetFloat(const std::string& name, float value, float dampTime, float deltaTime) {
-        SetFloat(StringToHash(name), value, dampTime, deltaTime);
+        SetFloatOf({StringToHash(name), &name}, value, dampTime, deltaTime);
     }
-    void SetFloat(int id, float value, float dampTime, float deltaTime);
-    void SetInteger(const std::string& name, int value) { SetInteger(StringToHash(name), value); }
-    void SetInteger(int id, int value);
-    void SetBool(const std::string& name, bool value) { SetBool(StringToHash(name), value); }
-    void SetBool(int id, bool value);
-    void SetTrigger(const std::string& name) { SetTrigger(StringToHash(name)); }
-    void SetTrigger(int id);
-    void ResetTrigger(const std::string& name) { ResetTrigger(StringToHash(name)); }
-    void ResetTrigger(int id);
+    void SetFloat(int id, float value, float dampTime, float deltaTime) {
+        SetFloatOf({id}, value, dampTime, deltaTime);
+    }
+    void SetInteger(const std::string& name, int value) { SetIntegerOf({StringToHash(name), &name}, value); }
+    void SetInteger(int id, int value) { SetIntegerOf({id}, value); }
+    void SetBool(const std::string& name, bool value) { SetFlagOf({StringToHash(name), &name}, value, kSetBool); }
+    void SetBool(int id, bool value) { SetFlagOf({id}, value, kSetBool); }
+    void SetTrigger(const std::string& name) { SetFlagOf({StringToHash(name), &name}, true, kSetTrigger); }
+    void SetTrigger(int id) { SetFlagOf({id}, true, kSetTrigger); }
+    void ResetTrigger(const std::string& name) { SetFlagOf({StringToHash(name), &name}, false, kResetTrigger); }
+    void ResetTrigger(int id) { SetFlagOf({id}, false, kResetTrigger); }
     bool IsParameterControlledByCurve(const std::string& name) const {
         return IsParameterControlledByCurve(StringToHash(name));
     }
@@ -260,7 +263,20 @@ private:
 
     const AnimatorController* Bound() const;
     void Bind(const AnimatorController* c);
-    int ParamIndex(int id, const char* what, AnimatorControllerParameterType wanted) const;
+    // A parameter as the caller named it: the hash, and the name when it was given.
+    struct ParamKey {
+        int id = 0;
+        const std::string* name = nullptr;
+    };
+    enum FlagWrite { kSetBool, kSetTrigger, kResetTrigger };
+    int ParamIndex(ParamKey key, const char* what, AnimatorControllerParameterType wanted) const;
+    float GetFloatOf(ParamKey key) const;
+    int GetIntegerOf(ParamKey key) const;
+    bool GetBoolOf(ParamKey key) const;
+    void SetFloatOf(ParamKey key, float value);
+    void SetFloatOf(ParamKey key, float value, float dampTime, float deltaTime);
+    void SetIntegerOf(ParamKey key, int value);
+    void SetFlagOf(ParamKey key, bool value, FlagWrite write);
     void Request(int stateHash, int layer, float time, bool fixedTime, float duration, bool fixedDuration,
                  const char* what);
     float StateSpeed(const AnimatorState& s) const;

@@ -109,6 +109,8 @@ struct TransitionReader {
             {"DestinationThenSource", TransitionInterruptionSource::DestinationThenSource},
         };
         animation::RequireObject(t, w);
+        animation::RequireKnownKeys(t, {"to", "conditions", "hasExitTime", "exitTime", "duration", "hasFixedDuration",
+                                        "offset", "interruptionSource", "canTransitionToSelf", "name"}, w);
         AnimatorStateTransition tr;
         tr.sourceState = source;
         std::string to = animation::JsonStringOr(t, "to", "", w);
@@ -129,6 +131,7 @@ struct TransitionReader {
                 const Json& c = (*conds)[i];
                 JsonWhere cw = w.Index("conditions", i);
                 animation::RequireObject(c, cw);
+                animation::RequireKnownKeys(c, {"parameter", "mode", "threshold"}, cw);
                 AnimatorCondition cond;
                 cond.parameter = animation::JsonStringOr(c, "parameter", "", cw);
                 cond.parameterIndex = controller.FindParameter(animation::NameHash(cond.parameter));
@@ -159,12 +162,14 @@ struct TransitionReader {
 void AnimatorController::Build(const Json& j, const std::string& source) {
     JsonWhere root{source, ""};
     animation::RequireObject(j, root);
+    animation::RequireKnownKeys(j, {"parameters", "humanBones", "layers"}, root);
 
     if (const Json* params = animation::JsonArray(j, "parameters", root))
         for (size_t i = 0; i < params->size(); ++i) {
             const Json& p = (*params)[i];
             JsonWhere w = root.Index("parameters", i);
             animation::RequireObject(p, w);
+            animation::RequireKnownKeys(p, {"name", "type", "default"}, w);
             AnimatorControllerParameter par;
             par.name = animation::JsonStringOr(p, "name", "", w);
             if (par.name.empty()) w.Fail("a parameter needs a \"name\"");
@@ -192,6 +197,8 @@ void AnimatorController::Build(const Json& j, const std::string& source) {
         const Json& lj = (*ls)[li];
         JsonWhere lw = root.Index("layers", li);
         animation::RequireObject(lj, lw);
+        animation::RequireKnownKeys(
+            lj, {"name", "weight", "blending", "ikPass", "defaultState", "states", "anyStateTransitions"}, lw);
         AnimatorControllerLayer layer;
         layer.name = animation::JsonStringOr(lj, "name", li == 0 ? "Base Layer" : "Layer " + std::to_string(li), lw);
         layer.defaultWeight = li == 0 ? 1.0f : Mathf::Clamp01(animation::JsonFloatOr(lj, "weight", 0.0f, lw));
@@ -206,6 +213,8 @@ void AnimatorController::Build(const Json& j, const std::string& source) {
             const Json& sj = (*ss)[si];
             JsonWhere sw = lw.Index("states", si);
             animation::RequireObject(sj, sw);
+            animation::RequireKnownKeys(sj, {"name", "tag", "length", "speed", "speedParameter", "loop", "rootVelocity",
+                                             "rootAngularVelocity", "curves", "events", "transitions"}, sw);
             AnimatorState st;
             st.name = animation::JsonStringOr(sj, "name", "", sw);
             if (st.name.empty()) sw.Fail("a state needs a \"name\"");

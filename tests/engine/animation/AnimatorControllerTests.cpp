@@ -74,12 +74,38 @@ TEST_F(AnimatorControllerTest, BrokenFilesGiveClearErrors) {
         {R"({"layers": [{"states": [{"name": "A", "events": [{"time": 0.1}]}]}]})", "needs a \"function\""},
         {R"({"layers": [{"defaultState": "B", "states": [{"name": "A"}]}]})", "defaultState: no state named 'B'"},
         {R"({"layers": [{"states": [{"name": "A", "speed": "fast"}]}]})", "states[0].speed: expected a number"},
+        // A misspelt key is an error, not a silently missing setting.
+        {R"({"layers": [{"states": [{"name": "A"}]}], "paramaters": []})", "unknown key 'paramaters'"},
+        {R"({"parameters": [{"name": "P", "type": "Float", "defualt": 1}], "layers": [{"states": [{"name": "A"}]}]})",
+         "parameters[0]: unknown key 'defualt'"},
+        {R"({"layers": [{"state": []}]})", "layers[0]: unknown key 'state'"},
+        {R"({"layers": [{"states": [{"name": "A", "transitons": []}]}]})",
+         "layers[0].states[0]: unknown key 'transitons'"},
+        {R"({"layers": [{"states": [{"name": "A",
+            "transitions": [{"to": "A", "exitTime": 1, "hasExitTme": true}]}]}]})",
+         "transitions[0]: unknown key 'hasExitTme'"},
+        {R"({"parameters": [{"name": "B", "type": "Bool"}], "layers": [{"states": [{"name": "A",
+            "transitions": [{"to": "A", "conditions": [{"parameter": "B", "treshold": 1}]}]}]}]})",
+         "conditions[0]: unknown key 'treshold'"},
+        {R"({"layers": [{"states": [{"name": "A", "events": [{"function": "F", "strng": "x"}]}]}]})",
+         "events[0]: unknown key 'strng'"},
     };
     for (const auto& c : cases) {
         std::string e = Error(c.text);
         EXPECT_NE(e.find(c.expected), std::string::npos) << c.text << "\n  gave: " << e;
         EXPECT_EQ(e.rfind("bad.controller", 0), 0u) << e;
     }
+}
+
+TEST_F(AnimatorControllerTest, CommentsAreAllowedAsInEveryContentFile) {
+    auto c = AnimatorController::FromJson(R"({
+      // the base layer only
+      "_note": "keys starting with an underscore are comments too",
+      "layers": [{"//": "so are keys starting with two slashes", /* and block comments */
+                  "states": [{"name": "A", "_todo": "a second state"}]}]
+    })", "commented.controller");
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->layers.at(0).states.size(), 1u);
 }
 
 TEST_F(AnimatorControllerTest, LoadsFromFileAndReportsAMissingOne) {

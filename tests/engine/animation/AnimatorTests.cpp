@@ -315,6 +315,18 @@ TEST_F(AnimatorTest, UnknownParametersWarnAndAnswerNeutral) {
     Step(1, kDt);
 }
 
+TEST_F(AnimatorTest, AParameterMissingFromTheControllerIsNamedWhenGivenByName) {
+    Debug::ClearEntries();
+    animator->SetFloat("NormalizedTime", 0.5f);
+    EXPECT_TRUE(Debug::Contains("Animator.SetFloat: parameter 'NormalizedTime' does not exist"));
+    animator->SetBool(H("Facing"), true);
+    EXPECT_TRUE(Debug::Contains("Animator.SetBool: parameter with hash " + std::to_string(H("Facing")) +
+                                " does not exist"));
+    animator->ResetTrigger("Jumped");
+    EXPECT_TRUE(Debug::Contains("Animator.ResetTrigger: parameter 'Jumped' does not exist"));
+    EXPECT_EQ(Debug::CountOf(LogType::Warning), 3);
+}
+
 TEST_F(AnimatorTest, DampedSetFloatApproaches) {
     animator->SetFloat("Speed", 0.0f);
     animator->SetFloat("Speed", 1.0f, 0.2f, 0.1f);
