@@ -139,6 +139,19 @@ void ForEachLine(std::string_view text, F&& onLine) {
     onLine(index, text.substr(start));
 }
 
+// The text with every occurrence of `removed` taken out, in one pass.
+std::string WithoutAll(std::string_view text, std::string_view removed) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t start = 0;
+    for (std::size_t at = text.find(removed); at != std::string_view::npos; at = text.find(removed, start)) {
+        out += text.substr(start, at - start);
+        start = at + removed.size();
+    }
+    out += text.substr(start);
+    return out;
+}
+
 std::vector<SubtitleEntry> Refuse(std::string* error, const std::string& reason) {
     DebugLog::Log("DialogManager: subtitles refused: " + reason);
     if (error != nullptr) *error = reason;
@@ -235,9 +248,7 @@ std::vector<SubtitleEntry> DialogManager::ParseTimedText(std::string_view xml, c
     std::size_t element = 0;
     try {
         std::string text(xml);
-        for (std::string_view removed : kRemovedFromTimedText)
-            for (std::size_t at = text.find(removed); at != std::string::npos; at = text.find(removed, at))
-                text.erase(at, removed.size());
+        for (std::string_view removed : kRemovedFromTimedText) text = WithoutAll(text, removed);
 
         pugi::xml_document document;
         const pugi::xml_parse_result parsed =

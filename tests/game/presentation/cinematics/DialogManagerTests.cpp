@@ -162,17 +162,26 @@ TEST_F(DialogManagerTest, ARootWithoutASaveGameManagerGivesNoTimedText) {
     EXPECT_THAT(error, HasSubstr("no save game manager"));
 }
 
-TEST_F(DialogManagerTest, NestedSubtitleElementsAreRefusedWithoutCopyingTheirTextOncePerLevel) {
-    // Every level selects its element again, and each one's inner text holds all levels below.
-    std::string xml = "<tt><body>";
-    constexpr int kLevels = 20000;
-    for (int i = 0; i < kLevels; ++i) xml += R"(<div xml:lang="en"><p begin="00:00:00.000" end="00:00:01.000">text)";
-    for (int i = 0; i < kLevels; ++i) xml += "</p></div>";
-    xml += "</body></tt>";
+TEST_F(DialogManagerTest, LargeTimedTextsCostWorkInProportionToTheirSize) {
     const auto started = std::chrono::steady_clock::now();
     std::string error;
-    EXPECT_EQ(DialogManager::ParseTimedText(xml, "en", &error), Entries());
-    EXPECT_THAT(error, HasSubstr("nested in one another"));
+    {
+        // Every level selects its element again, and each one's inner text holds all levels below.
+        std::string xml = "<tt><body>";
+        constexpr int kLevels = 20000;
+        for (int i = 0; i < kLevels; ++i) xml += R"(<div xml:lang="en"><p begin="00:00:00.000" end="00:00:01.000">text)";
+        for (int i = 0; i < kLevels; ++i) xml += "</p></div>";
+        xml += "</body></tt>";
+        EXPECT_EQ(DialogManager::ParseTimedText(xml, "en", &error), Entries());
+        EXPECT_THAT(error, HasSubstr("nested in one another"));
+    }
+    {
+        // The namespace declarations taken out before reading, a hundred thousand times over.
+        std::string xml = R"(<tt><body><div xml:lang="en"><p begin="00:00:00.000" end="00:00:01.000">)";
+        for (int i = 0; i < 100000; ++i) xml += R"( xmlns="http://www.w3.org/ns/ttml")";
+        xml += "</p></div></body></tt>";
+        EXPECT_EQ(DialogManager::ParseTimedText(xml, "en", &error), (Entries{{0, 1000, ""}}));
+    }
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
 }
 
