@@ -27,6 +27,7 @@ fuzz_dict() {  # target -> path
     scene_file) parts="json scene" ;;
     prefab) parts="json scene prefab" ;;
     ces_graph) parts="json scene ces_graph" ;;
+    subtitles) parts="subtitles" ;;
     *) parts="json data" ;;
   esac
   out="$FUZZ_BUILD/dict/$1.dict"

@@ -1,13 +1,83 @@
 #pragma once
-// Plays dialog with subtitles.
+// Plays dialog with subtitles: holds the subtitle entries of the running voice, follows a time
+// source and owns the two subtitle readers (SubRip text and XML timed text).
+//
+// Subtitle files are outside input. The readers never throw: a text they refuse gives no entries
+// and, when asked for, the reason (with the line or element it was found at).
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/object/Reflection.h"
 #include "game/core/ManagerBase.h"
 #include "game/core/Prelude.h"
 
+namespace kits::widgets {
+class UILabel;
+}
+
 namespace game {
+
+class SubtitledClipPlayer;
+
+struct SubtitleEntry {
+    int64_t StartMs = 0;  // from the start of the voice
+    int64_t EndMs = 0;
+    std::string Text;     // may hold line breaks
+
+    void Reflect(Reflector& r) {
+        r.Field("StartMs", StartMs);
+        r.Field("EndMs", EndMs);
+        r.Field("Text", Text);
+    }
+    bool operator==(const SubtitleEntry&) const = default;
+};
 
 class DialogManager : public ManagerBase {
 public:
+    // The SubRip time line's separator and the start and end time of an entry that never shows
+    // (its start clock has fewer than three fields).
+    static constexpr const char* kSrtArrow = "-->";
+    static constexpr int64_t kUnparsedTimeMs = -100;
+    // Timed text: the language taken when the settings hold none, and the attributes of an entry.
+    static constexpr const char* kDefaultLanguageCode = "en";
+    static constexpr const char* kBeginAttribute = "begin";
+    static constexpr const char* kEndAttribute = "end";
+
     DialogManager() = default;
+
+    // Blocks of exactly four lines: index, "HH:MM:SS,mmm --> HH:MM:SS,mmm", one text line (a
+    // localisation key, shown in the current language), blank. Lines after the last whole
+    // block are ignored. A bad time, or a text without any whole block, gives no entries.
+    static std::vector<SubtitleEntry> ParseSrt(std::string_view text, std::string* error = nullptr);
+    // The entries of the language stored in the settings (the default language without one):
+    // the elements selected for that language, their begin and end times "HH:MM:SS.mmm" and
+    // their inner text. No save game manager or no settings storage gives no entries.
+    static std::vector<SubtitleEntry> ParseTimedText(std::string_view xml, std::string* error = nullptr);
+    // The same for a given language code.
+    static std::vector<SubtitleEntry> ParseTimedText(std::string_view xml, const std::string& languageCode,
+                                                     std::string* error);
+    // "HH:MM:SS.mmm" in milliseconds; the milliseconds field is a count (1.5 is 1005 ms).
+    // ArgumentOutOfRangeException for a missing field, FormatException for one that is no number
+    // or a time too large.
+    static int64_t ParseTimestamp(std::string_view value);
+
+    // Stops what runs, then follows the source (none: only stops) with a copy of the entries.
+    void PlayWithTimeSource(const Ref<SubtitledClipPlayer>& source, std::span<const SubtitleEntry> entries = {});
+    // Forgets the time source and the entries and empties the label.
+    void Stop();
+
+    const std::vector<SubtitleEntry>& get_Entries() const { return entries_; }
+    Ref<SubtitledClipPlayer> get_TimeSource() const { return timeSource_; }
+    Ref<kits::widgets::UILabel> get_Label() const { return label_; }
+    void set_Label(const Ref<kits::widgets::UILabel>& label) { label_ = label; }
+
+private:
+    std::vector<SubtitleEntry> entries_;
+    Ref<SubtitledClipPlayer> timeSource_;
+    Ref<kits::widgets::UILabel> label_;
 };
 
 }  // namespace game
