@@ -88,18 +88,19 @@ bool DebugEventTracer::IsEnabled() const { return traceVariable_ && traceVariabl
 
 bool DebugEventTracer::IsWindowVisible() const { return windowVariable_ && windowVariable_->get_IntValue() > 0; }
 
+bool DebugEventTracer::IsTracing() const { return traceVariable_ && traceVariable_->get_IntValue() != 0; }
+
 void DebugEventTracer::Trace(int kind, const Ref<GameObject>& subject, const std::string& text) {
-    if (!traceVariable_ || traceVariable_->get_IntValue() == 0) return;
-    DebugEventTracer* tracer = get_Instance();
-    if (tracer == nullptr) return;
-    tracer->Add(TraceEntry(kind, subject, text));
+    // Off, a report costs one variable read: the entry is made only when tracing.
+    if (IsTracing()) Record(TraceEntry(kind, subject, text));
 }
 
 void DebugEventTracer::TracePrepared(const TraceEntry& entry) {
-    if (!traceVariable_ || traceVariable_->get_IntValue() == 0) return;
-    DebugEventTracer* tracer = get_Instance();
-    if (tracer == nullptr) return;
-    tracer->Add(entry);
+    if (IsTracing()) Record(entry);
+}
+
+void DebugEventTracer::Record(const TraceEntry& entry) {
+    if (DebugEventTracer* tracer = get_Instance()) tracer->Add(entry);
 }
 
 void DebugEventTracer::Add(const TraceEntry& entry) {

@@ -106,6 +106,10 @@ public:
     std::string SubjectText(const Ref<GameObject>& subject) const;
 
 private:
+    // The switch is not 0 (a negative value traces too).
+    bool IsTracing() const;
+    // Hands the entry to the root's tracer, when there is one.
+    static void Record(const TraceEntry& entry);
     void DrawFilterPanel(const Rect& window);
 
     Ref<GameObject> girlObject_;

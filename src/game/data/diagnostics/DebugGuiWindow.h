@@ -6,7 +6,7 @@
 // A job runs on a worker; the pool then hands it back to the main thread, where the next frame
 // update calls its OnCompleted. Jobs are shared with whoever scheduled them, so a job outlives
 // a window destroyed before it reported: the window joins its workers, runs no more reports
-// and drops its references.
+// and drops its references. Jobs scheduled after the shut-down hook are not run.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>

@@ -116,9 +116,20 @@ std::vector<RuntimeObjectBrowser::Row> RuntimeObjectBrowser::DetailRows(const Re
     return rows;
 }
 
-void RuntimeObjectBrowser::Refuse(const std::string& error) {
-    lastError_ = error;
-    ConsoleCommand::Print(error);
+void RuntimeObjectBrowser::Refuse(const Row& row, const std::string& reason) {
+    lastError_ = row.component->GetType().name + "." + row.name + ": " + reason;
+    ConsoleCommand::Print(lastError_);
+}
+
+bool RuntimeObjectBrowser::Write(const Row& row, const Json& value) {
+    try {
+        row.field.type->Load(row.field.ptr, value, LoadContext{});
+    } catch (const std::exception& e) {
+        Refuse(row, e.what());
+        return false;
+    }
+    lastError_.clear();
+    return true;
 }
 
 bool RuntimeObjectBrowser::EditFloat(const Row& row, const std::string& text) {
@@ -126,29 +137,15 @@ bool RuntimeObjectBrowser::EditFloat(const Row& row, const std::string& text) {
     // NaN as the default tells a failed parse from a parsed value; a NaN typed in is refused too.
     const float value = StringUtils::ParseFloatOrDefault(text, std::numeric_limits<float>::quiet_NaN());
     if (std::isnan(value)) {
-        Refuse(row.component->GetType().name + "." + row.name + ": '" + text + "' is not a number");
+        Refuse(row, "'" + text + "' is not a number");
         return false;
     }
-    try {
-        row.field.type->Load(row.field.ptr, Json(value), LoadContext{});
-    } catch (const std::exception& e) {
-        Refuse(row.component->GetType().name + "." + row.name + ": " + e.what());
-        return false;
-    }
-    lastError_.clear();
-    return true;
+    return Write(row, Json(value));
 }
 
 bool RuntimeObjectBrowser::EditBool(const Row& row, bool value) {
     if (row.kind != Row::Kind::BoolField || !row.component) return false;
-    try {
-        row.field.type->Load(row.field.ptr, Json(value), LoadContext{});
-    } catch (const std::exception& e) {
-        Refuse(row.component->GetType().name + "." + row.name + ": " + e.what());
-        return false;
-    }
-    lastError_.clear();
-    return true;
+    return Write(row, Json(value));
 }
 
 void RuntimeObjectBrowser::OnDrawGui() {

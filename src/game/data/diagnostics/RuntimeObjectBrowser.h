@@ -76,7 +76,10 @@ private:
     void DrawList(float w, float h);
     void DrawDetail(float w, float h);
     void DrawRow(const Row& row, const Rect& rect);
-    void Refuse(const std::string& error);
+    // Keeps (and prints) why an edit of the row was refused.
+    void Refuse(const Row& row, const std::string& reason);
+    // Writes the row's field through its reflected type; false, refused, when that fails.
+    bool Write(const Row& row, const Json& value);
 
     std::unique_ptr<ConsoleVariable> enabledVariable_;
     Vector2 listScroll_;
