@@ -78,15 +78,6 @@ std::unique_ptr<JSONObject> DebugInspectorPanel::CollectFields() {
     return root;
 }
 
-JSONObject& DebugInspectorPanel::CurrentObject() {
-    if (currentObject_ == nullptr) {
-        // An Add outside an inspectable's turn: its fields go to an object of their own.
-        orphanObject_ = JSONObject::CreateObject();
-        currentObject_ = orphanObject_.get();
-    }
-    return *currentObject_;
-}
-
 void DebugInspectorPanel::AddLineText(const std::string& name, const std::string& value, bool marked,
                                       const Color& colour) {
     lines_.push_back(WatchLine{name + kSeparator + value, colour, marked});
@@ -100,21 +91,21 @@ void DebugInspectorPanel::AddString(const std::string& name, const std::string& 
 
 void DebugInspectorPanel::AddStringColored(const std::string& name, const std::string& value, bool marked,
                                            const Color& colour) {
-    if (exporting_) CurrentObject().AddField(name, value);
+    if (JSONObject* target = ExportTarget()) target->AddField(name, value);
     else AddLineText(name, value, marked, colour);
 }
 
 void DebugInspectorPanel::AddBool(const std::string& name, bool value) { AddBoolColored(name, value, false, kWhite); }
 
 void DebugInspectorPanel::AddBoolColored(const std::string& name, bool value, bool marked, const Color& colour) {
-    if (exporting_) CurrentObject().AddField(name, value);
+    if (JSONObject* target = ExportTarget()) target->AddField(name, value);
     else AddLineText(name, StringUtils::ToInvariantString(value), marked, colour);
 }
 
 void DebugInspectorPanel::AddInt(const std::string& name, int value) { AddIntColored(name, value, false, kWhite); }
 
 void DebugInspectorPanel::AddIntColored(const std::string& name, int value, bool marked, const Color& colour) {
-    if (exporting_) CurrentObject().AddField(name, value);
+    if (JSONObject* target = ExportTarget()) target->AddField(name, value);
     else AddLineText(name, std::to_string(value), marked, colour);
 }
 
@@ -124,7 +115,7 @@ void DebugInspectorPanel::AddFloat(const std::string& name, float value, int dec
 
 void DebugInspectorPanel::AddFloatColored(const std::string& name, float value, int decimals, bool marked,
                                           const Color& colour) {
-    if (exporting_) CurrentObject().AddField(name, value);
+    if (JSONObject* target = ExportTarget()) target->AddField(name, value);
     else AddLineText(name, FormatFloat(value, FixedFormat(decimals)), marked, colour);
 }
 
@@ -134,11 +125,12 @@ void DebugInspectorPanel::AddVector(const std::string& name, const Vector3& valu
 
 void DebugInspectorPanel::AddVectorColored(const std::string& name, const Vector3& value, int decimals, bool marked,
                                            const Color& colour) {
-    if (!exporting_) {
+    JSONObject* target = ExportTarget();
+    if (target == nullptr) {
         AddLineText(name, value.ToString(FixedFormat(decimals)), marked, colour);
         return;
     }
-    JSONObject* vector = CurrentObject().AddObject(name);
+    JSONObject* vector = target->AddObject(name);
     // Zero components are left out to keep the trace short.
     if (value.x != 0.0f) vector->AddField(kVectorX, value.x);
     if (value.y != 0.0f) vector->AddField(kVectorY, value.y);

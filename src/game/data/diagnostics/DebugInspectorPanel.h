@@ -61,7 +61,8 @@ public:
     void AddIntColored(const std::string& name, int value, bool marked, const Color& colour);
     void AddFloat(const std::string& name, float value, int decimals);
     void AddFloatColored(const std::string& name, float value, int decimals, bool marked, const Color& colour);
-    // Callers written with the decimals before the value would convert silently; refused.
+    // Callers written with the decimals before the value would convert silently; refused (an
+    // int value then needs a float: AddFloat(name, float(n), 2)).
     void AddFloat(const std::string& name, int decimals, float value) = delete;
     void AddVector(const std::string& name, const Vector3& value, int decimals);
     void AddVectorColored(const std::string& name, const Vector3& value, int decimals, bool marked,
@@ -87,16 +88,15 @@ protected:
     void Update() override;
 
 private:
-    // The object of the current export pass, made on first use.
-    JSONObject& CurrentObject();
+    // The object an Add writes to during an export pass; null outside one.
+    JSONObject* ExportTarget() const { return exporting_ ? currentObject_ : nullptr; }
     void AddLineText(const std::string& name, const std::string& value, bool marked, const Color& colour);
 
     std::unique_ptr<ConsoleVariable> panelVariable_;
     std::vector<Ref<Component>> inspectables_;
     std::vector<WatchLine> lines_;
     bool exporting_ = false;
-    JSONObject* currentObject_ = nullptr;
-    std::unique_ptr<JSONObject> orphanObject_;
+    JSONObject* currentObject_ = nullptr;  // set for each inspectable's turn of an export pass
 };
 
 // Logs at error level: its class, object and frame when it wakes, and its hierarchy path when

@@ -52,7 +52,8 @@ public:
     // The loaded objects whose name contains the filter (ordinal).
     std::vector<Ref<GameObject>> ListedObjects() const;
 
-    // One row of the detail view.
+    // One row of the detail view. A field row points into its component: use it in the frame
+    // it was made.
     struct Row {
         enum class Kind { Header, Property, FloatField, BoolField, Field };
         Kind kind = Kind::Header;

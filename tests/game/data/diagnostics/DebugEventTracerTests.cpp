@@ -140,7 +140,7 @@ TEST_F(DebugEventTracerTest, TheWindowListsEntriesWithWhoFrameTimeAndDelta) {
 
     Step(1);
     EXPECT_EQ(TextCommand("first"), nullptr);  // the window switch is off
-    SetVariable(DebugEventTracer::kWindowVariable, 1);
+    game::DevConsole::get_Instance()->ExecuteLine(std::string("set ") + DebugEventTracer::kWindowVariable + " 1");
     Step(1);
     const std::vector<std::string> texts = Texts();
     const auto row = [&](std::vector<std::string> cells) {

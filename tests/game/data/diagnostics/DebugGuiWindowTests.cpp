@@ -84,11 +84,6 @@ protected:
         const int n = graph.get_SampleCount();
         return graph.get_Samples()[static_cast<size_t>((graph.get_WriteIndex() + n - 1) % n)];
     }
-    static void SetVariable(const char* name, int value) {
-        std::shared_ptr<game::GameVariable> variable;
-        ASSERT_TRUE(game::DevConsole::get_Instance()->TryGetVariable(name, variable));
-        variable->SetInt(value);
-    }
     static bool Drawn(const std::string& text) {
         for (const std::string& t : engine::GUI::DrawnTexts())
             if (t == text) return true;
@@ -107,7 +102,7 @@ TEST_F(DebugGuiWindowTest, IdleFramesSampleNoWorkAndTheBoxShowsWhileSwitchedOn) 
     EXPECT_EQ(window->get_LastFrameWorkNs(), 0);
     EXPECT_FALSE(Drawn(DebugGuiWindow::kTitle));
 
-    SetVariable(DebugGuiWindow::kWindowVariable, 1);
+    game::DevConsole::get_Instance()->ExecuteLine(std::string("set ") + DebugGuiWindow::kWindowVariable + " 1");
     Step(1);
     EXPECT_TRUE(Drawn(DebugGuiWindow::kTitle));
     EXPECT_TRUE(Drawn("Workers: 1"));
