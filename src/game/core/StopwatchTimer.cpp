@@ -1,0 +1,37 @@
+#include "game/core/StopwatchTimer.h"
+
+#include <chrono>
+
+namespace game {
+
+namespace {
+
+std::int64_t SteadyTicks() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::atomic<StopwatchTimer::TickSource>& Source() {
+    static std::atomic<StopwatchTimer::TickSource> source{&SteadyTicks};
+    return source;
+}
+
+}  // namespace
+
+void StopwatchTimer::set_TickSource(TickSource source) { Source().store(source != nullptr ? source : &SteadyTicks); }
+
+std::int64_t StopwatchTimer::Now() { return Source().load()(); }
+
+void StopwatchTimer::Start() {
+    if (running_) return;
+    running_ = true;
+    startTick_ = Now();
+}
+
+void StopwatchTimer::StopAndStore() {
+    elapsedTicks_ = running_ ? Now() - startTick_ : 0;
+    running_ = false;
+    startTick_ = 0;
+}
+
+}  // namespace game

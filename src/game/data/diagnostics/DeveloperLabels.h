@@ -1,0 +1,98 @@
+#pragma once
+// Small developer components for menus and test scenes: a key that moves both characters to a
+// checkpoint, a label-and-button that loads a scene by name, a button that toggles the visual
+// effects and shows their state, and labels that show the device or a fixed text. Their texts
+// go to widget-kit labels.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/object/Component.h"
+#include "engine/object/Transform.h"
+#include "game/core/Prelude.h"
+#include "kits/widgets/UILabel.h"
+
+namespace game {
+
+// What the checkpoint key needs of the save and character code. Empty entries make the key do
+// nothing, as if there were no save game manager.
+struct CheckpointHotkeyLinks {
+    // The checkpoints of the current zone, in their order; empty when there is no save game manager.
+    std::function<std::vector<Ref<Transform>>()> checkpointsInCurrentZone;
+    // Moves both playable characters to the place.
+    std::function<void(const Ref<Transform>&)> teleportCharacters;
+};
+
+class CheckpointHotkey : public MonoBehaviour {
+    ENGINE_COMPONENT(CheckpointHotkey, MonoBehaviour)
+public:
+    // The checkpoint the key jumps to (the eleventh); with fewer checkpoints the key does nothing.
+    static constexpr int kCheckpointIndex = 10;
+
+    void Reflect(Reflector& r) override;
+    static CheckpointHotkeyLinks& links();
+
+protected:
+    // Reads the key from the engine directly, so that it works while the console is open.
+    void Update() override;
+};
+
+class LevelButtonLabel : public MonoBehaviour {
+    ENGINE_COMPONENT(LevelButtonLabel, MonoBehaviour)
+public:
+    void Reflect(Reflector& r) override;
+    // Loads the scene of that name (the button's action).
+    void LoadLevel();
+
+    std::string levelName;
+
+protected:
+    // An empty name becomes the object's; the first label among the children shows it.
+    void Start() override;
+};
+
+class EffectsToggleLabel : public MonoBehaviour {
+    ENGINE_COMPONENT(EffectsToggleLabel, MonoBehaviour)
+public:
+    static constexpr const char* kCaption = "Effects: ";
+    static constexpr const char* kOnText = "on";
+    static constexpr const char* kOffText = "off";
+
+    void Reflect(Reflector& r) override;
+    void Refresh();
+    // Flips the effects switch (the button's action), logging which object did.
+    void Toggle();
+
+    Ref<kits::widgets::UILabel> label;
+
+protected:
+    void Start() override;
+};
+
+class DeviceInfoLabel : public MonoBehaviour {
+    ENGINE_COMPONENT(DeviceInfoLabel, MonoBehaviour)
+public:
+    void Reflect(Reflector& r) override;
+    // "Model: ... Type: ... CPU: ..."
+    static std::string Text();
+
+    Ref<kits::widgets::UILabel> label;
+
+protected:
+    void Start() override;
+};
+
+class FixedTextLabel : public MonoBehaviour {
+    ENGINE_COMPONENT(FixedTextLabel, MonoBehaviour)
+public:
+    static constexpr const char* kText = "Development build";
+
+    void Reflect(Reflector& r) override;
+
+    Ref<kits::widgets::UILabel> label;
+
+protected:
+    void Start() override;
+};
+
+}  // namespace game
