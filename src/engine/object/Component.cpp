@@ -46,6 +46,10 @@ Ref<Transform> Component::transform() const {
 const std::string& Component::tag() const { return gameObject_->tag(); }
 void Component::set_tag(const std::string& t) { gameObject_->set_tag(t); }
 bool Component::CompareTag(const std::string& t) const { return gameObject_->CompareTag(t); }
+const std::string& Component::name() const {
+    static const std::string none;
+    return gameObject_ ? gameObject_->name() : none;
+}
 void Component::set_name(const std::string& n) {
     if (gameObject_) gameObject_->set_name(n);
 }

@@ -29,6 +29,8 @@ public:
     const std::string& tag() const;
     void set_tag(const std::string& t);
     bool CompareTag(const std::string& t) const;
+    // A component's name is its game object's: reading and writing it go to the object.
+    const std::string& name() const override;
     void set_name(const std::string& n) override;
     std::string ToString() const override;
 

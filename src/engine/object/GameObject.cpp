@@ -121,6 +121,11 @@ Ref<Component> GameObject::GetComponent(const std::string& typeName) const {
     return t ? GetComponent(*t) : Ref<Component>();
 }
 
+std::vector<Component*>& detail::ComponentSearchScratch() {
+    static std::vector<Component*> scratch;
+    return scratch;
+}
+
 void GameObject::CollectComponents(const TypeInfo& type, bool includeInactive, bool children,
                                    std::vector<Component*>& out, bool firstOnly) const {
     if (children && !includeInactive && !activeInHierarchy_) return;

@@ -58,6 +58,10 @@ public:
     Ref<T> GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<Ref<T>> GetComponentsInChildren(bool includeInactive = false) const;
+    // The same into `results` (emptied first), keeping its storage: a list reused across calls
+    // allocates nothing once it is large enough.
+    template <class T>
+    void GetComponentsInChildren(bool includeInactive, std::vector<Ref<T>>& results) const;
     template <class T>
     Ref<T> GetComponentInParent() const;
     template <class T>
@@ -110,6 +114,9 @@ private:
 };
 
 namespace detail {
+// A reusable buffer for searches that fill a caller's list (they call no game code, so one
+// buffer serves every search on the main thread).
+std::vector<Component*>& ComponentSearchScratch();
 template <class T>
 std::vector<Ref<T>> ToRefs(const std::vector<Component*>& cs) {
     std::vector<Ref<T>> out;
@@ -147,6 +154,15 @@ std::vector<Ref<T>> GameObject::GetComponentsInChildren(bool includeInactive) co
     std::vector<Component*> out;
     CollectComponents(T::StaticType(), includeInactive, true, out, false);
     return detail::ToRefs<T>(out);
+}
+template <class T>
+void GameObject::GetComponentsInChildren(bool includeInactive, std::vector<Ref<T>>& results) const {
+    std::vector<Component*>& found = detail::ComponentSearchScratch();
+    found.clear();
+    CollectComponents(T::StaticType(), includeInactive, true, found, false);
+    results.clear();
+    for (Component* c : found) results.emplace_back(static_cast<T*>(c));
+    found.clear();
 }
 template <class T>
 Ref<T> GameObject::GetComponentInParent() const {

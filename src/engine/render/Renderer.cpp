@@ -139,6 +139,10 @@ Ref<Mesh> MeshFilter::mesh() {
         copy->set_name(sharedMesh_->name() + " Instance");
         sharedMesh_ = copy;
         ownsMesh_ = true;
+    } else if (!sharedMesh_) {
+        // As in the engine: a filter without a mesh is given a new, empty one of its own.
+        sharedMesh_ = Object::CreateObject<Mesh>();
+        ownsMesh_ = true;
     }
     return sharedMesh_;
 }

@@ -86,7 +86,8 @@ public:
         sharedMesh_ = m;
         ownsMesh_ = false;
     }
-    // The mesh made private to this filter on first use (a copy named "<name> Instance").
+    // The mesh made private to this filter on first use (a copy named "<name> Instance"); a
+    // filter without a mesh gets a new empty one.
     Ref<Mesh> mesh();
     void set_mesh(const Ref<Mesh>& m) { set_sharedMesh(m); }
 

@@ -1,6 +1,7 @@
 #include "game/core/StopwatchTimer.h"
 
 #include <chrono>
+#include <limits>
 
 namespace game {
 
@@ -29,9 +30,16 @@ void StopwatchTimer::Start() {
 }
 
 void StopwatchTimer::StopAndStore() {
-    elapsedTicks_ = running_ ? Now() - startTick_ : 0;
+    ElapsedTicks = running_ ? Now() - startTick_ : 0;
     running_ = false;
     startTick_ = 0;
+}
+
+std::int64_t StopwatchTimer::Scaled(std::int64_t unitsPerSecond) const {
+    const __int128 product = static_cast<__int128>(ElapsedTicks) * unitsPerSecond / kFrequency;
+    if (product > std::numeric_limits<std::int64_t>::max()) return std::numeric_limits<std::int64_t>::max();
+    if (product < std::numeric_limits<std::int64_t>::min()) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(product);
 }
 
 }  // namespace game

@@ -22,20 +22,24 @@ public:
     void Start();
     // Stops the watch, stores the elapsed ticks and resets it to zero.
     void StopAndStore();
-    bool get_IsRunning() const { return running_; }
-    std::int64_t get_ElapsedTicks() const { return elapsedTicks_; }
-    // Of the stored interval, truncated.
-    std::int64_t ElapsedNanoseconds() const { return elapsedTicks_ * 1'000'000'000 / kFrequency; }
-    std::int64_t ElapsedMicroseconds() const { return elapsedTicks_ * 1'000'000 / kFrequency; }
+    bool IsRunning() const { return running_; }
+    std::int64_t get_ElapsedTicks() const { return ElapsedTicks; }
+    // Of the stored interval, truncated. Exact for any stored tick count: the product with the
+    // unit is taken in 128 bits, so long intervals do not overflow.
+    std::int64_t ElapsedNanoseconds() const { return Scaled(1'000'000'000); }
+    std::int64_t ElapsedMicroseconds() const { return Scaled(1'000'000); }
+
+    std::int64_t ElapsedTicks = 0;
 
     // Null restores the system clock.
     static void set_TickSource(TickSource source);
     static std::int64_t Now();
 
 private:
+    std::int64_t Scaled(std::int64_t unitsPerSecond) const;
+
     bool running_ = false;
     std::int64_t startTick_ = 0;
-    std::int64_t elapsedTicks_ = 0;
 };
 
 }  // namespace game

@@ -79,6 +79,14 @@ int StringUtils::ParseIntOrDefault(std::string_view text, int defaultValue) {
 }
 
 bool StringUtils::TryParseInt(std::string_view text, int& value) {
+    int64_t wide = 0;
+    if (!TryParseInt64(text, wide) || wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
+        return false;
+    value = static_cast<int>(wide);
+    return true;
+}
+
+bool StringUtils::TryParseInt64(std::string_view text, int64_t& value) {
     text = Trim(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
@@ -86,16 +94,17 @@ bool StringUtils::TryParseInt(std::string_view text, int& value) {
         text.remove_prefix(1);
     }
     if (text.empty()) return false;
-    // Accumulated as a magnitude so that the minimum int parses without overflow.
-    const std::int64_t limit = negative ? -std::int64_t(std::numeric_limits<int>::min())
-                                        : std::int64_t(std::numeric_limits<int>::max());
-    std::int64_t magnitude = 0;
+    // Accumulated as a magnitude so that the minimum parses without overflow.
+    const uint64_t limit = negative ? uint64_t(std::numeric_limits<int64_t>::max()) + 1
+                                    : uint64_t(std::numeric_limits<int64_t>::max());
+    uint64_t magnitude = 0;
     for (char c : text) {
         if (!IsDigit(c)) return false;
-        magnitude = magnitude * 10 + (c - '0');
-        if (magnitude > limit) return false;
+        const uint64_t digit = uint64_t(c - '0');
+        if (magnitude > (limit - digit) / 10) return false;
+        magnitude = magnitude * 10 + digit;
     }
-    value = static_cast<int>(negative ? -magnitude : magnitude);
+    value = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
     return true;
 }
 
@@ -105,6 +114,11 @@ int StringUtils::ParseIntOrDefault(const char* text, int defaultValue) {
 
 // A failed parse would be reported to the debug log, whose plain entry points write nothing.
 float StringUtils::ParseFloatOrDefault(std::string_view text, float defaultValue) {
+    float value = 0.0f;
+    return TryParseFloat(text, value) ? value : defaultValue;
+}
+
+bool StringUtils::TryParseFloat(std::string_view text, float& value) {
     text = Trim(text);
     std::string_view magnitude = text;
     bool negative = false;
@@ -112,24 +126,35 @@ float StringUtils::ParseFloatOrDefault(std::string_view text, float defaultValue
         negative = magnitude.front() == '-';
         magnitude.remove_prefix(1);
     }
-    if (EqualsIgnoreCase(magnitude, "Infinity"))
-        return negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
-    if (EqualsIgnoreCase(text, "NaN")) return std::numeric_limits<float>::quiet_NaN();
+    if (EqualsIgnoreCase(magnitude, "Infinity")) {
+        value = negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+        return true;
+    }
+    if (EqualsIgnoreCase(text, "NaN")) {
+        value = std::numeric_limits<float>::quiet_NaN();
+        return true;
+    }
 
     std::string clean;
-    if (!CleanFloatText(text, clean)) return defaultValue;
+    if (!CleanFloatText(text, clean)) return false;
     const char* first = clean.data();
     const char* last = first + clean.size();
-    float value = 0.0f;
-    auto [end, ec] = std::from_chars(first, last, value);
-    if (ec == std::errc() && end == last) return value;
-    if (ec != std::errc::result_out_of_range) return defaultValue;
+    float parsed = 0.0f;
+    auto [end, ec] = std::from_chars(first, last, parsed);
+    if (ec == std::errc() && end == last) {
+        value = parsed;
+        return true;
+    }
+    if (ec != std::errc::result_out_of_range) return false;
     // Out of range: too large is a failure, too small rounds to (signed) zero or a subnormal.
     long double wide = 0.0L;
     auto wideResult = std::from_chars(first, last, wide);
     // (Beyond even long double's range, either way, the text is refused.)
-    if (wideResult.ec == std::errc() && std::fabs(wide) < 1.0L) return static_cast<float>(wide);
-    return defaultValue;
+    if (wideResult.ec == std::errc() && std::fabs(wide) < 1.0L) {
+        value = static_cast<float>(wide);
+        return true;
+    }
+    return false;
 }
 
 float StringUtils::ParseFloatOrDefault(const char* text, float defaultValue) {
@@ -137,11 +162,17 @@ float StringUtils::ParseFloatOrDefault(const char* text, float defaultValue) {
 }
 
 bool StringUtils::ParseBoolOrDefault(std::string_view text, bool defaultValue) {
+    bool value = false;
+    return TryParseBool(text, value) ? value : defaultValue;
+}
+
+bool StringUtils::TryParseBool(std::string_view text, bool& value) {
     text = Trim(text);
     while (!text.empty() && text.back() == '\0') text.remove_suffix(1);
-    if (EqualsIgnoreCase(text, "true")) return true;
-    if (EqualsIgnoreCase(text, "false")) return false;
-    return defaultValue;
+    if (EqualsIgnoreCase(text, "true")) value = true;
+    else if (EqualsIgnoreCase(text, "false")) value = false;
+    else return false;
+    return true;
 }
 
 bool StringUtils::ParseBoolOrDefault(const char* text, bool defaultValue) {

@@ -3,6 +3,7 @@
 // text. Numbers are read and written culture-free: '.' is the decimal point, ',' may group
 // thousands, whatever the machine's locale. Game text is UTF-8 in std::string; routines
 // that are defined on UTF-16 code units also take std::u16string.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,15 +18,19 @@ public:
     // the default. A null text gives the default.
     static int ParseIntOrDefault(std::string_view text, int defaultValue);
     static bool TryParseInt(std::string_view text, int& value);
+    // The same for a 64-bit integer.
+    static bool TryParseInt64(std::string_view text, int64_t& value);
     static int ParseIntOrDefault(const char* text, int defaultValue);
     // Optional white space and sign, digits with optional ',' group separators, an optional
     // fraction and exponent, or "Infinity", "-Infinity", "NaN" (any case). A value beyond
     // the float range, or any other text, gives the default; a value too small becomes 0.
     static float ParseFloatOrDefault(std::string_view text, float defaultValue);
     static float ParseFloatOrDefault(const char* text, float defaultValue);
+    static bool TryParseFloat(std::string_view text, float& value);
     // "true" or "false" in any case, surrounding white space ignored; otherwise the default.
     static bool ParseBoolOrDefault(std::string_view text, bool defaultValue);
     static bool ParseBoolOrDefault(const char* text, bool defaultValue);
+    static bool TryParseBool(std::string_view text, bool& value);
 
     // Culture-free texts that the parsers above read back to the same value: the shortest
     // round-trip float form ("Infinity", "-Infinity", "NaN" for the special values), and

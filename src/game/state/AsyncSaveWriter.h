@@ -17,12 +17,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "engine/io/Files.h"
+#include "engine/object/Exception.h"
+#include "game/core/StringUtils.h"
 #include "game/core/Prelude.h"
 
 namespace game {
@@ -112,6 +115,30 @@ public:
             Set(key, SaveValue(value));
         else if constexpr (std::is_convertible_v<const T&, std::string_view> && !std::is_arithmetic_v<T>)
             Set(key, SaveValue(std::string(std::string_view(value))));
+    }
+
+    // A typed read of the stored text: bool, 32- or 64-bit integer, float or the text itself;
+    // the default of T when the key is absent (and for any other T). Text that does not parse as
+    // the numeric or boolean T throws FormatException.
+    template <class T>
+    T GetValue(const std::string& key) const {
+        if (!HasKey(key)) return T{};
+        const std::string text = GetString(key);
+        if constexpr (std::is_same_v<T, std::string>) {
+            return text;
+        } else if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, int32_t> || std::is_same_v<T, int64_t> ||
+                             std::is_same_v<T, float>) {
+            T value{};
+            bool parsed = false;
+            if constexpr (std::is_same_v<T, bool>) parsed = StringUtils::TryParseBool(text, value);
+            else if constexpr (std::is_same_v<T, int32_t>) parsed = StringUtils::TryParseInt(text, value);
+            else if constexpr (std::is_same_v<T, int64_t>) parsed = StringUtils::TryParseInt64(text, value);
+            else parsed = StringUtils::TryParseFloat(text, value);
+            if (!parsed) throw FormatException("save value '" + key + "' does not parse: \"" + text + "\"");
+            return value;
+        } else {
+            return T{};
+        }
     }
 
     // The save text of the table, unmixed.

@@ -7,7 +7,30 @@ namespace game {
 
 class ZoneManager : public ManagerBase {
 public:
+    // Zone set (every SetZone).
+    static constexpr int kZoneSetEvent = 45;
+
     ZoneManager() = default;
+
+    // The root's zone manager; null while there is no root (never creates one) or it has none.
+    static ZoneManager* Get();
+
+    // The zone the player is in; -1 for none.
+    int get_CurrentZoneId() const { return currentZoneId_; }
+    // Makes the id current and dispatches event 45 (no sender, no arguments), also for -1 and
+    // for the id already current.
+    void SetZone(int zoneId);
+    // The current zone is the zone table's default zone (-1 when the table flags none, so with
+    // no current zone and no default zone this is true).
+    bool IsOnDefaultLevel() const { return currentZoneId_ == GetDefaultZoneId(); }
+
+private:
+    // The zone table is not loaded yet, so no zone is flagged as the default one.
+    int GetDefaultZoneId() const { return -1; }
+
+    int currentZoneId_ = -1;
+    // The id whose zone-changed event was last considered.
+    int announcedZoneId_ = -1;
 };
 
 }  // namespace game

@@ -331,6 +331,26 @@ TEST_F(Lifecycle, GetComponentFamily) {
     EXPECT_EQ(root->GetComponentsInChildren<Recorder>().size(), 1u);
     EXPECT_EQ(root->GetComponentsInChildren<Recorder>(true).size(), 2u);
     EXPECT_TRUE(root->GetComponent("Recorder") == r1);
+
+    // Into a kept list: emptied first, its storage reused.
+    std::vector<Ref<Recorder>> kept = {r2, r2, r2, r2};
+    const Ref<Recorder>* storage = kept.data();
+    root->GetComponentsInChildren<Recorder>(true, kept);
+    EXPECT_EQ(kept.size(), 2u);
+    EXPECT_TRUE(kept[0] == r1 && kept[1] == r2);
+    EXPECT_EQ(kept.data(), storage);
+    root->GetComponentsInChildren<Recorder>(false, kept);
+    EXPECT_EQ(kept.size(), 1u);
+}
+
+TEST_F(Lifecycle, AComponentsNameIsItsObjects) {
+    auto go = GameObject::Create("Lamp");
+    auto r = go->AddComponent<Recorder>();
+    EXPECT_EQ(r->name(), "Lamp");
+    EXPECT_EQ(go->transform()->name(), "Lamp");
+    r->set_name("Lantern");
+    EXPECT_EQ(go->name(), "Lantern");
+    EXPECT_EQ(go->transform()->name(), "Lantern");
 }
 
 TEST_F(Lifecycle, FindByNamePathAndTag) {

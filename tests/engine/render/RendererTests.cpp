@@ -101,6 +101,13 @@ TEST_F(RendererTest, PrimitivesGetAMeshFilterRendererAndTheColliderHook) {
     EXPECT_EQ(own->name(), "Cube Instance");
     EXPECT_EQ(c1->GetComponent<MeshFilter>()->mesh(), own);
     EXPECT_NE(c2->GetComponent<MeshFilter>()->sharedMesh(), own);
+
+    const Ref<MeshFilter> empty = GameObject::Create("Empty")->AddComponent<MeshFilter>();
+    const Ref<Mesh> made = empty->mesh();
+    ASSERT_TRUE(made) << "a filter without a mesh gets one of its own";
+    EXPECT_EQ(made->vertexCount(), 0);
+    EXPECT_EQ(empty->sharedMesh(), made);
+    EXPECT_EQ(empty->mesh(), made);
 }
 
 TEST_F(RendererTest, LineRendererPositionsAndBounds) {

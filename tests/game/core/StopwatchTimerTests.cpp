@@ -22,7 +22,7 @@ TEST(StopwatchTimerTest, StoresTheLastIntervalOnly) {
     EXPECT_EQ(watch.get_ElapsedTicks(), 1'235'567);
     EXPECT_EQ(watch.ElapsedNanoseconds(), 1'235'567);
     EXPECT_EQ(watch.ElapsedMicroseconds(), 1'235);
-    EXPECT_FALSE(watch.get_IsRunning());
+    EXPECT_FALSE(watch.IsRunning());
     watch.StopAndStore();  // stopped: the next interval is empty
     EXPECT_EQ(watch.get_ElapsedTicks(), 0);
     StopwatchTimer::set_TickSource(nullptr);

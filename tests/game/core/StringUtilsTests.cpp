@@ -25,6 +25,37 @@ TEST(StringUtils, ParseIntOrDefault) {
     for (const auto& c : cases) EXPECT_EQ(StringUtils::ParseIntOrDefault(c.text, 7), c.expected) << (c.text ? c.text : "null");
 }
 
+TEST(StringUtils, TryParseInt64TakesTheWholeRange) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int64_t value;
+    };
+    const Case cases[] = {
+        {" 9223372036854775807 ", true, std::numeric_limits<int64_t>::max()},
+        {"-9223372036854775808", true, std::numeric_limits<int64_t>::min()},
+        {"9223372036854775808", false, 0},
+        {"-9223372036854775809", false, 0},
+        {"18446744073709551626", false, 0},
+        {"+0", true, 0},
+        {"1e3", false, 0},
+        {"", false, 0},
+    };
+    for (const auto& c : cases) {
+        int64_t value = 0;
+        EXPECT_EQ(StringUtils::TryParseInt64(c.text, value), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
+    }
+    float f = 1.0f;
+    EXPECT_FALSE(StringUtils::TryParseFloat("1e39", f));
+    EXPECT_TRUE(StringUtils::TryParseFloat("-Infinity", f));
+    EXPECT_EQ(f, -std::numeric_limits<float>::infinity());
+    bool b = false;
+    EXPECT_FALSE(StringUtils::TryParseBool("yes", b));
+}
+
 TEST(StringUtils, ParseFloatOrDefaultIsCultureFree) {
     // A locale with a decimal comma must not change what is read.
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);

@@ -82,6 +82,33 @@ TEST_F(AsyncSaveWriterTest, StoresValuesByTheirExactType) {
     EXPECT_FALSE(store.HasSlot(1));
 }
 
+TEST_F(AsyncSaveWriterTest, TypedReadsParseTheStoredTextOrThrow) {
+    AsyncSaveWriter store;
+    store.Set("flag", true);
+    store.Set("padded", std::string(" fALSE "));
+    store.Set("count", int32_t{-42});
+    store.Set("big", int64_t{1} << 40);
+    store.Set("ratio", 0.25f);
+    store.Set("name", std::string("Fox"));
+    EXPECT_TRUE(store.GetValue<bool>("flag"));
+    EXPECT_FALSE(store.GetValue<bool>("padded"));
+    EXPECT_EQ(store.GetValue<int32_t>("count"), -42);
+    EXPECT_EQ(store.GetValue<int64_t>("big"), int64_t{1} << 40);
+    EXPECT_EQ(store.GetValue<int64_t>("count"), -42);
+    EXPECT_EQ(store.GetValue<float>("ratio"), 0.25f);
+    EXPECT_EQ(store.GetValue<std::string>("name"), "Fox");
+    EXPECT_EQ(store.GetValue<double>("ratio"), 0.0) << "other types read their default";
+
+    // Absent keys give the defaults; text of another kind is a format fault for the caller.
+    EXPECT_FALSE(store.GetValue<bool>("missing"));
+    EXPECT_EQ(store.GetValue<int32_t>("missing"), 0);
+    EXPECT_EQ(store.GetValue<std::string>("missing"), "");
+    EXPECT_THROW(store.GetValue<bool>("name"), engine::FormatException);
+    EXPECT_THROW(store.GetValue<int32_t>("big"), engine::FormatException) << "beyond 32 bits";
+    EXPECT_THROW(store.GetValue<int32_t>("ratio"), engine::FormatException);
+    EXPECT_THROW(store.GetValue<float>("name"), engine::FormatException);
+}
+
 TEST_F(AsyncSaveWriterTest, TextFormIsOneStringMemberPerLine) {
     AsyncSaveWriter store;
     EXPECT_EQ(store.ToText(), "{\n}\n");
