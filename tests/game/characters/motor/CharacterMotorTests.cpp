@@ -371,6 +371,25 @@ TEST_F(MotorTest, AnOverlapIsToleratedOnThePassThroughLayerAndWithoutRevert) {
     }
 }
 
+TEST_F(MotorTest, ALowCeilingOverTheHeadIsNotTakenForGround) {
+    // The settle's raised capsule starts inside the ceiling; that hit has no point, and taking
+    // it would drop the character to the height of the world's origin.
+    MakeBox("Shelf", Vector3(0, 1.95f, 0), Vector3(4, 0.1f, 4));
+    MakeBox("Ceiling", Vector3(0, 2.0f + kHeight + 0.2f + 0.5f, 0), Vector3(4, 1, 4));
+    Character c = MakeCharacter(Vector3(0, 2.0f + kSkin, 0));
+    Step(40);
+    EXPECT_NEAR(c.Position().y, 2.0f + kSkin, 1e-3f);
+    EXPECT_TRUE(c.motor->get_IsGrounded());
+}
+
+TEST_F(MotorTest, AProbeHistoryOfNoneKeepsTheNewestLength) {
+    Character c = MakeCharacter(Vector3(0, kSkin, 0));
+    c.motor->ProbeHistory = 0;
+    Step(30);
+    EXPECT_GT(c.motor->get_CurrentProbeLength(), 0.5f);
+    EXPECT_NEAR(c.Position().y, kSkin, 1e-3f) << "still finds the ground";
+}
+
 // ---- one-way platforms ----
 
 TEST_F(MotorTest, ARisingCapsulePassesThroughAOneWayPlatformAndLandsOnIt) {
