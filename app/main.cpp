@@ -106,6 +106,8 @@ int main(int argc, char** argv) {
     }
 
     engine::Player player;
+    // One fixed step per frame, so the characters' motors step once per frame.
+    engine::Time::set_fixedDeltaTime(1.0f / float(rate));
     if (window) {
         // The window reads SDL's events and forwards them to the input backend.
         app::InstallSdlInput(/*pumpEvents=*/false);

@@ -42,6 +42,7 @@ enum HookPriority : int {
     // FixedStep: animation that moves bodies goes before the step that reads them.
     kHookAnimationPhysics = 100,  // legacy Animation with animatePhysics
     kHookAnimatorPhysics = 110,   // Animator in AnimatePhysics mode
+    kHookCharacterMotors = 150,   // the game's character motors: after the animators, before the step
     kHookPhysicsStep = 200,
     // FixedMessages
     kHookPhysicsMessages = 100,

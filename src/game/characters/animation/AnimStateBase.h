@@ -11,7 +11,7 @@
 
 namespace game {
 
-struct MotorCollisionInfo;
+class MotorCollisionInfo;
 
 // A change of a layer's state, published through BasicAnimation::StateChanged.
 // Kind 0: a transition target was entered (also once at start-up); StateHash the target,

@@ -1,0 +1,471 @@
+// The motor's data, lifecycle, public operations and the order of one step. The probes,
+// sweeps and contacts the step calls are in CharacterMotorProbes.cpp.
+#include "game/characters/motor/CharacterMotor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "engine/animation/Animator.h"
+#include "engine/math/LayerMask.h"
+#include "engine/object/Debug.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Reflection.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/Time.h"
+#include "game/characters/motor/PhysicsLayerMasks.h"
+#include "game/characters/vitals/PlayerAvatarManager.h"
+#include "game/core/GameRoot.h"
+#include "game/core/VelocityTracker.h"
+#include "game/data/diagnostics/DebugLog.h"
+#include "game/ui/InGameUIManager.h"
+
+namespace game {
+
+namespace {
+
+// The enabled motors in the order they were enabled; a motor that leaves leaves a hole that
+// the next pass closes, so motors may come and go while the pass runs.
+struct MotorList {
+    std::vector<CharacterMotor*> items;
+    bool dirty = false;
+};
+MotorList& Motors() {
+    static MotorList list;
+    return list;
+}
+
+const bool hooksInstalled = [] {
+    // After the animators that move in the fixed step (their root motion joins the pending
+    // move), before the physics step (which then sees where the characters went).
+    Runtime::AddStaticHook(FramePhase::FixedStep, kHookCharacterMotors, [] { CharacterMotor::StepAll(); });
+    Runtime::AddStaticHook(FramePhase::Reset, [] { Motors() = MotorList{}; });
+    return true;
+}();
+
+}  // namespace
+
+// ---- contact record ----------------------------------------------------------------------
+
+MotorCollisionInfo::MotorCollisionInfo(const Ref<CharacterMotor>& motor, const RaycastHit& hit)
+    : Motor(motor), Collider(hit.collider), Transform(hit.transform()), Rigidbody(hit.rigidbody()),
+      Point(hit.point), Normal(hit.normal) {
+    if (Transform) GameObject = Transform->gameObject();
+}
+
+// ---- serialised settings -----------------------------------------------------------------
+
+void CharacterMotor::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("SkinFactor", SkinFactor);
+    r.Field("SlopeLimit", SlopeLimit);
+    r.Field("StepHeight", StepHeight);
+    r.Field("StepReference", StepReference);
+    r.Field("RayStartHeight", RayStartHeight);
+    r.Field("ProbeLength", ProbeLength);
+    r.Field("RayForwardOffset", RayForwardOffset);
+    r.Field("FrontOuterOffset", FrontOuterOffset);
+    r.Field("RearOuterOffset", RearOuterOffset);
+    r.Field("SeparateOuterRays", SeparateOuterRays);
+    r.Field("RootMotionUnprojected", RootMotionUnprojected);
+    r.Field("EdgeSlideSpeed", EdgeSlideSpeed);
+    r.Field("EdgeSlideMaxSpeed", EdgeSlideMaxSpeed);
+    r.Field("SnapDistance", SnapDistance);
+    r.Field("SteepSlideSpeed", SteepSlideSpeed);
+    r.Field("ApproachFactor", ApproachFactor);
+    r.Field("MinMove", MinMove);
+    r.Field("OverlapRadiusFactor", OverlapRadiusFactor);
+    r.Field("GroundBand", GroundBand);
+    r.Field("HeadBandFactor", HeadBandFactor);
+    r.Field("UseGravity", UseGravity);
+    r.Field("GravityScale", GravityScale);
+    r.Field("GravityResumeDelay", GravityResumeDelay);
+    r.Field("RevertOnOverlap", RevertOnOverlap);
+    r.Field("EdgeSlideUsesLedgeRay", EdgeSlideUsesLedgeRay);
+    r.Field("LedgeRaySpeedMin", LedgeRaySpeedMin);
+    r.Field("LedgeRaySpeedMax", LedgeRaySpeedMax);
+    r.Field("LedgeRayShift", LedgeRayShift);
+    r.Field("KeepUpright", KeepUpright);
+    r.Field("UprightRate", UprightRate);
+    r.Field("ProbeHistory", ProbeHistory);
+    r.Field("MoveThroughRigidbody", MoveThroughRigidbody);
+    r.Field("CollisionMode", CollisionMode);
+}
+
+// ---- lifecycle ---------------------------------------------------------------------------
+
+void CharacterMotor::Awake() {
+    capsule_ = GetComponent<CapsuleCollider>();
+    rigidbody_ = GetComponent<Rigidbody>();
+    animator_ = GetComponent<Animator>();
+    velocityTracker_ = GetComponent<VelocityTracker>();
+    transform_ = transform();
+    isPlayerAvatar_ = static_cast<bool>(GetComponent<PlayerAvatar>());
+    collisionMask_ = PhysicsLayerMasks::get_DefaultCollisionMask();
+    if (rigidbody_) {
+        rigidbody_->set_isKinematic(true);
+        rigidbody_->set_constraints(RigidbodyConstraints::FreezeRotation);
+    }
+    uiManager_ = GameRoot::GetManager<InGameUIManager>();
+}
+
+void CharacterMotor::Start() {
+    startParent_ = transform_->parent();
+    startLayerName_ = LayerMask::LayerToName(gameObject()->layer());
+    lastGravityDrop_ = 0.0f;
+    groundingEnabled_ = true;
+    groundProbeEnabled_ = true;
+    collisionResolveEnabled_ = true;
+    SetActiveMode(false);
+    slopeLimitEnabled_ = true;
+    groundContactAllowed_ = true;
+    slideOnHit_ = false;
+    probeScale_ = 1.0f;
+    noOverlapRevert_ = false;
+    SetSlopeProjection(true);
+    uprightSuppressed_ = false;
+    currentProbeLength_ = ProbeLength * probeScale_;
+    gravityScaleOverride_ = -1.0f;
+    gravityActive_ = false;
+    gravityTimer_.Start();
+    velocityTracker_->UseFixedTime = false;
+    ignoreList_.clear();
+    isGrounded_ = true;
+    noGroundFrontOuter_ = false;
+    flatCount_ = 0;
+    // Where an overlap on the first steps goes back to, rather than the world's origin.
+    RecordFreePosition();
+    if (capsule_) {
+        startRadius_ = capsule_->radius();
+        startHeight_ = capsule_->height();
+        startCenter_ = capsule_->center();
+    }
+}
+
+void CharacterMotor::OnEnable() {
+    // Gravity waits for the resume delay after every enable, as after the start.
+    StartGravityDelay();
+    gravityActive_ = false;
+    MotorList& list = Motors();
+    if (stepIndex_ < 0) {
+        stepIndex_ = int(list.items.size());
+        list.items.push_back(this);
+    }
+}
+
+void CharacterMotor::OnDisable() {
+    MotorList& list = Motors();
+    // The list may have been dropped by a reset of the player before this object goes.
+    if (stepIndex_ >= 0 && size_t(stepIndex_) < list.items.size() && list.items[size_t(stepIndex_)] == this) {
+        list.items[size_t(stepIndex_)] = nullptr;
+        list.dirty = true;
+    }
+    stepIndex_ = -1;
+}
+
+void CharacterMotor::OnDestroy() { DestroyComponents(); }
+
+void CharacterMotor::DestroyComponents() {
+    if (rigidbody_) Object::Destroy(rigidbody_);
+    if (capsule_) Object::Destroy(capsule_);
+}
+
+void CharacterMotor::StartGravityDelay() {
+    isGrounded_ = true;
+    noGroundFrontOuter_ = false;
+    gravityTimer_.Start();
+}
+
+void CharacterMotor::StepAll() {
+    MotorList& list = Motors();
+    if (list.dirty) {
+        size_t w = 0;
+        for (CharacterMotor* m : list.items)
+            if (m) {
+                m->stepIndex_ = int(w);
+                list.items[w++] = m;
+            }
+        list.items.resize(w);
+        list.dirty = false;
+    }
+    // A step's messages may destroy, switch off or add motors: each is checked at its turn.
+    const std::vector<Ref<CharacterMotor>> run(list.items.begin(), list.items.end());
+    for (const Ref<CharacterMotor>& motor : run) {
+        CharacterMotor* m = motor.get();
+        if (!m || !m->isActiveAndEnabled() || !m->started_()) continue;
+        try {
+            m->Step();
+        } catch (const std::exception& e) {
+            Debug::LogException(e, motor);
+        }
+    }
+}
+
+// ---- the step ----------------------------------------------------------------------------
+
+bool CharacterMotor::InsightOpen() const { return uiManager_ && uiManager_->get_IsInsightOpen(); }
+
+float CharacterMotor::StepDeltaTime() const { return Time::deltaTime(); }
+
+Ref<InGameUIManager> CharacterMotor::get_InGameUIManager() const { return uiManager_; }
+void CharacterMotor::set_InGameUIManager(const Ref<InGameUIManager>& manager) { uiManager_ = manager; }
+
+Ref<Animator> CharacterMotor::GetAnimator() const { return animator_; }
+
+bool CharacterMotor::FinitePart(const Vector3& part) const {
+    if (std::isfinite(part.x) && std::isfinite(part.y) && std::isfinite(part.z)) return true;
+    DebugLog::Log("CharacterMotor: dropped a displacement that is not a number on " + gameObject()->name());
+    return false;
+}
+
+void CharacterMotor::Step() {
+    // An open insight freezes everything: no move, no timer, no gravity.
+    if (InsightOpen()) return;
+    ApplyUpright();
+    if (gravityTimer_.HasElapsed(GravityResumeDelay)) {
+        gravityActive_ = UseGravity;
+        gravityTimer_.Stop();
+    }
+    UpdateProbeLength();
+    BuildProbeRays();
+    if (isActiveMode_ || isPhysicsDriven_) return;
+
+    // Gravity in two half steps, so that the displacement uses the mid-step speed.
+    const float dt = StepDeltaTime();
+    Vector3 gravityMove = Vector3::zero;
+    if (UseGravity && gravityActive_) {
+        const float g = GetGravity().y;
+        verticalSpeed_ += g * dt * 0.5f;
+        gravityMove = Vector3::up * (verticalSpeed_ * dt);
+        verticalSpeed_ += g * dt * 0.5f;
+    }
+    lastGravityDrop_ = gravityMove.y;
+
+    const bool wasGrounded = isGrounded_;
+    const bool hadNoGroundLedge = noGroundLedge_;
+    const bool groundRayHit = CastProbeRays();
+
+    isEdgeSliding_ = false;
+    if (groundProbeEnabled_) {
+        if (groundingEnabled_) isEdgeSliding_ = TestEdgeSlide(groundRayHit);
+        if (!TestLedge(wasGrounded, hadNoGroundLedge, groundRayHit)) return;
+    }
+    if (isEdgeSliding_) {
+        slopeLimitEnabled_ = true;
+        edgeSlideForward_ = noGroundFront_;
+    } else {
+        airVelocity_ = velocityTracker_->get_Velocity();
+    }
+
+    bool snapped = false;
+    if (UseGravity && gravityActive_) {
+        if ((groundingEnabled_ && isEdgeSliding_) || snapPending_) {
+            snapped = EdgeSlideSnap(gravityMove);
+            snapPending_ = false;
+        } else {
+            pendingMove_ += gravityMove;
+        }
+    }
+
+    // The move goes in two parts, each swept on its own; a part that is not a number is
+    // dropped before it reaches the casts.
+    Vector3 total = Vector3::zero;
+    Vector3 horizontal(pendingMove_.x, 0.0f, pendingMove_.z);
+    if (FinitePart(horizontal) && horizontal.magnitude() > MinMove) {
+        float fraction = 0.0f;
+        if (!SweepAxis(0, horizontal, fraction)) return;
+        horizontal *= fraction;
+        if (horizontal.magnitude() > MinMove || MinMove < 0.0f) total += horizontal;
+    }
+    if (!snapped) {
+        Vector3 vertical(0.0f, pendingMove_.y, 0.0f);
+        if (FinitePart(vertical) && vertical.magnitude() > MinMove) {
+            float fraction = 0.0f;
+            if (!SweepAxis(1, vertical, fraction)) return;
+            vertical *= fraction;
+            if (vertical.magnitude() > MinMove) total += vertical;
+        }
+    }
+    if (total.x != 0.0f || total.y != 0.0f || total.z != 0.0f) MovePosition(total);
+
+    if (!SettleOnGround()) return;
+    pendingMove_ = Vector3::zero;
+    UpdateFreePosition();
+    if (!ResolveOverlap(OverlapRadiusFactor)) return;
+    if (verticalSpeed_ < 0.0f && !isOverlapping_) ignoreList_.clear();
+}
+
+void CharacterMotor::Move(const Vector3& delta) {
+    if (!enabled() || isActiveMode_ || isPhysicsDriven_) return;
+    BuildProbeRays();
+    if (delta.magnitude() < MinMove) return;
+    pendingMove_ += delta;
+}
+
+// ---- modes -------------------------------------------------------------------------------
+
+void CharacterMotor::SetLayerByName(const std::string& name) {
+    const int layer = LayerMask::NameToLayer(name);
+    if (layer < 0) {
+        Debug::LogWarning("CharacterMotor: no layer is named '" + name + "'; " + gameObject()->name() +
+                          " keeps its layer");
+        return;
+    }
+    gameObject()->set_layer(layer);
+}
+
+void CharacterMotor::SetActiveMode(bool on) {
+    isEdgeSliding_ = false;
+    if (!on) {
+        isGrounded_ = true;
+        if (!startLayerName_.empty()) SetLayerByName(startLayerName_);
+    } else if (!isActiveMode_) {
+        verticalSpeed_ = 0.0f;
+        SetLayerByName(kActiveModeLayerName);
+    }
+    isActiveMode_ = on;
+}
+
+bool CharacterMotor::IsGroundedFree() const { return enabled() && !isActiveMode_ && (isGrounded_ || isEdgeSliding_); }
+
+void CharacterMotor::set_GroundingEnabled(bool on) {
+    groundingEnabled_ = on;
+    if (!on) {
+        isGrounded_ = false;
+        isEdgeSliding_ = false;
+    }
+}
+
+void CharacterMotor::SetPhysicsDriven(bool on) {
+    isPhysicsDriven_ = on;
+    rigidbody_->set_isKinematic(!on);
+}
+
+void CharacterMotor::AddImpulse(const Vector3& force) {
+    if (!isPhysicsDriven_) SetPhysicsDriven(true);
+    rigidbody_->AddForce(force, ForceMode::Impulse);
+}
+
+Vector3 CharacterMotor::GetGravity() const {
+    return Physics::gravity() * (gravityScaleOverride_ >= 0.0f ? gravityScaleOverride_ : GravityScale);
+}
+
+// ---- parenting ---------------------------------------------------------------------------
+
+void CharacterMotor::AttachToParent(const Ref<engine::Transform>& parent) {
+    if (parent) {
+        transform_->SetParent(parent);
+        isParented_ = true;
+    } else {
+        transform_->SetParent(startParent_);
+        isParented_ = false;
+    }
+}
+
+void CharacterMotor::RestoreParent() {
+    if (isPlayerAvatar_ && transform_->parentPtr_() != startParent_.get()) transform_->SetParent(startParent_);
+    isParented_ = false;
+}
+
+// ---- position ----------------------------------------------------------------------------
+
+Vector3 CharacterMotor::GetPosition() const {
+    if (MoveThroughRigidbody && rigidbody_) return rigidbody_->position();
+    return transform_->position();
+}
+
+void CharacterMotor::SetPosition(const Vector3& p) {
+    if (MoveThroughRigidbody && rigidbody_) rigidbody_->set_position(p);
+    else transform_->set_position(p);
+}
+
+void CharacterMotor::MovePosition(const Vector3& delta) { SetPosition(GetPosition() + delta); }
+
+// ---- capsule -----------------------------------------------------------------------------
+
+Ref<CapsuleCollider> CharacterMotor::Capsule() const {
+    if (!capsule_) throw NullReferenceException("CharacterMotor: " + gameObject()->name() + " has no capsule collider");
+    return capsule_;
+}
+
+float CharacterMotor::GetCapsuleRadius() const { return Capsule()->radius(); }
+void CharacterMotor::SetCapsuleRadius(float r) { Capsule()->set_radius(r); }
+float CharacterMotor::GetCapsuleHeight() const { return Capsule()->height(); }
+void CharacterMotor::SetCapsuleHeight(float h) { Capsule()->set_height(h); }
+Vector3 CharacterMotor::GetColliderCenter() const { return Capsule()->center(); }
+void CharacterMotor::SetCapsuleCenter(const Vector3& c) { Capsule()->set_center(c); }
+Bounds CharacterMotor::get_Bounds() const { return Capsule()->bounds(); }
+
+int CharacterMotor::get_CapsuleDirection() const {
+    const int d = Capsule()->direction();
+    return d == 0 || d == 2 ? d : 1;
+}
+
+void CharacterMotor::RestoreCapsuleSize() {
+    const Ref<CapsuleCollider> c = Capsule();
+    c->set_radius(startRadius_);
+    c->set_height(startHeight_);
+    c->set_center(startCenter_);
+}
+
+float CharacterMotor::GetSkin() const { return GetCapsuleRadius() * SkinFactor; }
+
+void CharacterMotor::GetCapsuleEnds(Vector3& lower, Vector3& upper) const {
+    const Ref<CapsuleCollider> c = Capsule();
+    const float r = c->radius();
+    // A capsule shorter than its width is a sphere: both ends at its centre.
+    const float h = std::max(c->height(), 2.0f * r);
+    const Vector3 centre = c->center();
+    const Vector3 pos = GetPosition();
+    const Vector3 up = transform_->up(), forward = transform_->forward(), right = transform_->right();
+    Vector3 axis = up;
+    switch (get_CapsuleDirection()) {
+        case 0:
+            lower = pos + forward * centre.z + up * centre.y + right * (centre.x - (h / 2 - r));
+            axis = right;
+            break;
+        case 2:
+            lower = pos + forward * (centre.z - (h / 2 - r)) + up * centre.y + right * centre.x;
+            axis = forward;
+            break;
+        default:
+            lower = pos + forward * centre.z + up * (centre.y - h / 2 + r) + right * centre.x;
+            break;
+    }
+    upper = lower + axis * (h - 2 * r);
+}
+
+Vector3 CharacterMotor::GetCapsuleMidpointWorld() const {
+    Vector3 lower, upper;
+    GetCapsuleEnds(lower, upper);
+    return (lower + upper) * 0.5f;
+}
+
+float CharacterMotor::GetCapsuleHalfHeight() const {
+    const Ref<CapsuleCollider> c = Capsule();
+    return (get_CapsuleDirection() == 1 ? c->height() / 2 : c->radius()) + c->center().y;
+}
+
+// ---- velocity ----------------------------------------------------------------------------
+
+Vector3 CharacterMotor::get_Velocity() const { return velocityTracker_->get_Velocity(); }
+Vector3 CharacterMotor::get_VelocityXZ() const { return velocityTracker_->get_VelocityXZ(); }
+
+// ---- messages ----------------------------------------------------------------------------
+
+bool CharacterMotor::Notify(const char* message) {
+    const Ref<CharacterMotor> self(this);
+    gameObject()->SendMessage(message);
+    return self && self->isActiveAndEnabled();
+}
+
+bool CharacterMotor::Notify(const char* message, const MotorCollisionInfo& info) {
+    const Ref<CharacterMotor> self(this);
+    gameObject()->SendMessage(message, std::any(info));
+    return self && self->isActiveAndEnabled();
+}
+
+}  // namespace game

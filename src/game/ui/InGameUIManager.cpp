@@ -1,0 +1,12 @@
+#include "game/ui/InGameUIManager.h"
+
+#include "engine/object/Reflection.h"
+
+namespace game {
+
+void InGameUIManager::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("insightOpen", insightOpen_);
+}
+
+}  // namespace game
