@@ -39,6 +39,11 @@ void RefreshControllers();
 void ResetInput();
 }  // namespace InputLinks
 
+// The character lookup's hand-over of player control (characters/vitals/CharacterLookup).
+namespace CharacterLinks {
+void HandControlTo(int id);
+}  // namespace CharacterLinks
+
 // What the game manager asks of the subsystems around it. Every entry may be empty; the
 // comment says what an empty entry answers.
 struct GameManagerLinks {
@@ -56,12 +61,12 @@ struct GameManagerLinks {
     std::function<void()> interfaceCloseMenus;
     std::function<void(int player)> interfaceTogglePause;
     // Character lookup: both characters present (both slots hold live objects), the two
-    // either-character queries (false), the hand-over of control (nothing), the check of a
-    // character object (any live object).
+    // either-character queries (false), the hand-over of control (by default the lookup's:
+    // player 1 to that character), the check of a character object (any live object).
     std::function<bool()> bothCharactersPresent;
     std::function<bool()> eitherCharacterQueryA;
     std::function<bool()> eitherCharacterQueryB;
-    std::function<void(int id)> handControlTo;
+    std::function<void(int id)> handControlTo = CharacterLinks::HandControlTo;
     std::function<bool(int id, const Ref<GameObject>&)> checkCharacter;
     // With the switch restriction on: whether the active character's controller lets it switch
     // (false: refuse).
