@@ -85,8 +85,8 @@ public:
     static constexpr const char* kVetoNames[4] = {"Main Camera", "GameRoot", "Sky", "Backdrop"};
     static constexpr const char* kCulledName = "Culled";
     // The by-name mode's kinds: 1 (on layer B), 2..6 (whole objects), 7 (bodies).
-    static constexpr const char* kNamedKinds[7] = {"MeshRenderer",   "ParticleSystem", "Animation",
-                                                   "AudioSource",    "ParticleEmitter", "LineRenderer",
+    static constexpr const char* kNamedKinds[7] = {"MeshRenderer",    "ParticleSystem", "Animation",
+                                                   "ParticleEmitter", "LineRenderer",   "TrailRenderer",
                                                    "DistanceCullingBodyMarker"};
     static constexpr float kViewDepth = 1.0f;
     static constexpr int kNpcFreeState = 5;
