@@ -1,7 +1,8 @@
 #pragma once
-// A level for the culling tests: a game root whose game manager knows the girl (at the origin),
-// objects made at places, a main camera and a component whose enable and disable messages run
-// what a test gives them (they may destroy or switch off anything).
+// A level for the culling tests: a game root whose root prefab carries the game manager (which
+// knows the girl, at the origin) and the in-game interface; objects made at places, a main camera
+// and a component whose enable and disable messages run what a test gives them (they may destroy
+// or switch off anything).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,6 +16,7 @@
 #include "game/data/console/DevConsole.h"
 #include "game/data/diagnostics/DiagnosticsTestSupport.h"
 #include "game/data/diagnostics/DistanceActivationCuller.h"
+#include "game/ui/InGameUIManager.h"
 
 namespace cullingtest {
 
@@ -45,7 +47,7 @@ class CullingTest : public gametest::DiagnosticsTest {
 protected:
     void SetUp() override {
         gametest::DiagnosticsTest::SetUp();
-        BootWithSampler();
+        BootWithSampler([](const Ref<GameObject>& go) { go->AddComponent<InGameUIManager>(); });
         girl = GameObject::Create("Girl");
         Manager().SetCharacter(GameManager::kGirl, girl);
     }
