@@ -42,7 +42,6 @@ protected:
         Step(1);  // starts: collects the volumes and the frustum, refreshes
         return r;
     }
-    void StepSeconds(float s) { Step(static_cast<int>(s * 60.0f + 0.5f)); }
 
     Ref<GameObject> registryObject;
     Ref<CameraFrustumHelper> frustum;

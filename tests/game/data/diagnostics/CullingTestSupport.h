@@ -91,6 +91,7 @@ protected:
         culler->margin = margin;
         return culler;
     }
+    void StepSeconds(float seconds) { Step(static_cast<int>(seconds * 60.0f + 0.5f)); }
     static bool IsIn(const std::vector<Ref<Transform>>& list, const Ref<GameObject>& go) {
         for (const Ref<Transform>& t : list)
             if (t && t->gameObject().get() == go.get()) return true;
