@@ -184,6 +184,33 @@ TEST_F(VolumeTest, AVolumeCullsItsOwnHierarchyWhileItIsOn) {
     EXPECT_FALSE(bare->GetComponent<DistanceActivationCuller>());
 }
 
+TEST_F(VolumeTest, RefreshesSurviveHandlersThatDestroyVolumesOrTheRegistry) {
+    Ref<ActivationVolume> first = MakeVolume("First", Vector3(200, 0, 0));
+    Ref<ActivationVolume> second = MakeVolume("Second", Vector3(300, 0, 0));
+    Ref<ActivationVolume> third = MakeVolume("Third", Vector3(400, 0, 0));
+    Ref<CullReaction> inFirst = MakeWith<CullReaction>("Lamp", Vector3(200, 0, 0), first->gameObject())
+                                    ->GetComponent<CullReaction>();
+    MakeWith<CullReaction>("Torch", Vector3(300, 0, 0), second->gameObject());
+    inFirst->onDisable = [second] { Object::DestroyImmediate(second->gameObject()); };
+    Ref<CullingRegistry> registry = AddRegistry();  // switches the first off: the second goes
+    EXPECT_FALSE(second);
+    EXPECT_TRUE(registry);
+    EXPECT_FALSE(third->IsActive()) << "the refresh went on after the destroyed volume";
+
+    inFirst->onDisable = nullptr;
+    inFirst->onEnable = [registry] { registry->MarkDirtyIn(1); };  // a refresh from inside a refresh
+    registry->MarkDirtyIn(2);
+    EXPECT_TRUE(first->IsActive());
+    inFirst->onEnable = nullptr;
+    Step(3);
+    EXPECT_FALSE(first->IsActive());
+    inFirst->onEnable = [this] { Object::DestroyImmediate(registryObject); };
+    registry->MarkDirtyIn(1);
+    EXPECT_FALSE(registry);
+    EXPECT_FALSE(CullingRegistry::get_Instance());
+    Step(2);
+}
+
 TEST_F(VolumeTest, FittingTakesCollidersRenderersAndLightsButNotNestedVolumes) {
     Ref<ActivationVolume> volume = MakeVolume("Room", Vector3::zero, 0, Vector3::zero);
     const Ref<GameObject> root = volume->gameObject();
