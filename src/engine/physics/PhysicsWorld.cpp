@@ -900,9 +900,13 @@ void World::ApplyBodySettings(BodyRec& b) {
     Rigidbody* rb = b.rb;
     btRigidBody* body = b.body.get();
     bool kin = rb->isKinematic();
+    // Bullet files a body as static or moving when it is added, by its mass: one that changes
+    // kind goes back in only once its new mass is set (as a new body does), or a body that was
+    // kinematic would stay filed as static and never move again.
+    bool readd = false;
     if (kin != b.kinematic || b.mass < 0) {
-        bool wasIn = body->isInWorld();
-        if (wasIn) world_->removeRigidBody(body);
+        readd = body->isInWorld();
+        if (readd) world_->removeRigidBody(body);
         int flags = body->getCollisionFlags();
         if (kin) {
             flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -923,7 +927,6 @@ void World::ApplyBodySettings(BodyRec& b) {
             for (int cid : b.solids) ++colliders_[size_t(cid)].epoch;  // solid pairs start again
         b.kinematic = kin;
         b.mass = -1;
-        if (wasIn) world_->addRigidBody(body);
     }
     if (rb->mass() != b.mass) {
         float mass = std::max(1e-7f, rb->mass());
@@ -946,6 +949,7 @@ void World::ApplyBodySettings(BodyRec& b) {
             body->setGravity(btVector3(0, 0, 0));
         }
     }
+    if (readd) world_->addRigidBody(body);
     if (rb->constraints() != b.constraints) {
         int c = rb->constraints();
         b.constraints = c;

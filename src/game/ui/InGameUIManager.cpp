@@ -7,6 +7,7 @@ namespace game {
 void InGameUIManager::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("insightOpen", insightOpen_);
+    r.Field("menuDisabled", menuDisabled_);
 }
 
 }  // namespace game

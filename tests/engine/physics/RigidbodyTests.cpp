@@ -145,4 +145,24 @@ TEST_F(RigidbodyTest, RemovingTheRigidbodyAtRunTimeLeavesAStaticCollider) {
     EXPECT_FALSE(hit.rigidbody());
 }
 
+TEST_F(RigidbodyTest, ABodySwitchedBetweenKinematicAndDynamicMovesAsItsKindSays) {
+    MakeBox("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    Ref<BoxCollider> box = MakeBox("Crate", {0, 3, 0}, {1, 1, 1});
+    Ref<Rigidbody> rb = box->gameObject()->AddComponent<Rigidbody>();
+    rb->set_isKinematic(true);
+    Step(30);  // kinematic in the world for a while
+    EXPECT_FLOAT_EQ(box->transform()->position().y, 3.0f);
+    rb->set_isKinematic(false);
+    Step(30);
+    EXPECT_LT(box->transform()->position().y, 2.0f) << "dynamic again: it falls";
+    EXPECT_FALSE(rb->IsSleeping());
+    rb->set_isKinematic(true);
+    const float held = box->transform()->position().y;
+    Step(10);
+    EXPECT_FLOAT_EQ(box->transform()->position().y, held);
+    rb->set_isKinematic(false);
+    Step(240);
+    EXPECT_NEAR(box->transform()->position().y, 0.5f, 0.02f) << "and lands on the floor";
+}
+
 }  // namespace

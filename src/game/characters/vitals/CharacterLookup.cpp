@@ -59,4 +59,11 @@ void CharacterLookup::RegisterPlacedCharacter(int id, const Ref<GameObject>& cha
     else AssignPlayers(manager->get_ActiveCharacterKind());
 }
 
+Ref<GameObject> CharacterLookup::GetCharacterObject(int id) {
+    if (id != GameManager::kGirl && id != GameManager::kFox) return Ref<GameObject>();
+    if (!Singleton<GameManager>::get_HasInstance()) return Ref<GameObject>();
+    const Ref<GameManager> manager = Singleton<GameManager>::get_Instance();
+    return manager ? manager->GetCharacter(id) : Ref<GameObject>();
+}
+
 }  // namespace game

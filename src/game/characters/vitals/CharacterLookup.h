@@ -21,6 +21,10 @@ public:
     // A character placed in the scene takes its empty slot in the game manager (none is
     // created); the player then gets the active one.
     static void RegisterPlacedCharacter(int id, const Ref<GameObject>& character);
+    // The object of character 5 (the girl) or 6 (the fox) as the game manager has it; null for
+    // any other id, a character not registered yet, or when there is no game manager (which
+    // this never creates).
+    static Ref<GameObject> GetCharacterObject(int id);
 };
 
 // The spawn points' class-wide delay of what is scheduled after a spawn or a restore; the spawn

@@ -8,6 +8,7 @@
 #include "engine/object/Exception.h"
 #include "engine/scene/Time.h"
 #include "game/ces/CES2Object.h"
+#include "game/characters/vitals/CharacterLookup.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
 
@@ -24,13 +25,6 @@ constexpr std::array<Color, DebugEventTracer::kKindCount> kColours = {
 };
 
 bool ValidKind(int kind) { return kind >= 0 && kind < DebugEventTracer::kKindCount; }
-
-// The character's object from the game manager, without creating one; null when either is missing.
-Ref<GameObject> CharacterObject(int id) {
-    if (!Singleton<GameManager>::get_HasInstance()) return Ref<GameObject>();
-    const Ref<GameManager> manager = Singleton<GameManager>::get_Instance();
-    return manager ? manager->GetCharacter(id) : Ref<GameObject>();
-}
 
 bool IsLiveAndSame(const Ref<GameObject>& subject, const Ref<GameObject>& character) {
     return subject && character && subject.get() == character.get();
@@ -80,8 +74,8 @@ void DebugEventTracer::OnUpdate() {
 
 void DebugEventTracer::FindCharacters() {
     if (girlObject_ || foxObject_) return;
-    girlObject_ = CharacterObject(GameManager::kGirl);
-    foxObject_ = CharacterObject(GameManager::kFox);
+    girlObject_ = CharacterLookup::GetCharacterObject(GameManager::kGirl);
+    foxObject_ = CharacterLookup::GetCharacterObject(GameManager::kFox);
 }
 
 bool DebugEventTracer::IsEnabled() const { return traceVariable_ && traceVariable_->get_IntValue() > 0; }
@@ -108,6 +102,7 @@ void DebugEventTracer::Add(const TraceEntry& entry) {
         throw ArgumentOutOfRangeException("DebugEventTracer: trace kind " + std::to_string(entry.kind) + " is not 0..8");
     if (!PassesFilter(entry)) return;
     entries_.push_back(entry);
+    while (entries_.size() > kMaxEntries) entries_.pop_front();
     ScrollToEnd();
 }
 

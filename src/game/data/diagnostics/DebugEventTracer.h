@@ -4,8 +4,10 @@
 // graphs) as entries of a kind, an optional object and a text, stamped with the game time and
 // the frame. While tracing is on, entries that pass the filters are stored; the filters act when
 // an entry is recorded, so changing one neither hides stored entries nor brings dropped ones
-// back. A second switch shows the window with its filter panel in the managers' GUI pass.
+// back. The newest kMaxEntries are kept, so a long session does not grow without end. A second
+// switch shows the window with its filter panel in the managers' GUI pass.
 #include <array>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +58,8 @@ public:
     static constexpr const char* kGirlText = "Girl";
     static constexpr const char* kFoxText = "Fox";
     static constexpr const char* kNoSubjectText = "-";
+    // Beyond this, each new entry drops the oldest.
+    static constexpr std::size_t kMaxEntries = 2000;
 
     DebugEventTracer();
 
@@ -73,8 +77,9 @@ public:
     // The switch is above 0 (sites test it before building costly texts).
     bool IsEnabled() const;
     bool IsWindowVisible() const;
-    const std::vector<TraceEntry>& Entries() const { return entries_; }
-    // Stores the entry when it passes the filters. A kind outside 0..8 is a fault.
+    const std::deque<TraceEntry>& Entries() const { return entries_; }
+    // Stores the entry when it passes the filters (dropping the oldest when full). A kind
+    // outside 0..8 is a fault.
     void Add(const TraceEntry& entry);
     void Clear();
     void ScrollToEnd() { scrollPosition_.y = static_cast<float>(entries_.size()) * kRowHeight; }
@@ -114,7 +119,7 @@ private:
 
     Ref<GameObject> girlObject_;
     Ref<GameObject> foxObject_;
-    std::vector<TraceEntry> entries_;
+    std::deque<TraceEntry> entries_;
     std::unique_ptr<ConsoleVariable> traceVariable_;
     std::unique_ptr<ConsoleVariable> windowVariable_;
     Vector2 scrollPosition_;

@@ -80,10 +80,15 @@ std::unique_ptr<JSONObject> DebugInspectorPanel::CollectFields() {
 
 void DebugInspectorPanel::AddLineText(const std::string& name, const std::string& value, bool marked,
                                       const Color& colour) {
-    lines_.push_back(WatchLine{name + kSeparator + value, colour, marked});
+    AppendLine(WatchLine{name + kSeparator + value, colour, marked});
 }
 
-void DebugInspectorPanel::AddLine(const std::string& text) { lines_.push_back(WatchLine{text, kWhite, false}); }
+void DebugInspectorPanel::AddLine(const std::string& text) { AppendLine(WatchLine{text, kWhite, false}); }
+
+void DebugInspectorPanel::AppendLine(WatchLine line) {
+    if (lines_.size() >= kMaxLines) lines_.erase(lines_.begin());
+    lines_.push_back(std::move(line));
+}
 
 void DebugInspectorPanel::AddString(const std::string& name, const std::string& value) {
     AddStringColored(name, value, false, kWhite);

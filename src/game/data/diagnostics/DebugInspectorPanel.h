@@ -49,6 +49,8 @@ public:
     static constexpr const char* kVectorX = "x";
     static constexpr const char* kVectorY = "y";
     static constexpr const char* kVectorZ = "z";
+    // Nothing in the game empties the lines, so only the newest are kept.
+    static constexpr std::size_t kMaxLines = 256;
 
     void Reflect(Reflector& r) override;
 
@@ -76,6 +78,7 @@ public:
     // The array one export pass hands to the trace (an empty object without inspectables).
     std::unique_ptr<JSONObject> CollectFields();
 
+    // The newest kMaxLines, oldest first.
     const std::vector<WatchLine>& get_Lines() const { return lines_; }
     // The inspectable components found at start, in component order.
     const std::vector<Ref<Component>>& get_Inspectables() const { return inspectables_; }
@@ -91,6 +94,7 @@ private:
     // The object an Add writes to during an export pass; null outside one.
     JSONObject* ExportTarget() const { return exporting_ ? currentObject_ : nullptr; }
     void AddLineText(const std::string& name, const std::string& value, bool marked, const Color& colour);
+    void AppendLine(WatchLine line);
 
     std::unique_ptr<ConsoleVariable> panelVariable_;
     std::vector<Ref<Component>> inspectables_;

@@ -39,8 +39,14 @@ void DebugLog::LogWithCaller(const std::string& text, CallerPlace where) {
 
 void DebugLog::AppendLine(const std::string& text) {
     if (!IsLoggingEnabled()) return;
-    buffer() += text;
-    buffer() += '\n';
+    std::string& lines = buffer();
+    lines += text;
+    lines += '\n';
+    if (lines.size() <= kMaxBufferChars) return;
+    // Whole lines go from the front; a single line longer than the limit keeps its newest part.
+    const std::size_t excess = lines.size() - kMaxBufferChars;
+    const std::size_t lineEnd = lines.find('\n', excess - 1);
+    lines.erase(0, lineEnd == std::string::npos || lineEnd + 1 >= lines.size() ? excess : lineEnd + 1);
 }
 
 void DebugLog::FlushBuffer() {

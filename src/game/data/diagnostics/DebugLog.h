@@ -6,6 +6,7 @@
 // the developer console shows its own output, and faults that must be seen go to the engine's
 // error log. The caller-tagged line and the line buffer write only in a debug build while
 // logging is enabled. Class-wide and unsynchronised: main thread only.
+#include <cstddef>
 #include <string>
 
 #include "game/core/Prelude.h"
@@ -49,7 +50,8 @@ public:
     // One message line: the caller, the text and the frame number.
     static void LogWithCaller(const std::string& text, CallerPlace where = CallerPlace::current());
 
-    // The line buffer.
+    // The line buffer; past kMaxBufferChars the oldest lines go.
+    static constexpr std::size_t kMaxBufferChars = 65536;
     static void AppendLine(const std::string& text);
     // Writes the buffer as one message; the buffer is kept.
     static void FlushBuffer();

@@ -6,6 +6,7 @@
 #include "engine/object/Debug.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Reflection.h"
+#include "game/core/DebugTeleport.h"
 #include "game/fx/quality/QualityManager.h"
 
 namespace game {
@@ -45,7 +46,7 @@ void CheckpointHotkey::Update() {
     if (!l.checkpointsInCurrentZone || !Input::GetKeyDown(KeyCode::Alpha1)) return;
     const std::vector<Ref<Transform>> checkpoints = l.checkpointsInCurrentZone();
     if (static_cast<int>(checkpoints.size()) <= kCheckpointIndex) return;
-    if (l.teleportCharacters) l.teleportCharacters(checkpoints[kCheckpointIndex]);
+    DebugTeleport::TeleportCharactersTo(checkpoints[kCheckpointIndex]);
 }
 
 // --- LevelButtonLabel ---

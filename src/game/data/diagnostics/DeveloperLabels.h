@@ -1,8 +1,8 @@
 #pragma once
 // Small developer components for menus and test scenes: a key that moves both characters to a
-// checkpoint, a label-and-button that loads a scene by name, a button that toggles the visual
-// effects and shows their state, and labels that show the device or a fixed text. Their texts
-// go to widget-kit labels.
+// checkpoint (through the developer teleport), a label-and-button that loads a scene by name, a
+// button that toggles the visual effects and shows their state, and labels that show the device
+// or a fixed text. Their texts go to widget-kit labels.
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,13 +14,11 @@
 
 namespace game {
 
-// What the checkpoint key needs of the save and character code. Empty entries make the key do
-// nothing, as if there were no save game manager.
+// What the checkpoint key needs of the save code. Empty, the key does nothing, as if there
+// were no save game manager.
 struct CheckpointHotkeyLinks {
     // The checkpoints of the current zone, in their order; empty when there is no save game manager.
     std::function<std::vector<Ref<Transform>>()> checkpointsInCurrentZone;
-    // Moves both playable characters to the place.
-    std::function<void(const Ref<Transform>&)> teleportCharacters;
 };
 
 class CheckpointHotkey : public MonoBehaviour {

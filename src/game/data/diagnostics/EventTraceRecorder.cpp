@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <algorithm>
 #include <cstring>
 
 #include "engine/io/Encoding.h"
@@ -30,12 +31,18 @@ std::atomic<int>& writeDelayMs() {
     return delay;
 }
 
+std::atomic<std::size_t>& keptLimit() {
+    static std::atomic<std::size_t> limit{0};
+    return limit;
+}
+
 constexpr const char* kLineBreak = "\n";
 
 }  // namespace
 
 void EventTraceRecorder::FailWritesForTests(int count) { failWrites() = count; }
 void EventTraceRecorder::DelayWritesForTests(int delayMs) { writeDelayMs() = delayMs; }
+void EventTraceRecorder::LimitKeptBytesForTests(std::size_t bytes) { keptLimit() = bytes; }
 
 EventTraceRecorder::EventTraceRecorder() : switch_(std::make_unique<ConsoleVariable>(kSwitchName, 0, 1)) {}
 
@@ -108,6 +115,18 @@ void EventTraceRecorder::TakeBackFailedBytes() {
     failedBytes_.insert(failedBytes_.end(), kept_.begin(), kept_.end());
     kept_ = std::move(failedBytes_);
     failedBytes_.clear();
+    TrimKept();
+}
+
+void EventTraceRecorder::TrimKept() {
+    const std::size_t limit = keptLimit().load() > 0 ? keptLimit().load() : kMaxKeptBytes;
+    if (kept_.size() <= limit) return;
+    // The text is UTF-16 LE: a line ends with the code unit 0x000A at an even offset.
+    std::size_t cut = (kept_.size() - limit + 1) & ~std::size_t(1);
+    std::size_t i = cut;
+    while (i + 1 < kept_.size() && !(kept_[i] == 0x0A && kept_[i + 1] == 0x00)) i += 2;
+    if (i + 1 < kept_.size()) cut = i + 2;
+    kept_.erase(kept_.begin(), kept_.begin() + static_cast<std::ptrdiff_t>(std::min(cut, kept_.size())));
 }
 
 EventTraceRecorder::Bytes EventTraceRecorder::TakeBatch() {

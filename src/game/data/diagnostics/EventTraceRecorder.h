@@ -7,7 +7,8 @@
 // Lines collect in memory on the main thread and go to the file in batches, at most one
 // asynchronous write at a time and at least 0.05 s apart. The write runs on a worker thread
 // that reports back through two atomic flags; the part of a batch that a failed write did not
-// store is kept and goes first in the next write. Shutting down waits for the write in flight,
+// store is kept and goes first in the next write. While writes keep failing, only the newest
+// kMaxKeptBytes of whole lines are kept. Shutting down waits for the write in flight,
 // writes what is left and only then closes the file.
 #include <atomic>
 #include <cstdint>
@@ -34,6 +35,7 @@ public:
     static constexpr const char* kEventMember = "event";
     static constexpr const char* kNoObject = "<none>";
     static constexpr float kFlushInterval = 0.05f;
+    static constexpr std::size_t kMaxKeptBytes = 4u << 20;
 
     // Declares the switch at once (flag word 1): the console's start-up script, which runs
     // before any manager's start, may then switch the trace on; the console refuses lines that
@@ -73,6 +75,8 @@ public:
     // `delayMs` before it starts (so a test can act while one is in flight).
     static void FailWritesForTests(int count);
     static void DelayWritesForTests(int delayMs);
+    // A smaller bound on the kept bytes (0: kMaxKeptBytes).
+    static void LimitKeptBytesForTests(std::size_t bytes);
 
 private:
     using Bytes = std::vector<std::uint8_t>;
@@ -80,6 +84,8 @@ private:
     void Flush();
     // Moves a failed write's unwritten bytes to the front of what goes next.
     void TakeBackFailedBytes();
+    // Drops the oldest whole lines beyond the bound.
+    void TrimKept();
     Bytes TakeBatch();
     void JoinWorker();
     // The write itself; runs on the worker thread (or the main thread at shut-down).

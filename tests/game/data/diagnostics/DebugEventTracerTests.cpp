@@ -114,6 +114,17 @@ TEST_F(DebugEventTracerTest, ClearAndScrollFollowTheNewestEntry) {
     EXPECT_TRUE(tracer.Entries().empty());
 }
 
+TEST_F(DebugEventTracerTest, ALongSessionKeepsOnlyTheNewestEntries) {
+    DebugEventTracer& tracer = Boot();
+    const std::size_t extra = 5;
+    for (std::size_t i = 0; i < DebugEventTracer::kMaxEntries + extra; ++i)
+        tracer.Trace(TraceKind::Misc, Ref<GameObject>(), "e" + std::to_string(i));
+    ASSERT_EQ(tracer.Entries().size(), DebugEventTracer::kMaxEntries);
+    EXPECT_EQ(tracer.Entries().front().text, "e" + std::to_string(extra));
+    EXPECT_EQ(tracer.Entries().back().text, "e" + std::to_string(DebugEventTracer::kMaxEntries + extra - 1));
+    EXPECT_EQ(tracer.get_ScrollPosition().y, static_cast<float>(DebugEventTracer::kMaxEntries) * DebugEventTracer::kRowHeight);
+}
+
 TEST_F(DebugEventTracerTest, FiredNodesReachTheTracerThroughTheGraphHook) {
     DebugEventTracer& tracer = Boot();
     ASSERT_TRUE(static_cast<bool>(game::CES2Object::EventTraceHook));

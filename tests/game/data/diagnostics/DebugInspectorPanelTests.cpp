@@ -136,6 +136,14 @@ TEST_F(DebugInspectorPanelTest, OutsideAnExportTheAddsBecomeLines) {
     EXPECT_TRUE(lines[4].marked);
 }
 
+TEST_F(DebugInspectorPanelTest, OnlyTheNewestLinesAreKept) {
+    auto panel = GameObject::Create("Lines")->AddComponent<DebugInspectorPanel>();
+    for (std::size_t i = 0; i < DebugInspectorPanel::kMaxLines + 3; ++i) panel->AddInt("n", static_cast<int>(i));
+    ASSERT_EQ(panel->get_Lines().size(), DebugInspectorPanel::kMaxLines);
+    EXPECT_EQ(panel->get_Lines().front().text, "n: 3");
+    EXPECT_EQ(panel->get_Lines().back().text, "n: " + std::to_string(DebugInspectorPanel::kMaxLines + 2));
+}
+
 TEST_F(DebugInspectorPanelTest, TheFrameLoggerLogsItsPlaceOnlyUnderAParent) {
     engine::Debug::ClearEntries();
     auto root = GameObject::Create("Top");

@@ -77,4 +77,18 @@ TEST_F(DebugLogTest, AReleaseBuildOrDisabledLoggingWritesNothing) {
     }
 }
 
+TEST_F(DebugLogTest, TheLineBufferKeepsTheNewestWholeLines) {
+    const std::string line(100, 'x');
+    for (int i = 0; i < 2000; ++i) DebugLog::AppendLine(line + std::to_string(i));
+    const std::string& buffer = DebugLog::get_Buffer();
+    EXPECT_LE(buffer.size(), DebugLog::kMaxBufferChars);
+    EXPECT_GT(buffer.size(), DebugLog::kMaxBufferChars - 200);
+    EXPECT_EQ(buffer.compare(0, 100, line), 0) << "starts with a whole line";
+    EXPECT_NE(buffer.find(line + "1999\n"), std::string::npos);
+    // A line longer than the whole buffer keeps its end.
+    DebugLog::AppendLine(std::string(DebugLog::kMaxBufferChars + 10, 'y') + "end");
+    EXPECT_EQ(DebugLog::get_Buffer().size(), DebugLog::kMaxBufferChars);
+    EXPECT_EQ(DebugLog::get_Buffer().substr(DebugLog::kMaxBufferChars - 4), "end\n");
+}
+
 }  // namespace

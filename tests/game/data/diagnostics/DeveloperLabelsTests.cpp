@@ -4,6 +4,7 @@
 
 #include "engine/input/ScriptedInput.h"
 #include "engine/io/Device.h"
+#include "game/core/GameManager.h"
 #include "game/fx/quality/QualityManager.h"
 #include "support/EngineFixture.h"
 
@@ -72,28 +73,34 @@ TEST_F(DeveloperLabelsTest, TheEffectsButtonFlipsTheSwitchAndShowsIt) {
 TEST_F(DeveloperLabelsTest, TheCheckpointKeyMovesBothCharactersToTheEleventhCheckpoint) {
     engine::ScriptedInput& input = engine::ScriptedInput::Install();
     std::vector<Ref<Transform>> checkpoints;
-    for (int i = 0; i < 11; ++i) checkpoints.push_back(GameObject::Create("Checkpoint" + std::to_string(i))->transform());
-    std::vector<std::string> moves;
-    game::CheckpointHotkey::links().teleportCharacters = [&](const Ref<Transform>& to) {
-        moves.push_back(to->gameObject()->name());
-    };
+    for (int i = 0; i < 11; ++i) {
+        checkpoints.push_back(GameObject::Create("Checkpoint" + std::to_string(i))->transform());
+        checkpoints.back()->set_position(engine::Vector3(10.0f * static_cast<float>(i), 1.0f, 0.0f));
+    }
+    const Ref<GameObject> girl = GameObject::Create("Girl");
+    const Ref<GameObject> fox = GameObject::Create("Fox");
+    game::GameManager::get_Instance()->SetCharacter(game::GameManager::kGirl, girl);
+    game::GameManager::get_Instance()->SetCharacter(game::GameManager::kFox, fox);
     GameObject::Create("Keys")->AddComponent<game::CheckpointHotkey>();
+    const engine::Vector3 start = girl->transform()->position();
 
     input.Tap(engine::KeyCode::Alpha1);
     Step(1);
-    EXPECT_TRUE(moves.empty());  // no save game manager: the key does nothing
+    EXPECT_EQ(girl->transform()->position(), start);  // no save game manager: the key does nothing
 
     game::CheckpointHotkey::links().checkpointsInCurrentZone = [&] { return checkpoints; };
     Step(1);
-    EXPECT_TRUE(moves.empty());  // no key this frame
+    EXPECT_EQ(girl->transform()->position(), start);  // no key this frame
     input.Tap(engine::KeyCode::Alpha1);
     Step(1);
-    EXPECT_EQ(moves, std::vector<std::string>{"Checkpoint10"});
+    EXPECT_EQ(girl->transform()->position(), engine::Vector3(100.0f, 3.0f, 0.0f));  // the teleport: 2 above
+    EXPECT_EQ(fox->transform()->position(), engine::Vector3(100.0f, 3.0f, 0.0f));
 
     checkpoints.pop_back();  // ten: there is no eleventh
+    girl->transform()->set_position(start);
     input.Tap(engine::KeyCode::Alpha1);
     Step(1);
-    EXPECT_EQ(moves.size(), 1u);
+    EXPECT_EQ(girl->transform()->position(), start);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // frame-rate sampler, and the clean-up of the diagnostics' class-wide settings.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/io/Application.h"
 #include "engine/io/Device.h"
 #include "engine/io/Http.h"
@@ -32,6 +34,7 @@ protected:
         game::FrameRateMonitor::set_LowPerformanceMode(false);
         game::EventTraceRecorder::FailWritesForTests(0);
         game::EventTraceRecorder::DelayWritesForTests(0);
+        game::EventTraceRecorder::LimitKeptBytesForTests(0);
         game::DebugLog::ClearBuffer();
         game::DebugLog::set_LoggingEnabled(true);
         engine::Debug::set_isDebugBuild(true);
@@ -39,12 +42,15 @@ protected:
         engine::Application::ResetForTests();
     }
 
-    // The root, with one root prefab instance carrying the game manager and the sampler.
-    engine::Ref<game::GameRoot> BootWithSampler() {
-        game::GameRoot::prefabInstantiator() = [](const engine::Ref<engine::GameObject>&) -> engine::Ref<engine::Object> {
+    // The root, with one root prefab instance carrying the game manager, the sampler and what
+    // addMore adds.
+    engine::Ref<game::GameRoot> BootWithSampler(
+        std::function<void(const engine::Ref<engine::GameObject>&)> addMore = {}) {
+        game::GameRoot::prefabInstantiator() = [addMore](const engine::Ref<engine::GameObject>&) -> engine::Ref<engine::Object> {
             engine::Ref<engine::GameObject> go = engine::GameObject::Create("GameManager(Clone)");
             go->AddComponent<game::GameManager>();
             go->AddComponent<game::FrameRateSampler>();
+            if (addMore) addMore(go);
             return go;
         };
         engine::Ref<engine::GameObject> go = engine::GameObject::Create("GameRoot");

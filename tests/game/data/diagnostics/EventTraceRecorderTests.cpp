@@ -141,6 +141,31 @@ TEST_F(EventTraceRecorderTest, AFailedWriteKeepsItsBatchForTheNextWrite) {
     EXPECT_EQ(recorder.get_KeptBytes(), 0u);
 }
 
+TEST_F(EventTraceRecorderTest, WritesThatKeepFailingKeepOnlyTheNewestWholeLines) {
+    EventTraceRecorder& recorder = Boot(true);
+    EventTraceRecorder::LimitKeptBytesForTests(400);
+    EventTraceRecorder::FailWritesForTests(1000);
+    for (int i = 0; i < 40; ++i) {
+        const int before = recorder.get_WritesStarted();
+        Log(recorder, "event" + std::to_string(i));
+        ASSERT_TRUE(StepUntil([&] { return recorder.get_WritesStarted() > before && !recorder.get_IsWriting(); }));
+    }
+    EXPECT_TRUE(Lines().empty());
+    EventTraceRecorder::FailWritesForTests(0);
+    Log(recorder, "last");
+    const int before = recorder.get_WritesStarted();
+    ASSERT_TRUE(StepUntil([&] { return recorder.get_WritesStarted() > before && !recorder.get_IsWriting(); }));
+    const std::vector<std::string> lines = Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_LT(lines.size(), 12u) << "the oldest lines went";
+    EXPECT_NE(lines.back().find("last"), std::string::npos);
+    EXPECT_NE(lines[lines.size() - 2].find("event39"), std::string::npos);
+    for (const std::string& line : lines) {
+        std::unique_ptr<JSONObject> parsed;
+        EXPECT_TRUE(JSONObject::TryParse(line, parsed)) << "a whole line: " << line;
+    }
+}
+
 TEST_F(EventTraceRecorderTest, ShuttingDownWaitsForTheWriteAndFlushesTheRest) {
     EventTraceRecorder& recorder = Boot(true);
     EventTraceRecorder::DelayWritesForTests(150);

@@ -3,6 +3,8 @@
 
 #include "CharacterTestSupport.h"
 #include "engine/physics/Physics.h"
+#include "game/core/DebugTeleport.h"
+#include "game/core/GameManager.h"
 
 using namespace chartest;
 
@@ -126,4 +128,21 @@ TEST_F(CharacterJumpTest, AFallStartsOnlyOverAGapDeeperThanTheGapDistance) {
         Object::DestroyImmediate(step->gameObject());
         Step();
     }
+}
+
+TEST_F(CharacterJumpTest, ADeveloperTeleportStopsAJumpAndTakesTheNewHeight) {
+    Character c = Standing(0.0f);
+    GameManager::get_Instance()->SetCharacter(GameManager::kGirl, c.go);
+    c.motor->set_GroundingEnabled(false);
+    c.controller->LaunchJump();
+    c.controller->SetHorizontalSpeed(2.0f);
+    Step(3);
+    ASSERT_GT(c.motor->get_VerticalSpeed(), 0.0f);
+    Ref<GameObject> target = GameObject::Create("Checkpoint");
+    target->transform()->set_position(Vector3(5.0f, 4.0f, 0.0f));
+    DebugTeleport::TeleportCharactersTo(target->transform());
+    EXPECT_EQ(c.Position(), Vector3(5.0f, 6.0f, 0.0f));
+    EXPECT_EQ(c.motor->get_VerticalSpeed(), 0.0f);
+    EXPECT_EQ(c.controller->horizontalSpeed, 0.0f);
+    EXPECT_EQ(c.controller->topHeight, 6.0f);
 }
