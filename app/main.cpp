@@ -18,6 +18,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
 #include "game/core/Boot.h"
+#include "game/input/InputManager.h"
 #include "game/input/InputWrapper.h"
 
 namespace {
@@ -113,6 +114,11 @@ int main(int argc, char** argv) {
         app::InstallSdlInput(/*pumpEvents=*/false);
         app::InstallSdlAudio();
     }
+    // The desktop program reads the keyboard as well as pads: a typing key (a letter or Space)
+    // makes the keyboard join as a player's controller, as a pad's button does. A platform
+    // chosen with --platform keeps its own input manager.
+    if (platform.empty())
+        game::InputWrapper::platformManagerHook() = [] { return std::make_unique<game::DesktopKeyboardInputManager>(); };
     if (!engine::SceneManager::LoadLevelNow(level)) return 1;
     const int managers = game::Boot();
     if (logInput) game::InputWrapper::set_LogActions(true);

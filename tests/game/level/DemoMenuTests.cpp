@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "DemoLevelSupport.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/io/Application.h"
 #include "engine/io/Device.h"
@@ -9,37 +10,26 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/CanvasDrawList.h"
 #include "engine/ui/EventSystem.h"
-#include "support/EngineFixture.h"
 
 using namespace engine;
 
 namespace {
 
 // The shipped demo level's menu canvas, on a screen of its reference size.
-class DemoMenuTest : public testsupport::EngineTest {
+class DemoMenuTest : public demotest::DemoLevelTest {
 protected:
     void SetUp() override {
-        Application::SetAssetsDirectory(std::string(TANDEM_SOURCE_DIR) + "/assets");
-        EngineTest::SetUp();
-        input = &ScriptedInput::Install();
+        DemoLevelTest::SetUp();
         Screen::SetResolution(1024, 576, false);
         ASSERT_TRUE(SceneManager::LoadLevelNow(0));
         menu = GameObject::Find("Menu Canvas")->GetComponent<game::DemoMenu>();
         ASSERT_TRUE(menu);
         Step(2);
     }
-    void TearDown() override {
-        EngineTest::TearDown();
-        SystemInfo::ResetForTests();
-        Application::SetAssetsDirectory("");
-        Tags::ResetForTests();
-        Layers::ResetForTests();
-    }
     std::string Selected() const {
         Ref<GameObject> s = EventSystem::current()->currentSelectedGameObject();
         return s ? s->name() : std::string();
     }
-    ScriptedInput* input = nullptr;
     Ref<game::DemoMenu> menu;
 };
 

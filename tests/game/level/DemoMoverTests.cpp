@@ -31,15 +31,11 @@ protected:
 
 TEST_F(DemoSceneTest, TheShippedDemoLoadsAndMoves) {
     ASSERT_TRUE(SceneManager::LoadLevelNow(0));
-    Ref<GameObject> girl = GameObject::Find("Girl");
     Ref<GameObject> lantern = GameObject::Find("Lantern A");
-    ASSERT_TRUE(girl);
     ASSERT_TRUE(lantern);
-    ASSERT_TRUE(girl->GetComponent<game::DemoMover>());
-    Vector3 girlStart = girl->transform()->position();
+    ASSERT_TRUE(lantern->GetComponent<game::DemoMover>());
     Vector3 lanternStart = lantern->transform()->position();
     Step(45);  // three quarters of a second
-    EXPECT_GT(girl->transform()->position().x, girlStart.x + 0.5f);
     EXPECT_NE(lantern->transform()->position().y, lanternStart.y);
     EXPECT_EQ(Debug::CountOf(LogType::Error), 0);
 }

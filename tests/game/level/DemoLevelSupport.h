@@ -1,0 +1,33 @@
+#pragma once
+// The shipped demo level's tests: the assets of the source tree, scripted input, and the
+// content-wide settings (tags, layers, the screen) put back afterwards.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/input/ScriptedInput.h"
+#include "engine/io/Application.h"
+#include "engine/io/Device.h"
+#include "engine/object/Layers.h"
+#include "support/EngineFixture.h"
+
+namespace demotest {
+
+class DemoLevelTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        engine::Application::SetAssetsDirectory(std::string(TANDEM_SOURCE_DIR) + "/assets");
+        EngineTest::SetUp();
+        input = &engine::ScriptedInput::Install();
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        engine::SystemInfo::ResetForTests();
+        engine::Application::SetAssetsDirectory("");
+        engine::Tags::ResetForTests();
+        engine::Layers::ResetForTests();
+    }
+    engine::ScriptedInput* input = nullptr;
+};
+
+}  // namespace demotest
