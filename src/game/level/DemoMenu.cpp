@@ -5,7 +5,9 @@
 
 #include "engine/object/Transform.h"
 #include "engine/scene/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
+#include "game/input/InputWrapper.h"
 
 namespace game {
 
@@ -51,6 +53,25 @@ int DemoMenu::PageOf(const Ref<GameObject>& go) const {
     for (Transform* t = go->transform().get(); t; t = t->parentPtr_())
         if (t->parentPtr_() == content) return t->GetSiblingIndex();
     return -1;
+}
+
+void DemoMenu::Start() { SetKeysOnMenu(false); }
+
+void DemoMenu::Update() {
+    if (Input::GetKeyDown(KeyCode::M)) SetKeysOnMenu(!keysOnMenu_);
+}
+
+void DemoMenu::OnDisable() {
+    if (keysOnMenu_) SetKeysOnMenu(false);
+}
+
+void DemoMenu::SetKeysOnMenu(bool onMenu) {
+    const bool changed = onMenu != keysOnMenu_;
+    keysOnMenu_ = onMenu;
+    if (const Ref<EventSystem> es = EventSystem::current())
+        if (const Ref<NavigationInputModule> keys = es->GetComponent<NavigationInputModule>()) keys->set_enabled(onMenu);
+    if (changed) InputWrapper::SetInputBlocked(onMenu, InputBlockSource::Game);
+    if (changed && status) status->set_text(onMenu ? "Keys on the menu (M: back to play)" : "Keys on play (M: menu)");
 }
 
 void DemoMenu::LateUpdate() {

@@ -10,6 +10,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/CanvasDrawList.h"
 #include "engine/ui/EventSystem.h"
+#include "game/input/InputWrapper.h"
 
 using namespace engine;
 
@@ -39,6 +40,18 @@ TEST_F(DemoMenuTest, KeyboardAndPadDriveTheMenu) {
     const auto texts = CanvasDrawList::DrawnTexts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Tandem"), texts.end());
     input->ConnectJoystick(1, "pad");
+    // Until M hands the keys to the menu, the stick and the keys are the characters'.
+    input->SetJoystickAxis(1, 1, 1.0f);
+    Step(2);
+    input->SetJoystickAxis(1, 1, 0.0f);
+    input->Tap(KeyCode::Return);
+    Step(8);
+    EXPECT_EQ(Selected(), "Play");
+    EXPECT_NE(menu->status->text(), "Play pressed");
+    input->Tap(KeyCode::M);
+    Step();
+    EXPECT_TRUE(menu->keysOnMenu());
+    EXPECT_TRUE(game::InputWrapper::Instance()->IsBlockedBy(game::InputBlockSource::Game)) << "the characters stand";
     input->SetJoystickAxis(1, 1, 1.0f);  // stick down
     Step();
     input->SetJoystickAxis(1, 1, 0.0f);
@@ -57,6 +70,10 @@ TEST_F(DemoMenuTest, KeyboardAndPadDriveTheMenu) {
     input->Tap(KeyCode::Space);
     Step();
     EXPECT_EQ(menu->status->text(), "Subtitles off");
+    input->Tap(KeyCode::M);
+    Step();
+    EXPECT_FALSE(menu->keysOnMenu());
+    EXPECT_FALSE(game::InputWrapper::Instance()->IsBlockedBy(game::InputBlockSource::Game));
     EXPECT_EQ(Debug::CountOf(LogType::Error), 0);
 }
 
