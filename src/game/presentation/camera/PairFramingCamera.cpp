@@ -1,0 +1,12 @@
+#include "game/presentation/camera/PairFramingCamera.h"
+
+#include "engine/object/Reflection.h"
+
+namespace game {
+
+void PairFramingCamera::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("FramingEnabled", framingEnabled_);
+}
+
+}  // namespace game
