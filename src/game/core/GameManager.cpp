@@ -9,6 +9,9 @@
 #include "engine/object/Reflection.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/Time.h"
+#include "game/characters/interaction/ActiveCharacterWatcher.h"
+#include "game/characters/vitals/CharacterLookup.h"
+#include "game/characters/vitals/PlayerAvatarManager.h"
 #include "game/core/DebugTextFile.h"
 #include "game/core/DelayedCallScheduler.h"
 #include "game/core/EventManager.h"
@@ -64,6 +67,19 @@ void ResetInput() {
     if (InputManager* manager = InputWrapper::get_InputManager()) manager->RemoveAllControllers();
 }
 }  // namespace InputLinks
+
+namespace CharacterLinks {
+bool BothCharactersPresent() { return CharacterLookup::BothCharactersPresent(); }
+bool IsAnyCompanionActive() { return CharacterLookup::IsAnyCompanionActive(); }
+bool AreActiveCompanionsSuspended() { return CharacterLookup::AreActiveCompanionsSuspended(); }
+bool CheckCharacterComponents(int id, const Ref<GameObject>& character) {
+    return CharacterLookup::CheckCharacterComponents(id, character);
+}
+void RefreshAvatar() {
+    if (PlayerAvatarManager* avatars = PlayerAvatarManager::Get()) avatars->RefreshIfMainSet();
+}
+void SetWatcherFlag(bool enabled) { ActiveCharacterWatcher::set_SwitchSoundEnabled(enabled); }
+}  // namespace CharacterLinks
 
 GameManagerLinks& GameManager::links() {
     static GameManagerLinks links;

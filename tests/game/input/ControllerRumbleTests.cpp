@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/ScriptedInput.h"
+#include "game/characters/vitals/CharacterTestSupport.h"
 #include "game/characters/vitals/PlayerInputProvider.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
@@ -154,7 +155,7 @@ protected:
         engine::ScriptedInput::Install();
         MakeRoot();
         manager = GameObject::Create("Game manager")->AddComponent<GameManager>();
-        girl = GameObject::Create("Girl");
+        girl = gametest::MakeGirlObject();
         fox = GameObject::Create("Fox");
         manager->SetCharacter(5, girl);
         manager->SetCharacter(6, fox);

@@ -8,13 +8,12 @@
 #include "engine/gui/GUI.h"
 #include "engine/object/Transform.h"
 #include "engine/render/ImageEffects.h"
-#include "game/characters/vitals/Inventory.h"
+#include "game/characters/vitals/CharacterTestSupport.h"
 #include "game/core/GameManager.h"
 #include "game/core/platform/PlatformTestSupport.h"
 #include "game/presentation/camera/FollowCamera.h"
 #include "game/presentation/camera/PairFramingCamera.h"
 #include "game/presentation/camera/SmoothLookAt.h"
-#include "game/ui/widgets/AttachmentSlots.h"
 
 namespace {
 
@@ -43,9 +42,7 @@ protected:
     // A game manager whose active character (the girl) stands at x = 4.
     Ref<GameObject> MakeGirl() {
         manager = GameObject::Create("Game manager")->AddComponent<GameManager>();
-        const Ref<GameObject> girl = GameObject::Create("Girl");
-        girl->AddComponent<AttachmentSlots>();
-        girl->AddComponent<Inventory>();
+        const Ref<GameObject> girl = gametest::MakeGirlObject();
         girl->transform()->set_position(Vector3(4.0f, 0.0f, 0.0f));
         manager->SetCharacter(5, girl);
         return girl;
