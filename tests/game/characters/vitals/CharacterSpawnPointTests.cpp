@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/object/Transform.h"
+#include "engine/scene/SceneFile.h"
+#include "game/characters/interaction/ActiveCharacterWatcher.h"
 #include "engine/render/ImageEffects.h"
 #include "game/ai/companion/CompanionAI.h"
 #include "game/ai/creatures/ChildComponentSwitcher.h"
@@ -229,6 +231,30 @@ TEST_F(CharacterSpawnPointTest, AListenerOrTheEventMayDestroyTheSpawnPointOrTheC
         EXPECT_EQ(CharacterLookup::HasCharacter(6), !c.character);
         Step(2);
     }
+}
+
+// The form docs/CONTENT.md gives: an inactive template in the scene, its spawn point and a watcher.
+TEST_F(CharacterSpawnPointTest, ALevelFilePlacesASpawnPointAndItsTemplate) {
+    engine::SceneFile::Load(R"({"objects": [
+      {"id": 1, "name": "Girl template", "active": false, "components": [
+        {"type": "AttachmentSlots"}, {"type": "Inventory"}, {"type": "OutlineGlowRenderer"}]},
+      {"id": 2, "name": "Girl spawn", "transform": {"position": [-2, 0.03, 0], "rotation": [0, 90, 0]},
+       "components": [{"type": "CharacterSpawnPoint", "fields": {"characterKind": 5,
+         "characterTemplate": {"ref": 1}, "facing": 1}}]},
+      {"id": 3, "name": "Switch watcher", "components": [
+        {"type": "GlowSwitchReaction", "fields": {"GlowCurve": [[0, 0, 0, 2], [0.5, 1], [1.5, 0]]}},
+        {"type": "ActiveCharacterWatcher", "fields": {"WatchEnabled": true}}]}]})",
+                            "spawn.scene.json");
+    LevelStart();
+    const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(5);
+    ASSERT_TRUE(girl);
+    EXPECT_EQ(girl->transform()->position(), Vector3(-2.0f, 0.03f, 0.0f));
+    EXPECT_FALSE(girl->GetComponent<kits::glow::OutlineGlowRenderer>()->enabled());
+    const auto watcher = Object::FindObjectOfType<ActiveCharacterWatcher>();
+    ASSERT_TRUE(watcher);
+    EXPECT_TRUE(watcher->Current.SameHandle(girl));
+    EXPECT_TRUE(watcher->Reaction.As<GlowSwitchReaction>());
+    EXPECT_FLOAT_EQ(watcher->Reaction.As<GlowSwitchReaction>()->GlowCurve[2].time, 1.5f);
 }
 
 }  // namespace
