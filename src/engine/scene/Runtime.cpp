@@ -102,6 +102,18 @@ void Runtime::UnloadScene(Scene* scene) {
     if (!activeScene_ && !scenes_.empty()) activeScene_ = scenes_.front().get();
 }
 
+Runtime::FaultSubject::FaultSubject(const Component* c) {
+    if (c == nullptr) return;
+    slot = c->slot_();
+    generation = c->generation_();
+    set = true;
+}
+
+void Runtime::LogFault(const FaultSubject& subject, const std::exception& e) {
+    Object* o = subject.set ? ObjectRegistry::Get(subject.slot, subject.generation) : nullptr;
+    Debug::LogException(e, o ? Ref<Object>(o) : Ref<Object>());
+}
+
 void Runtime::LogFault(Component* c, const std::exception& e) {
     Debug::LogException(e, c ? Ref<Object>(c) : Ref<Object>());
 }
@@ -249,10 +261,11 @@ void Runtime::RunPass(ListId l) {
     for (size_t i = 0; i < n && i < list.size(); ++i) {
         Component* c = list[i];
         if (!c) continue;
+        const FaultSubject subject(c);
         try {
             (c->*Message)();
         } catch (const std::exception& e) {
-            LogFault(c, e);
+            LogFault(subject, e);
         }
     }
     --listDepth_[l];

@@ -153,12 +153,23 @@ public:
     // Calls one message, logging what it throws; the frame goes on.
     template <class F>
     static void Guarded(Component* c, F&& f) {
+        const FaultSubject subject(c);
         try {
             f();
         } catch (const std::exception& e) {
-            LogFault(c, e);
+            LogFault(subject, e);
         }
     }
+    // Who a fault is logged against: the component's handle, taken before the call, since the
+    // call may have destroyed it (the log then names no object).
+    struct FaultSubject {
+        explicit FaultSubject(const Component* c);
+        uint32_t slot = 0;
+        uint32_t generation = 0;
+        bool set = false;
+    };
+    static void LogFault(const FaultSubject& subject, const std::exception& e);
+    // For a component known to be alive.
     static void LogFault(Component* c, const std::exception& e);
 
     // Tears everything down (the player is closing).

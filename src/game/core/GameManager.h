@@ -45,7 +45,9 @@ namespace CharacterLinks {
 bool BothCharactersPresent();
 bool IsAnyCompanionActive();
 bool AreActiveCompanionsSuspended();
+void HandControlTo(int id);
 bool CheckCharacterComponents(int id, const Ref<GameObject>& character);
+bool ControllerAllowsSwitch(const Ref<GameObject>& active, int id);
 void RefreshAvatar();
 void SetWatcherFlag(bool enabled);
 }  // namespace CharacterLinks
@@ -74,11 +76,12 @@ struct GameManagerLinks {
     std::function<bool()> bothCharactersPresent = CharacterLinks::BothCharactersPresent;
     std::function<bool()> eitherCharacterQueryA = CharacterLinks::IsAnyCompanionActive;
     std::function<bool()> eitherCharacterQueryB = CharacterLinks::AreActiveCompanionsSuspended;
-    std::function<void(int id)> handControlTo;
+    std::function<void(int id)> handControlTo = CharacterLinks::HandControlTo;
     std::function<bool(int id, const Ref<GameObject>&)> checkCharacter = CharacterLinks::CheckCharacterComponents;
     // With the switch restriction on: whether the active character's controller lets it switch
-    // (false: refuse).
-    std::function<bool(const Ref<GameObject>& active, int id)> controllerAllowsSwitch;
+    // (answered from the controller by default; empty: false, refuse).
+    std::function<bool(const Ref<GameObject>& active, int id)> controllerAllowsSwitch =
+        CharacterLinks::ControllerAllowsSwitch;
     // Avatar manager: refresh when its main avatar is set (answered by it; empty: nothing).
     std::function<void()> refreshAvatar = CharacterLinks::RefreshAvatar;
     // Active character watcher's class-wide switch-sound flag (answered by it; empty: nothing).
@@ -98,8 +101,9 @@ struct GameManagerLinks {
     std::function<int()> loadedLevel;
     // In-game interface manager: an insight is open (false).
     std::function<bool()> insightOpen;
-    // Character lookup: assign the local players to the characters, from this id (nothing).
-    std::function<void(int characterId)> assignPlayers;
+    // Character lookup: assign the local players to the characters, from this id (answered by
+    // the lookup; empty: nothing).
+    std::function<void(int characterId)> assignPlayers = CharacterLinks::HandControlTo;
     // Save game manager: restore the checkpoint's lighting; empty while none is registered.
     std::function<void()> restoreLighting;
 };

@@ -1,6 +1,7 @@
 #include "game/input/InputHooks.h"
 
 #include "engine/scene/Runtime.h"
+#include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
 #include "game/core/platform/HandlerStack.h"
@@ -64,6 +65,13 @@ void ResetIdleTimers() {
 bool Button2Allowed() {
     const GameManager* gm = Manager();
     return gm == nullptr || gm->IsButton2Allowed();
+}
+
+IPlayableCharacter* CharacterInputSource(int characterId) {
+    const GameManager* gm = Manager();
+    const Ref<GameObject> character = gm ? gm->GetCharacter(characterId) : Ref<GameObject>();
+    const Ref<CharacterAnimBase> controller = character ? character->GetComponent<CharacterAnimBase>() : Ref<CharacterAnimBase>();
+    return controller ? controller->get_InputProvider() : nullptr;
 }
 
 }  // namespace InputHookDefaults

@@ -2,8 +2,8 @@
 // What the input code asks of neighbours that are built elsewhere. Each answer is one
 // replaceable function. Where the neighbour exists its real answer is the default (local
 // players from the local player manager, the message stack, the game manager's play state,
-// idle timers and button-2 switch); the others (the in-game UI's prompt card, menus, the controls options page,
-// the touch stamps, the characters' input sources) answer as if that neighbour did not exist
+// idle timers and button-2 switch, the characters' input sources); the others (the in-game UI's prompt card,
+// menus, the controls options page, the touch stamps) answer as if that neighbour did not exist
 // until their owners install real answers. Tests install fakes. Reset() restores the defaults.
 #include <functional>
 #include <string>
@@ -25,6 +25,7 @@ void Broadcast(int message, int value, int carriedId);
 int GameState();
 void ResetIdleTimers();
 bool Button2Allowed();
+IPlayableCharacter* CharacterInputSource(int characterId);
 }  // namespace InputHookDefaults
 
 // The per-player controller options of the controls options page: four axis inversions
@@ -70,9 +71,7 @@ struct InputHooks {
 
     // A playable character's input source (5 the girl, 6 the fox), from its animation
     // controller; null when the character or its controller is missing.
-    std::function<IPlayableCharacter*(int characterId)> characterInputSource = [](int) -> IPlayableCharacter* {
-        return nullptr;
-    };
+    std::function<IPlayableCharacter*(int characterId)> characterInputSource = InputHookDefaults::CharacterInputSource;
 
     static InputHooks& Get();
     static void Reset();

@@ -6,6 +6,7 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
+#include "engine/object/Exception.h"
 #include "engine/object/Reflection.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -314,4 +315,44 @@ TEST_F(DestructionInCallbacks, PassesGoOnWithTheLivingAndTheDyingHearOnce) {
             }
         }
     }
+}
+
+namespace {
+
+// Destroys its own object inside one message and then throws.
+class DestroyThenThrow : public MonoBehaviour {
+    ENGINE_COMPONENT(DestroyThenThrow, MonoBehaviour)
+public:
+    static inline std::string message;
+
+private:
+    void Start() override { Fault("Start"); }
+    void FixedUpdate() override { Fault("FixedUpdate"); }
+    void Update() override { Fault("Update"); }
+    void LateUpdate() override { Fault("LateUpdate"); }
+    void Fault(const char* which) {
+        if (message != which) return;
+        Object::DestroyImmediate(gameObject());
+        throw InvalidOperationException(std::string("after destroying itself in ") + which);
+    }
+};
+
+}  // namespace
+
+TEST_F(DestructionInCallbacks, AFaultAfterDestroyingItselfIsLoggedWithoutTheObjectAndTheFrameGoesOn) {
+    for (const char* message : {"Start", "FixedUpdate", "Update", "LateUpdate"}) {
+        SCOPED_TRACE(message);
+        Debug::ClearEntries();
+        DestroyThenThrow::message = message;
+        Ref<GameObject> faulty = GameObject::Create("Faulty");
+        faulty->AddComponent<DestroyThenThrow>();
+        Ref<GameObject> other = GameObject::Create("Other");
+        other->AddComponent<DestroyThenThrow>();
+        Step(2, kDt);
+        EXPECT_FALSE(faulty);
+        EXPECT_FALSE(other);  // its turn came after, and it did the same
+        EXPECT_EQ(Debug::CountOf(LogType::Exception), 2);
+        EXPECT_TRUE(Debug::Contains(std::string("after destroying itself in ") + message));
+    }
+    DestroyThenThrow::message.clear();
 }

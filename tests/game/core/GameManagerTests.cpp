@@ -7,7 +7,7 @@
 #include "engine/object/Debug.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/Time.h"
-#include "game/characters/vitals/CharacterTestSupport.h"
+#include "game/characters/vitals/VitalsTestSupport.h"
 #include "game/core/EventManager.h"
 #include "game/core/platform/LocalPlayerManager.h"
 #include "game/core/platform/PlatformPaths.h"

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/ScriptedInput.h"
-#include "game/characters/vitals/CharacterTestSupport.h"
+#include "game/characters/girl/GirlAnimController.h"
+#include "game/characters/vitals/VitalsTestSupport.h"
 #include "game/characters/vitals/PlayerInputProvider.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
@@ -34,17 +35,6 @@ public:
     void SetMotorSpeeds(float low, float high) override { last = {low, high}; ++calls; }
     std::pair<float, float> last{-1.0f, -1.0f};
     int calls = 0;
-};
-
-class RumbleTestCharacter : public engine::MonoBehaviour, public IInputSourceOwner {
-    ENGINE_COMPONENT(RumbleTestCharacter, engine::MonoBehaviour)
-public:
-    bool& QueuedJump() override { return flag; }
-    bool& QueuedInteractPress() override { return flag; }
-    bool& QueuedInteractRelease() override { return flag; }
-    bool IsTopOfferedAction(int) const override { return false; }
-    ControllerKind GetControllerKind() const override { return ControllerKind::Girl; }
-    bool flag = false;
 };
 
 class ControllerRumbleTest : public testsupport::EngineTest {
@@ -206,7 +196,9 @@ TEST_F(InputServiceTest, ACharactersEventRumblesOnlyItsPlayersController) {
 
     // The girl follows local player 1, whose controller is pad 2.
     LocalPlayerManager::get_Instance()->AddPlayer(2);
-    const Ref<RumbleTestCharacter> owner = girl->AddComponent<RumbleTestCharacter>();
+    // A girl's controller that never starts (no motor): the provider only asks its class.
+    const Ref<game::GirlAnimController> owner = girl->AddComponent<game::GirlAnimController>();
+    owner->set_enabled(false);
     PlayerInputProvider provider(1, owner);
     InputHooks::Get().characterInputSource = [&](int id) -> IPlayableCharacter* { return id == 5 ? &provider : nullptr; };
     Send(20, girl);

@@ -26,9 +26,11 @@ void AnimStateBase::EnterComplete() {
 bool AnimStateBase::EnsureEntered() {
     if (!IsEntered) {
         Enter();
+        // An Enter that destroyed its owner ends the hook: nothing of the owner is left to work on.
+        if (!Owner) return false;
         EnterComplete();
     }
-    return true;
+    return static_cast<bool>(Owner);
 }
 
 void AnimStateBase::ExitBegin() {

@@ -40,7 +40,8 @@ public:
     // The state became the animator's current state. Runs twice at start-up (see the map).
     virtual void EnterComplete();
     // Every frame while the state is the tracked current state or transition target; enters
-    // the state first when nothing has. Overrides do their per-frame work after the base.
+    // the state first when nothing has. Overrides do their per-frame work after the base, and
+    // only when it answers true (false: the owner is gone).
     virtual bool EnsureEntered();
     // After the engine's animation pass.
     virtual void LateTick() {}

@@ -7,7 +7,7 @@
 #include "game/characters/vitals/IPlayableCharacter.h"
 #include "game/data/AnimatorParameterWatcher.h"
 #include "game/data/diagnostics/DebugLog.h"
-#include "game/level/LookAtController.h"
+#include "game/level/paths/PathConstraint.h"
 
 namespace game {
 
@@ -27,7 +27,7 @@ void BasicAnimation::Reflect(Reflector& r) {
 
 void BasicAnimation::Awake() {
     EnsureAnimator();
-    lookAt_ = GetComponent<LookAtController>();
+    lookAt_ = GetComponent<PathConstraint>();
 }
 
 void BasicAnimation::OnEnable() {
@@ -134,6 +134,18 @@ void BasicAnimation::RaiseEvent(const std::string& name) {
         LayerMaps[i]->ForwardAnimationEvent(name);
         if (!alive) return;
     }
+}
+
+void BasicAnimation::DebugInfo(DebugInspectorPanel& panel) {
+    if (!EnsureAnimator()) return;
+    const bool hasMaps = !LayerMaps.empty();
+    if (hasMaps) panel.AddStringColored("State", LayerMaps[0]->GetCurrentStateName(), false, Color::cyan);
+    panel.AddFloat("Time", GetNormalizedTimeLoop(), 3);
+    if (hasMaps) panel.AddString("Next", LayerMaps[0]->GetNextStateName());
+    panel.AddBool("Root motion", animator_->applyRootMotion());
+    panel.AddString("Facing", IsFacingRight() ? "right" : "left");
+    panel.AddFloat("Move", MoveMagnitude, 3);
+    panel.AddFloat("Input Y", InputY, 3);
 }
 
 // ---- animator access ---------------------------------------------------------------------

@@ -18,12 +18,13 @@
 #include "engine/object/GameObject.h"
 #include "game/characters/animation/AnimatorLayerStateMap.h"
 #include "game/core/Prelude.h"
+#include "game/data/diagnostics/DebugInspectorPanel.h"
 
 namespace game {
 
 class AnimatorParameterWatcher;
 class IPlayableCharacter;
-class LookAtController;
+class PathConstraint;
 class BasicAnimation;
 
 struct BasicAnimationEventArgs {
@@ -39,7 +40,7 @@ using BasicAnimationEventHandler = Delegate<void(BasicAnimation*, BasicAnimation
 using AnimStateChangeHandler = Delegate<void(BasicAnimation*, AnimStateChangeEventArgs*)>;
 using InputDirectionHandler = Delegate<void(BasicAnimation*, InputDirectionEventArgs*)>;
 
-class BasicAnimation : public MonoBehaviour {
+class BasicAnimation : public MonoBehaviour, public IDebugInspectable {
     ENGINE_COMPONENT(BasicAnimation, MonoBehaviour)
 public:
     BasicAnimation();
@@ -66,6 +67,9 @@ public:
     // Controllers create their state objects here and register them with RegisterState.
     virtual void BuildStates() {}
     virtual std::vector<std::string> GetDebugLines() { return {}; }
+    // The lines of the debug inspector panel: layer 0's state, times, root motion, facing and
+    // the locomotion values (nothing without an animator).
+    virtual void DebugInfo(DebugInspectorPanel& panel);
     void Update() override;
     virtual void UpdateAnimation();
     virtual void PushLocomotion();
@@ -74,6 +78,8 @@ public:
     virtual float GetMoveInputScale() { return 1.0f; }
     // The receiver of animation events (clips call it by name) and of curve events.
     virtual void RaiseEvent(const std::string& name);
+    // The panel asks its inspectables; a controller answers with DebugInfo.
+    void AddDebugFields(DebugInspectorPanel& panel) override { DebugInfo(panel); }
 
     // ---- Animator access ----
     // Looks the animator up once it is needed; a failed lookup is final.
@@ -145,10 +151,10 @@ public:
     Vector3 get_LastPosition() const { return LastPosition; }
     Vector3 Position() const;
 
-    // ---- Look-at pass-through (nothing without a look-at controller) ----
+    // ---- Look-at pass-through (nothing without the character's path constraint) ----
     void SetLookEnabled(bool enabled);
     void SetLookActive(bool active);
-    Ref<LookAtController> get_LookAt() const { return lookAt_; }
+    Ref<PathConstraint> get_LookAt() const { return lookAt_; }
 
     // ---- Layer 0's state records of the last Update ----
     int GetCurrentStateHash() const { return CurrentStateInfo.nameHash; }
@@ -200,7 +206,7 @@ private:
     void PublishStartState();
 
     Ref<engine::Animator> animator_;
-    Ref<LookAtController> lookAt_;
+    Ref<PathConstraint> lookAt_;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/object/Reflection.h"
 #include "engine/object/Transform.h"
+#include "game/characters/animation/controller/CharacterAnimBase.h"
 
 namespace game {
 
@@ -21,6 +22,7 @@ void RootMotionCharacterMotor::Reflect(Reflector& r) {
 void RootMotionCharacterMotor::Start() {
     CharacterMotor::Start();
     set_ApplyRootRotation(true);
+    controller_ = GetComponent<CharacterAnimBase>();
     consoleSwitch_ = std::make_unique<ConsoleVariable>(kConsoleVariableName, 1, 1);
 }
 

@@ -10,6 +10,8 @@
 
 namespace game {
 
+class CharacterAnimBase;
+
 class RootMotionCharacterMotor : public CharacterMotor {
     ENGINE_COMPONENT(RootMotionCharacterMotor, CharacterMotor)
 public:
@@ -23,6 +25,9 @@ public:
     // Kept with the settings; nothing reads it.
     float rootMotionWeight = 0.8f;
 
+    // The character's controller, found at start.
+    Ref<CharacterAnimBase> get_Controller() const { return controller_; }
+
 protected:
     void Start() override;
     bool ShouldProjectRootMotion(const Vector3& delta) override;
@@ -31,6 +36,7 @@ protected:
     void OnAnimatorMove() override;
 
 private:
+    Ref<CharacterAnimBase> controller_;
     std::unique_ptr<ConsoleVariable> consoleSwitch_;
 };
 

@@ -3,12 +3,14 @@
 #include "engine/object/Transform.h"
 #include "engine/render/ImageEffects.h"
 #include "game/ai/companion/CompanionAI.h"
+#include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/characters/vitals/CharacterSpawnPoint.h"
 #include "game/characters/vitals/Health.h"
 #include "game/characters/vitals/HealthPool.h"
 #include "game/characters/vitals/Inventory.h"
 #include "game/characters/vitals/PlayerAvatarManager.h"
 #include "game/core/GameRoot.h"
+#include "game/input/InputWrapper.h"
 #include "game/ui/widgets/AttachmentSlots.h"
 
 namespace game {
@@ -29,16 +31,30 @@ GameManager* Manager() {
 
 bool Same(const Ref<GameObject>& a, const Ref<GameObject>& b) { return a.IsSet() && a.SameHandle(b); }
 
-// The player of that number drives the character, from a clean input state.
-void GiveToPlayer(const Ref<GameObject>& character, int playerNumber) {
-    if (!Alive(character)) return;
-    (void)playerNumber;
+// The character's controller when the hand-over can reach it: an input source needs the input
+// manager, so without one nothing is handed over.
+Ref<CharacterAnimBase> HandOverTarget(const Ref<GameObject>& character) {
+    if (!Alive(character) || InputWrapper::get_InputManager() == nullptr) return Ref<CharacterAnimBase>();
+    return character->GetComponent<CharacterAnimBase>();
 }
 
-// The character leaves the player: second player's input source, released, its interaction
-// cancelled.
+// The player of that number drives the character, from a clean input state.
+void GiveToPlayer(const Ref<GameObject>& character, int playerNumber) {
+    const Ref<CharacterAnimBase> controller = HandOverTarget(character);
+    if (!Alive(controller)) return;
+    controller->SetInputSource(playerNumber);
+    // Each step may remove the character (a subclass's reaction): the next one asks again.
+    if (Alive(controller)) controller->ResetInteractionInput();
+}
+
+// The character leaves the player: the second player's input source, released, its
+// interaction cancelled.
 void GiveToCompanion(const Ref<GameObject>& character) {
-    if (!Alive(character)) return;
+    const Ref<CharacterAnimBase> controller = HandOverTarget(character);
+    if (!Alive(controller)) return;
+    controller->SetInputSource(2);
+    if (Alive(controller)) controller->OnControlReleased(1);
+    if (Alive(controller)) controller->CancelInteraction();
 }
 
 // The depth of field of the active avatar focuses on the girl.
@@ -182,6 +198,17 @@ void CharacterLookup::TakeCharacter(int id, int playerNumber) {
     GiveToPlayer(GetCharacterObject(id), playerNumber);
     if (id == kFox)
         if (GameManager* manager = Manager()) manager->set_SharedControl(false);
+}
+
+void CharacterLookup::RegisterPlacedCharacter(int id, const Ref<GameObject>& character) {
+    GameManager* manager = Manager();
+    if (manager == nullptr || !Alive(character) || HasCharacter(id)) return;
+    manager->SetCharacter(id, character);
+    if (BothCharactersPresent()) {
+        if (GameManager* gm = Manager()) gm->ApplyActiveCharacter();
+    } else if (GameManager* gm = Manager()) {
+        AssignPlayers(gm->get_ActiveCharacterKind());
+    }
 }
 
 void CharacterLookup::Handle(int code, int value, GameEventArgs* /*payload*/) {

@@ -9,10 +9,11 @@
 #include "game/core/ManagerBase.h"
 #include "game/core/Prelude.h"
 #include "game/core/platform/HandlerStack.h"
+// Callers reach the spawn points' class-wide delay through this header.
+#include "game/characters/vitals/CharacterSpawnPoint.h"
 
 namespace game {
 
-class CharacterSpawnPoint;
 class HealthPool;
 
 class CharacterLookup : public ManagerBase, public IPlatformMessageHandler {
@@ -72,6 +73,9 @@ public:
     static void ReleaseCharacter(int id);
     // The player of that number takes the character (for the fox: shared control ends).
     static void TakeCharacter(int id, int playerNumber);
+    // A character placed in the scene (not spawned) takes its empty slot in the game manager;
+    // the player then gets the active one.
+    static void RegisterPlacedCharacter(int id, const Ref<GameObject>& character);
 
     void OnInitialise() override;
     void OnShutdown() override;

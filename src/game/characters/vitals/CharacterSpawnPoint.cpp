@@ -8,6 +8,7 @@
 #include "game/ai/companion/CompanionAI.h"
 #include "game/ai/creatures/ChildComponentSwitcher.h"
 #include "game/ai/navigation/NavNodeGraph.h"
+#include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/characters/vitals/Inventory.h"
 #include "game/characters/vitals/PlayerAvatarManager.h"
@@ -57,22 +58,26 @@ void ForEachInScene(const Ref<GameObject>& character, F fn) {
     }
 }
 
-// What the spawn point sets on the character's controller: a start in water (just spawned,
-// at the surface's height).
+Ref<CharacterAnimBase> ControllerOf(const Ref<GameObject>& character) {
+    return Alive(character) ? character->GetComponent<CharacterAnimBase>() : Ref<CharacterAnimBase>();
+}
+
+// A start in water: the controller holds the character as just spawned, its water surfaces at
+// the surface's height.
 void MarkSpawnedInWater(const Ref<GameObject>& character, const Ref<Transform>& surface) {
-    (void)character;
-    (void)surface;
+    const Ref<CharacterAnimBase> controller = ControllerOf(character);
+    if (!Alive(controller)) return;
+    controller->set_justSpawned(true);
+    if (!Alive(surface)) return;
+    controller->waterSurfaceHeight = controller->floatSurfaceHeight = surface->position().y;
 }
 
-// The character's controller, for the scale animators that follow it; null without one.
-Ref<Component> ControllerOf(const Ref<GameObject>& character) {
-    (void)character;
-    return Ref<Component>();
-}
-
-// Out of water the character turns to its start side and its look comes on.
+// Out of water the character turns to its start side and its look comes on (the controller
+// knows no water volumes yet, so a character is always out of water here).
 void FaceAndLook(const Ref<GameObject>& character, int facing) {
-    (void)facing;
+    const Ref<CharacterAnimBase> controller = ControllerOf(character);
+    if (!Alive(controller)) return;
+    controller->SetFacing(facing);
     if (!Alive(character)) return;
     if (const Ref<LookAtController> look = character->GetComponentInChildren<LookAtController>(true); Alive(look))
         look->SetLookActive(true);
@@ -148,7 +153,7 @@ void CharacterSpawnPoint::Spawn() {
     const Ref<Transform> surface = waterSurface;
     const Ref<CharacterBoundMover> mover = boundMover;
     const Ref<DepthOfFieldEffect> focus = depthOfField;
-    const Ref<GameObject> look = lookTarget;
+    const Ref<Component> look = lookTarget;
     const Ref<NavNodeGraph> graph = navGraph;
 
     character->SetActive(true);
@@ -166,7 +171,7 @@ void CharacterSpawnPoint::Spawn() {
     if (Alive(mover)) mover->set_CharacterTransform(character->transform());
     if (Alive(focus)) focus->objectFocus = character->transform();
     const Ref<LookAtController> lookAt = character->GetComponentInChildren<LookAtController>(true);
-    if (Alive(lookAt) && Alive(look)) lookAt->set_LookTarget(look->transform());
+    if (Alive(lookAt) && Alive(look)) lookAt->set_PathLink(look);
     character->transform()->set_localScale(Vector3::one);
 
     const Ref<BaseAI> ai = character->GetComponent<BaseAI>();
@@ -180,7 +185,7 @@ void CharacterSpawnPoint::Spawn() {
     if (kind == CharacterLookup::kFox) {
         if (Alive(ai)) ai->set_IsActive(true);
         ForEachInScene<InteractionZoneChild>(character, [&](const Ref<InteractionZoneChild>& zone) { zone->AttachTo(character); });
-        const Ref<Component> controller = ControllerOf(character);
+        const Ref<Component> controller = ControllerOf(character);  // the scale animators follow it
         ForEachInScene<ScaleAnimatorBase>(character, [&](const Ref<ScaleAnimatorBase>& animator) {
             if (animator->followSpawnedCharacter) animator->set_Target(controller);
         });

@@ -43,7 +43,8 @@ public:
     int characterKind = 4;
     Ref<CharacterBoundMover> boundMover;
     Ref<DepthOfFieldEffect> depthOfField;
-    Ref<GameObject> lookTarget;
+    // What the character's look-at driver follows (a path link).
+    Ref<Component> lookTarget;
     Ref<NavNodeGraph> navGraph;
     bool spawnInWater = false;
     Ref<Transform> waterSurface;

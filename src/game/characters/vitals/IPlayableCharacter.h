@@ -28,20 +28,4 @@ public:
     virtual float GetLookY() = 0;
 };
 
-// What an input source needs of the character controller that owns it: the presses other code
-// queues on the controller, its offered actions, and which kind of character it drives (for
-// the binding table). The character controller implements it.
-class IInputSourceOwner {
-public:
-    enum class ControllerKind { Other, Girl, Fox, GirlVariant };
-
-    virtual ~IInputSourceOwner() = default;
-    virtual bool& QueuedJump() = 0;
-    virtual bool& QueuedInteractPress() = 0;
-    virtual bool& QueuedInteractRelease() = 0;
-    virtual bool IsTopOfferedAction(int actionIndex) const = 0;
-    // A subclass of the girl's controller answers Girl.
-    virtual ControllerKind GetControllerKind() const = 0;
-};
-
 }  // namespace game

@@ -1,6 +1,9 @@
 #include "game/characters/vitals/PlayerInputProvider.h"
 
 #include "engine/object/Exception.h"
+#include "game/characters/animation/controller/CharacterAnimBase.h"
+#include "game/characters/fox/FoxAnimController.h"
+#include "game/characters/girl/GirlAnimController.h"
 #include "game/input/InputHooks.h"
 #include "game/input/InputWrapper.h"
 
@@ -18,15 +21,14 @@ constexpr int kLookY = 13;
 constexpr int kPausedState = 4;
 }  // namespace
 
-PlayerInputProvider::PlayerInputProvider(int playerNumber, Ref<Component> controller)
+PlayerInputProvider::PlayerInputProvider(int playerNumber, Ref<CharacterAnimBase> controller)
     : playerNumber_(playerNumber), controller_(std::move(controller)) {
     Resolve();
 }
 
-IInputSourceOwner& PlayerInputProvider::Owner() const {
-    auto* owner = dynamic_cast<IInputSourceOwner*>(controller_.operator->());
-    if (owner == nullptr) throw NullReferenceException("PlayerInputProvider: the controller takes no input source");
-    return *owner;
+CharacterAnimBase& PlayerInputProvider::Owner() const {
+    if (!controller_) throw NullReferenceException("PlayerInputProvider: its character controller is gone");
+    return *controller_;
 }
 
 InputManager& PlayerInputProvider::Manager() {
@@ -35,10 +37,10 @@ InputManager& PlayerInputProvider::Manager() {
     return *manager;
 }
 
-int PlayerInputProvider::BindingTableFor(IInputSourceOwner::ControllerKind kind) {
-    using Kind = IInputSourceOwner::ControllerKind;
-    if (kind == Kind::Girl) return 1;
-    if (kind == Kind::Fox || kind == Kind::GirlVariant) return 2;
+int PlayerInputProvider::BindingTableFor(const CharacterAnimBase& controller) {
+    // The girl's test comes first: her variant is a girl's controller and reads her table.
+    if (dynamic_cast<const GirlAnimController*>(&controller) != nullptr) return 1;
+    if (dynamic_cast<const FoxAnimController*>(&controller) != nullptr) return 2;
     return 1;
 }
 
@@ -47,7 +49,7 @@ void PlayerInputProvider::Resolve() {
     if (localPlayerId_ != -1 && manager.HasController(localPlayerId_)) return;
     localPlayerId_ = InputHooks::Get().playerIdAt(playerNumber_ - 1);
     if (localPlayerId_ == -1) return;
-    if (InputController* c = manager.FindControllerById(localPlayerId_)) c->SetBindingTable(BindingTableFor(Owner().GetControllerKind()));
+    if (InputController* c = manager.FindControllerById(localPlayerId_)) c->SetBindingTable(BindingTableFor(Owner()));
 }
 
 bool PlayerInputProvider::IsActive() const {
@@ -98,16 +100,16 @@ bool PlayerInputProvider::Merged(bool& queued, bool clear, bool (InputController
 
 float PlayerInputProvider::GetMoveX() { return Axis(kMoveX); }
 float PlayerInputProvider::GetMoveY() { return Axis(kMoveY); }
-bool PlayerInputProvider::WasJumpPressed() { return Merged(Owner().QueuedJump(), true, &InputController::GetButtonDown, kJump); }
+bool PlayerInputProvider::WasJumpPressed() { return Merged(Owner().get_queuedJump(), true, &InputController::GetButtonDown, kJump); }
 bool PlayerInputProvider::IsJumpHeld() { return Held(kJump); }
 bool PlayerInputProvider::WasJumpReleased() { return Up(kJump); }
 bool PlayerInputProvider::WasInteractPressed() {
-    return Merged(Owner().QueuedInteractPress(), true, &InputController::GetButtonDown, kInteract);
+    return Merged(Owner().get_queuedInteractPress(), true, &InputController::GetButtonDown, kInteract);
 }
 bool PlayerInputProvider::IsInteractHeld() { return Held(kInteract); }
 bool PlayerInputProvider::IsTopAction(int actionIndex) { return Owner().IsTopOfferedAction(actionIndex); }
 bool PlayerInputProvider::WasInteractReleased(bool consume) {
-    return Merged(Owner().QueuedInteractRelease(), consume, &InputController::GetButtonUp, kInteract);
+    return Merged(Owner().get_queuedInteractRelease(), consume, &InputController::GetButtonUp, kInteract);
 }
 bool PlayerInputProvider::WasButton2Pressed() { return InputHooks::Get().button2Allowed() && Down(kButton2); }
 bool PlayerInputProvider::WasButton2Released() { return Up(kButton2); }

@@ -3,19 +3,20 @@
 // with its player number, then that player's controller (looked up again on every query, so an
 // unplugged controller is never held), and answers from the controller's state merged with
 // the presses queued on the character's controller.
-#include "engine/object/Component.h"
+#include "engine/object/Object.h"
 #include "game/characters/vitals/IPlayableCharacter.h"
 #include "game/core/Prelude.h"
 
 namespace game {
 
+class CharacterAnimBase;
 class InputController;
 class InputManager;
 
 class PlayerInputProvider : public IPlayableCharacter {
 public:
-    // The owner is the character controller's component; it must implement IInputSourceOwner.
-    PlayerInputProvider(int playerNumber, Ref<Component> controller);
+    // The owner is the character's controller.
+    PlayerInputProvider(int playerNumber, Ref<CharacterAnimBase> controller);
 
     float GetMoveX() override;
     float GetMoveY() override;
@@ -42,11 +43,12 @@ public:
     // The resolved local player's id; -1 until one with this number exists.
     int LocalPlayer() const { return localPlayerId_; }
 
-    // The binding table a character kind reads: the girl's 1; the fox's and the variant's 2.
-    static int BindingTableFor(IInputSourceOwner::ControllerKind kind);
+    // The binding table a controller reads: 1 for the girl's (her variant included, as a
+    // girl), 2 for the fox's, 1 for any other.
+    static int BindingTableFor(const CharacterAnimBase& controller);
 
 private:
-    IInputSourceOwner& Owner() const;
+    CharacterAnimBase& Owner() const;
     // The wrapper's input manager; a missing wrapper or manager is a set-up fault.
     static InputManager& Manager();
     InputController* FindController() const;
@@ -58,7 +60,7 @@ private:
     bool Merged(bool& queued, bool clear, bool (InputController::*test)(int) const, int id);
 
     int playerNumber_ = 1;
-    Ref<Component> controller_;
+    Ref<CharacterAnimBase> controller_;
     int localPlayerId_ = -1;
 };
 

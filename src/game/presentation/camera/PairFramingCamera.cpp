@@ -9,4 +9,8 @@ void PairFramingCamera::Reflect(Reflector& r) {
     r.Field("FramingEnabled", framingEnabled_);
 }
 
+bool PairFramingCamera::TryGetScreenEdgeArgs(const Ref<Component>& /*who*/, ScreenEdgeEventArgs& /*args*/) const {
+    return false;
+}
+
 }  // namespace game

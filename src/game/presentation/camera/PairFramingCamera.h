@@ -1,10 +1,13 @@
 #pragma once
-// The gameplay camera's framing of both characters. So far what the character services switch
-// and read: whether framing runs, and the framing point the camera is focused on when one is
-// in use (none by default).
+// The camera that keeps both characters in frame and holds them at the screen edges. So far
+// what the character controllers and the character services ask of it and switch: the
+// screen-edge arguments of a character (of which it has none yet: no edge is detected),
+// whether framing runs, and the framing point the camera is focused on when one is in use
+// (none by default).
 #include "engine/math/Math.h"
 #include "engine/object/Component.h"
 #include "game/core/Prelude.h"
+#include "game/presentation/camera/ScreenEdgeEventArgs.h"
 
 namespace game {
 
@@ -13,6 +16,10 @@ class PairFramingCamera : public MonoBehaviour {
 public:
     PairFramingCamera() = default;
     void Reflect(Reflector& r) override;
+
+    // Fills the screen-edge arguments of the character that `who` belongs to; false when the
+    // camera has none for it (so far always).
+    bool TryGetScreenEdgeArgs(const Ref<Component>& who, ScreenEdgeEventArgs& args) const;
 
     // While false the camera stays where it is.
     void set_FramingEnabled(bool enabled) { framingEnabled_ = enabled; }

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/animation/Animator.h"
@@ -96,15 +97,17 @@ private:
     Log* log_;
 };
 
+// An input source answering from its fields; the jump presses and releases are answered once.
 class StubInput : public game::IPlayableCharacter {
 public:
     float x = 0.0f, y = 0.0f;
-    bool suppress = false;
+    bool jumpPressed = false, jumpHeld = false, jumpReleased = false;
+    bool ai = false, suppress = false;
     float GetMoveX() override { return x; }
     float GetMoveY() override { return y; }
-    bool WasJumpPressed() override { return false; }
-    bool IsJumpHeld() override { return false; }
-    bool WasJumpReleased() override { return false; }
+    bool WasJumpPressed() override { return std::exchange(jumpPressed, false); }
+    bool IsJumpHeld() override { return jumpHeld; }
+    bool WasJumpReleased() override { return std::exchange(jumpReleased, false); }
     bool WasInteractPressed() override { return false; }
     bool IsInteractHeld() override { return false; }
     bool IsTopAction(int) override { return false; }
@@ -113,7 +116,7 @@ public:
     bool WasButton2Released() override { return false; }
     bool IsButton2Held() override { return false; }
     bool WasButton5Pressed() override { return false; }
-    bool IsAIControlled() override { return false; }
+    bool IsAIControlled() override { return ai; }
     bool SuppressesDirectionEvents() override { return suppress; }
     bool AcceptsStickInteract() override { return false; }
     float GetLookX() override { return 0.0f; }

@@ -269,16 +269,18 @@ TEST_F(BasicAnimationTest, WithoutAnAnimatorReadsAreNeutralAndWritesFault) {
 
 TEST_F(BasicAnimationTest, LookAtSwitchesPassThrough) {
     auto look = go->AddComponent<game::LookAtController>();
-    look->lookFlag = true;
+    look->projectionMode = 1;
     Started();
     ASSERT_TRUE(probe->get_LookAt() == look);
     probe->SetLookEnabled(false);
-    EXPECT_FALSE(look->enabled());
+    EXPECT_FALSE(look->get_Enabled());
+    EXPECT_TRUE(look->enabled());  // the constraint's own switch, not the component's
     probe->SetLookActive(false);
-    EXPECT_FALSE(look->get_LookActive());
+    EXPECT_FALSE(look->IsLooking());
     probe->SetLookActive(false);  // a second switch-off keeps what was kept aside
     probe->SetLookActive(true);
-    EXPECT_TRUE(look->get_LookActive());
+    EXPECT_TRUE(look->IsLooking());
+    EXPECT_EQ(look->projectionMode, 1);
 }
 
 // ---- a controller described in a content file -------------------------------------------

@@ -7,7 +7,7 @@
 
 #include "engine/object/Reflection.h"
 #include "engine/object/Transform.h"
-#include "game/characters/vitals/CharacterTestSupport.h"
+#include "game/characters/vitals/VitalsTestSupport.h"
 #include "game/characters/vitals/PlayerAvatarManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"

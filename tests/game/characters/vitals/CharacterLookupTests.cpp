@@ -4,14 +4,20 @@
 
 #include <functional>
 
+#include "../animation/controller/CharacterTestSupport.h"
+
 #include "engine/object/Transform.h"
 #include "engine/render/ImageEffects.h"
 #include "game/ai/companion/CompanionAI.h"
+#include "game/characters/fox/FoxAnimController.h"
+#include "game/characters/girl/GirlAnimController.h"
 #include "game/characters/vitals/CharacterSpawnPoint.h"
 #include "game/characters/vitals/Health.h"
-#include "game/characters/vitals/CharacterTestSupport.h"
 #include "game/characters/vitals/Inventory.h"
 #include "game/characters/vitals/PlayerAvatarManager.h"
+#include "game/characters/vitals/PlayerInputProvider.h"
+#include "game/characters/vitals/VitalsTestSupport.h"
+#include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/platform/LocalPlayerManager.h"
 #include "game/core/platform/PlatformTestSupport.h"
@@ -193,3 +199,149 @@ TEST_F(CharacterLookupTest, APlayerLeavingHandsTheCharactersBack) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace chartest;
+
+// Characters with their controllers, placed in the scene.
+
+class CharacterHandOverTest : public chartest::ControllerTest {
+protected:
+    // The player number of the character's input source; 0 without a player's source.
+    static int PlayerOf(const Ref<CharacterAnimBase>& c) {
+        const auto* p = dynamic_cast<const PlayerInputProvider*>(c->get_InputProvider());
+        return p ? p->PlayerIndex() + 1 : 0;
+    }
+    Ref<GameManager> Manager() const { return GameManager::get_Instance(); }
+};
+
+}  // namespace
+
+TEST_F(CharacterHandOverTest, PlacedCharactersTakeTheirSlotsAndTheActiveOneTakesPlayerOne) {
+    Ref<GirlAnimController> girl = MakeCharacterOf<GirlAnimController>(Vector3(-2, 0.03f, 0), "Girl");
+    Ref<FoxAnimController> fox = MakeCharacterOf<FoxAnimController>(Vector3(2, 0.03f, 0), "Fox");
+    Step();
+    EXPECT_TRUE(Manager()->GetCharacter(5) == girl->gameObject());
+    EXPECT_TRUE(Manager()->GetCharacter(6) == fox->gameObject());
+    EXPECT_EQ(PlayerOf(girl), 1);
+    EXPECT_EQ(PlayerOf(fox), 2);
+
+    fox->SetActionSlot(7, true);
+    Manager()->SwitchCharacter(false);
+    EXPECT_EQ(PlayerOf(fox), 1);
+    EXPECT_EQ(PlayerOf(girl), 2);
+    Step(10);  // past the switch lock
+    girl->SetActionSlot(4, true);
+    Manager()->SwitchCharacter(false);
+    EXPECT_EQ(PlayerOf(girl), 1);
+    EXPECT_FALSE(fox->IsActionSlotSet(7));  // the released character dropped its interaction
+
+    // With a second player, the girl is player 1's and the fox player 2's, whoever was active.
+    Manager()->SwitchCharacter(true);
+    Manager()->set_SharedControl(false);
+    CharacterLookup::AssignPlayers(6);
+    EXPECT_EQ(PlayerOf(girl), 1);
+    EXPECT_EQ(PlayerOf(fox), 2);
+}
+
+TEST_F(CharacterHandOverTest, ALoneCharacterIsPlayedAndASecondOfTheSameKindWaits) {
+    Ref<GirlAnimController> girl = MakeCharacterOf<GirlAnimController>(Vector3(-2, 0.03f, 0), "Girl");
+    Step();
+    EXPECT_EQ(PlayerOf(girl), 1);
+    Ref<GirlAnimController> second = MakeCharacterOf<GirlAnimController>(Vector3(2, 0.03f, 0), "Girl 2");
+    Step();
+    EXPECT_TRUE(Manager()->GetCharacter(5) == girl->gameObject());
+    EXPECT_EQ(second->get_InputProvider(), nullptr);
+}
+
+TEST_F(CharacterHandOverTest, TheGirlsControllerRaisesItsModeFlagOnTheBusOncePerChange) {
+    Ref<GirlAnimController> girl = MakeCharacterOf<GirlAnimController>(Vector3(-2, 0.03f, 0), "Girl");
+    Step();
+    int raised = 0;
+    EventManager::Get()->AddListener(
+        GameEventHandler([&](GameEventId, Ref<GameObject> sender, GameEventArgs*) { raised += sender == girl->gameObject(); }),
+        GameEventId(HumanoidAnimController::kFlagFEvent));
+    girl->set_FlagF(true);
+    girl->set_FlagF(true);
+    girl->set_FlagF(false);
+    EXPECT_EQ(raised, 2);
+    EXPECT_TRUE(girl->get_FlagG());
+}
+
+TEST_F(CharacterHandOverTest, TheirControllersTakeTheScreenEdgesOfTheBusThatNameThem) {
+    Ref<GirlAnimController> girl = MakeCharacterOf<GirlAnimController>(Vector3(-2, 0.03f, 0), "Girl");
+    Ref<FoxAnimController> fox = MakeCharacterOf<FoxAnimController>(Vector3(2, 0.03f, 0), "Fox");
+    Step();
+    ScreenEdgeEventArgs args(fox->gameObject(), true, false, Vector2(-1, 0), Vector2(-1, 0));
+    EventManager::Get()->Dispatch(GameEventId(ScreenEdgeEventArgs::kEvent), Ref<GameObject>(), &args);
+    EXPECT_TRUE(fox->edgeBlockX);
+    EXPECT_EQ(fox->edgeSideX, 1);
+    EXPECT_FALSE(girl->edgeBlockX);
+}
+
+// The hand-over by id, and with a second player on the fox: who reads which player's input, who
+// was reset (its queued jump dropped) and who was released (its offered actions dropped).
+TEST_F(CharacterHandOverTest, AssigningPlayersGivesEachCharacterItsPlayer) {
+    Ref<GirlAnimController> girl = MakeCharacterOf<GirlAnimController>(Vector3(-2, 0.03f, 0), "Girl");
+    Ref<FoxAnimController> fox = MakeCharacterOf<FoxAnimController>(Vector3(2, 0.03f, 0), "Fox");
+    Step();
+    struct Case {
+        const char* name;
+        int id;
+        bool sharedControl;
+        int girlsPlayer, foxsPlayer;
+        bool girlReleased, foxReleased;
+    };
+    const Case cases[] = {
+        {"the girl", 5, true, 1, 2, false, true},
+        {"the fox", 6, true, 2, 1, true, false},
+        {"a second player on the fox, asked for the fox", 6, false, 1, 2, false, false},
+        {"a second player on the fox, asked for the girl", 5, false, 1, 2, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Manager()->set_SharedControl(c.sharedControl);
+        for (CharacterAnimBase* ch : {static_cast<CharacterAnimBase*>(girl.get()), static_cast<CharacterAnimBase*>(fox.get())}) {
+            ch->SetActionSlot(3, true);
+            ch->get_queuedJump() = true;
+        }
+        CharacterLookup::AssignPlayers(c.id);
+        EXPECT_EQ(PlayerOf(girl), c.girlsPlayer);
+        EXPECT_EQ(PlayerOf(fox), c.foxsPlayer);
+        EXPECT_EQ(girl->IsActionSlotSet(3), !c.girlReleased);
+        EXPECT_EQ(fox->IsActionSlotSet(3), !c.foxReleased);
+        EXPECT_EQ(girl->get_queuedJump(), c.girlReleased);  // the taken ones are reset
+        EXPECT_EQ(fox->get_queuedJump(), c.foxReleased);
+    }
+}
+
+TEST_F(CharacterHandOverTest, APlayerLeavingGivesTheFoxBackOrReassignsFromTheGirl) {
+    Ref<GirlAnimController> girl = MakeCharacterOf<GirlAnimController>(Vector3(-2, 0.03f, 0), "Girl");
+    Ref<FoxAnimController> fox = MakeCharacterOf<FoxAnimController>(Vector3(2, 0.03f, 0), "Fox");
+    Step();
+    CharacterLookup::TakeCharacter(6, 2);  // a second player has the fox
+    EXPECT_TRUE(CharacterLookup::IsSwitchingBlocked());
+    fox->SetActionSlot(3, true);
+    HandlerStack::Get()->Broadcast(PlatformMessage::kLocalPlayerRemoved, 1, nullptr);
+    EXPECT_FALSE(CharacterLookup::IsSwitchingBlocked());
+    EXPECT_EQ(PlayerOf(fox), 2);
+    EXPECT_FALSE(fox->IsActionSlotSet(3));
+    Manager()->SwitchCharacter(true);  // the fox is active now; the first player leaves
+    ASSERT_EQ(Manager()->get_ActiveCharacterKind(), 6);
+    HandlerStack::Get()->Broadcast(PlatformMessage::kLocalPlayerRemoved, 0, nullptr);
+    EXPECT_EQ(PlayerOf(girl), 1);
+    EXPECT_EQ(PlayerOf(fox), 2);
+}
+
+TEST_F(CharacterHandOverTest, WithTheSwitchRestrictionTheActiveControllerDecides) {
+    Ref<GirlAnimController> girl = MakeCharacterOf<GirlAnimController>(Vector3(-2, 0.03f, 0), "Girl");
+    Ref<FoxAnimController> fox = MakeCharacterOf<FoxAnimController>(Vector3(2, 0.03f, 0), "Fox");
+    Step();
+    const auto& allows = GameManager::links().controllerAllowsSwitch;
+    EXPECT_FALSE(allows(GameObject::Create("No controller"), 5));
+    girl->set_IsMotorOverridden(true);
+    EXPECT_TRUE(allows(girl->gameObject(), 5));
+    girl->set_IsMotorOverridden(false);
+    EXPECT_EQ(allows(girl->gameObject(), 5), girl->IsInStateH1());
+}

@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include "../animation/controller/CharacterTestSupport.h"
+
 #include "engine/object/Transform.h"
 #include "engine/scene/SceneFile.h"
 #include "game/characters/interaction/ActiveCharacterWatcher.h"
@@ -12,6 +14,7 @@
 #include "game/ai/companion/CompanionAI.h"
 #include "game/ai/creatures/ChildComponentSwitcher.h"
 #include "game/ai/navigation/NavNodeGraph.h"
+#include "game/characters/fox/FoxAnimController.h"
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/characters/vitals/Inventory.h"
 #include "game/characters/vitals/PlayerAvatarManager.h"
@@ -141,7 +144,7 @@ TEST_F(CharacterSpawnPointTest, TheSpawnWiresTheCharacterIntoTheLevel) {
     const Ref<CharacterSpawnPoint> foxs = MakePoint(6, foxTemplate, Vector3(3, 0, 0));
     foxs->boundMover = GameObject::Create("Mover")->AddComponent<CharacterBoundMover>();
     foxs->depthOfField = GameObject::Create("Lens")->AddComponent<DepthOfFieldEffect>();
-    foxs->lookTarget = GameObject::Create("Look here");
+    foxs->lookTarget = GameObject::Create("Path link")->transform();
     foxs->navGraph = GameObject::Create("Graph")->AddComponent<NavNodeGraph>();
     const Ref<InteractionZoneChild> zone = GameObject::Create("Carried zone")->AddComponent<InteractionZoneChild>();
     zone->transform()->set_position(Vector3(9, 9, 9));
@@ -158,14 +161,14 @@ TEST_F(CharacterSpawnPointTest, TheSpawnWiresTheCharacterIntoTheLevel) {
     ASSERT_TRUE(girl && fox);
     EXPECT_TRUE(foxs->boundMover->get_CharacterTransform().SameHandle(fox->transform()));
     EXPECT_TRUE(foxs->depthOfField->objectFocus.SameHandle(fox->transform()));
-    EXPECT_TRUE(fox->GetComponent<LookAtController>()->get_LookTarget().SameHandle(foxs->lookTarget->transform()));
+    EXPECT_TRUE(fox->GetComponent<LookAtController>()->get_PathLink().SameHandle(foxs->lookTarget));
     EXPECT_TRUE(fox->GetComponent<CompanionAI>()->get_WaypointNetwork().SameHandle(foxs->navGraph));
     EXPECT_FALSE(girl->GetComponent<CompanionAI>()->get_WaypointNetwork().IsSet());
     EXPECT_TRUE(fox->GetComponent<CompanionAI>()->get_IsActive());
     EXPECT_FALSE(girl->GetComponent<CompanionAI>()->get_IsActive());
     EXPECT_TRUE(zone->transform()->parent().SameHandle(fox->transform()));
     EXPECT_EQ(zone->transform()->localPosition(), Vector3::zero);
-    EXPECT_FALSE(following->get_Target().IsSet() && following->get_Target().SameHandle(marker));
+    EXPECT_FALSE(following->get_Target().IsSet());  // the fox of this test has no controller
     EXPECT_TRUE(other->get_Target().SameHandle(marker));
     EXPECT_EQ(listener->ids.size(), 2u);
     EXPECT_FALSE(fox->GetComponentInChildren<kits::glow::OutlineGlowRenderer>()->enabled());
@@ -255,6 +258,49 @@ TEST_F(CharacterSpawnPointTest, ALevelFilePlacesASpawnPointAndItsTemplate) {
     EXPECT_TRUE(watcher->Current.SameHandle(girl));
     EXPECT_TRUE(watcher->Reaction.As<GlowSwitchReaction>());
     EXPECT_FLOAT_EQ(watcher->Reaction.As<GlowSwitchReaction>()->GlowCurve[2].time, 1.5f);
+}
+
+// A template with the fox's controller (kept off until the spawn point copies it).
+class SpawnedControllerTest : public chartest::ControllerTest {};
+
+TEST_F(SpawnedControllerTest, TheSpawnSetsUpTheCharactersController) {
+    const Ref<GameObject> source = MakeBody(Vector3::zero, true, "Fox template");
+    source->AddComponent<FoxAnimController>();
+    const Ref<GameObject> surface = GameObject::Create("Water surface");
+    surface->transform()->set_position(Vector3(0, 1.5f, 0));
+    const Ref<GameObject> go = GameObject::Create("Fox spawn");
+    go->SetActive(false);
+    go->transform()->set_position(Vector3(2, 0.03f, 0));
+    const Ref<CharacterSpawnPoint> point = go->AddComponent<CharacterSpawnPoint>();
+    point->characterKind = 6;
+    point->characterTemplate = source;
+    point->spawnInWater = true;
+    point->waterSurface = surface->transform();
+    point->facing = 1;
+    go->SetActive(true);
+    const Ref<ScaleAnimatorBase> follows = GameObject::Create("Follows")->AddComponent<ScaleAnimatorBase>();
+    follows->followSpawnedCharacter = true;
+    // The controller as the listeners see it, right after the spawn wired it.
+    // (The controller's own start, which comes later, sets its water surfaces back to none.)
+    bool justSpawned = false;
+    float surfaceHeight = 0.0f, floatHeight = 0.0f;
+    const Ref<RecordingSpawnListener> listener = GameObject::Create("Listener")->AddComponent<RecordingSpawnListener>();
+    listener->then = [&] {
+        const Ref<CharacterAnimBase> c = CharacterLookup::GetCharacterComponent<CharacterAnimBase>(6);
+        justSpawned = c->get_justSpawned();
+        surfaceHeight = c->waterSurfaceHeight;
+        floatHeight = c->floatSurfaceHeight;
+    };
+
+    GameManager::get_Instance()->set_RaiseContainersEvent(true);
+    Step(2);
+    const Ref<FoxAnimController> fox = CharacterLookup::GetCharacterComponent<FoxAnimController>(6);
+    ASSERT_TRUE(fox);
+    EXPECT_TRUE(justSpawned);
+    EXPECT_FLOAT_EQ(surfaceHeight, 1.5f);
+    EXPECT_FLOAT_EQ(floatHeight, 1.5f);
+    EXPECT_EQ(fox->get_FacingLeft(), 1);
+    EXPECT_TRUE(follows->get_Target().SameHandle(fox));
 }
 
 }  // namespace

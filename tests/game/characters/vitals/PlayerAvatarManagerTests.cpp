@@ -8,7 +8,7 @@
 #include "engine/gui/GUI.h"
 #include "engine/object/Transform.h"
 #include "engine/render/ImageEffects.h"
-#include "game/characters/vitals/CharacterTestSupport.h"
+#include "game/characters/vitals/VitalsTestSupport.h"
 #include "game/core/GameManager.h"
 #include "game/core/platform/PlatformTestSupport.h"
 #include "game/presentation/camera/FollowCamera.h"

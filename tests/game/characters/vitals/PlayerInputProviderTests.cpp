@@ -7,33 +7,27 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/io/Application.h"
 #include "engine/object/Exception.h"
+#include "game/characters/fox/FoxAnimController.h"
+#include "game/characters/girl/GirlAnimController.h"
 #include "game/core/Boot.h"
 #include "game/input/InputHooks.h"
 #include "game/input/InputWrapper.h"
 
 using engine::ScriptedInput;
-using game::IInputSourceOwner;
+using game::CharacterAnimBase;
 using game::InputHooks;
 using game::PlayerInputProvider;
 
 namespace {
 
-// Stands in for the character controller: its queued presses, offered actions and kind.
-class ProviderTestController : public engine::MonoBehaviour, public IInputSourceOwner {
-    ENGINE_COMPONENT(ProviderTestController, engine::MonoBehaviour)
-public:
-    bool& QueuedJump() override { return queuedJump; }
-    bool& QueuedInteractPress() override { return queuedInteractPress; }
-    bool& QueuedInteractRelease() override { return queuedInteractRelease; }
-    bool IsTopOfferedAction(int index) const override { return index == topAction; }
-    ControllerKind GetControllerKind() const override { return kind; }
-
-    bool queuedJump = false;
-    bool queuedInteractPress = false;
-    bool queuedInteractRelease = false;
-    int topAction = -1;
-    ControllerKind kind = ControllerKind::Girl;
-};
+// A controller of the given class that never starts (it has no motor): the provider reads only
+// its queued presses, its offered actions and its class.
+template <class Controller = game::GirlAnimController>
+engine::Ref<Controller> MakeOwner() {
+    engine::Ref<Controller> c = engine::GameObject::Create("Character")->AddComponent<Controller>();
+    c->set_enabled(false);
+    return c;
+}
 
 // Joysticks 1 and 2 join as controllers 1 and 2 and belong to local players 1 and 2.
 class PlayerInputProviderTest : public testsupport::EngineTest {
@@ -54,7 +48,7 @@ protected:
         input->ReleaseJoystickButton(1, 0);
         input->ReleaseJoystickButton(2, 0);
         Step();
-        owner = engine::GameObject::Create("Character")->AddComponent<ProviderTestController>();
+        owner = MakeOwner();
     }
     void TearDown() override {
         EngineTest::TearDown();
@@ -66,7 +60,7 @@ protected:
     ScriptedInput* input = nullptr;
     int gameState = 3;
     bool button2 = true;
-    engine::Ref<ProviderTestController> owner;
+    engine::Ref<CharacterAnimBase> owner;
 };
 
 }  // namespace
@@ -193,24 +187,30 @@ TEST_F(PlayerInputProviderTest, ButtonTwoSwitchGatesPressAndHoldOnly) {
     EXPECT_TRUE(p.WasButton2Released());
 }
 
-TEST_F(PlayerInputProviderTest, BindingTableFollowsTheControllerKind) {
-    using Kind = IInputSourceOwner::ControllerKind;
+TEST_F(PlayerInputProviderTest, BindingTableFollowsTheControllerClass) {
     struct Case {
-        Kind kind;
+        const char* name;
+        engine::Ref<CharacterAnimBase> controller;
         int table;
     };
-    for (const Case& c : {Case{Kind::Girl, 1}, Case{Kind::Fox, 2}, Case{Kind::GirlVariant, 2}, Case{Kind::Other, 1}}) {
-        owner->kind = c.kind;
+    // The girl's test comes first, so her variant (a girl's controller) reads her table.
+    const Case cases[] = {{"girl", MakeOwner<game::GirlAnimController>(), 1},
+                          {"fox", MakeOwner<game::FoxAnimController>(), 2},
+                          {"girl variant", MakeOwner<game::GirlVariantAnimController>(), 1},
+                          {"humanoid", MakeOwner<game::HumanoidAnimController>(), 1}};
+    for (const Case& c : cases) {
         game::InputWrapper::GetControllerForPlayer(2)->SetBindingTable(0);
-        PlayerInputProvider p = Make(2);
-        EXPECT_EQ(game::InputWrapper::GetControllerForPlayer(2)->GetBindingTable(), c.table) << static_cast<int>(c.kind);
+        PlayerInputProvider p(2, c.controller);
+        EXPECT_EQ(game::InputWrapper::GetControllerForPlayer(2)->GetBindingTable(), c.table) << c.name;
     }
 }
 
 TEST_F(PlayerInputProviderTest, TopActionComesFromTheOwner) {
     PlayerInputProvider p = Make(1);
-    owner->topAction = 2;
+    owner->SetActionSlot(2, true);
+    owner->SetActionSlot(4, true);
     EXPECT_TRUE(p.IsTopAction(2));
+    EXPECT_FALSE(p.IsTopAction(4));
     EXPECT_FALSE(p.IsTopAction(1));
 }
 

@@ -7,7 +7,7 @@
 #include "engine/gui/GUI.h"
 #include "engine/io/Device.h"
 #include "game/ces/CES2Object.h"
-#include "game/characters/vitals/CharacterTestSupport.h"
+#include "game/characters/vitals/VitalsTestSupport.h"
 #include "game/data/console/DevConsole.h"
 #include "game/data/diagnostics/DiagnosticsTestSupport.h"
 

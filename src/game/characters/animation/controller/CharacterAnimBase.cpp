@@ -1,0 +1,542 @@
+// CharacterAnimBase: the class-wide hashes, construction, start-up, the frame order, the bus
+// listener, the motor's messages and the small mode operations. The input, drive, jump and air
+// mechanisms are in CharacterAnimBaseMotion.cpp.
+#include "game/characters/animation/controller/CharacterAnimBase.h"
+
+#include <cmath>
+
+#include "engine/animation/Animator.h"
+#include "engine/math/Mathf.h"
+#include "engine/object/Exception.h"
+#include "engine/object/Reflection.h"
+#include "engine/object/ReflectionMath.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Time.h"
+#include "game/ai/AIStateEventArgs.h"
+#include "game/characters/vitals/CharacterLookup.h"
+#include "game/characters/vitals/PlayerInputProvider.h"
+#include "game/core/DelayedCallScheduler.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameRoot.h"
+#include "game/core/VelocityTracker.h"
+#include "game/data/diagnostics/DebugEventTracer.h"
+#include "game/data/diagnostics/DebugInspectorPanel.h"
+#include "game/level/paths/CharacterTargetPointRegistry.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kDiveParameter = "Dive";
+constexpr const char* kSinkParameter = "Sink";
+constexpr const char* kRequestParameter = "Request";
+constexpr const char* kPlaceholder = "(none)";
+constexpr int kControllerTraceKind = 3;
+}  // namespace
+
+// ---- the class-wide hashes ---------------------------------------------------------------
+
+const std::array<const char*, CharacterAnimBase::kStateHashCount>& CharacterAnimBase::StateNames() {
+    static const std::array<const char*, kStateHashCount> names = {
+        "Locomotion",     "Idle",           "TurnLeft",      "TurnRight",    "Jump",          "Airborne",
+        "Land",           "SlideNpc",       "Slide",         "Shared09",     "Shared10",      "Shared11",
+        "Shared12",       "Shared13",       "Shared14",      "MoveToHang",   "LedgeHang",     "LedgeHold",
+        "FastFollowHang", "GrabPointHang",  "Shared20",      "SlideToGrab",  "LedgeDrop",     "Recover",
+        "PushWall",       "Plain",          "BoolReset",     "FallWatch",    "SurfaceSwim",   "SwimStart",
+        "SwimEnter",      "Swim",           "SwimJumpHeld",  "AIStateReset", "PulseReset",    "PlainState",
+        "WaterJump",      "Sink",           "FloatBreathe",  "WindStaggerA", "WindStaggerB",  "Shared41",
+        "BoolResetA",     "BoolResetB",     "BoolResetC",    "Shared45",     "MotorHold",     "RuleAction1",
+        "RuleAction2",    "RuleAction3",    "RuleAction4",   "RuleAction5",
+    };
+    return names;
+}
+
+int CharacterAnimBase::StateHash(int index) {
+    static const std::array<int, kStateHashCount> hashes = [] {
+        std::array<int, kStateHashCount> h{};
+        for (int i = 0; i < kStateHashCount; ++i) h[size_t(i)] = Animator::StringToHash(StateNames()[size_t(i)]);
+        return h;
+    }();
+    return index >= 0 && index < kStateHashCount ? hashes[size_t(index)] : 0;
+}
+
+// ---- construction and fields -------------------------------------------------------------
+
+CharacterAnimBase::CharacterAnimBase() {
+    speedCurve = AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 0.0f);
+    waterSurfaceHeight = floatSurfaceHeight = Mathf::NegativeInfinity;
+}
+
+CharacterAnimBase::~CharacterAnimBase() = default;
+
+void CharacterAnimBase::Reflect(Reflector& r) {
+    BasicAnimation::Reflect(r);
+    r.Field("turnLockDuration", turnLockDuration);
+    r.Field("edgePushEnabled", edgePushEnabled);
+    r.Field("edgePushDelay", edgePushDelay);
+    r.Field("resetSlideFloats", resetSlideFloats);
+    r.Field("writeInputYFloats", writeInputYFloats);
+    r.Field("driveScale", driveScale);
+    r.Field("forwardSpeedRate", forwardSpeedRate);
+    r.Field("turnDriveScale", turnDriveScale);
+    r.Field("slopeDriveFactor", slopeDriveFactor);
+    r.Field("forwardOutDivisor", forwardOutDivisor);
+    r.Field("driveTimerFactor", driveTimerFactor);
+    r.Field("windBackDamping", windBackDamping);
+    r.Field("standStartDuration", standStartDuration);
+    r.Field("standStartDrive", standStartDrive);
+    r.Field("fidgetMinInterval", fidgetMinInterval);
+    r.Field("fidgetMaxInterval", fidgetMaxInterval);
+    r.Field("fidgetHoldTime", fidgetHoldTime);
+    r.Field("fidgetSmoothTime", fidgetSmoothTime);
+    r.Field("fidgetBackThreshold", fidgetBackThreshold);
+    r.Field("speedCurveThreshold", speedCurveThreshold);
+    r.Field("speedCurveDuration", speedCurveDuration);
+    r.Field("speedCurve", speedCurve);
+    r.Field("layerBlendDuration", layerBlendDuration);
+    r.Field("actionBoolDuration", actionBoolDuration);
+    r.Field("pulseDelay", pulseDelay);
+    r.Field("pulseHold", pulseHold);
+    r.Field("surfaceDetachDepth", surfaceDetachDepth);
+    r.Field("swimLatchDuration", swimLatchDuration);
+    r.Field("traversalEnabled", traversalEnabled);
+    r.Field("counterPlatformSpeed", counterPlatformSpeed);
+    r.Field("hangBackJumpScale", hangBackJumpScale);
+    r.Field("jumpHeight", jumpHeight);
+    r.Field("airSpeed", airSpeed);
+    r.Field("jumpForwardScale", jumpForwardScale);
+    r.Field("jumpBackwardScale", jumpBackwardScale);
+    r.Field("jumpHoldMax", jumpHoldMax);
+    r.Field("jumpReleaseGravityScale", jumpReleaseGravityScale);
+    r.Field("airSpeedSmoothTime", airSpeedSmoothTime);
+    r.Field("apexMargin", apexMargin);
+    r.Field("airMinSpeed", airMinSpeed);
+    r.Field("airCurveBackward", airCurveBackward);
+    r.Field("airCurveForward", airCurveForward);
+    r.Field("airCurveBlend", airCurveBlend);
+    r.Field("windAirFactor", windAirFactor);
+    r.Field("fallAnimDrop", fallAnimDrop);
+    r.Field("fallGapDistance", fallGapDistance);
+    r.Field("jumpFlag", jumpFlag);
+    r.Field("jumpOption", jumpOption);
+    r.Field("launchResetEnabled", launchResetEnabled);
+    r.Field("launchResetDelay", launchResetDelay);
+    r.Field("motorFlagResetDelay", motorFlagResetDelay);
+    r.Field("contactPushScale", contactPushScale);
+    r.Field("StepSpeedSetting", StepSpeedSetting);
+    r.Field("swimEnabled", swimEnabled);
+    r.Field("windEnabled", windEnabled);
+    r.Field("surfacingPoint", surfacingPoint);
+    r.Method(CharacterMotor::kContactMessage, &CharacterAnimBase::OnMotorCollision);
+    r.Method(CharacterMotor::kLedgeMessage, &CharacterAnimBase::OnMotorMessage);
+    r.Method(CharacterMotor::kOverlapMessage, &CharacterAnimBase::OnMotorMessage);
+}
+
+CharacterMotor& CharacterAnimBase::Motor() const {
+    if (!motor) throw NullReferenceException("CharacterAnimBase on '" + gameObject()->name() + "' has no CharacterMotor");
+    return *motor;
+}
+
+// ---- lifecycle ---------------------------------------------------------------------------
+
+void CharacterAnimBase::Awake() {
+    BasicAnimation::Awake();
+    velocityTracker = GetComponent<VelocityTracker>();
+    motor = GetComponent<CharacterMotor>();
+    // The interaction sensor, the rule scheduler and the player health join these lookups
+    // when they exist.
+}
+
+void CharacterAnimBase::Start() {
+    const Ref<CharacterAnimBase> alive(this);
+    BasicAnimation::Start();
+    if (!alive) return;
+    CharacterMotor& m = Motor();
+    CapsuleHeight = m.GetCapsuleHeight();
+    ScaledContactPush = contactPushScale;
+    rampTimer_.Stop();
+    approachTimer_.Stop();
+
+    HandsEngaged = InteractionAllowed = verticalInputIgnored = false;
+    CharacterMode = 0;
+    SetFlagBool(false);
+    hangLock = airControlDisabled = ledgeCatchBlocked = climbBlocked = false;
+    fallCheckEnabled = true;
+    fallDirect = groundBelowFlag = IsBusy = externalBusy = pastApex = locomotionSuspended = false;
+    ForwardMotorFlag(true);
+    subclassFlag = false;
+
+    waterSurfaceHeight = floatSurfaceHeight = Mathf::NegativeInfinity;
+    airborneFlag = slideEntryFlag = false;
+    fixedJumpSpeedX = -1.0f;
+    SetHorizontalSpeed(0.0f);
+    SetVerticalSpeed(0.0f);
+    jumpStartPending = false;
+    launchSpeedOverride = -1.0f;
+
+    traceLinesConsole_ = std::make_unique<ConsoleVariable>(kTraceLinesVariable, 0);
+    traceSamplesConsole_ = std::make_unique<ConsoleVariable>(kTraceSamplesVariable, 0);
+    // A tiny offset, so that a hold of exactly the maximum counts as reaching it.
+    jumpHoldTimer_.set_Offset(0.00001f);
+    launchResetTimer_.set_Offset(0.00001f);
+
+    m.set_LedgeRayEdgeSlide(true);
+    ledgesEnabled = true;
+    AiActionBlocked = false;
+    if (HasRules()) SetLayerWeight(1, 0.0f);
+
+    slideDirectionLocked = inStayZone = false;
+    driveScale = 1.0f;
+    button2Flag = button3Flag = true;
+    inFlagZone = false;
+    button2Console_ = std::make_unique<ConsoleVariable>(kButton2Variable, 0);
+    IsMotorOverridden = false;
+
+    SetSwimMode(false);
+    SetAIStateFlag(false);
+    if (!alive) return;
+    IsSwimming = false;
+
+    AddCurveEvent(kStepCurveEvent);
+    replacementVelocityScale = 1.0f;
+    speedOverride = secondarySpeedOverride = -1.0f;
+    speedCurveTrigger = false;
+    characterTargetRegistry = GameRoot::GetFromRoot<CharacterTargetPointRegistry>();
+
+    EventManager* bus = EventManager::Get();
+    if (bus == nullptr) throw NullReferenceException("CharacterAnimBase on '" + gameObject()->name() + "': no event bus");
+    busListener_ = GameEventHandler::Handler([self = Ref<CharacterAnimBase>(this)](GameEventId id, Ref<GameObject> sender,
+                                                                                    GameEventArgs* args) {
+        if (self) self->OnGameEvent(id, sender, args);
+    });
+    bus->AddGlobalListener(busListener_, EventManager::kGlobalListenerMode);
+    listening_ = true;
+    debugDrawConsole_ = std::make_unique<ConsoleVariable>(kDebugDrawVariable, 0);
+}
+
+void CharacterAnimBase::OnDestroy() {
+    BasicAnimation::OnDestroy();
+    if (!listening_) return;
+    listening_ = false;
+    // Only an existing bus: a root torn down first took its listeners with it.
+    if (GameRoot::get_HasInstance())
+        if (EventManager* bus = EventManager::Get()) bus->RemoveGlobalListener(busListener_);
+}
+
+// ---- the frame ---------------------------------------------------------------------------
+
+void CharacterAnimBase::Update() {
+    const Ref<CharacterAnimBase> alive(this);
+    BasicAnimation::Update();
+    if (!alive) return;
+    UpdateAnimation();
+    if (!alive) return;
+    PushLocomotion();
+}
+
+void CharacterAnimBase::UpdateAnimation() {
+    const Ref<CharacterAnimBase> alive(this);
+    // 1. The spawn hold of a character that starts in water.
+    if (justSpawned && GameRoot::get_HasInstance()) {
+        if (DelayedCallScheduler* scheduler = GameRoot::GetFromRoot<DelayedCallScheduler>()) {
+            scheduler->Schedule(ActionHandler([self = Ref<CharacterAnimBase>(this)] {
+                                    if (self) self->OnSpawnHoldEnded();
+                                }),
+                                CharacterSpawnPoint::respawnDelay);
+        }
+        justSpawned = false;
+        Motor().StopGravityTimer();
+        Motor().set_GravityActive(false);
+    }
+    // 2, 3.
+    UpdateInputDirection();
+    if (!alive) return;
+    MoveValue = Mathf::SmoothDamp(MoveValue, InputX, MoveSmoothVelocity, MoveSmoothTime, Mathf::Infinity,
+                                  Time::deltaTime());
+    // 4.
+    if (turnLockTimer_.HasElapsed(turnLockDuration)) turnLockTimer_.Stop();
+    // 5. The wind lean joins here with the wind.
+    if (resetSlideFloats) UpdateSlideBalance();
+    // 6. The pulse.
+    if (pulseTimer_.HasElapsed(pulseDelay) && !GetBool(kPulseParameter)) SetBool(kPulseParameter, true);
+    if (pulseTimer_.HasElapsed(pulseDelay + pulseHold)) {
+        pulseTimer_.Stop();
+        SetBool(kPulseParameter, false);
+        SetAIStateFlag(false);
+        if (!alive) return;
+    }
+    // 7, 8. Surfacing.
+    if (swimEnabled && IsMotorOverridden && IsUnderwater() && !swimLatchTimer_.IsRunning() &&
+        waterSurfaceHeight != Mathf::NegativeInfinity && surfacingPoint &&
+        surfacingPoint->position().y >= waterSurfaceHeight)
+        SetBool(kSwimPoseParameter, false);
+    if (swimLatchTimer_.HasElapsed(swimLatchDuration)) swimLatchTimer_.Stop();
+    // 9, 10. Platforms in water and carried objects join here with their mechanisms.
+    // 11. No traversal segment is ever current yet: both bools read false.
+    if (traversalEnabled) {
+        SetBool(kTraversalBandParameter, false);
+        SetBool(kTraversalFacingParameter, false);
+    }
+    // 12.
+    BasicAnimation::UpdateAnimation();
+}
+
+void CharacterAnimBase::PushLocomotion() {
+    // 1. (2: the movement-trace queues join here with the tracing.)
+    BasicAnimation::PushLocomotion();
+    // 3.
+    if (inputLocked) {
+        MoveMagnitude = InputY = MoveValue = 0.0f;
+        SetFloat(kMoveParameter, 0.0f);
+        SetFloat(kMoveMagnitudeParameter, 0.0f);
+        SetFloat(kInputYParameter, 0.0f);
+        SetFloat(kInputYAbsParameter, 0.0f);
+    }
+    // 4. (The guide carry joins with the guide volumes.)
+    UpdateRuleLayerBlend();
+    UpdateSlideRamp();
+    // 5.
+    if (launchResetEnabled && launchResetTimer_.HasElapsed(launchResetDelay)) {
+        launchResetTimer_.Stop();
+        launchSpeedOverride = -1.0f;
+        TraceController("late-jump window closed");
+    }
+    if (motorFlagTimer_.HasElapsed(motorFlagResetDelay)) {
+        Motor().set_NoOverlapRevert(false);
+        motorFlagTimer_.Stop();
+    }
+    // 6. The wind stagger joins here with the wind.
+    // 7.
+    if (writeInputYFloats) {
+        SetFloat(kInputYParameter, InputY);
+        SetFloat(kInputYAbsParameter, std::fabs(InputY));
+    }
+    // 8.
+    if (!IsMotorOverridden && !locomotionSuspended) {
+        blendedMoveMagnitude = MoveMagnitude;
+        if (resetSlideFloats && GetSlideFloat() < -0.1f) blendedMoveMagnitude = Mathf::Clamp(blendedMoveMagnitude, 0.1f, 1.0f);
+        UpdateSlideDrive();
+    }
+    // 9.
+    if (actionTimer_.HasElapsed(actionBoolDuration)) {
+        SetBool(kActionParameter, false);
+        actionTimer_.Stop();
+    }
+    // 10. No drive zone exists yet, so the stand-start always holds the slide float.
+    if (standStartTimer_.IsRunning()) {
+        SetFloat(kSlideParameter, 0.0f);
+        if (standStartTimer_.HasElapsed(standStartDuration)) StopStandStart();
+    }
+}
+
+void CharacterAnimBase::LateUpdate() {
+    // Ground parenting and the attraction points join here with their mechanisms.
+    BasicAnimation::LateUpdate();
+}
+
+void CharacterAnimBase::FixedUpdate() { ApplyExternalOffset(); }
+
+void CharacterAnimBase::ApplyExternalOffset() {
+    if (motor && !motor->get_IsActiveMode()) motor->Move(externalOffset);
+    else transform()->set_position(transform()->position() + externalOffset);
+    externalOffset = Vector3::zero;
+}
+
+void CharacterAnimBase::OnSpawnHoldEnded() {
+    if (motor && !IsMotorOverridden) motor->set_GravityActive(motor->UseGravity);
+}
+
+// ---- events and messages -----------------------------------------------------------------
+
+void CharacterAnimBase::OnGameEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* /*args*/) {
+    switch (static_cast<int>(id)) {
+        case 34:
+            if (IsMotorOverridden) {
+                SetBool(kDiveParameter, true);
+                SetBool(kSinkParameter, true);
+            }
+            break;
+        case 46: OnEventSenderObject(sender); break;
+        // 59 and 60 (traversal segments) join with the traversal volumes.
+        default: break;
+    }
+}
+
+void CharacterAnimBase::SetAIStateFlag(bool value) {
+    aiStateFlag = value;
+    EventManager* bus = GameRoot::get_HasInstance() ? EventManager::Get() : nullptr;
+    if (bus == nullptr) return;
+    AIStateEventArgs args(value ? 1 : 0);
+    bus->Dispatch(GameEventId(kAIStateEvent), gameObject(), &args);
+}
+
+void CharacterAnimBase::OnMotorCollision(const MotorCollisionInfo& info) {
+    const Ref<CharacterAnimBase> alive(this);
+    for (size_t i = 0; i < LayerMaps.size(); ++i) {
+        LayerMaps[i]->ForwardMotorCollision(info);
+        if (!alive) return;
+    }
+    if (!motor) return;
+    if (info.Kind == MotorCollisionInfo::kWallAhead || info.Kind == MotorCollisionInfo::kWallBehind) {
+        if (!motor->get_GroundContactAllowed()) return;
+        SetHorizontalSpeed(0.0f);
+        if (BlocksFall()) {
+            MoveValue = MoveMagnitude = 0.0f;
+            hitWall = true;
+            forwardSpeed = forwardSpeedOut = 0.0f;
+        }
+    } else if (info.Kind == MotorCollisionInfo::kGround) {
+        // Fall damage needs the companion AI and the health of the playable characters; the
+        // height is kept from the first landing on, so the first one compares against none.
+        lastContactHeight = info.Point.y;
+        if (info.Collider)
+            if (Ref<Rigidbody> body = info.Collider->attachedRigidbody(); body && !body->isKinematic())
+                body->AddForceAtPosition(Vector3::down * (10.0f * contactPushScale * contactPushScale), info.Point);
+    }
+}
+
+void CharacterAnimBase::OnMotorMessage() {
+    const Ref<CharacterAnimBase> alive(this);
+    for (size_t i = 0; i < LayerMaps.size(); ++i) {
+        LayerMaps[i]->ForwardOwnerMessage();
+        if (!alive) return;
+    }
+}
+
+void CharacterAnimBase::TraceController(const std::string& text) const {
+    if (!GameRoot::get_HasInstance()) return;
+    if (DebugEventTracer* tracer = DebugEventTracer::get_Instance(); tracer && tracer->IsEnabled())
+        tracer->Trace(kControllerTraceKind, gameObject(), text);
+}
+
+// ---- input sources, actions, modes -------------------------------------------------------
+
+void CharacterAnimBase::SetInputSource(int player) {
+    InputProvider = std::make_unique<PlayerInputProvider>(player, Ref<CharacterAnimBase>(this));
+    OnInputSourceChanged();
+}
+
+void CharacterAnimBase::ResetInteractionInput() {
+    InputX = MoveValue = 0.0f;
+    speedOverride = secondarySpeedOverride = -1.0f;
+    interactionAmount = 0.0f;
+    SetBool(kRequestParameter, false);
+    queuedJump = false;
+}
+
+void CharacterAnimBase::CancelInteraction() {
+    // With the interaction sensor, an active behaviour also gets a queued release here.
+    ClearOfferedActions();
+    speedOverride = secondarySpeedOverride = -1.0f;
+    interactionAmount = 0.0f;
+}
+
+void CharacterAnimBase::SetActionSlot(int index, bool value) {
+    if (index >= 0 && index < kOfferedActionCount) offeredActions[size_t(index)] = value;
+}
+
+bool CharacterAnimBase::IsActionSlotSet(int index) const {
+    return index >= 0 && index < kOfferedActionCount && offeredActions[size_t(index)];
+}
+
+bool CharacterAnimBase::IsTopOfferedAction(int index) const {
+    for (int i = 0; i <= index && i < kOfferedActionCount; ++i)
+        if (offeredActions[size_t(i)]) return i == index;
+    return false;
+}
+
+void CharacterAnimBase::SetActionBool(bool on) {
+    if (!on || IsMotorOverridden) return;
+    SetBool(kActionParameter, true);
+    actionTimer_.Start();
+}
+
+bool CharacterAnimBase::IsJumpRequested() {
+    if (inputLocked) return false;
+    IPlayableCharacter* source = InputProvider.get();
+    return source != nullptr && source->WasJumpPressed();
+}
+
+bool CharacterAnimBase::IsMovementBlocked() {
+    return inWindShelter || hangLock || hangBlocked || ledgeCatchBlocked || interactionLock || IsInBlockingState();
+}
+
+void CharacterAnimBase::SetFlagBool(bool value) {
+    hangFlag = value;
+    SetBool(kHangParameter, value);
+}
+
+void CharacterAnimBase::ForwardMotorFlag(bool value) {
+    GroundAlignEnabled = value;
+    if (!IsMotorOverridden) Motor().set_UprightSuppressed(value);
+}
+
+void CharacterAnimBase::SetApplyRootMotion(bool on) {
+    if (EnsureAnimator()) get_Animator()->set_applyRootMotion(on);
+    TraceController(std::string("root motion ") + (on ? "True" : "False"));
+}
+
+bool CharacterAnimBase::IsApplyingRootMotion() { return EnsureAnimator() && get_Animator()->applyRootMotion(); }
+
+Vector3 CharacterAnimBase::GetMotorPosition() const {
+    return motor ? motor->GetCapsuleMidpointWorld() : transform()->position();
+}
+
+// ---- state tests -------------------------------------------------------------------------
+
+bool CharacterAnimBase::IsInStateH2H3H12H13() const {
+    const int h = GetCurrentStateHash();
+    return h == StateHash(2) || h == StateHash(3) || h == StateHash(12) || h == StateHash(13);
+}
+
+bool CharacterAnimBase::IsInStateH4OrNext() {
+    return GetCurrentStateHash() == StateHash(4) || (IsInTransition(0) && NextStateInfo.nameHash == StateHash(4));
+}
+
+bool CharacterAnimBase::IsInStateH7OrH8() const {
+    const int h = GetCurrentStateHash();
+    return h == StateHash(7) || h == StateHash(8);
+}
+
+bool CharacterAnimBase::IsInBlockingState() const {
+    const int h = GetCurrentStateHash();
+    for (int i = 15; i <= 19; ++i)
+        if (h == StateHash(i)) return true;
+    return false;
+}
+
+// ---- tracker queries ---------------------------------------------------------------------
+
+Vector3 CharacterAnimBase::GetTrackedVelocity() const {
+    return velocityTracker ? velocityTracker->get_Velocity() : Vector3::zero;
+}
+
+Vector3 CharacterAnimBase::GetTrackedInstantVelocity() const {
+    return velocityTracker ? velocityTracker->get_CurrentVelocity() : Vector3::zero;
+}
+
+float CharacterAnimBase::GetTrackedSpeedXZ() const { return velocityTracker ? velocityTracker->get_SpeedXZ() : 0.0f; }
+
+float CharacterAnimBase::GetTrackedVelocityY() const { return velocityTracker ? velocityTracker->get_VelocityY() : 0.0f; }
+
+void CharacterAnimBase::SampleTracker() {
+    if (velocityTracker) velocityTracker->Reset();
+}
+
+// ---- the debug panel ---------------------------------------------------------------------
+
+void CharacterAnimBase::DebugInfo(DebugInspectorPanel& panel) {
+    BasicAnimation::DebugInfo(panel);
+    panel.AddFloat("Tracked speed", GetTrackedVelocity().magnitude(), 3);
+    // The ledge and the hang point come with the ledges.
+    panel.AddString("Ledge", kPlaceholder);
+    panel.AddString("Hang point", kPlaceholder);
+    if (swimEnabled) {
+        panel.AddString("Water", kPlaceholder);
+        panel.AddBool("Motor overridden", IsMotorOverridden);
+        panel.AddBool("Underwater", IsUnderwater());
+    }
+}
+
+}  // namespace game

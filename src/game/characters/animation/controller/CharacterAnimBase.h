@@ -1,0 +1,481 @@
+#pragma once
+// The controller base of every character (girl, fox, humanoids, creatures). On top of
+// BasicAnimation it drives the character's CharacterMotor: it turns the input source's commands
+// into input values limited at the screen edges, faces the character, runs the ground drive,
+// launches jumps, steers through the air, starts falls and collects every displacement of the
+// frame into the external offset, which its fixed-step message hands to the motor once per
+// fixed step. It owns the 52 class-wide state hashes under which the shared states register,
+// listens to the event bus and passes the motor's messages on to its state objects.
+//
+// Frame: the engine's Update runs the base Update (state records), UpdateAnimation and
+// PushLocomotion; FixedUpdate is ApplyExternalOffset (the motor then steps in the same fixed
+// step); LateUpdate ticks the maps once more.
+//
+// Mechanisms whose collaborators are not built yet (wind, platforms, water volumes, rules,
+// movement tracing, ledges, the interaction sensor, health) keep their operations here, called
+// at their places in the frame, and do nothing until those collaborators exist.
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/AnimationCurve.h"
+#include "engine/math/Math.h"
+#include "game/characters/animation/BasicAnimation.h"
+#include "game/characters/motor/CharacterMotor.h"
+#include "game/characters/vitals/IPlayableCharacter.h"
+#include "game/core/Callbacks.h"
+#include "game/core/GameTimer.h"
+#include "game/core/Prelude.h"
+#include "game/data/console/ConsoleVariable.h"
+
+namespace game {
+
+class CharacterTargetPointRegistry;
+class ScreenEdgeEventArgs;
+class VelocityTracker;
+
+class CharacterAnimBase : public BasicAnimation {
+    ENGINE_COMPONENT(CharacterAnimBase, BasicAnimation)
+public:
+    // ---- the class-wide state hashes (hash #0 to #51) ----
+    static constexpr int kStateHashCount = 52;
+    // The animator state names behind the hashes, by hash number; controller files use them.
+    static const std::array<const char*, kStateHashCount>& StateNames();
+    // Animator::StringToHash of StateNames()[index].
+    static int StateHash(int index);
+
+    // ---- animator parameters this class writes or reads (controller files declare them) ----
+    static constexpr const char* kInputYParameter = "InputY";
+    static constexpr const char* kInputYAbsParameter = "InputYAbs";
+    static constexpr const char* kTurnParameter = "Turn";
+    static constexpr const char* kEdgePushParameter = "EdgePush";
+    // Negative while a slide or a drive is asked for.
+    static constexpr const char* kSlideParameter = "Slide";
+    static constexpr const char* kSlideSpeedParameter = "SlideSpeed";
+    static constexpr const char* kSlideBalanceParameter = "SlideBalance";
+    static constexpr const char* kSlideDoneParameter = "SlideDone";
+    static constexpr const char* kSpeedCurveTriggerParameter = "SpeedCurveTrigger";
+    static constexpr const char* kSpeedCurveParameter = "SpeedCurve";
+    static constexpr const char* kActionParameter = "Action";
+    static constexpr const char* kJumpParameter = "Jump";
+    static constexpr const char* kFallParameter = "Fall";
+    static constexpr const char* kReleaseParameter = "Release";
+    static constexpr const char* kLandParameter = "Land";
+    static constexpr const char* kLandFromSlideParameter = "LandFromSlide";
+    static constexpr const char* kHangParameter = "Hang";
+    static constexpr const char* kPulseParameter = "Pulse";
+    static constexpr const char* kSwimPoseParameter = "SwimPose";
+    static constexpr const char* kTraversalBandParameter = "TraversalBand";
+    static constexpr const char* kTraversalFacingParameter = "TraversalFacing";
+    // The curve event every character registers (a float the walk cycles drive).
+    static constexpr const char* kStepCurveEvent = "Footstep";
+    // Console variables made at start.
+    static constexpr const char* kTraceLinesVariable = "char_trace_lines";
+    static constexpr const char* kTraceSamplesVariable = "char_trace_samples";
+    static constexpr const char* kButton2Variable = "char_button2";
+    static constexpr const char* kDebugDrawVariable = "char_debug_draw";
+    // The dead zone of the input values (both axes) and of the facing.
+    static constexpr float kInputDeadZone = 0.1f;
+    static constexpr float kNoHeight = -1000.0f;
+    static constexpr int kOfferedActionCount = 8;
+    static constexpr int kAIStateEvent = 40;
+
+    CharacterAnimBase();
+    ~CharacterAnimBase() override;
+    void Reflect(Reflector& r) override;
+
+    // ---- engine messages and BasicAnimation's slots ----
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    // The frame of every concrete controller: base Update, UpdateAnimation, PushLocomotion.
+    void Update() override;
+    void UpdateAnimation() override;
+    void PushLocomotion() override;
+    void LateUpdate() override;
+    void UpdateInputDirection() override;
+    // The fixed-step message: ApplyExternalOffset through its slot.
+    void FixedUpdate() override;
+    void DebugInfo(DebugInspectorPanel& panel) override;
+
+    // ---- overridable operations, in slot order ----
+    // Hands the frame's external offset to the motor (or moves the transform in active mode);
+    // the offset is zero afterwards.
+    virtual void ApplyExternalOffset();
+    virtual void ResetInteractionInput();
+    virtual void SetActionBool(bool on);
+    // Installs a player input source for that player number.
+    virtual void SetInputSource(int player);
+    virtual void OnInputSourceChanged() {}
+    virtual void OnControlReleased(int /*reason*/) {}
+    // The global listener of the event bus.
+    virtual void OnGameEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args);
+    // Event 46's sender; ledges and platforms are released here once they exist.
+    virtual void OnEventSenderObject(Ref<GameObject> /*sender*/) {}
+    // Right after the input read: the screen-edge limits.
+    virtual void OnInputRead();
+    virtual bool UpdateEdgeModes();
+    virtual bool IsNotPushingIntoEdge();
+    virtual bool IsMovementBlocked();
+    virtual bool IsMovingFasterThan(bool /*slow*/) { return false; }
+    virtual bool WantsJump() { return IsJumpRequested(); }
+    virtual float GetMovementReportValue() { return 0.0f; }
+    virtual void OnVerticalSpeedSet(float /*speed*/) {}
+    // True while the held jump control still raises the jump.
+    virtual bool UpdateJumpHold();
+    virtual void UpdateAirControl(bool inputDriven);
+    virtual bool TryStartFall();
+    virtual Vector3 GetProbeOrigin() { return GetTransformPosition(); }
+    virtual void OnMotorCollision(const MotorCollisionInfo& info);
+    virtual float GetStepSpeed() { return StepSpeedSetting; }
+    // The character's rule scheduler holds rules (none until the scheduler exists).
+    virtual bool HasRules() { return false; }
+    virtual bool IsAlignActive() { return false; }
+    virtual bool IsActionActive() { return false; }
+    virtual bool IsUnderwater() { return false; }
+    virtual void SetSwimMode(bool /*on*/) {}
+    virtual bool IsInBaseLocomotionState() { return IsInStateH0(); }
+    virtual bool BlocksFall() { return IsInStateH2H3H12H13(); }
+    virtual bool IsInExtraAirState() { return IsInStateH14(); }
+    virtual Vector3 GetTransformPosition() { return transform()->position(); }
+    // What the spawn hold schedules: gravity comes back unless a state has taken the motor.
+    virtual void OnSpawnHoldEnded();
+
+    // ---- the motor message receivers (registered by name) ----
+    // The motor's ledge and overlap messages: the owner-message hook of the states.
+    void OnMotorMessage();
+
+    // ---- input, facing, screen edges ----
+    // Sets the wanted facing from InputX; true when it differs from the previous facing.
+    bool UpdateFacingFromInput(bool setTurnBool);
+    void StartInputRamp(const AnimationCurve& curve, float duration);
+    void StopInputRamp() { rampTimer_.Stop(); }
+    void StartTurnLockForAI();
+    float get_TurnLockDuration() const { return turnLockDuration; }
+    void set_TurnLockDuration(float d) { turnLockDuration = d; }
+    bool IsTurnLocked() const { return turnLockTimer_.IsRunning(); }
+    void RefreshScreenEdges();
+    // The screen-edge arguments of bus event 39; used only when they name this character.
+    void OnScreenEdgeArgs(const ScreenEdgeEventArgs& args);
+    void StartEdgePushTimer();
+    void StopEdgePushTimer() { edgePushTimer_.Stop(); }
+    bool IsJumpRequested();
+
+    // ---- ground drive ----
+    void UpdateSlideDrive();
+    void UpdateSlideRamp();
+    void BeginSlideDrive();
+    void ClearSlideDrive() { forwardSpeed = forwardSpeedOut = 0.0f; }
+    void StopStandStart() { standStartTimer_.Stop(); }
+    void UpdateSlideBalance();
+    void UpdateSpeedCurve();
+    void UpdateRuleLayerBlend();
+    void UpdateGuideCarry() {}
+    void StartTurnTimer();
+    float GetSlideFloat() { return GetFloat(kSlideParameter); }
+
+    // ---- external offset ----
+    void AddExternalOffset(const Vector3& offset) { externalOffset += offset; }
+    void ClearExternalOffset() { externalOffset = Vector3::zero; }
+    Vector3 get_ExternalOffset() const { return externalOffset; }
+
+    // ---- jump, air control, falling ----
+    void SetHorizontalSpeed(float speed);
+    void SetVerticalSpeed(float speed);
+    float GetAirSpeed();
+    void LaunchJump();
+    void StartJumpHold() { jumpHoldTimer_.Start(); }
+    void StopJumpHold() { jumpHoldTimer_.Stop(); }
+    bool IsJumpHoldRunning() const { return jumpHoldTimer_.IsRunning(); }
+    void CheckLongFall();
+    bool HasGapBelow();
+    void CachePositionY() { topHeight = transform()->position().y; }
+    void SetJumpStartPosition(const Vector3& p) { jumpStartPosition = p; }
+    void InvalidateJumpStart() { jumpStartPosition.y = kNoHeight; }
+    // Landing and the ground movement the air states switched off.
+    void Land();
+    void RestoreGroundMovement();
+    void UpdateProbeScale(bool useSlope);
+    float ResetFallHeight() { return lastContactHeight = transform()->position().y; }
+
+    // ---- velocity tracker queries ----
+    Vector3 GetTrackedVelocity() const;
+    Vector3 GetTrackedInstantVelocity() const;
+    float GetTrackedSpeedXZ() const;
+    float GetTrackedVelocityY() const;
+    void SampleTracker();
+    bool IsNearlyStill() const { return GetTrackedVelocity().sqrMagnitude() < 0.1f; }
+
+    // ---- actions, modes, events ----
+    void SetActionSlot(int index, bool value);
+    bool IsActionSlotSet(int index) const;
+    bool IsTopOfferedAction(int index) const;
+    void ClearOfferedActions() { offeredActions.fill(false); }
+    void CancelInteraction();
+    void SetFlagBool(bool value);
+    void ForwardMotorFlag(bool value);
+    void SetApplyRootMotion(bool on);
+    bool IsApplyingRootMotion();
+    // Bus event 40 with the character as sender and AIStateEventArgs(value).
+    void SetAIStateFlag(bool value);
+    void StartPulse() { pulseTimer_.Start(); }
+    bool IsPulseRunning() const { return pulseTimer_.IsRunning(); }
+
+    // ---- state tests (layer 0's cached records) ----
+    bool IsInStateH0() const { return GetCurrentStateHash() == StateHash(0); }
+    bool IsInStateH1() const { return GetCurrentStateHash() == StateHash(1); }
+    bool IsInStateH2H3H12H13() const;
+    bool IsInStateH4OrNext();
+    bool IsInStateH7OrH8() const;
+    bool IsInStateH14() const { return GetCurrentStateHash() == StateHash(14); }
+    bool IsInStateH22() const { return GetCurrentStateHash() == StateHash(22); }
+    bool IsInBlockingState() const;
+    // Ground alignment turns the body back upright; not built yet.
+    bool IsRealigning() const { return false; }
+
+    // ---- accessors ----
+    Ref<CharacterMotor> get_Motor() const { return motor; }
+    Ref<VelocityTracker> get_VelocityTracker() const { return velocityTracker; }
+    float GetFacingSign() const { return IsFacingRight() ? 1.0f : -1.0f; }
+    Vector3 GetMotorPosition() const;
+    float get_SpeedOverride() const { return speedOverride; }
+    void set_SpeedOverride(float v) { speedOverride = v; }
+    float get_SecondarySpeedOverride() const { return secondarySpeedOverride; }
+    void set_SecondarySpeedOverride(float v) { secondarySpeedOverride = v; }
+    bool get_IsMotorOverridden() const { return IsMotorOverridden; }
+    void set_IsMotorOverridden(bool v) { IsMotorOverridden = v; }
+    bool get_IsBusy() const { return IsBusy; }
+    bool get_justSpawned() const { return justSpawned; }
+    void set_justSpawned(bool v) { justSpawned = v; }
+    int get_CharacterMode() const { return CharacterMode; }
+    bool IsCharacterModeOne() const { return CharacterMode == 1; }
+    bool get_InteractionAllowed() const { return InteractionAllowed; }
+    bool get_HandsEngaged() const { return HandsEngaged; }
+    bool& get_queuedJump() { return queuedJump; }
+    bool& get_queuedInteractPress() { return queuedInteractPress; }
+    bool& get_queuedInteractRelease() { return queuedInteractRelease; }
+    void set_queuedInteractPress(bool v) { queuedInteractPress = v; }
+    float get_ScaledContactPush() const { return ScaledContactPush; }
+    void SetContactPushFactor(float x) { ScaledContactPush = contactPushScale * (1.0f + x); }
+    float get_CapsuleHeight() const { return CapsuleHeight; }
+    void set_CapsuleHeight(float h) { CapsuleHeight = h; }
+    bool get_AIStateFlag() const { return aiStateFlag; }
+    // Sets the input source directly (the AI's sources, tests).
+    void SetInputProvider(std::unique_ptr<IPlayableCharacter> source) { InputProvider = std::move(source); }
+
+    // ---- serialised tuning values (defaults of the constructor) ----
+    // Input shaping and facing.
+    float turnLockDuration = 0.0f;
+    // Screen edges.
+    bool edgePushEnabled = false;
+    float edgePushDelay = 1.0f;
+    // Ground drive.
+    bool resetSlideFloats = true;
+    bool writeInputYFloats = true;
+    float driveScale = 1.0f;
+    float forwardSpeedRate = 0.5f;
+    float turnDriveScale = 3.0f;
+    float slopeDriveFactor = 0.2f;
+    float forwardOutDivisor = 1.0f;
+    float driveTimerFactor = 1.0f;
+    float windBackDamping = 5.0f;
+    float standStartDuration = 1.0f;
+    float standStartDrive = 0.25f;
+    float fidgetMinInterval = 0.5f;
+    float fidgetMaxInterval = 2.5f;
+    float fidgetHoldTime = 0.5f;
+    float fidgetSmoothTime = 0.75f;
+    float fidgetBackThreshold = -0.75f;
+    float speedCurveThreshold = 0.85f;
+    float speedCurveDuration = 1.5f;
+    AnimationCurve speedCurve;
+    float layerBlendDuration = 0.5f;
+    float actionBoolDuration = 3.0f;
+    float pulseDelay = 2.0f;
+    float pulseHold = 2.0f;
+    float surfaceDetachDepth = 0.5f;
+    float swimLatchDuration = 1.0f;
+    bool traversalEnabled = false;
+    // Jump and air.
+    bool counterPlatformSpeed = false;
+    float hangBackJumpScale = 2.25f;
+    float jumpHeight = 0.3f;
+    float airSpeed = 3.5f;
+    float jumpForwardScale = 0.8f;
+    float jumpBackwardScale = 0.8f;
+    float jumpHoldMax = 0.2f;
+    float jumpReleaseGravityScale = 3.5f;
+    float airSpeedSmoothTime = 0.3f;
+    float apexMargin = 0.1f;
+    float airMinSpeed = 0.25f;
+    AnimationCurve airCurveBackward;
+    AnimationCurve airCurveForward;
+    AnimationCurve airCurveBlend;
+    float windAirFactor = 1.0f;
+    float fallAnimDrop = 7.0f;
+    float fallGapDistance = 1.0f;
+    bool jumpFlag = false;
+    bool jumpOption = false;
+    // The late-jump window and the motor-flag reset.
+    bool launchResetEnabled = false;
+    float launchResetDelay = 0.25f;
+    float motorFlagResetDelay = 0.4f;
+    // Contacts and stepping.
+    float contactPushScale = 1.0f;
+    float StepSpeedSetting = 1.0f;
+    bool swimEnabled = false;
+    bool windEnabled = false;
+
+    // ---- run-time state (public: the states, the subclasses and other components use it) ----
+    // Speed requests: -1 none.
+    float speedOverride = -1.0f;
+    float secondarySpeedOverride = -1.0f;
+    Vector3 externalOffset;
+    // Input shaping.
+    AnimationCurve inputRampCurve;
+    float inputRampDuration = 0.0f;
+    float approachTime = 0.0f;
+    // Screen edges (sides: 0 the blocking edge lies toward +x / +y, 1 toward -x / -y).
+    bool edgeBlockX = false;
+    bool edgeBlockY = false;
+    int edgeSideX = 0;
+    int edgeSideY = 0;
+    bool edgeBlocksGround = false;
+    bool edgeBlocksAir = false;
+    bool edgePushSuppressed = false;
+    // Ground drive.
+    float forwardSpeed = 0.0f;
+    float forwardSpeedOut = 0.0f;
+    float blendedMoveMagnitude = 0.0f;
+    int driveMode = 0;
+    bool slideDirectionLocked = false;
+    Vector3 forwardDirection;
+    bool locomotionSuspended = false;
+    bool inputLocked = false;
+    bool slideRampDone = false;
+    float SlideSpeed = 0.0f;
+    Vector3 slideVelocity;
+    float slideZoneValue = 0.0f;
+    bool hitWall = false;
+    float balanceIntervalA = 0.0f;
+    float balanceIntervalB = 0.0f;
+    bool balancePhase = false;
+    bool speedCurveTrigger = false;
+    bool layerBlendUp = true;
+    // Jump and air.
+    float horizontalSpeed = 0.0f;
+    float targetAirSpeedX = 0.0f;
+    float launchSpeedX = 0.0f;
+    float platformSpeedX = 0.0f;
+    float airSpeedSmoothVelocity = 0.0f;
+    float normalizedMoveSpeed = 0.0f;
+    float verticalSpeed = 0.0f;
+    float jumpApexTime = 0.0f;
+    float topHeight = 0.0f;
+    Vector3 jumpStartPosition;
+    float fixedJumpSpeedX = -1.0f;
+    float launchSpeedOverride = -1.0f;
+    bool jumpHoldReachedMax = false;
+    bool jumpHoldMaxReached = false;
+    bool jumpStartPending = false;
+    bool pastApex = false;
+    bool airControlDisabled = false;
+    bool isSliding = false;
+    bool fallCheckEnabled = true;
+    bool fallDirect = false;
+    float lastContactHeight = kNoHeight;
+    // Mode flags.
+    bool IsMotorOverridden = false;
+    bool IsBusy = false;
+    bool externalBusy = false;
+    bool InteractionAllowed = false;
+    bool interactionLock = false;
+    bool HandsEngaged = false;
+    bool verticalInputIgnored = false;
+    bool button2Flag = true;
+    bool button3Flag = true;
+    bool inFlagZone = false;
+    bool GroundAlignEnabled = false;
+    bool hangFlag = false;
+    bool justSpawned = false;
+    bool subclassFlag = false;
+    bool airborneFlag = false;
+    bool groundBelowFlag = false;
+    bool slideEntryFlag = false;
+    bool climbBlocked = false;
+    bool hangLock = false;
+    bool hangBlocked = false;
+    bool ledgeCatchBlocked = false;
+    bool inWindShelter = false;
+    bool inStayZone = false;
+    bool ledgesEnabled = false;
+    bool AiActionBlocked = false;
+    bool IsSwimming = false;
+    int CharacterMode = 0;
+    // Actions and interaction.
+    std::array<bool, kOfferedActionCount> offeredActions{};
+    bool queuedJump = false;
+    bool queuedInteractPress = false;
+    bool queuedInteractRelease = false;
+    bool queuedJumpRelease = false;
+    float interactionAmount = 0.0f;
+    bool aiStateFlag = false;
+    // Water.
+    float waterSurfaceHeight = 0.0f;
+    float floatSurfaceHeight = 0.0f;
+    Ref<Transform> surfacingPoint;
+    float replacementVelocityScale = 1.0f;
+    float ScaledContactPush = 1.0f;
+    float CapsuleHeight = 0.0f;
+
+protected:
+    // Collaborators looked up on awake.
+    Ref<VelocityTracker> velocityTracker;
+    Ref<CharacterMotor> motor;
+    Ref<Component> auxiliaryComponent;
+    CharacterTargetPointRegistry* characterTargetRegistry = nullptr;
+
+    // The motor, or the start-up fault of a character that has none.
+    CharacterMotor& Motor() const;
+    // Bus event 39's screen-edge arguments (the girl's and the fox's bus handlers pass them on).
+    void TakeScreenEdgeEvent(GameEventId id, GameEventArgs* args);
+
+private:
+    void ApplyInputRamp();
+    void ApplyEdgeArgs(bool horizontal, bool vertical, const Vector2& push);
+    void TraceController(const std::string& text) const;
+    void RaiseDirectionEvent(bool horizontal, bool positive);
+
+    GameTimer rampTimer_;
+    GameTimer approachTimer_;
+    GameTimer turnLockTimer_;
+    GameTimer edgePushTimer_;
+    GameTimer turnTimer_;
+    float turnTimerDuration_ = 0.0f;
+    GameTimer standStartTimer_;
+    GameTimer slideStartTimer_;
+    GameTimer balanceTimer_;
+    float balanceSmoothVelocity_ = 0.0f;
+    GameTimer speedCurveTimer_;
+    GameTimer layerBlendTimer_;
+    GameTimer actionTimer_;
+    GameTimer pulseTimer_;
+    GameTimer swimLatchTimer_;
+    GameTimer jumpHoldTimer_;
+    GameTimer launchResetTimer_;
+    GameTimer motorFlagTimer_;
+    GameTimer hangMoveTimer_;
+    GameTimer hangTimer_;
+    GameTimer staggerTimer_;
+    std::unique_ptr<ConsoleVariable> traceLinesConsole_;
+    std::unique_ptr<ConsoleVariable> traceSamplesConsole_;
+    std::unique_ptr<ConsoleVariable> button2Console_;
+    std::unique_ptr<ConsoleVariable> debugDrawConsole_;
+    // The bus listener: one handler value, so that it is removed again; it checks that this
+    // component is alive before calling it (a dispatch's snapshot may outlive it).
+    GameEventHandler busListener_;
+    bool listening_ = false;
+};
+
+}  // namespace game

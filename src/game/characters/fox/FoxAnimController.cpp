@@ -1,0 +1,27 @@
+#include "game/characters/fox/FoxAnimController.h"
+
+#include "game/characters/animation/StandInStates.h"
+#include "game/characters/vitals/CharacterLookup.h"
+
+namespace game {
+
+void FoxAnimController::Start() {
+    const Ref<FoxAnimController> alive(this);
+    AnimalAnimController::Start();
+    if (alive) CharacterLookup::RegisterPlacedCharacter(kCharacterId, gameObject());
+}
+
+void FoxAnimController::BuildStates() { RegisterStandInStates(*this); }
+
+void FoxAnimController::OnGameEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
+    AnimalAnimController::OnGameEvent(id, sender, args);
+    TakeScreenEdgeEvent(id, args);
+}
+
+void FoxAnimController::RaiseFoxEvent(int kind, const Ref<Object>& object) {
+    if (!FoxEvent.IsSet()) return;
+    FoxEventArgs args(kind, object);
+    FoxEvent(this, &args);
+}
+
+}  // namespace game

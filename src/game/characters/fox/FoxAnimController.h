@@ -1,0 +1,43 @@
+#pragma once
+// The fox's controller (character 6). So far: the stand-in states, its screen-edge arguments
+// from the bus, its event, and its place in the game manager's character slots.
+#include "engine/object/Delegate.h"
+#include "game/characters/fox/AnimalAnimController.h"
+#include "game/core/GameEventArgs.h"
+
+namespace game {
+
+class FoxAnimController;
+
+// What the fox's event carries: a kind (2: a curve drive completed) and an object.
+class FoxEventArgs : public GameEventArgs {
+public:
+    FoxEventArgs(int kind, Ref<Object> object) : kind_(kind), object_(std::move(object)) {}
+    int get_Kind() const { return kind_; }
+    const Ref<Object>& get_Object() const { return object_; }
+
+private:
+    int kind_ = 0;
+    Ref<Object> object_;
+};
+
+using FoxAnimControllerHandler = Delegate<void(FoxAnimController*, FoxEventArgs*)>;
+
+class FoxAnimController : public AnimalAnimController {
+    ENGINE_COMPONENT(FoxAnimController, AnimalAnimController)
+public:
+    static constexpr int kCharacterId = 6;
+
+    FoxAnimController() = default;
+
+    void Start() override;
+    void BuildStates() override;
+    void OnGameEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args) override;
+
+    // Raised only when it has subscribers.
+    void RaiseFoxEvent(int kind, const Ref<Object>& object);
+
+    FoxAnimControllerHandler FoxEvent;
+};
+
+}  // namespace game

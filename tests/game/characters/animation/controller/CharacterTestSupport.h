@@ -1,0 +1,251 @@
+#pragma once
+// A level for the character controller tests: the motor tests' game root and floor (top at
+// y = 0), and characters built as the prefabs are (capsule, rigidbody, velocity tracker,
+// animator, motor, controller) with a scriptable input source. The test controller can run the
+// stand-in states, log its frame and react to any of its hooks (destroying or deactivating
+// itself, for instance).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../../motor/MotorTestSupport.h"
+#include "../AnimationTestSupport.h"
+#include "engine/animation/AnimatorController.h"
+#include "game/characters/animation/StandInStates.h"
+#include "game/characters/animation/controller/CharacterAnimBase.h"
+#include "game/characters/vitals/CharacterLookup.h"
+#include "game/characters/vitals/Inventory.h"
+#include "game/ui/widgets/AttachmentSlots.h"
+#include "game/presentation/camera/ScreenEdgeEventArgs.h"
+
+namespace chartest {
+
+using namespace engine;
+using namespace game;
+
+// Parameters and the four states the stand-ins need; no root motion, so only the offsets move.
+inline const char* kTestController = R"({
+  "parameters": [
+    {"name": "NormalizedTime", "type": "Float"}, {"name": "Move", "type": "Float"},
+    {"name": "MoveMagnitude", "type": "Float"}, {"name": "FacingRight", "type": "Bool", "default": true},
+    {"name": "InputY", "type": "Float"}, {"name": "InputYAbs", "type": "Float"},
+    {"name": "Slide", "type": "Float"}, {"name": "SlideSpeed", "type": "Float"},
+    {"name": "SlideBalance", "type": "Float"}, {"name": "Footstep", "type": "Float"},
+    {"name": "Turn", "type": "Bool"}, {"name": "EdgePush", "type": "Bool"}, {"name": "Action", "type": "Bool"},
+    {"name": "Request", "type": "Bool"}, {"name": "Hang", "type": "Bool"}, {"name": "Pulse", "type": "Bool"},
+    {"name": "Jump", "type": "Bool"}, {"name": "Release", "type": "Bool"}, {"name": "Fall", "type": "Bool"},
+    {"name": "Land", "type": "Bool"}, {"name": "LandFromSlide", "type": "Bool"}
+  ],
+  "layers": [
+    {"name": "Base Layer", "defaultState": "Locomotion", "states": [
+      {"name": "Locomotion", "loop": true, "transitions": [
+        {"to": "Jump", "conditions": [{"parameter": "Jump", "mode": "If"}], "duration": 0},
+        {"to": "Airborne", "conditions": [{"parameter": "Release", "mode": "If"}], "duration": 0}]},
+      {"name": "Jump", "length": 0.25, "transitions": [
+        {"to": "Land", "conditions": [{"parameter": "Land", "mode": "If"}], "duration": 0},
+        {"to": "Airborne", "hasExitTime": true, "exitTime": 1, "duration": 0}]},
+      {"name": "Airborne", "loop": true, "transitions": [
+        {"to": "Land", "conditions": [{"parameter": "Land", "mode": "If"}], "duration": 0}]},
+      {"name": "Land", "length": 0.2, "transitions": [
+        {"to": "Jump", "conditions": [{"parameter": "Jump", "mode": "If"}], "duration": 0},
+        {"to": "Locomotion", "hasExitTime": true, "exitTime": 1, "duration": 0}]}]}
+  ]
+})";
+
+using ScriptedSource = animtest::StubInput;
+
+// Where a reaction can run: "ApplyExternalOffset", "UpdateAnimation", "PushLocomotion",
+// "OnGameEvent", "OnMotorCollision", "OnSpawnHoldEnded", and the stand-in states' hooks as
+// "<State>.Enter", "<State>.EnsureEntered", "<State>.OnMotorCollision", "<State>.OnOwnerMessage"
+// with State one of Ground, Jump, Air, Land.
+using Reaction = std::function<void(const std::string& where)>;
+
+template <class Base, const char* Name>
+class ReactingState : public Base {
+public:
+    ReactingState(Ref<GameObject> owner, const Reaction* react) : Base(std::move(owner)), react_(react) {}
+    void Enter() override {
+        Base::Enter();
+        React("Enter");
+    }
+    bool EnsureEntered() override {
+        const bool go = Base::EnsureEntered();
+        React("EnsureEntered");
+        return go;
+    }
+    void OnMotorCollision(const MotorCollisionInfo& info) override {
+        Base::OnMotorCollision(info);
+        React("OnMotorCollision");
+    }
+    void OnOwnerMessage() override {
+        Base::OnOwnerMessage();
+        React("OnOwnerMessage");
+    }
+
+private:
+    void React(const char* hook) {
+        // The reaction lives in the controller, which an earlier hook may have destroyed.
+        if (!this->Owner) return;
+        if (*react_) {
+            Reaction r = *react_;  // the reaction may destroy the controller that holds it
+            r(std::string(Name) + "." + hook);
+        }
+    }
+    const Reaction* react_;
+};
+
+inline constexpr char kGroundName[] = "Ground";
+inline constexpr char kJumpName[] = "Jump";
+inline constexpr char kAirName[] = "Air";
+inline constexpr char kLandName[] = "Land";
+
+class TestCharacter : public CharacterAnimBase {
+    ENGINE_COMPONENT(TestCharacter, CharacterAnimBase)
+public:
+    // Set before the first frame.
+    bool standIns = false;
+    // Per frame: the air step (after UpdateAnimation) and the fall test.
+    bool airControl = false;
+    bool checkFall = false;
+    bool fallStarted = false;
+    // Added to the external offset in every PushLocomotion (units per second).
+    Vector3 walkVelocity;
+    std::vector<std::string> frameLog;
+    Reaction react;
+    int gameEvents = 0;
+    float spawnHoldEndedAt = -1.0f;
+
+    ScriptedSource& Input() {
+        if (!InputProvider || !dynamic_cast<ScriptedSource*>(InputProvider.get()))
+            InputProvider = std::make_unique<ScriptedSource>();
+        return static_cast<ScriptedSource&>(*InputProvider);
+    }
+    float SmoothVelocity() const { return MoveSmoothVelocity; }
+
+    void BuildStates() override {
+        if (!standIns) return;
+        const Reaction* r = &react;
+        const Ref<GameObject> o = gameObject();
+        RegisterState(0, StateHash(0), std::make_unique<ReactingState<StandInGroundState, kGroundName>>(o, r));
+        RegisterState(0, StateHash(4), std::make_unique<ReactingState<StandInJumpState, kJumpName>>(o, r));
+        RegisterState(0, StateHash(5), std::make_unique<ReactingState<StandInAirState, kAirName>>(o, r));
+        RegisterState(0, StateHash(6), std::make_unique<ReactingState<StandInLandState, kLandName>>(o, r));
+    }
+    void ApplyExternalOffset() override {
+        CharacterAnimBase::ApplyExternalOffset();
+        Log("ApplyExternalOffset");
+    }
+    void UpdateAnimation() override {
+        const Ref<TestCharacter> alive(this);
+        CharacterAnimBase::UpdateAnimation();
+        if (!alive || Log("UpdateAnimation")) return;
+        if (airControl) UpdateAirControl(true);
+        if (checkFall && TryStartFall()) fallStarted = true;
+    }
+    void PushLocomotion() override {
+        CharacterAnimBase::PushLocomotion();
+        AddExternalOffset(walkVelocity * Time::deltaTime());
+        Log("PushLocomotion");
+    }
+    void OnGameEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args) override {
+        CharacterAnimBase::OnGameEvent(id, sender, args);
+        ++gameEvents;
+        Log("OnGameEvent");
+    }
+    void OnMotorCollision(const MotorCollisionInfo& info) override {
+        const Ref<TestCharacter> alive(this);
+        CharacterAnimBase::OnMotorCollision(info);
+        if (alive) Log("OnMotorCollision");
+    }
+    void OnSpawnHoldEnded() override {
+        CharacterAnimBase::OnSpawnHoldEnded();
+        spawnHoldEndedAt = Time::time();
+        Log("OnSpawnHoldEnded");
+    }
+
+private:
+    // Records the line, then runs the reaction; true when this controller did not survive it.
+    bool Log(const std::string& where) {
+        frameLog.push_back(where);
+        if (!react) return false;
+        const Ref<TestCharacter> alive(this);
+        Reaction r = react;
+        r(where);
+        return !alive;
+    }
+};
+
+struct Character {
+    Ref<GameObject> go;
+    Ref<CharacterMotor> motor;
+    Ref<Animator> animator;
+    Ref<TestCharacter> controller;
+
+    Vector3 Position() const { return go->transform()->position(); }
+};
+
+class ControllerTest : public motortest::MotorTest {
+protected:
+    static constexpr float kRadius = 0.3f;
+    static constexpr float kHeight = 1.8f;
+
+    // The character's object with everything but its controller, switched off, facing +x (or -x).
+    static Ref<GameObject> MakeBody(Vector3 feet, bool facingRight, const std::string& name) {
+        Ref<GameObject> go = GameObject::Create(name);
+        go->SetActive(false);
+        go->set_layer(motortest::kCharacterLayer);
+        go->transform()->set_position(feet);
+        go->transform()->set_rotation(Quaternion::Euler(0, facingRight ? 90.0f : -90.0f, 0));
+        Ref<CapsuleCollider> capsule = go->AddComponent<CapsuleCollider>();
+        capsule->set_radius(kRadius);
+        capsule->set_height(kHeight);
+        capsule->set_center(Vector3(0, kHeight / 2, 0));
+        go->AddComponent<Rigidbody>();
+        go->AddComponent<VelocityTracker>();
+        go->AddComponent<Animator>()->set_runtimeAnimatorController(
+            AnimatorController::FromJson(kTestController, "test.controller"));
+        go->AddComponent<CharacterMotor>();
+        return go;
+    }
+    // A character of controller class C (the girl's, the fox's), switched on. It carries the
+    // girl's attachment slots and inventory, without which the game manager refuses her.
+    template <class C>
+    Ref<C> MakeCharacterOf(Vector3 feet, const std::string& name) {
+        Ref<GameObject> go = MakeBody(feet, true, name);
+        go->AddComponent<game::AttachmentSlots>();
+        go->AddComponent<game::Inventory>();
+        Ref<C> c = go->AddComponent<C>();
+        go->SetActive(true);
+        return c;
+    }
+
+    // A character with its feet at `feet`, facing +x (or -x). `configure` runs on the
+    // controller before the first frame, while the object is still switched off.
+    Character MakeCharacter(Vector3 feet, bool facingRight = true,
+                            const std::function<void(TestCharacter&)>& configure = nullptr,
+                            const std::string& name = "Character") {
+        Character c;
+        c.go = MakeBody(feet, facingRight, name);
+        c.animator = c.go->GetComponent<Animator>();
+        c.motor = c.go->GetComponent<CharacterMotor>();
+        c.controller = c.go->AddComponent<TestCharacter>();
+        c.controller->set_FacingLeft(facingRight ? 0 : 1);
+        c.controller->Input();
+        if (configure) configure(*c.controller);
+        c.go->SetActive(true);
+        return c;
+    }
+    // Standing on the floor with gravity acting (past the resume delay).
+    Character Standing(float x = 0.0f, bool facingRight = true,
+                       const std::function<void(TestCharacter&)>& configure = nullptr) {
+        Character c = MakeCharacter(Vector3(x, kRadius * 0.1f, 0), facingRight, configure);
+        Step(20);
+        return c;
+    }
+};
+
+}  // namespace chartest
