@@ -1,11 +1,15 @@
 #pragma once
-// The root of every AI: the companion AIs and the non-player creatures. So far it holds only
-// what the distance culler and the character dump read: the current state's id (no state
-// machine yet: ChangeState just records the id, -1 before any), the active and alerted flags.
+// The root of every AI (the companion AIs and the non-player creatures). So far it holds what
+// the character services, the distance culler and the character dump set and ask: the active
+// flag (while it is clear the AI does not drive its character), the alerted flag, the
+// navigation graph its route queries use, and the current state's id (no state machine yet:
+// ChangeState just records the id, -1 before any).
 #include "engine/object/Component.h"
 #include "game/core/Prelude.h"
 
 namespace game {
+
+class NavNodeGraph;
 
 class BaseAI : public MonoBehaviour {
     ENGINE_COMPONENT(BaseAI, MonoBehaviour)
@@ -21,8 +25,15 @@ public:
     virtual void set_IsActive(bool active) { isActive_ = active; }
     virtual bool get_IsAlerted() const { return isAlerted_; }
     virtual void SetAlerted(bool alerted) { isAlerted_ = alerted; }
+    void SetWaypointNetwork(const Ref<NavNodeGraph>& network) { waypointNetwork_ = network; }
+    Ref<NavNodeGraph> get_WaypointNetwork() const { return waypointNetwork_; }
+
+protected:
+    // An AI starts inactive: whoever places the character decides which one leads.
+    void Awake() override { isActive_ = false; }
 
 private:
+    Ref<NavNodeGraph> waypointNetwork_;
     int currentStateId_ = -1;
     bool isActive_ = true;
     bool isAlerted_ = false;

@@ -9,6 +9,10 @@
 #include "engine/object/Reflection.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/Time.h"
+#include "game/characters/animation/controller/CharacterAnimBase.h"
+#include "game/characters/interaction/ActiveCharacterWatcher.h"
+#include "game/characters/vitals/CharacterLookup.h"
+#include "game/characters/vitals/PlayerAvatarManager.h"
 #include "game/core/DebugTextFile.h"
 #include "game/core/DelayedCallScheduler.h"
 #include "game/core/EventManager.h"
@@ -64,6 +68,27 @@ void ResetInput() {
     if (InputManager* manager = InputWrapper::get_InputManager()) manager->RemoveAllControllers();
 }
 }  // namespace InputLinks
+
+namespace CharacterLinks {
+bool BothCharactersPresent() { return CharacterLookup::BothCharactersPresent(); }
+bool IsAnyCompanionActive() { return CharacterLookup::IsAnyCompanionActive(); }
+bool AreActiveCompanionsSuspended() { return CharacterLookup::AreActiveCompanionsSuspended(); }
+void HandControlTo(int id) { CharacterLookup::AssignPlayers(id); }
+bool CheckCharacterComponents(int id, const Ref<GameObject>& character) {
+    return CharacterLookup::CheckCharacterComponents(id, character);
+}
+bool ControllerAllowsSwitch(const Ref<GameObject>& active, int /*id*/) {
+    // In its first shared state, or with its motor overridden (the controllers' own switch
+    // queries are not there yet).
+    const Ref<CharacterAnimBase> controller =
+        active.IsSet() && active ? active->GetComponent<CharacterAnimBase>() : Ref<CharacterAnimBase>();
+    return controller.IsSet() && controller && (controller->IsInStateH1() || controller->get_IsMotorOverridden());
+}
+void RefreshAvatar() {
+    if (PlayerAvatarManager* avatars = PlayerAvatarManager::Get()) avatars->RefreshIfMainSet();
+}
+void SetWatcherFlag(bool enabled) { ActiveCharacterWatcher::set_SwitchSoundEnabled(enabled); }
+}  // namespace CharacterLinks
 
 GameManagerLinks& GameManager::links() {
     static GameManagerLinks links;

@@ -39,9 +39,17 @@ void RefreshControllers();
 void ResetInput();
 }  // namespace InputLinks
 
-// The character lookup's hand-over of player control (characters/vitals/CharacterLookup).
+// The character services' answers (the character lookup, the avatar manager, the active
+// character watcher).
 namespace CharacterLinks {
+bool BothCharactersPresent();
+bool IsAnyCompanionActive();
+bool AreActiveCompanionsSuspended();
 void HandControlTo(int id);
+bool CheckCharacterComponents(int id, const Ref<GameObject>& character);
+bool ControllerAllowsSwitch(const Ref<GameObject>& active, int id);
+void RefreshAvatar();
+void SetWatcherFlag(bool enabled);
 }  // namespace CharacterLinks
 
 // What the game manager asks of the subsystems around it. Every entry may be empty; the
@@ -60,21 +68,24 @@ struct GameManagerLinks {
     std::function<void()> interfaceClearPauseLock;
     std::function<void()> interfaceCloseMenus;
     std::function<void(int player)> interfaceTogglePause;
-    // Character lookup: both characters present (both slots hold live objects), the two
-    // either-character queries (false), the hand-over of control (by default the lookup's:
-    // player 1 to that character), the check of a character object (any live object).
-    std::function<bool()> bothCharactersPresent;
-    std::function<bool()> eitherCharacterQueryA;
-    std::function<bool()> eitherCharacterQueryB;
+    // Character lookup (answered by it by default; an emptied entry answers what is in
+    // brackets): both characters present (both slots hold live objects), the two
+    // either-character queries, a companion AI is active and the active ones are suspended
+    // (false), the hand-over of control (nothing), the check of a character object (any live
+    // object).
+    std::function<bool()> bothCharactersPresent = CharacterLinks::BothCharactersPresent;
+    std::function<bool()> eitherCharacterQueryA = CharacterLinks::IsAnyCompanionActive;
+    std::function<bool()> eitherCharacterQueryB = CharacterLinks::AreActiveCompanionsSuspended;
     std::function<void(int id)> handControlTo = CharacterLinks::HandControlTo;
-    std::function<bool(int id, const Ref<GameObject>&)> checkCharacter;
+    std::function<bool(int id, const Ref<GameObject>&)> checkCharacter = CharacterLinks::CheckCharacterComponents;
     // With the switch restriction on: whether the active character's controller lets it switch
-    // (false: refuse).
-    std::function<bool(const Ref<GameObject>& active, int id)> controllerAllowsSwitch;
-    // Avatar manager: refresh when its main character is set (nothing).
-    std::function<void()> refreshAvatar;
-    // Active character watcher's class-wide flag (nothing).
-    std::function<void(bool)> setWatcherFlag;
+    // (answered from the controller by default; empty: false, refuse).
+    std::function<bool(const Ref<GameObject>& active, int id)> controllerAllowsSwitch =
+        CharacterLinks::ControllerAllowsSwitch;
+    // Avatar manager: refresh when its main avatar is set (answered by it; empty: nothing).
+    std::function<void()> refreshAvatar = CharacterLinks::RefreshAvatar;
+    // Active character watcher's class-wide switch-sound flag (answered by it; empty: nothing).
+    std::function<void(bool)> setWatcherFlag = CharacterLinks::SetWatcherFlag;
     // Input (answered by the input wrapper by default; without one: false and nothing):
     // whether a player id has a controller, refresh the binding tables by player, drop every
     // controller.
@@ -90,8 +101,9 @@ struct GameManagerLinks {
     std::function<int()> loadedLevel;
     // In-game interface manager: an insight is open (false).
     std::function<bool()> insightOpen;
-    // Character lookup: assign the local players to the characters, from this id (nothing).
-    std::function<void(int characterId)> assignPlayers;
+    // Character lookup: assign the local players to the characters, from this id (answered by
+    // the lookup; empty: nothing).
+    std::function<void(int characterId)> assignPlayers = CharacterLinks::HandControlTo;
     // Save game manager: restore the checkpoint's lighting; empty while none is registered.
     std::function<void()> restoreLighting;
 };

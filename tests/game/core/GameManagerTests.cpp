@@ -7,6 +7,7 @@
 #include "engine/object/Debug.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/Time.h"
+#include "game/characters/vitals/VitalsTestSupport.h"
 #include "game/core/EventManager.h"
 #include "game/core/platform/LocalPlayerManager.h"
 #include "game/core/platform/PlatformPaths.h"
@@ -41,7 +42,7 @@ protected:
         PlatformTest::TearDown();
     }
     void AddCharacters() {
-        girl = GameObject::Create("Girl");
+        girl = gametest::MakeGirlObject();
         fox = GameObject::Create("Fox");
         manager->SetCharacter(5, girl);
         manager->SetCharacter(6, fox);
@@ -161,8 +162,15 @@ TEST_F(GameManagerTest, SwitchingIsRefusedWhenBlockedAloneOrRestricted) {
     const std::vector<Case> cases = {
         {"blocked", [&] { manager->set_SwitchingBlocked(true); }, [&] { manager->set_SwitchingBlocked(false); }},
         {"shared control off", [&] { manager->set_SharedControl(false); }, [&] { manager->set_SharedControl(true); }},
-        {"busy character", [&] { GameManager::links().eitherCharacterQueryA = [] { return true; }; },
-         [&] { GameManager::links().eitherCharacterQueryA = nullptr; }},
+        {"busy character",
+         [&] {
+             GameManager::links().eitherCharacterQueryA = [] { return true; };
+             GameManager::links().eitherCharacterQueryB = [] { return false; };
+         },
+         [&] {
+             GameManager::links().eitherCharacterQueryA = nullptr;
+             GameManager::links().eitherCharacterQueryB = nullptr;
+         }},
         {"restricted controller", [&] { restriction.SetInt(1); }, [&] { restriction.SetInt(0); }},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 
 #include "engine/input/ScriptedInput.h"
 #include "game/characters/girl/GirlAnimController.h"
+#include "game/characters/vitals/VitalsTestSupport.h"
 #include "game/characters/vitals/PlayerInputProvider.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
@@ -144,7 +145,7 @@ protected:
         engine::ScriptedInput::Install();
         MakeRoot();
         manager = GameObject::Create("Game manager")->AddComponent<GameManager>();
-        girl = GameObject::Create("Girl");
+        girl = gametest::MakeGirlObject();
         fox = GameObject::Create("Fox");
         manager->SetCharacter(5, girl);
         manager->SetCharacter(6, fox);

@@ -1,69 +1,233 @@
 #include "game/characters/vitals/CharacterLookup.h"
 
+#include "engine/object/Transform.h"
+#include "engine/render/ImageEffects.h"
+#include "game/ai/companion/CompanionAI.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
-#include "game/core/GameManager.h"
+#include "game/characters/vitals/CharacterSpawnPoint.h"
+#include "game/characters/vitals/Health.h"
+#include "game/characters/vitals/HealthPool.h"
+#include "game/characters/vitals/Inventory.h"
+#include "game/characters/vitals/PlayerAvatarManager.h"
+#include "game/core/GameRoot.h"
 #include "game/input/InputWrapper.h"
+#include "game/ui/widgets/AttachmentSlots.h"
 
 namespace game {
 
-namespace CharacterLinks {
-void HandControlTo(int id) { CharacterLookup::AssignPlayers(id); }
-}  // namespace CharacterLinks
-
 namespace {
-constexpr int kGirl = GameManager::kGirl;
-constexpr int kFox = GameManager::kFox;
 
-Ref<CharacterAnimBase> ControllerOf(const GameManager& manager, int id) {
-    const Ref<GameObject> character = manager.GetCharacter(id);
-    return character ? character->GetComponent<CharacterAnimBase>() : Ref<CharacterAnimBase>();
+template <class T>
+bool Alive(const Ref<T>& ref) {
+    return ref.IsSet() && static_cast<bool>(ref);
 }
 
-void TakeControl(const Ref<CharacterAnimBase>& c, int player) {
-    if (!c) return;
-    c->SetInputSource(player);
-    if (c) c->ResetInteractionInput();
+// The game manager while one exists; never makes one.
+GameManager* Manager() {
+    if (!GameManager::get_HasInstance()) return nullptr;
+    const Ref<GameManager> manager = GameManager::get_Instance();
+    return Alive(manager) ? manager.get() : nullptr;
 }
 
-void ReleaseControl(const Ref<CharacterAnimBase>& c) {
-    if (!c) return;
-    c->SetInputSource(2);
-    if (c) c->OnControlReleased(1);
-    if (c) c->CancelInteraction();
+bool Same(const Ref<GameObject>& a, const Ref<GameObject>& b) { return a.IsSet() && a.SameHandle(b); }
+
+// The character's controller when the hand-over can reach it: an input source needs the input
+// manager, so without one nothing is handed over.
+Ref<CharacterAnimBase> HandOverTarget(const Ref<GameObject>& character) {
+    if (!Alive(character) || InputWrapper::get_InputManager() == nullptr) return Ref<CharacterAnimBase>();
+    return character->GetComponent<CharacterAnimBase>();
 }
+
+// The player of that number drives the character, from a clean input state.
+void GiveToPlayer(const Ref<GameObject>& character, int playerNumber) {
+    const Ref<CharacterAnimBase> controller = HandOverTarget(character);
+    if (!Alive(controller)) return;
+    controller->SetInputSource(playerNumber);
+    // Each step may remove the character (a subclass's reaction): the next one asks again.
+    if (Alive(controller)) controller->ResetInteractionInput();
+}
+
+// The character leaves the player: the second player's input source, released, its
+// interaction cancelled.
+void GiveToCompanion(const Ref<GameObject>& character) {
+    const Ref<CharacterAnimBase> controller = HandOverTarget(character);
+    if (!Alive(controller)) return;
+    controller->SetInputSource(2);
+    if (Alive(controller)) controller->OnControlReleased(1);
+    if (Alive(controller)) controller->CancelInteraction();
+}
+
+// The depth of field of the active avatar focuses on the girl.
+void FocusOnGirl() {
+    const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(CharacterLookup::kGirl);
+    const PlayerAvatarManager* avatars = PlayerAvatarManager::Get();
+    if (!Alive(girl) || avatars == nullptr) return;
+    const Ref<GameObject> avatar = avatars->ActiveAvatar();
+    if (!Alive(avatar)) return;
+    if (const Ref<DepthOfFieldEffect> effect = avatar->GetComponentInChildren<DepthOfFieldEffect>(true); Alive(effect))
+        effect->objectFocus = girl->transform();
+}
+
 }  // namespace
 
+Ref<GameObject> CharacterLookup::GetCharacterObject(int id) {
+    if (id != kGirl && id != kFox) return Ref<GameObject>();
+    GameManager* manager = Manager();
+    return manager != nullptr ? manager->GetCharacter(id) : Ref<GameObject>();
+}
+
+bool CharacterLookup::HasCharacter(int id) { return Alive(GetCharacterObject(id)); }
+
+Vector3 CharacterLookup::GetCharacterPosition(int id) {
+    const Ref<GameObject> character = GetCharacterObject(id);
+    return Alive(character) ? character->transform()->position() : Vector3::zero;
+}
+
+bool CharacterLookup::IsPlayableCharacter(const Ref<GameObject>& object) {
+    return GetCharacterId(object) != kNone;
+}
+
+int CharacterLookup::GetCharacterId(const Ref<GameObject>& object) {
+    if (!object.IsSet()) return kNone;
+    if (Same(object, GetCharacterObject(kGirl))) return kGirl;
+    if (Same(object, GetCharacterObject(kFox))) return kFox;
+    return kNone;
+}
+
+Ref<GameObject> CharacterLookup::GetOtherCharacter(const Ref<GameObject>& object) {
+    if (!object.IsSet()) return Ref<GameObject>();
+    return GetCharacterObject(Same(object, GetCharacterObject(kGirl)) ? kFox : kGirl);
+}
+
+bool CharacterLookup::IsOtherCharacterAliveOrMissing(const Ref<GameObject>& object) {
+    if (!object.IsSet()) return true;
+    const Ref<GameObject> other = GetOtherCharacter(object);
+    if (!Alive(other)) return true;
+    const Ref<PlayerHealth> health = other->GetComponent<PlayerHealth>();
+    return !Alive(health) || !health->get_IsDead();
+}
+
+Ref<HealthPool> CharacterLookup::GetHealthPool() {
+    return GameRoot::get_HasInstance() ? GameRoot::GetManager<HealthPool>() : Ref<HealthPool>();
+}
+
+bool CharacterLookup::IsAnyCompanionActive() {
+    for (int id : {kGirl, kFox}) {
+        const Ref<CompanionAI> ai = GetCharacterComponent<CompanionAI>(id);
+        if (Alive(ai) && ai->get_IsActive()) return true;
+    }
+    return false;
+}
+
+bool CharacterLookup::AreActiveCompanionsSuspended() {
+    for (int id : {kGirl, kFox}) {
+        const Ref<CompanionAI> ai = GetCharacterComponent<CompanionAI>(id);
+        if (Alive(ai) && ai->get_IsActive() && !ai->get_Suspended()) return false;
+    }
+    return true;
+}
+
+bool CharacterLookup::CheckCharacterPair() {
+    GameManager* manager = Manager();
+    if (manager == nullptr) return false;
+    bool any = false;
+    for (int id : {kGirl, kFox}) {
+        if (!Alive(manager->GetAnchor(id))) continue;
+        any = true;
+        if (!HasCharacter(id)) return false;
+    }
+    return any;
+}
+
+Ref<GameObject> CharacterLookup::GetSpawnPoint(int id) {
+    GameManager* manager = Manager();
+    return manager != nullptr ? manager->GetAnchor(id) : Ref<GameObject>();
+}
+
+void CharacterLookup::RegisterSpawnPoint(const Ref<CharacterSpawnPoint>& spawnPoint) {
+    GameManager* manager = Manager();
+    if (manager == nullptr || !Alive(spawnPoint)) return;
+    manager->RegisterAnchor(spawnPoint->get_CharacterKind(), spawnPoint->gameObject());
+}
+
+void CharacterLookup::UnregisterSpawnPoint(const Ref<CharacterSpawnPoint>& spawnPoint) {
+    GameManager* manager = Manager();
+    if (manager == nullptr || !spawnPoint.IsSet()) return;
+    // The spawn point may be on its way out (its OnDisable during a destruction).
+    manager->UnregisterAnchor(spawnPoint->get_CharacterKind(), spawnPoint->gameObject());
+}
+
+bool CharacterLookup::CheckCharacterComponents(int id, const Ref<GameObject>& object) {
+    if (!Alive(object)) return false;
+    if (id != kGirl) return true;
+    return Alive(object->GetComponent<AttachmentSlots>()) && Alive(object->GetComponent<Inventory>());
+}
+
+bool CharacterLookup::IsSwitchingBlocked() {
+    GameManager* manager = Manager();
+    return manager != nullptr && !manager->get_SharedControl();
+}
+
 void CharacterLookup::AssignPlayers(int id) {
-    if (id != kGirl && id != kFox) return;
-    if (!GameManager::get_HasInstance() || InputWrapper::get_InputManager() == nullptr) return;
-    const Ref<GameManager> manager = GameManager::get_Instance();
-    const Ref<CharacterAnimBase> girl = ControllerOf(*manager, kGirl);
-    const Ref<CharacterAnimBase> fox = ControllerOf(*manager, kFox);
-    if (!manager->get_SharedControl()) {
-        TakeControl(girl, 1);
-        TakeControl(fox, 2);
+    GameManager* manager = Manager();
+    // Each hand-over reads the characters afresh: a controller's reaction may remove one.
+    if (manager != nullptr && !manager->get_SharedControl()) {
+        GiveToPlayer(GetCharacterObject(kGirl), 1);
+        FocusOnGirl();
+        GiveToPlayer(GetCharacterObject(kFox), 2);
         return;
     }
-    const Ref<CharacterAnimBase>& active = id == kGirl ? girl : fox;
-    const Ref<CharacterAnimBase>& other = id == kGirl ? fox : girl;
-    ReleaseControl(other);
-    TakeControl(active, 1);
+    if (id == kFox) {
+        GiveToCompanion(GetCharacterObject(kGirl));
+        GiveToPlayer(GetCharacterObject(kFox), 1);
+        FocusOnGirl();
+    } else if (id == kGirl) {
+        GiveToPlayer(GetCharacterObject(kGirl), 1);
+        FocusOnGirl();
+        GiveToCompanion(GetCharacterObject(kFox));
+    }
+}
+
+void CharacterLookup::ReleaseCharacter(int id) {
+    if (id == kFox)
+        if (GameManager* manager = Manager()) manager->set_SharedControl(true);
+    GiveToCompanion(GetCharacterObject(id));
+}
+
+void CharacterLookup::TakeCharacter(int id, int playerNumber) {
+    GiveToPlayer(GetCharacterObject(id), playerNumber);
+    if (id == kFox)
+        if (GameManager* manager = Manager()) manager->set_SharedControl(false);
 }
 
 void CharacterLookup::RegisterPlacedCharacter(int id, const Ref<GameObject>& character) {
-    if (!GameManager::get_HasInstance() || !character) return;
-    const Ref<GameManager> manager = GameManager::get_Instance();
-    if (manager->GetCharacter(id)) return;
+    GameManager* manager = Manager();
+    if (manager == nullptr || !Alive(character) || HasCharacter(id)) return;
     manager->SetCharacter(id, character);
-    if (manager->GetCharacter(kGirl) && manager->GetCharacter(kFox)) manager->ApplyActiveCharacter();
-    else AssignPlayers(manager->get_ActiveCharacterKind());
+    if (BothCharactersPresent()) {
+        if (GameManager* gm = Manager()) gm->ApplyActiveCharacter();
+    } else if (GameManager* gm = Manager()) {
+        AssignPlayers(gm->get_ActiveCharacterKind());
+    }
 }
 
-Ref<GameObject> CharacterLookup::GetCharacterObject(int id) {
-    if (id != GameManager::kGirl && id != GameManager::kFox) return Ref<GameObject>();
-    if (!Singleton<GameManager>::get_HasInstance()) return Ref<GameObject>();
-    const Ref<GameManager> manager = Singleton<GameManager>::get_Instance();
-    return manager ? manager->GetCharacter(id) : Ref<GameObject>();
+void CharacterLookup::Handle(int code, int value, GameEventArgs* /*payload*/) {
+    if (code != PlatformMessage::kLocalPlayerRemoved) return;
+    if (value == 0) AssignPlayers(kGirl);
+    else ReleaseCharacter(kFox);
+}
+
+void CharacterLookup::OnInitialise() {
+    if (HandlerStack* stack = HandlerStack::Get()) {
+        stack->Register(this);
+        registered_ = true;
+    }
+}
+
+void CharacterLookup::OnShutdown() {
+    if (!registered_) return;
+    if (HandlerStack* stack = HandlerStack::Get()) stack->Unregister(this);
+    registered_ = false;
 }
 
 }  // namespace game

@@ -43,4 +43,12 @@ private:
     int immunityMask_ = 0;
 };
 
+// The health of a playable character. So far a Health like any other; its hits will go to the
+// shared health pool.
+class PlayerHealth : public Health {
+    ENGINE_COMPONENT(PlayerHealth, Health)
+public:
+    PlayerHealth() = default;
+};
+
 }  // namespace game

@@ -3,6 +3,7 @@
 // knows the girl, at the origin) and the in-game interface; objects made at places, a main camera
 // and a component whose enable and disable messages run what a test gives them (they may destroy
 // or switch off anything).
+#include "../../characters/vitals/VitalsTestSupport.h"
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -48,7 +49,7 @@ protected:
     void SetUp() override {
         gametest::DiagnosticsTest::SetUp();
         BootWithSampler([](const Ref<GameObject>& go) { go->AddComponent<InGameUIManager>(); });
-        girl = GameObject::Create("Girl");
+        girl = gametest::MakeGirlObject();
         Manager().SetCharacter(GameManager::kGirl, girl);
     }
     void TearDown() override {

@@ -7,6 +7,7 @@
 #include "engine/gui/GUI.h"
 #include "engine/io/Device.h"
 #include "game/ces/CES2Object.h"
+#include "game/characters/vitals/VitalsTestSupport.h"
 #include "game/data/console/DevConsole.h"
 #include "game/data/diagnostics/DiagnosticsTestSupport.h"
 
@@ -25,7 +26,7 @@ protected:
     // A root whose game manager knows the girl and the fox; tracing on unless told otherwise.
     DebugEventTracer& Boot(int traceValue = 1) {
         BootWithSampler();
-        girl = GameObject::Create("GirlObject");
+        girl = gametest::MakeGirlObject("GirlObject");
         fox = GameObject::Create("FoxObject");
         Manager().SetCharacter(5, girl);
         Manager().SetCharacter(6, fox);
@@ -211,7 +212,7 @@ TEST_F(DebugEventTracerTest, WithoutCharactersEveryEntryPassesAndShowsTheMissing
     EXPECT_EQ(tracer.SubjectText(tracer.Entries()[1].subject), DebugEventTracer::kNoSubjectText);
 
     // The characters are found once they exist.
-    auto girl2 = GameObject::Create("Girl");
+    auto girl2 = gametest::MakeGirlObject();
     Manager().SetCharacter(5, girl2);
     Step(1);
     EXPECT_EQ(tracer.get_GirlObject().get(), girl2.get());

@@ -1,4 +1,5 @@
 #include "game/data/diagnostics/DeveloperLabels.h"
+#include "../../characters/vitals/VitalsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +78,7 @@ TEST_F(DeveloperLabelsTest, TheCheckpointKeyMovesBothCharactersToTheEleventhChec
         checkpoints.push_back(GameObject::Create("Checkpoint" + std::to_string(i))->transform());
         checkpoints.back()->set_position(engine::Vector3(10.0f * static_cast<float>(i), 1.0f, 0.0f));
     }
-    const Ref<GameObject> girl = GameObject::Create("Girl");
+    const Ref<GameObject> girl = gametest::MakeGirlObject();
     const Ref<GameObject> fox = GameObject::Create("Fox");
     game::GameManager::get_Instance()->SetCharacter(game::GameManager::kGirl, girl);
     game::GameManager::get_Instance()->SetCharacter(game::GameManager::kFox, fox);

@@ -4,7 +4,9 @@
 #include "CharacterTestSupport.h"
 #include "engine/physics/Physics.h"
 #include "game/core/DebugTeleport.h"
+#include "game/characters/vitals/Inventory.h"
 #include "game/core/GameManager.h"
+#include "game/ui/widgets/AttachmentSlots.h"
 
 using namespace chartest;
 
@@ -132,7 +134,10 @@ TEST_F(CharacterJumpTest, AFallStartsOnlyOverAGapDeeperThanTheGapDistance) {
 
 TEST_F(CharacterJumpTest, ADeveloperTeleportStopsAJumpAndTakesTheNewHeight) {
     Character c = Standing(0.0f);
+    c.go->AddComponent<AttachmentSlots>();
+    c.go->AddComponent<Inventory>();
     GameManager::get_Instance()->SetCharacter(GameManager::kGirl, c.go);
+    ASSERT_EQ(GameManager::get_Instance()->GetCharacter(GameManager::kGirl), c.go);
     c.motor->set_GroundingEnabled(false);
     c.controller->LaunchJump();
     c.controller->SetHorizontalSpeed(2.0f);

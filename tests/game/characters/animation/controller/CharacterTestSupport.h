@@ -18,6 +18,8 @@
 #include "game/characters/animation/StandInStates.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/characters/vitals/CharacterLookup.h"
+#include "game/characters/vitals/Inventory.h"
+#include "game/ui/widgets/AttachmentSlots.h"
 #include "game/presentation/camera/ScreenEdgeEventArgs.h"
 
 namespace chartest {
@@ -209,10 +211,13 @@ protected:
         go->AddComponent<CharacterMotor>();
         return go;
     }
-    // A character of controller class C (the girl's, the fox's), switched on.
+    // A character of controller class C (the girl's, the fox's), switched on. It carries the
+    // girl's attachment slots and inventory, without which the game manager refuses her.
     template <class C>
     Ref<C> MakeCharacterOf(Vector3 feet, const std::string& name) {
         Ref<GameObject> go = MakeBody(feet, true, name);
+        go->AddComponent<game::AttachmentSlots>();
+        go->AddComponent<game::Inventory>();
         Ref<C> c = go->AddComponent<C>();
         go->SetActive(true);
         return c;

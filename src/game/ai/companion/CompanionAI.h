@@ -1,0 +1,30 @@
+#pragma once
+// The AI each playable character carries: it drives the character the player does not
+// control. So far what the character services set and ask: the request that a spawn in water
+// leaves for the next update, and the suspension.
+#include "game/ai/BaseAI.h"
+#include "game/core/Prelude.h"
+
+namespace game {
+
+class CompanionAI : public BaseAI {
+    ENGINE_COMPONENT(CompanionAI, BaseAI)
+public:
+    CompanionAI() = default;
+
+    // Asks the next update to enter the route state after the spawn delay.
+    void SetRequestFlag(bool value) { delayedCallRequested_ = value; }
+    bool get_RequestFlag() const { return delayedCallRequested_; }
+    // Keeps whether it was in control, stores the suspension and dispatches event 80 (the
+    // state change waits for the AI's state machine).
+    void Suspend(bool value, bool lock);
+    bool get_Suspended() const { return suspended_; }
+    bool get_SuspendedB() const { return wasInControlAtSuspend_; }
+
+private:
+    bool delayedCallRequested_ = false;
+    bool suspended_ = false;
+    bool wasInControlAtSuspend_ = false;
+};
+
+}  // namespace game

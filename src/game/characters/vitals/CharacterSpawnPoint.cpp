@@ -1,0 +1,217 @@
+#include "game/characters/vitals/CharacterSpawnPoint.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/object/Reflection.h"
+#include "game/ai/BaseAI.h"
+#include "game/ai/companion/CompanionAI.h"
+#include "game/ai/creatures/ChildComponentSwitcher.h"
+#include "game/ai/navigation/NavNodeGraph.h"
+#include "game/characters/animation/controller/CharacterAnimBase.h"
+#include "game/characters/vitals/CharacterLookup.h"
+#include "game/characters/vitals/Inventory.h"
+#include "game/characters/vitals/PlayerAvatarManager.h"
+#include "game/core/DebugTextFile.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameRoot.h"
+#include "game/fx/ScaleAnimatorBase.h"
+#include "game/level/CharacterSpawnListener.h"
+#include "game/level/LookAtController.h"
+#include "game/level/props/CharacterBoundMover.h"
+#include "game/presentation/camera/PairFramingCamera.h"
+#include "game/triggers/InteractionZoneChild.h"
+#include "game/ui/widgets/AttachmentSlots.h"
+#include "kits/glow/OutlineGlow.h"
+
+namespace game {
+
+namespace {
+
+// Log lines of the spawn point write nothing, as every plain log entry point of the game.
+void Log(const std::string& /*line*/) {}
+
+constexpr GameEventId kLevelStart = static_cast<GameEventId>(41);
+constexpr GameEventId kCharacterSpawned = static_cast<GameEventId>(42);
+
+template <class T>
+bool Alive(const Ref<T>& ref) {
+    return ref.IsSet() && static_cast<bool>(ref);
+}
+
+GameManager* Manager() {
+    if (!GameManager::get_HasInstance()) return nullptr;
+    const Ref<GameManager> manager = GameManager::get_Instance();
+    return Alive(manager) ? manager.get() : nullptr;
+}
+
+EventManager* Bus() { return GameRoot::get_HasInstance() ? EventManager::Get() : nullptr; }
+
+// Calls fn on every live T of the scene; what a call destroys is skipped. Stops once the
+// character is gone.
+template <class T, class F>
+void ForEachInScene(const Ref<GameObject>& character, F fn) {
+    for (const Ref<T>& item : Object::FindObjectsOfType<T>()) {
+        if (!Alive(character)) return;
+        if (Alive(item)) fn(item);
+    }
+}
+
+Ref<CharacterAnimBase> ControllerOf(const Ref<GameObject>& character) {
+    return Alive(character) ? character->GetComponent<CharacterAnimBase>() : Ref<CharacterAnimBase>();
+}
+
+// A start in water: the controller holds the character as just spawned, its water surfaces at
+// the surface's height.
+void MarkSpawnedInWater(const Ref<GameObject>& character, const Ref<Transform>& surface) {
+    const Ref<CharacterAnimBase> controller = ControllerOf(character);
+    if (!Alive(controller)) return;
+    controller->set_justSpawned(true);
+    if (!Alive(surface)) return;
+    controller->waterSurfaceHeight = controller->floatSurfaceHeight = surface->position().y;
+}
+
+// Out of water the character turns to its start side and its look comes on (the controller
+// knows no water volumes yet, so a character is always out of water here).
+void FaceAndLook(const Ref<GameObject>& character, int facing) {
+    const Ref<CharacterAnimBase> controller = ControllerOf(character);
+    if (!Alive(controller)) return;
+    controller->SetFacing(facing);
+    if (!Alive(character)) return;
+    if (const Ref<LookAtController> look = character->GetComponentInChildren<LookAtController>(true); Alive(look))
+        look->SetLookActive(true);
+}
+
+}  // namespace
+
+void CharacterSpawnPoint::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("characterTemplate", characterTemplate);
+    r.Field("characterKind", characterKind);
+    r.Field("boundMover", boundMover);
+    r.Field("depthOfField", depthOfField);
+    r.Field("lookTarget", lookTarget);
+    r.Field("navGraph", navGraph);
+    r.Field("spawnInWater", spawnInWater);
+    r.Field("waterSurface", waterSurface);
+    r.Field("facing", facing);
+    r.Field("spawnPending", spawnPending);
+}
+
+void CharacterSpawnPoint::OnEnable() {
+    CharacterLookup::RegisterSpawnPoint(Ref<CharacterSpawnPoint>(this));
+    if (EventManager* bus = Bus()) {
+        bus->AddListener(GameEventHandler::Bind(this, &CharacterSpawnPoint::OnLevelStart), kLevelStart);
+        listening_ = true;
+    }
+}
+
+void CharacterSpawnPoint::OnDisable() {
+    CharacterLookup::UnregisterSpawnPoint(Ref<CharacterSpawnPoint>(this));
+    if (listening_)
+        if (EventManager* bus = Bus())
+            bus->RemoveListener(GameEventHandler::Bind(this, &CharacterSpawnPoint::OnLevelStart), kLevelStart);
+    listening_ = false;
+}
+
+void CharacterSpawnPoint::OnLevelStart(GameEventId, Ref<GameObject>, GameEventArgs*) { spawnPending = true; }
+
+void CharacterSpawnPoint::Update() {
+    if (!spawnPending || Manager() == nullptr || CharacterLookup::HasCharacter(characterKind)) return;
+    // Consumed first: a spawn that fails is not tried again until the next level start.
+    spawnPending = false;
+    Spawn();
+}
+
+void CharacterSpawnPoint::Spawn() {
+    if (!Alive(characterTemplate)) {
+        Log("spawn point " + name() + " has no character template");
+        return;
+    }
+    GameManager* manager = Manager();
+    if (manager == nullptr) {
+        Log("spawn point " + name() + " cannot spawn without a game manager");
+        return;
+    }
+    const Ref<GameObject> character =
+        manager->SpawnPrefabUnder(characterTemplate, true, Ref<GameObject>(), transform()->position(),
+                                  transform()->rotation())
+            .As<GameObject>();
+    if (!Alive(character)) {
+        Log("spawn point " + name() + " could not copy " + characterTemplate->name());
+        return;
+    }
+
+    // Everything the rest reads from this spawn point: the callbacks below (the character's
+    // own awake, the listeners, the event) may destroy it, or the character.
+    const Ref<GameObject> self = gameObject();
+    const Ref<GameObject> source = characterTemplate;
+    const int kind = characterKind;
+    const int side = facing;
+    const bool inWater = spawnInWater;
+    const Ref<Transform> surface = waterSurface;
+    const Ref<CharacterBoundMover> mover = boundMover;
+    const Ref<DepthOfFieldEffect> focus = depthOfField;
+    const Ref<Component> look = lookTarget;
+    const Ref<NavNodeGraph> graph = navGraph;
+
+    character->SetActive(true);
+    if (!Alive(character)) return;
+    // A fresh character does not glow until a switch highlights it.
+    if (const auto glow = character->GetComponentInChildren<kits::glow::OutlineGlowRenderer>(true); Alive(glow))
+        glow->set_enabled(false);
+
+    if (kind == CharacterLookup::kGirl || kind == CharacterLookup::kFox) {
+        if (GameManager* gm = Manager()) gm->SetCharacter(kind, character);
+        DebugTextFile::Append(std::string(kSpawnLogLine) + std::to_string(kind) + "\n");
+    }
+    if (!Alive(character)) return;
+
+    if (Alive(mover)) mover->set_CharacterTransform(character->transform());
+    if (Alive(focus)) focus->objectFocus = character->transform();
+    const Ref<LookAtController> lookAt = character->GetComponentInChildren<LookAtController>(true);
+    if (Alive(lookAt) && Alive(look)) lookAt->set_PathLink(look);
+    character->transform()->set_localScale(Vector3::one);
+
+    const Ref<BaseAI> ai = character->GetComponent<BaseAI>();
+    if (Alive(ai)) {
+        if (Alive(graph)) ai->SetWaypointNetwork(graph);
+        if (inWater)
+            if (const Ref<CompanionAI> companion = ai.As<CompanionAI>(); Alive(companion)) companion->SetRequestFlag(true);
+    }
+    if (inWater) MarkSpawnedInWater(character, surface);
+
+    if (kind == CharacterLookup::kFox) {
+        if (Alive(ai)) ai->set_IsActive(true);
+        ForEachInScene<InteractionZoneChild>(character, [&](const Ref<InteractionZoneChild>& zone) { zone->AttachTo(character); });
+        const Ref<Component> controller = ControllerOf(character);  // the scale animators follow it
+        ForEachInScene<ScaleAnimatorBase>(character, [&](const Ref<ScaleAnimatorBase>& animator) {
+            if (animator->followSpawnedCharacter) animator->set_Target(controller);
+        });
+        ForEachInScene<CharacterSpawnListener>(character,
+                                              [&](const Ref<CharacterSpawnListener>& l) { l->OnCharacterSpawned(kind); });
+    } else if (kind == CharacterLookup::kGirl) {
+        if (Alive(ai)) ai->set_IsActive(false);
+        if (const auto switcher = character->GetComponent<ChildComponentSwitcher>(); Alive(switcher) && Alive(source))
+            switcher->AdoptFrom(source->GetComponent<ChildComponentSwitcher>());
+        if (const auto slots = character->GetComponent<AttachmentSlots>(); Alive(slots) && Alive(source))
+            slots->CopyFrom(source->GetComponent<AttachmentSlots>());
+        if (const auto inventory = character->GetComponent<Inventory>(); Alive(inventory) && Alive(source))
+            inventory->CopyFrom(source->GetComponent<Inventory>());
+        ForEachInScene<CharacterSpawnListener>(character,
+                                              [&](const Ref<CharacterSpawnListener>& l) { l->OnCharacterSpawned(kind); });
+        if (const PlayerAvatarManager* avatars = PlayerAvatarManager::Get(); avatars != nullptr && Alive(character)) {
+            const Ref<Camera> camera = avatars->ActiveCamera();
+            if (Alive(camera))
+                if (const Ref<PairFramingCamera> framing = camera->GetComponent<PairFramingCamera>(); Alive(framing))
+                    framing->set_FramingEnabled(true);
+        }
+    }
+
+    if (EventManager* bus = Bus()) bus->Dispatch(kCharacterSpawned, self, EventManager::get_EmptyArgs());
+    if (!Alive(character)) return;
+    FaceAndLook(character, side);
+}
+
+}  // namespace game

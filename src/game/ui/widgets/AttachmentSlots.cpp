@@ -1,0 +1,35 @@
+#include "game/ui/widgets/AttachmentSlots.h"
+
+#include "engine/object/Reflection.h"
+#include "engine/object/ReflectionMath.h"
+
+namespace game {
+
+void AttachmentSlots::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("Slots", Slots);
+    r.Field("SlotRotations", SlotRotations);
+}
+
+Ref<Transform> AttachmentSlots::GetSlot(int index) const {
+    if (index < 0 || index >= get_Count()) return Ref<Transform>();
+    return Slots[static_cast<size_t>(index)];
+}
+
+Quaternion AttachmentSlots::GetSlotRotation(int index) const {
+    if (index < 0 || index >= static_cast<int>(SlotRotations.size())) return Quaternion::identity;
+    return SlotRotations[static_cast<size_t>(index)];
+}
+
+void AttachmentSlots::CopyFrom(const Ref<AttachmentSlots>& other) {
+    if (!other.IsSet() || !other) return;
+    SlotRotations = std::vector<Quaternion>(other->SlotRotations);
+}
+
+void SlotAttachment::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("SlotIndex", SlotIndex);
+    r.Field("RestoreParent", RestoreParent);
+}
+
+}  // namespace game

@@ -1,0 +1,71 @@
+#include "kits/glow/OutlineGlow.h"
+
+#include "engine/math/Mathf.h"
+#include "engine/object/Reflection.h"
+#include "engine/object/ReflectionMath.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SideView.h"
+
+namespace kits::glow {
+
+using namespace engine;
+
+void OutlineGlowRenderer::Reflect(Reflector& r) {
+    MonoBehaviour::Reflect(r);
+    r.Field("glowColor", glowColor);
+}
+
+void OutlineGlowEffect::Reflect(Reflector& r) {
+    ImageEffectBase::Reflect(r);
+    r.Field("glowAmount", glowAmount);
+}
+
+float GlowAmountOf(const Ref<Camera>& camera) {
+    if (!camera.IsSet() || !camera) return 0.0f;
+    const Ref<OutlineGlowEffect> effect = camera->GetComponent<OutlineGlowEffect>();
+    if (!effect.IsSet() || !effect || !effect->isActiveAndEnabled()) return 0.0f;
+    return Mathf::Clamp01(effect->glowAmount);
+}
+
+std::vector<GlowOutline> CollectOutlines(const Ref<Camera>& cameraRef) {
+    std::vector<GlowOutline> out;
+    const Ref<Camera> camera = cameraRef.IsSet() ? cameraRef : Camera::main();
+    const float amount = GlowAmountOf(camera);
+    if (amount <= 0.0f) return out;
+    const int mask = camera->cullingMask();
+    for (const Ref<OutlineGlowRenderer>& glow : Object::FindObjectsOfType<OutlineGlowRenderer>()) {
+        if (!glow || !glow->isActiveAndEnabled()) continue;
+        bool any = false;
+        Bounds box;
+        for (const Ref<Renderer>& r : glow->GetComponentsInChildren<Renderer>()) {
+            if (!r->enabled() || !(mask & (1 << r->gameObject()->layer()))) continue;
+            if (any) box.Encapsulate(r->bounds());
+            else box = r->bounds();
+            any = true;
+        }
+        if (!any) continue;
+        Color color = glow->glowColor;
+        color.a *= amount;
+        out.push_back({glow->gameObject(), box, color});
+    }
+    return out;
+}
+
+namespace {
+
+// Two boxes a little outside the renderers' bounds, the outer one fainter.
+const int kOutlineProvider = SideView::AddShapeProvider([](SideView::Canvas& canvas) {
+    for (const GlowOutline& outline : CollectOutlines()) {
+        for (int ring = 1; ring <= 2; ++ring) {
+            Bounds b = outline.bounds;
+            b.Expand(0.12f * float(ring));  // 0.06 more on each side per ring
+            Color c = outline.color;
+            c.a /= float(ring);
+            canvas.Box(b, c);
+        }
+    }
+});
+
+}  // namespace
+
+}  // namespace kits::glow

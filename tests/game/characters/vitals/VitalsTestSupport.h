@@ -1,0 +1,19 @@
+#pragma once
+// Character objects as the game manager accepts them: the girl needs her attachment slots and
+// her inventory (the character lookup checks them before the game manager stores her).
+#include <string>
+
+#include "engine/object/GameObject.h"
+#include "game/characters/vitals/Inventory.h"
+#include "game/ui/widgets/AttachmentSlots.h"
+
+namespace gametest {
+
+inline engine::Ref<engine::GameObject> MakeGirlObject(const std::string& name = "Girl") {
+    const engine::Ref<engine::GameObject> girl = engine::GameObject::Create(name);
+    girl->AddComponent<game::AttachmentSlots>();
+    girl->AddComponent<game::Inventory>();
+    return girl;
+}
+
+}  // namespace gametest
