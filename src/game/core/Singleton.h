@@ -25,6 +25,8 @@ template <class T>
 class Singleton : public MonoBehaviour {
 public:
     static bool get_HasInstance() { return instance().IsSet(); }
+    // The live instance, or null; never creates one.
+    static T* get_ExistingInstance() { return instance().get(); }
 
     // Creates an object named after T carrying a T when there is none. The component's awake
     // runs inside AddComponent, so one that stores itself is already the instance afterwards.

@@ -13,11 +13,7 @@ namespace InputHookDefaults {
 
 namespace {
 LocalPlayerManager* Players() { return GameRoot::get_HasInstance() ? LocalPlayerManager::get_Instance() : nullptr; }
-GameManager* Manager() {
-    if (!GameManager::get_HasInstance()) return nullptr;
-    const Ref<GameManager> gm = GameManager::get_Instance();
-    return gm ? gm.get() : nullptr;
-}
+GameManager* Manager() { return GameManager::get_ExistingInstance(); }
 }  // namespace
 
 bool HasLocalPlayers() {

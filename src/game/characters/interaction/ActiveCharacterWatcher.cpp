@@ -32,11 +32,7 @@ bool Alive(const Ref<T>& ref) {
     return ref.IsSet() && static_cast<bool>(ref);
 }
 
-GameManager* Manager() {
-    if (!GameManager::get_HasInstance()) return nullptr;
-    const Ref<GameManager> manager = GameManager::get_Instance();
-    return Alive(manager) ? manager.get() : nullptr;
-}
+GameManager* Manager() { return GameManager::get_ExistingInstance(); }
 
 // True at class start and again after each player, so every run starts with the sound on.
 bool& SwitchSound() {

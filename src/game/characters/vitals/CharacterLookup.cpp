@@ -23,11 +23,7 @@ bool Alive(const Ref<T>& ref) {
 }
 
 // The game manager while one exists; never makes one.
-GameManager* Manager() {
-    if (!GameManager::get_HasInstance()) return nullptr;
-    const Ref<GameManager> manager = GameManager::get_Instance();
-    return Alive(manager) ? manager.get() : nullptr;
-}
+GameManager* Manager() { return GameManager::get_ExistingInstance(); }
 
 bool Same(const Ref<GameObject>& a, const Ref<GameObject>& b) { return a.IsSet() && a.SameHandle(b); }
 

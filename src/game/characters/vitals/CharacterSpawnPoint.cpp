@@ -40,11 +40,7 @@ bool Alive(const Ref<T>& ref) {
     return ref.IsSet() && static_cast<bool>(ref);
 }
 
-GameManager* Manager() {
-    if (!GameManager::get_HasInstance()) return nullptr;
-    const Ref<GameManager> manager = GameManager::get_Instance();
-    return Alive(manager) ? manager.get() : nullptr;
-}
+GameManager* Manager() { return GameManager::get_ExistingInstance(); }
 
 EventManager* Bus() { return GameRoot::get_HasInstance() ? EventManager::Get() : nullptr; }
 

@@ -29,10 +29,7 @@ float RealFrameTime(float scaled) {
 }
 
 // The game manager singleton without creating it; null when there is none.
-GameManager* ExistingGameManager() {
-    if (!Singleton<GameManager>::get_HasInstance()) return nullptr;
-    return Singleton<GameManager>::get_Instance().get();
-}
+GameManager* ExistingGameManager() { return Singleton<GameManager>::get_ExistingInstance(); }
 
 }  // namespace
 

@@ -9,10 +9,15 @@
 
 namespace gametest {
 
-inline engine::Ref<engine::GameObject> MakeGirlObject(const std::string& name = "Girl") {
-    const engine::Ref<engine::GameObject> girl = engine::GameObject::Create(name);
+// Gives an object what the game manager asks of the girl.
+inline void AddGirlComponents(const engine::Ref<engine::GameObject>& girl) {
     girl->AddComponent<game::AttachmentSlots>();
     girl->AddComponent<game::Inventory>();
+}
+
+inline engine::Ref<engine::GameObject> MakeGirlObject(const std::string& name = "Girl") {
+    const engine::Ref<engine::GameObject> girl = engine::GameObject::Create(name);
+    AddGirlComponents(girl);
     return girl;
 }
 

@@ -256,8 +256,7 @@ TEST_F(CullerTest, ANewGirlObjectScansAgainAndWithoutOneNothingHappens) {
     EXPECT_TRUE(first->activeSelf()) << "no girl: nothing is culled";
 
     auto newGirl = Make("Girl again", Vector3::zero);
-    newGirl->AddComponent<AttachmentSlots>();
-    newGirl->AddComponent<Inventory>();
+    gametest::AddGirlComponents(newGirl);
     Manager().SetCharacter(GameManager::kGirl, newGirl);
     ASSERT_TRUE(culler->EnsureScanned());
     EXPECT_FALSE(first->activeSelf());
@@ -267,8 +266,7 @@ TEST_F(CullerTest, ANewGirlObjectScansAgainAndWithoutOneNothingHappens) {
     // The girl replaced (a respawn): the culled objects come back for the collection, then go off.
     Object::DestroyImmediate(newGirl);
     auto respawned = Make("Respawned", Vector3::zero);
-    respawned->AddComponent<AttachmentSlots>();
-    respawned->AddComponent<Inventory>();
+    gametest::AddGirlComponents(respawned);
     Manager().SetCharacter(GameManager::kGirl, respawned);
     ASSERT_TRUE(culler->EnsureScanned());
     EXPECT_TRUE(IsIn(culler->get_Objects(), first));

@@ -4,9 +4,8 @@
 #include "CharacterTestSupport.h"
 #include "engine/physics/Physics.h"
 #include "game/core/DebugTeleport.h"
-#include "game/characters/vitals/Inventory.h"
+#include "../../vitals/VitalsTestSupport.h"
 #include "game/core/GameManager.h"
-#include "game/ui/widgets/AttachmentSlots.h"
 
 using namespace chartest;
 
@@ -134,8 +133,7 @@ TEST_F(CharacterJumpTest, AFallStartsOnlyOverAGapDeeperThanTheGapDistance) {
 
 TEST_F(CharacterJumpTest, ADeveloperTeleportStopsAJumpAndTakesTheNewHeight) {
     Character c = Standing(0.0f);
-    c.go->AddComponent<AttachmentSlots>();
-    c.go->AddComponent<Inventory>();
+    gametest::AddGirlComponents(c.go);
     GameManager::get_Instance()->SetCharacter(GameManager::kGirl, c.go);
     ASSERT_EQ(GameManager::get_Instance()->GetCharacter(GameManager::kGirl), c.go);
     c.motor->set_GroundingEnabled(false);
