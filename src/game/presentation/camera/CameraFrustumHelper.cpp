@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/object/GameObject.h"
 #include "engine/object/Reflection.h"
 #include "engine/render/Gizmos.h"
 #include "engine/scene/Time.h"
