@@ -78,11 +78,11 @@ bool CheckCharacterComponents(int id, const Ref<GameObject>& character) {
     return CharacterLookup::CheckCharacterComponents(id, character);
 }
 bool ControllerAllowsSwitch(const Ref<GameObject>& active, int /*id*/) {
-    // In its first shared state, or with its motor overridden (the controllers' own switch
-    // queries are not there yet).
+    // In its first shared state, by its own switch query, or with its motor overridden.
     const Ref<CharacterAnimBase> controller =
         active.IsSet() && active ? active->GetComponent<CharacterAnimBase>() : Ref<CharacterAnimBase>();
-    return controller.IsSet() && controller && (controller->IsInStateH1() || controller->get_IsMotorOverridden());
+    return controller.IsSet() && controller &&
+           (controller->IsInStateH1() || controller->IsSwitchAllowed() || controller->get_IsMotorOverridden());
 }
 void RefreshAvatar() {
     if (PlayerAvatarManager* avatars = PlayerAvatarManager::Get()) avatars->RefreshIfMainSet();

@@ -1,6 +1,9 @@
 // CharacterAnimBase: the class-wide hashes, construction, start-up, the frame order, the bus
-// listener, the motor's messages and the small mode operations. The input, drive, jump and air
-// mechanisms are in CharacterAnimBaseMotion.cpp.
+// listener and the motor's messages. The input, drive, jump and air mechanisms are in
+// CharacterAnimBaseMotion.cpp; the events and the bus reactions in CharacterAnimBaseEvents.cpp;
+// actions, interaction support and modes in CharacterAnimBaseActions.cpp; the state tests and
+// the character rules in CharacterAnimBaseStateTests.cpp; the plain properties in
+// CharacterAnimBaseProperties.cpp.
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 
 #include <cmath>
@@ -14,9 +17,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Time.h"
-#include "game/ai/AIStateEventArgs.h"
+#include "game/ai/companion/CharacterRuleScheduler.h"
+#include "game/characters/interaction/InteractableSensor.h"
 #include "game/characters/vitals/CharacterLookup.h"
-#include "game/characters/vitals/PlayerInputProvider.h"
+#include "game/characters/vitals/Health.h"
 #include "game/core/DelayedCallScheduler.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
@@ -28,9 +32,6 @@
 namespace game {
 
 namespace {
-constexpr const char* kDiveParameter = "Dive";
-constexpr const char* kSinkParameter = "Sink";
-constexpr const char* kRequestParameter = "Request";
 constexpr const char* kPlaceholder = "(none)";
 constexpr int kControllerTraceKind = 3;
 }  // namespace
@@ -127,6 +128,8 @@ void CharacterAnimBase::Reflect(Reflector& r) {
     r.Field("StepSpeedSetting", StepSpeedSetting);
     r.Field("swimEnabled", swimEnabled);
     r.Field("windEnabled", windEnabled);
+    r.Field("traversalLoad", traversalLoad);
+    r.Field("aiTarget", aiTarget);
     r.Field("surfacingPoint", surfacingPoint);
     r.Method(CharacterMotor::kContactMessage, &CharacterAnimBase::OnMotorCollision);
     r.Method(CharacterMotor::kLedgeMessage, &CharacterAnimBase::OnMotorMessage);
@@ -144,8 +147,9 @@ void CharacterAnimBase::Awake() {
     BasicAnimation::Awake();
     velocityTracker = GetComponent<VelocityTracker>();
     motor = GetComponent<CharacterMotor>();
-    // The interaction sensor, the rule scheduler and the player health join these lookups
-    // when they exist.
+    interactionSensor = GetComponent<InteractableSensor>();
+    ruleScheduler = GetComponent<CharacterRuleScheduler>();
+    health = GetComponent<PlayerHealth>();
 }
 
 void CharacterAnimBase::Start() {
@@ -161,7 +165,8 @@ void CharacterAnimBase::Start() {
     HandsEngaged = InteractionAllowed = verticalInputIgnored = false;
     CharacterMode = 0;
     SetFlagBool(false);
-    hangLock = airControlDisabled = ledgeCatchBlocked = climbBlocked = false;
+    hangLock = airControlDisabled = ledgeCatchBlocked = climbBlocked = ClimbFinished = false;
+    CurrentLedge = nullptr;
     fallCheckEnabled = true;
     fallDirect = groundBelowFlag = IsBusy = externalBusy = pastApex = locomotionSuspended = false;
     ForwardMotorFlag(true);
@@ -187,6 +192,7 @@ void CharacterAnimBase::Start() {
     if (HasRules()) SetLayerWeight(1, 0.0f);
 
     slideDirectionLocked = inStayZone = false;
+    heldObject = nullptr;
     driveScale = 1.0f;
     button2Flag = button3Flag = true;
     inFlagZone = false;
@@ -199,6 +205,10 @@ void CharacterAnimBase::Start() {
     IsSwimming = false;
 
     AddCurveEvent(kStepCurveEvent);
+    if (HasRules()) {
+        AddCurveEvent(kRuleStartCurveEvent);
+        AddCurveEvent(kRuleEndCurveEvent);
+    }
     replacementVelocityScale = 1.0f;
     speedOverride = secondarySpeedOverride = -1.0f;
     speedCurveTrigger = false;
@@ -212,6 +222,9 @@ void CharacterAnimBase::Start() {
     });
     bus->AddGlobalListener(busListener_, EventManager::kGlobalListenerMode);
     listening_ = true;
+    // The health listener joins when the player health raises its hits with the damage type
+    // and the shared pool's ratio (the swimming dive reacts to them).
+    CurrentTraversal = nullptr;
     debugDrawConsole_ = std::make_unique<ConsoleVariable>(kDebugDrawVariable, 0);
 }
 
@@ -273,7 +286,7 @@ void CharacterAnimBase::UpdateAnimation() {
         SetBool(kSwimPoseParameter, false);
     if (swimLatchTimer_.HasElapsed(swimLatchDuration)) swimLatchTimer_.Stop();
     // 9, 10. Platforms in water and carried objects join here with their mechanisms.
-    // 11. No traversal segment is ever current yet: both bools read false.
+    // 11. The segments answer no band or facing queries yet: both bools read false.
     if (traversalEnabled) {
         SetBool(kTraversalBandParameter, false);
         SetBool(kTraversalFacingParameter, false);
@@ -323,9 +336,9 @@ void CharacterAnimBase::PushLocomotion() {
         SetBool(kActionParameter, false);
         actionTimer_.Stop();
     }
-    // 10. No drive zone exists yet, so the stand-start always holds the slide float.
+    // 10.
     if (standStartTimer_.IsRunning()) {
-        SetFloat(kSlideParameter, 0.0f);
+        if (!DriveZone) SetFloat(kSlideParameter, 0.0f);
         if (standStartTimer_.HasElapsed(standStartDuration)) StopStandStart();
     }
 }
@@ -347,29 +360,7 @@ void CharacterAnimBase::OnSpawnHoldEnded() {
     if (motor && !IsMotorOverridden) motor->set_GravityActive(motor->UseGravity);
 }
 
-// ---- events and messages -----------------------------------------------------------------
-
-void CharacterAnimBase::OnGameEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* /*args*/) {
-    switch (static_cast<int>(id)) {
-        case 34:
-            if (IsMotorOverridden) {
-                SetBool(kDiveParameter, true);
-                SetBool(kSinkParameter, true);
-            }
-            break;
-        case 46: OnEventSenderObject(sender); break;
-        // 59 and 60 (traversal segments) join with the traversal volumes.
-        default: break;
-    }
-}
-
-void CharacterAnimBase::SetAIStateFlag(bool value) {
-    aiStateFlag = value;
-    EventManager* bus = GameRoot::get_HasInstance() ? EventManager::Get() : nullptr;
-    if (bus == nullptr) return;
-    AIStateEventArgs args(value ? 1 : 0);
-    bus->Dispatch(GameEventId(kAIStateEvent), gameObject(), &args);
-}
+// ---- the motor's messages ----------------------------------------------------------------
 
 void CharacterAnimBase::OnMotorCollision(const MotorCollisionInfo& info) {
     const Ref<CharacterAnimBase> alive(this);
@@ -410,100 +401,10 @@ void CharacterAnimBase::TraceController(const std::string& text) const {
         tracer->Trace(kControllerTraceKind, gameObject(), text);
 }
 
-// ---- input sources, actions, modes -------------------------------------------------------
-
-void CharacterAnimBase::SetInputSource(int player) {
-    InputProvider = std::make_unique<PlayerInputProvider>(player, Ref<CharacterAnimBase>(this));
-    OnInputSourceChanged();
-}
-
-void CharacterAnimBase::ResetInteractionInput() {
-    InputX = MoveValue = 0.0f;
-    speedOverride = secondarySpeedOverride = -1.0f;
-    interactionAmount = 0.0f;
-    SetBool(kRequestParameter, false);
-    queuedJump = false;
-}
-
-void CharacterAnimBase::CancelInteraction() {
-    // With the interaction sensor, an active behaviour also gets a queued release here.
-    ClearOfferedActions();
-    speedOverride = secondarySpeedOverride = -1.0f;
-    interactionAmount = 0.0f;
-}
-
-void CharacterAnimBase::SetActionSlot(int index, bool value) {
-    if (index >= 0 && index < kOfferedActionCount) offeredActions[size_t(index)] = value;
-}
-
-bool CharacterAnimBase::IsActionSlotSet(int index) const {
-    return index >= 0 && index < kOfferedActionCount && offeredActions[size_t(index)];
-}
-
-bool CharacterAnimBase::IsTopOfferedAction(int index) const {
-    for (int i = 0; i <= index && i < kOfferedActionCount; ++i)
-        if (offeredActions[size_t(i)]) return i == index;
-    return false;
-}
-
-void CharacterAnimBase::SetActionBool(bool on) {
-    if (!on || IsMotorOverridden) return;
-    SetBool(kActionParameter, true);
-    actionTimer_.Start();
-}
-
-bool CharacterAnimBase::IsJumpRequested() {
-    if (inputLocked) return false;
-    IPlayableCharacter* source = InputProvider.get();
-    return source != nullptr && source->WasJumpPressed();
-}
-
-bool CharacterAnimBase::IsMovementBlocked() {
-    return inWindShelter || hangLock || hangBlocked || ledgeCatchBlocked || interactionLock || IsInBlockingState();
-}
-
-void CharacterAnimBase::SetFlagBool(bool value) {
-    hangFlag = value;
-    SetBool(kHangParameter, value);
-}
-
-void CharacterAnimBase::ForwardMotorFlag(bool value) {
-    GroundAlignEnabled = value;
-    if (!IsMotorOverridden) Motor().set_UprightSuppressed(value);
-}
-
-void CharacterAnimBase::SetApplyRootMotion(bool on) {
-    if (EnsureAnimator()) get_Animator()->set_applyRootMotion(on);
-    TraceController(std::string("root motion ") + (on ? "True" : "False"));
-}
-
-bool CharacterAnimBase::IsApplyingRootMotion() { return EnsureAnimator() && get_Animator()->applyRootMotion(); }
+// ---- accessors ---------------------------------------------------------------------------
 
 Vector3 CharacterAnimBase::GetMotorPosition() const {
     return motor ? motor->GetCapsuleMidpointWorld() : transform()->position();
-}
-
-// ---- state tests -------------------------------------------------------------------------
-
-bool CharacterAnimBase::IsInStateH2H3H12H13() const {
-    const int h = GetCurrentStateHash();
-    return h == StateHash(2) || h == StateHash(3) || h == StateHash(12) || h == StateHash(13);
-}
-
-bool CharacterAnimBase::IsInStateH4OrNext() {
-    return GetCurrentStateHash() == StateHash(4) || (IsInTransition(0) && NextStateInfo.nameHash == StateHash(4));
-}
-
-bool CharacterAnimBase::IsInStateH7OrH8() const {
-    const int h = GetCurrentStateHash();
-    return h == StateHash(7) || h == StateHash(8);
-}
-
-bool CharacterAnimBase::IsInBlockingState() const {
-    const int h = GetCurrentStateHash();
-    for (int i = 15; i <= 19; ++i)
-        if (h == StateHash(i)) return true;
-    return false;
 }
 
 // ---- tracker queries ---------------------------------------------------------------------

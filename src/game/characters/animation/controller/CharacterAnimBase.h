@@ -11,9 +11,14 @@
 // PushLocomotion; FixedUpdate is ApplyExternalOffset (the motor then steps in the same fixed
 // step); LateUpdate ticks the maps once more.
 //
-// Mechanisms whose collaborators are not built yet (wind, platforms, water volumes, rules,
-// movement tracing, ledges, the interaction sensor, health) keep their operations here, called
-// at their places in the frame, and do nothing until those collaborators exist.
+// It tells the rest of the game what the character does through eleven events (raised only
+// to subscribers) and the bus, keeps the requests and switches that the interaction system,
+// the input sources, the AI and level objects leave for its states, answers which animator
+// state the character is in, and plays the character rules its rule scheduler picks.
+//
+// Mechanisms whose collaborators are not built yet (wind, platforms, water volumes, movement
+// tracing, ledges, health) keep their operations here, called at their places in the frame,
+// and do nothing until those collaborators exist.
 #include <array>
 #include <memory>
 #include <string>
@@ -22,16 +27,23 @@
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Math.h"
 #include "game/characters/animation/BasicAnimation.h"
+#include "game/characters/animation/controller/CharacterEventArgs.h"
 #include "game/characters/motor/CharacterMotor.h"
 #include "game/characters/vitals/IPlayableCharacter.h"
 #include "game/core/Callbacks.h"
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
 #include "game/data/console/ConsoleVariable.h"
+#include "game/level/water/TraversalSegment.h"
+#include "game/triggers/LedgeTrigger.h"
+#include "game/triggers/TriggerBase.h"
 
 namespace game {
 
+class CharacterRuleScheduler;
 class CharacterTargetPointRegistry;
+class InteractableSensor;
+class PlayerHealth;
 class ScreenEdgeEventArgs;
 class VelocityTracker;
 
@@ -68,8 +80,25 @@ public:
     static constexpr const char* kSwimPoseParameter = "SwimPose";
     static constexpr const char* kTraversalBandParameter = "TraversalBand";
     static constexpr const char* kTraversalFacingParameter = "TraversalFacing";
+    static constexpr const char* kTraversalParameter = "Traversal";
+    static constexpr const char* kDiveParameter = "Dive";
+    static constexpr const char* kSinkParameter = "Sink";
+    static constexpr const char* kAIStateParameter = "AIState";
+    static constexpr const char* kRequestParameter = "Request";
+    // The action bool's alternative, used in the wind inside a stay zone.
+    static constexpr const char* kAltActionParameter = "AltAction";
+    // The capsule follows these floats (shares of the motor's start size) in ApplyCapsuleCurves.
+    static constexpr const char* kCapsuleRadiusParameter = "CapsuleRadius";
+    static constexpr const char* kCapsuleHeightParameter = "CapsuleHeight";
+    static constexpr const char* kCapsuleCenterYParameter = "CapsuleCenterY";
+    static constexpr const char* kCapsuleCenterZParameter = "CapsuleCenterZ";
+    // 0 none; n > 0 rule action n is playing.
+    static constexpr const char* kRuleActionParameter = "RuleAction";
     // The curve event every character registers (a float the walk cycles drive).
     static constexpr const char* kStepCurveEvent = "Footstep";
+    // The two curve events of a character with rules (the rule actions' clips drive them).
+    static constexpr const char* kRuleStartCurveEvent = "RuleStart";
+    static constexpr const char* kRuleEndCurveEvent = "RuleEnd";
     // Console variables made at start.
     static constexpr const char* kTraceLinesVariable = "char_trace_lines";
     static constexpr const char* kTraceSamplesVariable = "char_trace_samples";
@@ -79,7 +108,14 @@ public:
     static constexpr float kInputDeadZone = 0.1f;
     static constexpr float kNoHeight = -1000.0f;
     static constexpr int kOfferedActionCount = 8;
+    // The offered-action slots the system uses: the carry action, the interaction sensor's,
+    // and the girl's and the fox's own.
+    static constexpr int kCarryAction = 0;
+    static constexpr int kInteractionAction = 4;
+    static constexpr int kOwnAction = 7;
     static constexpr int kAIStateEvent = 40;
+    static constexpr int kEnduranceLowEvent = 34;
+    static constexpr int kSenderObjectEvent = 46;
 
     CharacterAnimBase();
     ~CharacterAnimBase() override;
@@ -111,14 +147,19 @@ public:
     virtual void OnControlReleased(int /*reason*/) {}
     // The global listener of the event bus.
     virtual void OnGameEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args);
-    // Event 46's sender; ledges and platforms are released here once they exist.
-    virtual void OnEventSenderObject(Ref<GameObject> /*sender*/) {}
+    // Bus event 46's sender, a level object that releases what it carries.
+    virtual void OnEventSenderObject(Ref<GameObject> sender);
     // Right after the input read: the screen-edge limits.
     virtual void OnInputRead();
     virtual bool UpdateEdgeModes();
     virtual bool IsNotPushingIntoEdge();
+    // The shared turn state's enter and exit: a half turn about the pivot (busy meanwhile).
+    virtual void BeginTurnAround();
+    virtual void ResetActionState();
     virtual bool IsMovementBlocked();
     virtual bool IsMovingFasterThan(bool /*slow*/) { return false; }
+    // The vertical input is beyond 0.5 up (or down) and not ignored.
+    virtual bool IsVerticalInputHeld(bool up);
     virtual bool WantsJump() { return IsJumpRequested(); }
     virtual float GetMovementReportValue() { return 0.0f; }
     virtual void OnVerticalSpeedSet(float /*speed*/) {}
@@ -129,15 +170,31 @@ public:
     virtual Vector3 GetProbeOrigin() { return GetTransformPosition(); }
     virtual void OnMotorCollision(const MotorCollisionInfo& info);
     virtual float GetStepSpeed() { return StepSpeedSetting; }
-    // The character's rule scheduler holds rules (none until the scheduler exists).
-    virtual bool HasRules() { return false; }
+    virtual bool IsInClimbReadyState() { return false; }
+    virtual Vector3 GetReachPoint() { return GetMotorFrontPoint(); }
+    // A ledge grab begins.
+    virtual void OnLedgeGrab() {}
+    // The character's rule scheduler holds at least one rule.
+    virtual bool HasRules();
     virtual bool IsAlignActive() { return false; }
     virtual bool IsActionActive() { return false; }
+    // A wind stagger begins during an alignment or an action.
+    virtual void OnStaggerDuringAction() {}
     virtual bool IsUnderwater() { return false; }
     virtual void SetSwimMode(bool /*on*/) {}
     virtual bool IsInBaseLocomotionState() { return IsInStateH0(); }
     virtual bool BlocksFall() { return IsInStateH2H3H12H13(); }
     virtual bool IsInExtraAirState() { return IsInStateH14(); }
+    virtual bool CanSpawnReplacementBody() { return IsInStateH23(); }
+    // Bus events 59 and 60 from the character's own object: it steps onto or off a traversal
+    // segment (only with traversalEnabled).
+    virtual void EnterTraversal(const Ref<TraversalSegment>& segment);
+    virtual void ExitTraversal(const Ref<TraversalSegment>& segment);
+    // With the game manager's switch restriction on, the character lets the player switch
+    // away from it (besides its first shared state and an overridden motor).
+    virtual bool IsSwitchAllowed() { return false; }
+    // The motor's forward probe centre, or the transform's position without a motor.
+    virtual Vector3 GetFrontProbePoint();
     virtual Vector3 GetTransformPosition() { return transform()->position(); }
     // What the spawn hold schedules: gravity comes back unless a state has taken the motor.
     virtual void OnSpawnHoldEnded();
@@ -207,32 +264,93 @@ public:
     void SampleTracker();
     bool IsNearlyStill() const { return GetTrackedVelocity().sqrMagnitude() < 0.1f; }
 
-    // ---- actions, modes, events ----
+    // ---- offered actions and interaction ----
     void SetActionSlot(int index, bool value);
     bool IsActionSlotSet(int index) const;
+    // The slot is set and no slot below it is.
     bool IsTopOfferedAction(int index) const;
     void ClearOfferedActions() { offeredActions.fill(false); }
+    // Ends the interaction as if its control were released (a release is queued only while a
+    // behaviour runs), clears the offers, the sensor's candidate and the speed requests.
     void CancelInteraction();
+
+    // ---- actions, half turn, capsule, modes ----
+    void SetAction(bool on);
+    void SetRotatePivot(const Vector3& pivot);
+    // One frame's share of a half turn: 180 degrees over the state's length x fraction.
+    void RotateStep(bool useDirection, bool direction, bool throughMotor, float fraction);
+    float GetTurnProgress() const { return rotatedDegrees / 180.0f; }
+    // The capsule follows the capsule floats (shares of the motor's start size).
+    void ApplyCapsuleCurves(bool radius, bool height, bool centreY, bool centreZ);
+    void RestoreCapsule();
     void SetFlagBool(bool value);
     void ForwardMotorFlag(bool value);
     void SetApplyRootMotion(bool on);
     bool IsApplyingRootMotion();
+    bool IsButton2Usable() const;
+    bool IsAlignOrActionActive() { return IsAlignActive() || IsActionActive(); }
+
+    // ---- input queries of the ledge states ----
+    bool WantsClimbUp() const;
+    bool WantsDrop() const;
+
+    // ---- events and the bus ----
+    // Holding changes; false also forgets the held object (before the event is raised).
+    void SetHoldingObject(bool holding);
+    Ref<GameObject> get_HeldObject() const { return heldObject; }
+    void set_HeldObject(const Ref<GameObject>& object) { heldObject = object; }
+    bool get_IsHoldingObject() const { return isHoldingObject; }
+    // Leaves the current platform: the motor takes back its start parent.
+    void DetachFromPlatform();
     // Bus event 40 with the character as sender and AIStateEventArgs(value).
     void SetAIStateFlag(bool value);
+    // Asked by the AI: a swimming character raises its AI-state flag once.
+    void RaiseAIStateFlag();
     void StartPulse() { pulseTimer_.Start(); }
     bool IsPulseRunning() const { return pulseTimer_.IsRunning(); }
 
     // ---- state tests (layer 0's cached records) ----
-    bool IsInStateH0() const { return GetCurrentStateHash() == StateHash(0); }
-    bool IsInStateH1() const { return GetCurrentStateHash() == StateHash(1); }
+    bool IsInStateH0() const { return IsCurrent(0); }
+    bool IsInStateH1() const { return IsCurrent(1); }
+    // In a transition between #0 and #1, either way.
+    bool IsInTransitionH0H1();
+    bool IsInLocomotionState() { return IsInBaseLocomotionState() || IsInStateH1() || IsInTransitionH0H1(); }
     bool IsInStateH2H3H12H13() const;
     bool IsInStateH4OrNext();
+    bool IsInStateH5() const { return IsCurrent(5); }
+    bool IsInStateH6() const { return IsCurrent(6); }
     bool IsInStateH7OrH8() const;
-    bool IsInStateH14() const { return GetCurrentStateHash() == StateHash(14); }
-    bool IsInStateH22() const { return GetCurrentStateHash() == StateHash(22); }
+    bool IsInStateH8() const { return IsCurrent(8); }
+    // The next record is compared as it is, without asking for a transition.
+    bool IsInStateH9OrNext() const { return IsCurrent(9) || NextStateInfo.nameHash == StateHash(9); }
+    bool IsInStateH10() const { return IsCurrent(10); }
+    bool IsInStateH11() const { return IsCurrent(11); }
+    bool IsInStateH12OrH13() const { return IsCurrent(12) || IsCurrent(13); }
+    bool IsInStateH14() const { return IsCurrent(14); }
+    bool IsInStateH15() const { return IsCurrent(15); }
+    bool IsInStateH16() const { return IsCurrent(16); }
+    bool IsInStateH17() const { return IsCurrent(17); }
+    bool IsInStateH18() const { return IsCurrent(18); }
+    bool IsInStateH19() const { return IsCurrent(19); }
+    bool IsInStateH22() const { return IsCurrent(22); }
+    bool IsInStateH23() const { return IsCurrent(23); }
+    // #15 to #19: the ledge states.
     bool IsInBlockingState() const;
+    bool IsInAirborneState() { return IsInStateH4OrNext() || BlocksFall() || IsInExtraAirState(); }
     // Ground alignment turns the body back upright; not built yet.
     bool IsRealigning() const { return false; }
+
+    // ---- character rules and the rule layer ----
+    // Blends the rule layer in (or out); switching it off ends a playing rule action,
+    // announcing that (with notify) to the interruption event's subscribers.
+    void SetRuleLayerActive(bool on, bool notify);
+    void ScheduleNextRule();
+    void StopRuleTimer();
+    // The scheduler's pick; a pick of none schedules the next rule time.
+    int PickRule();
+    // Once the rule time is due: plays a pick (when rules are allowed) and stops the timer.
+    bool UpdateRules();
+    bool IsPlayingRuleAction() { return GetInteger(kRuleActionParameter) > 0; }
 
     // ---- accessors ----
     Ref<CharacterMotor> get_Motor() const { return motor; }
@@ -246,16 +364,56 @@ public:
     bool get_IsMotorOverridden() const { return IsMotorOverridden; }
     void set_IsMotorOverridden(bool v) { IsMotorOverridden = v; }
     bool get_IsBusy() const { return IsBusy; }
+    Ref<AutoparentCharacter> get_CurrentPlatform() const { return CurrentPlatform; }
+    Ref<TraversalSegment> get_CurrentTraversal() const { return CurrentTraversal; }
+    bool HasCurrentTraversal() const { return static_cast<bool>(CurrentTraversal); }
+    Ref<LedgeTrigger> get_CurrentLedge() const { return CurrentLedge; }
+    // The half turn's switches.
+    void set_FlagK(bool v) { rotateAroundPivot = v; }
+    void ClearCounter() { rotatedDegrees = 0.0f; }
+    void set_RotateAxis(const Vector3& axis) { rotateAxis = axis; }
+    void set_UseCurrentStateLength(bool v) { useCurrentStateLength = v; }
     bool get_justSpawned() const { return justSpawned; }
     void set_justSpawned(bool v) { justSpawned = v; }
     int get_CharacterMode() const { return CharacterMode; }
     bool IsCharacterModeOne() const { return CharacterMode == 1; }
     bool get_InteractionAllowed() const { return InteractionAllowed; }
     bool get_HandsEngaged() const { return HandsEngaged; }
+    bool get_AiActionBlocked() const { return AiActionBlocked; }
+    bool get_ClimbFinished() const { return ClimbFinished; }
+    bool get_SpiritOwnerState() const { return SpiritOwnerState; }
+    void set_SpiritOwnerState(bool v) { SpiritOwnerState = v; }
+    bool get_RuleGateFlag() const { return RuleGateFlag; }
+    void set_RuleGateFlag(bool v) { RuleGateFlag = v; }
+    void set_interactionLock(bool v) { interactionLock = v; }
+    // The injected buttons; the input sources read (and clear) them through these references.
     bool& get_queuedJump() { return queuedJump; }
     bool& get_queuedInteractPress() { return queuedInteractPress; }
     bool& get_queuedInteractRelease() { return queuedInteractRelease; }
     void set_queuedInteractPress(bool v) { queuedInteractPress = v; }
+    bool get_queuedJumpRelease() const { return queuedJumpRelease; }
+    void set_queuedJumpRelease(bool v) { queuedJumpRelease = v; }
+    // Setting a zone stops the stand-start; while one is set the stand-start does not begin.
+    void SetDriveZone(const Ref<TriggerBase>& zone);
+    Ref<TriggerBase> get_DriveZone() const { return DriveZone; }
+    Ref<TriggerBase> get_LinkedZone() const { return LinkedZone; }
+    void set_LinkedZone(const Ref<TriggerBase>& zone) { LinkedZone = zone; }
+    // The AI target transform's position, zero without one.
+    Vector3 get_AiTargetPosition() const;
+    float get_StepSpeedSetting() const { return StepSpeedSetting; }
+    // The motor's forward probe centre (zero without a motor).
+    Vector3 GetMotorFrontPoint() const;
+    // An attraction point that held the character went inactive.
+    void OnAttractorReleased() {}
+    bool get_hangTurnActive() const { return hangTurnActive; }
+    void set_hangTurnActive(bool v) { hangTurnActive = v; }
+    bool get_launchStateActive() const { return launchStateActive; }
+    bool get_hangFacingFromInput() const { return hangFacingFromInput; }
+    void set_hangFacingFromInput(bool v) { hangFacingFromInput = v; }
+    bool get_hangSlideJumped() const { return hangSlideJumped; }
+    bool get_actionHoldLatch() const { return actionHoldLatch; }
+    bool get_diveRequested() const { return diveRequested; }
+    void set_diveRequested(bool v) { diveRequested = v; }
     float get_ScaledContactPush() const { return ScaledContactPush; }
     void SetContactPushFactor(float x) { ScaledContactPush = contactPushScale * (1.0f + x); }
     float get_CapsuleHeight() const { return CapsuleHeight; }
@@ -326,6 +484,10 @@ public:
     float StepSpeedSetting = 1.0f;
     bool swimEnabled = false;
     bool windEnabled = false;
+    // Load the character puts on a traversal segment.
+    float traversalLoad = 1.0f;
+    // The transform whose position the AIs steer toward.
+    Ref<Transform> aiTarget;
 
     // ---- run-time state (public: the states, the subclasses and other components use it) ----
     // Speed requests: -1 none.
@@ -412,7 +574,31 @@ public:
     bool ledgesEnabled = false;
     bool AiActionBlocked = false;
     bool IsSwimming = false;
+    bool ClimbFinished = false;
+    bool SpiritOwnerState = false;
+    bool RuleGateFlag = false;
+    // Flags of the shared states (they set and read them).
+    bool hangTurnActive = false;
+    bool launchStateActive = false;
+    bool hangFacingFromInput = false;
+    bool hangSlideJumped = false;
+    bool actionHoldLatch = false;
+    bool diveRequested = false;
     int CharacterMode = 0;
+    Ref<GameObject> stayObject;
+    Ref<TriggerBase> DriveZone;
+    Ref<TriggerBase> LinkedZone;
+    Ref<LedgeTrigger> CurrentLedge;
+    Ref<AutoparentCharacter> CurrentPlatform;
+    Ref<TraversalSegment> CurrentTraversal;
+    // Half turn.
+    Vector3 rotatePivot;
+    Ref<Transform> pivotParent;
+    Vector3 pivotParentStart;
+    Vector3 rotateAxis;
+    float rotatedDegrees = 0.0f;
+    bool rotateAroundPivot = false;
+    bool useCurrentStateLength = false;
     // Actions and interaction.
     std::array<bool, kOfferedActionCount> offeredActions{};
     bool queuedJump = false;
@@ -420,6 +606,8 @@ public:
     bool queuedInteractRelease = false;
     bool queuedJumpRelease = false;
     float interactionAmount = 0.0f;
+    bool isHoldingObject = false;
+    Ref<GameObject> heldObject;
     bool aiStateFlag = false;
     // Water.
     float waterSurfaceHeight = 0.0f;
@@ -429,11 +617,35 @@ public:
     float ScaledContactPush = 1.0f;
     float CapsuleHeight = 0.0f;
 
+    // ---- the eleven character events (RaiseCharacterEvent: nothing is made without a subscriber) ----
+    // The girl's and the fox's own offered action was taken (true) or its control released.
+    CharacterAnimHandler01 OfferedActionChanged;
+    // The hanging and climbing states (kind 0).
+    CharacterAnimHandler02 LedgeEvent;
+    CharacterAnimHandler03 ReplacementBodySpawned;
+    // SetHoldingObject: (no target, a held object is set, holding).
+    CharacterAnimHandler04 HoldingChanged;
+    // SetAction: (no target, on).
+    CharacterAnimHandler05 ActionChanged;
+    CharacterAnimHandler06 WaterChanged;
+    // Attaching to a platform and DetachFromPlatform: (the character's transform, attached).
+    CharacterAnimHandler07 PlatformChanged;
+    // The wind-brace states of a player-controlled girl or fox.
+    CharacterAnimHandler08 WindBraceChanged;
+    // The rule layer switched off while a rule action played.
+    CharacterAnimHandler09 ActionLayerInterrupted;
+    CharacterAnimHandler10 WindStaggerChanged;
+    // The climb state begins on a current ledge (kind 4).
+    CharacterAnimHandler11 LedgeClimbStarted;
+
 protected:
     // Collaborators looked up on awake.
     Ref<VelocityTracker> velocityTracker;
     Ref<CharacterMotor> motor;
     Ref<Component> auxiliaryComponent;
+    Ref<InteractableSensor> interactionSensor;
+    Ref<CharacterRuleScheduler> ruleScheduler;
+    Ref<PlayerHealth> health;
     CharacterTargetPointRegistry* characterTargetRegistry = nullptr;
 
     // The motor, or the start-up fault of a character that has none.
@@ -442,6 +654,9 @@ protected:
     void TakeScreenEdgeEvent(GameEventId id, GameEventArgs* args);
 
 private:
+    bool IsCurrent(int hashIndex) const { return GetCurrentStateHash() == StateHash(hashIndex); }
+    // The segment that the arguments of bus events 59 and 60 carry.
+    static Ref<TraversalSegment> SegmentOf(GameEventArgs* args);
     void ApplyInputRamp();
     void ApplyEdgeArgs(bool horizontal, bool vertical, const Vector2& push);
     void TraceController(const std::string& text) const;

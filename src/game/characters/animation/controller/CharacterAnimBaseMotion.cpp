@@ -246,8 +246,7 @@ void CharacterAnimBase::UpdateSlideDrive() {
 void CharacterAnimBase::BeginSlideDrive() {
     if (!resetSlideFloats) return;
     driveMode = 0;
-    // No drive zone exists yet: the stand-start only waits for a slide zone's value.
-    if (!slideRampDone && slideZoneValue != 0.0f && MoveMagnitude < 0.1f) {
+    if (!slideRampDone && !DriveZone && slideZoneValue != 0.0f && MoveMagnitude < 0.1f) {
         standStartTimer_.Start();
         SetFloat(kSlideParameter, -standStartDrive);
     }

@@ -38,7 +38,12 @@ inline const char* kTestController = R"({
     {"name": "Turn", "type": "Bool"}, {"name": "EdgePush", "type": "Bool"}, {"name": "Action", "type": "Bool"},
     {"name": "Request", "type": "Bool"}, {"name": "Hang", "type": "Bool"}, {"name": "Pulse", "type": "Bool"},
     {"name": "Jump", "type": "Bool"}, {"name": "Release", "type": "Bool"}, {"name": "Fall", "type": "Bool"},
-    {"name": "Land", "type": "Bool"}, {"name": "LandFromSlide", "type": "Bool"}
+    {"name": "Land", "type": "Bool"}, {"name": "LandFromSlide", "type": "Bool"},
+    {"name": "Dive", "type": "Bool"}, {"name": "Sink", "type": "Bool"}, {"name": "AIState", "type": "Bool"},
+    {"name": "AltAction", "type": "Bool"}, {"name": "Traversal", "type": "Bool"},
+    {"name": "CapsuleRadius", "type": "Float"}, {"name": "CapsuleHeight", "type": "Float"},
+    {"name": "CapsuleCenterY", "type": "Float"}, {"name": "CapsuleCenterZ", "type": "Float"},
+    {"name": "RuleAction", "type": "Int"}, {"name": "RuleStart", "type": "Float"}, {"name": "RuleEnd", "type": "Float"}
   ],
   "layers": [
     {"name": "Base Layer", "defaultState": "Locomotion", "states": [
@@ -118,6 +123,10 @@ public:
     Reaction react;
     int gameEvents = 0;
     float spawnHoldEndedAt = -1.0f;
+    // The answer of the switch query.
+    bool allowSwitch = false;
+    // "enter" / "exit" per traversal call that reached the controller.
+    std::vector<std::string> traversalCalls;
 
     ScriptedSource& Input() {
         if (!InputProvider || !dynamic_cast<ScriptedSource*>(InputProvider.get()))
@@ -125,6 +134,18 @@ public:
         return static_cast<ScriptedSource&>(*InputProvider);
     }
     float SmoothVelocity() const { return MoveSmoothVelocity; }
+    // Layer 0's cached next-state record, as a finished transition leaves it until the next Update.
+    void SetNextRecord(int hash) { NextStateInfo.nameHash = hash; }
+
+    bool IsSwitchAllowed() override { return allowSwitch; }
+    void EnterTraversal(const Ref<TraversalSegment>& segment) override {
+        traversalCalls.push_back("enter");
+        CharacterAnimBase::EnterTraversal(segment);
+    }
+    void ExitTraversal(const Ref<TraversalSegment>& segment) override {
+        traversalCalls.push_back("exit");
+        CharacterAnimBase::ExitTraversal(segment);
+    }
 
     void BuildStates() override {
         if (!standIns) return;
