@@ -9,6 +9,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/characters/fox/FoxAnimController.h"
 #include "game/characters/girl/GirlAnimController.h"
+#include "game/characters/vitals/CharacterLookup.h"
 #include "game/core/GameManager.h"
 
 using namespace engine;
@@ -28,12 +29,13 @@ protected:
     void SetUp() override {
         DemoLevelTest::SetUp();
         ASSERT_TRUE(SceneManager::LoadLevelNow(0));
-        girl = GameObject::Find("Girl")->GetComponent<game::GirlAnimController>();
-        fox = GameObject::Find("Fox")->GetComponent<game::FoxAnimController>();
-        ASSERT_TRUE(girl && fox);
         // A pad joins as player 1's controller with a button that does nothing in play.
         input->SetJoystickNames({"Pad"});
         Step(30);
+        // Both came from their spawn points at the level start.
+        girl = game::CharacterLookup::GetCharacterComponent<game::GirlAnimController>(game::GameManager::kGirl);
+        fox = game::CharacterLookup::GetCharacterComponent<game::FoxAnimController>(game::GameManager::kFox);
+        ASSERT_TRUE(girl && fox);
         input->PressJoystickButton(1, kJoinButton);
         Step();
         input->ReleaseJoystickButton(1, kJoinButton);

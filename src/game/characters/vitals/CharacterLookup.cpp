@@ -198,8 +198,12 @@ void CharacterLookup::TakeCharacter(int id, int playerNumber) {
 
 void CharacterLookup::RegisterPlacedCharacter(int id, const Ref<GameObject>& character) {
     GameManager* manager = Manager();
-    if (manager == nullptr || !Alive(character) || HasCharacter(id)) return;
-    manager->SetCharacter(id, character);
+    if (manager == nullptr || !Alive(character)) return;
+    // A spawned character is in its slot already and only waits for the hand-over; another
+    // live one in the slot keeps it.
+    const Ref<GameObject> held = GetCharacterObject(id);
+    if (Alive(held) && !held.SameHandle(character)) return;
+    if (!Alive(held)) manager->SetCharacter(id, character);
     if (BothCharactersPresent()) {
         if (GameManager* gm = Manager()) gm->ApplyActiveCharacter();
     } else if (GameManager* gm = Manager()) {

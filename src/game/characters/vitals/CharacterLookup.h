@@ -73,8 +73,9 @@ public:
     static void ReleaseCharacter(int id);
     // The player of that number takes the character (for the fox: shared control ends).
     static void TakeCharacter(int id, int playerNumber);
-    // A character placed in the scene (not spawned) takes its empty slot in the game manager;
-    // the player then gets the active one.
+    // A character starting in the scene: one placed there (not spawned) takes its empty slot in
+    // the game manager, a spawned one is in its slot already; the player then gets the active
+    // one. A second character of the same kind is left alone.
     static void RegisterPlacedCharacter(int id, const Ref<GameObject>& character);
 
     void OnInitialise() override;
