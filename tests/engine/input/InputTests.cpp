@@ -280,6 +280,58 @@ TEST_F(InputTest, MultiTouchOffReportsOnlyTheFirst) {
     EXPECT_FALSE(Input::multiTouchEnabled());
 }
 
+TEST_F(InputTest, MouseStandsInForAFingerOnlyWhenAskedAndWithoutRealFingers) {
+    script->MoveMouse({40, 30});
+    script->Press(KeyCode::Mouse0);
+    Step();
+    EXPECT_EQ(Input::touchCount(), 0);  // off by default
+
+    script->Release(KeyCode::Mouse0);
+    Step();
+    Input::set_touchesFromMouse(true);
+    script->Press(KeyCode::Mouse0);
+    Step();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(40, 30));
+    script->MoveMouse({60, 30});
+    Step();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(20, 0));
+    script->Release(KeyCode::Mouse0);
+    Step();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    Step();
+    EXPECT_EQ(Input::touchCount(), 0);
+
+    // A click between two samples is a touch that begins and then ends.
+    script->Tap(KeyCode::Mouse0);
+    Step();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    Step();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+
+    // The device's own fingers win over the mouse.
+    script->Press(KeyCode::Mouse0);
+    script->BeginTouch(3, {5, 5});
+    Step();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 3);
+}
+
+TEST(InputTouchesFromMouse, ResetWithThePlayer) {
+    {
+        Player player;
+        Input::set_touchesFromMouse(true);
+    }
+    EXPECT_FALSE(Input::touchesFromMouse());
+}
+
 TEST_F(InputTest, SensorsPassThrough) {
     script->SetAcceleration({0, -1, 0});
     script->SetDeviceOrientation(DeviceOrientation::LandscapeLeft);
