@@ -72,6 +72,24 @@ TEST_F(TouchStickTest, AGesturePlacesTheBaseUnderTheFingerAndTheStickFollowsIt) 
     EXPECT_FALSE(BaseShown());
 }
 
+TEST_F(TouchStickTest, ASecondFingerOnAButtonLeavesTheStickToTheFirst) {
+    Touch(0, {300, 300});
+    Move(0, {360, 300});
+    const float x = Shared().GetValue(10);
+    EXPECT_GT(x, 0.0f);
+    Touch(1, ScreenOf("Jump"));
+    EXPECT_TRUE(Shared().IsPressed(1));
+    EXPECT_FLOAT_EQ(Shared().GetValue(10), x);
+    Move(0, {300, 360});  // the stick follows its own finger
+    EXPECT_NEAR(Shared().GetValue(10), 0.0f, 1e-5);
+    EXPECT_NEAR(Shared().GetValue(11), Stick()->responseCurves[1].Evaluate(0.6f), 1e-5);
+    Lift(1);
+    EXPECT_FALSE(Shared().IsPressed(1));
+    EXPECT_TRUE(Shared().IsPressed(11)) << "the stick is still held";
+    Lift(0);
+    EXPECT_FALSE(Shared().IsPressed(11));
+}
+
 TEST_F(TouchStickTest, ATouchDuringTheHideDelayKeepsTheBaseUnlessTheFingerIsOutOfReach) {
     Touch(0, {300, 300});
     Lift(0);
