@@ -3,7 +3,7 @@
 // the zone's id and its options. Entering it makes its zone the zone manager's current one;
 // leaving it clears the current zone without an event. So far it holds what the touch controls
 // and the zone manager read; the avatar hand-over, the switch lock, the vitals, the time of day,
-// the wind and the culling group come with the zone volumes' own issue.
+// the wind and the culling group are not here yet.
 #include "engine/object/Component.h"
 #include "engine/physics/Collider.h"
 #include "game/core/Prelude.h"
