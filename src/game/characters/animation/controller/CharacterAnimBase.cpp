@@ -212,11 +212,13 @@ void CharacterAnimBase::Start() {
     });
     bus->AddGlobalListener(busListener_, EventManager::kGlobalListenerMode);
     listening_ = true;
+    ConnectHealth();
     debugDrawConsole_ = std::make_unique<ConsoleVariable>(kDebugDrawVariable, 0);
 }
 
 void CharacterAnimBase::OnDestroy() {
     BasicAnimation::OnDestroy();
+    DisconnectHealth();
     if (!listening_) return;
     listening_ = false;
     // Only an existing bus: a root torn down first took its listeners with it.

@@ -32,6 +32,8 @@
 namespace game {
 
 class CharacterTargetPointRegistry;
+class PlayerHealth;
+class PlayerHealthEventArgs;
 class ScreenEdgeEventArgs;
 class VelocityTracker;
 
@@ -222,6 +224,14 @@ public:
     void StartPulse() { pulseTimer_.Start(); }
     bool IsPulseRunning() const { return pulseTimer_.IsRunning(); }
 
+    // ---- health and the replacement body (CharacterAnimBaseVitals.cpp) ----
+    // The physics body left in the character's place; none until replacement bodies exist.
+    Ref<GameObject> SpawnReplacementBody(float force, const Vector3& direction);
+    Ref<GameObject> SpawnReplacementBodyAtRest() { return SpawnReplacementBody(0.0f, Vector3::zero); }
+    // The character's PlayerHealth reports a hit (subscribed from start to destruction).
+    void OnHealthChanged(PlayerHealth* sender, PlayerHealthEventArgs* args);
+    Ref<PlayerHealth> get_Health() const { return health; }
+
     // ---- state tests (layer 0's cached records) ----
     bool IsInStateH0() const { return GetCurrentStateHash() == StateHash(0); }
     bool IsInStateH1() const { return GetCurrentStateHash() == StateHash(1); }
@@ -404,6 +414,8 @@ public:
     bool groundBelowFlag = false;
     bool slideEntryFlag = false;
     bool climbBlocked = false;
+    bool isOnLedge = false;
+    bool FastHangFollow = false;
     bool hangLock = false;
     bool hangBlocked = false;
     bool ledgeCatchBlocked = false;
@@ -434,6 +446,7 @@ protected:
     Ref<VelocityTracker> velocityTracker;
     Ref<CharacterMotor> motor;
     Ref<Component> auxiliaryComponent;
+    Ref<PlayerHealth> health;
     CharacterTargetPointRegistry* characterTargetRegistry = nullptr;
 
     // The motor, or the start-up fault of a character that has none.
@@ -442,6 +455,8 @@ protected:
     void TakeScreenEdgeEvent(GameEventId id, GameEventArgs* args);
 
 private:
+    void ConnectHealth();
+    void DisconnectHealth();
     void ApplyInputRamp();
     void ApplyEdgeArgs(bool horizontal, bool vertical, const Vector2& push);
     void TraceController(const std::string& text) const;
