@@ -26,8 +26,8 @@ struct ParticleCollisionEvent {
 // What a particle moving along one step's segment hit: the object (unset: nothing) and where.
 struct ParticleCollisionHit {
     ParticleCollisionHit() = default;
-    // An object alone, hit at the segment's end.
-    ParticleCollisionHit(const Ref<GameObject>& hitObject) : object(hitObject) {}  // NOLINT: implicit
+    // An object alone, hit at the segment's end (implicit, so that a query may answer just it).
+    ParticleCollisionHit(const Ref<GameObject>& hitObject) : object(hitObject) {}
     Ref<GameObject> object;
     Ref<Component> collider;
     Vector3 point;

@@ -98,6 +98,24 @@ TEST_F(SaveGameManagerTest, ACharacterWithoutASpawnPointStaysWhereItIs) {
     EXPECT_EQ(fox.go->transform()->position(), Vector3(4, 1, 0));
 }
 
+TEST_F(SaveGameManagerTest, AFaultPuttingOneCharacterBackLeavesTheRestOfTheRestart) {
+    girl = MakeCharacter(GameManager::kGirl);
+    // A fox without a motor: settling it at its spawn point faults.
+    const Ref<GameObject> brokenFox = GameObject::Create("Fox");
+    brokenFox->AddComponent<vitalstest::StillController>();
+    manager->SetCharacter(GameManager::kFox, brokenFox);
+    MakeSpawnPoint(GameManager::kGirl, Vector3(-7, 0, 0), 0);
+    MakeSpawnPoint(GameManager::kFox, Vector3(-8, 0, 0), 0);
+    pool->ApplyDamage(Record("hit"), 30.0f);
+    saves->RestartFromCheckpoint();
+    ASSERT_TRUE(RunUntilPlaying());
+    EXPECT_EQ(girl.go->transform()->position(), Vector3(-7, 0, 0));
+    EXPECT_FLOAT_EQ(pool->Value(), 100.0f);
+    EXPECT_FALSE(InputWrapper::IsInputBlocked());
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 1);
+    Debug::ClearEntries();
+}
+
 TEST_F(SaveGameManagerTest, TheRestartAfterADeathWaitsForPlayOrAPauseWithoutMenus) {
     manager->set_StateDirect(7);
     saves->RestartFromCheckpoint();

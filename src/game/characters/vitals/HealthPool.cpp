@@ -88,7 +88,7 @@ void HealthPool::Reflect(Reflector& r) {
     r.Field("barBackground", barBackground);
     r.Field("barFill", barFill);
     r.Field("regenDelay", regenDelay);
-    r.Field("enabled", enabled);
+    r.Field("enabled", changesEnabled);
     r.Method("Reset", &HealthPool::Reset);
 }
 
@@ -120,7 +120,7 @@ bool HealthPool::KeepFull() const {
 }
 
 void HealthPool::ApplyDamage(const std::shared_ptr<const DamageInfo>& damage, float amount) {
-    if (KeepFull() || !enabled || !damage || Mathf::Approximately(amount, 0.0f) || get_State() != HealthPoolState::Alive)
+    if (KeepFull() || !changesEnabled || !damage || Mathf::Approximately(amount, 0.0f) || get_State() != HealthPoolState::Alive)
         return;
     if (damage->Type == kRegenerationType) {
         value = std::clamp(value + amount, 0.0f, kFull);

@@ -87,8 +87,9 @@ public:
     HealthPoolState get_State() const;
     // The state machine is not in its alive state.
     bool IsDown() const { return get_State() != HealthPoolState::Alive; }
-    bool get_Enabled() const { return enabled; }
-    void set_Enabled(bool on) { enabled = on; }
+    // Not the component's switch: while off, nothing changes the value.
+    bool get_Enabled() const { return changesEnabled; }
+    void set_Enabled(bool on) { changesEnabled = on; }
 
     // Ignored while the keep-full switch is on (development builds), while switched off, for an
     // amount of about 0, without a record and while not alive. A record of type 1 heals; any
@@ -118,7 +119,8 @@ public:
     Ref<Texture> barBackground;
     Ref<Texture> barFill;
     float regenDelay = 1.0f;
-    bool enabled = true;
+    // Serialised as "enabled".
+    bool changesEnabled = true;
 
 protected:
     void Awake() override;

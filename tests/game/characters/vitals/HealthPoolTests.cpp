@@ -70,6 +70,7 @@ TEST_F(HealthPoolTest, SwitchedOffOrKeptFullNothingApplies) {
         pool->set_Enabled(c.enabled);
         keepFull.SetInt(c.keepFull ? 1 : 0);
         Debug::set_isDebugBuild(c.debugBuild);
+        pool->ApplyDamage(nullptr, 30.0f);  // never: a hit without a record
         pool->ApplyDamage(Record("hit"), 30.0f);
         EXPECT_FLOAT_EQ(pool->Value(), c.applies ? 70.0f : 100.0f) << c.name;
         pool->value = 50.0f;
