@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kJumpButton = 0;
 constexpr int kSwitchButton = 3;
-constexpr int kJoinButton = 4;
 constexpr float kKerbTop = -0.3f;
 constexpr float kKerbLeft = -5.0f;
 constexpr float kKerbRight = -3.5f;
@@ -31,20 +30,7 @@ protected:
         girl = GameObject::Find("Girl")->GetComponent<game::GirlAnimController>();
         fox = GameObject::Find("Fox")->GetComponent<game::FoxAnimController>();
         ASSERT_TRUE(girl && fox);
-        // A pad joins as player 1's controller with a button that does nothing in play.
-        input->SetJoystickNames({"Pad"});
-        Step(30);
-        input->PressJoystickButton(1, kJoinButton);
-        Step();
-        input->ReleaseJoystickButton(1, kJoinButton);
-        Step();
-    }
-    bool StepUntil(const std::function<bool()>& done, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            Step();
-        }
-        return done();
+        JoinPad();
     }
     static bool In(const Ref<CharacterAnimBase>& c, int hashNumber) {
         return c->GetCurrentStateHash() == CharacterAnimBase::StateHash(hashNumber);
