@@ -144,8 +144,8 @@ void CharacterAnimBase::Awake() {
     BasicAnimation::Awake();
     velocityTracker = GetComponent<VelocityTracker>();
     motor = GetComponent<CharacterMotor>();
-    // The interaction sensor, the rule scheduler and the player health join these lookups
-    // when they exist.
+    // The interaction sensor and the rule scheduler join these lookups when they exist (the
+    // player health is found at start, when the controller subscribes to it).
 }
 
 void CharacterAnimBase::Start() {

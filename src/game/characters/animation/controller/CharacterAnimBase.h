@@ -12,7 +12,7 @@
 // step); LateUpdate ticks the maps once more.
 //
 // Mechanisms whose collaborators are not built yet (wind, platforms, water volumes, rules,
-// movement tracing, ledges, the interaction sensor, health) keep their operations here, called
+// movement tracing, ledges, the interaction sensor) keep their operations here, called
 // at their places in the frame, and do nothing until those collaborators exist.
 #include <array>
 #include <memory>
