@@ -24,11 +24,12 @@ protected:
     void SetUp() override {
         DemoLevelTest::SetUp();
         ASSERT_TRUE(SceneManager::LoadLevelNow(0));
-        girl = GameObject::Find("Girl");
-        fox = GameObject::Find("Fox");
+        JoinPad();
+        // The characters came from their spawn points at the level start.
+        girl = game::CharacterLookup::GetCharacterObject(game::GameManager::kGirl);
+        fox = game::CharacterLookup::GetCharacterObject(game::GameManager::kFox);
         camera = GameObject::Find("Main Camera");
         ASSERT_TRUE(girl && fox && camera);
-        JoinPad();
         pool = game::CharacterLookup::GetHealthPool();
         ASSERT_TRUE(pool);
     }

@@ -63,7 +63,8 @@ bool Health::CanTakeDamage(const DamageInfo& damage) {
 
 bool Health::ApplyDamage(const Ref<GameObject>& source, const std::shared_ptr<const DamageInfo>& damage, float amount) {
     // A hit without a record has no type to test: refused like any other hit that cannot apply.
-    if (!damage || !CanTakeDamage(*damage) || amount < kMinimumAmount) return false;
+    // Written so that a NaN amount (which would spoil the health for good) is refused too.
+    if (!damage || !CanTakeDamage(*damage) || !(amount >= kMinimumAmount)) return false;
     const int frame = Time::frameCount();
     if (last.frame == frame && last.damage.get() == damage.get()) return false;
     last = HealthHit{source, damage, amount, frame};

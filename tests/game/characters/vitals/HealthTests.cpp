@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "VitalsFixture.h"
 #include "game/data/diagnostics/DebugInspectorPanel.h"
 
@@ -59,7 +61,7 @@ TEST_F(HealthTest, OneRecordHitsOncePerFrameWhateverTheAmountOrSource) {
 TEST_F(HealthTest, TinyAmountsAndMissingRecordsAreRefusedBeforeTheHitIsRemembered) {
     const auto spikes = Record("spikes");
     Step();
-    for (float amount : {0.0f, -5.0f, 9e-6f}) {
+    for (float amount : {0.0f, -5.0f, 9e-6f, std::numeric_limits<float>::quiet_NaN()}) {
         EXPECT_FALSE(health->ApplyDamage(source, spikes, amount)) << amount;
         EXPECT_EQ(health->GetLastDamage().frame, 0) << amount;
     }

@@ -7,9 +7,6 @@ namespace game {
 
 namespace {
 
-// The animator bools of a swimming character that the emptied pool sends down.
-constexpr const char* kDiveParameter = "Dive";
-constexpr const char* kSinkParameter = "Sink";
 // Drowning's damage type in the damage table.
 constexpr int kDrowningType = 3;
 

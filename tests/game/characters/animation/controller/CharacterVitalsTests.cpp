@@ -19,14 +19,9 @@ public:
 
 class CharacterVitalsTest : public ControllerTest {
 protected:
-    // A diving character whose animator has the dive and sink bools.
+    // A diving character (the test controller has the dive and sink bools).
     Ref<DivingCharacter> MakeDiver() {
-        std::string json = kTestController;
-        const std::string last = R"({"name": "LandFromSlide", "type": "Bool"})";
-        json.replace(json.find(last), last.size(),
-                     last + R"(, {"name": "Dive", "type": "Bool"}, {"name": "Sink", "type": "Bool"})");
         const Ref<GameObject> go = MakeBody(Vector3(0, kRadius * 0.1f, 0), true, "Diver");
-        go->GetComponent<Animator>()->set_runtimeAnimatorController(AnimatorController::FromJson(json, "diver.controller"));
         health = go->AddComponent<PlayerHealth>();
         const Ref<DivingCharacter> diver = go->AddComponent<DivingCharacter>();
         diver->Input();
