@@ -50,6 +50,9 @@ void InteractionZone::Awake() {
     TriggerBase::Awake();
     spent = false;
     pushOffTimer = GameTimer();
+    // Where the object lives in the level, kept from now on: a picked-up object hangs on the
+    // character, and a drop puts it back here.
+    if (const Ref<GameObject> object = get_InteractableObject()) target = object->transform()->parent();
     if (BehaviourIndex == kPushPullIndex || BehaviourIndex == kLiftCarryIndex) MakeSettingsTrigger();
 }
 
@@ -82,10 +85,7 @@ Ref<GameObject> InteractionZone::get_InteractableObject() const {
     return parent ? parent->gameObject() : Ref<GameObject>();
 }
 
-Ref<Transform> InteractionZone::get_Target() const {
-    const Ref<GameObject> object = get_InteractableObject();
-    return object ? object->transform()->parent() : Ref<Transform>();
-}
+Ref<Transform> InteractionZone::get_Target() const { return target; }
 
 Vector3 InteractionZone::GetAnchorPosition() const {
     const Ref<Transform> parent = transform()->parent();

@@ -6,7 +6,7 @@
 // use; the zone's own gizmos and the loose-body freeze come with the trigger volumes.
 //
 // The interactable object is `InteractableObject` when set, else the zone's parent object; the
-// zone's Target is that object's parent.
+// zone's Target is that object's parent when the zone woke.
 #include <array>
 #include <string>
 
@@ -39,7 +39,7 @@ public:
     void OnTriggerExit(Ref<Collider> other) override;
 
     Ref<GameObject> get_InteractableObject() const;
-    // The interactable object's parent, or none.
+    // The interactable object's parent when the zone woke, or none.
     Ref<Transform> get_Target() const;
     // The character inside, from its accepted entry to its exit.
     Ref<GameObject> get_Occupant() const { return occupant; }
@@ -107,6 +107,7 @@ private:
     void ComputeApproachPoints();
 
     Ref<TriggerBase> settings;
+    Ref<Transform> target;
     std::array<Vector3, 2> approachPoints{};
     GameTimer pushOffTimer;
     Vector3 pushOffDirection;

@@ -17,7 +17,8 @@ public:
     // Her animator's parameters and states for the hands-on interactions (docs/CONTENT.md).
     static constexpr const char* kCarryParameter = "Carry";
     static constexpr const char* kCarryHeightParameter = "CarryHeight";
-    static constexpr const char* kPutDownParameter = "PutDown";
+    // Starts her grip on a handle (the push and pull sets it).
+    static constexpr const char* kGripParameter = "Grip";
     // 1 put down, 2 throw forward (she moves), 3 throw toward -z (she holds down).
     static constexpr const char* kReleaseChoiceParameter = "ReleaseChoice";
     static constexpr const char* kPickUpState = "PickUp";

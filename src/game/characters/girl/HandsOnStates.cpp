@@ -4,6 +4,8 @@
 
 #include "engine/animation/Animator.h"
 #include "game/characters/girl/GirlAnimController.h"
+#include "game/characters/interaction/HoldObjectBehavior.h"
+#include "game/characters/interaction/PickUpBehavior.h"
 #include "game/characters/interaction/PushPullBehavior.h"
 #include "game/characters/motor/CharacterMotor.h"
 
@@ -12,6 +14,7 @@ namespace game {
 void HandsOnState::Enter() {
     CharacterAnimState::Enter();
     Controller->HandsEngaged = true;
+    if (startBool_ != nullptr) Controller->SetBool(startBool_, false);
 }
 
 void HandsOnState::Exit() {
@@ -30,6 +33,7 @@ void HandsOnState::Exit() {
 
 void CarryState::Enter() {
     CharacterAnimState::Enter();
+    Controller->SetBool(LiftCarryBehavior::kLiftParameter, false);
     Controller->SetBool(GirlAnimController::kCarryParameter, true);
 }
 
@@ -43,7 +47,7 @@ bool CarryState::EnsureEntered() {
 
 void ReleaseState::Enter() {
     CharacterAnimState::Enter();
-    Controller->SetBool(GirlAnimController::kPutDownParameter, false);
+    Controller->SetBool(LiftCarryBehavior::kPutDownParameter, false);
     if (const Ref<GirlAnimController> girl = Controller.As<GirlAnimController>()) girl->set_ReleaseKind(kind_);
 }
 
@@ -55,8 +59,10 @@ void ReleaseState::Exit() {
 void RegisterHandsOnStates(GirlAnimController& girl) {
     const Ref<GameObject> o = girl.gameObject();
     auto hash = [](const char* name) { return Animator::StringToHash(name); };
-    girl.RegisterState(0, hash(GirlAnimController::kPickUpState), std::make_unique<HandsOnState>(o));
-    girl.RegisterState(0, hash(GirlAnimController::kGripState), std::make_unique<HandsOnState>(o));
+    girl.RegisterState(0, hash(GirlAnimController::kPickUpState),
+                       std::make_unique<HandsOnState>(o, PickUpBehavior::kPickUpParameter));
+    girl.RegisterState(0, hash(GirlAnimController::kGripState),
+                       std::make_unique<HandsOnState>(o, GirlAnimController::kGripParameter));
     girl.RegisterState(0, hash(GirlAnimController::kCarryState), std::make_unique<CarryState>(o));
     girl.RegisterState(0, hash(GirlAnimController::kPutDownState), std::make_unique<ReleaseState>(o, 1));
     girl.RegisterState(0, hash(GirlAnimController::kThrowForwardState), std::make_unique<ReleaseState>(o, 2));

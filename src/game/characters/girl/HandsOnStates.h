@@ -4,7 +4,7 @@
 // - the two hands-on states (picking up, gripping a handle) hold HandsEngaged while they play;
 //   leaving one hands the character back to normal motor handling (collision resolution on,
 //   overlaps reverted, slope projection on), unless a push and pull still holds her hands;
-// - carrying: her carry flag is on, she faces the input;
+// - carrying: her carry flag is on (the lift that led here is over), she faces the input;
 // - the three release states (put down, throw forward, throw toward -z) set her release kind;
 //   the carry flag goes off when one ends, which finishes the put-down.
 #include "game/characters/animation/CharacterAnimState.h"
@@ -15,9 +15,14 @@ class GirlAnimController;
 
 class HandsOnState : public CharacterAnimState {
 public:
-    using CharacterAnimState::CharacterAnimState;
+    // startBool: the animator bool that started the state, cleared on entry (none: nothing).
+    HandsOnState(Ref<GameObject> owner, const char* startBool)
+        : CharacterAnimState(std::move(owner)), startBool_(startBool) {}
     void Enter() override;
     void Exit() override;
+
+private:
+    const char* startBool_;
 };
 
 class CarryState : public CharacterAnimState {

@@ -153,6 +153,9 @@ void LiftCarryBehavior::ReleaseNow() { Release(true); }
 
 void LiftCarryBehavior::Release(bool announce) {
     HoldObjectBehavior::End();
+    // The object still follows the girl until her put-down ends: held still meanwhile, so that
+    // it does not gather speed (falling, with gravity back) that the release would throw along.
+    if (Carrying) SetTargetHeld(false, false);
     HandPointA = HandPointB = nullptr;
     if (Controller) Controller->SetBool(kPutDownParameter, true);
     ReleasePending = true;

@@ -143,11 +143,24 @@ struct Actor {
     Ref<CharacterMotor> motor;
     Ref<InteractableSensor> sensor;
     Ref<PathConstraint> lookAt;
-    InteractInput* input = nullptr;
+
+    // The test's input source, installed again when the character services replaced it (a
+    // character placed in the level takes a player's source at its start).
+    InteractInput& In() {
+        if (input == nullptr || controller->get_InputProvider() != input) {
+            auto source = std::make_unique<InteractInput>(controller);
+            input = source.get();
+            controller->SetInputProvider(std::move(source));
+        }
+        return *input;
+    }
 
     template <class T>
     Ref<T> Get() const { return go->GetComponent<T>(); }
     Vector3 Position() const { return go->transform()->position(); }
+
+private:
+    InteractInput* input = nullptr;
 };
 
 // An interactable object (a box of `size` at `centre`, optionally a dynamic body) with a zone
@@ -201,11 +214,10 @@ protected:
         controller->set_FacingLeft(facingRight ? 0 : 1);
         a.controller = controller;
         a.motor = a.go->GetComponent<CharacterMotor>();
-        auto input = std::make_unique<InteractInput>(a.controller);
-        a.input = input.get();
-        a.controller->SetInputProvider(std::move(input));
         a.go->SetActive(true);
-        Step(20);
+        Step();
+        a.In();
+        Step(19);
         return a;
     }
 
