@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -86,12 +87,8 @@ bool Window::PumpEvents() {
     bool open = true;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) open = false;
-        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat) {
-            int w = 0, h = 0;
-            SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
-            if (engine::SideView::SavePNG("tandem-screenshot.png", w, h))
-                std::fprintf(stderr, "tandem: saved tandem-screenshot.png\n");
-        }
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat && SaveScreenshot("tandem-screenshot.png"))
+            std::fprintf(stderr, "tandem: saved tandem-screenshot.png\n");
         ForwardSdlEvent(e);  // the input backend sees every key, mouse, touch and pad event
         FeedGuiEvent(e);     // and the immediate-mode GUI its keys, text and mouse
     }
@@ -105,6 +102,26 @@ bool Window::PumpEvents() {
 }
 
 void Window::Draw() {
+    Render();
+    SDL_RenderPresent(impl_->renderer);
+}
+
+bool Window::SaveScreenshot(const std::string& path) {
+    Render();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+    engine::SideView::Image shot;
+    shot.width = w;
+    shot.height = h;
+    shot.rgba.resize(std::size_t(std::max(w, 0)) * std::size_t(std::max(h, 0)) * 4u);
+    if (w <= 0 || h <= 0 || SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot.rgba.data(), w * 4) != 0) {
+        std::fprintf(stderr, "tandem: can't read the window for %s (%s)\n", path.c_str(), SDL_GetError());
+        return false;
+    }
+    return engine::SideView::WritePNG(shot, path);
+}
+
+void Window::Render() {
     Impl& im = *impl_;
     SDL_GetRendererOutputSize(im.renderer, &im.width, &im.height);
     if (im.width <= 0 || im.height <= 0) return;
@@ -124,7 +141,6 @@ void Window::Draw() {
     DrawWidgets(im.renderer);       // the widget kit's screens over the scene
     DrawCanvases(im.renderer);      // the canvas UI, in sorting order, over the scene and the widget kit
     DrawGui(im.renderer, im.font);  // the debug panels and the console on top
-    SDL_RenderPresent(im.renderer);
 }
 
 }  // namespace app

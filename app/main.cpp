@@ -9,6 +9,7 @@
 
 #include "SdlDevices.h"
 #include "Window.h"
+#include "engine/input/Input.h"
 #include "engine/io/Application.h"
 #include "engine/object/Debug.h"
 #include "engine/io/Device.h"
@@ -20,6 +21,7 @@
 #include "game/core/Boot.h"
 #include "game/input/InputManager.h"
 #include "game/input/InputWrapper.h"
+#include "game/input/touch/TouchInputController.h"
 
 namespace {
 
@@ -119,6 +121,12 @@ int main(int argc, char** argv) {
     // chosen with --platform keeps its own input manager.
     if (platform.empty())
         game::InputWrapper::platformManagerHook() = [] { return std::make_unique<game::DesktopKeyboardInputManager>(); };
+    // The phone and tablet players are played on their touch controls; with a mouse, its left
+    // button is the finger.
+    if (engine::Application::isMobilePlatform()) {
+        game::InputWrapper::platformManagerHook() = [] { return std::make_unique<game::PlatformInputManager>(); };
+        engine::Input::set_touchesFromMouse(true);
+    }
     if (!engine::SceneManager::LoadLevelNow(level)) return 1;
     const int managers = game::Boot();
     if (logInput) game::InputWrapper::set_LogActions(true);
@@ -140,8 +148,12 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_until(next);
         }
     }
-    if (!screenshot.empty() && !engine::SideView::SavePNG(screenshot, engine::Screen::width(), engine::Screen::height()))
-        return 1;
+    // With a window the screenshot is what the window shows; headless, the side view.
+    if (!screenshot.empty()) {
+        const bool saved = window ? window->SaveScreenshot(screenshot)
+                                  : engine::SideView::SavePNG(screenshot, engine::Screen::width(), engine::Screen::height());
+        if (!saved) return 1;
+    }
     std::printf("frames=%d objects=%zu time=%.3f managers=%d\n", ran, engine::ObjectRegistry::LiveCount(),
                 double(engine::Time::time()), managers);
     return 0;

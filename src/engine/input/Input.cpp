@@ -42,6 +42,8 @@ struct InputState {
     Vector2 mousePosition;
     bool multiTouch = true;
     bool simulateMouse = true;
+    bool touchesFromMouse = false;
+    bool mouseFingerDown = false;
     bool compensate = false;
 };
 
@@ -224,6 +226,20 @@ void BuildTouches() {
     s.touches = std::move(out);
 }
 
+// With touches from the mouse, the held left button is finger 0; its release lifts the finger
+// once. A device that reports fingers of its own keeps them.
+void AddMouseFinger() {
+    InputState& s = S();
+    if (!s.touchesFromMouse || !s.sample.fingers.empty()) {
+        s.mouseFingerDown = false;
+        return;
+    }
+    const bool held = s.sample.keys[size_t(KeyCode::Mouse0)];
+    if (!held && !s.mouseFingerDown) return;
+    s.sample.fingers.push_back({0, s.sample.mousePosition, !held, false});
+    s.mouseFingerDown = held;
+}
+
 void ResetState() {
     InputState& s = S();
     if (s.backend) s.backend->OnReset();
@@ -239,6 +255,8 @@ void ResetState() {
     s.mousePosition = Vector2::zero;
     s.multiTouch = true;
     s.simulateMouse = true;
+    s.touchesFromMouse = false;
+    s.mouseFingerDown = false;
     s.compensate = false;
 }
 
@@ -256,6 +274,7 @@ void Input::Sample() {
     InputSample fresh;
     if (s.backend) s.backend->Poll(fresh);
     s.sample = std::move(fresh);
+    AddMouseFinger();
 
     s.prevHeld = s.held;
     s.held.reset();
@@ -325,6 +344,8 @@ bool Input::multiTouchEnabled() { return S().multiTouch; }
 void Input::set_multiTouchEnabled(bool on) { S().multiTouch = on; }
 bool Input::simulateMouseWithTouches() { return S().simulateMouse; }
 void Input::set_simulateMouseWithTouches(bool on) { S().simulateMouse = on; }
+bool Input::touchesFromMouse() { return S().touchesFromMouse; }
+void Input::set_touchesFromMouse(bool on) { S().touchesFromMouse = on; }
 
 Vector3 Input::acceleration() { return S().sample.acceleration; }
 DeviceOrientation Input::deviceOrientation() { return S().sample.orientation; }

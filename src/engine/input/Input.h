@@ -123,6 +123,11 @@ public:
     static void set_multiTouchEnabled(bool on);
     static bool simulateMouseWithTouches();
     static void set_simulateMouseWithTouches(bool on);
+    // The left mouse button held down stands in for a finger (id 0) at the mouse position, so a
+    // touch-screen platform can be played with a mouse. Only while the device reports no
+    // fingers of its own; off by default and after a player reset.
+    static bool touchesFromMouse();
+    static void set_touchesFromMouse(bool on);
 
     // Sensors.
     static Vector3 acceleration();

@@ -25,6 +25,12 @@ struct GameOptionsData {
     int touchSetting = 0;
 };
 
+// The touch controls' answers to the two touch options.
+namespace TouchOptionLinks {
+void RequestLayout(int layout);
+void SetStickResponse(int value);
+}  // namespace TouchOptionLinks
+
 class GameOptions : public ManagerBase {
 public:
     // Store keys 0 to 9.
@@ -83,8 +89,10 @@ public:
 
     // The subsystems the options reach that live elsewhere; each may be empty (nothing).
     struct Links {
-        std::function<void(int layout)> setTouchLayout;    // the touch controls' layout
-        std::function<void(int value)> setTouchSetting;    // the touch controls' setting
+        // The touch controls' layout request and stick response (answered by the touch
+        // controls by default).
+        std::function<void(int layout)> setTouchLayout = TouchOptionLinks::RequestLayout;
+        std::function<void(int value)> setTouchSetting = TouchOptionLinks::SetStickResponse;
         std::function<void(const LanguageInfo&)> applyLanguageFonts;  // the language page's fonts
         std::function<void()> refreshPrompts;              // the in-game interface's prompts
     };

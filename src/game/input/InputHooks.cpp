@@ -6,6 +6,7 @@
 #include "game/core/GameRoot.h"
 #include "game/core/platform/HandlerStack.h"
 #include "game/core/platform/LocalPlayerManager.h"
+#include "game/input/touch/FrameStampedEvents.h"
 
 namespace game {
 
@@ -69,6 +70,9 @@ IPlayableCharacter* CharacterInputSource(int characterId) {
     const Ref<CharacterAnimBase> controller = character ? character->GetComponent<CharacterAnimBase>() : Ref<CharacterAnimBase>();
     return controller ? controller->get_InputProvider() : nullptr;
 }
+
+bool StampedThisFrame(const std::string& buttonName) { return FrameStampedEvents::HappenedThisFrame(buttonName); }
+bool StampedLastFrame(const std::string& buttonName) { return FrameStampedEvents::HappenedLastFrame(buttonName); }
 
 }  // namespace InputHookDefaults
 

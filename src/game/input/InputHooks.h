@@ -2,8 +2,8 @@
 // What the input code asks of neighbours that are built elsewhere. Each answer is one
 // replaceable function. Where the neighbour exists its real answer is the default (local
 // players from the local player manager, the message stack, the game manager's play state,
-// idle timers and button-2 switch, the characters' input sources); the others (the in-game UI's prompt card,
-// menus, the controls options page, the touch stamps) answer as if that neighbour did not exist
+// idle timers and button-2 switch, the characters' input sources, the touch stamps); the others (the in-game
+// UI's prompt card, menus, the controls options page) answer as if that neighbour did not exist
 // until their owners install real answers. Tests install fakes. Reset() restores the defaults.
 #include <functional>
 #include <string>
@@ -26,6 +26,8 @@ int GameState();
 void ResetIdleTimers();
 bool Button2Allowed();
 IPlayableCharacter* CharacterInputSource(int characterId);
+bool StampedThisFrame(const std::string& buttonName);
+bool StampedLastFrame(const std::string& buttonName);
 }  // namespace InputHookDefaults
 
 // The per-player controller options of the controls options page: four axis inversions
@@ -65,9 +67,9 @@ struct InputHooks {
     // The desktop profile manager's joining rule: off the default level with both characters.
     std::function<bool()> bothCharactersInLevel = [] { return false; };
 
-    // One-frame touch button stamps by virtual button name.
-    std::function<bool(const std::string&)> stampedThisFrame = [](const std::string&) { return false; };
-    std::function<bool(const std::string&)> stampedLastFrame = [](const std::string&) { return false; };
+    // One-frame touch button stamps by virtual button name (the touch controls' stamp table).
+    std::function<bool(const std::string&)> stampedThisFrame = InputHookDefaults::StampedThisFrame;
+    std::function<bool(const std::string&)> stampedLastFrame = InputHookDefaults::StampedLastFrame;
 
     // A playable character's input source (5 the girl, 6 the fox), from its animation
     // controller; null when the character or its controller is missing.

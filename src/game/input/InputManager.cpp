@@ -1,5 +1,6 @@
 #include "game/input/InputManager.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/input/Input.h"
@@ -78,12 +79,17 @@ void InputManager::Update() {
         lastJoystickCount_ = n;
         OnJoystickCountChanged();
     }
+    updatedByDetection_.clear();
     if (GameState() >= 3) DetectNewControllers();
 
     const int before = Count();
     for (int index = before - 1; index >= 0; --index)
         if (index < Count() && !controllers_[static_cast<std::size_t>(index)]->IsConnected()) RemoveControllerAt(index);
-    for (std::size_t i = 0; i < controllers_.size(); ++i) controllers_[i]->Update();
+    for (std::size_t i = 0; i < controllers_.size(); ++i) {
+        InputController* c = controllers_[i].get();
+        if (std::find(updatedByDetection_.begin(), updatedByDetection_.end(), c) == updatedByDetection_.end()) c->Update();
+    }
+    updatedByDetection_.clear();
     if (Count() < before && activeId_ == -1) RemoveAllControllers();
 
     InputHooks& hooks = InputHooks::Get();
@@ -205,9 +211,14 @@ void InputManager::DetectJoysticks() {
         c->OnCreatedByKey(code);
         AddController(std::move(made));
         // The manager may refuse it; only a controller that joined is updated.
-        if (FindControllerById(j) == c) c->Update();
+        if (FindControllerById(j) == c) UpdateDetected(*c);
         if (!InputWrapper::IsInputAllowed(false)) return;
     }
+}
+
+void InputManager::UpdateDetected(InputController& controller) {
+    controller.Update();
+    updatedByDetection_.push_back(&controller);
 }
 
 std::unique_ptr<InputController> InputManager::CreateController(const std::string& name, int id, InputDevice* device) {

@@ -110,6 +110,10 @@ public:
 protected:
     // The joystick scan: creates a controller for a joystick whose button went down.
     void DetectJoysticks();
+    // Updates a controller that the detection has just added, so that the frame of the press
+    // already counts; the update's controller pass then leaves it alone (a second update would
+    // make the press its previous state too, and its going down would be lost).
+    void UpdateDetected(InputController& controller);
 
     int lastJoystickCount_ = 0;
     int activeId_ = -1;
@@ -122,6 +126,8 @@ protected:
     int joystickCount_ = 0;
     std::vector<std::unique_ptr<ControlProfileLoader>> profiles_;
     std::vector<std::string> profileFileNames_;
+    // The controllers UpdateDetected updated during this update's detection.
+    std::vector<const InputController*> updatedByDetection_;
 
 private:
     static inline bool promptDebugFlag_ = false;

@@ -2,6 +2,7 @@
 
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
+#include "game/state/ZoneTrigger.h"
 
 namespace game {
 
@@ -15,6 +16,35 @@ void ZoneManager::SetZone(int zoneId) {
     currentZoneId_ = zoneId;
     if (EventManager* bus = EventManager::Get())
         bus->Dispatch(GameEventId(kZoneSetEvent), Ref<GameObject>(), EventManager::get_EmptyArgs());
+}
+
+Ref<ZoneTrigger> ZoneManager::get_CurrentZone() const { return currentZone_.As<ZoneTrigger>(); }
+
+void ZoneManager::EnterZoneTrigger(const Ref<ZoneTrigger>& zone) {
+    if (!zone) return;
+    SetZone(zone->get_ZoneId());
+    OnZoneEnter(zone);
+}
+
+bool ZoneManager::OnZoneEnter(const Ref<ZoneTrigger>& zone) {
+    if (!zone) return false;
+    SetZone(zone->get_ZoneId());
+    currentZone_ = Ref<Object>(zone.get());
+    return true;
+}
+
+void ZoneManager::ClearCurrentZone(const Ref<ZoneTrigger>& zone) {
+    if (!zone) return;
+    currentZoneId_ = -1;
+    currentZone_ = Ref<Object>();
+}
+
+void ZoneManager::OnUpdate() {
+    if (currentZoneId_ == announcedZoneId_) return;
+    announcedZoneId_ = currentZoneId_;
+    if (currentZoneId_ == -1) return;
+    if (EventManager* bus = EventManager::Get())
+        bus->Dispatch(GameEventId(kZoneChangedEvent), Ref<GameObject>(), EventManager::get_EmptyArgs());
 }
 
 }  // namespace game

@@ -1,14 +1,19 @@
 #pragma once
 // The zones of a level and the level loads.
+#include "engine/object/Object.h"
 #include "game/core/ManagerBase.h"
 #include "game/core/Prelude.h"
 
 namespace game {
 
+class ZoneTrigger;
+
 class ZoneManager : public ManagerBase {
 public:
     // Zone set (every SetZone).
     static constexpr int kZoneSetEvent = 45;
+    // The current zone changed (from the update after the change; not for leaving a zone).
+    static constexpr int kZoneChangedEvent = 49;
 
     ZoneManager() = default;
 
@@ -20,6 +25,16 @@ public:
     // Makes the id current and dispatches event 45 (no sender, no arguments), also for -1 and
     // for the id already current.
     void SetZone(int zoneId);
+    // The zone volume last entered, or null.
+    Ref<ZoneTrigger> get_CurrentZone() const;
+    // SetZone with the volume's id, then OnZoneEnter (so event 45 goes out twice).
+    void EnterZoneTrigger(const Ref<ZoneTrigger>& zone);
+    // SetZone with the volume's id; the volume becomes the current zone.
+    bool OnZoneEnter(const Ref<ZoneTrigger>& zone);
+    // A live volume clears the current zone (id -1, no volume) without an event.
+    void ClearCurrentZone(const Ref<ZoneTrigger>& zone);
+    // Event 49 once the current zone differs from the one announced last (none for -1).
+    void OnUpdate() override;
     // The current zone is the zone table's default zone (-1 when the table flags none, so with
     // no current zone and no default zone this is true).
     bool IsOnDefaultLevel() const { return currentZoneId_ == GetDefaultZoneId(); }
@@ -31,6 +46,7 @@ private:
     int currentZoneId_ = -1;
     // The id whose zone-changed event was last considered.
     int announcedZoneId_ = -1;
+    Ref<Object> currentZone_;
 };
 
 }  // namespace game

@@ -1,8 +1,13 @@
 #pragma once
 // The in-game interface's root component, registered with the game root and reached by type
-// (GameRoot::GetManager). For now it holds only whether an insight video is shown (while it
-// is, the character motors stand still) and whether the menus are disabled (the activation
-// volume overlay shows only then).
+// (GameRoot::GetManager). For now it holds what its neighbours read: whether an insight video is
+// shown (while it is, the character motors stand still), whether the menus are disabled (the
+// activation volume overlay shows only then), whether a modal UI is open (event 66 on a change)
+// and the mask of shown UI elements (event 67 on a change; 1-based ids, InputButtonMask) that
+// the touch buttons follow, whether the HUD shows, and the class-wide switch that suppresses its
+// pause menu (the touch controls then stay visible during a pause).
+#include <cstdint>
+
 #include "engine/object/Component.h"
 #include "game/core/Prelude.h"
 
@@ -11,6 +16,9 @@ namespace game {
 class InGameUIManager : public MonoBehaviour {
     ENGINE_COMPONENT(InGameUIManager, MonoBehaviour)
 public:
+    static constexpr int kModalChangedEvent = 66;
+    static constexpr int kBlockMaskChangedEvent = 67;
+
     InGameUIManager() = default;
     void Reflect(Reflector& r) override;
 
@@ -18,10 +26,24 @@ public:
     void set_IsInsightOpen(bool open) { insightOpen_ = open; }
     bool get_MenuDisabled() const { return menuDisabled_; }
     void set_MenuDisabled(bool disabled) { menuDisabled_ = disabled; }
+    bool get_IsModalOpen() const { return modalOpen_; }
+    void set_IsModalOpen(bool open);
+    int get_BlockMask() const { return blockMask_; }
+    void set_BlockMask(int mask);
+    bool IsHudShowing() const { return hudShowing_; }
+    void set_HudShowing(bool showing) { hudShowing_ = showing; }
+
+    static bool get_PauseMenuSuppressed();
+    static void set_PauseMenuSuppressed(bool suppressed);
 
 private:
+    void Announce(int eventId);
+
     bool insightOpen_ = false;
     bool menuDisabled_ = false;
+    bool modalOpen_ = false;
+    int blockMask_ = 0;
+    bool hudShowing_ = false;
 };
 
 }  // namespace game

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/input/ScriptedInput.h"
 #include "engine/io/Files.h"
 #include "engine/object/Exception.h"
@@ -278,6 +280,60 @@ TEST_F(InputTest, MultiTouchOffReportsOnlyTheFirst) {
     Step();
     EXPECT_EQ(Input::touchCount(), 1);
     EXPECT_FALSE(Input::multiTouchEnabled());
+}
+
+// The phase of the one touch there is ("none" without one, "several" with more).
+std::string OnlyTouch() {
+    if (Input::touchCount() != 1) return Input::touchCount() == 0 ? "none" : "several";
+    static const char* names[] = {"began", "moved", "stationary", "ended", "canceled"};
+    return names[int(Input::GetTouch(0).phase)];
+}
+
+TEST_F(InputTest, MouseStandsInForAFingerOnlyWhenAskedAndWithoutRealFingers) {
+    script->MoveMouse({40, 30});
+    script->Press(KeyCode::Mouse0);
+    Step();
+    EXPECT_EQ(OnlyTouch(), "none") << "off by default";
+
+    script->Release(KeyCode::Mouse0);
+    Step();
+    Input::set_touchesFromMouse(true);
+    script->Press(KeyCode::Mouse0);
+    Step();
+    EXPECT_EQ(OnlyTouch(), "began");
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(40, 30));
+    script->MoveMouse({60, 30});
+    Step();
+    EXPECT_EQ(OnlyTouch(), "moved");
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(20, 0));
+    script->Release(KeyCode::Mouse0);
+    Step();
+    EXPECT_EQ(OnlyTouch(), "ended");
+    Step();
+    EXPECT_EQ(OnlyTouch(), "none");
+
+    // A click between two samples is a touch that begins and then ends.
+    script->Tap(KeyCode::Mouse0);
+    Step();
+    EXPECT_EQ(OnlyTouch(), "began");
+    Step();
+    EXPECT_EQ(OnlyTouch(), "ended");
+
+    // The device's own fingers win over the mouse.
+    script->Press(KeyCode::Mouse0);
+    script->BeginTouch(3, {5, 5});
+    Step();
+    EXPECT_EQ(OnlyTouch(), "began");
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 3);
+}
+
+TEST(InputTouchesFromMouse, ResetWithThePlayer) {
+    {
+        Player player;
+        Input::set_touchesFromMouse(true);
+    }
+    EXPECT_FALSE(Input::touchesFromMouse());
 }
 
 TEST_F(InputTest, SensorsPassThrough) {

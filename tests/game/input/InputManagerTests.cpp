@@ -75,6 +75,21 @@ TEST_F(InputManagerTest, JoystickButtonCreatesNamedControllerThatBecomesActive) 
     EXPECT_EQ(messages[0].id, 2);
 }
 
+// The controller made by a press is updated once in that frame, so the press goes down then.
+TEST_F(InputManagerTest, TheJoiningPressGoesDownInTheFrameThatMadeTheController) {
+    InputManager m;
+    m.get_Device().AddButtonBinding(0, 1, 330 + 5, 1.0f);  // generic joystick button 5: action 1 (no player)
+    input->SetJoystickNames({"Pad One", "Pad Two"});
+    input->PressJoystickButton(2, 5);
+    Frame(m);
+    InputController* c = m.FindControllerById(2);
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(c->GetButtonDown(1));
+    Frame(m);
+    EXPECT_TRUE(c->GetButton(1));
+    EXPECT_FALSE(c->GetButtonDown(1));
+}
+
 // The console gate is asked once per scan: while the console is open no pad joins, and the next
 // press after it closes does.
 TEST_F(InputManagerTest, NoJoystickJoinsWhileTheConsoleIsOpen) {

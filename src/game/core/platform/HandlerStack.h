@@ -8,8 +8,8 @@
 //   8 save performed                             12 the save slot has a new store
 //   13 the save store was cleared                22 a controller joined (IntEventArgs: its id)
 //   23 controller settings applied               24 the input device kind changed
-//   92 a key pressed for remapping               1001 touch setting changed
-//   1002 touch layout changed
+//   92 a key pressed for remapping               1001 a touch layout was requested
+//   1002 the touch stick's response was set
 #include <vector>
 
 #include "game/core/GameEventArgs.h"
@@ -32,8 +32,8 @@ constexpr int kControllerJoined = 22;
 constexpr int kControllerSettingsApplied = 23;
 constexpr int kDeviceKindChanged = 24;
 constexpr int kRemapKeyPressed = 92;
-constexpr int kTouchSettingChanged = 1001;
-constexpr int kTouchLayoutChanged = 1002;
+constexpr int kTouchLayoutRequested = 1001;
+constexpr int kStickResponseSet = 1002;
 }  // namespace PlatformMessage
 
 class IPlatformMessageHandler {

@@ -17,7 +17,7 @@
 #include "game/core/GameRoot.h"
 #include "game/core/ObjectUtilities.h"
 #include "game/data/diagnostics/DistanceActivationCuller.h"
-#include "game/input/TouchControlsController.h"
+#include "game/input/touch/TouchControlsController.h"
 #include "game/presentation/camera/CameraFrustumHelper.h"
 #include "game/ui/InGameUIManager.h"
 

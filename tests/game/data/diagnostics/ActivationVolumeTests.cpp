@@ -8,7 +8,7 @@
 #include "engine/render/Lighting.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/Time.h"
-#include "game/input/TouchControlsController.h"
+#include "game/input/touch/TouchControlsController.h"
 #include "game/presentation/camera/CameraFrustumHelper.h"
 #include "game/ui/InGameUIManager.h"
 #include "game/data/diagnostics/CullingTestSupport.h"

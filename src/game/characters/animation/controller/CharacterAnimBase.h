@@ -14,11 +14,12 @@
 // It tells the rest of the game what the character does through eleven events (raised only
 // to subscribers) and the bus, keeps the requests and switches that the interaction system,
 // the input sources, the AI and level objects leave for its states, answers which animator
-// state the character is in, and plays the character rules its rule scheduler picks.
+// state the character is in, plays the character rules its rule scheduler picks, and hears
+// its character's player health.
 //
 // Mechanisms whose collaborators are not built yet (wind, platforms, water volumes, movement
-// tracing, ledges, health) keep their operations here, called at their places in the frame,
-// and do nothing until those collaborators exist.
+// tracing, ledges) keep their operations here, called at their places in the frame, and do
+// nothing until those collaborators exist.
 #include <array>
 #include <memory>
 #include <string>
@@ -44,6 +45,7 @@ class CharacterRuleScheduler;
 class CharacterTargetPointRegistry;
 class InteractableSensor;
 class PlayerHealth;
+class PlayerHealthEventArgs;
 class ScreenEdgeEventArgs;
 class VelocityTracker;
 
@@ -309,6 +311,14 @@ public:
     void StartPulse() { pulseTimer_.Start(); }
     bool IsPulseRunning() const { return pulseTimer_.IsRunning(); }
 
+    // ---- health and the replacement body (CharacterAnimBaseVitals.cpp) ----
+    // The physics body left in the character's place; none until replacement bodies exist.
+    Ref<GameObject> SpawnReplacementBody(float force, const Vector3& direction);
+    Ref<GameObject> SpawnReplacementBodyAtRest() { return SpawnReplacementBody(0.0f, Vector3::zero); }
+    // The character's PlayerHealth reports a hit (subscribed from start to destruction).
+    void OnHealthChanged(PlayerHealth* sender, PlayerHealthEventArgs* args);
+    Ref<PlayerHealth> get_Health() const { return health; }
+
     // ---- state tests (layer 0's cached records) ----
     bool IsInStateH0() const { return IsCurrent(0); }
     bool IsInStateH1() const { return IsCurrent(1); }
@@ -566,6 +576,8 @@ public:
     bool groundBelowFlag = false;
     bool slideEntryFlag = false;
     bool climbBlocked = false;
+    bool isOnLedge = false;
+    bool FastHangFollow = false;
     bool hangLock = false;
     bool hangBlocked = false;
     bool ledgeCatchBlocked = false;
@@ -657,6 +669,8 @@ private:
     bool IsCurrent(int hashIndex) const { return GetCurrentStateHash() == StateHash(hashIndex); }
     // The segment that the arguments of bus events 59 and 60 carry.
     static Ref<TraversalSegment> SegmentOf(GameEventArgs* args);
+    void ConnectHealth();
+    void DisconnectHealth();
     void ApplyInputRamp();
     void ApplyEdgeArgs(bool horizontal, bool vertical, const Vector2& push);
     void TraceController(const std::string& text) const;

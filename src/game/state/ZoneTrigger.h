@@ -1,0 +1,34 @@
+#pragma once
+// A zone of a level: a trigger volume (its collider is set up as a trigger in the scene) with
+// the zone's id and its options. Entering it makes its zone the zone manager's current one;
+// leaving it clears the current zone without an event. So far it holds what the touch controls
+// and the zone manager read; the avatar hand-over, the switch lock, the vitals, the time of day,
+// the wind and the culling group are not here yet.
+#include "engine/object/Component.h"
+#include "engine/physics/Collider.h"
+#include "game/core/Prelude.h"
+
+namespace game {
+
+class ZoneTrigger : public MonoBehaviour {
+    ENGINE_COMPONENT(ZoneTrigger, MonoBehaviour)
+public:
+    void Reflect(Reflector& r) override;
+
+    int get_ZoneId() const { return zoneId; }
+    void set_ZoneId(int id) { zoneId = id; }
+    // While this zone is current the touch controls stay hidden.
+    bool get_IsRestricted() const { return isRestricted; }
+    bool get_UsesAlternateVariant() const { return usesAlternateVariant; }
+    void set_UsesAlternateVariant(bool on) { usesAlternateVariant = on; }
+
+    int zoneId = -1;
+    bool isRestricted = false;
+    bool usesAlternateVariant = false;
+
+protected:
+    void OnTriggerEnter(Ref<Collider> other) override;
+    void OnTriggerExit(Ref<Collider> other) override;
+};
+
+}  // namespace game
