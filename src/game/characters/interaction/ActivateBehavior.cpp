@@ -1,6 +1,7 @@
 #include "game/characters/interaction/ActivateBehavior.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "game/ai/BaseAI.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
@@ -89,11 +90,11 @@ void ConsumableBehavior::End() {
     const float amount = Zone ? Zone->ConsumeAmount : 0.0f;
     GrabbingBehavior::End();
     if (const Ref<Health> health = GetComponent<Health>()) {
-        DamageInfo record(kDamageName);
-        record.Type = kDamageType;
-        record.set_Amount(amount);
+        auto record = std::make_shared<DamageInfo>(kDamageName);
+        record->Type = kDamageType;
+        record->set_Amount(amount);
         const Ref<ConsumableBehavior> alive(this);
-        health->TakeDamage(gameObject(), record, amount);
+        health->ApplyDamage(gameObject(), record, amount);
         if (!alive) return;
     }
     if (Target) {

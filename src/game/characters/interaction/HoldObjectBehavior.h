@@ -45,7 +45,7 @@ public:
 
     float SettingsOffset = 0.1f;
     // Objects on this layer (other trigger volumes) are never in the way.
-    static constexpr const char* kIgnoredLayerName = "Triggers";
+    static constexpr const char* kIgnoredLayerName = "Zones";
 
 protected:
     bool Obstructed = false;

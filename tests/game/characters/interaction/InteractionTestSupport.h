@@ -173,8 +173,8 @@ struct Interactable {
 
 // As the project names them: both outside the character motor's collision mask, so that its
 // casts pass through trigger volumes and held objects.
-constexpr int kTriggerLayer = 14;
-constexpr int kHeldLayer = 12;
+constexpr int kTriggerLayer = 12;
+constexpr int kHeldLayer = 14;
 
 class InteractionTest : public chartest::ControllerTest {
 protected:
@@ -222,7 +222,7 @@ protected:
     }
 
     // A box object at `centre` (a dynamic body when asked) with its zone child: a trigger box
-    // of `reach` on the Triggers layer.
+    // of `reach` on the volumes' layer.
     static Interactable MakeInteractable(const std::string& name, Vector3 centre, int behaviourIndex,
                                          bool dynamic = false, Vector3 size = Vector3(0.5f, 0.5f, 0.5f),
                                          Vector3 reach = Vector3(2, 2, 2),
