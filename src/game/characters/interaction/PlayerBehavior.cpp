@@ -131,7 +131,9 @@ void PlayerBehavior::SetTargetHeld(bool release, bool setLayer) {
         Trace("target held");
     } else {
         if (setLayer) SetLayerByName(Target, SavedLayerName);
-        if (body) {
+        // A character (the fox) is moved by its motor, whose body stays kinematic: given to the
+        // simulation it would fall through the motor's hands.
+        if (body && !Target->GetComponent<CharacterMotor>()) {
             body->set_isKinematic(false);
             body->set_useGravity(true);
         }

@@ -83,7 +83,7 @@ public:
     // Hands the character back to its sensor (which disables the running behaviour).
     void EndInteraction();
     // release false: onto the held layer (setLayer) and kinematic; true: back to its saved
-    // layer (setLayer) and dynamic with gravity.
+    // layer (setLayer) and dynamic with gravity (a character's motor body stays kinematic).
     void SetTargetHeld(bool release, bool setLayer);
 
     // The names of a held object's two hand points (children the girl's hands rest on).

@@ -172,11 +172,20 @@ TEST_F(LiftCarryBehaviorTest, TheFoxIsCarriedThroughItsOwnZoneAndLetGoAgain) {
     EXPECT_TRUE(carry->get_IsActive());
     EXPECT_TRUE(ai->get_IsCarried());
     ASSERT_TRUE(StepUntil([&] { return carry->get_Carrying(); }, 40));
+    // Carried, the fox's motor stands aside, so that nothing pulls it out of her hands.
+    EXPECT_TRUE(fox.motor->get_IsActiveMode());
+    Step(30);
+    EXPECT_GT(fox.Position().y, 0.5f);
     // The fox lets go: the girl puts it down.
     ai->EndCarry();
     EXPECT_FALSE(ai->get_IsCarried());
     EXPECT_EQ(lifts.states, (std::vector<int>{0, 1}));
     ASSERT_TRUE(StepUntil([&] { return !carry->enabled(); }, 40));
+    // Its motor has it again, on a body the simulation does not take over.
+    EXPECT_FALSE(fox.motor->get_IsActiveMode());
+    EXPECT_TRUE(fox.go->GetComponent<Rigidbody>()->isKinematic());
+    Step(60);
+    EXPECT_NEAR(fox.Position().y, girl.Position().y, 0.05f);
 }
 
 TEST_F(LiftCarryBehaviorTest, SomethingInTheSettingsTriggerStopsTheGirlWhileSheCarries) {
