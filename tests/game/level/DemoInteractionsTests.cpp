@@ -1,6 +1,6 @@
-// The demo level's interactions played with a scripted pad: the girl picks up the key stone,
-// lifts, carries and throws the light crate, lifts the fox, works the lever while she holds
-// interact; the fox eats the berry, which raises the shared health.
+// The demo level's interactions played with a scripted pad: in the west the girl picks up the
+// key stone, works the lever while she holds interact, lifts, carries and throws the light
+// crate; she lifts the fox; the fox eats the berry, which raises the shared health.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -79,49 +79,60 @@ protected:
     std::vector<int> liftStates;
 };
 
-TEST_F(DemoInteractionsTest, TheGirlPicksUpTheKeyStoneIntoHerInventoryOnHerFirstSlot) {
+TEST_F(DemoInteractionsTest, InTheWestTheGirlPicksUpTheKeyStoneWorksTheLeverAndThrowsTheCrate) {
+    // The key stone: into her inventory, on her first slot.
     const Ref<GameObject> stone = Find("Key Stone");
-    ASSERT_TRUE(stone);
-    Press(kInteractButton);
     const Ref<Inventory> inventory = girl->GetComponent<Inventory>();
+    WalkTo(girl, -9.7f);
+    Press(kInteractButton);
     ASSERT_TRUE(StepUntil([&] { return inventory->HasItem(); }, 120));
     EXPECT_EQ(inventory->GetItem(), stone);
     EXPECT_EQ(stone->transform()->parent(), girl->GetComponent<AttachmentSlots>()->GetSlot(0));
     EXPECT_FALSE(girl->GetComponent<PickUpBehavior>()->enabled());
     EXPECT_FALSE(girl->get_HandsEngaged());
-    // She walks on with it.
-    WalkTo(girl, -5.6f);
-    EXPECT_EQ(stone->transform()->parent(), girl->GetComponent<AttachmentSlots>()->GetSlot(0));
-    ExpectNoFaults();
-}
 
-TEST_F(DemoInteractionsTest, TheGirlLiftsCarriesAndThrowsTheCrate) {
+    // The lever: working while she holds interact; the first pull tips it over.
+    const Ref<ActivateBehavior> activate = girl->GetComponent<ActivateBehavior>();
+    const Ref<Animator> lever = Find("Lever")->GetComponent<Animator>();
+    WalkTo(girl, -10.8f);
+    input->PressJoystickButton(1, kInteractButton);
+    ASSERT_TRUE(StepUntil([&] { return activate->get_IsActive(); }, 10));
+    EXPECT_TRUE(lever->GetBool("Pulled"));
+    Step(120);
+    EXPECT_TRUE(activate->get_IsActive());
+    input->ReleaseJoystickButton(1, kInteractButton);
+    Step(2);
+    EXPECT_FALSE(activate->get_IsActive());
+    EXPECT_FALSE(girl->GetComponent<InteractableSensor>()->HasActiveBehaviour());
+    const float tipped = Quaternion::Angle(lever->transform()->rotation(), Quaternion::identity);
+    EXPECT_NEAR(tipped, 40.0f, 2.0f);
+
+    // The crate: lifted, carried at a slow walk, thrown forward while she walks.
     const Ref<GameObject> crate = Find("Light Crate");
     const Ref<LiftCarryBehavior> carry = girl->GetComponent<LiftCarryBehavior>();
-    WalkTo(girl, -5.45f);
+    WalkTo(girl, -12.0f);
     Press(kInteractButton);
     ASSERT_TRUE(StepUntil([&] { return carry->get_Carrying(); }, 120));
     EXPECT_EQ(liftStates, std::vector<int>{0});
     Step(30);
-    const float lifted = crate->transform()->position().y;
-    EXPECT_GT(lifted, 0.1f);
-    // Carrying: a slow walk.
+    EXPECT_GT(crate->transform()->position().y, girl->transform()->position().y + 0.5f);
     const float before = X(girl);
-    Stick(1.0f);
+    Stick(-1.0f);
     Step(60);
-    const float walked = X(girl) - before;
+    const float walked = before - X(girl);
     EXPECT_GT(walked, 0.2f);
     EXPECT_LT(walked, 0.7f);
-    // Interact while walking throws it forward.
     Press(kInteractButton);
     ASSERT_TRUE(StepUntil([&] { return !carry->enabled(); }, 120));
     Stick(0.0f);
     EXPECT_EQ(liftStates, (std::vector<int>{0, 2}));
     const Ref<Rigidbody> body = crate->GetComponent<Rigidbody>();
     EXPECT_FALSE(body->isKinematic());
-    EXPECT_GT(body->velocity().x, 2.0f);
-    Step(90);
-    EXPECT_GT(crate->transform()->position().x, X(girl) + 0.8f);
+    EXPECT_LT(body->velocity().x, -2.0f);
+    Step(60);
+    EXPECT_LT(crate->transform()->position().x, X(girl) - 0.8f);
+    // The stone stayed with her all along.
+    EXPECT_EQ(stone->transform()->parent(), girl->GetComponent<AttachmentSlots>()->GetSlot(0));
     ExpectNoFaults();
 }
 
@@ -143,25 +154,6 @@ TEST_F(DemoInteractionsTest, TheGirlLiftsTheFoxAndPutsItDown) {
     EXPECT_EQ(liftStates, (std::vector<int>{0, 1}));
     Step(60);
     EXPECT_NEAR(fox->transform()->position().y, girl->transform()->position().y, 0.1f);
-    ExpectNoFaults();
-}
-
-TEST_F(DemoInteractionsTest, TheLeverWorksWhileTheGirlHoldsInteract) {
-    const Ref<ActivateBehavior> activate = girl->GetComponent<ActivateBehavior>();
-    const Ref<Animator> lever = Find("Lever")->GetComponent<Animator>();
-    WalkTo(girl, -8.9f);
-    input->PressJoystickButton(1, kInteractButton);
-    ASSERT_TRUE(StepUntil([&] { return activate->get_IsActive(); }, 10));
-    EXPECT_TRUE(lever->GetBool("Pulled"));
-    Step(120);
-    EXPECT_TRUE(activate->get_IsActive());
-    input->ReleaseJoystickButton(1, kInteractButton);
-    Step(2);
-    EXPECT_FALSE(activate->get_IsActive());
-    EXPECT_FALSE(girl->GetComponent<InteractableSensor>()->HasActiveBehaviour());
-    // The first pull tipped it over.
-    EXPECT_LT(Quaternion::Angle(lever->transform()->rotation(), Quaternion::identity) - 40.0f, 1.0f);
-    EXPECT_GT(Quaternion::Angle(lever->transform()->rotation(), Quaternion::identity), 30.0f);
     ExpectNoFaults();
 }
 
