@@ -148,4 +148,27 @@ TEST_F(PickUpBehaviorTest, ATargetDestroyedDuringThePickUpEndsItAndFreesTheSenso
     EXPECT_EQ(Debug::CountOf(LogType::Exception), 0);
 }
 
+TEST_F(PickUpBehaviorTest, LeavingAHandsOnStateFreesHerHandsUnlessAPushAndPullStillRuns) {
+    const Ref<PushPullBehavior> push = girl.Get<PushPullBehavior>();
+    const auto playHandsOnState = [&] {
+        girl.controller->SetBool(PickUpBehavior::kPickUpParameter, true);
+        ASSERT_TRUE(StepUntil([&] { return Engaged(); }, 5));
+        Step(12);  // the state (0.1 s) is over
+    };
+    // What a push leaves on the motor, with the push still running.
+    girl.motor->set_NoOverlapRevert(true);
+    girl.motor->set_CollisionResolveEnabled(false);
+    push->set_enabled(true);
+    playHandsOnState();
+    EXPECT_TRUE(Engaged());
+    EXPECT_TRUE(girl.motor->get_NoOverlapRevert());
+    EXPECT_FALSE(girl.motor->IsCollisionResolveOn());
+    // The push has ended: the next hands-on state hands her back to normal motor handling.
+    push->set_enabled(false);
+    playHandsOnState();
+    EXPECT_FALSE(Engaged());
+    EXPECT_FALSE(girl.motor->get_NoOverlapRevert());
+    EXPECT_TRUE(girl.motor->IsCollisionResolveOn());
+}
+
 }  // namespace
