@@ -2,8 +2,8 @@
 // The root of every AI (the companion AIs and the non-player creatures). So far it holds what
 // the character services, the distance culler and the character dump set and ask: the active
 // flag (while it is clear the AI does not drive its character), the alerted flag, the
-// navigation graph its route queries use, and the current state's id (no state machine yet:
-// ChangeState just records the id, -1 before any).
+// navigation graph its route queries use, the current state's id (no state machine yet:
+// ChangeState just records the id, -1 before any) and the think step.
 #include "engine/object/Component.h"
 #include "game/core/Prelude.h"
 
@@ -26,6 +26,9 @@ public:
     virtual bool get_IsAlerted() const { return isAlerted_; }
     virtual void SetAlerted(bool alerted) { isAlerted_ = alerted; }
     void SetWaypointNetwork(const Ref<NavNodeGraph>& network) { waypointNetwork_ = network; }
+    // The decision the AI's update makes on its think timer; a creature that is consumed runs
+    // it once at once. Nothing to decide in the base.
+    virtual void Think() {}
     Ref<NavNodeGraph> get_WaypointNetwork() const { return waypointNetwork_; }
 
 protected:

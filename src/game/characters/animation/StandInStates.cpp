@@ -21,6 +21,8 @@ void FaceInput(CharacterAnimBase& c) {
 
 void StandInGroundState::Enter() {
     CharacterAnimState::Enter();
+    // On the ground the character may interact; the air states take it away again.
+    Controller->InteractionAllowed = true;
     CharacterMotor& m = *Controller->get_Motor();
     m.set_GroundContactAllowed(true);
     m.set_GravityScaleOverride(-1.0f);
@@ -46,6 +48,7 @@ void StandInJumpState::Enter() {
     CharacterAnimState::Enter();
     CharacterAnimBase& c = *Controller;
     CharacterMotor& m = *c.get_Motor();
+    c.InteractionAllowed = false;
     c.climbBlocked = false;
     c.SetBool(Base::kJumpParameter, false);
     m.set_GroundingEnabled(false);
@@ -86,6 +89,7 @@ void StandInAirState::Enter() {
     CharacterAnimState::Enter();
     CharacterAnimBase& c = *Controller;
     CharacterMotor& m = *c.get_Motor();
+    c.InteractionAllowed = false;
     c.SetBool(Base::kReleaseParameter, false);
     if (c.airborneFlag) {
         m.set_GroundProbeEnabled(true);

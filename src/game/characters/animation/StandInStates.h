@@ -9,7 +9,8 @@ namespace game {
 
 class CharacterAnimBase;
 
-// Ground: faces the input, turns the jump request into the jump bool, starts falls.
+// Ground: allows interactions, faces the input, turns the jump request into the jump bool,
+// starts falls (take-off and the air take the interactions away).
 class StandInGroundState : public CharacterAnimState {
 public:
     using CharacterAnimState::CharacterAnimState;

@@ -1,6 +1,8 @@
 #include "game/characters/fox/FoxAnimController.h"
 
+#include "game/ai/companion/FoxCompanionAI.h"
 #include "game/characters/animation/StandInStates.h"
+#include "game/characters/motor/CharacterMotor.h"
 #include "game/characters/vitals/CharacterLookup.h"
 
 namespace game {
@@ -12,6 +14,20 @@ void FoxAnimController::Start() {
 }
 
 void FoxAnimController::BuildStates() { RegisterStandInStates(*this); }
+
+void FoxAnimController::UpdateAnimation() {
+    const Ref<FoxAnimController> alive(this);
+    AnimalAnimController::UpdateAnimation();
+    if (alive) UpdateCarried();
+}
+
+void FoxAnimController::UpdateCarried() {
+    const Ref<FoxCompanionAI> ai = GetComponent<FoxCompanionAI>();
+    const bool carried = ai && ai->get_IsCarried();
+    if (carried == carried_ || !motor) return;
+    carried_ = carried;
+    motor->SetActiveMode(carried);
+}
 
 void FoxAnimController::OnGameEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
     AnimalAnimController::OnGameEvent(id, sender, args);

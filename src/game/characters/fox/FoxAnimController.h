@@ -1,6 +1,7 @@
 #pragma once
 // The fox's controller (character 6). So far: the stand-in states, its screen-edge arguments
-// from the bus, its event, and its place in the game manager's character slots.
+// from the bus, its event, its place in the game manager's character slots, and standing aside
+// while the girl carries it.
 #include "engine/object/Delegate.h"
 #include "game/characters/fox/AnimalAnimController.h"
 #include "game/core/GameEventArgs.h"
@@ -32,12 +33,21 @@ public:
 
     void Start() override;
     void BuildStates() override;
+    void UpdateAnimation() override;
     void OnGameEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args) override;
+
+    // While its companion AI reports it carried, its motor is in active mode: the carry places
+    // it and nothing pulls it down; put down, it walks again.
+    void UpdateCarried();
+    bool get_Carried() const { return carried_; }
 
     // Raised only when it has subscribers.
     void RaiseFoxEvent(int kind, const Ref<Object>& object);
 
     FoxAnimControllerHandler FoxEvent;
+
+private:
+    bool carried_ = false;
 };
 
 }  // namespace game

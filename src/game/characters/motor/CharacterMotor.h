@@ -314,6 +314,9 @@ public:
 
     // Engine use: the frame's pass over the enabled motors.
     static void StepAll();
+    // Root motion along the slope under the character (the root-motion motor; nothing here).
+    // The humanoid's hands-on states switch it back on when they end.
+    virtual void SetSlopeProjection(bool /*on*/) {}
 
 protected:
     void Awake() override;
@@ -325,7 +328,6 @@ protected:
     void OnDrawGizmos() override;
 
     virtual bool ShouldProjectRootMotion(const Vector3& /*delta*/) { return false; }
-    virtual void SetSlopeProjection(bool /*on*/) {}
 
     bool get_SlopeProjectionOn() const { return slopeProjectionOn_; }
     // Root motion the variant has taken over joins the step's move.

@@ -28,10 +28,11 @@ public:
     // The character's controller, found at start.
     Ref<CharacterAnimBase> get_Controller() const { return controller_; }
 
+    void SetSlopeProjection(bool on) override;
+
 protected:
     void Start() override;
     bool ShouldProjectRootMotion(const Vector3& delta) override;
-    void SetSlopeProjection(bool on) override;
     // Its presence leaves the animator's root motion to this component.
     void OnAnimatorMove() override;
 

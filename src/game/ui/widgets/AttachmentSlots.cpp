@@ -32,4 +32,16 @@ void SlotAttachment::Reflect(Reflector& r) {
     r.Field("RestoreParent", RestoreParent);
 }
 
+void SlotAttachment::AttachTo(const Ref<AttachmentSlots>& slots, int index) {
+    if (!slots) return;
+    const Ref<Transform> slot = slots->GetSlot(index);
+    if (!slot) return;
+    const Ref<Transform> own = transform();
+    RestoreParent = own->parent();
+    SlotIndex = index;
+    own->SetParent(slot, false);
+    own->set_localPosition(Vector3::zero);
+    own->set_localRotation(Quaternion::identity);
+}
+
 }  // namespace game

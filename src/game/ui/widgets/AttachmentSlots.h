@@ -1,7 +1,7 @@
 #pragma once
 // Numbered attachment points of a carrier (a character, a prop holder, a template) and the
 // component of an object that hangs on one. So far the slot lists and their lookups, and the
-// copy of a template's slot rotations.
+// copy of a template's slot rotations, and hanging an object on a slot.
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -35,6 +35,10 @@ class SlotAttachment : public MonoBehaviour {
 public:
     SlotAttachment() = default;
     void Reflect(Reflector& r) override;
+
+    // Remembers the current parent, then hangs the object on that slot at its origin with its
+    // rotation; nothing without the slots or such a slot.
+    void AttachTo(const Ref<AttachmentSlots>& slots, int index);
 
     int SlotIndex = 0;
     Ref<Transform> RestoreParent;

@@ -102,6 +102,9 @@ struct Character {
 
 class MotorTest : public testsupport::EngineTest {
 protected:
+    // Set before SetUp: more components of the root prefab (the shared health pool, say).
+    std::function<void(const Ref<GameObject>&)> addRootComponents;
+
     void SetUp() override {
         EngineTest::SetUp();
         Time::set_fixedDeltaTime(kDt);
@@ -109,10 +112,11 @@ protected:
         Layers::SetName(kActiveLayer, CharacterMotor::kActiveModeLayerName);
         Layers::SetName(kPassThroughLayer, CharacterMotor::kPassThroughLayerName);
         savedInstantiator_ = GameRoot::prefabInstantiator();
-        GameRoot::prefabInstantiator() = [](const Ref<GameObject>&) -> Ref<Object> {
+        GameRoot::prefabInstantiator() = [this](const Ref<GameObject>&) -> Ref<Object> {
             Ref<GameObject> go = GameObject::Create("GameManager(Clone)");
             go->AddComponent<GameManager>();
             go->AddComponent<InGameUIManager>();
+            if (addRootComponents) addRootComponents(go);
             return go;
         };
         Ref<GameObject> rootObject = GameObject::Create("GameRoot");

@@ -26,7 +26,7 @@
 #include "game/level/LookAtController.h"
 #include "game/level/props/CharacterBoundMover.h"
 #include "game/presentation/camera/PairFramingCamera.h"
-#include "game/triggers/InteractionZoneChild.h"
+#include "game/triggers/InteractionZone.h"
 #include "game/ui/widgets/AttachmentSlots.h"
 #include "kits/glow/OutlineGlow.h"
 

@@ -214,8 +214,10 @@ protected:
     static constexpr float kRadius = 0.3f;
     static constexpr float kHeight = 1.8f;
 
-    // The character's object with everything but its controller, switched off, facing +x (or -x).
-    static Ref<GameObject> MakeBody(Vector3 feet, bool facingRight, const std::string& name) {
+    // The character's object with everything but its controller, switched off, facing +x (or -x),
+    // its animator running the given controller text.
+    static Ref<GameObject> MakeBody(Vector3 feet, bool facingRight, const std::string& name,
+                                    const char* controllerJson = kTestController) {
         Ref<GameObject> go = GameObject::Create(name);
         go->SetActive(false);
         go->set_layer(motortest::kCharacterLayer);
@@ -228,7 +230,7 @@ protected:
         go->AddComponent<Rigidbody>();
         go->AddComponent<VelocityTracker>();
         go->AddComponent<Animator>()->set_runtimeAnimatorController(
-            AnimatorController::FromJson(kTestController, "test.controller"));
+            AnimatorController::FromJson(controllerJson, "test.controller"));
         go->AddComponent<CharacterMotor>();
         return go;
     }

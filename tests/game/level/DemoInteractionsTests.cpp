@@ -1,0 +1,177 @@
+// The demo level's interactions played with a scripted pad: in the west the girl picks up the
+// key stone, works the lever while she holds interact, lifts, carries and throws the light
+// crate; she lifts the fox; the fox eats the berry, which raises the shared health.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "DemoLevelSupport.h"
+#include "engine/animation/Animator.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/SceneManager.h"
+#include "game/ai/companion/FoxCompanionAI.h"
+#include "game/characters/fox/FoxAnimController.h"
+#include "game/characters/girl/GirlAnimController.h"
+#include "game/characters/interaction/ActivateBehavior.h"
+#include "game/characters/interaction/HoldObjectBehavior.h"
+#include "game/characters/interaction/InteractableSensor.h"
+#include "game/characters/interaction/PickUpBehavior.h"
+#include "game/characters/vitals/CharacterLookup.h"
+#include "game/characters/vitals/HealthPool.h"
+#include "game/characters/vitals/Inventory.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameRoot.h"
+#include "game/triggers/InteractionZone.h"
+#include "game/ui/widgets/AttachmentSlots.h"
+
+using namespace engine;
+using namespace game;
+
+namespace {
+
+constexpr int kInteractButton = 2;  // pad X
+constexpr int kSwitchButton = 3;    // pad Y
+
+class DemoInteractionsTest : public demotest::DemoLevelTest {
+protected:
+    void SetUp() override {
+        DemoLevelTest::SetUp();
+        ASSERT_TRUE(SceneManager::LoadLevelNow(0));
+        JoinPad();
+        girl = CharacterLookup::GetCharacterComponent<GirlAnimController>(CharacterLookup::kGirl);
+        fox = CharacterLookup::GetCharacterComponent<FoxAnimController>(CharacterLookup::kFox);
+        ASSERT_TRUE(girl && fox);
+        lifts = GameEventHandler::Handler([this](GameEventId, Ref<GameObject>, GameEventArgs* args) {
+            if (const auto* lift = dynamic_cast<LiftCarryEventArgs*>(args)) liftStates.push_back(lift->State);
+        });
+        EventManager::Get()->AddListener(lifts, GameEventId(LiftCarryBehavior::kLiftEvent));
+    }
+    void TearDown() override {
+        if (EventManager* bus = EventManager::Get()) bus->RemoveListener(lifts, GameEventId(LiftCarryBehavior::kLiftEvent));
+        DemoLevelTest::TearDown();
+    }
+    void Press(int button) {
+        input->PressJoystickButton(1, button);
+        Step();
+        input->ReleaseJoystickButton(1, button);
+        Step();
+    }
+    void Stick(float x) { input->SetJoystickAxis(1, 0, x); }
+    static float X(const Ref<CharacterAnimBase>& c) { return c->transform()->position().x; }
+    // Walks the character toward x (by the stick) and stops there, facing the way it walked.
+    void WalkTo(const Ref<CharacterAnimBase>& c, float x) {
+        const float direction = x > X(c) ? 1.0f : -1.0f;
+        Stick(direction);
+        ASSERT_TRUE(StepUntil([&] { return (X(c) - x) * direction >= 0.0f; }, 600)) << c->gameObject()->name();
+        Stick(0.0f);
+        Step(20);
+    }
+    static Ref<GameObject> Find(const char* name) { return GameObject::Find(name); }
+    void ExpectNoFaults() {
+        EXPECT_EQ(Debug::CountOf(LogType::Error) + Debug::CountOf(LogType::Exception), 0);
+    }
+
+    Ref<GirlAnimController> girl;
+    Ref<FoxAnimController> fox;
+    GameEventHandler lifts;
+    std::vector<int> liftStates;
+};
+
+TEST_F(DemoInteractionsTest, InTheWestTheGirlPicksUpTheKeyStoneWorksTheLeverAndThrowsTheCrate) {
+    // The key stone: into her inventory, on her first slot.
+    const Ref<GameObject> stone = Find("Key Stone");
+    const Ref<Inventory> inventory = girl->GetComponent<Inventory>();
+    WalkTo(girl, -9.7f);
+    Press(kInteractButton);
+    ASSERT_TRUE(StepUntil([&] { return inventory->HasItem(); }, 120));
+    EXPECT_EQ(inventory->GetItem(), stone);
+    EXPECT_EQ(stone->transform()->parent(), girl->GetComponent<AttachmentSlots>()->GetSlot(0));
+    EXPECT_FALSE(girl->GetComponent<PickUpBehavior>()->enabled());
+    EXPECT_FALSE(girl->get_HandsEngaged());
+
+    // The lever: working while she holds interact; the first pull tips it over.
+    const Ref<ActivateBehavior> activate = girl->GetComponent<ActivateBehavior>();
+    const Ref<Animator> lever = Find("Lever")->GetComponent<Animator>();
+    WalkTo(girl, -10.8f);
+    input->PressJoystickButton(1, kInteractButton);
+    ASSERT_TRUE(StepUntil([&] { return activate->get_IsActive(); }, 10));
+    EXPECT_TRUE(lever->GetBool("Pulled"));
+    Step(120);
+    EXPECT_TRUE(activate->get_IsActive());
+    input->ReleaseJoystickButton(1, kInteractButton);
+    Step(2);
+    EXPECT_FALSE(activate->get_IsActive());
+    EXPECT_FALSE(girl->GetComponent<InteractableSensor>()->HasActiveBehaviour());
+    const float tipped = Quaternion::Angle(lever->transform()->rotation(), Quaternion::identity);
+    EXPECT_NEAR(tipped, 40.0f, 2.0f);
+
+    // The crate: lifted, carried at a slow walk, thrown forward while she walks.
+    const Ref<GameObject> crate = Find("Light Crate");
+    const Ref<LiftCarryBehavior> carry = girl->GetComponent<LiftCarryBehavior>();
+    WalkTo(girl, -12.0f);
+    Press(kInteractButton);
+    ASSERT_TRUE(StepUntil([&] { return carry->get_Carrying(); }, 120));
+    EXPECT_EQ(liftStates, std::vector<int>{0});
+    Step(30);
+    EXPECT_GT(crate->transform()->position().y, girl->transform()->position().y + 0.5f);
+    const float before = X(girl);
+    Stick(-1.0f);
+    Step(60);
+    const float walked = before - X(girl);
+    EXPECT_GT(walked, 0.2f);
+    EXPECT_LT(walked, 0.7f);
+    Press(kInteractButton);
+    ASSERT_TRUE(StepUntil([&] { return !carry->enabled(); }, 120));
+    Stick(0.0f);
+    EXPECT_EQ(liftStates, (std::vector<int>{0, 2}));
+    const Ref<Rigidbody> body = crate->GetComponent<Rigidbody>();
+    EXPECT_FALSE(body->isKinematic());
+    EXPECT_LT(body->velocity().x, -2.0f);
+    Step(60);
+    EXPECT_LT(crate->transform()->position().x, X(girl) - 0.8f);
+    // The stone stayed with her all along.
+    EXPECT_EQ(stone->transform()->parent(), girl->GetComponent<AttachmentSlots>()->GetSlot(0));
+    ExpectNoFaults();
+}
+
+TEST_F(DemoInteractionsTest, TheGirlLiftsTheFoxAndPutsItDown) {
+    const Ref<LiftCarryBehavior> carry = girl->GetComponent<LiftCarryBehavior>();
+    const Ref<FoxCompanionAI> ai = fox->GetComponent<FoxCompanionAI>();
+    ASSERT_TRUE(ai);
+    // She turns to the fox behind her.
+    WalkTo(girl, -7.6f);
+    Press(kInteractButton);
+    ASSERT_TRUE(StepUntil([&] { return carry->get_Carrying(); }, 120));
+    EXPECT_TRUE(ai->get_IsCarried());
+    EXPECT_EQ(carry->get_Target(), fox->gameObject());
+    Step(30);
+    EXPECT_GT(fox->transform()->position().y, girl->transform()->position().y + 0.3f);
+    Press(kInteractButton);
+    EXPECT_FALSE(ai->get_IsCarried());
+    ASSERT_TRUE(StepUntil([&] { return !carry->enabled(); }, 120));
+    EXPECT_EQ(liftStates, (std::vector<int>{0, 1}));
+    Step(60);
+    EXPECT_NEAR(fox->transform()->position().y, girl->transform()->position().y, 0.1f);
+    ExpectNoFaults();
+}
+
+TEST_F(DemoInteractionsTest, TheFoxEatsTheBerryAndTheSharedHealthRises) {
+    const Ref<HealthPool> pool = GameRoot::GetManager<HealthPool>();
+    ASSERT_TRUE(pool);
+    Press(kSwitchButton);
+    ASSERT_EQ(GameManager::get_Instance()->get_ActiveCharacterKind(), GameManager::kFox);
+    WalkTo(fox, -8.55f);
+    pool->value = 60.0f;
+    const Ref<GameObject> berry = Find("Berry");
+    ASSERT_TRUE(berry);
+    input->PressJoystickButton(1, kInteractButton);
+    ASSERT_TRUE(StepUntil([&] { return !berry; }, 10));
+    input->ReleaseJoystickButton(1, kInteractButton);
+    EXPECT_GE(pool->Value(), 65.0f);
+    EXPECT_LT(pool->Value(), 65.5f);
+    ExpectNoFaults();
+}
+
+}  // namespace
