@@ -43,7 +43,10 @@ inline const char* kTestController = R"({
     {"name": "AltAction", "type": "Bool"}, {"name": "Traversal", "type": "Bool"},
     {"name": "CapsuleRadius", "type": "Float"}, {"name": "CapsuleHeight", "type": "Float"},
     {"name": "CapsuleCenterY", "type": "Float"}, {"name": "CapsuleCenterZ", "type": "Float"},
-    {"name": "RuleAction", "type": "Int"}, {"name": "RuleStart", "type": "Float"}, {"name": "RuleEnd", "type": "Float"}
+    {"name": "RuleAction", "type": "Int"}, {"name": "RuleStart", "type": "Float"}, {"name": "RuleEnd", "type": "Float"},
+    {"name": "WindLean", "type": "Float"}, {"name": "StaggerFront", "type": "Bool"}, {"name": "StaggerBehind", "type": "Bool"},
+    {"name": "MotionVariant", "type": "Float"}, {"name": "TraversalBand", "type": "Bool"},
+    {"name": "TraversalFacing", "type": "Bool"}
   ],
   "layers": [
     {"name": "Base Layer", "defaultState": "Locomotion", "states": [
