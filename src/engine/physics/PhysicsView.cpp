@@ -1,8 +1,10 @@
-// Physics meets rendering: primitives get their colliders, and the side view draws colliders.
+// Physics meets rendering: primitives get their colliders, the side view draws colliders, and
+// particles of systems that collide with the world stop at colliders.
 #include "engine/object/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SideView.h"
 
@@ -49,8 +51,22 @@ void DrawShape(SideView::Canvas& canvas, const ColliderShape& s) {
     }
 }
 
+// A particle's step is a line cast on the system's layers; triggers let particles through.
+ParticleCollisionHit ParticleHit(ParticleSystem& system, const Vector3& from, const Vector3& to) {
+    RaycastHit hit;
+    if (!Physics::Linecast(from, to, hit, system.collisionLayers(), QueryTriggerInteraction::Ignore) || !hit.collider)
+        return {};
+    ParticleCollisionHit result(hit.collider->gameObject());
+    result.collider = hit.collider;
+    result.point = hit.point;
+    result.normal = hit.normal;
+    result.hasPoint = true;
+    return result;
+}
+
 const bool physicsViewInstalled = [] {
     PrimitiveColliderHook() = AddPrimitiveCollider;
+    ParticleSystem::worldCollisionQuery() = ParticleHit;
     SideView::AddShapeProvider([](SideView::Canvas& canvas) {
         Physics::ForEachCollider([&](const ColliderShape& s) { DrawShape(canvas, s); });
     });

@@ -77,6 +77,8 @@ void ParticleSystem::Reflect(Reflector& r) {
     r.Field("simulationSpace", simulationSpace_);
     r.Field("collisionEnabled", collisionEnabled_);
     r.Field("collisionPlaneHeight", collisionPlaneHeight_);
+    r.Field("collidesWithWorld", collidesWithWorld_);
+    r.Field("collisionLayers", collisionLayers_);
     r.Method("Play", &ParticleSystem::PlayByName_);
     r.Method("Stop", &ParticleSystem::StopByName_);
 }
@@ -205,9 +207,23 @@ void ParticleSystem::SendCollision(const Ref<GameObject>& other) {
         detail::DeliverOnObject(other.get(), kMsgOnParticleCollision, [&](Component* c) { c->OnParticleCollision(self); });
 }
 
-std::function<Ref<GameObject>(ParticleSystem&, const Vector3&, const Vector3&)>& ParticleSystem::collisionQuery() {
-    static std::function<Ref<GameObject>(ParticleSystem&, const Vector3&, const Vector3&)> query;
+ParticleSystem::CollisionQuery& ParticleSystem::collisionQuery() {
+    static CollisionQuery query;
     return query;
+}
+
+ParticleSystem::CollisionQuery& ParticleSystem::worldCollisionQuery() {
+    static CollisionQuery query;
+    return query;
+}
+
+int ParticleSystem::GetCollisionEvents(const Ref<GameObject>& other, std::vector<ParticleCollisionEvent>& events) const {
+    int copied = 0;
+    for (const auto& [object, event] : collisionEvents_) {
+        if (size_t(copied) >= events.size()) break;
+        if (object.SameHandle(other)) events[size_t(copied++)] = event;
+    }
+    return copied;
 }
 
 void ParticleSystem::Tick_(float frameDt) {
@@ -221,7 +237,9 @@ void ParticleSystem::Tick_(float frameDt) {
     // Age and move what is alive, then let collisions take their share.
     const bool world = simulationSpace_ == ParticleSystemSimulationSpace::World;
     const Matrix4x4 toWorld = owner_()->transformPtr_()->localToWorldMatrix();
-    std::vector<Ref<GameObject>> hits;
+    collisionEvents_.clear();
+    const CollisionQuery& query = collisionQuery() ? collisionQuery() : worldCollisionQuery();
+    const bool queryWorld = collisionQuery() ? true : collidesWithWorld_ && static_cast<bool>(query);
     for (Particle& p : particles_) {
         p.lifetime -= dt;
         if (p.lifetime <= 0.0f) continue;
@@ -231,13 +249,18 @@ void ParticleSystem::Tick_(float frameDt) {
         p.rotation += p.angularVelocity * dt;
         const Vector3 wf = world ? from : toWorld.MultiplyPoint3x4(from);
         const Vector3 wt = world ? p.position : toWorld.MultiplyPoint3x4(p.position);
+        const Vector3 velocity = world ? p.velocity : toWorld.MultiplyVector(p.velocity);
         if (collisionEnabled_ && wf.y >= collisionPlaneHeight_ && wt.y < collisionPlaneHeight_) {
             p.lifetime = 0.0f;
-            hits.push_back(collisionPlaneObject_);
-        } else if (auto& q = collisionQuery()) {
-            if (Ref<GameObject> hit = q(*this, wf, wt); hit.IsSet()) {
+            // Where the segment crosses the plane.
+            const float f = (wf.y - collisionPlaneHeight_) / (wf.y - wt.y);
+            ParticleCollisionEvent e{wf + (wt - wf) * f, Vector3::up, velocity, Ref<Component>()};
+            collisionEvents_.emplace_back(collisionPlaneObject_, e);
+        } else if (queryWorld) {
+            if (ParticleCollisionHit hit = query(*this, wf, wt); hit.object.IsSet()) {
                 p.lifetime = 0.0f;
-                hits.push_back(hit);
+                ParticleCollisionEvent e{hit.hasPoint ? hit.point : wt, hit.normal, velocity, hit.collider};
+                collisionEvents_.emplace_back(hit.object, e);
             }
         }
     }
@@ -265,7 +288,17 @@ void ParticleSystem::Tick_(float frameDt) {
             if (!emitting_ && particles_.empty()) playing_ = false;
         }
     }
-    for (auto& h : hits) SendCollision(h);
+    // One message per object hit, in the order of their first hits; a handler may destroy this
+    // system (or anything else), so the list of objects is taken first.
+    std::vector<Ref<GameObject>> hitObjects;
+    for (const auto& [object, event] : collisionEvents_)
+        if (std::none_of(hitObjects.begin(), hitObjects.end(), [&](const Ref<GameObject>& o) { return o.SameHandle(object); }))
+            hitObjects.push_back(object);
+    const Ref<ParticleSystem> self(this);
+    for (const Ref<GameObject>& h : hitObjects) {
+        if (!self) return;
+        SendCollision(h);
+    }
 }
 
 Bounds ParticleSystemRenderer::bounds() const {

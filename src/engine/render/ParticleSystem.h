@@ -3,6 +3,7 @@
 // emission, lifetimes and collision messages, and the legacy emitter, animator and renderer.
 // The particles are data: positions, velocities and remaining lifetimes tests can read.
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -12,6 +13,27 @@
 namespace engine {
 
 enum class ParticleSystemSimulationSpace { Local = 0, World = 1 };
+
+// One particle's collision in the system's last step, in world space.
+struct ParticleCollisionEvent {
+    Vector3 intersection;
+    Vector3 normal;
+    Vector3 velocity;
+    // The collider hit; unset for the collision plane.
+    Ref<Component> colliderComponent;
+};
+
+// What a particle moving along one step's segment hit: the object (unset: nothing) and where.
+struct ParticleCollisionHit {
+    ParticleCollisionHit() = default;
+    // An object alone, hit at the segment's end (implicit, so that a query may answer just it).
+    ParticleCollisionHit(const Ref<GameObject>& hitObject) : object(hitObject) {}
+    Ref<GameObject> object;
+    Ref<Component> collider;
+    Vector3 point;
+    Vector3 normal;
+    bool hasPoint = false;
+};
 
 class ParticleSystem : public Component {
     ENGINE_COMPONENT(ParticleSystem, Component)
@@ -95,12 +117,30 @@ public:
     Ref<GameObject> collisionPlaneObject() const { return collisionPlaneObject_; }
     void set_collisionPlaneObject(const Ref<GameObject>& g) { collisionPlaneObject_ = g; }
 
+    // Particles that hit a collider of these layers die there (the world query of the physics
+    // layer), unless the collision plane is on.
+    bool collidesWithWorld() const { return collidesWithWorld_; }
+    void set_collidesWithWorld(bool on) { collidesWithWorld_ = on; }
+    int collisionLayers() const { return collisionLayers_; }
+    void set_collisionLayers(int mask) { collisionLayers_ = mask; }
+
+    // The collisions of the last step: how many there were (a buffer this long holds the events
+    // of any one object), and those with `other`, copied into `events` as far as it is long.
+    // Answers how many were copied. Valid until the next step, so OnParticleCollision reads them.
+    int GetSafeCollisionEventSize() const { return int(collisionEvents_.size()); }
+    int GetCollisionEvents(const Ref<GameObject>& other, std::vector<ParticleCollisionEvent>& events) const;
+
     // Delivers OnParticleCollision: to this system's object with `other`, and to `other`'s
-    // object with this system's object, as the engine does. The physics layer calls it.
+    // object with this system's object, as the engine does. A step sends it once for each
+    // object its particles hit, however many hit it.
     void SendCollision(const Ref<GameObject>& other);
-    // Installed by the physics layer: the object a particle moving from `from` to `to` hits,
-    // or unset. A hit kills the particle and sends the collision messages.
-    static std::function<Ref<GameObject>(ParticleSystem&, const Vector3& from, const Vector3& to)>& collisionQuery();
+    using CollisionQuery = std::function<ParticleCollisionHit(ParticleSystem&, const Vector3& from, const Vector3& to)>;
+    // What a particle moving from `from` to `to` hits. A hit kills the particle and sends the
+    // collision messages. The world query is the physics layer's (a line cast on the system's
+    // collision layers, for systems that collide with the world); a test may set the other,
+    // which then stands in for the world for every system.
+    static CollisionQuery& collisionQuery();
+    static CollisionQuery& worldCollisionQuery();
 
     // The frame's step by dt seconds of scaled time.
     void Tick_(float dt);
@@ -124,6 +164,9 @@ private:
     bool collisionEnabled_ = false;
     float collisionPlaneHeight_ = 0.0f;
     Ref<GameObject> collisionPlaneObject_;
+    bool collidesWithWorld_ = false;
+    int collisionLayers_ = -1;
+    std::vector<std::pair<Ref<GameObject>, ParticleCollisionEvent>> collisionEvents_;
 
     bool playing_ = false, paused_ = false, emitting_ = false, awakeChecked_ = false;
     float emitAccumulator_ = 0.0f, delayLeft_ = 0.0f;

@@ -52,6 +52,12 @@ void RefreshAvatar();
 void SetWatcherFlag(bool enabled);
 }  // namespace CharacterLinks
 
+// The save game manager's answer: when the respawn countdown ends, the registered save game
+// manager's restart step (its lighting restore); nothing without one.
+namespace SaveLinks {
+void RestoreLighting();
+}  // namespace SaveLinks
+
 // What the game manager asks of the subsystems around it. Every entry may be empty; the
 // comment says what an empty entry answers.
 struct GameManagerLinks {
@@ -104,8 +110,9 @@ struct GameManagerLinks {
     // Character lookup: assign the local players to the characters, from this id (answered by
     // the lookup; empty: nothing).
     std::function<void(int characterId)> assignPlayers = CharacterLinks::HandControlTo;
-    // Save game manager: restore the checkpoint's lighting; empty while none is registered.
-    std::function<void()> restoreLighting;
+    // Save game manager: restore the checkpoint's lighting and put the characters back (answered
+    // by the registered save game manager; empty: nothing).
+    std::function<void()> restoreLighting = SaveLinks::RestoreLighting;
 };
 
 using GameManagerBase = Singleton<GameManager>;
@@ -230,6 +237,8 @@ public:
     // The developer panel: a quit button and a menu button.
     void OnDebugGui();
     float get_SavedTimeScale() const { return savedTimeScale_; }
+    // What the end of a pause gives back.
+    void set_SavedTimeScale(float scale) { savedTimeScale_ = scale; }
 
     // --- Plain accessors ---
     bool get_OverlayShown() const { return overlayShown_; }

@@ -137,11 +137,12 @@ bool DamageInfoTable::Save(const std::string& path) {
     return file.Save(path);
 }
 
-void ApplyDamage(const Ref<GameObject>& source, const Ref<GameObject>& target, const DamageInfo& info, float amount) {
+void ApplyDamage(const Ref<GameObject>& source, const Ref<GameObject>& target, const std::shared_ptr<const DamageInfo>& info,
+                 float amount) {
     if (!target) return;
     const Ref<Health> health = target->GetComponent<Health>();
     if (!health) return;
-    health->TakeDamage(source, info, amount);
+    health->ApplyDamage(source, info, amount);
 }
 
 DamageInfoTableManager::DamageInfoTableManager() {

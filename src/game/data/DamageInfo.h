@@ -3,6 +3,7 @@
 // the level's damage kinds read from its JSON data file, and the hand-over of a hit to a
 // target's health component.
 #include <array>
+#include <memory>
 #include <string>
 
 #include "engine/object/GameObject.h"
@@ -63,7 +64,9 @@ public:
     static constexpr const char* kId = "Id";
 };
 
-// Hands the hit to the target's Health component; nothing when the target is gone or has none.
-void ApplyDamage(const Ref<GameObject>& source, const Ref<GameObject>& target, const DamageInfo& info, float amount);
+// Hands the hit to the target's Health component (its ApplyDamage); nothing when the target is
+// gone or has none.
+void ApplyDamage(const Ref<GameObject>& source, const Ref<GameObject>& target, const std::shared_ptr<const DamageInfo>& info,
+                 float amount);
 
 }  // namespace game

@@ -1,7 +1,15 @@
 #pragma once
 // The save game manager: the root-prefab component that keeps the player's progress in the
-// settings storage of the current save slot.
+// settings storage of the current save slot, and puts the characters back after an exhaustion
+// or a death.
+//
+// A respawn starts the game manager's respawn countdown (state 8; 7 first waits for a confirm)
+// with game input blocked. When the countdown ends the game manager calls the lighting restore,
+// BeginCheckpointRestart: with no checkpoints yet, each character goes back to its spawn point,
+// the shared health pool is full and alive again, the camera is handed back and the girl is the
+// active character; then the game manager releases input.
 #include "engine/object/Component.h"
+#include "engine/object/GameObject.h"
 #include "game/core/Prelude.h"
 
 namespace game {
@@ -11,9 +19,37 @@ class AsyncSaveWriter;
 class SaveGameManager : public MonoBehaviour {
     ENGINE_COMPONENT(SaveGameManager, MonoBehaviour)
 public:
+    // Selectors of PlaceCharactersAtCheckpoint.
+    static constexpr int kActiveCharacter = 0;
+    static constexpr int kGirlCharacter = 1;
+    static constexpr int kFoxCharacter = 2;
+
+    SaveGameManager() = default;
+    void Reflect(Reflector& r) override;
+
     // The current save slot's key/value store; null while the platform services, their save
     // slot service or its current slot is missing. Never creates the game root.
     static AsyncSaveWriter* GetSaveStorage();
+    // The game root's save game manager; null without a root (never creates one) or without one.
+    static Ref<SaveGameManager> GetRegistered();
+
+    // The respawn request (the endurance pool's, the menus', the console's): only while playing
+    // and the selected character exists. It keeps the reason, blocks game input, resets the
+    // shared health pool, lets both characters leave their replacement bodies when asked and
+    // starts the countdown (waiting for a confirm first with waitForInput).
+    void PlaceCharactersAtCheckpoint(int selector, int reason, bool spawnBodies, bool waitForInput);
+    // After a death: the countdown with game input blocked, at normal speed; only while playing
+    // or paused (a pause with the menus disabled is ended first).
+    void RestartFromCheckpoint();
+    // When the countdown ends (before the game manager releases input).
+    void BeginCheckpointRestart();
+    // The camera reset of a respawn: the active avatar's target switcher gives the camera back.
+    static void ResetCameras();
+
+    int get_RespawnReason() const { return respawnReason; }
+
+private:
+    int respawnReason = 0;
 };
 
 }  // namespace game

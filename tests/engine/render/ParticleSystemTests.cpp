@@ -137,7 +137,56 @@ TEST_F(ParticleTest, CollisionsSendTheMessageToBothSides) {
     };
     Step(1, kDt);
     ParticleSystem::collisionQuery() = nullptr;
-    EXPECT_EQ(Hits().size(), 4u);  // both particles that fell far enough
+    // Both particles fell far enough: one message to each side for the object they hit.
+    EXPECT_EQ(Hits(), (std::vector<std::string>{"Sparks<-Ground", "Ground<-Sparks"}));
+}
+
+// Records, in its message, how many of the system's last-step events name each object.
+class ParticleEventProbe : public MonoBehaviour {
+    ENGINE_COMPONENT(ParticleEventProbe, MonoBehaviour)
+public:
+    void OnParticleCollision(Ref<GameObject> other) override {
+        Ref<ParticleSystem> ps = GetComponent<ParticleSystem>();
+        safeSizes.push_back(ps->GetSafeCollisionEventSize());
+        std::vector<ParticleCollisionEvent> events(size_t(ps->GetSafeCollisionEventSize()));
+        const int n = ps->GetCollisionEvents(other, events);
+        counts.push_back(other->name() + ":" + std::to_string(n));
+        if (n > 0 && other->name() == "Left") first = events[0];
+    }
+    std::vector<int> safeSizes;
+    std::vector<std::string> counts;
+    ParticleCollisionEvent first;
+};
+
+TEST_F(ParticleTest, OneMessagePerObjectHitCarriesEveryEventAgainstIt) {
+    Ref<ParticleSystem> ps = MakeSystem();
+    ps->set_simulationSpace(ParticleSystemSimulationSpace::World);
+    ps->set_playOnAwake(false);
+    Ref<ParticleEventProbe> probe = ps->gameObject()->AddComponent<ParticleEventProbe>();
+    Ref<GameObject> left = GameObject::Create("Left"), right = GameObject::Create("Right");
+    for (int i = 0; i < 5; ++i) ps->Emit({-1.0f, 0, 0}, {0, 1, 0}, 1, 10, Color32(255, 255, 255, 255));
+    for (int i = 0; i < 2; ++i) ps->Emit({1.0f, 0, 0}, {0, 1, 0}, 1, 10, Color32(255, 255, 255, 255));
+    ParticleSystem::collisionQuery() = [&](ParticleSystem&, const Vector3& from, const Vector3&) {
+        ParticleCollisionHit hit(from.x < 0 ? left : right);
+        hit.point = from;
+        hit.normal = Vector3::up;
+        hit.hasPoint = true;
+        return hit;
+    };
+    Step(1, kDt);
+    ParticleSystem::collisionQuery() = nullptr;
+    EXPECT_EQ(probe->counts, (std::vector<std::string>{"Left:5", "Right:2"}));
+    EXPECT_EQ(probe->safeSizes, (std::vector<int>{7, 7}));
+    EXPECT_EQ(probe->first.intersection, Vector3(-1, 0, 0));
+    EXPECT_EQ(probe->first.velocity, Vector3(0, 1, 0));
+    EXPECT_EQ(ps->particleCount(), 0);
+
+    // A buffer shorter than the events gets what fits; the next step without hits has none.
+    std::vector<ParticleCollisionEvent> two(2);
+    EXPECT_EQ(ps->GetCollisionEvents(left, two), 2);
+    Step(1, kDt);
+    EXPECT_EQ(ps->GetSafeCollisionEventSize(), 0);
+    EXPECT_EQ(ps->GetCollisionEvents(left, two), 0);
 }
 
 TEST_F(ParticleTest, LegacyEmitterEmitsAgesAndAutodestructs) {

@@ -16,6 +16,9 @@ class ControlPromptTextTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        savedCurrent = ControlPromptText::currentController;
+        savedSecond = ControlPromptText::secondPlayerController;
+        savedActive = ControlPromptText::activeController;
         ControlPromptText::deviceClassifier = [](const InputController* c) {
             return c == nullptr ? PromptDevice::None : kinds.at(c);
         };
@@ -24,7 +27,11 @@ protected:
         ControlPromptText::activeController = [this] { return current; };
     }
     void TearDown() override {
+        // The hooks capture this fixture: give the program's own back to the tests after it.
         ControlPromptText::deviceClassifier = nullptr;
+        ControlPromptText::currentController = savedCurrent;
+        ControlPromptText::secondPlayerController = savedSecond;
+        ControlPromptText::activeController = savedActive;
         ControlPromptText::SetAlternateLayout(false);
         EngineTest::TearDown();
     }
@@ -36,6 +43,7 @@ protected:
     static inline std::map<const InputController*, PromptDevice> kinds;
     InputController* current = nullptr;
     InputController* second = nullptr;
+    std::function<InputController*()> savedCurrent, savedSecond, savedActive;
 };
 
 TEST_F(ControlPromptTextTest, TokensBecomeTheTextsOfTheDeviceInUse) {

@@ -8,18 +8,12 @@
 #include "game/data/DamageInfoTableManager.h"
 #include "game/data/JsonDataFile.h"
 #include "game/data/TestTempFolder.h"
+#include "game/core/platform/PlatformTestSupport.h"
 #include "support/EngineFixture.h"
 
 using namespace game;
 
 namespace {
-
-// A receiver whose third exclusion state (index 2) holds.
-class GuardedHealth : public Health {
-    ENGINE_COMPONENT(GuardedHealth, Health)
-public:
-    bool IsInExcludedState(int index) const override { return index == 2; }
-};
 
 class DamageInfoTableTest : public ::testing::Test {
 protected:
@@ -173,39 +167,38 @@ TEST(ShippedDamageTableTest, TheDemoLevelsTableLoads) {
     }
 }
 
-class ApplyDamageTest : public testsupport::EngineTest {};
+// A health component makes its console switch, so the game root it needs lives in a temp folder.
+class ApplyDamageTest : public gametest::PlatformTest {};
 
 TEST_F(ApplyDamageTest, ReachesTheTargetsHealth) {
     const Ref<GameObject> target = GameObject::Create("crate");
     const Ref<Health> health = target->AddComponent<Health>();
-    DamageInfo info("hit");
+    const auto info = std::make_shared<DamageInfo>("hit");
     ApplyDamage(Ref<GameObject>(), target, info, 30.0f);
-    EXPECT_FLOAT_EQ(health->get_CurrentHealth(), 70.0f);
-    ApplyDamage(Ref<GameObject>(), target, info, 500.0f);
-    EXPECT_FLOAT_EQ(health->get_CurrentHealth(), 0.0f);
-    EXPECT_TRUE(health->get_IsDead());
+    EXPECT_FLOAT_EQ(health->get_Current(), 70.0f);
+    // Health takes no clamp and no death: the value goes below 0.
+    ApplyDamage(Ref<GameObject>(), target, std::make_shared<DamageInfo>("crush"), 500.0f);
+    EXPECT_FLOAT_EQ(health->get_Current(), -430.0f);
+    EXPECT_TRUE(health->IsDead());
 }
 
-TEST_F(ApplyDamageTest, ImmunityAndExclusionFlagsRefuseTheHit) {
+TEST_F(ApplyDamageTest, ImmuneTypesAreRefused) {
     const Ref<GameObject> target = GameObject::Create("girl");
-    const Ref<GuardedHealth> health = target->AddComponent<GuardedHealth>();
+    const Ref<Health> health = target->AddComponent<Health>();
     health->set_ImmunityMask(1 << 3);
-    DamageInfo immune("fire");
-    immune.Type = 35;  // bit 35 mod 32 = 3
+    auto immune = std::make_shared<DamageInfo>("fire");
+    immune->Type = 35;  // bit 35 mod 32 = 3
     ApplyDamage(Ref<GameObject>(), target, immune, 10.0f);
-    DamageInfo excluded("while guarded");
-    excluded.Flag3 = true;
-    ApplyDamage(Ref<GameObject>(), target, excluded, 10.0f);
-    EXPECT_FLOAT_EQ(health->get_CurrentHealth(), 100.0f);
-    DamageInfo other("other flag");
-    other.Flag1 = true;
-    other.Type = -1;  // bit 31
+    EXPECT_FLOAT_EQ(health->get_Current(), 100.0f);
+    auto other = std::make_shared<DamageInfo>("other type");
+    other->Flag1 = true;  // the flags are the player health's business
+    other->Type = -1;     // bit 31
     ApplyDamage(Ref<GameObject>(), target, other, 10.0f);
-    EXPECT_FLOAT_EQ(health->get_CurrentHealth(), 90.0f);
+    EXPECT_FLOAT_EQ(health->get_Current(), 90.0f);
 }
 
 TEST_F(ApplyDamageTest, MissingTargetsOrHealthDoNothing) {
-    const DamageInfo info("hit");
+    const auto info = std::make_shared<DamageInfo>("hit");
     EXPECT_NO_THROW(ApplyDamage(Ref<GameObject>(), Ref<GameObject>(), info, 5.0f));
     const Ref<GameObject> rock = GameObject::Create("rock");
     EXPECT_NO_THROW(ApplyDamage(Ref<GameObject>(), rock, info, 5.0f));

@@ -19,7 +19,6 @@ namespace {
 
 constexpr int kJumpButton = 0;
 constexpr int kSwitchButton = 3;
-constexpr int kJoinButton = 4;
 constexpr float kKerbTop = -0.3f;
 constexpr float kKerbLeft = -5.0f;
 constexpr float kKerbRight = -3.5f;
@@ -29,24 +28,11 @@ protected:
     void SetUp() override {
         DemoLevelTest::SetUp();
         ASSERT_TRUE(SceneManager::LoadLevelNow(0));
-        // A pad joins as player 1's controller with a button that does nothing in play.
-        input->SetJoystickNames({"Pad"});
-        Step(30);
+        JoinPad();
         // Both came from their spawn points at the level start.
         girl = game::CharacterLookup::GetCharacterComponent<game::GirlAnimController>(game::GameManager::kGirl);
         fox = game::CharacterLookup::GetCharacterComponent<game::FoxAnimController>(game::GameManager::kFox);
         ASSERT_TRUE(girl && fox);
-        input->PressJoystickButton(1, kJoinButton);
-        Step();
-        input->ReleaseJoystickButton(1, kJoinButton);
-        Step();
-    }
-    bool StepUntil(const std::function<bool()>& done, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            Step();
-        }
-        return done();
     }
     static bool In(const Ref<CharacterAnimBase>& c, int hashNumber) {
         return c->GetCurrentStateHash() == CharacterAnimBase::StateHash(hashNumber);

@@ -3,6 +3,7 @@
 // content-wide settings (tags, layers, the screen) put back afterwards.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/input/ScriptedInput.h"
@@ -27,6 +28,25 @@ protected:
         engine::Tags::ResetForTests();
         engine::Layers::ResetForTests();
     }
+    // A pad joins as player 1's controller with a button that does nothing in play.
+    void JoinPad() {
+        constexpr int kJoinButton = 4;
+        input->SetJoystickNames({"Pad"});
+        Step(30);
+        input->PressJoystickButton(1, kJoinButton);
+        Step();
+        input->ReleaseJoystickButton(1, kJoinButton);
+        Step();
+    }
+    // Steps frames until `done` holds; false when it never did.
+    bool StepUntil(const std::function<bool()>& done, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            Step();
+        }
+        return done();
+    }
+
     engine::ScriptedInput* input = nullptr;
 };
 

@@ -100,7 +100,7 @@ bool CharacterLookup::IsOtherCharacterAliveOrMissing(const Ref<GameObject>& obje
     const Ref<GameObject> other = GetOtherCharacter(object);
     if (!Alive(other)) return true;
     const Ref<PlayerHealth> health = other->GetComponent<PlayerHealth>();
-    return !Alive(health) || !health->get_IsDead();
+    return !Alive(health) || !health->IsDead();
 }
 
 Ref<HealthPool> CharacterLookup::GetHealthPool() {

@@ -157,7 +157,7 @@ TEST_F(CharacterLookupTest, TheOtherCharactersHealth) {
     EXPECT_TRUE(CharacterLookup::IsOtherCharacterAliveOrMissing(girl));  // the fox has no player health
     const Ref<PlayerHealth> health = fox->AddComponent<PlayerHealth>();
     EXPECT_TRUE(CharacterLookup::IsOtherCharacterAliveOrMissing(girl));
-    health->set_CurrentHealth(0.0f);
+    health->set_Current(0.0f);
     EXPECT_FALSE(CharacterLookup::IsOtherCharacterAliveOrMissing(girl));
     EXPECT_TRUE(CharacterLookup::IsOtherCharacterAliveOrMissing(fox));  // the girl has none
     EXPECT_FALSE(CharacterLookup::GetHealthPool().IsSet());            // no pool in the root

@@ -181,7 +181,7 @@ void CharacterAnimBase::Awake() {
     motor = GetComponent<CharacterMotor>();
     interactionSensor = GetComponent<InteractableSensor>();
     ruleScheduler = GetComponent<CharacterRuleScheduler>();
-    health = GetComponent<PlayerHealth>();
+    // The player health is found at start, when the controller subscribes to it.
 }
 
 void CharacterAnimBase::Start() {
@@ -261,15 +261,15 @@ void CharacterAnimBase::Start() {
     });
     bus->AddGlobalListener(busListener_, EventManager::kGlobalListenerMode);
     listening_ = true;
-    // The health listener joins when the player health raises its hits with the damage type
-    // and the shared pool's ratio (the swimming dive reacts to them).
     CurrentTraversal = nullptr;
     traversalTracker.Clear();
+    ConnectHealth();
     debugDrawConsole_ = std::make_unique<ConsoleVariable>(kDebugDrawVariable, 0);
 }
 
 void CharacterAnimBase::OnDestroy() {
     BasicAnimation::OnDestroy();
+    DisconnectHealth();
     if (!listening_) return;
     listening_ = false;
     // Only an existing bus: a root torn down first took its listeners with it.

@@ -14,7 +14,8 @@
 // It tells the rest of the game what the character does through eleven events (raised only
 // to subscribers) and the bus, keeps the requests and switches that the interaction system,
 // the input sources, the AI and level objects leave for its states, answers which animator
-// state the character is in, and plays the character rules its rule scheduler picks.
+// state the character is in, plays the character rules its rule scheduler picks, and hears
+// its character's player health.
 //
 // It reacts to the level's wind (lean, slowed walk, push, stagger), rides moving platforms
 // through its motor, keeps itself attached to moving ground and pulled toward attraction
@@ -53,6 +54,7 @@ class InteractableSensor;
 class SwimZoneTrigger;
 class TargetPoint;
 class PlayerHealth;
+class PlayerHealthEventArgs;
 class ScreenEdgeEventArgs;
 class VelocityTracker;
 
@@ -408,6 +410,11 @@ public:
     void StartPulse() { pulseTimer_.Start(); }
     bool IsPulseRunning() const { return pulseTimer_.IsRunning(); }
 
+    // ---- health (CharacterAnimBaseVitals.cpp) ----
+    // The character's PlayerHealth reports a hit (subscribed from start to destruction).
+    void OnHealthChanged(PlayerHealth* sender, PlayerHealthEventArgs* args);
+    Ref<PlayerHealth> get_Health() const { return health; }
+
     // ---- state tests (layer 0's cached records) ----
     bool IsInStateH0() const { return IsCurrent(0); }
     bool IsInStateH1() const { return IsCurrent(1); }
@@ -714,14 +721,14 @@ public:
     bool inFlagZone = false;
     bool GroundAlignEnabled = false;
     bool hangFlag = false;
-    // Hanging from a ledge (the ledges set it).
-    bool isOnLedge = false;
     bool justSpawned = false;
     bool subclassFlag = false;
     bool airborneFlag = false;
     bool groundBelowFlag = false;
     bool slideEntryFlag = false;
     bool climbBlocked = false;
+    bool isOnLedge = false;
+    bool FastHangFollow = false;
     bool hangLock = false;
     bool hangBlocked = false;
     bool ledgeCatchBlocked = false;
@@ -849,6 +856,8 @@ private:
     bool IsCurrent(int hashIndex) const { return GetCurrentStateHash() == StateHash(hashIndex); }
     // The segment that the arguments of bus events 59 and 60 carry.
     static Ref<TraversalSegment> SegmentOf(GameEventArgs* args);
+    void ConnectHealth();
+    void DisconnectHealth();
     void ApplyInputRamp();
     void ApplyEdgeArgs(bool horizontal, bool vertical, const Vector2& push);
     void TraceController(const std::string& text) const;

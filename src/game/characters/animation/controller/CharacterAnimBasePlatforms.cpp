@@ -2,6 +2,8 @@
 // volume reports the character, unlinked when it leaves or sinks into water) and the motor's
 // contact reports: every state hears them, walls stop the character, and a landing deals fall
 // damage and pushes a loose body below.
+#include <memory>
+
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -109,12 +111,13 @@ void CharacterAnimBase::OnGroundContact(const MotorCollisionInfo& info) {
     if (manager != nullptr && manager->fallDamageHeight < lastContactHeight - info.Point.y) {
         const Ref<Health> target = GetComponent<Health>();
         if (target && GetComponent<CompanionAI>()) {
-            DamageInfo damage(kFallDamageName);
-            damage.Type = kFallDamageType;
-            damage.FlagB = true;
-            damage.set_Amount(DamageInfo::kFullAmount);
-            damage.IntC = 1;
-            target->TakeDamage(Ref<GameObject>(), damage, DamageInfo::kFullAmount);
+            // A knock-down hit of the full amount.
+            auto damage = std::make_shared<DamageInfo>(kFallDamageName);
+            damage->Type = kFallDamageType;
+            damage->FlagB = true;
+            damage->set_Amount(DamageInfo::kFullAmount);
+            damage->IntC = 1;
+            target->ApplyDamage(Ref<GameObject>(), damage, DamageInfo::kFullAmount);
             if (!alive) return;
         }
     }

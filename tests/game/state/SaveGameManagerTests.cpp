@@ -1,0 +1,132 @@
+// The save game manager's respawns: the request (while playing, for an existing character), the
+// restart after a death, and the end of the countdown, which puts the characters back at their
+// spawn points with the shared health full again.
+#include "game/state/SaveGameManager.h"
+
+#include <gtest/gtest.h>
+
+#include "../characters/vitals/VitalsFixture.h"
+#include "game/characters/vitals/CharacterSpawnPoint.h"
+#include "game/characters/vitals/PlayerAvatarManager.h"
+#include "game/input/InputWrapper.h"
+#include "game/presentation/camera/CameraTargetSwitcher.h"
+#include "game/ui/InGameUIManager.h"
+
+using namespace game;
+using vitalstest::Record;
+
+namespace {
+
+class SaveGameManagerTest : public vitalstest::VitalsTest {
+protected:
+    Ref<CharacterSpawnPoint> MakeSpawnPoint(int kind, Vector3 position, int facing) {
+        const Ref<GameObject> go = GameObject::Create("Spawn " + std::to_string(kind));
+        go->SetActive(false);
+        go->transform()->set_position(position);
+        const Ref<CharacterSpawnPoint> point = go->AddComponent<CharacterSpawnPoint>();
+        point->characterKind = kind;
+        point->facing = facing;
+        go->SetActive(true);
+        return point;
+    }
+    bool RunUntilPlaying(int maxFrames = 40) {
+        for (int i = 0; i < maxFrames && manager->get_State() != 3; ++i) Frames(1);
+        return manager->get_State() == 3;
+    }
+};
+
+TEST_F(SaveGameManagerTest, ARespawnRequestStartsOnlyWhilePlayingAndForAnExistingCharacter) {
+    MakeBoth();
+    pool->ApplyDamage(Record("hit"), 40.0f);
+    struct Case {
+        const char* name;
+        int state, selector;
+        bool wait;
+        int after;
+    };
+    for (const Case& c : {Case{"paused", 4, 1, false, 4}, Case{"no such character", 3, 7, false, 3},
+                          Case{"the fox, waiting for a confirm", 3, 2, true, 7}, Case{"the active one", 3, 0, false, 8}}) {
+        manager->set_StateDirect(c.state);
+        InputWrapper::SetInputBlocked(false);
+        saves->PlaceCharactersAtCheckpoint(c.selector, 5, true, c.wait);
+        const bool started = c.after != c.state;
+        EXPECT_EQ(manager->get_State(), c.after) << c.name;
+        EXPECT_EQ(InputWrapper::IsInputBlocked(), started) << c.name;
+        EXPECT_EQ(saves->get_RespawnReason(), started ? 5 : 0) << c.name;
+        EXPECT_FLOAT_EQ(pool->Value(), started ? 100.0f : 60.0f) << c.name;
+    }
+}
+
+TEST_F(SaveGameManagerTest, ADeathPutsBothCharactersBackAtTheirSpawnPointsAfterTheCountdown) {
+    MakeBoth();
+    MakeSpawnPoint(GameManager::kGirl, Vector3(-7, 0, 0), 0);
+    MakeSpawnPoint(GameManager::kFox, Vector3(-8, 0, 0), 1);
+    girl.go->transform()->set_position(Vector3(3, 1, 0));
+    fox.go->transform()->set_position(Vector3(4, 1, 0));
+    const Ref<GameObject> rig = GameObject::Create("Rig");
+    const Ref<CameraTargetSwitcher> switcher = rig->AddComponent<CameraTargetSwitcher>();
+    PlayerAvatarManager::Get()->SetMainAvatar(rig->AddComponent<PlayerAvatar>());
+    manager->SetActiveCharacter(GameManager::kFox);
+    Frames(1);
+
+    girl.health->ApplyDamage(Ref<GameObject>(), Record("steam", 8), 100.0f);
+    Frames(3);  // the death check, the dying update, the dead state's restart
+    EXPECT_EQ(manager->get_State(), 8);
+    EXPECT_TRUE(InputWrapper::IsInputBlocked());
+    EXPECT_TRUE(switcher->get_IsMoving());  // the fox's reaction turned the camera
+    EXPECT_EQ(girl.go->transform()->position(), Vector3(3, 1, 0));
+
+    ASSERT_TRUE(RunUntilPlaying());
+    EXPECT_EQ(girl.go->transform()->position(), Vector3(-7, 0, 0));
+    EXPECT_EQ(fox.go->transform()->position(), Vector3(-8, 0, 0));
+    EXPECT_TRUE(girl.controller->IsFacingRight());
+    EXPECT_FALSE(fox.controller->IsFacingRight());
+    EXPECT_EQ(pool->get_State(), HealthPoolState::Alive);
+    EXPECT_FLOAT_EQ(pool->Value(), 100.0f);
+    EXPECT_FALSE(InputWrapper::IsInputBlocked());
+    EXPECT_FALSE(switcher->get_IsMoving());
+    EXPECT_EQ(manager->get_ActiveCharacterKind(), GameManager::kGirl);
+}
+
+TEST_F(SaveGameManagerTest, ACharacterWithoutASpawnPointStaysWhereItIs) {
+    MakeBoth();
+    MakeSpawnPoint(GameManager::kGirl, Vector3(-7, 0, 0), 0);
+    fox.go->transform()->set_position(Vector3(4, 1, 0));
+    saves->RestartFromCheckpoint();
+    ASSERT_TRUE(RunUntilPlaying());
+    EXPECT_EQ(girl.go->transform()->position(), Vector3(-7, 0, 0));
+    EXPECT_EQ(fox.go->transform()->position(), Vector3(4, 1, 0));
+}
+
+TEST_F(SaveGameManagerTest, AFaultPuttingOneCharacterBackLeavesTheRestOfTheRestart) {
+    girl = MakeCharacter(GameManager::kGirl);
+    // A fox without a motor: settling it at its spawn point faults.
+    const Ref<GameObject> brokenFox = GameObject::Create("Fox");
+    brokenFox->AddComponent<vitalstest::StillController>();
+    manager->SetCharacter(GameManager::kFox, brokenFox);
+    MakeSpawnPoint(GameManager::kGirl, Vector3(-7, 0, 0), 0);
+    MakeSpawnPoint(GameManager::kFox, Vector3(-8, 0, 0), 0);
+    pool->ApplyDamage(Record("hit"), 30.0f);
+    saves->RestartFromCheckpoint();
+    ASSERT_TRUE(RunUntilPlaying());
+    EXPECT_EQ(girl.go->transform()->position(), Vector3(-7, 0, 0));
+    EXPECT_FLOAT_EQ(pool->Value(), 100.0f);
+    EXPECT_FALSE(InputWrapper::IsInputBlocked());
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 1);
+    Debug::ClearEntries();
+}
+
+TEST_F(SaveGameManagerTest, TheRestartAfterADeathWaitsForPlayOrAPauseWithoutMenus) {
+    manager->set_StateDirect(7);
+    saves->RestartFromCheckpoint();
+    EXPECT_EQ(manager->get_State(), 7);
+    EXPECT_FALSE(InputWrapper::IsInputBlocked());
+    Time::set_timeScale(0.5f);
+    manager->set_StateDirect(3);
+    saves->RestartFromCheckpoint();
+    EXPECT_EQ(manager->get_State(), 8);
+    EXPECT_TRUE(InputWrapper::IsInputBlocked());
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+}
+
+}  // namespace
