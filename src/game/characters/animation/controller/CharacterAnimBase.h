@@ -317,6 +317,9 @@ public:
     void OnPlatformExit(const Ref<AutoparentCharacter>& platform);
     // Without an event: the start parent back, when the character is a child of the platform.
     void ReleasePlatformIfChild(const Ref<AutoparentCharacter>& platform);
+    // A character placed anew (a respawn) rides nothing: it leaves its platform and its moving
+    // ground and goes back under the motor's start parent.
+    void LeaveAllPlatforms();
     // The current platform's velocity (zero without one).
     Vector3 GetPlatformVelocity() const;
     // The primary water volume, else the secondary.

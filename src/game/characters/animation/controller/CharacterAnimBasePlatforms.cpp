@@ -70,6 +70,15 @@ void CharacterAnimBase::ReleasePlatformIfChild(const Ref<AutoparentCharacter>& p
     CurrentPlatform = nullptr;
 }
 
+void CharacterAnimBase::LeaveAllPlatforms() {
+    const Ref<CharacterAnimBase> alive(this);
+    if (CurrentPlatform) DetachFromPlatform();
+    if (!alive) return;
+    groundParent = nullptr;
+    // The motor puts back only the parents it knows of; a platform may still hold the character.
+    if (motor && !transform()->parent().SameHandle(motor->get_StartParent())) motor->AttachToParent(Ref<Transform>());
+}
+
 void CharacterAnimBase::UpdatePlatformInWater() {
     const Ref<SwimZoneTrigger> water = GetActiveWaterVolume();
     if (!CurrentPlatform || !water) return;

@@ -191,3 +191,12 @@ TEST_F(CharacterGroundTest, AStepIntoAWallAlongTheTrackedMotionIsUndone) {
     c.controller->RevertIfBlockedAhead();
     EXPECT_EQ(c.Position(), cached);
 }
+
+TEST_F(CharacterGroundTest, AWallTheCastStartsInKeepsTheCharacterWhereItStands) {
+    // The cast reports such a wall without a point: the wall target is the character itself,
+    // not the world's origin.
+    Character c = Standing(5.0f);
+    MakeBox("Wall", c.Position() + Vector3(0.1f, 1.0f, 0), Vector3(0.6f, 1, 2));
+    ASSERT_TRUE(c.controller->CastForwardFrom(1.0f));
+    EXPECT_EQ(c.controller->get_WallTarget(), c.Position());
+}

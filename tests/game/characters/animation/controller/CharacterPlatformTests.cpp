@@ -216,3 +216,18 @@ TEST_F(CharacterPlatformTest, ALandingPushesALooseBodyBelowByTenTimesTheScaleSqu
         EXPECT_NEAR(body->velocity().y, expected, 1e-3f) << k.scale << k.kinematic;
     }
 }
+
+TEST_F(CharacterPlatformTest, APlacedCharacterRidesNothingAndIsBackUnderItsStartParent) {
+    Character c = Standing();
+    const Ref<Transform> home = c.go->transform()->parent();
+    const Ref<AutoparentCharacter> platform = MakePlatform(Vector3(0, 0.5f, 0));
+    c.controller->AttachToPlatform(platform);
+    // Left through the volume: unlinked, but the motor puts back only the parents of avatars.
+    c.controller->OnPlatformExit(platform);
+    ASSERT_TRUE(c.go->transform()->parent() == platform->Target());
+    c.controller->groundParent = platform->Target()->gameObject();
+    c.controller->LeaveAllPlatforms();
+    EXPECT_TRUE(c.go->transform()->parent() == home);
+    EXPECT_FALSE(c.controller->get_GroundParent().IsSet());
+    EXPECT_FALSE(c.controller->get_CurrentPlatform().IsSet());
+}
