@@ -12,8 +12,6 @@
 
 namespace game {
 
-AutoparentEventTrigger::AutoparentEventTrigger() { gizmoColor = Color(0.5f, 0.3f, 0.2f, 0.4f); }
-
 void AutoparentEventTrigger::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("eventPayload", eventPayload);

@@ -13,7 +13,7 @@ namespace game {
 class AutoparentEventTrigger : public AutoparentCharacter {
     ENGINE_COMPONENT(AutoparentEventTrigger, AutoparentCharacter)
 public:
-    AutoparentEventTrigger();
+    AutoparentEventTrigger() = default;
     void Reflect(Reflector& r) override;
 
     void OnTriggerEnter(Ref<Collider> collider) override;

@@ -8,11 +8,6 @@
 
 namespace game {
 
-CharacterGuideTrigger::CharacterGuideTrigger() {
-    shape = kBox;
-    gizmoColor = Color(1.0f, 0.3f, 0.4f, 0.6f);
-}
-
 void CharacterGuideTrigger::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("guidePoints", guidePoints);

@@ -17,7 +17,7 @@ class VelocityTracker;
 class CharacterGuideTrigger : public TriggerBase {
     ENGINE_COMPONENT(CharacterGuideTrigger, TriggerBase)
 public:
-    CharacterGuideTrigger();
+    CharacterGuideTrigger() = default;
     void Reflect(Reflector& r) override;
 
     void Awake() override;

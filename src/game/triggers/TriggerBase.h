@@ -45,7 +45,8 @@ public:
     static constexpr int kAcceptFox = 0x40;
     // Alone: everything whose layer is not kExcludedLayerName passes.
     static constexpr int kExcludeLayer = 0x800;
-    static constexpr const char* kExcludedLayerName = "Triggers";
+    // The volumes' own layer (outside the character motor's collision mask).
+    static constexpr const char* kExcludedLayerName = "Zones";
 
     TriggerBase() = default;
     void Reflect(Reflector& r) override;

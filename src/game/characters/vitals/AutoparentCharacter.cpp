@@ -9,12 +9,6 @@
 
 namespace game {
 
-AutoparentCharacter::AutoparentCharacter() {
-    // A new volume is a box in the editor's colour of platform volumes.
-    shape = kBox;
-    gizmoColor = Color(0.1f, 0.9f, 1.0f, 0.4f);
-}
-
 void AutoparentCharacter::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("charactersOnly", charactersOnly);

@@ -34,7 +34,7 @@ using AutoparentHandler = Delegate<void(AutoparentCharacter* sender, AutoparentE
 class AutoparentCharacter : public TriggerBase {
     ENGINE_COMPONENT(AutoparentCharacter, TriggerBase)
 public:
-    AutoparentCharacter();
+    AutoparentCharacter() = default;
     void Reflect(Reflector& r) override;
 
     void Start() override;
