@@ -291,9 +291,11 @@ void ParticleSystem::Tick_(float frameDt) {
     // One message per object hit, in the order of their first hits; a handler may destroy this
     // system (or anything else), so the list of objects is taken first.
     std::vector<Ref<GameObject>> hitObjects;
-    for (const auto& [object, event] : collisionEvents_)
+    for (const auto& entry : collisionEvents_) {
+        const Ref<GameObject>& object = entry.first;
         if (std::none_of(hitObjects.begin(), hitObjects.end(), [&](const Ref<GameObject>& o) { return o.SameHandle(object); }))
             hitObjects.push_back(object);
+    }
     const Ref<ParticleSystem> self(this);
     for (const Ref<GameObject>& h : hitObjects) {
         if (!self) return;
