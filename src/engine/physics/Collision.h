@@ -1,5 +1,6 @@
 #pragma once
-// What a collision message carries.
+// What a collision message carries, and what a character controller's move reports of the
+// collider it ran into.
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -8,7 +9,9 @@
 namespace engine {
 
 class Collider;
+class GameObject;
 class Rigidbody;
+class Transform;
 
 struct ContactPoint {
     Vector3 point;
@@ -35,6 +38,19 @@ public:
 
     int contactCount() const { return int(contacts.size()); }
     const ContactPoint& GetContact(int index) const { return contacts.at(size_t(index)); }
+};
+
+// One collider a character controller's move ran into.
+struct ControllerColliderHit {
+    Ref<Collider> collider;
+    Ref<GameObject> gameObject;
+    Ref<Transform> transform;
+    Ref<Rigidbody> rigidbody;
+    Vector3 point;
+    Vector3 normal;
+    // The direction of the move, and how far it went.
+    Vector3 moveDirection;
+    float moveLength = 0.0f;
 };
 
 }  // namespace engine

@@ -261,6 +261,8 @@ public:
     void set_RaiseContainersEvent(bool v) { raiseContainersEvent_ = v; }
     GameManagerNotifyHandler& get_TransitionNotify() { return transitionNotify_; }
     bool IsConstantQueryA() const { return false; }
+    // A drop between two ground contacts of a character larger than this hurts it.
+    float fallDamageHeight = 3.0f;
     bool IsConstantQueryB() const { return false; }
 
     // Platform messages 0 and 22.

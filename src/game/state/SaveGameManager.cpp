@@ -35,6 +35,18 @@ Ref<HealthPool> Pool() { return GameRoot::get_HasInstance() ? GameRoot::GetManag
 
 Ref<CharacterAnimBase> ControllerOf(int id) { return CharacterLookup::GetCharacterComponent<CharacterAnimBase>(id); }
 
+// A character that left a replacement body takes its place again (the body goes, the
+// character is shown), and rides no platform.
+void BringBack(int id) {
+    const Ref<CharacterAnimBase> controller = ControllerOf(id);
+    if (!controller) return;
+    if (controller->get_ReplacementBody()) {
+        controller->DestroyReplacementBody();
+        if (controller) controller->gameObject()->SetActive(true);
+    }
+    if (controller) controller->LeaveAllPlatforms();
+}
+
 // Puts the character where its spawn point stands, facing the spawn point's way, at rest.
 void PlaceAtSpawnPoint(int id) {
     const Ref<GameObject> character = CharacterLookup::GetCharacterObject(id);
@@ -125,6 +137,7 @@ void SaveGameManager::BeginCheckpointRestart() {
     for (const int id : {CharacterLookup::kGirl, CharacterLookup::kFox}) {
         // One character's fault must not keep the other where it is, nor the game input blocked.
         try {
+            BringBack(id);
             PlaceAtSpawnPoint(id);
         } catch (const std::exception& e) {
             Debug::LogException(e);

@@ -2,13 +2,16 @@
 // A zone of a level: a trigger volume (its collider is set up as a trigger in the scene) with
 // the zone's id and its options. Entering it makes its zone the zone manager's current one;
 // leaving it clears the current zone without an event. So far it holds what the touch controls
-// and the zone manager read; the avatar hand-over, the switch lock, the vitals, the time of day,
-// the wind and the culling group are not here yet.
+// and the zone manager read, and the zone's wind manager (which registers itself at its start);
+// the avatar hand-over, the switch lock, the vitals, the time of day and the culling group are
+// not here yet.
 #include "engine/object/Component.h"
 #include "engine/physics/Collider.h"
 #include "game/core/Prelude.h"
 
 namespace game {
+
+class WindManager;
 
 class ZoneTrigger : public MonoBehaviour {
     ENGINE_COMPONENT(ZoneTrigger, MonoBehaviour)
@@ -21,12 +24,17 @@ public:
     bool get_IsRestricted() const { return isRestricted; }
     bool get_UsesAlternateVariant() const { return usesAlternateVariant; }
     void set_UsesAlternateVariant(bool on) { usesAlternateVariant = on; }
+    // The zone's wind manager, or null.
+    Ref<WindManager> get_Wind() const { return wind; }
+    void set_Wind(const Ref<WindManager>& manager) { wind = manager; }
 
     int zoneId = -1;
     bool isRestricted = false;
     bool usesAlternateVariant = false;
 
 protected:
+    Ref<WindManager> wind;
+
     void OnTriggerEnter(Ref<Collider> other) override;
     void OnTriggerExit(Ref<Collider> other) override;
 };

@@ -16,6 +16,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Time.h"
+#include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/characters/motor/PhysicsLayerMasks.h"
 #include "game/characters/vitals/PlayerAvatarManager.h"
 #include "game/core/GameRoot.h"
@@ -368,6 +369,11 @@ void CharacterMotor::AttachToParent(const Ref<engine::Transform>& parent) {
 void CharacterMotor::RestoreParent() {
     if (isPlayerAvatar_ && transform_->parentPtr_() != startParent_.get()) transform_->SetParent(startParent_);
     isParented_ = false;
+}
+
+Vector3 CharacterMotor::GetPlatformVelocity() const {
+    const Ref<CharacterAnimBase> controller = GetComponent<CharacterAnimBase>();
+    return controller ? controller->GetPlatformVelocity() : Vector3::zero;
 }
 
 // ---- position ----------------------------------------------------------------------------

@@ -255,8 +255,8 @@ public:
     // ---- velocity ----
     Vector3 get_Velocity() const;
     Vector3 get_VelocityXZ() const;
-    // The velocity of the platform the character stands on; zero until moving platforms exist.
-    Vector3 GetPlatformVelocity() const { return Vector3::zero; }
+    // The velocity of the platform the character's controller rides (zero without one).
+    Vector3 GetPlatformVelocity() const;
     Vector3 get_AirVelocity() const { return airVelocity_; }
     float get_AirHorizontalSpeed() const { return Vector3(airVelocity_.x, 0.0f, airVelocity_.z).magnitude(); }
 

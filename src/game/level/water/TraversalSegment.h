@@ -1,20 +1,63 @@
 #pragma once
 // A platform that slides along x between two end stops, ridden and pushed by the characters.
-// So far the load that the characters on it add and remove; the motion, the band and facing
-// queries and the ends come with the segments.
+// So far what the character controllers ask of it: the load the riders put on it, where a
+// rider stands (the central band of its platform volume, the near end), whether it faces along
+// the segment, whether the way off the near end is clear and whether the ground at the end
+// height is free, and the two blocked ends. The motion, the sag and the end triggers come with
+// the segments.
 #include "engine/object/Component.h"
+#include "engine/object/Transform.h"
 #include "game/core/Prelude.h"
 
 namespace game {
+
+class AutoparentEventTrigger;
+
+// Ground past a segment's end that a rider may step onto (the ledge probe's walkable kind).
+class TraversalLanding : public MonoBehaviour {
+    ENGINE_COMPONENT(TraversalLanding, MonoBehaviour)
+public:
+    TraversalLanding() = default;
+};
 
 class TraversalSegment : public MonoBehaviour {
     ENGINE_COMPONENT(TraversalSegment, MonoBehaviour)
 public:
     TraversalSegment() = default;
+    void Reflect(Reflector& r) override;
 
     void AddLoad(float load) { load_ += load; }
     void RemoveLoad(float load) { load_ -= load; }
     float get_Load() const { return load_; }
+
+    // The platform volume's central band (false without a volume).
+    bool IsInCentralBand(const Ref<Transform>& t) const;
+    bool IsInCentralBandAt(float x) const;
+    float GetCentralBandWeight(const Ref<Transform>& t) const;
+    // The positive end point past the middle of the volume, else the negative one.
+    Ref<Transform> GetEndNear(const Ref<Transform>& t) const;
+    // The transform's forward points toward approach point A.
+    bool IsFacingAlong(const Ref<Transform>& t) const;
+    // Nothing solid ahead of the near end, and walkable ground just past it.
+    bool IsPathClear(const Ref<Transform>& t) const;
+    // Nothing of the default collision mask below the transform from the ground probe
+    // reference's height down (from the segment's own height without a reference).
+    bool IsClearAt(const Ref<Transform>& t) const;
+    bool get_EndABlocked() const { return endABlocked; }
+    bool get_EndBBlocked() const { return endBBlocked; }
+
+    // ---- serialised set-up ----
+    Ref<AutoparentEventTrigger> platformTrigger;
+    Ref<Transform> positiveEndPoint;
+    Ref<Transform> approachPointA;
+    Ref<Transform> negativeEndPoint;
+    float probeHeight = 1.0f;
+    float probeDistance = 2.0f;
+    float groundProbeDistance = 2.0f;
+    Ref<Transform> groundProbeReference;
+    // Set by the end volumes: the segment does not move toward a blocked end.
+    bool endABlocked = false;
+    bool endBBlocked = false;
 
 private:
     float load_ = 0.0f;

@@ -1,9 +1,13 @@
 // CharacterAnimBase: the class-wide hashes, construction, start-up, the frame order, the bus
-// listener and the motor's messages. The input, drive, jump and air mechanisms are in
-// CharacterAnimBaseMotion.cpp; the events and the bus reactions in CharacterAnimBaseEvents.cpp;
-// actions, interaction support and modes in CharacterAnimBaseActions.cpp; the state tests and
-// the character rules in CharacterAnimBaseStateTests.cpp; the plain properties in
-// CharacterAnimBaseProperties.cpp.
+// listener and the motor's ledge and overlap messages. The input, drive, jump and air
+// mechanisms are in CharacterAnimBaseMotion.cpp; the events and the bus reactions in
+// CharacterAnimBaseEvents.cpp; actions, interaction support and modes in
+// CharacterAnimBaseActions.cpp; the state tests and the character rules in
+// CharacterAnimBaseStateTests.cpp; the plain properties in CharacterAnimBaseProperties.cpp; the
+// wind in CharacterAnimBaseWind.cpp; moving platforms and the motor's contacts in
+// CharacterAnimBasePlatforms.cpp; ground parenting, attraction points and wall probes in
+// CharacterAnimBaseGround.cpp; the replacement body, traversal and carried objects in
+// CharacterAnimBaseReplacement.cpp.
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 
 #include <cmath>
@@ -128,7 +132,35 @@ void CharacterAnimBase::Reflect(Reflector& r) {
     r.Field("StepSpeedSetting", StepSpeedSetting);
     r.Field("swimEnabled", swimEnabled);
     r.Field("windEnabled", windEnabled);
+    r.Field("windThreshold", windThreshold);
+    r.Field("windMinLean", windMinLean);
+    r.Field("windLeanScale", windLeanScale);
+    r.Field("windLayerScale", windLayerScale);
+    r.Field("windLeanSmoothTime", windLeanSmoothTime);
+    r.Field("windHeavySpeedFactor", windHeavySpeedFactor);
+    r.Field("windPushFactor", windPushFactor);
+    r.Field("windStrongOffset", windStrongOffset);
+    r.Field("windStaggerEnabled", windStaggerEnabled);
+    r.Field("windStaggerStrength", windStaggerStrength);
+    r.Field("windStaggerDuration", windStaggerDuration);
+    r.Field("slowSpeedThreshold", slowSpeedThreshold);
+    r.Field("fastSpeedThreshold", fastSpeedThreshold);
+    r.Field("attractionEnabled", attractionEnabled);
+    r.Field("targetPointCooldown", targetPointCooldown);
+    r.Field("characterTargetsEnabled", characterTargetsEnabled);
+    r.Field("targetSearchOrigin", targetSearchOrigin);
+    r.Field("castHeight", castHeight);
+    r.Field("castRadius", castRadius);
+    r.Field("castDistance", castDistance);
+    r.Field("wallApproachRate", wallApproachRate);
+    r.Field("probeOrigin", probeOrigin);
+    r.Field("probeDistance", probeDistance);
+    r.Field("probePushMin", probePushMin);
+    r.Field("probePushMax", probePushMax);
+    r.Field("replacementPrefab", replacementPrefab);
     r.Field("traversalLoad", traversalLoad);
+    r.Field("traversalPullRate", traversalPullRate);
+    r.Field("traversalReferencePoint", traversalReferencePoint);
     r.Field("aiTarget", aiTarget);
     r.Field("surfacingPoint", surfacingPoint);
     r.Method(CharacterMotor::kContactMessage, &CharacterAnimBase::OnMotorCollision);
@@ -168,6 +200,7 @@ void CharacterAnimBase::Start() {
     hangLock = airControlDisabled = ledgeCatchBlocked = climbBlocked = ClimbFinished = false;
     CurrentLedge = nullptr;
     fallCheckEnabled = true;
+    WindDropFlag = PlatformAttachDisabled = false;
     fallDirect = groundBelowFlag = IsBusy = externalBusy = pastApex = locomotionSuspended = false;
     ForwardMotorFlag(true);
     subclassFlag = false;
@@ -194,6 +227,8 @@ void CharacterAnimBase::Start() {
     slideDirectionLocked = inStayZone = false;
     heldObject = nullptr;
     driveScale = 1.0f;
+    windAdjustedMagnitude = 0.0f;
+    windPushActive = windSlowsWalk = windStaggerAllowed = true;
     button2Flag = button3Flag = true;
     inFlagZone = false;
     button2Console_ = std::make_unique<ConsoleVariable>(kButton2Variable, 0);
@@ -203,6 +238,10 @@ void CharacterAnimBase::Start() {
     SetAIStateFlag(false);
     if (!alive) return;
     IsSwimming = false;
+    windFactorSource = nullptr;
+    windPushScale = 1.0f;
+    windStaggerActive = false;
+    currentGuide = nullptr;
 
     AddCurveEvent(kStepCurveEvent);
     if (HasRules()) {
@@ -223,6 +262,7 @@ void CharacterAnimBase::Start() {
     bus->AddGlobalListener(busListener_, EventManager::kGlobalListenerMode);
     listening_ = true;
     CurrentTraversal = nullptr;
+    traversalTracker.Clear();
     ConnectHealth();
     debugDrawConsole_ = std::make_unique<ConsoleVariable>(kDebugDrawVariable, 0);
 }
@@ -269,7 +309,8 @@ void CharacterAnimBase::UpdateAnimation() {
                                   Time::deltaTime());
     // 4.
     if (turnLockTimer_.HasElapsed(turnLockDuration)) turnLockTimer_.Stop();
-    // 5. The wind lean joins here with the wind.
+    // 5.
+    if (windEnabled) UpdateWindLean();
     if (resetSlideFloats) UpdateSlideBalance();
     // 6. The pulse.
     if (pulseTimer_.HasElapsed(pulseDelay) && !GetBool(kPulseParameter)) SetBool(kPulseParameter, true);
@@ -285,12 +326,11 @@ void CharacterAnimBase::UpdateAnimation() {
         surfacingPoint->position().y >= waterSurfaceHeight)
         SetBool(kSwimPoseParameter, false);
     if (swimLatchTimer_.HasElapsed(swimLatchDuration)) swimLatchTimer_.Stop();
-    // 9, 10. Platforms in water and carried objects join here with their mechanisms.
-    // 11. The segments answer no band or facing queries yet: both bools read false.
-    if (traversalEnabled) {
-        SetBool(kTraversalBandParameter, false);
-        SetBool(kTraversalFacingParameter, false);
-    }
+    // 9 to 11.
+    UpdatePlatformInWater();
+    if (!alive) return;
+    ApplyCarriedDisplacement();
+    UpdateTraversalBools();
     // 12.
     BasicAnimation::UpdateAnimation();
 }
@@ -306,9 +346,10 @@ void CharacterAnimBase::PushLocomotion() {
         SetFloat(kInputYParameter, 0.0f);
         SetFloat(kInputYAbsParameter, 0.0f);
     }
-    // 4. (The guide carry joins with the guide volumes.)
+    // 4.
     UpdateRuleLayerBlend();
     UpdateSlideRamp();
+    if (currentGuide) UpdateGuideCarry();
     // 5.
     if (launchResetEnabled && launchResetTimer_.HasElapsed(launchResetDelay)) {
         launchResetTimer_.Stop();
@@ -319,7 +360,12 @@ void CharacterAnimBase::PushLocomotion() {
         Motor().set_NoOverlapRevert(false);
         motorFlagTimer_.Stop();
     }
-    // 6. The wind stagger joins here with the wind.
+    // 6.
+    if (windStaggerEnabled && TryStartWindStagger()) {
+        windStaggerActive = true;
+        return;
+    }
+    if (staggerTimer_.HasElapsed(windStaggerDuration)) EndWindStagger();
     // 7.
     if (writeInputYFloats) {
         SetFloat(kInputYParameter, InputY);
@@ -344,8 +390,11 @@ void CharacterAnimBase::PushLocomotion() {
 }
 
 void CharacterAnimBase::LateUpdate() {
-    // Ground parenting and the attraction points join here with their mechanisms.
+    const Ref<CharacterAnimBase> alive(this);
     BasicAnimation::LateUpdate();
+    if (!alive) return;
+    UpdateGroundParenting();
+    UpdateAttraction();
 }
 
 void CharacterAnimBase::FixedUpdate() { ApplyExternalOffset(); }
@@ -360,32 +409,7 @@ void CharacterAnimBase::OnSpawnHoldEnded() {
     if (motor && !IsMotorOverridden) motor->set_GravityActive(motor->UseGravity);
 }
 
-// ---- the motor's messages ----------------------------------------------------------------
-
-void CharacterAnimBase::OnMotorCollision(const MotorCollisionInfo& info) {
-    const Ref<CharacterAnimBase> alive(this);
-    for (size_t i = 0; i < LayerMaps.size(); ++i) {
-        LayerMaps[i]->ForwardMotorCollision(info);
-        if (!alive) return;
-    }
-    if (!motor) return;
-    if (info.Kind == MotorCollisionInfo::kWallAhead || info.Kind == MotorCollisionInfo::kWallBehind) {
-        if (!motor->get_GroundContactAllowed()) return;
-        SetHorizontalSpeed(0.0f);
-        if (BlocksFall()) {
-            MoveValue = MoveMagnitude = 0.0f;
-            hitWall = true;
-            forwardSpeed = forwardSpeedOut = 0.0f;
-        }
-    } else if (info.Kind == MotorCollisionInfo::kGround) {
-        // Fall damage needs the companion AI and the health of the playable characters; the
-        // height is kept from the first landing on, so the first one compares against none.
-        lastContactHeight = info.Point.y;
-        if (info.Collider)
-            if (Ref<Rigidbody> body = info.Collider->attachedRigidbody(); body && !body->isKinematic())
-                body->AddForceAtPosition(Vector3::down * (10.0f * contactPushScale * contactPushScale), info.Point);
-    }
-}
+// ---- the motor's ledge and overlap messages ----------------------------------------------
 
 void CharacterAnimBase::OnMotorMessage() {
     const Ref<CharacterAnimBase> alive(this);

@@ -17,9 +17,12 @@
 // state the character is in, plays the character rules its rule scheduler picks, and hears
 // its character's player health.
 //
-// Mechanisms whose collaborators are not built yet (wind, platforms, water volumes, movement
-// tracing, ledges) keep their operations here, called at their places in the frame, and do
-// nothing until those collaborators exist.
+// It reacts to the level's wind (lean, slowed walk, push, stagger), rides moving platforms
+// through its motor, keeps itself attached to moving ground and pulled toward attraction
+// points, probes ahead for walls, leaves a replacement body behind when it dies and steps
+// along traversal segments. Mechanisms whose collaborators are not built yet (swimming,
+// movement tracing, ledges) keep their operations here, called at their places in the frame,
+// and do nothing until those collaborators exist.
 #include <array>
 #include <memory>
 #include <string>
@@ -27,6 +30,7 @@
 
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Math.h"
+#include "engine/physics/Collision.h"
 #include "game/characters/animation/BasicAnimation.h"
 #include "game/characters/animation/controller/CharacterEventArgs.h"
 #include "game/characters/motor/CharacterMotor.h"
@@ -37,13 +41,18 @@
 #include "game/data/console/ConsoleVariable.h"
 #include "game/level/water/TraversalSegment.h"
 #include "game/triggers/LedgeTrigger.h"
+#include "game/triggers/SegmentContact.h"
 #include "game/triggers/TriggerBase.h"
 
 namespace game {
 
+class CharacterGuideTrigger;
 class CharacterRuleScheduler;
+class CharacterTargetPoint;
 class CharacterTargetPointRegistry;
 class InteractableSensor;
+class SwimZoneTrigger;
+class TargetPoint;
 class PlayerHealth;
 class PlayerHealthEventArgs;
 class ScreenEdgeEventArgs;
@@ -87,6 +96,12 @@ public:
     static constexpr const char* kSinkParameter = "Sink";
     static constexpr const char* kAIStateParameter = "AIState";
     static constexpr const char* kRequestParameter = "Request";
+    // The wind: the lean (positive into the wind), the two stagger bools and the stagger's
+    // direction (1 with the wind from behind).
+    static constexpr const char* kWindLeanParameter = "WindLean";
+    static constexpr const char* kStaggerFrontParameter = "StaggerFront";
+    static constexpr const char* kStaggerBehindParameter = "StaggerBehind";
+    static constexpr const char* kMotionVariantParameter = "MotionVariant";
     // The action bool's alternative, used in the wind inside a stay zone.
     static constexpr const char* kAltActionParameter = "AltAction";
     // The capsule follows these floats (shares of the motor's start size) in ApplyCapsuleCurves.
@@ -118,6 +133,13 @@ public:
     static constexpr int kAIStateEvent = 40;
     static constexpr int kEnduranceLowEvent = 34;
     static constexpr int kSenderObjectEvent = 46;
+    // The wind's lean blends in on this animator layer.
+    static constexpr int kWindLayer = 2;
+    // Bodies with this tag are pushed down by a character standing on them.
+    static constexpr const char* kPushedGroundTag = "Pushable";
+    // The damage record of a fall.
+    static constexpr const char* kFallDamageName = "Fall";
+    static constexpr int kFallDamageType = 2;
 
     CharacterAnimBase();
     ~CharacterAnimBase() override;
@@ -159,7 +181,8 @@ public:
     virtual void BeginTurnAround();
     virtual void ResetActionState();
     virtual bool IsMovementBlocked();
-    virtual bool IsMovingFasterThan(bool /*slow*/) { return false; }
+    // The tracked horizontal speed beyond the slow (or fast) speed threshold.
+    virtual bool IsMovingFasterThan(bool slow);
     // The vertical input is beyond 0.5 up (or down) and not ignored.
     virtual bool IsVerticalInputHeld(bool up);
     virtual bool WantsJump() { return IsJumpRequested(); }
@@ -170,6 +193,10 @@ public:
     virtual void UpdateAirControl(bool inputDriven);
     virtual bool TryStartFall();
     virtual Vector3 GetProbeOrigin() { return GetTransformPosition(); }
+    // A sphere cast along the ray; on a hit, wallTarget is where to stand before the wall.
+    virtual bool CastForward(const Ray& ray, float lengthScale);
+    // The motor's contact message: the states hear it first; walls stop the character, a
+    // landing deals fall damage and pushes a loose body below.
     virtual void OnMotorCollision(const MotorCollisionInfo& info);
     virtual float GetStepSpeed() { return StepSpeedSetting; }
     virtual bool IsInClimbReadyState() { return false; }
@@ -184,6 +211,9 @@ public:
     virtual void OnStaggerDuringAction() {}
     virtual bool IsUnderwater() { return false; }
     virtual void SetSwimMode(bool /*on*/) {}
+    // The attraction step: whether the character is inside a point's radius (the swimming
+    // pose follows it with the swimming).
+    virtual void OnTargetPointInfluence(bool /*inside*/) {}
     virtual bool IsInBaseLocomotionState() { return IsInStateH0(); }
     virtual bool BlocksFall() { return IsInStateH2H3H12H13(); }
     virtual bool IsInExtraAirState() { return IsInStateH14(); }
@@ -192,6 +222,9 @@ public:
     // segment (only with traversalEnabled).
     virtual void EnterTraversal(const Ref<TraversalSegment>& segment);
     virtual void ExitTraversal(const Ref<TraversalSegment>& segment);
+    // Off the ground, the character goes back to the character root from a platform that
+    // lets it go (true in the base; a controller that stays on its platforms answers false).
+    virtual bool DetachesFromPlatforms() { return true; }
     // With the game manager's switch restriction on, the character lets the player switch
     // away from it (besides its first shared state and an overridden motor).
     virtual bool IsSwitchAllowed() { return false; }
@@ -230,7 +263,10 @@ public:
     void UpdateSlideBalance();
     void UpdateSpeedCurve();
     void UpdateRuleLayerBlend();
-    void UpdateGuideCarry() {}
+    // Carried along by the guide volume the character is in.
+    void UpdateGuideCarry();
+    void set_GuideVolume(const Ref<CharacterGuideTrigger>& guide) { currentGuide = guide; }
+    Ref<CharacterGuideTrigger> get_GuideVolume() const { return currentGuide; }
     void StartTurnTimer();
     float GetSlideFloat() { return GetFloat(kSlideParameter); }
 
@@ -257,6 +293,72 @@ public:
     void RestoreGroundMovement();
     void UpdateProbeScale(bool useSlope);
     float ResetFallHeight() { return lastContactHeight = transform()->position().y; }
+
+    // ---- wind ----
+    // The wind's strength, 0 below windThreshold.
+    float GetEffectiveWindStrength() const;
+    // Every frame with windEnabled: the lean, the wind layer's weight and the slowed walk.
+    void UpdateWindLean();
+    // The push speed along the facing (positive with the wind).
+    float GetWindPush();
+    bool IsWindAboveLeanLimit() const;
+    bool TryStartWindStagger();
+    void EndWindStagger();
+    void StartStaggerTimer() { staggerTimer_.Start(); }
+    bool IsStaggerBlocked();
+    void SetMotionVariant(bool on);
+    // The wind blows toward +x.
+    static bool IsWindPositive();
+
+    // ---- moving platforms and water volumes ----
+    // The platform's volume reports the character inside it: the motor parents the character
+    // to the platform, and a fall onto it lands.
+    void AttachToPlatform(const Ref<AutoparentCharacter>& platform);
+    void OnPlatformExit(const Ref<AutoparentCharacter>& platform);
+    // Without an event: the start parent back, when the character is a child of the platform.
+    void ReleasePlatformIfChild(const Ref<AutoparentCharacter>& platform);
+    // A character placed anew (a respawn) rides nothing: it leaves its platform and its moving
+    // ground and goes back under the motor's start parent.
+    void LeaveAllPlatforms();
+    // The current platform's velocity (zero without one).
+    Vector3 GetPlatformVelocity() const;
+    // The primary water volume, else the secondary.
+    Ref<SwimZoneTrigger> GetActiveWaterVolume() const;
+
+    // ---- ground parenting, attraction, wall probes ----
+    void UpdateGroundParenting();
+    void UpdateAttraction();
+    // The weight of the nearest character target point meant for this character, ahead of it.
+    float FindCharacterTarget(Ref<CharacterTargetPoint>& point);
+    // Back to the last cached position when a step along the tracked velocity meets a wall.
+    void RevertIfBlockedAhead();
+    bool CastForwardFrom(float lengthScale);
+    void ApproachWallTarget();
+    // Pushes the character back from an obstacle right ahead.
+    void ProbeAhead();
+
+    // ---- replacement body ----
+    // Spawns the body prefab in the character's pose, hides the character and hands the body
+    // its velocity (and the impulse); none when it may not, has no prefab or has a body.
+    Ref<GameObject> SpawnReplacementBody(float force, const Vector3& direction);
+    Ref<GameObject> SpawnReplacementBodyAtRest() { return SpawnReplacementBody(0.0f, Vector3::zero); }
+    void DestroyReplacementBody();
+    Ref<GameObject> get_ReplacementBody() const { return ReplacementBody; }
+    float get_ReplacementVelocityScale() const { return replacementVelocityScale; }
+
+    // ---- traversal ----
+    // May the character step off its segment now?
+    bool TraversalExitTest();
+    void MoveToTraversalPoint(bool horizontal);
+    Vector3 GetTraversalOffset(bool keepZ) const;
+    Ref<Transform> get_TraversalTarget() const { return TraversalTarget; }
+    void set_TraversalTarget(const Ref<Transform>& t) { TraversalTarget = t; }
+    SegmentContact& get_TraversalTracker() { return traversalTracker; }
+    SegmentContact& get_SegmentContact() { return traversalTracker; }
+
+    // ---- character-controller hits ----
+    void TrackCarriedObject(const ControllerColliderHit& hit);
+    void PushBodyParts(const ControllerColliderHit& hit);
 
     // ---- velocity tracker queries ----
     Vector3 GetTrackedVelocity() const;
@@ -311,10 +413,7 @@ public:
     void StartPulse() { pulseTimer_.Start(); }
     bool IsPulseRunning() const { return pulseTimer_.IsRunning(); }
 
-    // ---- health and the replacement body (CharacterAnimBaseVitals.cpp) ----
-    // The physics body left in the character's place; none until replacement bodies exist.
-    Ref<GameObject> SpawnReplacementBody(float force, const Vector3& direction);
-    Ref<GameObject> SpawnReplacementBodyAtRest() { return SpawnReplacementBody(0.0f, Vector3::zero); }
+    // ---- health (CharacterAnimBaseVitals.cpp) ----
     // The character's PlayerHealth reports a hit (subscribed from start to destruction).
     void OnHealthChanged(PlayerHealth* sender, PlayerHealthEventArgs* args);
     Ref<PlayerHealth> get_Health() const { return health; }
@@ -415,6 +514,10 @@ public:
     Vector3 GetMotorFrontPoint() const;
     // An attraction point that held the character went inactive.
     void OnAttractorReleased() {}
+    Ref<GameObject> get_GroundParent() const { return groundParent; }
+    float get_AttractionWeight() const { return attractionWeight; }
+    Vector3 get_WallTarget() const { return wallTarget; }
+    bool get_HasCharacterTarget() const { return hasCharacterTarget; }
     bool get_hangTurnActive() const { return hangTurnActive; }
     void set_hangTurnActive(bool v) { hangTurnActive = v; }
     bool get_launchStateActive() const { return launchStateActive; }
@@ -493,9 +596,46 @@ public:
     float contactPushScale = 1.0f;
     float StepSpeedSetting = 1.0f;
     bool swimEnabled = false;
-    bool windEnabled = false;
+    // Wind.
+    bool windEnabled = true;
+    // Wind strengths below it count as none.
+    float windThreshold = 1.5f;
+    // The wind pushes only while the lean is at least this.
+    float windMinLean = 0.2f;
+    // The strength at which the lean reaches 1.
+    float windLeanScale = 5.0f;
+    float windLayerScale = 2.5f;
+    float windLeanSmoothTime = 0.9f;
+    // Walking speed factor at full lean into the wind.
+    float windHeavySpeedFactor = 0.25f;
+    // Push speed per unit of wind strength.
+    float windPushFactor = 0.25f;
+    float windStrongOffset = 4.0f;
+    bool windStaggerEnabled = false;
+    // Above it a stagger starts whatever the character does.
+    float windStaggerStrength = 10.0f;
+    float windStaggerDuration = 0.5f;
+    float slowSpeedThreshold = 0.45f;
+    float fastSpeedThreshold = 3.5f;
+    // Ground parenting, attraction, probes.
+    bool attractionEnabled = false;
+    float targetPointCooldown = 0.5f;
+    bool characterTargetsEnabled = false;
+    Ref<Transform> targetSearchOrigin;
+    float castHeight = 1.0f;
+    float castRadius = 0.25f;
+    float castDistance = 0.525f;
+    float wallApproachRate = 5.0f;
+    Ref<Transform> probeOrigin;
+    float probeDistance = 0.5f;
+    float probePushMin = 1.0f;
+    float probePushMax = 2.0f;
+    // Replacement body and traversal.
+    Ref<GameObject> replacementPrefab;
     // Load the character puts on a traversal segment.
     float traversalLoad = 1.0f;
+    float traversalPullRate = 5.0f;
+    Ref<Transform> traversalReferencePoint;
     // The transform whose position the AIs steer toward.
     Ref<Transform> aiTarget;
 
@@ -530,6 +670,20 @@ public:
     Vector3 slideVelocity;
     float slideZoneValue = 0.0f;
     bool hitWall = false;
+    // Wind (positive lean: into the wind).
+    float windLean = 0.0f;
+    float windLeanVelocity = 0.0f;
+    float windAdjustedMagnitude = 0.0f;
+    bool windPushActive = true;
+    bool windSlowsWalk = true;
+    bool windStrongMode = false;
+    bool windStaggerAllowed = true;
+    float windPushScale = 1.0f;
+    // A level object whose wind factor scales the push (an IWindFactorSource).
+    Ref<Component> windFactorSource;
+    bool windStaggerActive = false;
+    bool motionVariant = false;
+    bool WindDropFlag = false;
     float balanceIntervalA = 0.0f;
     float balanceIntervalB = 0.0f;
     bool balancePhase = false;
@@ -602,7 +756,31 @@ public:
     Ref<TriggerBase> LinkedZone;
     Ref<LedgeTrigger> CurrentLedge;
     Ref<AutoparentCharacter> CurrentPlatform;
+    bool PlatformAttachDisabled = false;
+    Ref<SwimZoneTrigger> PrimaryWaterVolume;
+    Ref<SwimZoneTrigger> SecondaryWaterVolume;
     Ref<TraversalSegment> CurrentTraversal;
+    Ref<Transform> TraversalTarget;
+    // The guide volume the character is in.
+    Ref<CharacterGuideTrigger> currentGuide;
+    // Ground parenting, attraction, probes.
+    Ref<GameObject> groundParent;
+    std::vector<Ref<TargetPoint>> targetPointList;
+    std::vector<Ref<CharacterTargetPoint>> characterTargetList;
+    float attractionWeight = 0.0f;
+    bool hasCharacterTarget = false;
+    Vector3 wallTarget;
+    // Replacement body.
+    Ref<GameObject> ReplacementBody;
+    // The object the character pushes, its last position, the displacement collected since the
+    // last frame and whether one is pending.
+    Ref<GameObject> carriedObject;
+    Vector3 carriedLastPosition;
+    Vector3 carriedDisplacement;
+    bool carriedPending = false;
+    // Which segment the character stands on and whether in its central band (progress volumes
+    // write it).
+    SegmentContact traversalTracker;
     // Half turn.
     Vector3 rotatePivot;
     Ref<Transform> pivotParent;
@@ -665,6 +843,18 @@ protected:
     // Bus event 39's screen-edge arguments (the girl's and the fox's bus handlers pass them on).
     void TakeScreenEdgeEvent(GameEventId id, GameEventArgs* args);
 
+    // Kind 4 wall contacts (a hanging character let go by the wind joins with the ledges).
+    void WindDropCheck() {}
+    // Landing: fall damage and the push on a loose body below.
+    void OnGroundContact(const MotorCollisionInfo& info);
+    // Steps 9 to 11 of UpdateAnimation: a platform in water, the carried object, the
+    // traversal bools.
+    void UpdatePlatformInWater();
+    void ApplyCarriedDisplacement();
+    void UpdateTraversalBools();
+    // The air control's share of the wind.
+    float GetWindAirSpeed();
+
 private:
     bool IsCurrent(int hashIndex) const { return GetCurrentStateHash() == StateHash(hashIndex); }
     // The segment that the arguments of bus events 59 and 60 carry.
@@ -697,6 +887,7 @@ private:
     GameTimer hangMoveTimer_;
     GameTimer hangTimer_;
     GameTimer staggerTimer_;
+    GameTimer targetPointTimer_;
     std::unique_ptr<ConsoleVariable> traceLinesConsole_;
     std::unique_ptr<ConsoleVariable> traceSamplesConsole_;
     std::unique_ptr<ConsoleVariable> button2Console_;

@@ -5,6 +5,7 @@
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
+#include "game/state/ZoneActivity.h"
 #include "game/triggers/TraversalEventArgs.h"
 
 namespace game {
@@ -54,14 +55,19 @@ void CharacterAnimBase::OnGameEvent(GameEventId id, Ref<GameObject> sender, Game
 }
 
 void CharacterAnimBase::OnEventSenderObject(Ref<GameObject> sender) {
-    // A level object that takes the character's platform along: inside its hierarchy the
-    // character goes back to its own parent. The ledge release and the platform release of
-    // the object's other platforms join with the ledges and the moving platforms.
+    // A level object that takes its platforms along: inside its hierarchy the character goes
+    // back to its own parent; outside it, each of its platforms in the loaded zone lets the
+    // character go if it holds it. The ledge release joins with the ledges.
     if (!CurrentPlatform || !sender) return;
     if (transform()->IsChildOf(sender->transform())) {
         if (motor) motor->RestoreParent();
         CurrentPlatform = nullptr;
+        return;
     }
+    const Ref<CharacterAnimBase> alive(this);
+    ZoneActivity::ForEachInZone<AutoparentCharacter>(sender, [&](const Ref<AutoparentCharacter>& platform) {
+        if (alive) ReleasePlatformIfChild(platform);
+    });
 }
 
 Ref<TraversalSegment> CharacterAnimBase::SegmentOf(GameEventArgs* args) {

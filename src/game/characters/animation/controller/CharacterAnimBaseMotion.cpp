@@ -8,10 +8,12 @@
 #include "engine/object/Transform.h"
 #include "engine/scene/Time.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
+#include "game/characters/vitals/AutoparentCharacter.h"
 #include "game/characters/vitals/IPlayableCharacter.h"
 #include "game/characters/vitals/PlayerAvatarManager.h"
 #include "game/core/GameRoot.h"
 #include "game/presentation/camera/PairFramingCamera.h"
+#include "game/triggers/CharacterGuideTrigger.h"
 
 namespace game {
 
@@ -228,12 +230,18 @@ void CharacterAnimBase::UpdateSlideDrive() {
             wanted = std::fabs(s) * g;
         }
     }
-    // The wind's push joins the wanted speed with the wind.
+    if (windEnabled) {
+        float w = GetWindPush();
+        // A drive the animation asks for damps the push.
+        if (driveWanted) w *= 1.0f - s * windBackDamping;
+        wanted += w;
+    }
     const float dt = Time::deltaTime();
     forwardSpeed = Mathf::Lerp(forwardSpeed, wanted, dt * forwardSpeedRate);
     forwardSpeedOut = forwardSpeed;
     if (!driveWanted && !standStartTimer_.IsRunning()) {
         if (resetSlideFloats) SetFloat(kSlideSpeedParameter, 0.0f);
+        if (windEnabled && GetEffectiveWindStrength() < 0.1f) forwardSpeed = forwardSpeedOut = 0.0f;
     } else if (resetSlideFloats) {
         SetFloat(kSlideSpeedParameter, Mathf::Clamp01(std::fabs(forwardSpeedOut) / forwardOutDivisor));
     }
@@ -297,6 +305,13 @@ void CharacterAnimBase::UpdateSpeedCurve() {
     if (speedCurveTimer_.HasElapsed(speedCurveDuration)) speedCurveTimer_.Stop();
 }
 
+void CharacterAnimBase::UpdateGuideCarry() {
+    if (!currentGuide) return;
+    const Vector3 d = currentGuide->GetGuideDirection(transform()->position());
+    const Vector3 v = currentGuide->GetGuideVelocity();
+    if (Vector3::Dot(d, v.normalized()) > 0.0f) externalOffset += d * (v.magnitude() * Time::deltaTime());
+}
+
 void CharacterAnimBase::UpdateRuleLayerBlend() {
     if (!HasRules() || !layerBlendTimer_.IsRunning()) return;
     const float p = Mathf::Clamp01(layerBlendTimer_.Ratio(layerBlendDuration));
@@ -309,9 +324,16 @@ void CharacterAnimBase::UpdateRuleLayerBlend() {
 void CharacterAnimBase::SetHorizontalSpeed(float speed) {
     normalizedMoveSpeed = speedOverride > 0.0f ? speedOverride : MoveMagnitude;
     if (normalizedMoveSpeed < 0.1f) normalizedMoveSpeed = 0.0f;
-    // Platforms (and a speed that cancels theirs) join with the platforms: none is current.
+    const Vector3 platform = CurrentPlatform ? CurrentPlatform->PlatformVelocityXZ() : Vector3::zero;
+    const float carried = platform.magnitude() * Mathf::Sign(platform.x);
+    if (counterPlatformSpeed && CurrentPlatform) {
+        // A level effect asks the character to stand still against the platform's motion.
+        horizontalSpeed = targetAirSpeedX = launchSpeedX = -carried;
+        platformSpeedX = 0.0f;
+        return;
+    }
     horizontalSpeed = targetAirSpeedX = launchSpeedX = speed;
-    platformSpeedX = 0.0f;
+    platformSpeedX = CurrentPlatform ? carried : 0.0f;
     if (isSliding) {
         normalizedMoveSpeed = 1.0f;
         platformSpeedX += std::max(std::fabs(horizontalSpeed) - std::fabs(platformSpeedX) - GetAirSpeed(), 0.0f) *
@@ -321,6 +343,8 @@ void CharacterAnimBase::SetHorizontalSpeed(float speed) {
 }
 
 void CharacterAnimBase::SetVerticalSpeed(float speed) {
+    // On a platform that carries its riders up and down, the speed is taken relative to it.
+    if (CurrentPlatform && CurrentPlatform->verticalFollow) speed -= CurrentPlatform->PlatformVelocity().y;
     verticalSpeed = speed;
     OnVerticalSpeedSet(speed);
     Motor().set_VerticalSpeed(speed);
@@ -419,7 +443,7 @@ void CharacterAnimBase::UpdateAirControl(bool inputDriven) {
                                                    airCurveBlend.Evaluate(normalizedMoveSpeed));
         if (isSliding) u = std::max(airMinSpeed, u);
         targetAirSpeedX = platformSpeedX + (inputDriven ? 1.0f : -1.0f) * u * GetAirSpeed() * f;
-        // The wind's push joins the target with the wind.
+        if (inputDriven) targetAirSpeedX += GetWindAirSpeed();
         const bool intoEdge = (edgeSideX == 1 && targetAirSpeedX < 0.0f) || (edgeSideX == 0 && targetAirSpeedX > 0.0f);
         if (edgeBlockX && UpdateEdgeModes() && intoEdge && edgeBlocksAir)
             horizontalSpeed = platformSpeedX;

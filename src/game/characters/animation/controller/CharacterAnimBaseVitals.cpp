@@ -1,5 +1,5 @@
-// The controller's side of the vitals: it hears its character's PlayerHealth, and it leaves a
-// replacement body when the character dies (none until replacement bodies exist).
+// The controller's side of the vitals: it hears its character's PlayerHealth. (The replacement
+// body it leaves when the character dies is in CharacterAnimBaseReplacement.cpp.)
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/characters/vitals/Health.h"
 
@@ -28,10 +28,6 @@ void CharacterAnimBase::OnHealthChanged(PlayerHealth* sender, PlayerHealthEventA
     if (!swimEnabled || !IsMotorOverridden || !IsUnderwater()) return;
     SetBool(kDiveParameter, true);
     SetBool(kSinkParameter, true);
-}
-
-Ref<GameObject> CharacterAnimBase::SpawnReplacementBody(float /*force*/, const Vector3& /*direction*/) {
-    return Ref<GameObject>();
 }
 
 }  // namespace game

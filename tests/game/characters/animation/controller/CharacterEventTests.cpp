@@ -130,7 +130,7 @@ TEST_F(CharacterEventTest, AHandlerMayDestroyTheCharacterItHears) {
     c.controller->DetachFromPlatform();
     EXPECT_FALSE(c.go);
 
-    Character d = Standing(3.0f);
+    Character d = Standing(3.0f, true, [](TestCharacter& t) { t.windEnabled = false; });
     d.controller->ActionChanged += [&](CharacterAnimBase*, BehaviorEventArgs*) { Object::DestroyImmediate(d.go); };
     d.controller->SetAction(false);
     EXPECT_FALSE(d.go);

@@ -43,7 +43,10 @@ inline const char* kTestController = R"({
     {"name": "AltAction", "type": "Bool"}, {"name": "Traversal", "type": "Bool"},
     {"name": "CapsuleRadius", "type": "Float"}, {"name": "CapsuleHeight", "type": "Float"},
     {"name": "CapsuleCenterY", "type": "Float"}, {"name": "CapsuleCenterZ", "type": "Float"},
-    {"name": "RuleAction", "type": "Int"}, {"name": "RuleStart", "type": "Float"}, {"name": "RuleEnd", "type": "Float"}
+    {"name": "RuleAction", "type": "Int"}, {"name": "RuleStart", "type": "Float"}, {"name": "RuleEnd", "type": "Float"},
+    {"name": "WindLean", "type": "Float"}, {"name": "StaggerFront", "type": "Bool"}, {"name": "StaggerBehind", "type": "Bool"},
+    {"name": "MotionVariant", "type": "Float"}, {"name": "TraversalBand", "type": "Bool"},
+    {"name": "TraversalFacing", "type": "Bool"}
   ],
   "layers": [
     {"name": "Base Layer", "defaultState": "Locomotion", "states": [
@@ -127,6 +130,9 @@ public:
     bool allowSwitch = false;
     // "enter" / "exit" per traversal call that reached the controller.
     std::vector<std::string> traversalCalls;
+    // The answers of the swimming and replacement-body tests.
+    bool underwater = false;
+    bool mayLeaveBody = false;
 
     ScriptedSource& Input() {
         if (!InputProvider || !dynamic_cast<ScriptedSource*>(InputProvider.get()))
@@ -136,6 +142,10 @@ public:
     float SmoothVelocity() const { return MoveSmoothVelocity; }
     // Layer 0's cached next-state record, as a finished transition leaves it until the next Update.
     void SetNextRecord(int hash) { NextStateInfo.nameHash = hash; }
+    // Layer 0's cached current record, as the base Update leaves it until the next Update.
+    void SetCurrentRecord(int hash) { CurrentStateInfo.nameHash = hash; }
+    bool IsUnderwater() override { return underwater; }
+    bool CanSpawnReplacementBody() override { return mayLeaveBody || CharacterAnimBase::CanSpawnReplacementBody(); }
 
     bool IsSwitchAllowed() override { return allowSwitch; }
     void EnterTraversal(const Ref<TraversalSegment>& segment) override {

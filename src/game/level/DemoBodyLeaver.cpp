@@ -1,0 +1,41 @@
+#include "game/level/DemoBodyLeaver.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/object/Reflection.h"
+#include "game/characters/vitals/CharacterDeathRelay.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameRoot.h"
+#include "game/data/DamageInfo.h"
+
+namespace game {
+
+void DemoBodyLeaver::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("recoverState", recoverState);
+}
+
+void DemoBodyLeaver::Start() {
+    EventManager* bus = GameRoot::get_HasInstance() ? EventManager::Get() : nullptr;
+    if (bus == nullptr) return;
+    listener_ = GameEventHandler::Handler([self = Ref<DemoBodyLeaver>(this)](GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
+        if (self) self->OnGameEvent(id, sender, args);
+    });
+    bus->AddListener(listener_, GameEventId(CharacterDeathRelay::kDeathEvent));
+    listening_ = true;
+}
+
+void DemoBodyLeaver::OnDestroy() {
+    if (!listening_) return;
+    listening_ = false;
+    if (GameRoot::get_HasInstance())
+        if (EventManager* bus = EventManager::Get()) bus->RemoveListener(listener_, GameEventId(CharacterDeathRelay::kDeathEvent));
+}
+
+void DemoBodyLeaver::OnGameEvent(GameEventId /*id*/, Ref<GameObject> sender, GameEventArgs* args) {
+    if (!sender.SameHandle(gameObject())) return;
+    const auto* death = dynamic_cast<DeathEventArgs*>(args);
+    if (death == nullptr || !death->get_Damage() || !death->get_Damage()->FlagB) return;
+    if (const Ref<Animator> animator = GetComponent<Animator>()) animator->Play(recoverState, 0, 0.0f);
+}
+
+}  // namespace game

@@ -1,0 +1,32 @@
+#pragma once
+// The demo level's bodies: when a knock-down hit kills this character (bus event 20 from its
+// own object, with a record whose FlagB is set, a hard fall for one), its animator goes to
+// the recover state, whose clip asks the death relay for a body at rest (its SpawnBodyAtRest
+// event): the character leaves a physics body behind until the level starts it again.
+#include <string>
+
+#include "engine/object/Component.h"
+#include "game/core/Callbacks.h"
+#include "game/core/Prelude.h"
+
+namespace game {
+
+class DemoBodyLeaver : public MonoBehaviour {
+    ENGINE_COMPONENT(DemoBodyLeaver, MonoBehaviour)
+public:
+    DemoBodyLeaver() = default;
+    void Reflect(Reflector& r) override;
+
+    // The animator state that leaves the body (the controller's recover state, hash #23).
+    std::string recoverState = "Recover";
+
+private:
+    void Start() override;
+    void OnDestroy() override;
+    void OnGameEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args);
+
+    GameEventHandler listener_;
+    bool listening_ = false;
+};
+
+}  // namespace game
