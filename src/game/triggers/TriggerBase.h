@@ -1,7 +1,7 @@
 #pragma once
-// The base of the trigger volumes. So far only the type that characters hold while they are
-// inside one (their drive zone, their linked zone, their ledge); the shape, the filters, the
-// occupants and the progress through the volume come with the trigger volumes.
+// The base of the trigger volumes. So far the type that characters hold while they are inside
+// one (their drive zone, their linked zone, their ledge, their slide zone) and the progress
+// across the volume; the shape, the filters and the occupants come with the trigger volumes.
 #include "engine/object/Component.h"
 #include "game/core/Prelude.h"
 
@@ -11,6 +11,10 @@ class TriggerBase : public MonoBehaviour {
     ENGINE_COMPONENT(TriggerBase, MonoBehaviour)
 public:
     TriggerBase() = default;
+
+    // Where x lies across the volume's collider bounds: 0 at the left side, 1 at the right (0
+    // without a collider or with no width).
+    float GetProgress(float x) const;
 };
 
 }  // namespace game

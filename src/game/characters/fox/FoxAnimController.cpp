@@ -1,6 +1,6 @@
 #include "game/characters/fox/FoxAnimController.h"
 
-#include "game/characters/animation/StandInStates.h"
+#include "game/characters/animation/PlayableCharacterStates.h"
 #include "game/characters/vitals/CharacterLookup.h"
 
 namespace game {
@@ -11,7 +11,7 @@ void FoxAnimController::Start() {
     if (alive) CharacterLookup::RegisterPlacedCharacter(kCharacterId, gameObject());
 }
 
-void FoxAnimController::BuildStates() { RegisterStandInStates(*this); }
+void FoxAnimController::BuildStates() { RegisterPlayableCharacterStates(*this); }
 
 void FoxAnimController::OnGameEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
     AnimalAnimController::OnGameEvent(id, sender, args);

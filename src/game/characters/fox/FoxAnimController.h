@@ -1,5 +1,5 @@
 #pragma once
-// The fox's controller (character 6). So far: the stand-in states, its screen-edge arguments
+// The fox's controller (character 6). So far: the shared states, its screen-edge arguments
 // from the bus, its event, and its place in the game manager's character slots.
 #include "engine/object/Delegate.h"
 #include "game/characters/fox/AnimalAnimController.h"

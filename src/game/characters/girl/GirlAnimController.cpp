@@ -1,6 +1,6 @@
 #include "game/characters/girl/GirlAnimController.h"
 
-#include "game/characters/animation/StandInStates.h"
+#include "game/characters/animation/PlayableCharacterStates.h"
 #include "game/characters/vitals/CharacterLookup.h"
 
 namespace game {
@@ -11,7 +11,7 @@ void GirlAnimController::Start() {
     if (alive) CharacterLookup::RegisterPlacedCharacter(kCharacterId, gameObject());
 }
 
-void GirlAnimController::BuildStates() { RegisterStandInStates(*this); }
+void GirlAnimController::BuildStates() { RegisterPlayableCharacterStates(*this); }
 
 void GirlAnimController::OnGameEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
     HumanoidAnimController::OnGameEvent(id, sender, args);

@@ -1,5 +1,5 @@
 #pragma once
-// The girl's controller (character 5). So far: the stand-in states, her screen-edge arguments
+// The girl's controller (character 5). So far: the shared states, her screen-edge arguments
 // from the bus, the flags her states set, and her place in the game manager's character slots.
 #include "game/characters/girl/HumanoidAnimController.h"
 

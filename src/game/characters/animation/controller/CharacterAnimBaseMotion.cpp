@@ -456,7 +456,7 @@ bool CharacterAnimBase::TryStartFall() {
     CharacterMotor& m = Motor();
     if (!m.enabled() || m.get_IsActiveMode() || !m.get_GravityApplies()) return false;
     if (!m.get_IsEdgeSliding() && m.IsGroundedFree() && !HasGapBelow()) return false;
-    if (IsRealigning() || BlocksFall() || IsInStateH4OrNext() || GetBool(kFallParameter) || locomotionSuspended)
+    if (IsRealigning || BlocksFall() || IsInStateH4OrNext() || GetBool(kFallParameter) || locomotionSuspended)
         return false;
     if ((jumpFlag && jumpOption) || fallDirect) {
         SetBool(kFallParameter, true);

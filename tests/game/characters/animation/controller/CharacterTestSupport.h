@@ -2,7 +2,7 @@
 // A level for the character controller tests: the motor tests' game root and floor (top at
 // y = 0), and characters built as the prefabs are (capsule, rigidbody, velocity tracker,
 // animator, motor, controller) with a scriptable input source. The test controller can run the
-// stand-in states, log its frame and react to any of its hooks (destroying or deactivating
+// shared states, log its frame and react to any of its hooks (destroying or deactivating
 // itself, for instance).
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "../../motor/MotorTestSupport.h"
 #include "../AnimationTestSupport.h"
 #include "engine/animation/AnimatorController.h"
-#include "game/characters/animation/StandInStates.h"
+#include "game/characters/animation/PlayableCharacterStates.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/characters/vitals/Inventory.h"
@@ -27,8 +27,9 @@ namespace chartest {
 using namespace engine;
 using namespace game;
 
-// Parameters and the four states the stand-ins need; no root motion, so only the offsets move.
-inline const char* kTestController = R"({
+// The parameters every test controller declares: those the controller and its shared states
+// write or read.
+inline const std::string kTestParameters = R"(
   "parameters": [
     {"name": "NormalizedTime", "type": "Float"}, {"name": "Move", "type": "Float"},
     {"name": "MoveMagnitude", "type": "Float"}, {"name": "FacingRight", "type": "Bool", "default": true},
@@ -43,16 +44,28 @@ inline const char* kTestController = R"({
     {"name": "AltAction", "type": "Bool"}, {"name": "Traversal", "type": "Bool"},
     {"name": "CapsuleRadius", "type": "Float"}, {"name": "CapsuleHeight", "type": "Float"},
     {"name": "CapsuleCenterY", "type": "Float"}, {"name": "CapsuleCenterZ", "type": "Float"},
-    {"name": "RuleAction", "type": "Int"}, {"name": "RuleStart", "type": "Float"}, {"name": "RuleEnd", "type": "Float"}
-  ],
+    {"name": "RuleAction", "type": "Int"}, {"name": "RuleStart", "type": "Float"}, {"name": "RuleEnd", "type": "Float"},
+    {"name": "LateJump", "type": "Bool"}, {"name": "Sliding", "type": "Bool"}, {"name": "Reached", "type": "Bool"},
+    {"name": "Hanging", "type": "Bool"}, {"name": "Climb", "type": "Bool"}, {"name": "LedgeAction", "type": "Bool"},
+    {"name": "Push", "type": "Bool"}, {"name": "InputAction", "type": "Bool"}, {"name": "SlidePermit", "type": "Bool"},
+    {"name": "SlideState", "type": "Bool"}, {"name": "ModeSwitch", "type": "Bool"}, {"name": "IdleReset", "type": "Bool"},
+    {"name": "FallWatch", "type": "Bool"}, {"name": "InWater", "type": "Bool"},
+    {"name": "LedgeAhead", "type": "Float"}, {"name": "ContactPush", "type": "Float"},
+    {"name": "WindResist", "type": "Float"}, {"name": "SlopeAlign", "type": "Float"}
+  ],)";
+
+// The four states the shared ground and air states need; no root motion, so only the offsets move.
+// The airborne state runs its entry only from a transition it sees start: those into it last
+// three frames.
+inline const std::string kTestController = "{" + kTestParameters + R"(
   "layers": [
     {"name": "Base Layer", "defaultState": "Locomotion", "states": [
       {"name": "Locomotion", "loop": true, "transitions": [
         {"to": "Jump", "conditions": [{"parameter": "Jump", "mode": "If"}], "duration": 0},
-        {"to": "Airborne", "conditions": [{"parameter": "Release", "mode": "If"}], "duration": 0}]},
+        {"to": "Airborne", "conditions": [{"parameter": "Release", "mode": "If"}], "duration": 0.05, "hasFixedDuration": true}]},
       {"name": "Jump", "length": 0.25, "transitions": [
         {"to": "Land", "conditions": [{"parameter": "Land", "mode": "If"}], "duration": 0},
-        {"to": "Airborne", "hasExitTime": true, "exitTime": 1, "duration": 0}]},
+        {"to": "Airborne", "hasExitTime": true, "exitTime": 1, "duration": 0.05, "hasFixedDuration": true}]},
       {"name": "Airborne", "loop": true, "transitions": [
         {"to": "Land", "conditions": [{"parameter": "Land", "mode": "If"}], "duration": 0}]},
       {"name": "Land", "length": 0.2, "transitions": [
@@ -64,9 +77,9 @@ inline const char* kTestController = R"({
 using ScriptedSource = animtest::StubInput;
 
 // Where a reaction can run: "ApplyExternalOffset", "UpdateAnimation", "PushLocomotion",
-// "OnGameEvent", "OnMotorCollision", "OnSpawnHoldEnded", and the stand-in states' hooks as
+// "OnGameEvent", "OnMotorCollision", "OnSpawnHoldEnded", and the shared states' hooks as
 // "<State>.Enter", "<State>.EnsureEntered", "<State>.OnMotorCollision", "<State>.OnOwnerMessage"
-// with State one of Ground, Jump, Air, Land.
+// with State one of Ground (the locomotion state), Jump, Air, Land.
 using Reaction = std::function<void(const std::string& where)>;
 
 template <class Base, const char* Name>
@@ -111,8 +124,9 @@ inline constexpr char kLandName[] = "Land";
 class TestCharacter : public CharacterAnimBase {
     ENGINE_COMPONENT(TestCharacter, CharacterAnimBase)
 public:
-    // Set before the first frame.
-    bool standIns = false;
+    // Set before the first frame: the girl's and the fox's table of shared states, the four
+    // of the test controller able to react.
+    bool sharedStates = false;
     // Per frame: the air step (after UpdateAnimation) and the fall test.
     bool airControl = false;
     bool checkFall = false;
@@ -148,13 +162,21 @@ public:
     }
 
     void BuildStates() override {
-        if (!standIns) return;
+        if (!sharedStates) return;
         const Reaction* r = &react;
         const Ref<GameObject> o = gameObject();
-        RegisterState(0, StateHash(0), std::make_unique<ReactingState<StandInGroundState, kGroundName>>(o, r));
-        RegisterState(0, StateHash(4), std::make_unique<ReactingState<StandInJumpState, kJumpName>>(o, r));
-        RegisterState(0, StateHash(5), std::make_unique<ReactingState<StandInAirState, kAirName>>(o, r));
-        RegisterState(0, StateHash(6), std::make_unique<ReactingState<StandInLandState, kLandName>>(o, r));
+        RegisterState(0, StateHash(0), std::make_unique<ReactingState<PlayableLocomotionState, kGroundName>>(o, r));
+        RegisterState(0, StateHash(4), std::make_unique<ReactingState<CharacterAnimStateH4, kJumpName>>(o, r));
+        RegisterState(0, StateHash(5), std::make_unique<ReactingState<CharacterAnimStateH5, kAirName>>(o, r));
+        RegisterState(0, StateHash(6), std::make_unique<ReactingState<CharacterAnimStateH6, kLandName>>(o, r));
+        RegisterState(0, StateHash(1), std::make_unique<PlayableIdleState>(o));
+        for (const int hash : {2, 3}) RegisterState(0, StateHash(hash), std::make_unique<CharacterAnimStateH2>(o));
+        RegisterState(0, StateHash(8), std::make_unique<CharacterAnimStateH8>(o));
+        RegisterState(0, StateHash(22), std::make_unique<CharacterAnimStateH22>(o));
+        RegisterState(0, StateHash(23), std::make_unique<CharacterAnimStateH23>(o));
+        RegisterState(0, StateHash(24), std::make_unique<CharacterAnimStateH24>(o));
+        RegisterState(0, StateHash(27), std::make_unique<CharacterAnimStateH27>(o));
+        RegisterState(0, StateHash(35), std::make_unique<CharacterAnimState>(o));
     }
     void ApplyExternalOffset() override {
         CharacterAnimBase::ApplyExternalOffset();
@@ -211,11 +233,14 @@ struct Character {
 
 class ControllerTest : public motortest::MotorTest {
 protected:
+    // The animator controller MakeCharacter gives the characters it makes.
+    std::string controllerJson = kTestController;
     static constexpr float kRadius = 0.3f;
     static constexpr float kHeight = 1.8f;
 
     // The character's object with everything but its controller, switched off, facing +x (or -x).
-    static Ref<GameObject> MakeBody(Vector3 feet, bool facingRight, const std::string& name) {
+    static Ref<GameObject> MakeBody(Vector3 feet, bool facingRight, const std::string& name,
+                                    const std::string& controllerJson = kTestController) {
         Ref<GameObject> go = GameObject::Create(name);
         go->SetActive(false);
         go->set_layer(motortest::kCharacterLayer);
@@ -228,7 +253,7 @@ protected:
         go->AddComponent<Rigidbody>();
         go->AddComponent<VelocityTracker>();
         go->AddComponent<Animator>()->set_runtimeAnimatorController(
-            AnimatorController::FromJson(kTestController, "test.controller"));
+            AnimatorController::FromJson(controllerJson, "test.controller"));
         go->AddComponent<CharacterMotor>();
         return go;
     }
@@ -250,7 +275,7 @@ protected:
                             const std::function<void(TestCharacter&)>& configure = nullptr,
                             const std::string& name = "Character") {
         Character c;
-        c.go = MakeBody(feet, facingRight, name);
+        c.go = MakeBody(feet, facingRight, name, controllerJson);
         c.animator = c.go->GetComponent<Animator>();
         c.motor = c.go->GetComponent<CharacterMotor>();
         c.controller = c.go->AddComponent<TestCharacter>();
