@@ -482,6 +482,10 @@ void CharacterAnimBase::Land() {
 
 void CharacterAnimBase::RestoreGroundMovement() {
     airborneFlag = queuedJump = isSliding = slideEntryFlag = false;
+    // Back on the ground no jump is past its apex: a jump landed from its take-off state (which
+    // does not clear the flag as the airborne state's exit does) would otherwise keep refusing
+    // interactions and hide the next jump's apex from the long-fall test.
+    pastApex = false;
     secondarySpeedOverride = -1.0f;
     CharacterMotor& m = Motor();
     m.set_GroundingEnabled(true);

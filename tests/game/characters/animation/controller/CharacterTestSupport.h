@@ -74,6 +74,47 @@ inline const std::string kTestController = "{" + kTestParameters + R"(
   ]
 })";
 
+// Every shared state the girl and the fox register, with the demo's transitions, and the push
+// state on the bool Push. Transitions into the states whose per-frame hook does not enter them
+// (Airborne, LedgeDrop), and out of the turns (whose exit would drop a jump asked for before the
+// next state's entry), last three frames.
+inline const std::string kSharedController = "{" + kTestParameters + R"(
+  "layers": [
+    {"name": "Base Layer", "defaultState": "Locomotion", "states": [
+      {"name": "Locomotion", "loop": true, "transitions": [
+        {"to": "Jump", "conditions": [{"parameter": "Jump", "mode": "If"}], "duration": 0},
+        {"to": "Airborne", "conditions": [{"parameter": "Release", "mode": "If"}], "duration": 0.05, "hasFixedDuration": true},
+        {"to": "Airborne", "conditions": [{"parameter": "Fall", "mode": "If"}], "duration": 0.05, "hasFixedDuration": true},
+        {"to": "TurnLeft", "conditions": [{"parameter": "Turn", "mode": "If"}, {"parameter": "FacingRight", "mode": "IfNot"}], "duration": 0},
+        {"to": "TurnRight", "conditions": [{"parameter": "Turn", "mode": "If"}, {"parameter": "FacingRight", "mode": "If"}], "duration": 0},
+        {"to": "Slide", "conditions": [{"parameter": "SlidePermit", "mode": "If"}], "duration": 0},
+        {"to": "PushWall", "conditions": [{"parameter": "Push", "mode": "If"}], "duration": 0}]},
+      {"name": "Idle", "loop": true},
+      {"name": "TurnLeft", "length": 0.35, "transitions": [{"to": "Locomotion", "hasExitTime": true, "exitTime": 1, "duration": 0.05, "hasFixedDuration": true}]},
+      {"name": "TurnRight", "length": 0.35, "transitions": [{"to": "Locomotion", "hasExitTime": true, "exitTime": 1, "duration": 0.05, "hasFixedDuration": true}]},
+      {"name": "Jump", "length": 0.3, "transitions": [
+        {"to": "Land", "conditions": [{"parameter": "Land", "mode": "If"}], "duration": 0},
+        {"to": "Airborne", "hasExitTime": true, "exitTime": 1, "duration": 0.05, "hasFixedDuration": true}]},
+      {"name": "Airborne", "loop": true, "transitions": [
+        {"to": "LedgeDrop", "conditions": [{"parameter": "Fall", "mode": "If"}], "duration": 0.05, "hasFixedDuration": true},
+        {"to": "Land", "conditions": [{"parameter": "Land", "mode": "If"}], "duration": 0},
+        {"to": "Slide", "conditions": [{"parameter": "SlideState", "mode": "If"}], "duration": 0}]},
+      {"name": "Land", "length": 0.15, "transitions": [
+        {"to": "Jump", "conditions": [{"parameter": "Jump", "mode": "If"}], "duration": 0},
+        {"to": "Locomotion", "hasExitTime": true, "exitTime": 1, "duration": 0}]},
+      {"name": "Slide", "loop": true, "transitions": [
+        {"to": "Locomotion", "conditions": [{"parameter": "SlidePermit", "mode": "IfNot"}], "duration": 0}]},
+      {"name": "LedgeDrop", "loop": true, "transitions": [
+        {"to": "Recover", "conditions": [{"parameter": "LandFromSlide", "mode": "If"}], "duration": 0}]},
+      {"name": "Recover", "length": 0.6, "events": [{"time": 0.5, "function": "RaiseEvent", "string": "RecoverFacing"}],
+       "transitions": [{"to": "Locomotion", "hasExitTime": true, "exitTime": 1, "duration": 0}]},
+      {"name": "PushWall", "loop": true, "transitions": [
+        {"to": "Locomotion", "conditions": [{"parameter": "Push", "mode": "IfNot"}], "duration": 0}]},
+      {"name": "FallWatch", "loop": true},
+      {"name": "PlainState", "loop": true}]}
+  ]
+})";
+
 using ScriptedSource = animtest::StubInput;
 
 // Where a reaction can run: "ApplyExternalOffset", "UpdateAnimation", "PushLocomotion",
@@ -141,6 +182,10 @@ public:
     bool allowSwitch = false;
     // "enter" / "exit" per traversal call that reached the controller.
     std::vector<std::string> traversalCalls;
+    // What the wall probes answer.
+    bool wallAhead = false;
+    // The fall distance at each ground contact, measured before the contact records its height.
+    std::vector<float> landingDrops;
 
     ScriptedSource& Input() {
         if (!InputProvider || !dynamic_cast<ScriptedSource*>(InputProvider.get()))
@@ -150,6 +195,10 @@ public:
     float SmoothVelocity() const { return MoveSmoothVelocity; }
     // Layer 0's cached next-state record, as a finished transition leaves it until the next Update.
     void SetNextRecord(int hash) { NextStateInfo.nameHash = hash; }
+    // Where the frame started (the ground snap measures from its height).
+    void SetLastPosition(const Vector3& p) { LastPosition = p; }
+
+    bool CastForward(const Ray& /*ray*/, float /*lengthScale*/) override { return wallAhead; }
 
     bool IsSwitchAllowed() override { return allowSwitch; }
     void EnterTraversal(const Ref<TraversalSegment>& segment) override {
@@ -201,6 +250,7 @@ public:
     }
     void OnMotorCollision(const MotorCollisionInfo& info) override {
         const Ref<TestCharacter> alive(this);
+        if (info.Kind == MotorCollisionInfo::kGround) landingDrops.push_back(FallDistance(info.Point.y));
         CharacterAnimBase::OnMotorCollision(info);
         if (alive) Log("OnMotorCollision");
     }
@@ -279,7 +329,8 @@ protected:
         c.animator = c.go->GetComponent<Animator>();
         c.motor = c.go->GetComponent<CharacterMotor>();
         c.controller = c.go->AddComponent<TestCharacter>();
-        c.controller->set_FacingLeft(facingRight ? 0 : 1);
+        // The flag and the previous one, as a spawn point sets them (a first frame sees no change).
+        c.controller->SetFacing(facingRight ? 0 : 1);
         c.controller->Input();
         if (configure) configure(*c.controller);
         c.go->SetActive(true);
