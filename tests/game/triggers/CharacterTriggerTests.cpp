@@ -33,12 +33,7 @@ TEST_F(CharacterTriggerTest, TheFacingFilterAcceptsByItsMode) {
 TEST_F(CharacterTriggerTest, ASlideZoneHoldsTheCharactersInItAndLetsThemSlideOnlyFacingItsWay) {
     Character right = Standing(-1.0f, true);
     Character left = Standing(1.0f, false);
-    Ref<GameObject> go = GameObject::Create("Slide zone");
-    go->set_layer(12);  // outside the motor's collision mask
-    go->transform()->set_position(Vector3(0, 0.5f, 0));
-    go->AddComponent<BoxCollider>()->set_isTrigger(true);
-    go->transform()->set_localScale(Vector3(4, 1, 4));
-    Ref<CharacterProbeTrigger> zone = go->AddComponent<CharacterProbeTrigger>();
+    Ref<CharacterProbeTrigger> zone = MakeSlideZone(Vector3(0, 0.5f, 0), Vector3(4, 1, 4), 0.0f);
     zone->facingMode = 1;
     zone->probeFlag = true;
     Step(2);

@@ -53,19 +53,6 @@ protected:
         }
         return seen;
     }
-    static Ref<CharacterProbeTrigger> MakeSlideZone(Vector3 centre, Vector3 size) {
-        Ref<GameObject> go = GameObject::Create("Slide zone");
-        go->set_layer(12);  // outside the motor's collision mask, as the levels' zones are
-        go->transform()->set_position(centre);
-        Ref<BoxCollider> box = go->AddComponent<BoxCollider>();
-        box->set_size(size);
-        box->set_isTrigger(true);
-        Ref<CharacterProbeTrigger> zone = go->AddComponent<CharacterProbeTrigger>();
-        zone->facingMode = 2;
-        zone->probeRange = 2.0f;
-        zone->probeCurve = AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 1.0f);
-        return zone;
-    }
 };
 
 }  // namespace
@@ -173,7 +160,7 @@ TEST_F(CharacterAnimStateTest, ACharacterStuckInTheAirLandsAfterFiveSecondsOrAtO
 }
 
 TEST_F(CharacterAnimStateTest, ALandingOnASlideZoneSlidesInsteadOfLanding) {
-    MakeSlideZone(Vector3(1, 0.3f, 0), Vector3(4, 0.6f, 4));
+    MakeSlideZone(Vector3(1, 0.3f, 0), Vector3(4, 0.6f, 4), 2.0f);
     Character c = MakeCharacter(Vector3(0, 2.0f, 0), true, [](TestCharacter& t) { t.sharedStates = true; });
     Step();
     bool landBool = false;
@@ -204,8 +191,7 @@ TEST_F(CharacterAnimStateTest, ALandingKeepsOnlyAMoveTowardTheFacing) {
         ASSERT_TRUE(StepUntilIn(c, 4, 5)) << facingRight << " " << StateOf(c);
         c.controller->Input().x = -0.4f;
         ASSERT_TRUE(StepUntilIn(c, 6, 90)) << facingRight;
-        if (facingRight) EXPECT_EQ(atLanding, 0.0f);
-        else EXPECT_NEAR(atLanding, -0.4f, 0.03f);
+        EXPECT_NEAR(atLanding, facingRight ? 0.0f : -0.4f, facingRight ? 0.0f : 0.03f);
         EXPECT_TRUE(c.controller->IsApplyingRootMotion()) << facingRight;
         Object::DestroyImmediate(c.go);  // its listener holds this iteration's locals
     }

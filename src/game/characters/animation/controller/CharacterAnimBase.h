@@ -435,6 +435,9 @@ public:
     // ==== the shared states' half of the class: alignment, landing, slides, the states' own
     // ==== fields, and the ledge and world operations they call (idle until those come) ====
 
+    // The tuning fields of this half, declared for Reflect (CharacterAnimBaseLanding.cpp).
+    void ReflectStateFields(Reflector& r);
+
     // ---- ground alignment and turning (CharacterAnimBaseAlignment.cpp) ----
     // 0 keeps the body level on a slope, 1 tilts it fully along the ground.
     static constexpr const char* kSlopeAlignParameter = "SlopeAlign";

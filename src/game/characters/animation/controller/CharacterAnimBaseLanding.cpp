@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/math/Mathf.h"
+#include "engine/object/Reflection.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Time.h"
@@ -21,6 +22,29 @@ namespace {
 // The accelerated slide never stops completely.
 constexpr float kSlideFloorSpeed = 0.1f;
 }  // namespace
+
+// ---- the tuning fields of the shared states' half -----------------------------------------
+
+void CharacterAnimBase::ReflectStateFields(Reflector& r) {
+    r.Field("turnRate", turnRate);
+    r.Field("realignThreshold", realignThreshold);
+    r.Field("noRevertTurnThreshold", noRevertTurnThreshold);
+    r.Field("sideTurnRate", sideTurnRate);
+    r.Field("groundProbeEnabled", groundProbeEnabled);
+    r.Field("groundProbeLength", groundProbeLength);
+    r.Field("slideMinSpeed", slideMinSpeed);
+    r.Field("slideDefaultSpeed", slideDefaultSpeed);
+    r.Field("slideSlopeAngle", slideSlopeAngle);
+    r.Field("slideNormalLimit", slideNormalLimit);
+    r.Field("stepBackSpeed", stepBackSpeed);
+    r.Field("airStuckTime", airStuckTime);
+    r.Field("airFlatContactLimit", airFlatContactLimit);
+    r.Field("pullUpWindow", pullUpWindow);
+    r.Field("windResistFactor", windResistFactor);
+    r.Field("inputActionEnabled", inputActionEnabled);
+    r.Field("ledgeClimbEnabled", ledgeClimbEnabled);
+    r.Field("ledgeReachY", ledgeReachY);
+}
 
 // ---- the late jump -----------------------------------------------------------------------
 

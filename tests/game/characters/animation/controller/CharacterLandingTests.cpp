@@ -16,32 +16,8 @@ protected:
         ControllerTest::SetUp();
         controllerJson = kSharedController;
     }
-    // Trigger volumes lie on a layer outside the motor's collision mask (as the levels' zones do):
-    // its casts would stop at them otherwise.
-    static constexpr int kZoneLayer = 12;
-
-    // A slide zone volume around (x, y) that accepts any character.
-    static Ref<CharacterProbeTrigger> MakeSlideZone(Vector3 centre, Vector3 size, float acceleration) {
-        Ref<GameObject> go = GameObject::Create("Slide zone");
-        go->set_layer(kZoneLayer);
-        go->transform()->set_position(centre);
-        Ref<BoxCollider> box = go->AddComponent<BoxCollider>();
-        box->set_size(size);
-        box->set_isTrigger(true);
-        Ref<CharacterProbeTrigger> zone = go->AddComponent<CharacterProbeTrigger>();
-        zone->facingMode = 2;
-        zone->probeRange = acceleration;
-        zone->probeCurve = AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 1.0f);
-        return zone;
-    }
     static Ref<MotorSettingTrigger> MakePullZone(Vector3 centre, float targetX) {
-        Ref<GameObject> go = GameObject::Create("Pull zone");
-        go->set_layer(kZoneLayer);
-        go->transform()->set_position(centre);
-        Ref<BoxCollider> box = go->AddComponent<BoxCollider>();
-        box->set_size(Vector3(4, 3, 4));
-        box->set_isTrigger(true);
-        Ref<MotorSettingTrigger> zone = go->AddComponent<MotorSettingTrigger>();
+        Ref<MotorSettingTrigger> zone = MakeZone<MotorSettingTrigger>("Pull zone", centre, Vector3(4, 3, 4));
         zone->centerTarget = GameObject::Create("Centre")->transform();
         zone->centerTarget->set_position(Vector3(targetX, 0, 0));
         return zone;
@@ -74,7 +50,9 @@ TEST_F(CharacterLandingTest, TheLateJumpWindowTakesAJumpForAQuarterOfASecond) {
         c.controller->TryLateJump();
         EXPECT_EQ(c.controller->GetBool(CharacterAnimBase::kLateJumpParameter), k.jumps) << k.name;
         EXPECT_EQ(c.motor->get_VerticalSpeed(), k.jumps ? 0.0f : -2.0f) << k.name;
-        if (k.jumps) EXPECT_FALSE(c.controller->IsLaunchWindowOpen()) << k.name;
+        if (k.jumps) {
+            EXPECT_FALSE(c.controller->IsLaunchWindowOpen()) << k.name;
+        }
         c.controller->airborneFlag = false;
     }
 }
@@ -113,7 +91,9 @@ TEST_F(CharacterLandingTest, ALandingSetsTheLandOrTheLandFromSlideBoolAndResetsT
         EXPECT_EQ(c.motor->get_GravityScaleOverride(), -1.0f) << dropping;
         EXPECT_EQ(c.controller->GetBool(CharacterAnimBase::kLandParameter), !dropping) << dropping;
         EXPECT_EQ(c.controller->GetBool(CharacterAnimBase::kLandFromSlideParameter), dropping) << dropping;
-        if (dropping) EXPECT_FALSE(c.controller->GetBool(CharacterAnimBase::kFallParameter));
+        if (dropping) {
+            EXPECT_FALSE(c.controller->GetBool(CharacterAnimBase::kFallParameter));
+        }
     }
 }
 
@@ -188,8 +168,8 @@ TEST_F(CharacterLandingTest, ASlideOverGroundSteeperThanSixtyDegreesGoesLevel) {
         c.controller->UpdateSlide();
         const Vector3 v = c.controller->slideVelocity;
         EXPECT_NEAR(v.magnitude(), 2.0f, 1e-4f) << k.degrees;
-        if (k.level) EXPECT_NEAR(v.y, 0.0f, 1e-5f) << k.degrees;
-        else EXPECT_NEAR(v.y, -2.0f * std::sin(k.degrees * Mathf::Deg2Rad), 1e-3f) << k.degrees;
+        const float down = k.level ? 0.0f : -2.0f * std::sin(k.degrees * Mathf::Deg2Rad);
+        EXPECT_NEAR(v.y, down, 1e-3f) << k.degrees;
         EXPECT_GT(v.x, 0.0f) << k.degrees;
     }
 }

@@ -19,6 +19,7 @@
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/characters/vitals/Inventory.h"
+#include "game/triggers/CharacterTrigger.h"
 #include "game/ui/widgets/AttachmentSlots.h"
 #include "game/presentation/camera/ScreenEdgeEventArgs.h"
 
@@ -336,6 +337,28 @@ protected:
         c.go->SetActive(true);
         return c;
     }
+    // A trigger volume of class T, on a layer outside the motor's collision mask as the levels'
+    // zones are (the motor's casts would stop at it otherwise).
+    template <class T>
+    static Ref<T> MakeZone(const std::string& name, Vector3 centre, Vector3 size) {
+        constexpr int kZoneLayer = 12;
+        Ref<GameObject> go = GameObject::Create(name);
+        go->set_layer(kZoneLayer);
+        go->transform()->set_position(centre);
+        Ref<BoxCollider> box = go->AddComponent<BoxCollider>();
+        box->set_size(size);
+        box->set_isTrigger(true);
+        return go->AddComponent<T>();
+    }
+    // A slide zone that accepts any character and speeds the slide by `acceleration`.
+    static Ref<CharacterProbeTrigger> MakeSlideZone(Vector3 centre, Vector3 size, float acceleration) {
+        Ref<CharacterProbeTrigger> zone = MakeZone<CharacterProbeTrigger>("Slide zone", centre, size);
+        zone->facingMode = 2;
+        zone->probeRange = acceleration;
+        zone->probeCurve = AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 1.0f);
+        return zone;
+    }
+
     // Standing on the floor with gravity acting (past the resume delay).
     Character Standing(float x = 0.0f, bool facingRight = true,
                        const std::function<void(TestCharacter&)>& configure = nullptr) {
