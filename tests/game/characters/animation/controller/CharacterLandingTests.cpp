@@ -227,3 +227,21 @@ TEST_F(CharacterLandingTest, StandingInAPullZoneDrawsTheCharacterToItsCentreUnti
     EXPECT_TRUE(c.motor->get_GroundProbeEnabled());
     EXPECT_TRUE(c.controller->fallCheckEnabled);
 }
+
+TEST_F(CharacterLandingTest, TheTuningOfSlidesLandingsAndAlignmentIsSceneData) {
+    Character c = Standing(0.0f);
+    const std::pair<const char*, float> fields[] = {
+        {"slideMinSpeed", 3.0f},   {"slideDefaultSpeed", 2.5f}, {"slideSlopeAngle", 30.0f}, {"slideNormalLimit", 50.0f},
+        {"stepBackSpeed", 6.0f},   {"groundProbeLength", 0.3f}, {"airStuckTime", 4.0f},     {"pullUpWindow", 0.4f},
+        {"windResistFactor", 0.6f}, {"turnRate", 12.0f},        {"realignThreshold", 4.0f}, {"noRevertTurnThreshold", 10.0f},
+        {"sideTurnRate", 9.0f},    {"ledgeReachY", 1.2f}};
+    for (const auto& [name, value] : fields) {
+        Reflection::SetField(*c.controller, name, value);
+        EXPECT_FLOAT_EQ(Reflection::GetField(*c.controller, name).get<float>(), value) << name;
+    }
+    Reflection::SetField(*c.controller, "airFlatContactLimit", 4);
+    EXPECT_EQ(c.controller->airFlatContactLimit, 4);
+    Reflection::SetField(*c.controller, "groundProbeEnabled", true);
+    EXPECT_TRUE(c.controller->groundProbeEnabled);
+    EXPECT_FLOAT_EQ(c.controller->slideMinSpeed, 3.0f);
+}
