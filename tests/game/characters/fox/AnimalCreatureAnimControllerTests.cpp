@@ -12,8 +12,16 @@ namespace {
 
 using Creature = AnimalCreatureAnimController;
 
-// The creature's states under the names behind its hashes; tests move between them.
-const std::string kCreatureController = "{" + kTestParameters + R"(
+// The creature's own parameters, and its states under the names behind its hashes (tests move
+// between them).
+const char* kCreatureParameters =
+    R"({"name": "Wait", "type": "Bool"}, {"name": "PreWait", "type": "Bool"}, {"name": "IdleAction", "type": "Bool"},
+    {"name": "TurnReset", "type": "Bool"}, {"name": "VariantGate", "type": "Bool"}, {"name": "HalfTurnRequest", "type": "Bool"},
+    {"name": "CreatureEvent1", "type": "Float"}, {"name": "CreatureEvent2", "type": "Float"},
+    {"name": "CreatureEvent3", "type": "Float"}, {"name": "CreatureEvent4", "type": "Float"},
+    {"name": "CreatureEvent5", "type": "Float"}, {"name": "CreatureEvent6", "type": "Float"},
+    {"name": "CreatureHalfTurn", "type": "Float"}, )";
+const char* kCreatureLayers = R"(
   "layers": [
     {"name": "Base Layer", "defaultState": "CreaturePlain", "states": [
       {"name": "CreaturePlain", "loop": true},
@@ -21,26 +29,15 @@ const std::string kCreatureController = "{" + kTestParameters + R"(
       {"name": "TurnToRight", "length": 0.5, "loop": true},
       {"name": "Crouch", "loop": true}, {"name": "CrouchLoop", "loop": true},
       {"name": "HalfTurn", "length": 1, "loop": true}, {"name": "HalfTurnBack", "length": 1, "loop": true}]}
-  ],
-  "extraParameters": []
+  ]
 })";
 
 class AnimalCreatureTest : public ControllerTest {
 protected:
-    // The creature animator's own parameters joined to the shared ones.
     static std::string CreatureJson() {
-        std::string json = kCreatureController;
-        const std::string extra =
-            R"({"name": "Wait", "type": "Bool"}, {"name": "PreWait", "type": "Bool"}, {"name": "IdleAction", "type": "Bool"},
-    {"name": "TurnReset", "type": "Bool"}, {"name": "VariantGate", "type": "Bool"}, {"name": "HalfTurnRequest", "type": "Bool"},
-    {"name": "CreatureEvent1", "type": "Float"}, {"name": "CreatureEvent2", "type": "Float"},
-    {"name": "CreatureEvent3", "type": "Float"}, {"name": "CreatureEvent4", "type": "Float"},
-    {"name": "CreatureEvent5", "type": "Float"}, {"name": "CreatureEvent6", "type": "Float"},
-    {"name": "CreatureHalfTurn", "type": "Float"},
-    )";
-        json.insert(json.find("{\"name\": \"NormalizedTime\""), extra);
-        json.erase(json.find(",\n  \"extraParameters\": []"), std::string(",\n  \"extraParameters\": []").size());
-        return json;
+        std::string parameters = kTestParameters;
+        parameters.insert(parameters.find('[') + 1, kCreatureParameters);
+        return "{" + parameters + kCreatureLayers;
     }
     // A creature standing on the floor at x, facing +x (or -x).
     Ref<Creature> MakeCreature(float x, bool facingRight = true) {
