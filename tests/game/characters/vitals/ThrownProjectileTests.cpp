@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../motor/MotorTestSupport.h"
+#include "VitalsTestSupport.h"
 #include "engine/physics/Physics.h"
 #include "game/ai/PairedPropNpcAI.h"
 #include "game/ai/navigation/AiAreaMarker.h"
@@ -124,6 +125,17 @@ TEST_F(PropTest, APropFlyingRightIgnoresMarkersBehindTakesOneAheadAndReleasesItO
     Step(5);
     EXPECT_FALSE(prop->get_Target());
     EXPECT_FALSE(behind->transform()->parent());
+}
+
+TEST_F(PropTest, APropNeverHomesOntoThePlayableCharacters) {
+    Ref<GameObject> girl = gametest::MakeGirlObject();
+    girl->transform()->set_position(Vector3(1.5f, 10, 0));
+    girl->AddComponent<AiAreaMarker>();
+    GameManager::get_Instance()->SetCharacter(GameManager::kGirl, girl);
+    Ref<WindBlownProp> prop = Throw<WindBlownProp>(Vector3(0, 10, 0), Vector3(5, 0, 0), false);
+    Step();
+    EXPECT_FALSE(prop->get_Target());
+    EXPECT_FALSE(prop->get_Seeking());
 }
 
 TEST_F(PropTest, TheWindPushesOnlyAboveItsThreshold) {
