@@ -311,10 +311,16 @@ TEST_F(PushPullBehaviorTest, EndGivesTheMotorBackItselfOnlyToAPusherWithoutHands
 
     Interactable girlCrate = Crate();
     Grip(girlCrate);
+    Step(3);
+    EXPECT_TRUE(girl.controller->get_HandsEngaged());  // her push state holds them
     girl.In().held = false;
     Step();
     EXPECT_FALSE(push->get_IsActive());
     EXPECT_TRUE(girl.motor->get_NoOverlapRevert());
+    // Her push state ends with the push and gives the motor back.
+    Step(2);
+    EXPECT_FALSE(girl.controller->get_HandsEngaged());
+    EXPECT_FALSE(girl.motor->get_NoOverlapRevert());
 }
 
 }  // namespace
