@@ -14,6 +14,14 @@
 
 namespace testsupport {
 
+// The logged messages of one kind, one per line: what a failed "nothing was logged" shows.
+inline std::string LoggedText(engine::LogType type) {
+    std::string text;
+    for (const engine::LogEntry& e : engine::Debug::Entries())
+        if (e.type == type) text += "[frame " + std::to_string(e.frame) + "] " + e.message + "\n";
+    return text;
+}
+
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/object/Reflection.h"
+#include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/characters/vitals/CharacterDeathRelay.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
@@ -35,7 +36,23 @@ void DemoBodyLeaver::OnGameEvent(GameEventId /*id*/, Ref<GameObject> sender, Gam
     if (!sender.SameHandle(gameObject())) return;
     const auto* death = dynamic_cast<DeathEventArgs*>(args);
     if (death == nullptr || !death->get_Damage() || !death->get_Damage()->FlagB) return;
-    if (const Ref<Animator> animator = GetComponent<Animator>()) animator->Play(recoverState, 0, 0.0f);
+    const Ref<Animator> animator = GetComponent<Animator>();
+    if (!animator) return;
+    animator->Play(recoverState, 0, 0.0f);
+    bodyPending_ = true;
+}
+
+void DemoBodyLeaver::Update() {
+    if (!bodyPending_) return;
+    const Ref<CharacterAnimBase> controller = GetComponent<CharacterAnimBase>();
+    const Ref<CharacterDeathRelay> relay = GetComponent<CharacterDeathRelay>();
+    if (!controller || !relay) {
+        bodyPending_ = false;
+        return;
+    }
+    if (!controller->IsInStateH23()) return;
+    bodyPending_ = false;
+    relay->SpawnBodyAtRest();
 }
 
 }  // namespace game

@@ -1,8 +1,9 @@
 #pragma once
 // The demo level's bodies: when a knock-down hit kills this character (bus event 20 from its
 // own object, with a record whose FlagB is set, a hard fall for one), its animator goes to
-// the recover state, whose clip asks the death relay for a body at rest (its SpawnBodyAtRest
-// event): the character leaves a physics body behind until the level starts it again.
+// the recover state, and once the character is in it the death relay is asked for a body at
+// rest: the character leaves a physics body behind until the level starts it again. (Asked
+// from here, not by the recover clip, since a long fall ends in that state too.)
 #include <string>
 
 #include "engine/object/Component.h"
@@ -23,10 +24,13 @@ public:
 private:
     void Start() override;
     void OnDestroy() override;
+    void Update() override;
     void OnGameEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args);
 
     GameEventHandler listener_;
     bool listening_ = false;
+    // A knock-down death whose body is still to come.
+    bool bodyPending_ = false;
 };
 
 }  // namespace game

@@ -9,7 +9,9 @@
 #include "game/ai/companion/CompanionAI.h"
 #include "game/characters/animation/BasicAnimation.h"
 #include "game/characters/vitals/CharacterLookup.h"
+#include "game/triggers/CharacterTrigger.h"
 #include "game/triggers/LedgeTrigger.h"
+#include "game/triggers/MotorSettingTrigger.h"
 
 namespace game {
 
@@ -90,9 +92,11 @@ void TriggerBase::OnTriggerExit(Ref<Collider> collider) {
 Vector3 TriggerBase::GetBoundsMin() const { return volumeCollider ? volumeCollider->bounds().min() : Vector3::zero; }
 
 float TriggerBase::GetProgress(float x) const {
-    if (!volumeCollider) return 0.0f;
-    const Bounds b = volumeCollider->bounds();
-    return (x - b.min().x) / b.size().x;
+    const Ref<Collider> volume = volumeCollider ? volumeCollider : GetComponent<Collider>();
+    if (!volume) return 0.0f;
+    const Bounds b = volume->bounds();
+    const float width = b.size().x;
+    return width > 0.0f ? (x - b.min().x) / width : 0.0f;
 }
 
 }  // namespace game

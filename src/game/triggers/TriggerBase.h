@@ -62,7 +62,8 @@ public:
     bool FilterGameObject(const Ref<GameObject>& object) const;
     // Zero without a collider.
     Vector3 GetBoundsMin() const;
-    // Where x lies across the bounds (0 at the left edge, 1 at the right); 0 without a collider.
+    // Where x lies across the bounds (0 at the left edge, 1 at the right); 0 without a collider
+    // or with no width.
     float GetProgress(float x) const;
     Ref<Collider> get_Collider() const { return volumeCollider; }
     Ref<Transform> get_Other() const { return other; }

@@ -90,5 +90,5 @@ TEST_F(DemoCharactersTest, BothWalkJumpOntoTheKerbAndLandWhileTheOtherStands) {
     JumpOntoTheKerb(fox);
     EXPECT_NEAR(Feet(girl).x, girlOnKerb.x, 0.01f);
     EXPECT_EQ(Debug::CountOf(LogType::Error) + Debug::CountOf(LogType::Exception), 0);
-    EXPECT_EQ(Debug::CountOf(LogType::Warning), 0);
+    EXPECT_EQ(Debug::CountOf(LogType::Warning), 0) << testsupport::LoggedText(LogType::Warning);
 }

@@ -153,7 +153,7 @@ TEST_F(DemoSpawnAndSwitchTest, BothCharactersComeOnceFromTheirSpawnPoints) {
     EXPECT_EQ(Object::FindObjectsOfType<game::GirlAnimController>().size(), 1u);
     EXPECT_EQ(Object::FindObjectsOfType<game::FoxAnimController>().size(), 1u);
     EXPECT_EQ(Debug::CountOf(LogType::Error) + Debug::CountOf(LogType::Exception), 0);
-    EXPECT_EQ(Debug::CountOf(LogType::Warning), 0);
+    EXPECT_EQ(Debug::CountOf(LogType::Warning), 0) << testsupport::LoggedText(LogType::Warning);
 }
 
 namespace {
@@ -208,7 +208,7 @@ TEST_P(DemoSwitchTest, ASwitchHandsControlOverAndTheNewCharacterGlowsForTheCurve
     EXPECT_FALSE(Glowing(fox));
     EXPECT_TRUE(kits::audio::AudioController::IsIdPlaying("switch_girl"));
     EXPECT_EQ(Debug::CountOf(LogType::Error) + Debug::CountOf(LogType::Exception), 0);
-    EXPECT_EQ(Debug::CountOf(LogType::Warning), 0);
+    EXPECT_EQ(Debug::CountOf(LogType::Warning), 0) << testsupport::LoggedText(LogType::Warning);
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, DemoSwitchTest, ::testing::Values(kPad1, kKeyboard),

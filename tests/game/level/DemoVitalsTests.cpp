@@ -67,7 +67,7 @@ TEST_F(DemoVitalsTest, StandingInTheSteamKnocksTheGirlDownAndBothStartAgainAtThe
     EXPECT_FALSE(game::InputWrapper::IsInputBlocked());
     EXPECT_NEAR(camera->transform()->position().x, cameraHome.x, 0.1f);
     EXPECT_EQ(Debug::CountOf(LogType::Error) + Debug::CountOf(LogType::Exception), 0);
-    EXPECT_EQ(Debug::CountOf(LogType::Warning), 0);
+    EXPECT_EQ(Debug::CountOf(LogType::Warning), 0) << testsupport::LoggedText(LogType::Warning);
 }
 
 TEST_F(DemoVitalsTest, WalkingThroughTheSteamOnlyHurts) {

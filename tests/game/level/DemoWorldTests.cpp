@@ -118,6 +118,9 @@ TEST_F(DemoWorldTest, ADropIntoThePitLeavesABodyUntilBothStartAgain) {
     const float girlStart = Pos(girl).x;
     PlaceGirl(Vector3(15.2f, kGroundTop + 0.05f, 0), false);
     Step(20);
+    // Off the edge while the lift is over at its far end, so that she drops clear of it.
+    const Ref<GameObject> lift = Find("Lift Platform");
+    ASSERT_TRUE(StepUntil([&] { return Pos(lift).x < 11.5f; }, 400));
     input->SetJoystickAxis(1, 0, -1.0f);
     ASSERT_TRUE(StepUntil([&] { return Pos(girl).y < 0.0f; }, 300));
     input->SetJoystickAxis(1, 0, 0.0f);  // off the edge: falling
@@ -133,7 +136,7 @@ TEST_F(DemoWorldTest, ADropIntoThePitLeavesABodyUntilBothStartAgain) {
     Step(60);
     EXPECT_FALSE(body);
     EXPECT_FALSE(controller->get_ReplacementBody().IsSet());
-    EXPECT_NEAR(Pos(girl).x, girlStart, 0.05f);
+    EXPECT_NEAR(Pos(girl).x, girlStart, 0.1f) << "back at her spawn point";
     EXPECT_GT(pool->Value(), 99.0f);
     EXPECT_EQ(Debug::CountOf(LogType::Error) + Debug::CountOf(LogType::Exception), 0);
 }

@@ -1,7 +1,7 @@
 #include "game/characters/fox/FoxAnimController.h"
 
 #include "game/ai/companion/FoxCompanionAI.h"
-#include "game/characters/animation/StandInStates.h"
+#include "game/characters/animation/PlayableCharacterStates.h"
 #include "game/characters/motor/CharacterMotor.h"
 #include "game/characters/vitals/CharacterLookup.h"
 
@@ -13,7 +13,7 @@ void FoxAnimController::Start() {
     if (alive) CharacterLookup::RegisterPlacedCharacter(kCharacterId, gameObject());
 }
 
-void FoxAnimController::BuildStates() { RegisterStandInStates(*this); }
+void FoxAnimController::BuildStates() { RegisterPlayableCharacterStates(*this); }
 
 void FoxAnimController::UpdateAnimation() {
     const Ref<FoxAnimController> alive(this);

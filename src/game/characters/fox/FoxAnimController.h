@@ -1,5 +1,5 @@
 #pragma once
-// The fox's controller (character 6). So far: the stand-in states, its screen-edge arguments
+// The fox's controller (character 6). So far: the shared states, its screen-edge arguments
 // from the bus, its event, its place in the game manager's character slots, and standing aside
 // while the girl carries it.
 #include "engine/object/Delegate.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/animation/Animator.h"
-#include "game/characters/animation/StandInStates.h"
+#include "game/characters/animation/PlayableCharacterStates.h"
 #include "game/characters/girl/HandsOnStates.h"
 #include "game/characters/interaction/HoldObjectBehavior.h"
 #include "game/characters/vitals/CharacterLookup.h"
@@ -18,7 +18,7 @@ void GirlAnimController::Start() {
 }
 
 void GirlAnimController::BuildStates() {
-    RegisterStandInStates(*this);
+    RegisterPlayableCharacterStates(*this);
     RegisterHandsOnStates(*this);
 }
 

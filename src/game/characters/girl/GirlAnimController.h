@@ -1,10 +1,9 @@
 #pragma once
-// The girl's controller (character 5). So far: the stand-in states and her hands-on, carry and
+// The girl's controller (character 5). So far: the shared states and her hands-on, carry and
 // release states, her screen-edge arguments from the bus, the flags her states set, her carry
 // flag and height, the side points beside her, the carry's slow walk, and her place in the game
 // manager's character slots.
 #include <array>
-
 #include "game/characters/girl/HumanoidAnimController.h"
 #include "game/core/GameTimer.h"
 

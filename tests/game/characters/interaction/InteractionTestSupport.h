@@ -225,7 +225,7 @@ protected:
         AddBehaviours(a.go);
         if (extra) extra(a.go);
         Ref<C> controller = a.go->AddComponent<C>();
-        if constexpr (std::is_same_v<C, chartest::TestCharacter>) controller->standIns = true;
+        if constexpr (std::is_same_v<C, chartest::TestCharacter>) controller->sharedStates = true;
         controller->set_FacingLeft(facingRight ? 0 : 1);
         a.controller = controller;
         a.motor = a.go->GetComponent<CharacterMotor>();

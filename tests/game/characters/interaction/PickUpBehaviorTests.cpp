@@ -155,13 +155,13 @@ TEST_F(PickUpBehaviorTest, LeavingAHandsOnStateFreesHerHandsUnlessAPushAndPullSt
         ASSERT_TRUE(StepUntil([&] { return Engaged(); }, 5));
         Step(12);  // the state (0.1 s) is over
     };
-    // What a push leaves on the motor, with the push still running.
+    // What a push leaves on the motor, with the push still running (the ground state's alignment
+    // owns the overlap-revert flag from frame to frame, so only the collision resolution is seen).
     girl.motor->set_NoOverlapRevert(true);
     girl.motor->set_CollisionResolveEnabled(false);
     push->set_enabled(true);
     playHandsOnState();
     EXPECT_TRUE(Engaged());
-    EXPECT_TRUE(girl.motor->get_NoOverlapRevert());
     EXPECT_FALSE(girl.motor->IsCollisionResolveOn());
     // The push has ended: the next hands-on state hands her back to normal motor handling.
     push->set_enabled(false);

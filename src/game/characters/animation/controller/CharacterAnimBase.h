@@ -47,10 +47,12 @@
 namespace game {
 
 class CharacterGuideTrigger;
+class CharacterProbeTrigger;
 class CharacterRuleScheduler;
 class CharacterTargetPoint;
 class CharacterTargetPointRegistry;
 class InteractableSensor;
+class MotorSettingTrigger;
 class SwimZoneTrigger;
 class TargetPoint;
 class PlayerHealth;
@@ -450,8 +452,6 @@ public:
     // #15 to #19: the ledge states.
     bool IsInBlockingState() const;
     bool IsInAirborneState() { return IsInStateH4OrNext() || BlocksFall() || IsInExtraAirState(); }
-    // Ground alignment turns the body back upright; not built yet.
-    bool IsRealigning() const { return false; }
 
     // ---- character rules and the rule layer ----
     // Blends the rule layer in (or out); switching it off ends a playing rule action,
@@ -538,6 +538,132 @@ public:
     bool get_AIStateFlag() const { return aiStateFlag; }
     // Sets the input source directly (the AI's sources, tests).
     void SetInputProvider(std::unique_ptr<IPlayableCharacter> source) { InputProvider = std::move(source); }
+
+    // ==== the shared states' half of the class: alignment, landing, slides, the states' own
+    // ==== fields, and the ledge and world operations they call (idle until those come) ====
+
+    // The tuning fields of this half, declared for Reflect (CharacterAnimBaseLanding.cpp).
+    void ReflectStateFields(Reflector& r);
+
+    // ---- ground alignment and turning (CharacterAnimBaseAlignment.cpp) ----
+    // 0 keeps the body level on a slope, 1 tilts it fully along the ground.
+    static constexpr const char* kSlopeAlignParameter = "SlopeAlign";
+    // Overridable: every alignment and upright step goes through it (TurnToSide does not).
+    virtual void SetRotation(const Quaternion& rotation);
+    virtual float GetSlopeAlignWeight();
+    void AlignToGround();
+    void AlignToSurface(const Vector3& normal);
+    // One step back toward upright, keeping the heading; fast turns three times as far.
+    void RotateTowardsStep(bool fast = false);
+    void TurnToSide();
+    bool get_GroundAlignEnabled() const { return GroundAlignEnabled; }
+    bool get_IsRealigning() const { return IsRealigning; }
+    void set_IsRealigning(bool v) { IsRealigning = v; }
+    float turnRate = 20.0f;
+    float realignThreshold = 5.0f;
+    float noRevertTurnThreshold = 15.0f;
+    float sideTurnRate = 15.0f;
+    // The body still differs from the wanted orientation; jumps and falls wait meanwhile.
+    bool IsRealigning = false;
+
+    // ---- jumps, landings, slides and stepping (CharacterAnimBaseLanding.cpp) ----
+    static constexpr const char* kLateJumpParameter = "LateJump";
+    static constexpr const char* kSlidingParameter = "Sliding";
+    // Sets the fall bool once; false in mode 1, in the air or when it is already set.
+    virtual bool TrySetFallBool();
+    // The late-jump window after walking off an edge.
+    void StartLaunchWindow();
+    void TryLateJump();
+    bool IsLaunchWindowOpen() const { return launchResetTimer_.IsRunning(); }
+    void ProbeGroundBelow();
+    float FallDistance(float height) const { return lastContactHeight - height; }
+    void SetSlideZone(const Ref<CharacterProbeTrigger>& zone);
+    Ref<CharacterProbeTrigger> get_SlideZone() const { return SlideZone; }
+    bool ShouldSlide();
+    void StartSlideTimer();
+    void StopSlideTimer();
+    bool IsSlideTimerRunning() const { return slideStartTimer_.IsRunning(); }
+    void SetSlideTargetSpeed(float speed);
+    // Every frame in the sliding states: down the slide zone's slope at the accelerated speed.
+    void UpdateSlide();
+    float get_SlideSpeed() const { return SlideSpeed; }
+    void set_SlideSpeed(float speed) { SlideSpeed = speed; }
+    // One step backwards unless a wall is closer, then the ground snap.
+    void StepBack();
+    void SnapToGround();
+    // The stay step of a pull zone: toward its target's x, less the more the character is steered.
+    void PullTowardZonePoint(const Ref<MotorSettingTrigger>& zone);
+    bool groundProbeEnabled = false;
+    float groundProbeLength = 0.2f;
+    float slideMinSpeed = 2.0f;
+    float slideDefaultSpeed = 2.0f;
+    float slideSlopeAngle = 25.0f;
+    float slideNormalLimit = 60.0f;
+    float stepBackSpeed = 8.0f;
+    Ref<CharacterProbeTrigger> SlideZone;
+    float SlideTargetSpeed = 0.0f;
+    float slideCurrentSpeed = 0.0f;
+
+    // ---- what the shared states keep here (the facing sync: CharacterAnimBaseAlignment.cpp) ----
+    static constexpr const char* kReachedParameter = "Reached";
+    static constexpr const char* kHangingParameter = "Hanging";
+    static constexpr const char* kClimbParameter = "Climb";
+    static constexpr const char* kLedgeActionParameter = "LedgeAction";
+    static constexpr const char* kPushParameter = "Push";
+    static constexpr const char* kInputActionParameter = "InputAction";
+    // Raised while a slide zone that accepts the character holds it.
+    static constexpr const char* kSlidePermitParameter = "SlidePermit";
+    // Raised by a landing on a slide zone; the slide state lowers it.
+    static constexpr const char* kSlideStateParameter = "SlideState";
+    static constexpr const char* kModeSwitchParameter = "ModeSwitch";
+    static constexpr const char* kIdleResetParameter = "IdleReset";
+    static constexpr const char* kFallWatchParameter = "FallWatch";
+    static constexpr const char* kInWaterParameter = "InWater";
+    static constexpr const char* kLedgeAheadParameter = "LedgeAhead";
+    static constexpr const char* kContactPushParameter = "ContactPush";
+    static constexpr const char* kWindResistParameter = "WindResist";
+    // The recover state's clip event: from then on the character turns with the input.
+    static constexpr const char* kRecoverFacingEvent = "RecoverFacing";
+    // Bus event 1: the character landed (CharacterGameEventArgs: the body below, value 1).
+    static constexpr int kLandedEvent = 1;
+    // Turns the body (not the flag) to match the facing while the look-at controller has a target.
+    void SyncFacingWithTransform();
+    // ScaledContactPush from the contact-push float.
+    void UpdateContactPush() { SetContactPushFactor(GetFloat(kContactPushParameter)); }
+    // The shared states' trace lines (kind 3).
+    void TraceState(const std::string& text) const { TraceController(text); }
+    void ClearMoveSmoothing() { MoveSmoothVelocity = 0.0f; }
+    bool IsTurnTimerRunning() const { return turnTimer_.IsRunning(); }
+    float airStuckTime = 5.0f;
+    int airFlatContactLimit = 2;
+    float pullUpWindow = 0.35f;
+    float windResistFactor = 0.5f;
+    bool inputActionEnabled = false;
+    bool facingFromInputAllowed = false;
+    bool ledgeReadyFlag = false;
+
+    // ---- ledge hang and climb: the tests answer false and the moves do nothing until the
+    // ledges come (CharacterAnimBaseLedges.cpp) ----
+    virtual bool CanBeginLedgeAction(bool ignoreBelow);
+    virtual void BeginLedgeAction(const Ref<LedgeTrigger>& ledge);
+    virtual void SetLedgeHang(const Ref<LedgeTrigger>& ledge, bool hang, bool variant, bool takePoint);
+    // SetLedgeHang (no ledge, not hanging, no variant, take point) and no probe below the hands.
+    void ReleaseLedgeHang();
+    bool CanCatchLedge();
+    bool CanStepUpToLedge();
+    bool CanClimbOverLedge();
+    bool CanPullUpOnLedge();
+    bool IsOverlapRevertSuppressed();
+    void CheckReach();
+    void StopWhenMovingAway();
+    void UpdateLedgeAhead();
+    void StopAtEdge();
+    Ref<LedgeTrigger> LastDroppedLedge;
+    bool ProbeBelowHang = false;
+    bool ledgeClimbEnabled = false;
+    float ledgeReachY = 1.5f;
+
+    // ==== end of the shared states' half ====
 
     // ---- serialised tuning values (defaults of the constructor) ----
     // Input shaping and facing.

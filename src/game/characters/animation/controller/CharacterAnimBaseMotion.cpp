@@ -480,7 +480,7 @@ bool CharacterAnimBase::TryStartFall() {
     CharacterMotor& m = Motor();
     if (!m.enabled() || m.get_IsActiveMode() || !m.get_GravityApplies()) return false;
     if (!m.get_IsEdgeSliding() && m.IsGroundedFree() && !HasGapBelow()) return false;
-    if (IsRealigning() || BlocksFall() || IsInStateH4OrNext() || GetBool(kFallParameter) || locomotionSuspended)
+    if (IsRealigning || BlocksFall() || IsInStateH4OrNext() || GetBool(kFallParameter) || locomotionSuspended)
         return false;
     if ((jumpFlag && jumpOption) || fallDirect) {
         SetBool(kFallParameter, true);
@@ -506,6 +506,10 @@ void CharacterAnimBase::Land() {
 
 void CharacterAnimBase::RestoreGroundMovement() {
     airborneFlag = queuedJump = isSliding = slideEntryFlag = false;
+    // Back on the ground no jump is past its apex: a jump landed from its take-off state (which
+    // does not clear the flag as the airborne state's exit does) would otherwise keep refusing
+    // interactions and hide the next jump's apex from the long-fall test.
+    pastApex = false;
     secondarySpeedOverride = -1.0f;
     CharacterMotor& m = Motor();
     m.set_GroundingEnabled(true);

@@ -43,10 +43,10 @@ TEST_F(CharacterCallbackTest, ACharacterDestroyedOrSwitchedOffInItsOwnCallbacksL
     for (const char* place : places) {
         for (const Act act : {Act::DestroyNow, Act::DestroyAtFrameEnd, Act::SwitchOff}) {
             SCOPED_TRACE(std::string(place) + " act " + std::to_string(int(act)));
-            Character witness = MakeCharacter(Vector3(-9, 2.0f, 0), true, [](TestCharacter& t) { t.standIns = true; });
+            Character witness = MakeCharacter(Vector3(-9, 2.0f, 0), true, [](TestCharacter& t) { t.sharedStates = true; });
             bool reached = false;
             Character c = MakeCharacter(Vector3(0, 2.5f, 0), true, [&](TestCharacter& t) {
-                t.standIns = true;
+                t.sharedStates = true;
                 t.react = [&, place, act](const std::string& where) {
                     if (reached || where != place) return;
                     reached = true;

@@ -1,0 +1,70 @@
+#include "game/triggers/CharacterTrigger.h"
+
+#include "engine/object/Reflection.h"
+#include "engine/object/ReflectionMath.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/characters/animation/controller/CharacterAnimBase.h"
+
+namespace game {
+
+Ref<CharacterAnimBase> FindCharacterController(const Ref<Collider>& collider) {
+    if (!collider) return Ref<CharacterAnimBase>();
+    if (Ref<CharacterAnimBase> c = collider->GetComponent<CharacterAnimBase>()) return c;
+    if (const Ref<Rigidbody> body = collider->attachedRigidbody()) return body->GetComponent<CharacterAnimBase>();
+    return Ref<CharacterAnimBase>();
+}
+
+// ---- the facing filter -------------------------------------------------------------------
+
+void CharacterTrigger::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("facingMode", facingMode);
+}
+
+bool CharacterTrigger::Accepts(const CharacterAnimBase* character) const {
+    if (facingMode == 2) return true;
+    if (character == nullptr) return false;
+    return character->IsFacingRight() ? facingMode == 0 : facingMode == 1;
+}
+
+bool CharacterTrigger::Accepts(const Ref<CharacterAnimBase>& character) const {
+    return Accepts(character ? character.get() : nullptr);
+}
+
+// ---- the slide zone ----------------------------------------------------------------------
+
+void CharacterProbeTrigger::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("probeRange", probeRange);
+    r.Field("probeCurve", probeCurve);
+    r.Field("probeValue", probeValue);
+    r.Field("probeFlag", probeFlag);
+}
+
+void CharacterProbeTrigger::Hold(const Ref<CharacterAnimBase>& character) {
+    const Ref<CharacterProbeTrigger> alive(this);
+    character->SetSlideZone(alive);
+    character->SetBool(CharacterAnimBase::kSlidePermitParameter, Accepts(character));
+}
+
+void CharacterProbeTrigger::OnTriggerEnter(Ref<Collider> other) {
+    if (const Ref<CharacterAnimBase> c = FindCharacterController(other)) Hold(c);
+}
+
+void CharacterProbeTrigger::OnTriggerStay(Ref<Collider> other) {
+    const Ref<CharacterAnimBase> c = FindCharacterController(other);
+    if (!c) return;
+    Hold(c);
+    if (c->ShouldSlide()) c->set_SlideSpeed(probeValue < 0.0f ? c->slideDefaultSpeed : probeValue);
+}
+
+void CharacterProbeTrigger::OnTriggerExit(Ref<Collider> other) {
+    const Ref<CharacterAnimBase> c = FindCharacterController(other);
+    if (!c) return;
+    // Only the zone that holds the character lets it go (zones may overlap).
+    if (c->get_SlideZone() && !c->get_SlideZone().SameHandle(Ref<CharacterProbeTrigger>(this))) return;
+    c->SetSlideZone(Ref<CharacterProbeTrigger>());
+    c->SetBool(CharacterAnimBase::kSlidePermitParameter, false);
+}
+
+}  // namespace game

@@ -1,0 +1,68 @@
+#pragma once
+// Trigger volumes that care which way a character faces, and the slide zone among them.
+//
+// CharacterTrigger's facing filter: mode 0 accepts a character facing +x, 1 one facing -x,
+// 2 any object (a character or not), anything else nothing.
+//
+// CharacterProbeTrigger is, so far, the slide zone: while a character's controller stands in it
+// the zone is the controller's slide zone (it speeds the slide along its curve and gives the
+// slide speed), and the slide-permission bool is raised while the zone accepts the character.
+#include "engine/math/AnimationCurve.h"
+#include "engine/physics/Collider.h"
+#include "game/core/Prelude.h"
+#include "game/triggers/TriggerBase.h"
+
+namespace game {
+
+class CharacterAnimBase;
+
+class CharacterTrigger : public TriggerBase {
+    ENGINE_COMPONENT(CharacterTrigger, TriggerBase)
+public:
+    CharacterTrigger() = default;
+    void Reflect(Reflector& r) override;
+
+    // The facing filter; mode 2 accepts even no character.
+    bool Accepts(const Ref<CharacterAnimBase>& character) const;
+    bool Accepts(const CharacterAnimBase* character) const;
+
+    int facingMode = 0;
+};
+
+class CharacterProbeTrigger : public CharacterTrigger {
+    ENGINE_COMPONENT(CharacterProbeTrigger, CharacterTrigger)
+public:
+    CharacterProbeTrigger() = default;
+    void Reflect(Reflector& r) override;
+
+    // What the controller reads while the zone is its slide zone.
+    float get_Acceleration() const { return probeRange; }
+    float EvaluateSpeedCurve(float progress) const { return probeCurve.Evaluate(progress); }
+    // Negative: the controller's default slide speed.
+    float get_SlideSpeed() const { return probeValue; }
+    // Copied to the controller's slide-zone value when the zone is set.
+    float get_Value() const { return probeFlag ? 1.0f : 0.0f; }
+
+    // The slide's acceleration.
+    float probeRange = 10.0f;
+    // Scales the acceleration over the progress across the zone (0 left .. 1 right); without
+    // keys there is no acceleration.
+    AnimationCurve probeCurve;
+    // The slide speed handed over while staying; below 0 the controller's default.
+    float probeValue = -1.0f;
+    bool probeFlag = true;
+
+protected:
+    void OnTriggerEnter(Ref<Collider> other) override;
+    void OnTriggerStay(Ref<Collider> other) override;
+    void OnTriggerExit(Ref<Collider> other) override;
+
+private:
+    void Hold(const Ref<CharacterAnimBase>& character);
+};
+
+// The controller of the character whose collider this is (on the collider's object, else on
+// its rigidbody's), or none.
+Ref<CharacterAnimBase> FindCharacterController(const Ref<Collider>& collider);
+
+}  // namespace game

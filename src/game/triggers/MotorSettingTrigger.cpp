@@ -1,0 +1,27 @@
+#include "game/triggers/MotorSettingTrigger.h"
+
+#include "engine/object/Reflection.h"
+#include "game/characters/animation/controller/CharacterAnimBase.h"
+#include "game/triggers/CharacterTrigger.h"
+
+namespace game {
+
+void MotorSettingTrigger::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("centerTarget", centerTarget);
+    r.Field("pullRate", pullRate);
+    r.Field("speedThreshold", speedThreshold);
+}
+
+void MotorSettingTrigger::OnTriggerStay(Ref<Collider> other) {
+    if (const Ref<CharacterAnimBase> c = FindCharacterController(other)) c->PullTowardZonePoint(Ref<MotorSettingTrigger>(this));
+}
+
+void MotorSettingTrigger::OnTriggerExit(Ref<Collider> other) {
+    const Ref<CharacterAnimBase> c = FindCharacterController(other);
+    if (!c) return;
+    if (const Ref<CharacterMotor> m = c->get_Motor()) m->set_GroundProbeEnabled(true);
+    c->fallCheckEnabled = true;
+}
+
+}  // namespace game
