@@ -270,13 +270,13 @@ TEST_F(PushPullBehaviorTest, MovedReportsTheStartAndTheEndAndTheReleaseGivesTheC
     Interactable crate = Crate();
     Grip(crate, -0.5f);
     EXPECT_EQ(moved, (std::vector<Moved>{{false, true}}));
+    EXPECT_TRUE(girl.motor->get_NoOverlapRevert());
     // Standing until her push state has her (she would turn to the input before).
     girl.In().x = 0.0f;
     Step();
     girl.In().x = -0.5f;
     EXPECT_TRUE(crate.zone->get_InUse());
     EXPECT_TRUE(girl.controller->GetBool(PushPullBehavior::kPushParameter));
-    EXPECT_TRUE(girl.motor->get_NoOverlapRevert());
     Step(3);
     girl.In().held = false;
     Step();
@@ -290,7 +290,8 @@ TEST_F(PushPullBehaviorTest, MovedReportsTheStartAndTheEndAndTheReleaseGivesTheC
 
 TEST_F(PushPullBehaviorTest, EndGivesTheMotorBackItselfOnlyToAPusherWithoutHandsOnStates) {
     // The girl's hands-on states undo the overlap revert when her push animation ends; the test
-    // character has none, so its End does.
+    // character has none, so its End does. (Asked right after End: the ground alignment writes
+    // the flag too, every frame.)
     Actor other = MakeActor<chartest::TestCharacter>(-4.0f, true, [](const Ref<GameObject>& go) {
         const Ref<GameObject> point = GameObject::Create("Hand");
         point->transform()->SetParent(go->transform(), false);
@@ -300,25 +301,27 @@ TEST_F(PushPullBehaviorTest, EndGivesTheMotorBackItselfOnlyToAPusherWithoutHands
     const Ref<PushPullBehavior> otherPush = other.Get<PushPullBehavior>();
     Interactable crate = MakeInteractable("Box", Vector3(-3.4f, 0.25f, 0), InteractionZone::kPushPullIndex, true);
     other.In().held = true;
-    Step();
     Start(other, crate);
     ASSERT_TRUE(otherPush->get_IsActive());
     EXPECT_TRUE(other.motor->get_NoOverlapRevert());
-    other.In().held = false;
-    Step();
+    otherPush->End();
     EXPECT_FALSE(otherPush->get_IsActive());
     EXPECT_FALSE(other.motor->get_NoOverlapRevert());
 
     Interactable girlCrate = Crate();
     Grip(girlCrate);
-    Step(3);
-    EXPECT_TRUE(girl.controller->get_HandsEngaged());  // her push state holds them
-    girl.In().held = false;
-    Step();
+    push->End();
     EXPECT_FALSE(push->get_IsActive());
     EXPECT_TRUE(girl.motor->get_NoOverlapRevert());
-    // Her push state ends with the push and gives the motor back.
-    Step(2);
+
+    // Her push state holds her hands while the push runs and lets go when it ends.
+    Step(5);
+    Grip(girlCrate);
+    Step(3);
+    EXPECT_TRUE(girl.controller->get_HandsEngaged());
+    girl.In().held = false;
+    Step(3);
+    EXPECT_FALSE(push->get_IsActive());
     EXPECT_FALSE(girl.controller->get_HandsEngaged());
     EXPECT_FALSE(girl.motor->get_NoOverlapRevert());
 }
