@@ -3,6 +3,7 @@
 // which it always is; the others stay in the table for the day it is not.
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <exception>

@@ -1,6 +1,10 @@
 #include "game/data/diagnostics/RemoteInspector.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
+#include <cerrno>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <exception>

@@ -52,7 +52,7 @@ public:
     static constexpr const char* kMaterialSetRequest = "set_material";
     static constexpr const char* kDeviceModelReply = "device";
     // The one material property the inspector reads and writes.
-    static constexpr const char* kInspectedProperty = "_Brightness";
+    static constexpr const char* kInspectedProperty = "_EmissionLM";
     static constexpr const char* kRendererIndexError = "RemoteInspector: the renderer index is not a number";
     static constexpr const char* kMaterialIndexError = "RemoteInspector: the material index is not a number";
     // Bounds of what a request may set.

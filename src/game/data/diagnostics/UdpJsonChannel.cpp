@@ -40,7 +40,9 @@ bool UdpJsonChannel::Bind(int port) {
         try {
             client_->Bind(IPEndPoint(access_.bindAddress, port + i));
             client_->set_EnableBroadcast(true);
-            boundPort_ = client_->LocalEndPoint().Port;
+            const IPEndPoint local = client_->LocalEndPoint();
+            boundPort_ = local.Port;
+            boundAddress_ = local.Address;
             ReceiveNext();
             return true;
         } catch (const std::exception&) {

@@ -59,6 +59,8 @@ public:
 
     // -1 while unbound.
     int get_BoundPort() const { return boundPort_; }
+    // The address the socket is bound to (any-address while unbound).
+    IPAddress get_BoundAddress() const { return boundAddress_; }
     const ChannelAccess& get_Access() const { return access_; }
     // The status member is a number that truncates to 2.
     static bool HasProtocolStatus(const JSONObject& object);
@@ -73,6 +75,7 @@ private:
     ChannelAccess access_;
     std::unique_ptr<UdpClient> client_;
     int boundPort_ = -1;
+    IPAddress boundAddress_;
     std::mutex callbacksMutex_;
     JsonObjectCallback messageCallbacks_;
 };
