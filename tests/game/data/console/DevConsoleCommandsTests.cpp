@@ -9,12 +9,14 @@
 #include "engine/io/Device.h"
 #include "engine/io/Files.h"
 #include "engine/object/Exception.h"
+#include "engine/object/Reflection.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageEffects.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Time.h"
 #include "game/characters/vitals/Health.h"
+#include "game/data/DamageInfo.h"
 #include "game/characters/vitals/PlayerAvatarManager.h"
 #include "game/characters/vitals/VitalsTestSupport.h"
 #include "game/characters/motor/VolumeVisualizers.h"
@@ -126,7 +128,9 @@ TEST_F(ConsoleCommandsTest, TheTableHoldsEveryCommandInItsOrderWithItsOpenFlag) 
     ASSERT_EQ(listed.size(), 1 + open.size());
     std::size_t k = 1;
     for (const std::string& name : order)
-        if (open.count(name)) EXPECT_EQ(listed[k++].rfind("=" + name + " - ", 0), 0u) << name;
+        if (open.count(name)) {
+            EXPECT_EQ(listed[k++].rfind("=" + name + " - ", 0), 0u) << name;
+        }
 }
 
 TEST_F(ConsoleCommandsTest, TypedLinesRunOnlyOpenCommands) {
@@ -212,7 +216,9 @@ TEST_F(ConsoleCommandsTest, UsageRefusalAndReportLines) {
     for (const Case& c : cases) {
         const Lines out = Run(c.line);
         EXPECT_EQ(out.size(), c.count) << c.line;
-        if (!c.firstLine.empty() && !out.empty()) EXPECT_EQ(out.front(), c.firstLine) << c.line;
+        if (!c.firstLine.empty() && !out.empty()) {
+            EXPECT_EQ(out.front(), c.firstLine) << c.line;
+        }
     }
 }
 
@@ -250,7 +256,7 @@ TEST_F(ConsoleCommandsTest, ADestroyedListedObjectEndsReactivateAllAndKeepsTheLi
     Run("deactivate A");
     Run("deactivate B");
     Object::DestroyImmediate(a);
-    EXPECT_THROW(Run("reactivate_all"), NullReferenceException);
+    EXPECT_THROW(Run("reactivate_all"), MissingReferenceException);
     EXPECT_EQ(console->get_DisabledObjects().size(), 2u);
 }
 
@@ -507,12 +513,14 @@ TEST_F(ConsoleCommandsTest, DisableAvatarBehavioursByClassNameFragment) {
 TEST_F(ConsoleCommandsTest, PoseSnapshotsByIndex) {
     const Ref<GameObject> go = Named("Bridge");
     const Ref<PoseSnapshot> pose = go->AddComponent<PoseSnapshot>();
-    pose->Capture();
+    Reflection::SetField(*pose, "index", Json(2));
+    Step();  // its start captures the pose
     go->transform()->set_position(Vector3(5.0f, 5.0f, 5.0f));
-    EXPECT_EQ(Run("poses"), (Lines{"usage: poses [index]", "  restores every pose snapshot of the index", "index 0 name Bridge"}));
+    EXPECT_EQ(Run("poses"), (Lines{"usage: poses [index]", "  restores every pose snapshot of the index", "index 2 name Bridge"}));
     Run("poses 3");
+    Run("poses x");  // -1: nothing
     EXPECT_EQ(go->transform()->position(), Vector3(5.0f, 5.0f, 5.0f));
-    Run("poses 0");
+    Run("poses 2");
     EXPECT_EQ(go->transform()->position(), Vector3::zero);
 }
 

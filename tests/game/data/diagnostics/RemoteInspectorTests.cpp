@@ -119,7 +119,8 @@ TEST_F(RemoteInspectorTest, AcceptsOnlyAStatusThatIsANumberTruncatingToTwo) {
 TEST_F(RemoteInspectorTest, KeepsAnsweringAfterMalformedOrOversizedDatagrams) {
     const Ref<RemoteInspector> inspector = Started();
     DatagramPeer peer;
-    std::string big = R"({"command":"device_model","status":2,"pad":")" + std::string(9000, 'x') + "\"}";
+    // Read up to its first 8192 bytes only, so the command behind the padding is lost.
+    std::string big = R"({"status":2,"pad":")" + std::string(9000, 'x') + R"(","command":"device_model"})";
     Exchange(peer, inspector,
              {"{not json", std::string("\xff\xfe\x00\x01", 4), "[1,2,3]", "", big,
               R"({"command":7,"status":2})", R"({"status":2})", Request("no_such_request"), Device()},
@@ -129,7 +130,7 @@ TEST_F(RemoteInspectorTest, KeepsAnsweringAfterMalformedOrOversizedDatagrams) {
     EXPECT_EQ(text, DeviceReply());
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     Step(2);
-    EXPECT_EQ(peer.Pending(), 0u);  // the cut datagram and the commands it does not know: no reply
+    EXPECT_EQ(peer.Pending(), 0u);  // the cut datagram and the requests without a known command: no reply
 }
 
 TEST_F(RemoteInspectorTest, ConsoleLinesRunNextFrameWithTheRightsOfATypedLine) {
@@ -163,8 +164,8 @@ TEST_F(RemoteInspectorTest, TimeScaleIsParsedLenientlyAndKeptInRange) {
                                            {"0.75-", 0.0f},
                                            {"(2)", 0.0f},
                                            {"1e9", RemoteInspector::kMaxTimeScale},
-                                           {"fast", 0.0f},  // unchanged from the case before
-                                           {"nan", 0.0f}}) {
+                                           {"fast", RemoteInspector::kMaxTimeScale},  // unchanged from the case before
+                                           {"nan", RemoteInspector::kMaxTimeScale}}) {
         peer.Send(Request(RemoteInspector::kTimeScaleRequest, std::string(R"(,"value":")") + c.value + "\""),
                   inspector->get_BoundPort());
         WaitQueued(inspector, 1);

@@ -78,8 +78,8 @@ TEST_F(RemoteLinkClientTest, MessagesWriteTheirFieldsBeforeTheBaseMembers) {
     FourNumberMessage numbers;
     numbers.Parse(R"({"number3":9,"status":2.9,"reserved":"x"})");
     EXPECT_EQ(numbers.numbers[2], 9);
-    EXPECT_EQ(numbers.status, 0);  // an integer reader takes no float
-    EXPECT_EQ(numbers.reserved, 0);
+    EXPECT_EQ(numbers.status, 2);    // a number read as an integer truncates
+    EXPECT_EQ(numbers.reserved, 0);  // a text is not read as a number
 }
 
 TEST_F(RemoteLinkClientTest, IdentityTravelsOnlyWhenAllowed) {
