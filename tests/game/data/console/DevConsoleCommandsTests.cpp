@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "engine/input/Input.h"
@@ -14,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ImageEffects.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
 #include "game/characters/vitals/Health.h"
 #include "game/data/DamageInfo.h"
@@ -591,6 +593,37 @@ TEST_F(ConsoleCommandsTest, SceneReportListsObjectsComponentsAndFields) {
     Object::DestroyImmediate(go);
     Run("dump_scene");
     EXPECT_EQ(File::ReadAllText(engine::Application::dataPath() + "/" + SceneDump::kFileName).find("Signpost"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace game;
+
+// Levels come from the build's scene list.
+class ConsoleLevelCommandsTest : public ConsoleCommandsTest {
+protected:
+    void SetUp() override {
+        File::WriteAllText(temp.str() + "/build.json", R"({"scenes": ["scenes/One.scene.json", "scenes/Two.scene.json"]})");
+        std::filesystem::create_directories(temp.str() + "/scenes");
+        for (const char* name : {"One", "Two"})
+            File::WriteAllText(temp.str() + "/scenes/" + name + ".scene.json", std::string(R"({"name": ")") + name + R"(", "objects": []})");
+        ConsoleCommandsTest::SetUp();
+    }
+};
+
+TEST_F(ConsoleLevelCommandsTest, ListLoadAndStepThroughTheLevels) {
+    EXPECT_EQ(Run("levels"), (Lines{"level 0: One", "level 1: Two"}));
+    EXPECT_TRUE(Run("next_level").empty());  // no level loaded yet
+    EXPECT_TRUE(Run("load_level 1").empty());
+    Step();
+    EXPECT_EQ(Application::loadedLevel(), 1);
+    EXPECT_EQ(Run("next_level"), (Lines{"Next level: 1 -> 0"}));  // after the last: the first
+    Step();
+    EXPECT_EQ(Application::loadedLevel(), 0);
+    EXPECT_EQ(Run("load_level 2"), (Lines{"Load failed"}));
+    EXPECT_EQ(Application::loadedLevel(), 0);
 }
 
 }  // namespace
