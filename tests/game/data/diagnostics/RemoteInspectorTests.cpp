@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include "RemoteTestSupport.h"
@@ -292,6 +293,42 @@ TEST_F(RemoteInspectorTest, WithATokenOnlyDatagramsCarryingItAreHeardAndRepliesC
     std::string text;
     peer.Next(text);
     EXPECT_EQ(text, R"({"reply":"device","value":")" + SystemInfo::deviceModel() + R"(","status":2,"token":"s3cret"})");
+}
+
+// A renderer whose bounds query (made while a listing is carried out) lets a test act in the
+// middle of the inspector's frame.
+class ProbeRenderer : public MeshRenderer {
+    ENGINE_COMPONENT(ProbeRenderer, MeshRenderer)
+public:
+    Bounds bounds() const override {
+        if (during) during();
+        return MeshRenderer::bounds();
+    }
+    std::function<void()> during;
+};
+
+TEST_F(RemoteInspectorTest, RequestsArrivingDuringTheFramesWorkAreQueuedAtOnce) {
+    const Ref<RemoteInspector> inspector = Started();
+    MakeMainCamera();
+    const Ref<ProbeRenderer> probe = GameObject::Create("Probe")->AddComponent<ProbeRenderer>();
+    DatagramPeer peer;
+    std::size_t queuedDuringWork = 0;
+    bool sent = false;
+    probe->during = [&] {
+        if (sent) return;
+        sent = true;
+        // The receive thread appends while the listing runs: it does not wait for the frame.
+        peer.Send(Device(), inspector->get_BoundPort());
+        for (int i = 0; i < 1000 && inspector->get_PendingCount() == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        queuedDuringWork = inspector->get_PendingCount();
+    };
+    Exchange(peer, inspector, {Request(RemoteInspector::kRendererListRequest, R"(,"value":"true;false;0")")}, 2);
+    EXPECT_EQ(queuedDuringWork, 1u);
+    std::string listing, device;
+    ASSERT_TRUE(peer.Next(listing, nullptr, 0));
+    ASSERT_TRUE(peer.Next(device, nullptr, 0));  // carried out on the next frame
+    EXPECT_EQ(device, DeviceReply());
 }
 
 TEST(UdpJsonChannelTest, SenderRuleAndBindAddress) {
