@@ -30,8 +30,9 @@ class RemoteLinkClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
         settings.probeAddress = IPAddress::Loopback();
-        settings.probePort = gametest::FreePortRange(5);
-        settings.clientPort = gametest::FreePortRange(5);
+        // One range for both, so the two never overlap.
+        settings.probePort = gametest::FreePortRange(10);
+        settings.clientPort = settings.probePort + 5;
         settings.cycleMilliseconds = 15;
     }
     void TearDown() override { JsonMessage::shareIdentity() = false; }
