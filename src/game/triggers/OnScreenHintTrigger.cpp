@@ -1,0 +1,1 @@
+#include "game/triggers/OnScreenHintTrigger.h"
