@@ -30,6 +30,9 @@ public:
     // it once at once. Nothing to decide in the base.
     virtual void Think() {}
     Ref<NavNodeGraph> get_WaypointNetwork() const { return waypointNetwork_; }
+    // While set the AI makes no decisions (a scripted sequence or a seize holds it).
+    bool get_ThinkSuspended() const { return thinkSuspended_; }
+    void set_ThinkSuspended(bool suspended) { thinkSuspended_ = suspended; }
 
 protected:
     // An AI starts inactive: whoever places the character decides which one leads.
@@ -40,6 +43,7 @@ private:
     int currentStateId_ = -1;
     bool isActive_ = true;
     bool isAlerted_ = false;
+    bool thinkSuspended_ = false;
 };
 
 }  // namespace game

@@ -213,6 +213,10 @@ public:
     virtual void OnStaggerDuringAction() {}
     virtual bool IsUnderwater() { return false; }
     virtual void SetSwimMode(bool /*on*/) {}
+    // A current (a speed volume at its threshold) takes the swimming character: whether it
+    // shows that, and the point of the volume it met last.
+    virtual bool IsReadyForCurrent() { return false; }
+    virtual void OnCurrentVolume(const Vector3& /*point*/) {}
     // The attraction step: whether the character is inside a point's radius (the swimming
     // pose follows it with the swimming).
     virtual void OnTargetPointInfluence(bool /*inside*/) {}

@@ -1,0 +1,56 @@
+#include "game/ai/navigation/AiAreaMarker.h"
+
+#include <algorithm>
+
+#include "engine/object/Reflection.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/ai/navigation/AiAreaMarkerRegistry.h"
+#include "game/characters/motor/CharacterMotor.h"
+#include "game/core/GameRoot.h"
+
+namespace game {
+
+AiAreaMarkerRegistry* AiAreaMarkerRegistry::Get() {
+    return GameRoot::get_HasInstance() ? GameRoot::GetFromRoot<AiAreaMarkerRegistry>() : nullptr;
+}
+
+void AiAreaMarkerRegistry::Add(const Ref<AiAreaMarker>& marker) {
+    if (!marker.IsSet()) return;
+    const auto same = [&](const Ref<AiAreaMarker>& m) { return m.SameHandle(marker); };
+    if (std::find_if(markers_.begin(), markers_.end(), same) == markers_.end()) markers_.push_back(marker);
+}
+
+void AiAreaMarkerRegistry::Remove(const Ref<AiAreaMarker>& marker) {
+    // By handle: a marker leaving from its OnDestroy no longer compares equal to itself.
+    const auto it = std::find_if(markers_.begin(), markers_.end(),
+                                 [&](const Ref<AiAreaMarker>& m) { return m.SameHandle(marker); });
+    if (it != markers_.end()) markers_.erase(it);
+}
+
+void AiAreaMarker::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("anchor", anchor);
+    r.Field("Kind", Kind);
+}
+
+void AiAreaMarker::Awake() {
+    if (AiAreaMarkerRegistry* registry = AiAreaMarkerRegistry::Get()) registry->Add(Ref<AiAreaMarker>(this));
+}
+
+void AiAreaMarker::OnDestroy() {
+    if (AiAreaMarkerRegistry* registry = AiAreaMarkerRegistry::Get()) registry->Remove(Ref<AiAreaMarker>(this));
+}
+
+Vector3 AiAreaMarker::get_Position() const {
+    return anchor ? anchor->position() : transform()->position();
+}
+
+void AiAreaMarker::Remove() {
+    if (const Ref<CharacterMotor> motor = GetComponent<CharacterMotor>()) {
+        Object::Destroy(motor);
+        return;
+    }
+    if (const Ref<Rigidbody> body = GetComponent<Rigidbody>()) Object::Destroy(body);
+}
+
+}  // namespace game
