@@ -3,6 +3,7 @@
 // dive and hold its breath (drowning once the breath runs out), and steers it under water in
 // the side view's plane: the input becomes a target orientation, the body turns toward it
 // around the motor's position, slides along walls and moves along its swim axis.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/math/Mathf.h"
