@@ -314,8 +314,10 @@ TEST_F(RemoteInspectorTest, RequestsArrivingDuringTheFramesWorkAreQueuedAtOnce) 
     DatagramPeer peer;
     std::size_t queuedDuringWork = 0;
     bool sent = false;
+    bool armed = false;
     probe->during = [&] {
-        if (sent) return;
+        // Other bounds queries of the frame (before the inspector has taken its queue) do not count.
+        if (sent || !armed || inspector->get_PendingCount() != 0) return;
         sent = true;
         // The receive thread appends while the listing runs: it does not wait for the frame.
         peer.Send(Device(), inspector->get_BoundPort());
@@ -323,7 +325,11 @@ TEST_F(RemoteInspectorTest, RequestsArrivingDuringTheFramesWorkAreQueuedAtOnce) 
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         queuedDuringWork = inspector->get_PendingCount();
     };
-    Exchange(peer, inspector, {Request(RemoteInspector::kRendererListRequest, R"(,"value":"true;false;0")")}, 2);
+    peer.Send(Request(RemoteInspector::kRendererListRequest, R"(,"value":"true;false;0")"), inspector->get_BoundPort());
+    WaitQueued(inspector, 1);
+    armed = true;
+    Exchange(peer, inspector, {}, 2);
+    EXPECT_TRUE(sent);
     EXPECT_EQ(queuedDuringWork, 1u);
     std::string listing, device;
     ASSERT_TRUE(peer.Next(listing, nullptr, 0));
