@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -13,12 +14,14 @@
 #include "engine/io/Application.h"
 #include "engine/object/Debug.h"
 #include "engine/io/Device.h"
+#include "engine/object/GameObject.h"
 #include "engine/object/Object.h"
 #include "engine/render/SideView.h"
 #include "engine/scene/Player.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
 #include "game/core/Boot.h"
+#include "game/data/diagnostics/RemoteInspector.h"
 #include "game/input/InputManager.h"
 #include "game/input/InputWrapper.h"
 #include "game/input/touch/TouchInputController.h"
@@ -61,6 +64,12 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", screenshot, "Save a PNG of the side view after the last frame");
     app.add_flag("--log-input", logInput, "Log each input action going down or up");
     app.add_flag("--fast", fast, "Headless: run frames as fast as possible instead of at --rate");
+    bool inspector = false;
+    std::string inspectorAddress = "127.0.0.1";
+    app.add_flag("--inspector", inspector, "Listen for the remote inspector (UDP 36000-36004)");
+    app.add_option("--inspector-address", inspectorAddress,
+                   "Address the remote inspector binds (default 127.0.0.1; others hear only datagrams carrying "
+                   "the token of TANDEM_INSPECTOR_TOKEN)");
     CLI11_PARSE(app, argc, argv);
 
     if (app.count("--frames") && frames < 1) {
@@ -79,6 +88,19 @@ int main(int argc, char** argv) {
             return 2;
         }
         engine::Application::set_platform(*p);
+    }
+    if (inspector) {
+        game::RemoteInspector::Settings& remote = game::RemoteInspector::settings();
+        if (!engine::IPAddress::TryParse(inspectorAddress, remote.access.bindAddress)) {
+            std::fprintf(stderr, "tandem: --inspector-address '%s' is not an IPv4 address\n", inspectorAddress.c_str());
+            return 2;
+        }
+        // The shared token comes from the environment, so it shows neither in the process list
+        // nor in a log.
+        if (const char* token = std::getenv("TANDEM_INSPECTOR_TOKEN")) remote.access.token = token;
+        if (remote.access.token.empty() && (remote.access.bindAddress.value() >> 24) != 127u)
+            std::fprintf(stderr, "tandem: without TANDEM_INSPECTOR_TOKEN the remote inspector hears loopback only\n");
+        remote.enabled = true;
     }
     if (!assets.empty()) engine::Application::SetAssetsDirectory(assets);
     if (!dataDir.empty()) engine::Application::SetDataDirectory(dataDir);
@@ -129,6 +151,11 @@ int main(int argc, char** argv) {
     }
     if (!engine::SceneManager::LoadLevelNow(level)) return 1;
     const int managers = game::Boot();
+    if (inspector) {
+        const engine::Ref<engine::GameObject> go = engine::GameObject::Create("Remote Inspector");
+        go->AddComponent<game::RemoteInspector>();
+        engine::Object::DontDestroyOnLoad(go);
+    }
     if (logInput) game::InputWrapper::set_LogActions(true);
 
     const float dt = 1.0f / float(rate);

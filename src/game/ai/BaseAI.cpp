@@ -2,12 +2,18 @@
 
 #include "engine/object/Reflection.h"
 #include "game/ai/navigation/NavNodeGraph.h"
+#include "game/characters/animation/controller/CharacterAnimBase.h"
 
 namespace game {
 
 void BaseAI::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("waypointNetwork", waypointNetwork_);
+}
+
+void BaseAI::StartCurveDelay() {
+    if (const Ref<CharacterAnimBase> c = GetComponent<CharacterAnimBase>()) c->get_queuedJump() = true;
+    curveDelayTimer_.Start();
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 // navigation graph its route queries use, the current state's id (no state machine yet:
 // ChangeState just records the id, -1 before any) and the think step.
 #include "engine/object/Component.h"
+#include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
 
 namespace game {
@@ -30,16 +31,25 @@ public:
     // it once at once. Nothing to decide in the base.
     virtual void Think() {}
     Ref<NavNodeGraph> get_WaypointNetwork() const { return waypointNetwork_; }
+    // While set the AI makes no decisions (a scripted sequence or a seize holds it).
+    bool get_ThinkSuspended() const { return thinkSuspended_; }
+    void set_ThinkSuspended(bool suspended) { thinkSuspended_ = suspended; }
+    // A jump the character takes at once (its controller's queued jump press), and the delay
+    // timer of the curve-driven move that follows it.
+    void StartCurveDelay();
+    bool IsCurveDelayRunning() const { return curveDelayTimer_.IsRunning(); }
 
 protected:
     // An AI starts inactive: whoever places the character decides which one leads.
     void Awake() override { isActive_ = false; }
 
 private:
+    GameTimer curveDelayTimer_;
     Ref<NavNodeGraph> waypointNetwork_;
     int currentStateId_ = -1;
     bool isActive_ = true;
     bool isAlerted_ = false;
+    bool thinkSuspended_ = false;
 };
 
 }  // namespace game

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/math/Math.h"
 #include "game/core/Callbacks.h"
@@ -263,6 +264,13 @@ public:
     bool IsConstantQueryA() const { return false; }
     // A drop between two ground contacts of a character larger than this hurts it.
     float fallDamageHeight = 3.0f;
+    // The speeds of the speed volumes by their index; the third is also the threshold at which
+    // volume-driven movers react.
+    std::vector<float> speedTable{0.5f, 1.0f, 2.0f};
+    // 0 for an index outside the table.
+    float GetSpeed(int index) const {
+        return index >= 0 && index < static_cast<int>(speedTable.size()) ? speedTable[index] : 0.0f;
+    }
     bool IsConstantQueryB() const { return false; }
 
     // Platform messages 0 and 22.

@@ -31,6 +31,8 @@ public:
     float get_Progress() const { return progress_; }
     // Clamped to [0, 1]; the next update applies it when it differs from the last applied.
     void set_Progress(float value);
+    // As it comes, not clamped (a drive writes its own share of the way).
+    void SetProgressDirect(float value) { progress_ = value; }
 
     // The timer that moves the progress: start it from outside to play (again).
     GameTimer& get_Timer() { return timer_; }

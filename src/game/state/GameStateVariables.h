@@ -1,13 +1,53 @@
 #pragma once
-// Game-state variables by name, with a base table and a play-mode table.
+// Game-state variables by name, and the set of names a developer watches.
+// So far the active table only: the variables file, the base and play-mode tables and the
+// reload come with the game state.
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "game/core/ManagerBase.h"
 #include "game/core/Prelude.h"
+#include "game/data/console/GameVariable.h"
 
 namespace game {
 
 class GameStateVariables : public ManagerBase {
 public:
+    // The kinds a name can have (the values of the records' kinds; 3 also for a missing name).
+    enum class Kind { Integer = 0, Float = 1, String = 2, Unset = 3 };
+    static const char* KindName(Kind kind);
+
     GameStateVariables() = default;
+
+    bool Has(const std::string& name) const { return Find(name) != nullptr; }
+    Kind GetKind(const std::string& name) const;
+    // The value as text; empty for a missing name.
+    std::string GetString(const std::string& name) const;
+    // Creates an integer variable when the name is missing; the change notification goes out
+    // unless the variable already held that value.
+    void SetInt(const std::string& name, int value, int id);
+    // The active table's names, in the order they were made.
+    std::vector<std::string> GetNames() const;
+    // One line per variable: name, kind and value.
+    std::string Describe() const;
+
+    void AddTracked(const std::string& name) { tracked_.insert(name); }
+    void RemoveTracked(const std::string& name) { tracked_.erase(name); }
+    void ClearTracked() { tracked_.clear(); }
+    std::vector<std::string> GetTrackedNames() const { return {tracked_.begin(), tracked_.end()}; }
+
+    // Called with the name after a variable's value changed.
+    std::function<void(const std::string& name)> changed;
+
+private:
+    GameVariable* Find(const std::string& name) const;
+
+    std::vector<std::pair<std::string, std::shared_ptr<GameVariable>>> variables_;
+    std::set<std::string> tracked_;
 };
 
 }  // namespace game

@@ -1,7 +1,13 @@
 #include "game/state/ZoneManager.h"
 
+#include <string>
+
+#include "engine/io/Application.h"
+#include "engine/object/Exception.h"
+#include "engine/scene/SceneManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
+#include "game/data/console/DevConsole.h"
 #include "game/state/ZoneTrigger.h"
 
 namespace game {
@@ -45,6 +51,36 @@ void ZoneManager::OnUpdate() {
     if (currentZoneId_ == -1) return;
     if (EventManager* bus = EventManager::Get())
         bus->Dispatch(GameEventId(kZoneChangedEvent), Ref<GameObject>(), EventManager::get_EmptyArgs());
+}
+
+namespace {
+void ConsolePrint(const std::string& text) {
+    if (DevConsole* console = DevConsole::get_Instance()) console->Print(text);
+}
+}  // namespace
+
+void ZoneManager::LoadLevel(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= Application::levelCount())
+        throw ArgumentOutOfRangeException("ZoneManager: no level of build index " + std::to_string(buildIndex));
+    Application::LoadLevel(buildIndex);
+}
+
+void ZoneManager::LoadNextLevel() {
+    const int current = Application::loadedLevel();
+    if (current < 0) return;
+    const int count = Application::levelCount();
+    if (current >= count) {
+        ConsolePrint("Level " + std::to_string(current) + " is not in the level list");
+        return;
+    }
+    const int next = current + 1 < count ? current + 1 : 0;
+    ConsolePrint("Next level: " + std::to_string(current) + " -> " + std::to_string(next));
+    Application::LoadLevel(next);
+}
+
+void ZoneManager::LogLevels() const {
+    const auto& scenes = BuildSettings::Scenes();
+    for (std::size_t i = 0; i < scenes.size(); ++i) ConsolePrint("level " + std::to_string(i) + ": " + scenes[i].name);
 }
 
 }  // namespace game

@@ -39,6 +39,17 @@ public:
     // no current zone and no default zone this is true).
     bool IsOnDefaultLevel() const { return currentZoneId_ == GetDefaultZoneId(); }
 
+    // ---- whole levels ----
+    // The levels are the build's scenes, in build order, until the level data table exists.
+    // Loads the scene of that build index in place of the loaded ones; an index outside the
+    // build throws ArgumentOutOfRangeException.
+    void LoadLevel(int buildIndex);
+    // From the loaded level to the next one of the list (to build index 0 after the last); with
+    // no level loaded, nothing. Prints its status through the developer console.
+    void LoadNextLevel();
+    // One console line per level: its build index and name.
+    void LogLevels() const;
+
 private:
     // The zone table is not loaded yet, so no zone is flagged as the default one.
     int GetDefaultZoneId() const { return -1; }

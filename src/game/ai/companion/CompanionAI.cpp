@@ -1,5 +1,6 @@
 #include "game/ai/companion/CompanionAI.h"
 
+#include "engine/object/Reflection.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
 
@@ -10,6 +11,17 @@ void CompanionAI::Suspend(bool value, bool /*lock*/) {
     suspended_ = value;
     if (EventManager* bus = GameRoot::get_HasInstance() ? EventManager::Get() : nullptr)
         bus->Dispatch(static_cast<GameEventId>(80), gameObject(), nullptr);
+}
+
+void CompanionAI::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("maxClimbHeight", maxClimbHeight);
+}
+
+bool CompanionAI::ShouldFollow() {
+    if (forceFollow_) return true;
+    if (IsInState(kWaitState)) return false;
+    return IsInState(kFollowState);
 }
 
 }  // namespace game

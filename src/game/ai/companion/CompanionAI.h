@@ -20,8 +20,22 @@ public:
     void Suspend(bool value, bool lock);
     bool get_Suspended() const { return suspended_; }
     bool get_SuspendedB() const { return wasInControlAtSuspend_; }
+    // The follow decision: yes when forced; no while waiting (state 6); yes in state 7. The
+    // leader's situation joins with the follow states.
+    static constexpr int kWaitState = 6;
+    static constexpr int kFollowState = 7;
+    void SetForceFollow(bool value) { forceFollow_ = value; }
+    bool get_ForceFollow() const { return forceFollow_; }
+    virtual bool ShouldFollow();
+    // The climb test: would the AI climb that height (a ledge's grab point above its feet)?
+    virtual bool WouldClimb(float heightDifference) { return heightDifference <= maxClimbHeight; }
+
+    float maxClimbHeight = 2.0f;
+
+    void Reflect(Reflector& r) override;
 
 private:
+    bool forceFollow_ = false;
     bool delayedCallRequested_ = false;
     bool suspended_ = false;
     bool wasInControlAtSuspend_ = false;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/object/GameObject.h"
 #include "engine/object/Reflection.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/ai/navigation/AiAreaMarkerRegistry.h"
@@ -11,47 +10,50 @@
 
 namespace game {
 
+AiAreaMarkerRegistry* AiAreaMarkerRegistry::Get() {
+    return GameRoot::get_HasInstance() ? GameRoot::GetFromRoot<AiAreaMarkerRegistry>() : nullptr;
+}
+
 void AiAreaMarkerRegistry::Add(const Ref<AiAreaMarker>& marker) {
-    for (const Ref<AiAreaMarker>& m : markers_)
-        if (m.SameHandle(marker)) return;
-    markers_.push_back(marker);
+    if (!marker.IsSet()) return;
+    const auto same = [&](const Ref<AiAreaMarker>& m) { return m.SameHandle(marker); };
+    if (std::find_if(markers_.begin(), markers_.end(), same) == markers_.end()) markers_.push_back(marker);
 }
 
 void AiAreaMarkerRegistry::Remove(const Ref<AiAreaMarker>& marker) {
-    const auto it =
-        std::find_if(markers_.begin(), markers_.end(), [&](const Ref<AiAreaMarker>& m) { return m.SameHandle(marker); });
+    // By handle: a marker leaving from its OnDestroy no longer compares equal to itself.
+    const auto it = std::find_if(markers_.begin(), markers_.end(),
+                                 [&](const Ref<AiAreaMarker>& m) { return m.SameHandle(marker); });
     if (it != markers_.end()) markers_.erase(it);
 }
 
 void AiAreaMarker::Reflect(Reflector& r) {
     Super::Reflect(r);
-    r.Field("Kind", Kind);
     r.Field("anchor", anchor);
+    r.Field("Kind", Kind);
     r.Method(kStuckMessage, &AiAreaMarker::OnProjectileStuck);
 }
 
-Vector3 AiAreaMarker::get_Position() const { return anchor ? anchor->position() : transform()->position(); }
+void AiAreaMarker::Awake() {
+    if (AiAreaMarkerRegistry* registry = AiAreaMarkerRegistry::Get()) registry->Add(Ref<AiAreaMarker>(this));
+}
 
-void AiAreaMarker::Remove() {
-    const Ref<GameObject> go = gameObject();
-    if (const Ref<CharacterMotor> motor = go->GetComponent<CharacterMotor>()) {
-        Object::Destroy(motor);
-        return;
-    }
-    if (const Ref<Rigidbody> body = go->GetComponent<Rigidbody>()) Object::Destroy(body);
+void AiAreaMarker::OnDestroy() {
+    if (AiAreaMarkerRegistry* registry = AiAreaMarkerRegistry::Get()) registry->Remove(Ref<AiAreaMarker>(this));
+}
+
+Vector3 AiAreaMarker::get_Position() const {
+    return anchor ? anchor->position() : transform()->position();
 }
 
 void AiAreaMarker::OnProjectileStuck(Ref<Object> /*projectile*/) { ++stuckCount_; }
 
-void AiAreaMarker::Awake() {
-    if (AiAreaMarkerRegistry* registry = GameRoot::GetFromRoot<AiAreaMarkerRegistry>())
-        registry->Add(Ref<AiAreaMarker>(this));
-}
-
-void AiAreaMarker::OnDestroy() {
-    if (!GameRoot::get_HasInstance()) return;
-    if (AiAreaMarkerRegistry* registry = GameRoot::GetFromRoot<AiAreaMarkerRegistry>())
-        registry->Remove(Ref<AiAreaMarker>(this));
+void AiAreaMarker::Remove() {
+    if (const Ref<CharacterMotor> motor = GetComponent<CharacterMotor>()) {
+        Object::Destroy(motor);
+        return;
+    }
+    if (const Ref<Rigidbody> body = GetComponent<Rigidbody>()) Object::Destroy(body);
 }
 
 }  // namespace game

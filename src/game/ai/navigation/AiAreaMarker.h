@@ -1,7 +1,9 @@
 #pragma once
-// A place or a creature the AI and thrown props aim at. Kind 0 is carried by what lands on it,
-// kind 1 is pulled in and tumbles with it (never seized), kind 2 is only marked. A projectile
-// that sticks into the marker's object sends it kStuckMessage with itself as argument.
+// A point of interest of the creature AIs and of thrown props (an object they may seize,
+// approach or avoid), listed in the game root's AiAreaMarkerRegistry while it exists. Kind 0 is
+// carried by what lands on it, kind 1 is pulled in and tumbles with it (never seized), kind 2 is
+// only marked. A projectile that sticks into the marker's object sends it kStuckMessage with
+// itself as argument.
 #include "engine/object/Component.h"
 #include "engine/object/Transform.h"
 #include "game/core/Prelude.h"
@@ -13,18 +15,20 @@ class AiAreaMarker : public MonoBehaviour {
 public:
     static constexpr const char* kStuckMessage = "OnProjectileStuck";
 
+    AiAreaMarker() = default;
     void Reflect(Reflector& r) override;
 
-    // The anchor's world position, or this object's without an anchor.
+    // The anchor's world position, or the marker's own without an anchor.
     Vector3 get_Position() const;
-    // Takes the marker's object out of the physics: its CharacterMotor, or its Rigidbody
-    // without a motor.
+    // Takes the marked object out of the motion: its CharacterMotor, or its Rigidbody when it
+    // has no motor, is destroyed.
     void Remove();
     void OnProjectileStuck(Ref<Object> projectile);
     int get_StuckCount() const { return stuckCount_; }
 
-    int Kind = 0;
     Ref<Transform> anchor;
+    // 0, 1 or 2; markers of kind 1 are never seized.
+    int Kind = 0;
 
 protected:
     void Awake() override;

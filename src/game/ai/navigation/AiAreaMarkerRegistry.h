@@ -1,8 +1,9 @@
 #pragma once
-// Lists the AI area markers that joined it: markers join when they wake and leave when they
-// are destroyed, so a listed marker may be inactive (readers check).
+// Lists the AI area markers that joined it (a marker joins at its awake and leaves when it is
+// destroyed), in the order they joined.
 #include <vector>
 
+#include "engine/object/Object.h"
 #include "game/core/ManagerBase.h"
 #include "game/core/Prelude.h"
 
@@ -14,8 +15,11 @@ class AiAreaMarkerRegistry : public ManagerBase {
 public:
     AiAreaMarkerRegistry() = default;
 
+    // The game root's registry, or none.
+    static AiAreaMarkerRegistry* Get();
+
     const std::vector<Ref<AiAreaMarker>>& get_Markers() const { return markers_; }
-    // Once per marker.
+    // Once each.
     void Add(const Ref<AiAreaMarker>& marker);
     // Nothing when absent.
     void Remove(const Ref<AiAreaMarker>& marker);

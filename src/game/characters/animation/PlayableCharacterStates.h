@@ -27,4 +27,11 @@ extern template class PlayableGroundState<CharacterAnimStateIdle>;
 // Registers the table on layer 0 (from the controller's BuildStates).
 void RegisterPlayableCharacterStates(CharacterAnimBase& controller);
 
+// The girl's and the fox's shared ledge, wind-stagger, water and rule-action members, each from
+// its own table; until their own ledge, surface and stagger states come, both also take the
+// ledge hang (#16), the hold (#17), the surface-swim base (#28) and the stagger base (#39, #40).
+// Then the character's listed states (CharacterParamDriver), when it has any.
+void RegisterGirlLedgeWaterStates(CharacterAnimBase& controller);
+void RegisterFoxLedgeWaterStates(CharacterAnimBase& controller);
+
 }  // namespace game

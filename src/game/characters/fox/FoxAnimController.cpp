@@ -13,7 +13,10 @@ void FoxAnimController::Start() {
     if (alive) CharacterLookup::RegisterPlacedCharacter(kCharacterId, gameObject());
 }
 
-void FoxAnimController::BuildStates() { RegisterPlayableCharacterStates(*this); }
+void FoxAnimController::BuildStates() {
+    RegisterPlayableCharacterStates(*this);
+    RegisterFoxLedgeWaterStates(*this);
+}
 
 void FoxAnimController::UpdateAnimation() {
     const Ref<FoxAnimController> alive(this);

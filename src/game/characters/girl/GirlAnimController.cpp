@@ -20,6 +20,7 @@ void GirlAnimController::Start() {
 void GirlAnimController::BuildStates() {
     RegisterPlayableCharacterStates(*this);
     RegisterHandsOnStates(*this);
+    RegisterGirlLedgeWaterStates(*this);
 }
 
 void GirlAnimController::PushLocomotion() {

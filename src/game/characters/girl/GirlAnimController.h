@@ -20,7 +20,12 @@ public:
     static constexpr const char* kGripParameter = "Grip";
     // 1 put down, 2 throw forward (she moves), 3 throw toward -z (she holds down).
     static constexpr const char* kReleaseChoiceParameter = "ReleaseChoice";
+    // Holding on in the wind (the wind grab sets it) and her input along her facing meanwhile.
+    static constexpr const char* kWindHoldParameter = "WindHold";
+    static constexpr const char* kWindInputParameter = "WindInput";
     static constexpr const char* kPickUpState = "PickUp";
+    static constexpr const char* kPushState = "Push";
+    static constexpr const char* kWindHoldState = "WindHold";
     static constexpr const char* kGripState = "Grip";
     static constexpr const char* kCarryState = "Carry";
     static constexpr const char* kPutDownState = "PutDown";

@@ -56,6 +56,18 @@ void ReleaseState::Exit() {
     Controller->SetBool(GirlAnimController::kCarryParameter, false);
 }
 
+void WindHoldState::EnterComplete() {
+    CharacterAnimState::EnterComplete();
+    if (const Ref<GirlAnimController> girl = Controller.As<GirlAnimController>()) girl->set_ScriptFlag(false);
+}
+
+bool WindHoldState::EnsureEntered() {
+    if (!CharacterAnimState::EnsureEntered()) return false;
+    CharacterAnimBase& c = *Controller;
+    c.SetFloat(GirlAnimController::kWindInputParameter, c.get_InputX() * c.GetFacingSign());
+    return true;
+}
+
 void RegisterHandsOnStates(GirlAnimController& girl) {
     const Ref<GameObject> o = girl.gameObject();
     auto hash = [](const char* name) { return Animator::StringToHash(name); };
@@ -63,6 +75,8 @@ void RegisterHandsOnStates(GirlAnimController& girl) {
                        std::make_unique<HandsOnState>(o, PickUpBehavior::kPickUpParameter));
     girl.RegisterState(0, hash(GirlAnimController::kGripState),
                        std::make_unique<HandsOnState>(o, GirlAnimController::kGripParameter));
+    girl.RegisterState(0, hash(GirlAnimController::kPushState), std::make_unique<HandsOnState>(o, nullptr));
+    girl.RegisterState(0, hash(GirlAnimController::kWindHoldState), std::make_unique<WindHoldState>(o));
     girl.RegisterState(0, hash(GirlAnimController::kCarryState), std::make_unique<CarryState>(o));
     girl.RegisterState(0, hash(GirlAnimController::kPutDownState), std::make_unique<ReleaseState>(o, 1));
     girl.RegisterState(0, hash(GirlAnimController::kThrowForwardState), std::make_unique<ReleaseState>(o, 2));

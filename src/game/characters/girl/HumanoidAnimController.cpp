@@ -1,9 +1,21 @@
 #include "game/characters/girl/HumanoidAnimController.h"
 
+#include "engine/object/Reflection.h"
+#include "engine/scene/Time.h"
+#include "game/characters/motor/CharacterMotor.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
 
 namespace game {
+
+void HumanoidAnimController::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("fallVelocity", fallVelocity);
+}
+
+void HumanoidAnimController::ApplyFallVelocity() {
+    if (const Ref<CharacterMotor> m = get_Motor()) m->Move(-transform()->up() * (fallVelocity * Time::deltaTime()));
+}
 
 void HumanoidAnimController::SetHandTargets(const Ref<Transform>& left, const Ref<Transform>& right) {
     leftHandTarget_ = left;

@@ -13,6 +13,7 @@ public:
     static constexpr int kFlagFEvent = 68;
 
     HumanoidAnimController() = default;
+    void Reflect(Reflector& r) override;
 
     // ---- overridable operations, in slot order ----
     // The hand targets of the inverse-kinematics pass; (none, none) clears them.
@@ -26,6 +27,11 @@ public:
     void set_FlagH(bool value) { flagH_ = value; }
     Ref<Transform> get_LeftHandTarget() const { return leftHandTarget_; }
     Ref<Transform> get_RightHandTarget() const { return rightHandTarget_; }
+    // One frame of settling down along her own down axis (fallVelocity x dt, through the
+    // motor): what keeps her on the ground beside a handle before her hands are on it.
+    void ApplyFallVelocity();
+
+    float fallVelocity = 2.0f;
 
 private:
     bool flagF_ = false;

@@ -8,6 +8,7 @@
 #include "engine/object/Reflection.h"
 #include "engine/object/ReflectionMath.h"
 #include "engine/scene/Time.h"
+#include "game/characters/interaction/WindGrabBehavior.h"
 #include "game/characters/vitals/HealthPool.h"
 #include "game/characters/vitals/PlayerAvatarManager.h"
 #include "game/core/EventManager.h"
@@ -158,7 +159,23 @@ void Endurance::Reflect(Reflector& r) {
 void Endurance::Awake() {
     current = static_cast<float>(maximum);
     StateChanged += EnduranceEventHandler::Bind(this, &Endurance::OnOwnStateChanged);
-    // The wind grab holds the drain while it lasts; it calls OnWindGrab once it exists.
+    // The wind grab holds the drain while it lasts.
+    ConnectWindGrab();
+}
+
+void Endurance::ConnectWindGrab() {
+    if (windGrab_) return;
+    windGrab_ = GetComponent<WindGrabBehavior>();
+    if (windGrab_) windGrab_->Grabbed += WindGrabBehaviorHandler::Bind(this, &Endurance::OnWindGrabEvent);
+}
+
+void Endurance::OnWindGrabEvent(WindGrabBehavior* /*sender*/, BehaviorFlagEventArgs* args) {
+    if (args != nullptr) OnWindGrab(args->Active);
+}
+
+void Endurance::OnDestroy() {
+    if (windGrab_) windGrab_->Grabbed -= WindGrabBehaviorHandler::Bind(this, &Endurance::OnWindGrabEvent);
+    windGrab_ = nullptr;
 }
 
 void Endurance::OnOwnStateChanged(Endurance* /*sender*/, EnduranceEventArgs* args) {

@@ -100,6 +100,9 @@ public:
 
 using EnduranceEventHandler = Delegate<void(Endurance* sender, EnduranceEventArgs* args)>;
 
+class WindGrabBehavior;
+class BehaviorFlagEventArgs;
+
 class Endurance : public MonoBehaviour {
     ENGINE_COMPONENT(Endurance, MonoBehaviour)
 public:
@@ -121,8 +124,8 @@ public:
     void Drain(float amount);
     void Add(float amount);
     void DrawBar(float x, float y, float width, float height) const;
-    // The wind grab beginning (true) or ending holds the pool's drain (the wind grab's event,
-    // once that behaviour exists, calls it).
+    // The wind grab beginning (true) or ending holds the pool's drain (the wind grab's event
+    // calls it).
     void OnWindGrab(bool began) { SetDrainHeld(began); }
 
     static void SetDrainDisabled(bool disabled);
@@ -145,10 +148,16 @@ public:
 
 protected:
     void Awake() override;
+    // A wind grab added after the awake is found here.
+    void Start() override { ConnectWindGrab(); }
     void Update() override;
+    void OnDestroy() override;
 
 private:
     void Classify(bool withEvents);
+    void ConnectWindGrab();
+    void OnWindGrabEvent(WindGrabBehavior* sender, BehaviorFlagEventArgs* args);
+    Ref<WindGrabBehavior> windGrab_;
     // Keeps the event subscribed (it only logs).
     void OnOwnStateChanged(Endurance* sender, EnduranceEventArgs* args);
 

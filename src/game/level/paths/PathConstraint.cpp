@@ -23,6 +23,7 @@ void PathConstraint::Reflect(Reflector& r) {
     r.Field("constraintEnabled", constraintEnabled);
     r.Field("weight", weight);
     r.Field("fromStart", fromStart);
+    r.Field("followRotation", followRotation);
 }
 
 void PathConstraint::Awake() { savedProjectionMode_ = projectionMode; }

@@ -70,6 +70,8 @@ public:
     float weight = 0.0f;
     // 1: the weight counts from the path's start; any other value from its end.
     int fromStart = 1;
+    // The object takes the path's rotation as it follows (the rope bodies hang along it).
+    bool followRotation = false;
 
 protected:
     void Awake() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/animation/Animator.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Reflection.h"
 #include "engine/physics/Physics.h"
@@ -23,6 +24,18 @@ void TraversalSegment::Reflect(Reflector& r) {
     r.Field("groundProbeReference", groundProbeReference);
     r.Field("endABlocked", endABlocked);
     r.Field("endBBlocked", endBBlocked);
+    r.Field("linkedObjects", linkedObjects);
+    r.Field("linkedBool", linkedBool);
+}
+
+void TraversalSegment::SetLinkedBool(bool value) {
+    // By index on a copy: an animator's state machine may react by changing the list.
+    const std::vector<Ref<GameObject>> linked = linkedObjects;
+    for (const Ref<GameObject>& object : linked) {
+        if (!object) continue;
+        const Ref<Animator> animator = object->GetComponent<Animator>();
+        if (animator) animator->SetBool(linkedBool, value);
+    }
 }
 
 bool TraversalSegment::IsInCentralBand(const Ref<Transform>& t) const {

@@ -5,7 +5,11 @@
 // the segment, whether the way off the near end is clear and whether the ground at the end
 // height is free, and the two blocked ends. The motion, the sag and the end triggers come with
 // the segments.
+#include <string>
+#include <vector>
+
 #include "engine/object/Component.h"
+#include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "game/core/Prelude.h"
 
@@ -45,6 +49,12 @@ public:
     bool IsClearAt(const Ref<Transform>& t) const;
     bool get_EndABlocked() const { return endABlocked; }
     bool get_EndBBlocked() const { return endBBlocked; }
+    // End A is the positive end (toward +x), end B the negative one.
+    bool IsPositiveEndBlocked() const { return endABlocked; }
+    bool IsNegativeEndBlocked() const { return endBBlocked; }
+    // The linked objects' animator bool (linkedBool) set true, and false.
+    void ForEachLinkedA() { SetLinkedBool(true); }
+    void ForEachLinkedB() { SetLinkedBool(false); }
 
     // ---- serialised set-up ----
     Ref<AutoparentEventTrigger> platformTrigger;
@@ -58,8 +68,13 @@ public:
     // Set by the end volumes: the segment does not move toward a blocked end.
     bool endABlocked = false;
     bool endBBlocked = false;
+    // Objects whose animators show the segment's state (a current reached it, ...).
+    std::vector<Ref<GameObject>> linkedObjects;
+    std::string linkedBool = "SegmentActive";
 
 private:
+    void SetLinkedBool(bool value);
+
     float load_ = 0.0f;
 };
 

@@ -38,6 +38,13 @@ void WindManager::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("affectedObjects", affectedObjects);
     r.Field("weights", weights);
+    r.Field("particleSystems", particleSystems);
+}
+
+void WindManager::SetMaxParticles(int n) {
+    const int cap = n < 0 ? 0 : n;
+    for (const Ref<ParticleSystem>& system : particleSystems)
+        if (system.IsSet() && system) system->set_maxParticles(cap);
 }
 
 float WindManager::get_GlobalWindScalar() { return State().value; }

@@ -10,6 +10,7 @@
 
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/core/Prelude.h"
 
 namespace game {
@@ -51,8 +52,17 @@ public:
     const std::vector<float>& get_Weights() const { return weights; }
     void set_Weights(std::vector<float> w) { weights = std::move(w); }
 
+    // ---- developer switches ----
+    // A class-wide debug flag that the console flips.
+    static bool get_ConsoleFlag() { return consoleFlag_; }
+    static void set_ConsoleFlag(bool on) { consoleFlag_ = on; }
+    // Caps every live wind particle system at n particles (n below 0 caps at 0).
+    void SetMaxParticles(int n);
+
     std::vector<Ref<GameObject>> affectedObjects;
     std::vector<float> weights;
+    // The wind-blown particles of this zone.
+    std::vector<Ref<ParticleSystem>> particleSystems;
 
 protected:
     // Registers with the current zone and sizes the weights to the affected objects; without a
@@ -60,6 +70,9 @@ protected:
     void Start() override;
     // The fold.
     void Update() override;
+
+private:
+    static inline bool consoleFlag_ = false;
 };
 
 }  // namespace game

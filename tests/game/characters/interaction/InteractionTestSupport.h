@@ -63,7 +63,8 @@ private:
     Ref<CharacterAnimBase> owner_;
 };
 
-// The stand-ins' states and the girl's hands-on, carry and release states, with short clips.
+// The stand-ins' states and the girl's hands-on, push, carry, release and wind-hold states, with short
+// clips.
 inline const char* kGirlController = R"({
   "parameters": [
     {"name": "NormalizedTime", "type": "Float"}, {"name": "Move", "type": "Float"},
@@ -76,14 +77,28 @@ inline const char* kGirlController = R"({
     {"name": "Fall", "type": "Bool"}, {"name": "Land", "type": "Bool"}, {"name": "LandFromSlide", "type": "Bool"},
     {"name": "PickUp", "type": "Bool"}, {"name": "Grip", "type": "Bool"}, {"name": "Lift", "type": "Bool"},
     {"name": "Carry", "type": "Bool"}, {"name": "PutDown", "type": "Bool"}, {"name": "CarryHeight", "type": "Float"},
-    {"name": "ReleaseChoice", "type": "Int", "default": 1}, {"name": "Busy", "type": "Bool"}
+    {"name": "ReleaseChoice", "type": "Int", "default": 1}, {"name": "Busy", "type": "Bool"},
+    {"name": "Push", "type": "Bool"}, {"name": "PushMotion", "type": "Bool"}, {"name": "PushInput", "type": "Float"},
+    {"name": "PushEffort", "type": "Float"}, {"name": "WindHold", "type": "Bool"}, {"name": "WindInput", "type": "Float"},
+    {"name": "Drive", "type": "Bool"}, {"name": "Seize", "type": "Bool"}, {"name": "OnRope", "type": "Bool"},
+    {"name": "InCurrent", "type": "Bool"}
   ],
   "layers": [
     {"name": "Base Layer", "defaultState": "Locomotion", "states": [
       {"name": "Locomotion", "length": 0.1, "loop": true, "transitions": [
         {"to": "Jump", "conditions": [{"parameter": "Jump", "mode": "If"}], "duration": 0},
         {"to": "PickUp", "conditions": [{"parameter": "PickUp", "mode": "If"}], "duration": 0},
-        {"to": "Lift", "conditions": [{"parameter": "Lift", "mode": "If"}], "duration": 0}]},
+        {"to": "Lift", "conditions": [{"parameter": "Lift", "mode": "If"}], "duration": 0},
+        {"to": "WindHold", "conditions": [{"parameter": "WindHold", "mode": "If"}], "duration": 0},
+        {"to": "Push", "conditions": [{"parameter": "Push", "mode": "If"}], "duration": 0}]},
+      {"name": "Push", "loop": true, "transitions": [
+        {"to": "Locomotion", "conditions": [{"parameter": "Push", "mode": "IfNot"}], "duration": 0}]},
+      {"name": "WindHold", "loop": true, "transitions": [
+        {"to": "Locomotion", "conditions": [{"parameter": "WindHold", "mode": "IfNot"}], "duration": 0},
+        {"to": "WindSwing", "conditions": [{"parameter": "WindInput", "mode": "Less", "threshold": -0.8}], "duration": 0}]},
+      {"name": "WindSwing", "length": 0.3, "transitions": [
+        {"to": "Locomotion", "conditions": [{"parameter": "WindHold", "mode": "IfNot"}], "duration": 0},
+        {"to": "WindHold", "hasExitTime": true, "exitTime": 1, "duration": 0}]},
       {"name": "Jump", "length": 0.25, "transitions": [
         {"to": "Airborne", "hasExitTime": true, "exitTime": 1, "duration": 0}]},
       {"name": "Airborne", "loop": true, "transitions": [

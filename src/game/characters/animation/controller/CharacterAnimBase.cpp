@@ -164,6 +164,7 @@ void CharacterAnimBase::Reflect(Reflector& r) {
     r.Field("surfacingPoint", surfacingPoint);
     ReflectTracing(r);
     ReflectStateFields(r);
+    ReflectLedgeAndSwimFields(r);
     r.Method(CharacterMotor::kContactMessage, &CharacterAnimBase::OnMotorCollision);
     r.Method(CharacterMotor::kLedgeMessage, &CharacterAnimBase::OnMotorMessage);
     r.Method(CharacterMotor::kOverlapMessage, &CharacterAnimBase::OnMotorMessage);

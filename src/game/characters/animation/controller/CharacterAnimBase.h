@@ -45,6 +45,7 @@
 #include "game/triggers/LedgeTrigger.h"
 #include "game/triggers/SegmentContact.h"
 #include "game/triggers/TriggerBase.h"
+#include "game/triggers/WaterEntryTrigger.h"
 
 namespace game {
 
@@ -55,7 +56,6 @@ class CharacterTargetPoint;
 class CharacterTargetPointRegistry;
 class InteractableSensor;
 class MotorSettingTrigger;
-class SwimZoneTrigger;
 class TargetPoint;
 class PlayerHealth;
 class PlayerHealthEventArgs;
@@ -215,6 +215,10 @@ public:
     virtual void OnStaggerDuringAction() {}
     virtual bool IsUnderwater() { return false; }
     virtual void SetSwimMode(bool /*on*/) {}
+    // A current (a speed volume at its threshold) takes the swimming character: whether it
+    // shows that, and the point of the volume it met last.
+    virtual bool IsReadyForCurrent() { return false; }
+    virtual void OnCurrentVolume(const Vector3& /*point*/) {}
     // The attraction step: whether the character is inside a point's radius (the swimming
     // pose follows it with the swimming).
     virtual void OnTargetPointInfluence(bool /*inside*/) {}
@@ -640,26 +644,214 @@ public:
     bool facingFromInputAllowed = false;
     bool ledgeReadyFlag = false;
 
-    // ---- ledge hang and climb: the tests answer false and the moves do nothing until the
-    // ledges come (CharacterAnimBaseLedges.cpp) ----
+    // ---- ledge hang and climb (CharacterAnimBaseLedges.cpp) ----
+    static constexpr const char* kHangVariantParameter = "HangVariant";
+    static constexpr const char* kReachParameter = "Reach";
+    static constexpr const char* kArrivedParameter = "Arrived";
+    static constexpr const char* kClimbUpParameter = "ClimbUp";
+    static constexpr const char* kWindDropParameter = "WindDrop";
+    static constexpr const char* kWindDropBParameter = "WindDropB";
+    static constexpr const char* kUnderWaterReleaseParameter = "UnderWaterRelease";
+    // Bus event 14: a ledge event (LedgeEventArgs); 15: the fast-follow hang began.
+    static constexpr int kLedgeBusEvent = 14;
+    static constexpr int kFastHangBusEvent = 15;
+    // The ledge trigger's report on enter and every stay, with its facing filter's answer.
+    void OnLedgeTrigger(const Ref<LedgeTrigger>& ledge, bool accepted);
+    // The two paths of the report: characters the ledge's filter accepts grab it, the others
+    // climb it.
+    void TryGrabLedge(const Ref<LedgeTrigger>& ledge);
+    void HandleClimbLedge(const Ref<LedgeTrigger>& ledge);
     virtual bool CanBeginLedgeAction(bool ignoreBelow);
     virtual void BeginLedgeAction(const Ref<LedgeTrigger>& ledge);
+    // A new hang is refused while the regrab cooldown runs; a release always applies.
     virtual void SetLedgeHang(const Ref<LedgeTrigger>& ledge, bool hang, bool variant, bool takePoint);
+    virtual bool CanGrabLedge();
+    virtual float GetHangMoveSpeed() { return hangMoveSpeed; }
+    virtual Vector3 GetGrabPointPosition();
+    virtual void LeaveLedge(const Ref<LedgeTrigger>& ledge);
     // SetLedgeHang (no ledge, not hanging, no variant, take point) and no probe below the hands.
     void ReleaseLedgeHang();
+    void StartLedgeClimb(const Ref<LedgeTrigger>& ledge);
+    bool IsInLedgeState() { return IsInLocomotionState() || ledgeReadyFlag || IsInClimbReadyState(); }
     bool CanCatchLedge();
     bool CanStepUpToLedge();
     bool CanClimbOverLedge();
     bool CanPullUpOnLedge();
-    bool IsOverlapRevertSuppressed();
+    bool IsLedgeReachable(bool ignoreBelow);
+    bool IsLedgeUnderWater();
+    void EndHang();
+    void ResetActions();
+    void SetLedgeActionBool() { SetBool(kLedgeActionParameter, true); }
+    void StartHangMove();
+    void UpdateHangMove();
+    void FollowHangPoint();
+    void SlideHangToPoint();
+    // The hang point in use: HangPoint, else the current ledge's grab point, else the last one.
+    Ref<Transform> ChooseHangPoint() const;
+    // The hands toward the hang point by a lerp at the rate; probe: lifted onto ground below.
+    void MoveHandsToHangPoint(bool probe, float rate);
     void CheckReach();
+    void FaceLedge();
+    void LinkToLedgeBody();
     void StopWhenMovingAway();
+    void SetHangPoint(const Ref<Transform>& point);
     void UpdateLedgeAhead();
     void StopAtEdge();
+    // After a wall-behind contact: a strong wind from the front lets a character just below a
+    // ledge's grab point drop back over it.
+    void WindDropCheck();
+    void WindPushBack();
+    void SuppressOverlapRevert();
+    bool IsOverlapRevertSuppressed() const { return motorFlagTimer_.IsRunning(); }
+    // The character's grab point less its position (z: the character's z).
+    Vector3 GetGrabOffset();
+    Vector3 OffsetToLedge(const Ref<LedgeTrigger>& ledge);
+    void StartDropTimer() { dropTimer_.Start(); }
+    bool IsHangMoveRunning() const { return hangMoveTimer_.IsRunning(); }
     Ref<LedgeTrigger> LastDroppedLedge;
+    Ref<Transform> HangPoint;
+    Ref<Transform> lastHangPoint;
+    // The character's hands.
+    Ref<Transform> GrabPoint;
     bool ProbeBelowHang = false;
     bool ledgeClimbEnabled = false;
+    bool usesReachAnimation = false;
+    bool jumpGrabEnabled = false;
+    bool jumpGrabOption = false;
+    bool measureFromMotor = true;
+    bool grabNeedsFacing = false;
+    bool alignOnHang = false;
+    bool HangVariant = false;
+    // Copies of the current ledge's AllowClimbUp and AllowDrop.
+    bool climbUpAllowed = true;
+    bool dropAllowed = true;
+    float ledgeReachX = 0.0f;
     float ledgeReachY = 1.5f;
+    float ledgeReachYScale = 1.5f;
+    float catchBelowTolerance = 0.1f;
+    float catchAboveTolerance = 0.0f;
+    float catchVelocityTolerance = 1.0f;
+    float stepUpMargin = 0.25f;
+    float climbMoveThreshold = 0.5f;
+    float climbMoveThresholdAi = 0.8f;
+    float climbHoldTime = 0.25f;
+    float reachDistance = 0.1f;
+    float climbDriveSpeedMax = 1.5f;
+    float reachTolerance = 0.05f;
+    float hangMoveSpeed = 1.0f;
+    float hangFollowRate = 15.0f;
+    float hangFollowRateFast = 50.0f;
+    float hangSlideRate = 8.0f;
+    float ledgeAheadDistance = 4.0f;
+    float ledgeAheadRate = 3.0f;
+    float edgeProbeShift = 0.25f;
+    float edgeProbeLength = 1.0f;
+    float windDropHeight = 0.25f;
+    float windPushSpeed = 1.0f;
+    Vector3 HangMoveStart;
+    float hangMoveDuration = 0.0f;
+    Vector3 hangArrivalOffset;
+    float ledgeAheadValue = 0.0f;
+    // Tuning of the shared ledge, wind and water states.
+    float hangVariantMoveScale = 0.25f;
+    float climbUpDelay = 0.4f;
+    float dropSpeedScale = 2.0f;
+    float hangTurnFraction = 0.5f;
+    bool hangStopsSlide = false;
+    float surfaceUprightScale = 5.0f;
+    float surfaceExitUprightScale = 100.0f;
+    float jumpOutUprightScale = 1.5f;
+    float climbOutInputMin = 0.8f;
+    float climbOutMaxAngle = 20.0f;
+
+    // ---- swimming (CharacterAnimBaseSwimming.cpp) ----
+    static constexpr const char* kSwimTurnParameter = "SwimTurn";
+    static constexpr const char* kSwimDirectionParameter = "SwimDirection";
+    static constexpr const char* kSwimSpeedParameter = "SwimSpeed";
+    static constexpr const char* kJumpOutParameter = "JumpOut";
+    static constexpr const char* kClimbOutParameter = "ClimbOut";
+    // The drowning damage carries the dive bool's name.
+    static constexpr const char* kDrowningDamageName = kDiveParameter;
+    static constexpr int kDrowningDamageType = 6;
+    void SetInWater(bool entering, bool toggleRenderers, float surfaceHeight);
+    void SetSurfaceHeight(float height) { waterSurfaceHeight = floatSurfaceHeight = height; }
+    float get_WaterSurfaceHeight() const { return waterSurfaceHeight; }
+    bool get_IsInWater() const { return waterEntered || IsSwimming; }
+    virtual Vector3 GetSwimAxis() { return transform()->up(); }
+    virtual Vector3 GetUprightAxis() { return Vector3::up; }
+    virtual Vector3 GetSwimNormal() { return transform()->forward(); }
+    virtual Vector3 AngleToSwimEuler(float angle, float x, float y);
+    virtual void OnSwimStep() {}
+    virtual void OnSwimStepAlt() {}
+    virtual float GetSwimSpeed() { return swimBaseSpeed; }
+    virtual void OnSwimDirectionChanged() {}
+    // A secondary water volume hands over its surface height.
+    virtual void OnSecondaryWater(float /*surfaceHeight*/) {}
+    virtual void UpdateSwimMotion(float speed);
+    virtual void TryJumpFromWater();
+    void FloatAtSurface(bool drift);
+    float GetFloatPointOffset();
+    void StartSurfaceDip();
+    void UpdateSurfaceDip();
+    void EndSurfaceDip();
+    void Dive(float surfaceHeight);
+    void UpdateBreath();
+    void StopHoldBreath();
+    bool IsHoldingBreath() const { return breathTimer_.IsRunning(); }
+    void ToggleWetRenderers(bool force);
+    void EnterSwimPose();
+    void BeginSwimming();
+    void LatchSwimInput();
+    void SwimSteer(bool fast);
+    float SwimTurnToward(float x, float y, float extra, float rate);
+    float SwimTurnUpright(bool flag, float scale);
+    float SwimRotate(bool flag, bool flag2, const Vector3& euler, const Vector3& direction, float rate);
+    void SwimWallCheck(float& x, float& y);
+    bool DeflectAlongWall(float& x, float& y, const Vector3& normal);
+    Vector3 ClampToScreenEdges(Vector3 direction) const;
+    void ResetSwimSpeed() { swimSpeed = 0.0f; }
+    void UpdateSwimDirectionFloat();
+    void UpdateSwimInputFloat();
+    void SetSwimAnimBool(bool value) { SetBool(kSwimPoseParameter, value); }
+    Ref<Transform> floatPoint;
+    Ref<GameObject> dryOnlyObject;
+    float surfaceFollowRate = 6.0f;
+    float surfaceDriftScale = 1.0f;
+    bool waterEntered = false;
+    bool lastSwimRight = false;
+    float surfaceDipDurationMin = 0.5f;
+    float surfaceDipDurationMax = 3.5f;
+    float surfaceDipDepthMin = 0.5f;
+    float surfaceDipDepthMax = 1.5f;
+    float surfaceDipHeightRange = 7.25f;
+    AnimationCurve surfaceDipCurve;
+    float surfaceDipAmount = 0.0f;
+    float breathTime = 1.0f;
+    float swimTurnRate = 3.0f;
+    float swimTurnRateFast = 6.0f;
+    float swimTurnFloatRange = 3.0f;
+    float swimTurnFloatRate = 2.0f;
+    bool swimWallAvoidance = false;
+    float swimWallProbeScale = 1.5f;
+    float swimWallBlendRate = 6.0f;
+    float swimWallMaxAngle = 135.0f;
+    float swimWallPush = 0.5f;
+    float swimBlockedPushBack = 3.25f;
+    bool swimAnimatorDrive = false;
+    float swimAnimatorSpeedScale = 8.0f;
+    float swimAccelRate = 1.5f;
+    float swimDecelRate = 1.5f;
+    float swimBaseSpeed = 2.0f;
+    float swimSpeed = 0.0f;
+    Vector3 SwimDirection;
+    float swimTurnValue = 0.0f;
+    Vector3 wallSlideDirection;
+    bool isWallSliding = false;
+    bool isSwimTurning = false;
+    float latchedInputX = 0.0f;
+    float latchedInputY = 0.0f;
+    // The tuning fields of the ledges and the swimming, declared for Reflect.
+    void ReflectLedgeAndSwimFields(Reflector& r);
 
     // ==== end of the shared states' half ====
 
@@ -966,9 +1158,6 @@ public:
     std::deque<std::shared_ptr<MovementSampleRecord>> traceRecords;
     std::shared_ptr<TrajectoryDebugLine> currentLine;
     std::shared_ptr<MovementSampleRecord> currentRecord;
-    // The swimming's wall probes that the gizmos show.
-    bool swimWallAvoidance = false;
-    float swimWallProbeScale = 1.0f;
 
     // ---- the eleven character events (RaiseCharacterEvent: nothing is made without a subscriber) ----
     // The girl's and the fox's own offered action was taken (true) or its control released.
@@ -1006,8 +1195,6 @@ protected:
     // Bus event 39's screen-edge arguments (the girl's and the fox's bus handlers pass them on).
     void TakeScreenEdgeEvent(GameEventId id, GameEventArgs* args);
 
-    // Kind 4 wall contacts (a hanging character let go by the wind joins with the ledges).
-    void WindDropCheck() {}
     // Landing: fall damage and the push on a loose body below.
     void OnGroundContact(const MotorCollisionInfo& info);
     // Steps 9 to 11 of UpdateAnimation: a platform in water, the carried object, the
@@ -1049,6 +1236,9 @@ private:
     GameTimer motorFlagTimer_;
     GameTimer hangMoveTimer_;
     GameTimer hangTimer_;
+    GameTimer dropTimer_;
+    GameTimer dipTimer_;
+    GameTimer breathTimer_;
     GameTimer staggerTimer_;
     GameTimer targetPointTimer_;
     std::unique_ptr<ConsoleVariable> traceLinesConsole_;

@@ -173,9 +173,8 @@ TEST_F(CharacterActionTest, TheCapsuleFollowsItsCurvesButAZeroRadiusShareLeavesI
     EXPECT_FLOAT_EQ(c.motor->GetCapsuleHeight(), h0);
 }
 
-TEST_F(CharacterActionTest, ClimbingUpWantsALedgeThatAllowsItAndUpOrForwardInput) {
+TEST_F(CharacterActionTest, ClimbingUpWantsThePermissionAndUpOrForwardInput) {
     Character c = Standing();
-    Ref<LedgeTrigger> ledge = GameObject::Create("Ledge")->AddComponent<LedgeTrigger>();
     struct Case {
         bool allows;
         bool facingRight;
@@ -187,14 +186,14 @@ TEST_F(CharacterActionTest, ClimbingUpWantsALedgeThatAllowsItAndUpOrForwardInput
                           Case{true, true, 0.09f, 0.0f, false}, Case{true, true, 0.1f, -0.01f, false},
                           Case{true, true, 0.5f, -0.2f, true}, Case{true, true, 0.5f, -0.21f, false},
                           Case{true, false, -0.5f, -0.2f, true}, Case{true, false, 0.5f, 0.0f, false}}) {
-        ledge->AllowClimbUp = k.allows;
-        c.controller->CurrentLedge = ledge;
+        c.controller->climbUpAllowed = k.allows;
         c.controller->set_FacingLeft(k.facingRight ? 0 : 1);
         c.controller->set_InputX(k.x);
         c.controller->set_InputY(k.y);
         EXPECT_EQ(c.controller->WantsClimbUp(), k.climbs) << k.allows << k.facingRight << k.x << " " << k.y;
     }
-    c.controller->CurrentLedge = nullptr;
+    c.controller->climbUpAllowed = false;
+    c.controller->set_InputY(1.0f);
     EXPECT_FALSE(c.controller->WantsClimbUp());
 }
 

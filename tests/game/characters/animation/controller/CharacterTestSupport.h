@@ -119,6 +119,17 @@ inline const std::string kSharedController = "{" + kTestParameters + R"(
   ]
 })";
 
+// The test controller with the parameters of the ledge, swimming and shared water states too.
+inline std::string WithLedgeWaterParameters(std::string json) {
+    const std::string extra = R"({"name": "HangVariant", "type": "Bool"}, {"name": "Reach", "type": "Bool"},
+    {"name": "Arrived", "type": "Bool"}, {"name": "ClimbUp", "type": "Bool"}, {"name": "WindDrop", "type": "Bool"},
+    {"name": "WindDropB", "type": "Bool"}, {"name": "UnderWaterRelease", "type": "Bool"},
+    {"name": "SwimDirection", "type": "Float"}, {"name": "SwimTurn", "type": "Float"}, {"name": "SwimSpeed", "type": "Float"},
+    {"name": "JumpOut", "type": "Bool"}, {"name": "ClimbOut", "type": "Bool"}, {"name": "SwimPose", "type": "Bool"},)";
+    json.insert(json.find("\"parameters\": [") + 15, extra);
+    return json;
+}
+
 using ScriptedSource = animtest::StubInput;
 
 // Where a reaction can run: "ApplyExternalOffset", "UpdateAnimation", "PushLocomotion",
@@ -205,6 +216,11 @@ public:
     // Layer 0's cached current record, as the base Update leaves it until the next Update.
     void SetCurrentRecord(int hash) { CurrentStateInfo.nameHash = hash; }
     bool IsUnderwater() override { return underwater; }
+    // Layer 0's cached current record's time, as the base Update leaves it.
+    void SetNormalizedTime(float t) { CurrentStateInfo.normalizedTime = t; }
+    // Swim steps the steering reported.
+    int swimSteps = 0;
+    void OnSwimStep() override { ++swimSteps; }
     bool CanSpawnReplacementBody() override { return mayLeaveBody || CharacterAnimBase::CanSpawnReplacementBody(); }
     // Where the frame started (the ground snap measures from its height).
     void SetLastPosition(const Vector3& p) { LastPosition = p; }

@@ -1,0 +1,1 @@
+#include "game/presentation/camera/AvatarCameraMarker.h"

@@ -1,0 +1,57 @@
+#include "game/state/GameStateVariables.h"
+
+namespace game {
+
+const char* GameStateVariables::KindName(Kind kind) {
+    switch (kind) {
+        case Kind::Integer: return "integer";
+        case Kind::Float: return "float";
+        case Kind::String: return "string";
+        default: return "unset";
+    }
+}
+
+GameVariable* GameStateVariables::Find(const std::string& name) const {
+    for (const auto& entry : variables_)
+        if (entry.first == name) return entry.second.get();
+    return nullptr;
+}
+
+GameStateVariables::Kind GameStateVariables::GetKind(const std::string& name) const {
+    const GameVariable* v = Find(name);
+    if (v == nullptr) return Kind::Unset;
+    const int kind = v->get_Kind();
+    return kind >= 0 && kind <= 2 ? Kind(kind) : Kind::Unset;
+}
+
+std::string GameStateVariables::GetString(const std::string& name) const {
+    const GameVariable* v = Find(name);
+    return v == nullptr ? std::string() : v->get_AsString();
+}
+
+void GameStateVariables::SetInt(const std::string& name, int value, int id) {
+    GameVariable* v = Find(name);
+    if (v == nullptr) {
+        variables_.emplace_back(name, GameVariable::CreateInt(value, id));
+    } else {
+        if (v->get_Kind() == int(Kind::Integer) && v->get_AsInt() == value) return;
+        v->SetInt(value);
+    }
+    if (changed) changed(name);
+}
+
+std::vector<std::string> GameStateVariables::GetNames() const {
+    std::vector<std::string> names;
+    names.reserve(variables_.size());
+    for (const auto& entry : variables_) names.push_back(entry.first);
+    return names;
+}
+
+std::string GameStateVariables::Describe() const {
+    std::string text = std::to_string(variables_.size()) + " game state variables";
+    for (const auto& [name, value] : variables_)
+        text += "\n" + name + " (" + KindName(GetKind(name)) + ") = " + value->get_AsString();
+    return text;
+}
+
+}  // namespace game

@@ -1,0 +1,60 @@
+#include "game/triggers/HeightTargetZoneTrigger.h"
+
+#include "engine/object/GameObject.h"
+#include "game/characters/animation/controller/CharacterAnimBase.h"
+
+namespace game {
+
+void HeightTargetZoneTrigger::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("Side", Side);
+    r.Field("GrabPoint", GrabPoint);
+    r.Field("HangSecondarySpeed", HangSecondarySpeed);
+    r.Field("AllowClimbUp", AllowClimbUp);
+    r.Field("AllowDrop", AllowDrop);
+    r.Field("NoReachAnimation", NoReachAnimation);
+    r.Field("GrabBelowOnly", GrabBelowOnly);
+    r.Field("SlideGrabOnly", SlideGrabOnly);
+    r.Field("AiClimbable", AiClimbable);
+    r.Field("NoDirectGrab", NoDirectGrab);
+    r.Field("NoCatch", NoCatch);
+    r.Field("AnySideGrab", AnySideGrab);
+    r.Field("AiClimbSpeed", AiClimbSpeed);
+    r.Field("HeightMargin", HeightMargin);
+    r.Field("AiAlwaysFollows", AiAlwaysFollows);
+    r.Field("ParentTarget", ParentTarget);
+}
+
+void HeightTargetZoneTrigger::Awake() {
+    CharacterTrigger::Awake();
+    if (GrabPoint) return;
+    const Ref<GameObject> point = GameObject::Create(kGrabPointName);
+    point->transform()->SetParent(transform(), false);
+    point->transform()->set_localPosition(Vector3::zero);
+    GrabPoint = point->transform();
+}
+
+void HeightTargetZoneTrigger::Report(const Ref<Collider>& other) {
+    if (rejected) return;
+    const Ref<CharacterAnimBase> c = FindCharacterController(other);
+    if (!c) return;
+    c->OnLedgeTrigger(Ref<HeightTargetZoneTrigger>(this), Accepts(c));
+}
+
+void HeightTargetZoneTrigger::OnTriggerEnter(Ref<Collider> other) {
+    CharacterTrigger::OnTriggerEnter(other);
+    Report(other);
+}
+
+void HeightTargetZoneTrigger::OnTriggerStay(Ref<Collider> other) {
+    CharacterTrigger::OnTriggerStay(other);
+    Report(other);
+}
+
+void HeightTargetZoneTrigger::OnTriggerExit(Ref<Collider> other) {
+    CharacterTrigger::OnTriggerExit(other);
+    const Ref<CharacterAnimBase> c = FindCharacterController(other);
+    if (c && c->CurrentLedge.SameHandle(Ref<HeightTargetZoneTrigger>(this))) c->CurrentLedge = nullptr;
+}
+
+}  // namespace game

@@ -1,0 +1,382 @@
+#include "game/data/diagnostics/RemoteInspector.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+
+#include "RemoteTestSupport.h"
+#include "engine/io/Device.h"
+#include "engine/io/JSONObject.h"
+#include "engine/object/Reflection.h"
+#include "engine/object/Debug.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Time.h"
+#include "game/core/GameRoot.h"
+#include "game/core/platform/PlatformTestSupport.h"
+#include "game/data/console/DevConsole.h"
+
+namespace {
+
+using namespace game;
+using gametest::DatagramPeer;
+
+class RemoteInspectorTest : public gametest::PlatformTest {
+protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        MakeRoot();
+        RemoteInspector::settings() = {};
+        RemoteInspector::settings().enabled = true;
+    }
+    void TearDown() override {
+        if (inspectorObject.IsSet() && inspectorObject) Object::DestroyImmediate(inspectorObject);
+        RemoteInspector::settings() = {};
+        Time::set_timeScale(1.0f);
+        PlatformTest::TearDown();
+    }
+    Ref<RemoteInspector> StartInspector(int port) {
+        inspectorObject = GameObject::Create("Remote inspector");
+        const Ref<RemoteInspector> inspector = inspectorObject->AddComponent<RemoteInspector>();
+        inspector->port = port;
+        Step();  // start
+        return inspector;
+    }
+    Ref<RemoteInspector> Started() {
+        const Ref<RemoteInspector> inspector = StartInspector(gametest::FreePortRange(5));
+        EXPECT_GT(inspector->get_BoundPort(), 0);
+        return inspector;
+    }
+    // Sends the texts, then steps frames until the peer holds `replies` datagrams (bounded).
+    void Exchange(DatagramPeer& peer, const Ref<RemoteInspector>& inspector, const std::vector<std::string>& texts,
+                  std::size_t replies) {
+        for (const std::string& t : texts) peer.Send(t, inspector->get_BoundPort());
+        for (int i = 0; i < 400 && peer.Pending() < replies; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            Step();
+        }
+    }
+    // Steps until the inspector has taken `count` requests off the network (bounded).
+    void WaitQueued(const Ref<RemoteInspector>& inspector, std::size_t count) {
+        for (int i = 0; i < 1000 && inspector->get_PendingCount() < count; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    // A main camera at z = -10 looking at the origin.
+    static void MakeMainCamera() {
+        const Ref<GameObject> cameraObject = GameObject::Create("Main Camera");
+        cameraObject->set_tag("MainCamera");
+        cameraObject->AddComponent<Camera>();
+        cameraObject->transform()->set_position(Vector3(0.0f, 0.0f, -10.0f));
+    }
+    static std::string Request(const std::string& command, const std::string& more = "") {
+        return R"({"command":")" + command + "\"" + more + R"(,"status":2})";
+    }
+    static std::string Device() { return Request(RemoteInspector::kDeviceModelRequest); }
+    static std::string DeviceReply() {
+        return R"({"reply":"device","value":")" + SystemInfo::deviceModel() + R"(","status":2})";
+    }
+
+    Ref<GameObject> inspectorObject;
+};
+
+TEST_F(RemoteInspectorTest, BindsTheFirstFreeOfItsFivePortsOnLoopback) {
+    // The one test on the fixed ports: 36000 is held (by us, or by anyone else).
+    engine::UdpClient holder;
+    try {
+        holder.Bind(engine::IPEndPoint(engine::IPAddress::Any(), RemoteInspector::kDefaultPort));
+    } catch (const std::exception&) {
+    }
+    const Ref<RemoteInspector> inspector = StartInspector(RemoteInspector::kDefaultPort);
+    EXPECT_EQ(inspector->get_BoundPort(), RemoteInspector::kDefaultPort + 1);
+    DatagramPeer peer;
+    Exchange(peer, inspector, {Device()}, 1);
+    std::string text;
+    ASSERT_TRUE(peer.Next(text, nullptr, 0));
+    EXPECT_EQ(text, DeviceReply());
+}
+
+TEST_F(RemoteInspectorTest, OffUnlessTheSettingTurnsItOn) {
+    RemoteInspector::settings().enabled = false;
+    const Ref<RemoteInspector> inspector = StartInspector(gametest::FreePortRange(5));
+    EXPECT_EQ(inspector->get_BoundPort(), -1);
+}
+
+TEST_F(RemoteInspectorTest, AcceptsOnlyAStatusThatIsANumberTruncatingToTwo) {
+    const Ref<RemoteInspector> inspector = Started();
+    DatagramPeer peer;
+    const std::string device = R"({"command":"device_model","status":)";
+    // Each refused datagram is followed by nothing; the accepted ones each get a reply.
+    Exchange(peer, inspector,
+             {device + "\"2\"}", device + "1}", R"({"command":"device_model"})", device + "2.7}", device + "-2.7}",
+              device + "true}", device + "2}"},
+             2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Step(2);
+    EXPECT_EQ(peer.Pending(), 2u);
+}
+
+TEST_F(RemoteInspectorTest, KeepsAnsweringAfterMalformedOrOversizedDatagrams) {
+    const Ref<RemoteInspector> inspector = Started();
+    DatagramPeer peer;
+    // Read up to its first 8192 bytes only, so the command behind the padding is lost.
+    std::string big = R"({"status":2,"pad":")" + std::string(9000, 'x') + R"(","command":"device_model"})";
+    Exchange(peer, inspector,
+             {"{not json", std::string("\xff\xfe\x00\x01", 4), "[1,2,3]", "", big,
+              R"({"command":7,"status":2})", R"({"status":2})", Request("no_such_request"), Device()},
+             1);
+    std::string text;
+    ASSERT_TRUE(peer.Next(text, nullptr, 0));
+    EXPECT_EQ(text, DeviceReply());
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    Step(2);
+    EXPECT_EQ(peer.Pending(), 0u);  // the cut datagram and the requests without a known command: no reply
+}
+
+TEST_F(RemoteInspectorTest, ConsoleLinesRunNextFrameWithTheRightsOfATypedLine) {
+    const Ref<RemoteInspector> inspector = Started();
+    DevConsole* console = DevConsole::get_Instance();
+    DatagramPeer peer;
+    peer.Send(Request(RemoteInspector::kConsoleLineRequest, R"(,"value":"echo remote hello;timescale 0.25")"),
+              inspector->get_BoundPort());
+    WaitQueued(inspector, 1);
+    ASSERT_EQ(inspector->get_PendingCount(), 1u);
+    Step();  // carried out: the line is queued
+    Step();  // and run
+    const auto& out = console->get_OutputLines();
+    EXPECT_GE(std::count(out.begin(), out.end(), "echo remote hello"), 1);
+    // A command closed to typed lines is closed to the network too.
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST_F(RemoteInspectorTest, TimeScaleIsParsedLenientlyAndKeptInRange) {
+    const Ref<RemoteInspector> inspector = Started();
+    DatagramPeer peer;
+    struct Case {
+        const char* value;
+        float expected;
+    };
+    for (const Case& c : std::vector<Case>{{"2.5", 2.5f},
+                                           {" 0.5 ", 0.5f},
+                                           {"1,000", RemoteInspector::kMaxTimeScale},
+                                           {"3e0", 3.0f},
+                                           {"$1.5", 1.5f},
+                                           {"0.75-", 0.0f},
+                                           {"(2)", 0.0f},
+                                           {"1e9", RemoteInspector::kMaxTimeScale},
+                                           {"fast", RemoteInspector::kMaxTimeScale},  // unchanged from the case before
+                                           {"nan", RemoteInspector::kMaxTimeScale}}) {
+        peer.Send(Request(RemoteInspector::kTimeScaleRequest, std::string(R"(,"value":")") + c.value + "\""),
+                  inspector->get_BoundPort());
+        WaitQueued(inspector, 1);
+        Step();
+        EXPECT_FLOAT_EQ(Time::timeScale(), c.expected) << c.value;
+    }
+}
+
+TEST_F(RemoteInspectorTest, RendererListingAndSwitching) {
+    const Ref<RemoteInspector> inspector = Started();
+    MakeMainCamera();
+    const Ref<GameObject> crate = GameObject::Create("Crate");
+    crate->AddComponent<MeshRenderer>();
+    crate->set_layer(3);
+    const Ref<GameObject> far = GameObject::Create("Far");
+    far->AddComponent<MeshRenderer>();
+    far->transform()->set_position(Vector3(5000.0f, 0.0f, 0.0f));
+    const std::size_t objects = Object::FindObjectsOfType<GameObject>().size();
+    DatagramPeer peer;
+    const std::string list = RemoteInspector::kRendererListRequest;
+    // A value of two parts is dropped; the request behind it in the same frame is still answered.
+    Exchange(peer, inspector,
+             {Request(list, R"(,"value":"true;false")"), Request(list, R"(,"value":"true;false;0")"),
+              Request(list, R"(,"value":";false;;TRUE ;3")"), Request(list, R"(,"value":"false;true;31")")},
+             3);
+    std::string text;
+    ASSERT_TRUE(peer.Next(text, nullptr, 0));
+    const std::string crateEntry = R"({"name":"Crate","id":")" + std::to_string(crate->GetInstanceID()) +
+                                   R"(","layer":"3","enabled":true})";
+    EXPECT_EQ(text, R"({"reply":"list_renderers","count":")" + std::to_string(objects) + R"(","entries":[)" +
+                        crateEntry + R"(],"status":2})");
+    ASSERT_TRUE(peer.Next(text, nullptr, 0));  // every layer-3 object, in view or not
+    EXPECT_NE(text.find(crateEntry), std::string::npos);
+    ASSERT_TRUE(peer.Next(text, nullptr, 0));  // nothing listed: null entries
+    EXPECT_EQ(text, R"({"reply":"list_renderers","count":")" + std::to_string(objects) + R"(","entries":null,"status":2})");
+
+    const std::string id = std::to_string(crate->GetInstanceID());
+    const std::string set = RemoteInspector::kRendererSetRequest;
+    for (const std::string& more : {std::string(R"(,"id":"0","layer":"5","enabled":false)"),
+                                    R"(,"id":")" + id + R"(","layer":"x","enabled":false)",
+                                    R"(,"id":")" + id + R"(","layer":"40","enabled":false)"}) {
+        peer.Send(Request(set, more), inspector->get_BoundPort());
+        WaitQueued(inspector, 1);
+        Step();
+    }
+    EXPECT_EQ(crate->layer(), 3);  // not a number, then out of range: kept
+    EXPECT_FALSE(crate->GetComponent<MeshRenderer>()->enabled());
+    peer.Send(Request(set, R"(,"id":")" + id + R"(","layer":"7","enabled":true)"), inspector->get_BoundPort());
+    WaitQueued(inspector, 1);
+    Step();
+    EXPECT_EQ(crate->layer(), 7);
+    EXPECT_TRUE(crate->GetComponent<MeshRenderer>()->enabled());
+}
+
+TEST_F(RemoteInspectorTest, MaterialListingAndSettingWithinTheCurrentArrays) {
+    const Ref<RemoteInspector> inspector = Started();
+    MakeMainCamera();
+    const Ref<Shader> emissive = Shader::FromJson("Test/Emissive", Json::parse(R"({"properties":{"_EmissionLM":["Float",0.25]}})"));
+    const Ref<GameObject> lamp = GameObject::Create("Lamp");
+    const Ref<MeshRenderer> renderer = lamp->AddComponent<MeshRenderer>();
+    renderer->set_materials({Object::CreateObject<Material>(emissive)});
+    renderer->materials()[0]->set_name("Glow");
+    DatagramPeer peer;
+    Exchange(peer, inspector, {Request(RemoteInspector::kMaterialListRequest)}, 1);
+    std::string text;
+    ASSERT_TRUE(peer.Next(text, nullptr, 0));
+    const std::vector<Ref<Renderer>> all = Object::FindObjectsOfType<Renderer>();
+    const auto at = std::find_if(all.begin(), all.end(), [&](const Ref<Renderer>& r) { return r.SameHandle(renderer); });
+    const std::string index = std::to_string(at - all.begin());
+    EXPECT_EQ(text, R"({"reply":"list_materials","entries":[{"name":"Lamp","id":")" + std::to_string(lamp->GetInstanceID()) +
+                        R"(","material":"Glow","shader":"Test/Emissive","renderer_index":)" + index +
+                        R"(,"material_index":0,"property_value":0.25}],"status":2})");
+
+    engine::Debug::ClearEntries();
+    const std::string set = RemoteInspector::kMaterialSetRequest;
+    Exchange(peer, inspector,
+             {Request(set, R"(,"renderer_index":0,"material_index":"0","property_value":9)"),  // numbers, not texts
+              Request(set, R"(,"renderer_index":"999","material_index":"0","property_value":9)"),
+              Request(set, R"(,"renderer_index":")" + index + R"(","material_index":"5","property_value":9)"),
+              Request(set, R"(,"renderer_index":")" + index + R"(","material_index":"0","property_value":0.75)"),
+              Device()},
+             1);
+    EXPECT_FLOAT_EQ(renderer->materials()[0]->GetFloat(RemoteInspector::kInspectedProperty), 0.75f);
+    EXPECT_TRUE(engine::Debug::Contains(RemoteInspector::kRendererIndexError));
+}
+
+TEST_F(RemoteInspectorTest, ListingsNeedAMainCameraAndTheQueueStillEmpties) {
+    const Ref<RemoteInspector> inspector = Started();
+    DatagramPeer peer;
+    Exchange(peer, inspector,
+             {Request(RemoteInspector::kMaterialListRequest), Request(RemoteInspector::kRendererListRequest, R"(,"value":"true;false;0")"),
+              Device()},
+             1);
+    std::string text;
+    ASSERT_TRUE(peer.Next(text, nullptr, 0));
+    EXPECT_EQ(text, DeviceReply());
+    EXPECT_EQ(inspector->get_PendingCount(), 0u);
+}
+
+TEST_F(RemoteInspectorTest, EachReplyGoesToItsOwnSenderInArrivalOrder) {
+    const Ref<RemoteInspector> inspector = Started();
+    DatagramPeer first, second;
+    first.Send(Device(), inspector->get_BoundPort());
+    second.Send(Request(RemoteInspector::kRendererListRequest, R"(,"value":"false;true;31")"), inspector->get_BoundPort());
+    WaitQueued(inspector, 2);
+    Step();
+    std::string a, b;
+    ASSERT_TRUE(first.Next(a));
+    ASSERT_TRUE(second.Next(b));
+    EXPECT_EQ(a, DeviceReply());
+    EXPECT_EQ(b.rfind(R"({"reply":"list_renderers")", 0), 0u);
+    EXPECT_EQ(first.Pending() + second.Pending(), 0u);
+}
+
+TEST_F(RemoteInspectorTest, WithATokenOnlyDatagramsCarryingItAreHeardAndRepliesCarryIt) {
+    RemoteInspector::settings().access.token = "s3cret";
+    const Ref<RemoteInspector> inspector = Started();
+    DatagramPeer peer;
+    const std::string base = R"({"command":"device_model","status":2)";
+    Exchange(peer, inspector, {base + "}", base + R"(,"token":"wrong"})", base + R"(,"token":7})", base + R"(,"token":"s3cret"})"}, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    Step(2);
+    ASSERT_EQ(peer.Pending(), 1u);
+    std::string text;
+    peer.Next(text);
+    EXPECT_EQ(text, R"({"reply":"device","value":")" + SystemInfo::deviceModel() + R"(","status":2,"token":"s3cret"})");
+}
+
+// A renderer whose bounds query (made while a listing is carried out) lets a test act in the
+// middle of the inspector's frame.
+class ProbeRenderer : public MeshRenderer {
+    ENGINE_COMPONENT(ProbeRenderer, MeshRenderer)
+public:
+    Bounds bounds() const override {
+        if (during) during();
+        return MeshRenderer::bounds();
+    }
+    std::function<void()> during;
+};
+
+TEST_F(RemoteInspectorTest, RequestsArrivingDuringTheFramesWorkAreQueuedAtOnce) {
+    const Ref<RemoteInspector> inspector = Started();
+    MakeMainCamera();
+    const Ref<ProbeRenderer> probe = GameObject::Create("Probe")->AddComponent<ProbeRenderer>();
+    DatagramPeer peer;
+    std::size_t queuedDuringWork = 0;
+    bool sent = false;
+    bool armed = false;
+    probe->during = [&] {
+        // Other bounds queries of the frame (before the inspector has taken its queue) do not count.
+        if (sent || !armed || inspector->get_PendingCount() != 0) return;
+        sent = true;
+        // The receive thread appends while the listing runs: it does not wait for the frame.
+        peer.Send(Device(), inspector->get_BoundPort());
+        for (int i = 0; i < 1000 && inspector->get_PendingCount() == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        queuedDuringWork = inspector->get_PendingCount();
+    };
+    peer.Send(Request(RemoteInspector::kRendererListRequest, R"(,"value":"true;false;0")"), inspector->get_BoundPort());
+    WaitQueued(inspector, 1);
+    armed = true;
+    Exchange(peer, inspector, {}, 2);
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(queuedDuringWork, 1u);
+    std::string listing, device;
+    ASSERT_TRUE(peer.Next(listing, nullptr, 0));
+    ASSERT_TRUE(peer.Next(device, nullptr, 0));  // carried out on the next frame
+    EXPECT_EQ(device, DeviceReply());
+}
+
+TEST(UdpJsonChannelTest, SenderRuleAndBindAddress) {
+    const auto object = JSONObject::Parse(R"({"status":2,"token":"abc"})");
+    const IPEndPoint local(IPAddress::Loopback(), 5000), remote(IPAddress::Parse("192.168.1.20"), 5000);
+    UdpJsonChannel open;
+    EXPECT_TRUE(open.IsTrusted(*object, local));
+    EXPECT_FALSE(open.IsTrusted(*object, remote));  // no token set: loopback only
+    UdpJsonChannel shared(ChannelAccess{IPAddress::Loopback(), "abc"});
+    EXPECT_TRUE(shared.IsTrusted(*object, remote));
+    UdpJsonChannel other(ChannelAccess{IPAddress::Loopback(), "abd"});
+    EXPECT_FALSE(other.IsTrusted(*object, remote));
+    EXPECT_FALSE(other.IsTrusted(*object, local));  // a set token is asked of everyone
+
+    // Loopback unless the settings name another address.
+    UdpJsonChannel bound;
+    const int base = gametest::FreePortRange(5);
+    ASSERT_TRUE(bound.Bind(base));
+    EXPECT_EQ(bound.get_BoundPort(), base);
+    EXPECT_EQ(bound.get_BoundAddress(), IPAddress::Loopback());
+    UdpJsonChannel everywhere(ChannelAccess{IPAddress::Any(), "abc"});
+    ASSERT_TRUE(everywhere.Bind(gametest::FreePortRange(5)));
+    EXPECT_EQ(everywhere.get_BoundAddress(), IPAddress::Any());
+    EXPECT_EQ(UdpJsonChannel::ToAscii("caf\xc3\xa9!"), "caf?!");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UdpJsonChannelTest, AFaultWhileHandlingOneDatagramLeavesReceptionOn) {
+    using namespace game;
+    std::atomic<int> calls{0};
+    UdpJsonChannel channel;
+    channel.Start(gametest::FreePortRange(5), JsonObjectCallback([&](const JSONObject&, const NetworkEndpoint&) {
+                      if (calls.fetch_add(1) == 0) throw std::runtime_error("handler fault");
+                  }));
+    ASSERT_GT(channel.get_BoundPort(), 0);
+    gametest::DatagramPeer peer;
+    for (int i = 0; i < 3; ++i) peer.Send(R"({"status":2})", channel.get_BoundPort());
+    for (int i = 0; i < 1500 && calls < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(calls.load(), 3);
+}
+
+}  // namespace
