@@ -2,6 +2,7 @@
 // ground's wind carries onto the creature marker, and the development views behind the console.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 
 #include "DemoLevelSupport.h"
@@ -42,11 +43,13 @@ protected:
         controller->SetHorizontalSpeed(0.0f);
         controller->CachePositionY();
     }
-    // The next lamp thrown after this call.
-    Ref<game::WindBlownProp> NextLamp() {
+    // The next lamp thrown after this call; `holdGirlAt` keeps her in place meanwhile (the wind
+    // would carry her off the far ground).
+    Ref<game::WindBlownProp> NextLamp(std::optional<Vector3> holdGirlAt = std::nullopt) {
         Ref<game::WindBlownProp> lamp;
         StepUntil(
             [&] {
+                if (holdGirlAt) PlaceGirl(*holdGirlAt);
                 for (const Ref<game::WindBlownProp>& p : Object::FindObjectsOfType<game::WindBlownProp>())
                     if (!seen_.count(p.get())) lamp = p;
                 return bool(lamp);
@@ -89,12 +92,18 @@ TEST_F(DemoPeripheryTest, TheWindCarriesTheThrownLampOntoTheCreatureMarker) {
     Ref<game::WindBlownProp> calm = NextLamp();
     ASSERT_TRUE(calm);
     EXPECT_FALSE(StepUntil([&] { return calm && calm->get_Attached(); }, 90));
-    // In the gust (the girl by the far wall, out of the lamp's way) it reaches the marker.
-    PlaceGirl(Vector3(19.7f, kGroundTop + 0.05f, 0));
-    Ref<game::WindBlownProp> carried = NextLamp();
+    // In the gust (the girl held at the far end, out of the lamp's way) it reaches the marker.
+    const Vector3 byTheWall(19.7f, kGroundTop + 0.05f, 0);
+    PlaceGirl(byTheWall);
+    Ref<game::WindBlownProp> carried = NextLamp(byTheWall);
     ASSERT_TRUE(carried);
     EXPECT_GT(game::WindManager::GetWindStrength(), 1.5f);
-    ASSERT_TRUE(StepUntil([&] { return carried && carried->get_Attached(); }, 90));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            PlaceGirl(byTheWall);
+            return carried && carried->get_Attached();
+        },
+        90));
     EXPECT_TRUE(carried->get_Target() == marker);
     EXPECT_EQ(Debug::CountOf(LogType::Error) + Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
 }
