@@ -1,0 +1,31 @@
+#pragma once
+// A light the girl carries and switches. So far its throw: the light prefab (a wind-blown prop)
+// is spawned at the throw point and sent along the aim direction at the prop's throw speed, and
+// bus event 31 reports the throw. The touch controls' aim and the colour transitions come with
+// the light effects.
+#include "engine/object/Component.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "game/core/Prelude.h"
+
+namespace game {
+
+class WindBlownProp;
+
+class LightColorTransition : public MonoBehaviour {
+    ENGINE_COMPONENT(LightColorTransition, MonoBehaviour)
+public:
+    void Reflect(Reflector& r) override;
+
+    // The spawned prop, or none without a prefab.
+    Ref<WindBlownProp> ThrowLight();
+
+    Ref<GameObject> lightPrefab;
+    // Where the light leaves; this object without one.
+    Ref<Transform> throwPoint;
+    // Normalised when thrown.
+    Vector3 aimDirection{1.0f, 1.0f, 0.0f};
+    bool useAltPrefab = false;
+};
+
+}  // namespace game
