@@ -139,6 +139,20 @@ TEST_F(CharacterWindTest, AStrongWindStaggersWhateverTheMotionOnceTheTimerRan) {
     }
 }
 
+TEST_F(CharacterWindTest, TheFirstStaggerNeedsNoTimerStartedBefore) {
+    // A character that never staggered: a strong wind throws it at once, and the next stagger
+    // waits for the timer the first one started.
+    Character c = Standing(0.0f, true, [](TestCharacter& t) { t.windStaggerEnabled = true; });
+    WindManager::SetWind(1.1f);
+    Step(2);
+    EXPECT_TRUE(c.animator->GetBool(CharacterAnimBase::kStaggerBehindParameter));
+    EXPECT_TRUE(c.controller->windStaggerActive);
+    c.animator->SetBool(CharacterAnimBase::kStaggerBehindParameter, false);
+    c.controller->StartStaggerTimer();
+    Step(5);
+    EXPECT_FALSE(c.animator->GetBool(CharacterAnimBase::kStaggerBehindParameter)) << "before 0.5 s";
+}
+
 TEST_F(CharacterWindTest, TheStaggerIsBlockedByHeldObjectsAndWithoutPermission) {
     Character c = Standing(0.0f, true, [](TestCharacter& t) { t.windStaggerEnabled = true; });
     EXPECT_FALSE(c.controller->IsStaggerBlocked());
