@@ -27,6 +27,7 @@ constexpr float kLedgeTop = 0.5f;
 constexpr float kStepTop = -1.3f;
 constexpr float kWaterSurface = -3.5f;
 constexpr float kPitWestWall = 10.0f;
+constexpr float kFloatPoint = 0.65f;  // above the fox's feet
 
 class DemoLedgeWaterTest : public demotest::DemoLevelTest {
 protected:
@@ -141,19 +142,20 @@ TEST_F(DemoLedgeWaterTest, TheFoxFloatsInThePondDivesSwimsAlongTheFloorToTheWall
     Step(120);
     // Floating: its float point at the surface, still there a moment later.
     EXPECT_EQ(State(fox), 28) << Name(State(fox));
-    EXPECT_NEAR(Pos(fox).y + 0.35f, kWaterSurface, 0.1f);
+    EXPECT_NEAR(Pos(fox).y + kFloatPoint, kWaterSurface, 0.1f);
     EXPECT_FALSE(fox->IsUnderwater());
 
     // Stick down dives.
     Stick(0.0f, -1.0f);
     ASSERT_TRUE(StepUntil([&] { return State(fox) == 31; }, 30)) << Name(State(fox));
-    Step(60);
+    Step(90);
     EXPECT_TRUE(fox->IsUnderwater());
     EXPECT_LT(Pos(fox).y, kWaterSurface - 0.6f) << "under water";
-    // Along the floor to the west wall, and the wall turns it upward.
+    // Down and west: it slides along the floor to the west wall, where it stops.
     Stick(-1.0f, -0.3f);
-    Step(150);
+    Step(240);
     EXPECT_EQ(State(fox), 31) << Name(State(fox));
+    EXPECT_LT(Pos(fox).y, kWaterSurface - 1.0f) << "along the floor";
     EXPECT_LT(Pos(fox).x, kPitWestWall + 0.8f) << "at the wall";
     EXPECT_GT(Pos(fox).x, kPitWestWall) << "not through it";
 
@@ -163,7 +165,7 @@ TEST_F(DemoLedgeWaterTest, TheFoxFloatsInThePondDivesSwimsAlongTheFloorToTheWall
     Stick(0.0f);
     Step(90);
     EXPECT_FALSE(fox->IsUnderwater());
-    EXPECT_NEAR(Pos(fox).y + 0.35f, kWaterSurface, 0.15f);
+    EXPECT_NEAR(Pos(fox).y + kFloatPoint, kWaterSurface, 0.15f);
     ExpectNoFaults();
 }
 

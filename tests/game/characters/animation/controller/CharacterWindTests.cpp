@@ -124,6 +124,8 @@ TEST_F(CharacterWindTest, AStrongWindStaggersWhateverTheMotionOnceTheTimerRan) {
     float x = -6.0f;
     // Standing still, the wind from behind: only above the stagger strength of 10.
     for (const Case& k : {Case{1.1f, true}, Case{0.5f, false}}) {
+        // Calm while the character is made: a strong wind staggers a fresh one at once.
+        WindManager::SetWind(0.0f);
         Character c = Standing(x += 4.0f, true, [](TestCharacter& t) { t.windStaggerEnabled = true; });
         WindManager::SetWind(k.wind);
         c.controller->StartStaggerTimer();
