@@ -213,8 +213,10 @@ public:
     virtual bool IsActionActive() { return false; }
     // A wind stagger begins during an alignment or an action.
     virtual void OnStaggerDuringAction() {}
-    virtual bool IsUnderwater() { return false; }
-    virtual void SetSwimMode(bool /*on*/) {}
+    // Under water while the swim mode is on (a dive sets it, the surface clears it); a character
+    // with its own under-water test overrides both.
+    virtual bool IsUnderwater() { return swimModeOn_; }
+    virtual void SetSwimMode(bool on) { swimModeOn_ = on; }
     // A current (a speed volume at its threshold) takes the swimming character: whether it
     // shows that, and the point of the volume it met last.
     virtual bool IsReadyForCurrent() { return false; }
@@ -1241,6 +1243,7 @@ private:
     GameTimer breathTimer_;
     GameTimer staggerTimer_;
     GameTimer targetPointTimer_;
+    bool swimModeOn_ = false;
     std::unique_ptr<ConsoleVariable> traceLinesConsole_;
     std::unique_ptr<ConsoleVariable> traceSamplesConsole_;
     std::unique_ptr<ConsoleVariable> button2Console_;
