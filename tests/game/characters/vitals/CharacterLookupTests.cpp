@@ -266,6 +266,8 @@ TEST_F(CharacterHandOverTest, TheGirlsControllerRaisesItsModeFlagOnTheBusOncePer
     girl->DispatchEvent(true);
     girl->DispatchEvent(false);
     EXPECT_EQ(raised, 2);
+    girl->set_FlagF(true);
+    EXPECT_EQ(raised, 2) << "the plain setter raises nothing";
     EXPECT_TRUE(girl->get_FlagG());
 }
 

@@ -665,6 +665,52 @@ public:
     bool facingFromInputAllowed = false;
     bool ledgeReadyFlag = false;
 
+    // ---- what the shared standing, hold, screen-edge and traversal states keep here ----
+    // The hold states: holdOption lets a player-driven character let go once button 2 is no
+    // longer held; holdMoveFlag and holdStillFlag record whether the hold began moving and has
+    // come to rest since.
+    bool get_HoldActive() const { return holdActive; }
+    void set_HoldActive(bool v) { holdActive = v; }
+    // A new moving hold has not come to rest yet.
+    void ClearHoldValues() { holdStillFlag = false; }
+    void ClearStatusReport() { statusReport = 0; }
+    int get_StatusReport() const { return statusReport; }
+    void set_StatusReport(int v) { statusReport = v; }
+    bool get_SuspendFlag() const { return suspendFlag; }
+    void set_SuspendFlag(bool v) { suspendFlag = v; }
+    float get_StateValueA() const { return stateValueA; }
+    void set_StateValueA(float v) { stateValueA = v; }
+    bool get_StateFlagB() const { return stateFlagB; }
+    void set_StateFlagB(bool v) { stateFlagB = v; }
+    bool get_ScreenEdgeLock() const { return screenEdgeLock; }
+    void set_ScreenEdgeLock(bool v) { screenEdgeLock = v; }
+    // The input angle the turning works from, about the axis (the traversal states set it;
+    // the largest float means none).
+    void ComputeInputAngle(const Vector3& axis, float angle) {
+        inputAngleAxis = axis;
+        inputAngle = angle;
+    }
+    float get_InputAngle() const { return inputAngle; }
+    // The segment the character steps onto next.
+    struct TraversalLink {
+        Ref<TraversalSegment> Segment;
+    };
+    const TraversalLink& get_NextTraversal() const { return nextTraversal; }
+    void set_NextTraversal(const Ref<TraversalSegment>& segment) { nextTraversal.Segment = segment; }
+    // The per-frame step of the states that move onto the next segment (nothing here).
+    virtual void StepHook() {}
+    bool holdOption = false;
+    bool holdActive = false;
+    bool holdMoveFlag = false;
+    bool holdStillFlag = false;
+    int statusReport = 0;
+    bool suspendFlag = false;
+    float stateValueA = 0.0f;
+    bool stateFlagB = false;
+    bool screenEdgeLock = false;
+    Vector3 inputAngleAxis;
+    float inputAngle = 0.0f;
+    TraversalLink nextTraversal;
     // ---- ledge hang and climb (CharacterAnimBaseLedges.cpp) ----
     static constexpr const char* kHangVariantParameter = "HangVariant";
     static constexpr const char* kReachParameter = "Reach";
