@@ -16,6 +16,8 @@ void LightColorTransition::Reflect(Reflector& r) {
     r.Field("throwPoint", throwPoint);
     r.Field("aimDirection", aimDirection);
     r.Field("useAltPrefab", useAltPrefab);
+    r.Field("AutoOff", AutoOff);
+    r.Field("KeepLit", KeepLit);
     r.Method("ThrowLight", &LightColorTransition::ThrowLight);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// A light the girl carries and switches. So far its throw: the light prefab (a wind-blown prop)
-// is spawned at the throw point and sent along the aim direction at the prop's throw speed, and
-// bus event 31 reports the throw. The touch controls' aim and the colour transitions come with
-// the light effects.
+// A light the girl carries and switches. So far its throw (the light prefab, a wind-blown prop, is
+// spawned at the throw point and sent along the aim direction at the prop's throw speed, and bus
+// event 31 reports the throw) and the two flags the humanoid states reset: auto-off (the light goes
+// out by itself) and keep-lit. The touch controls' aim, lighting, putting out and the colour
+// transitions come with the light effects.
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -20,12 +21,19 @@ public:
     // The spawned prop, or none without a prefab.
     Ref<WindBlownProp> ThrowLight();
 
+    bool get_AutoOff() const { return AutoOff; }
+    void set_AutoOff(bool value) { AutoOff = value; }
+    bool get_KeepLit() const { return KeepLit; }
+    void set_KeepLit(bool value) { KeepLit = value; }
+
     Ref<GameObject> lightPrefab;
     // Where the light leaves; this object without one.
     Ref<Transform> throwPoint;
     // Normalised when thrown.
     Vector3 aimDirection{1.0f, 1.0f, 0.0f};
     bool useAltPrefab = false;
+    bool AutoOff = false;
+    bool KeepLit = false;
 };
 
 }  // namespace game
