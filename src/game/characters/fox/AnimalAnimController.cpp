@@ -78,7 +78,7 @@ const std::array<const char*, 7>& AnimalAnimController::AnimalCurveEventNames() 
 
 // ---- construction and start --------------------------------------------------------------
 
-AnimalAnimController::AnimalAnimController() { CapsuleCenterCurve = AnimationCurve::Linear(-1.0f, 0.35f, 1.0f, 0.35f); }
+AnimalAnimController::AnimalAnimController() = default;
 
 void AnimalAnimController::Reflect(Reflector& r) {
     Super::Reflect(r);
@@ -366,7 +366,8 @@ void AnimalAnimController::ProbeGround(const Vector3& point) {
 Vector3 AnimalAnimController::get_ProbeRayOrigin() const { return motor ? motor->GetGroundRay().origin() : Vector3::zero; }
 
 void AnimalAnimController::ApplyCapsuleCenterCurve(float value) {
-    if (!motor) return;
+    // Without keys the capsule keeps its centre (a curve without keys would answer 0).
+    if (!motor || CapsuleCenterCurve.length() == 0) return;
     const float h = CapsuleCenterCurve.Evaluate(value);
     const Vector3 c = motor->GetColliderCenter();
     if (h < c.y) {
@@ -403,10 +404,8 @@ bool AnimalAnimController::CanUseTriggerTarget() {
 
 void AnimalAnimController::SetTriggerTarget(const Ref<Transform>& target) {
     if (!target) return;
-    const bool fresh = !TriggerTarget.SameHandle(target) || !GetBool(kTriggerTargetParameter);
     TriggerTarget = target;
     SetBool(kTriggerTargetParameter, true);
-    if (fresh) BeginSnapMove();
 }
 
 void AnimalAnimController::SetCurrentTrigger(const Ref<CharacterTrigger>& trigger, bool take, float /*value*/, bool clear) {
@@ -415,12 +414,9 @@ void AnimalAnimController::SetCurrentTrigger(const Ref<CharacterTrigger>& trigge
         if (trigger && trigger->target) SetTriggerTarget(trigger->target);
         return;
     }
-    if (GetBool(kTriggerTargetParameter) || TriggerTarget) {
-        SetBool(kTriggerTargetParameter, false);
-        TriggerTarget = Ref<Transform>();
-        snapTimer_.Stop();
-        if (motor) motor->SetActiveMode(false);
-    }
+    SetBool(kTriggerTargetParameter, false);
+    TriggerTarget = Ref<Transform>();
+    snapTimer_.Stop();
     if (clear) CurrentTrigger = Ref<CharacterTrigger>();
 }
 

@@ -177,8 +177,9 @@ public:
     Ref<CharacterTrigger> get_CurrentTrigger() const { return CurrentTrigger; }
     // Takes the current trigger's target when it qualifies (and answers whether it did).
     bool CanUseTriggerTarget();
-    // Takes (or lets go of) the target: the trigger-target bool, the snap move to it and the
-    // motor held meanwhile. Clear forgets the trigger as the current one.
+    // Takes (or lets go of) the target and its trigger-target bool; clear forgets the trigger as
+    // the current one. The snap move to the target (the motor in active mode) runs by itself
+    // once begun, until it arrives.
     virtual void SetCurrentTrigger(const Ref<CharacterTrigger>& trigger, bool take, float value, bool clear);
     void SetTriggerTarget(const Ref<Transform>& target);
     Ref<Transform> get_TriggerTarget() const { return TriggerTarget; }

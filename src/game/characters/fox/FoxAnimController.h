@@ -78,7 +78,7 @@ struct FoxNames {
     // One-shot bools, each cleared by its state.
     static constexpr const char* kActionA = "FoxActionA";
     static constexpr const char* kActionB = "FoxActionB";
-    static constexpr const char* kLevelEnd = "FoxLevelEnd";
+    static constexpr const char* kLevelEnd = "FoxLevelEndRequest";
     static constexpr const char* kOneShot6 = "FoxOneShot6";
     static constexpr const char* kHoldFlag = "FoxHoldFlag";
     static constexpr const char* kHoldFlagExit = "FoxHoldFlagExit";

@@ -28,7 +28,8 @@ using SharedState38 = CharacterAnimState;
 using SharedState39 = CharacterAnimState;
 using SharedState40 = CharacterAnimState;
 
-inline int FoxSharedHash(int index) { return Animator::StringToHash("Shared_" + std::to_string(index)); }
+inline std::string SharedStateName(int index) { return "Shared_" + std::to_string(index); }
+inline int FoxSharedHash(int index) { return Animator::StringToHash(SharedStateName(index)); }
 
 // One row of the fox's registration table: its layer and state hash (the content test reads it).
 struct FoxStateRow {

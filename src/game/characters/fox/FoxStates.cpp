@@ -487,6 +487,8 @@ void FA::StateBaseHash17::Enter() {
     f.SetBool(N::kLeap, false);
     f.StopLeap();
     f.StartHangIfTimed();
+    // Onto the target, held there by the motor's active mode while hanging.
+    if (f.get_TriggerTarget()) f.BeginSnapMove();
 }
 
 void FA::StateBaseHash17::EnterComplete() {
@@ -520,6 +522,7 @@ void FA::StateBaseHash17::Exit() {
     f.SetBool(N::kTriggerHang, false);
     f.StopHang();
     f.triggerOptionFlag = false;
+    Motor().SetActiveMode(false);
 }
 
 void FA::StateSharedHash36::Enter() {
