@@ -85,7 +85,7 @@ FAST = dict(duration=0.05, fixed=True)
 B = dict(zip(["Locomotion", "Idle", "TurnLeft", "TurnRight", "Jump", "Airborne", "Land"], BASE[:7]))
 HOLD = BASE[17]
 CLIMB, TURNJUMP, LEAP = FOX[0], FOX[1], FOX[2]
-REST_BEGIN, REST_HOLD, REST_END, DISPATCH, GRAB = ANIMAL[2], ANIMAL[3], ANIMAL[4], ANIMAL[5], ANIMAL[8]
+REST_BEGIN, REST_HOLD, REST_END, DISPATCH = ANIMAL[2], ANIMAL[3], ANIMAL[4], ANIMAL[5]
 # Two sign changes: an event on the way down and one on the way up.
 TWICE = [[0, 1], [0.3, 1], [0.35, -1], [0.65, -1], [0.7, 1], [1, 1]]
 ONCE = [[0, 1], [0.45, 1], [0.5, -1], [1, -1]]
@@ -103,7 +103,8 @@ special = {
             to(FOX[6], on("FoxOneShot6")), to(FOX[10], on("FoxHoldFlag")), to(FOX[17], on("FoxOneShot17"))]},
     B["TurnLeft"]: {"length": 0.35, "transitions": [to(B["Locomotion"], exit_time=1, **FAST)]},
     B["TurnRight"]: {"length": 0.35, "transitions": [to(B["Locomotion"], exit_time=1, **FAST)]},
-    B["Jump"]: {"length": 0.3, "transitions": [to(HOLD, on("TriggerTarget"), **FAST), to(B["Land"], on("Land")),
+    # Short: the air state, which meets ledges, follows early in the rise.
+    B["Jump"]: {"length": 0.15, "transitions": [to(HOLD, on("TriggerTarget"), **FAST), to(B["Land"], on("Land")),
                                               to("Airborne", exit_time=1, **FAST)]},
     "Airborne": {"length": 1, "loop": True, "transitions": [
         to(LEAP, on("Leap"), **FAST), to(HOLD, on("TriggerTarget"), **FAST), to(BASE[22], on("Fall"), **FAST),
@@ -120,7 +121,7 @@ special = {
     LEAP: {"length": 1, "loop": True, "transitions": [
         to(CLIMB, on("Finish"), **FAST), to(B["Jump"], on("Jump"), **FAST), to(B["Land"], on("Land"))]},
     # The climb-up, moved by its root motion: up and forward onto the ledge.
-    CLIMB: {"length": 0.6, "rootVelocity": [0, 1.2, 1.2], "transitions": [to(B["Locomotion"], exit_time=1, **FAST)]},
+    CLIMB: {"length": 0.6, "rootVelocity": [0, 2.6, 2.0], "transitions": [to(B["Locomotion"], exit_time=1, **FAST)]},
     TURNJUMP: {"length": 1, "curves": {"FoxTurn": TWICE, "FoxResolve": ONCE},
                "transitions": [to(LEAP, on("Leap"), **FAST), to(B["Land"], on("Land")),
                                to("Airborne", exit_time=1, **FAST)]},
@@ -135,12 +136,12 @@ special = {
         to(REST_END, off("Rest"), **FAST)]},
     REST_END: {"length": 0.4, "transitions": [to(B["Locomotion"], exit_time=1, **FAST)]},
     DISPATCH: {"length": 1, "curves": {"AnimalDispatchCue": ONCE}, "transitions": [to(B["Locomotion"], exit_time=1, **FAST)]},
-    GRAB: {"length": 1, "curves": {"Grab": TWICE}, "transitions": [to(B["Locomotion"], exit_time=1, **FAST)]},
     FOX[3]: {"length": 1, "curves": {"FoxGripOn": ONCE}, "transitions": [to(B["Locomotion"], exit_time=1, **FAST)]},
     FOX[4]: {"length": 1, "curves": {"FoxGripOff": ONCE}, "transitions": [to(B["Locomotion"], exit_time=1, **FAST)]},
     FOX[5]: {"length": 1, "curves": {"FoxLevelEnd": ONCE}, "transitions": [to(B["Locomotion"], exit_time=1, **FAST)]},
     FOX[8]: {"length": 1, "curves": {"FoxCue6": ONCE, "FoxCue7": ONCE, "FoxCue8": ONCE, "FoxCue9": ONCE, "FoxCue10": ONCE,
-                                     "SharedCue1": ONCE, "FoxCue12": ONCE, "SharedCue2": ONCE},
+                                     "SharedCue1": ONCE, "FoxCue12": ONCE, "SharedCue2": ONCE,
+                                     "Grab": TWICE},
              "transitions": [to(B["Locomotion"], exit_time=1, **FAST)]},
     SHARED[31]: {"length": 1, "curves": {"FoxArrive": ONCE}, "transitions": [to(B["Locomotion"], exit_time=1, **FAST)]},
 }

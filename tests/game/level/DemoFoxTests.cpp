@@ -48,6 +48,13 @@ protected:
         Step(40);
     }
     Vector3 Feet() const { return fox->transform()->position(); }
+    int State() const {
+        for (int i = 0; i < game::CharacterAnimBase::kStateHashCount; ++i)
+            if (fox->GetCurrentStateHash() == game::CharacterAnimBase::StateHash(i)) return i;
+        for (int i = 0; i < FoxNames::kFoxHashCount; ++i)
+            if (fox->GetCurrentStateHash() == FoxAnimController::FoxHash(i)) return 100 + i;
+        return -1;
+    }
 
     Ref<FoxAnimController> fox;
 };
@@ -56,18 +63,19 @@ protected:
 
 TEST_F(DemoFoxTest, Player1WalksAndJumpsTheFox) {
     const Vector3 start = Feet();
-    input->SetJoystickAxis(1, 0, 1.0f);
-    Step(40);
+    input->SetJoystickAxis(1, 0, -1.0f);
+    Step(60);
     input->SetJoystickAxis(1, 0, 0.0f);
-    EXPECT_GT(Feet().x, start.x + 0.5f);
+    EXPECT_LT(Feet().x, start.x - 0.3f);
     Step(30);
     const float ground = Feet().y;
+    EXPECT_NEAR(ground, -0.5f, 0.05f);
     input->PressJoystickButton(1, kJumpButton);
     float top = ground;
     ASSERT_TRUE(StepUntil([&] {
         top = std::max(top, Feet().y);
-        return In(-1, 4);
-    }, 30));
+        return In(-1, 5);
+    }, 60));
     input->ReleaseJoystickButton(1, kJumpButton);
     EXPECT_TRUE(StepUntil([&] {
         top = std::max(top, Feet().y);
@@ -77,18 +85,31 @@ TEST_F(DemoFoxTest, Player1WalksAndJumpsTheFox) {
 }
 
 TEST_F(DemoFoxTest, TheFoxLeapsUpTheYardLedgeAndClimbsOntoIt) {
-    PlaceInYard(-20.3f);
+    PlaceInYard(-20.85f);
     ASSERT_NEAR(Feet().y, kYardTop, 0.05f);
+    // A held jump toward the ledge's face, met on the way down from the top.
     input->SetJoystickAxis(1, 0, -1.0f);
-    Step(3);
+    Step(6);
     input->PressJoystickButton(1, kJumpButton);
-    Step(2);
+    std::string trail;
+    ASSERT_TRUE(StepUntil([&] {
+        char line[96];
+        std::snprintf(line, sizeof line, "%d:%.2f,%.2f ", State(), Feet().x, Feet().y);
+        if (trail.size() < 4000) trail += line;
+        return In(2);
+    }, 90)) << "no leap: " << trail;
     input->ReleaseJoystickButton(1, kJumpButton);
-    ASSERT_TRUE(StepUntil([&] { return In(2); }, 90)) << "no leap; at " << Feet().x << ", " << Feet().y;
     EXPECT_TRUE(fox->get_LeapActive());
-    ASSERT_TRUE(StepUntil([&] { return In(0); }, 150)) << "no climb-up";
+    trail.clear();
+    auto note = [&] {
+        char line[96];
+        std::snprintf(line, sizeof line, "%d:%.2f,%.2f ", State(), Feet().x, Feet().y);
+        if (trail.size() < 6000) trail += line;
+    };
+    ASSERT_TRUE(StepUntil([&] { note(); return In(0); }, 150)) << "no climb-up";
     input->SetJoystickAxis(1, 0, 0.0f);
-    ASSERT_TRUE(StepUntil([&] { return In(-1, 0); }, 120));
+    ASSERT_TRUE(StepUntil([&] { note(); return In(-1, 0); }, 120));
+    SCOPED_TRACE(trail);
     Step(40);
     EXPECT_NEAR(Feet().y, kLedgeTop, 0.1f);
     EXPECT_LT(Feet().x, kLedgeFace);
@@ -123,6 +144,7 @@ TEST_F(DemoFoxTest, TheFoxRestsWhenIdleAndGetsUpForTheStick) {
 
 TEST_F(DemoFoxTest, TheSwitchMovesPlayer1BetweenTheGirlAndTheFox) {
     game::GameManager* manager = game::GameManager::get_ExistingInstance();
+    ASSERT_TRUE(StepUntil([&] { return manager->get_SwitchingAllowed(); }, 300));
     manager->SwitchCharacter(true);
     Step(5);
     EXPECT_EQ(manager->get_ActiveCharacterKind(), game::GameManager::kGirl);

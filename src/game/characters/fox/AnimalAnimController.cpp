@@ -112,7 +112,7 @@ void AnimalAnimController::Start() {
     const Ref<AnimalAnimController> alive(this);
     CharacterAnimBase::Start();
     if (!alive) return;
-    for (const char* name : AnimalCurveEventNames()) AddCurveEvent(name);
+    for (const char* name : GetCurveEventNames()) AddCurveEvent(name);
     FlagA = false;
     TimedFlag = true;
     FlagB = false;

@@ -61,6 +61,8 @@ public:
     // state's, 7 the grab state's.
     static const std::array<const char*, 7>& AnimalCurveEventNames();
     static const char* AnimalCurveEvent(int number) { return AnimalCurveEventNames()[size_t(number - 1)]; }
+    // The seven names a controller registers at start (a creature names its own).
+    virtual const std::array<const char*, 7>& GetCurveEventNames() const { return AnimalCurveEventNames(); }
     static constexpr const char* kVerticalSpeedParameter = "VerticalSpeed";
     static constexpr const char* kStepJumpParameter = "StepJump";
     static constexpr const char* kRestParameter = "Rest";

@@ -215,7 +215,9 @@ void FoxAnimController::EnsureInputSource() {
 void FoxAnimController::SetCompanionControl(bool on) {
     const Ref<FoxAnimController> alive(this);
     EnsureInputSource();
-    if (!alive || !companionAI) return;
+    if (!alive) return;
+    companionAI = GetComponent<BaseAI>();
+    if (!companionAI) return;
     GameManager* manager = GameManager::get_HasInstance() ? GameManager::get_ExistingInstance() : nullptr;
     if (manager == nullptr) return;
     if (on && (manager->get_SharedControl() || companionAI->get_WantsControl())) {

@@ -47,7 +47,10 @@ void FA::StateFoxHash0::Enter() {
     f.climbHoldFlag = true;
     f.set_ClimbingFlag(true);
     f.SetFlagBool(false);
-    Motor().SetActiveMode(false);
+    // Moved by the animation alone, through the ledge's corner: the motor's active mode, in
+    // which the root motion places the body; gravity waits until the climb is over.
+    Motor().SetActiveMode(true);
+    Motor().set_GravityActive(false);
     f.SetApplyRootMotion(true);
     Motor().set_CollisionResolveEnabled(false);
     f.SetJumpStartPosition(f.transform()->position());
@@ -72,6 +75,8 @@ void FA::StateFoxHash0::Exit() {
     if (!FoxAlive()) return;
     FoxAnimController& f = F();
     Motor().set_CollisionResolveEnabled(true);
+    Motor().SetActiveMode(false);
+    Motor().set_GravityActive(true);
     f.rootMotionFlag = false;
     f.set_ClimbingFlag(false);
     f.SetBool(FA::kClimbParameter, false);

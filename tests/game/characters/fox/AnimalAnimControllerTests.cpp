@@ -6,6 +6,7 @@
 
 #include "FoxTestSupport.h"
 #include "engine/physics/Joint.h"
+#include "game/core/EventManager.h"
 #include "game/characters/fox/GripPoint.h"
 
 using namespace foxtest;

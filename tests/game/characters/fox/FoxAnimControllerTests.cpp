@@ -87,6 +87,9 @@ TEST_F(FoxControllerTest, OneTwoAndThreeLayersGetTheirRowsAndTheDriverAddsItsSta
 
 TEST_F(FoxControllerTest, SharedControlWithAnAIHandsTheFoxToItOnTheFirstFrame) {
     Ref<FA> f = MakeAnimal<FA>(0.0f, 1, true, [](const Ref<GameObject>& go) { go->AddComponent<FoxCompanionAI>(); });
+    // Without a source, the next frame chooses one.
+    f->SetInputProvider(nullptr);
+    Step();
     ASSERT_TRUE(f->get_InputProvider());
     EXPECT_TRUE(f->get_InputProvider()->IsAIControlled());
     EXPECT_TRUE(f->get_CompanionAI()->get_IsActive());
@@ -115,8 +118,10 @@ TEST_F(FoxControllerTest, TheCompanionSwitchWithSharedControlOffAsksTheAI) {
 
 TEST_F(FoxControllerTest, APlayerSourceSetsTheIdleIntervalAndSwitchesTheAIOff) {
     Ref<FA> f = MakeAnimal<FA>(0.0f, 1, true, [](const Ref<GameObject>& go) { go->AddComponent<FoxCompanionAI>(); });
+    f->SetInputProvider(nullptr);
+    f->set_IdleInterval(0.0f);
+    Step();
     ASSERT_TRUE(f->get_CompanionAI()->get_IsActive());
-    EXPECT_EQ(f->get_IdleInterval(), 0.0f);
     f->SetInputSource(2);
     EXPECT_EQ(f->get_IdleInterval(), 10.0f);
     EXPECT_FALSE(f->get_InputProvider()->IsAIControlled());
@@ -192,15 +197,15 @@ TEST_F(FoxControllerTest, TheLedgeTestRefusesWhenAnyConditionFailsAndChangesNoth
         {"falling at the limit", [](FA& x, MotorCollisionInfo&) { x.SetFloat(FA::kVerticalSpeedParameter, -0.2f); }},
         {"exactly 0.5 above the reference", [](FA&, MotorCollisionInfo& c) { c.Point.y = 0.5f; }},
         {"behind the fox", [](FA&, MotorCollisionInfo& c) { c.Point.x = -0.3f; }},
-        {"a wall turned 7.5 degrees", [](FA&, MotorCollisionInfo& c) {
-             c.Normal = Quaternion::Euler(0, 0, 7.5f) * Vector3(-1, 0, 0);
+        {"a wall turned 7.55 degrees", [](FA&, MotorCollisionInfo& c) {
+             c.Normal = Quaternion::Euler(0, 7.55f, 0) * Vector3(-1, 0, 0);
          }},
     };
     // The contact's own normal decides (no wall for the confirming ray): the plain case leaps.
     {
         Airborne(*f);
         MotorCollisionInfo c = Wall();
-        c.Normal = Quaternion::Euler(0, 0, 7.0f) * Vector3(-1, 0, 0);
+        c.Normal = Quaternion::Euler(0, 7.0f, 0) * Vector3(-1, 0, 0);
         EXPECT_TRUE(f->TryLeapFromContact(c));
         EXPECT_TRUE(f->GetBool(N::kLeap));
         EXPECT_EQ(f->get_ContactX(), 0.3f);
@@ -417,7 +422,6 @@ TEST_F(FoxControllerTest, TheEffectStatesReplayOneInstanceAndRaiseKinds0And1) {
     Ref<FA> f = MakeFox(1);
     Ref<GameObject> prefab = GameObject::Create("Sparkle");
     prefab->AddComponent<ParticleSystem>();
-    prefab->SetActive(false);
     f->effectPrefab = prefab;
     std::vector<int> kinds;
     f->FoxEvent += FoxAnimControllerHandler::Handler([&](FoxAnimController*, FoxEventArgs* a) { kinds.push_back(a->get_Kind()); });

@@ -49,7 +49,7 @@ inline std::string FoxControllerJson(int layers = 3, const std::string& baseStat
 class FoxTest : public ControllerTest {
 protected:
     // A four-legged character of class C standing at x, facing +x, driven by a FoxInput (unless
-    // noInput: then the controller chooses its source itself).
+    // noInput: then it keeps the source the game's hand-over gave it).
     template <class C = FoxAnimController>
     Ref<C> MakeAnimal(float x = 0.0f, int layers = 3, bool noInput = false,
                       const std::function<void(const Ref<GameObject>&)>& configure = nullptr) {
@@ -57,13 +57,15 @@ protected:
         if (configure) configure(go);
         Ref<C> c = go->AddComponent<C>();
         c->SetFacing(0);
+        go->SetActive(true);
+        // Its start hands a placed fox to player 2 (the game's hand-over); the stub comes after.
+        Step();
         if (!noInput) {
             auto input = std::make_unique<FoxInput>(Ref<CharacterAnimBase>(c));
             in = input.get();
             c->SetInputProvider(std::move(input));
         }
-        go->SetActive(true);
-        Step(3);
+        Step(2);
         return c;
     }
     // A contact record as the motor reports it.
