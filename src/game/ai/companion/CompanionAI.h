@@ -30,7 +30,13 @@ public:
     // The climb test: would the AI climb that height (a ledge's grab point above its feet)?
     virtual bool WouldClimb(float heightDifference) { return heightDifference <= maxClimbHeight; }
 
+    // The character this AI follows, and one step of following it (the following itself comes
+    // with the follow states).
+    Ref<GameObject> get_LeaderObject() const { return LeaderObject; }
+    virtual void FollowStep() {}
+
     float maxClimbHeight = 2.0f;
+    Ref<GameObject> LeaderObject;
 
     // ---- modes: the girl's mode 4 is the one the fox calls her into ----
     static constexpr int kFoxCallMode = 4;

@@ -54,6 +54,10 @@ Ref<Transform> TraversalSegment::GetEndNear(const Ref<Transform>& t) const {
     return p > 0.5f ? positiveEndPoint : negativeEndPoint;
 }
 
+void TraversalSegment::ParentToSegment(const Ref<Transform>& t) const {
+    if (t) t->SetParent(transform(), true);
+}
+
 bool TraversalSegment::IsFacingAlong(const Ref<Transform>& t) const {
     if (!t || !approachPointA) return false;
     return Vector3::Dot(t->forward(), (approachPointA->position() - t->position()).normalized()) > 0.0f;

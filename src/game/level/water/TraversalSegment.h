@@ -40,6 +40,10 @@ public:
     float GetCentralBandWeight(const Ref<Transform>& t) const;
     // The positive end point past the middle of the volume, else the negative one.
     Ref<Transform> GetEndNear(const Ref<Transform>& t) const;
+    // 0 the negative end, 1 the positive end.
+    Ref<Transform> GetEnd(int index) const { return index == 0 ? negativeEndPoint : positiveEndPoint; }
+    // The character rides the segment: the transform becomes its child (keeping its place).
+    void ParentToSegment(const Ref<Transform>& t) const;
     // The transform's forward points toward approach point A.
     bool IsFacingAlong(const Ref<Transform>& t) const;
     // Nothing solid ahead of the near end, and walkable ground just past it.
