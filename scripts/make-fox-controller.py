@@ -34,8 +34,7 @@ def shared_names():
     match = re.search(r'SharedStateName\(int index\)[^"]*"([^"]*)"', header)
     if match:  # a prefix joined with the index
         return [match.group(1) + str(i) for i in range(41)]
-    names = names_in("girl/SharedCharacterStates.cpp", "SharedCharacterStates::StateNames()")
-    return names
+    return names_in("girl/SharedCharacterStates.cpp", "SharedCharacterStates::StateNames()")
 
 
 SHARED = shared_names()

@@ -4,32 +4,31 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation/Animator.h"
 #include "game/characters/animation/CharacterAnimState.h"
+#include "game/characters/girl/SharedCharacterStates.h"
 
 namespace game {
 
-using SharedState0 = CharacterAnimState;
-using SharedState4 = CharacterAnimState;
-using SharedState8 = CharacterAnimState;
-using SharedState9 = CharacterAnimState;
-using SharedState11 = CharacterAnimState;
-using SharedState12 = CharacterAnimState;
-using SharedState13 = CharacterAnimState;
-using SharedState14 = CharacterAnimState;
-using SharedState16 = CharacterAnimState;
-using SharedState17 = CharacterAnimState;
-using SharedState18 = CharacterAnimState;
-using SharedState20 = CharacterAnimState;
-using SharedState21 = CharacterAnimState;
-using SharedState22 = CharacterAnimState;
-using SharedState37 = CharacterAnimState;
-using SharedState38 = CharacterAnimState;
-using SharedState39 = CharacterAnimState;
-using SharedState40 = CharacterAnimState;
+using SharedState0 = SharedCharacterStates::StateHash0;
+using SharedState4 = SharedCharacterStates::StateHash4;
+using SharedState8 = SharedCharacterStates::StateHash8;
+using SharedState9 = SharedCharacterStates::StateHash9;
+using SharedState11 = SharedCharacterStates::StateHash11;
+using SharedState12 = SharedCharacterStates::StateHash12;
+using SharedState13 = SharedCharacterStates::StateHash13;
+using SharedState14 = SharedCharacterStates::StateHash14;
+using SharedState16 = SharedCharacterStates::StateHash16;
+using SharedState17 = SharedCharacterStates::StateHash17;
+using SharedState18 = SharedCharacterStates::StateHash18;
+using SharedState20 = SharedCharacterStates::StateHash20;
+using SharedState21 = SharedCharacterStates::StateHash21;
+using SharedState22 = SharedCharacterStates::StateHash22;
+using SharedState37 = SharedCharacterStates::StateHash37;
+using SharedState38 = SharedCharacterStates::StateHash38;
+using SharedState39 = SharedCharacterStates::StateHash39;
+using SharedState40 = SharedCharacterStates::StateHash40;
 
-inline std::string SharedStateName(int index) { return "Shared_" + std::to_string(index); }
-inline int FoxSharedHash(int index) { return Animator::StringToHash(SharedStateName(index)); }
+inline int FoxSharedHash(int index) { return SharedCharacterStates::StateHash(index); }
 
 // One row of the fox's registration table: its layer and state hash (the content test reads it).
 struct FoxStateRow {
