@@ -171,13 +171,17 @@ FLOATS = ["NormalizedTime", "Move", "MoveMagnitude", "InputY", "InputYAbs", "Sli
           "Footstep", "ContactPush", "LedgeAhead", "WindLean", "MotionVariant", "WindResist", "SpeedCurve",
           "CapsuleRadius", "CapsuleHeight", "CapsuleCenterY", "CapsuleCenterZ",
           "VerticalSpeed", "LandingHeight", "FacingDirection", "InputMagnitude", "LocomotionScale", "SmoothSpeed",
-          "LeapProgress", "SurfaceFacing", "Sign", "SignSource", "StateVariant", "IdleCurve"] + CURVES
+          "LeapProgress", "SurfaceFacing", "Sign", "SignSource", "StateVariant", "IdleCurve", "TraversalMove"] + CURVES
 BOOLS = ["Turn", "Action", "Request", "Hang", "Jump", "Release", "Fall", "Land", "LandFromSlide", "Reached", "Hanging",
          "LedgeAction", "ModeSwitch", "IdleReset", "SlidePermit", "SlideState", "Sliding", "LateJump", "StaggerFront",
          "StaggerBehind", "AltAction", "Drive", "InCurrent", "OnRope", "Climb", "AIState", "EdgePush", "SlideDone",
          "StepJump", "Rest", "TriggerTarget", "Dispatch", "Leap", "Finish", "ScriptAction", "TraversalJump", "Hold",
          "TriggerHang", "FacingLock", "PairedA", "PairedB", "PairedC", "PairedD", "FoxActionA", "FoxActionB",
-         "FoxLevelEndRequest", "FoxOneShot6", "FoxHoldFlag", "FoxHoldFlagExit", "FoxOneShot17"]
+         "FoxLevelEndRequest", "FoxOneShot6", "FoxHoldFlag", "FoxHoldFlagExit", "FoxOneShot17",
+         # The shared character states' own.
+         "StandEnter", "StandSettled", "AIDriven", "StandVariant", "HoldMoveA", "HoldMoveB", "Shared13", "SuspendA",
+         "SuspendB", "Shared16", "Shared17", "Shared18", "ScreenEdge", "TraversalExitJump", "TraversalNextA",
+         "TraversalNextB", "Airborne"]
 
 parameters = [{"name": n, "type": "Float", **({"default": 1.0} if n == "SlopeAlign" else {})} for n in FLOATS]
 parameters.insert(10, {"name": "SlopeAlign", "type": "Float", "default": 1.0})

@@ -14,6 +14,7 @@
 #include "game/characters/interaction/CharacterAttachPoint.h"
 #include "game/characters/interaction/PlayerBehavior.h"
 #include "game/characters/vitals/CharacterParamDriver.h"
+#include "game/characters/vitals/PlayerInputProvider.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/ui/InGameUIManager.h"
@@ -93,6 +94,11 @@ TEST_F(FoxControllerTest, SharedControlWithAnAIHandsTheFoxToItOnTheFirstFrame) {
     ASSERT_TRUE(f->get_InputProvider());
     EXPECT_TRUE(f->get_InputProvider()->IsAIControlled());
     EXPECT_TRUE(f->get_CompanionAI()->get_IsActive());
+    // Without an AI, player 2's source.
+    Ref<FA> alone = MakeAnimal<FA>(3.0f, 1, true);
+    alone->SetInputProvider(nullptr);
+    alone->EnsureInputSource();
+    EXPECT_TRUE(dynamic_cast<PlayerInputProvider*>(alone->get_InputProvider()));
 }
 
 TEST_F(FoxControllerTest, TheCompanionSwitchWithSharedControlOffAsksTheAI) {
