@@ -16,4 +16,8 @@ void BaseAI::StartCurveDelay() {
     curveDelayTimer_.Start();
 }
 
+std::unique_ptr<IPlayableCharacter> BaseAI::MakeInputSource() {
+    return std::make_unique<AIInputSource>(Ref<MonoBehaviour>(this));
+}
+
 }  // namespace game

@@ -4,13 +4,42 @@
 // flag (while it is clear the AI does not drive its character), the alerted flag, the
 // navigation graph its route queries use, the current state's id (no state machine yet:
 // ChangeState just records the id, -1 before any) and the think step.
+#include <memory>
+
 #include "engine/object/Component.h"
+#include "game/characters/vitals/IPlayableCharacter.h"
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
 
 namespace game {
 
 class NavNodeGraph;
+
+// The input source of a character its AI drives: it answers for the AI.
+class AIInputSource : public IPlayableCharacter {
+public:
+    explicit AIInputSource(Ref<MonoBehaviour> ai) : AI(std::move(ai)) {}
+    float GetMoveX() override { return 0.0f; }
+    float GetMoveY() override { return 0.0f; }
+    bool WasJumpPressed() override { return false; }
+    bool IsJumpHeld() override { return false; }
+    bool WasJumpReleased() override { return false; }
+    bool WasInteractPressed() override { return false; }
+    bool IsInteractHeld() override { return false; }
+    bool IsTopAction(int /*actionIndex*/) override { return false; }
+    bool WasInteractReleased(bool /*consume*/) override { return false; }
+    bool WasButton2Pressed() override { return false; }
+    bool WasButton2Released() override { return false; }
+    bool IsButton2Held() override { return false; }
+    bool WasButton5Pressed() override { return false; }
+    bool IsAIControlled() override { return true; }
+    bool SuppressesDirectionEvents() override { return true; }
+    bool AcceptsStickInteract() override { return false; }
+    float GetLookX() override { return 0.0f; }
+    float GetLookY() override { return 0.0f; }
+
+    Ref<MonoBehaviour> AI;
+};
 
 class BaseAI : public MonoBehaviour {
     ENGINE_COMPONENT(BaseAI, MonoBehaviour)
@@ -38,6 +67,18 @@ public:
     // timer of the curve-driven move that follows it.
     void StartCurveDelay();
     bool IsCurveDelayRunning() const { return curveDelayTimer_.IsRunning(); }
+
+    // ---- what a character controller asks of its AI (the fox's) ----
+    // Switches the AI on (it drives its character) or off (a player takes it).
+    virtual void SetActive(bool on) { set_IsActive(on); }
+    // The AI's own wish to take the character over (none in the base).
+    virtual bool get_WantsControl() const { return false; }
+    // The controller's action reset, its empty notification and its signal bool, forwarded.
+    virtual void ResetActionState() {}
+    virtual void EmptyNotifyHook() {}
+    virtual void SetSignalBool(bool /*on*/) {}
+    // The AI as its character's input source (axes 0, no buttons until the AI steers).
+    std::unique_ptr<IPlayableCharacter> MakeInputSource();
 
 protected:
     // An AI starts inactive: whoever places the character decides which one leads.

@@ -4,6 +4,8 @@
 #include "engine/object/ReflectionMath.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
+#include "game/characters/fox/AnimalAnimController.h"
+#include "game/characters/fox/FoxAnimController.h"
 
 namespace game {
 
@@ -19,6 +21,10 @@ Ref<CharacterAnimBase> FindCharacterController(const Ref<Collider>& collider) {
 void CharacterTrigger::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("facingMode", facingMode);
+    r.Field("target", target);
+    r.Field("targetFlag", targetFlag);
+    r.Field("foxOption", foxOption);
+    r.Field("timedHold", timedHold);
 }
 
 bool CharacterTrigger::Accepts(const CharacterAnimBase* character) const {
@@ -29,6 +35,54 @@ bool CharacterTrigger::Accepts(const CharacterAnimBase* character) const {
 
 bool CharacterTrigger::Accepts(const Ref<CharacterAnimBase>& character) const {
     return Accepts(character ? character.get() : nullptr);
+}
+
+// ---- the four-legged character's target -------------------------------------------------
+
+namespace {
+Ref<AnimalAnimController> FourLeggedIn(const Ref<Collider>& other) {
+    const Ref<CharacterAnimBase> c = FindCharacterController(other);
+    return c ? Ref<AnimalAnimController>(dynamic_cast<AnimalAnimController*>(c.get())) : Ref<AnimalAnimController>();
+}
+}  // namespace
+
+void CharacterTrigger::OnTriggerEnter(Ref<Collider> other) {
+    const Ref<CharacterTrigger> alive(this);
+    TriggerBase::OnTriggerEnter(other);
+    if (!alive) return;
+    if (const Ref<AnimalAnimController> animal = FourLeggedIn(other)) animal->EnterCharacterTrigger(alive);
+}
+
+void CharacterTrigger::OnTriggerStay(Ref<Collider> other) {
+    const Ref<CharacterTrigger> alive(this);
+    TriggerBase::OnTriggerStay(other);
+    if (!alive) return;
+    if (const Ref<AnimalAnimController> animal = FourLeggedIn(other)) animal->EnterCharacterTrigger(alive);
+}
+
+void CharacterTrigger::OnTriggerExit(Ref<Collider> other) {
+    const Ref<CharacterTrigger> alive(this);
+    TriggerBase::OnTriggerExit(other);
+    if (!alive) return;
+    if (const Ref<AnimalAnimController> animal = FourLeggedIn(other)) animal->ExitCharacterTrigger(alive);
+}
+
+// ---- the fox flag volume -----------------------------------------------------------------
+
+void FoxFlagTrigger::OnTriggerStay(Ref<Collider> other) {
+    const Ref<FoxFlagTrigger> alive(this);
+    TriggerBase::OnTriggerStay(other);
+    if (!alive) return;
+    const Ref<CharacterAnimBase> c = FindCharacterController(other);
+    if (FoxAnimController* fox = c ? dynamic_cast<FoxAnimController*>(c.get()) : nullptr) fox->set_TriggerFlag(true);
+}
+
+void FoxFlagTrigger::OnTriggerExit(Ref<Collider> other) {
+    const Ref<FoxFlagTrigger> alive(this);
+    TriggerBase::OnTriggerExit(other);
+    if (!alive) return;
+    const Ref<CharacterAnimBase> c = FindCharacterController(other);
+    if (FoxAnimController* fox = c ? dynamic_cast<FoxAnimController*>(c.get()) : nullptr) fox->set_TriggerFlag(false);
 }
 
 // ---- the slide zone ----------------------------------------------------------------------

@@ -8,6 +8,7 @@
 // the zone is the controller's slide zone (it speeds the slide along its curve and gives the
 // slide speed), and the slide-permission bool is raised while the zone accepts the character.
 #include "engine/math/AnimationCurve.h"
+#include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
 #include "game/core/Prelude.h"
 #include "game/triggers/TriggerBase.h"
@@ -27,6 +28,32 @@ public:
     bool Accepts(const CharacterAnimBase* character) const;
 
     int facingMode = 0;
+
+    // ---- the target a four-legged character takes while it stands in the volume ----
+    // The target transform; with targetFlag set it is taken without the ground-height test.
+    Ref<Transform> target;
+    bool targetFlag = false;
+    // The fox option: a fox hanging on the target pushes off without a jump.
+    bool foxOption = false;
+    // The timed-hold option: a fox's hang on the target ends by itself after its hang time.
+    bool timedHold = false;
+
+protected:
+    // A four-legged character inside is told that it stands in this trigger, and leaving it.
+    void OnTriggerEnter(Ref<Collider> other) override;
+    void OnTriggerStay(Ref<Collider> other) override;
+    void OnTriggerExit(Ref<Collider> other) override;
+};
+
+// While a fox stays inside, its TriggerFlag is set (no leaps, no lift); leaving clears it.
+class FoxFlagTrigger : public TriggerBase {
+    ENGINE_COMPONENT(FoxFlagTrigger, TriggerBase)
+public:
+    FoxFlagTrigger() = default;
+
+protected:
+    void OnTriggerStay(Ref<Collider> other) override;
+    void OnTriggerExit(Ref<Collider> other) override;
 };
 
 class CharacterProbeTrigger : public CharacterTrigger {

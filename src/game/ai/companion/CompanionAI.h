@@ -38,6 +38,12 @@ public:
     float maxClimbHeight = 2.0f;
     Ref<GameObject> LeaderObject;
 
+    // ---- modes: the girl's mode 4 is the one the fox calls her into ----
+    static constexpr int kFoxCallMode = 4;
+    int get_ModeValue() const { return modeValue_; }
+    void EnterMode(int mode) { modeValue_ = mode; }
+    void LeaveMode() { modeValue_ = 0; }
+
     void Reflect(Reflector& r) override;
 
 private:
@@ -45,6 +51,7 @@ private:
     bool delayedCallRequested_ = false;
     bool suspended_ = false;
     bool wasInControlAtSuspend_ = false;
+    int modeValue_ = 0;
 };
 
 }  // namespace game

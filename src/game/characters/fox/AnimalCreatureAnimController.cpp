@@ -54,7 +54,6 @@ void AnimalCreatureAnimController::Start() {
     AnimalAnimController::Start();
     if (!alive) return;
     if (GetLayerCount() >= 2) SetLayerWeight(1, 1.0f);
-    for (const char* name : CurveEventNames()) AddCurveEvent(name);
 }
 
 void AnimalCreatureAnimController::BuildStates() {
@@ -149,6 +148,8 @@ void AnimalCreatureAnimController::StateCreatureHash34::Enter() {
     Creature->set_FlagB(false);
     Creature->SetFacingRight(false);
     Creature->ClearCounter();
+    // The body turns itself: the four-legged ground alignment waits until the turn is left.
+    Creature->ForwardMotorFlag(false);
 }
 
 void AnimalCreatureAnimController::StateCreatureHash34::TurnStep(bool direction) {
@@ -169,6 +170,7 @@ void AnimalCreatureAnimController::StateCreatureHash34::ExitBegin() {
     AnimalCreatureState::ExitBegin();
     Creature->set_UseCurrentStateLength(false);
     Creature->set_FlagB(false);
+    Creature->ForwardMotorFlag(true);
     Creature->SetLookEnabled(true);
     Creature->SetLookActive(true);
 }

@@ -43,6 +43,8 @@ public:
     static constexpr const char* kHalfTurnParameter = "HalfTurnRequest";
     // The seven curve events; the last one starts the half turns.
     static const std::array<const char*, 7>& CurveEventNames();
+    // The four-legged start registers them.
+    const std::array<const char*, 7>& GetCurveEventNames() const override { return CurveEventNames(); }
     static constexpr const char* kHalfTurnEvent = "CreatureHalfTurn";
 
     AnimalCreatureAnimController() = default;

@@ -26,6 +26,7 @@ void TraversalSegment::Reflect(Reflector& r) {
     r.Field("endBBlocked", endBBlocked);
     r.Field("linkedObjects", linkedObjects);
     r.Field("linkedBool", linkedBool);
+    r.Field("anchor", anchor);
 }
 
 void TraversalSegment::SetLinkedBool(bool value) {

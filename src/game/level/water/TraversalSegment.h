@@ -59,6 +59,8 @@ public:
     // The linked objects' animator bool (linkedBool) set true, and false.
     void ForEachLinkedA() { SetLinkedBool(true); }
     void ForEachLinkedB() { SetLinkedBool(false); }
+    // The anchor's depth (z), 0 without an anchor: a rider eases onto it.
+    float GetAnchorPosition() const { return anchor ? anchor->position().z : 0.0f; }
 
     // ---- serialised set-up ----
     Ref<AutoparentEventTrigger> platformTrigger;
@@ -75,6 +77,7 @@ public:
     // Objects whose animators show the segment's state (a current reached it, ...).
     std::vector<Ref<GameObject>> linkedObjects;
     std::string linkedBool = "SegmentActive";
+    Ref<Transform> anchor;
 
 private:
     void SetLinkedBool(bool value);

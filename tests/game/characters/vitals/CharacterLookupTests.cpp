@@ -276,7 +276,11 @@ TEST_F(CharacterHandOverTest, TheirControllersTakeTheScreenEdgesOfTheBusThatName
     Ref<FoxAnimController> fox = MakeCharacterOf<FoxAnimController>(Vector3(2, 0.03f, 0), "Fox");
     Step();
     ScreenEdgeEventArgs args(fox->gameObject(), true, false, Vector2(-1, 0), Vector2(-1, 0));
+    // The fox takes them only from a live sender (the framing camera's object).
     EventManager::Get()->Dispatch(GameEventId(ScreenEdgeEventArgs::kEvent), Ref<GameObject>(), &args);
+    EXPECT_FALSE(fox->edgeBlockX);
+    const Ref<GameObject> camera = GameObject::Create("Camera");
+    EventManager::Get()->Dispatch(GameEventId(ScreenEdgeEventArgs::kEvent), camera, &args);
     EXPECT_TRUE(fox->edgeBlockX);
     EXPECT_EQ(fox->edgeSideX, 1);
     EXPECT_FALSE(girl->edgeBlockX);
