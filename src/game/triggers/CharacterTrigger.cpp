@@ -19,6 +19,8 @@ Ref<CharacterAnimBase> FindCharacterController(const Ref<Collider>& collider) {
 void CharacterTrigger::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("facingMode", facingMode);
+    r.Field("target", target);
+    r.Field("targetFlag", targetFlag);
 }
 
 bool CharacterTrigger::Accepts(const CharacterAnimBase* character) const {

@@ -27,6 +27,10 @@ public:
     bool Accepts(const CharacterAnimBase* character) const;
 
     int facingMode = 0;
+    // The point a character standing in it is offered (the girl lines up with it while the
+    // flag is set).
+    Ref<Transform> target;
+    bool targetFlag = false;
 };
 
 class CharacterProbeTrigger : public CharacterTrigger {
