@@ -9,9 +9,9 @@ namespace game {
 
 void LightColorTransition::Reflect(Reflector& r) {
     Super::Reflect(r);
+    r.Field("AutoOff", AutoOff);
+    r.Field("KeepLit", KeepLit);
     r.Field("lightObject", lightObject);
-    r.Field("keepLit", keepLit);
-    r.Field("autoOff", autoOff);
     r.Field("overridden", overridden);
 }
 

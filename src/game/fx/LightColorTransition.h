@@ -1,6 +1,8 @@
 #pragma once
-// The light a character carries. So far what her states use: putting it out (the off clip, the
-// light object hidden) and showing or hiding it (event 31 on the bus unless overridden).
+// The light a character carries: its two flags that the humanoid states reset, auto-off (the
+// light goes out by itself) and keep-lit, and what the girl's states use: putting it out (the
+// off clip, the light object hidden) and showing or hiding it (bus event 31 unless overridden).
+// Throwing comes with the light effects.
 #include "engine/object/Component.h"
 #include "game/core/Prelude.h"
 
@@ -14,20 +16,22 @@ public:
     LightColorTransition() = default;
     void Reflect(Reflector& r) override;
 
+    bool get_AutoOff() const { return AutoOff; }
+    void set_AutoOff(bool value) { AutoOff = value; }
+    bool get_KeepLit() const { return KeepLit; }
+    void set_KeepLit(bool value) { KeepLit = value; }
+
     // The off clip, unlit.
     void Extinguish();
     void SetLit(bool lit);
     bool get_IsLit() const { return lit_; }
-    // true: the on clip; false: the off clip (the clip is only recorded so far).
+    // true: the on clip; false: the off clip (only recorded so far).
     void PlayClip(bool on) { playingOnClip_ = on; }
     bool get_PlayingOnClip() const { return playingOnClip_; }
-    bool get_KeepLit() const { return keepLit; }
-    void set_KeepLit(bool value) { keepLit = value; }
-    void set_AutoOff(bool value) { autoOff = value; }
 
+    bool AutoOff = false;
+    bool KeepLit = false;
     Ref<GameObject> lightObject;
-    bool keepLit = false;
-    bool autoOff = false;
     bool overridden = false;
 
 private:

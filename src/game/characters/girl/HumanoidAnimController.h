@@ -1,42 +1,379 @@
 #pragma once
 // The controller of every two-legged character (the girl, the humanoid non-player characters).
-// So far it holds what other subsystems read of it: the mode flags its states set and the two
-// hand targets of its inverse-kinematics pass.
+// On top of CharacterAnimBase it holds what a humanoid body needs: hand and foot inverse
+// kinematics (feet placed on the ground by short downward rays), a smoothed look-at, the align
+// mechanism (onto, along and off a climbable structure) and the action mechanism (hanging and
+// swinging on a rope of rigidbody segments), with a notification for each change of those two
+// modes, the game-wide mode flag (its changes go out on the event bus as event 68) and the two
+// flags the touch controls read.
+//
+// It registers no states itself: the subclasses register the humanoid states
+// (HumanoidStates.h) under its 33 state hashes in their own tables.
+//
+// The fields below are declared in their stored order.
+#include <array>
+#include <string>
+
+#include "engine/animation/Animator.h"
+#include "engine/object/Delegate.h"
+#include "engine/physics/Physics.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
+#include "game/core/GameEventArgs.h"
+#include "game/core/GameTimer.h"
 
 namespace game {
+
+class GravityOverrideTrigger;
+class HumanoidActionZone;
+class HumanoidAnimController;
+class LightColorTransition;
+class RopeBuilder;
+
+// The align and action notifications. Kinds: 0 the mode went on, 1 it went off, 2 the character
+// was taken out of it with notice (raised before the mode is reset), 3 the character engaged from
+// mid-air, 4 she jumped off the rope (action only).
+class HumanoidActionEventArgs {
+public:
+    HumanoidActionEventArgs(int kind, Ref<Transform> target) : Kind(kind), Target(std::move(target)) {}
+    int Kind = 0;
+    // The align target or the action target at the moment of raising (may be none).
+    Ref<Transform> Target;
+};
 
 class HumanoidAnimController : public CharacterAnimBase {
     ENGINE_COMPONENT(HumanoidAnimController, CharacterAnimBase)
 public:
-    // Sent from the character's object whenever FlagF changes.
-    static constexpr int kFlagFEvent = 68;
+    using ActionEvent = Delegate<void(HumanoidAnimController* sender, HumanoidActionEventArgs* args)>;
+    using StateEvent = Delegate<void(HumanoidAnimController* sender, GameEventArgs* args)>;
 
-    HumanoidAnimController() = default;
+    // ---- the humanoid state hashes (Hum[0] to Hum[32]) ----
+    static constexpr int kHumanoidStateCount = 33;
+    // The animator state names behind the hashes, by number (docs/CONTENT.md lists them).
+    static const std::array<const char*, kHumanoidStateCount>& HumanoidStateNames();
+    // Animator::StringToHash of HumanoidStateNames()[index].
+    static int HumanoidStateHash(int index);
+    // The state behind ExtraStateHash (the girl registers one of her states under it).
+    static constexpr const char* kExtraStateName = "HumanoidExtra";
+
+    // ---- curve events E0 to E16, in registration order (numbered whether registered or not) ----
+    static constexpr int kCurveEventCount = 17;
+    static const std::array<const char*, kCurveEventCount>& CurveEventNames();
+    static const char* CurveEvent(int number) { return CurveEventNames()[number]; }
+
+    // ---- animator parameters (docs/CONTENT.md) ----
+    // Inverse kinematics weights.
+    static constexpr const char* kLeftHandWeightParameter = "LeftHandIK";
+    static constexpr const char* kRightHandWeightParameter = "RightHandIK";
+    static constexpr const char* kLeftFootWeightParameter = "LeftFootIK";
+    static constexpr const char* kRightFootWeightParameter = "RightFootIK";
+    // The align mechanism's bools.
+    static constexpr const char* kAlignUpParameter = "AlignUp";
+    static constexpr const char* kAlignDownParameter = "AlignDown";
+    static constexpr const char* kAlignReadyParameter = "AlignReady";
+    static constexpr const char* kAlignEngagedParameter = "AlignEngaged";
+    static constexpr const char* kAlignEnteredTopParameter = "AlignEnteredTop";
+    static constexpr const char* kAlignEnteredBottomParameter = "AlignEnteredBottom";
+    static constexpr const char* kAlignAltExitParameter = "AlignAltExit";
+    static constexpr const char* kAlignClimbStepParameter = "AlignClimbStep";
+    // Let go of the structure or the rope (shared by both mechanisms).
+    static constexpr const char* kLetGoParameter = "LetGo";
+    // The action mechanism's parameters (bools unless said).
+    static constexpr const char* kSwingAllowedParameter = "SwingAllowed";
+    static constexpr const char* kActionReadyParameter = "RopeReady";
+    static constexpr const char* kActionStartAParameter = "RopeStartA";
+    static constexpr const char* kActionStartBParameter = "RopeStartB";
+    static constexpr const char* kActionStartCParameter = "RopeStartC";
+    static constexpr const char* kActionEngagedParameter = "RopeEngaged";
+    static constexpr const char* kSwingInputParameter = "SwingInput";
+    // Float.
+    static constexpr const char* kSwingLeanParameter = "SwingLean";
+    static constexpr const char* kZoneEntryAParameter = "RopeZoneEntryA";
+    static constexpr const char* kZoneEntryBParameter = "RopeZoneEntryB";
+    static constexpr const char* kZoneEntryCParameter = "RopeZoneEntryC";
+    static constexpr const char* kActionStateAParameter = "RopeStateA";
+    static constexpr const char* kActionStateBParameter = "RopeStateB";
+    // Sent from the character's object whenever DispatchEvent changes FlagF.
+    static constexpr int kFlagFEvent = 68;
+    // Foot placement and ground probe rays.
+    static constexpr float kFootRayLength = 1.0f;
+    static constexpr float kFootLift = 0.1f;
+    // A weight this close to 0 is no longer pushed to the animator.
+    static constexpr float kLookAtWeightEpsilon = 0.00001f;
+    // The debug panel's text for a missing target.
+    static constexpr const char* kNoTargetText = "(none)";
+
+    HumanoidAnimController();
     void Reflect(Reflector& r) override;
 
-    // ---- overridable operations, in slot order ----
+    // ---- start ----
+    // The engine's start message: Init.
+    void Start() override;
+    // The start routine; subclasses with a start of their own call it first.
+    void Init();
+
+    // ---- overrides of CharacterAnimBase ----
+    void Update() override;
+    // The late step: the base's offset hand-over, then the look-at weight step.
+    void ApplyExternalOffset() override;
+    void DebugInfo(DebugInspectorPanel& panel) override;
+    // No ledge catch while an interaction behaviour of the character is active.
+    bool CanBeginLedgeAction(bool ignoreBelow) override;
+    // Aligned or roped: the wind's strength above ClimbWindLimit; otherwise the base's speed test.
+    bool IsMovingFasterThan(bool slow) override;
+    // The level object that goes away lets go of a climb or a rope it held.
+    void OnEventSenderObject(Ref<GameObject> sender) override;
+    void ReleaseAll() override;
+    // Skipped while aligned, roped or LocomotionSuspended.
+    bool LocomotionStep() override;
+    bool IsShelteredFromWind() override;
+    void OnStaggerDuringAction() override {}
+    bool IsAlignActive() override { return Aligning; }
+    bool IsActionActive() override { return InAction; }
+
+    // ---- overridable operations of this class, in slot order ----
+    virtual bool UsesHandIK() { return true; }
+    virtual bool UsesFootIK();
+    virtual void SetAligning(bool value);
+    virtual float GetLookAtWeight() { return AppliedLookAtWeight; }
+    virtual void SetLookAtWeight(float weight);
     // The hand targets of the inverse-kinematics pass; (none, none) clears them.
     virtual void SetHandTargets(const Ref<Transform>& left, const Ref<Transform>& right);
 
-    bool get_FlagF() const { return flagF_; }
-    void set_FlagF(bool value);
-    bool get_FlagG() const { return flagG_; }
-    void set_FlagG(bool value) { flagG_ = value; }
-    bool get_FlagH() const { return flagH_; }
-    void set_FlagH(bool value) { flagH_ = value; }
+    // ---- look-at ----
+    void UpdateLookAt(float x, float y, float z, float weight);
+    // Looks at the point distance behind the character along the world depth axis.
+    void LookAtBehind(bool enabled, float distance);
+
+    // ---- inverse kinematics ----
+    // Hands, then feet (the girl's inverse-kinematics callback runs it).
+    void ApplyIK();
+    void SetHandIKTargets(const Ref<Transform>& right, const Ref<Transform>& left) { SetHandTargets(left, right); }
+    Vector3 GetIKPosition(engine::AvatarIKGoal goal);
+    Quaternion GetIKRotation(engine::AvatarIKGoal goal);
+    // A ray of kFootRayLength straight down from the point into FootHit / FootHitFound.
+    void ProbeGround(float x, float y, float z);
+    bool get_FootHitFound() const { return FootHitFound; }
+    RaycastHit get_FootHit() const { return FootHit; }
     Ref<Transform> get_LeftHandTarget() const { return leftHandTarget_; }
     Ref<Transform> get_RightHandTarget() const { return rightHandTarget_; }
+
+    // ---- movement ----
+    // One frame's step backward at BackStepSpeed, through the motor.
+    void StepBackward();
+    // Zero when a hand bone is missing.
+    Vector3 GetHandsMidpoint() const;
+    bool IsSettledInBaseState11();
     // One frame of settling down along her own down axis (fallVelocity x dt, through the
     // motor): what keeps her on the ground beside a handle before her hands are on it.
     void ApplyFallVelocity();
 
+    // ---- the game-wide flag and the touch controls' flags ----
+    // Changing FlagF dispatches event 68 from the character's object; the same value does nothing.
+    void DispatchEvent(bool value);
+    bool get_FlagF() const { return FlagF; }
+    // Plain: raises nothing.
+    void set_FlagF(bool value) { FlagF = value; }
+    bool get_FlagG() const { return FlagG; }
+    void set_FlagG(bool value) { FlagG = value; }
+    bool get_FlagH() const { return FlagH; }
+    void set_LightOn(bool value) { FlagH = value; }
+    void set_FlagH(bool value) { set_LightOn(value); }
+    bool get_LocomotionSuspended() const { return LocomotionSuspended; }
+    void set_LocomotionSuspended(bool value) { LocomotionSuspended = value; }
+    Ref<LightColorTransition> get_CarriedLight() const;
+
+    // ---- the modes ----
+    bool IsAligning() { return IsAlignActive(); }
+    bool IsInAction() { return IsActionActive(); }
+    // Not virtual: stores the flag and raises kind 0 or 1 on ActionChanged when it changes.
+    void SetInAction(bool value);
+    void ExitAlignMode(bool notify);
+    void ExitActionMode(bool notify);
+    void ClearAlignAnimatorBools();
+    void ClearActionAnimatorBools();
+    void SetSwingInput(bool value);
+    void SetActionAnimatorFlag(bool value);
+    // Every rope segment's rigidbody back to physics.
+    void MakeRopeDynamic();
+    // The turnaround on the rope, run at the end of every Update.
+    void RopeTurnStep();
+
+    // ---- serialised fields, in stored order ----
+    int ExtraStateHash = 0;
+    bool ExtraCurveEventsEnabled = true;
+    float ClimbWindLimit = 10.0f;
+    Ref<Transform> LeftHandBone;
+    Ref<Transform> RightHandBone;
+    Ref<Transform> LeftFootBone;
+    Ref<Transform> RightFootBone;
+    float FootMaxSlopeAngle = 60.0f;
+    float LookAtSmoothing = 2.0f;
+    bool AlignEnabled = true;
+    // Align tuning.
+    float ClimbSpeed = 1.0f;
+    float ClimbSlideSpeed = 3.0f;
+    float AlignMoveRate = 15.0f;
+    Ref<Transform> AlignGrip;
+    bool AlignAltExitEnabled = false;
+    float AlignTurnFraction = 0.4f;
+    float AlignHangJump = 0.4f;
+    bool AlignDropEnabled = false;
+    float AlignLookDistance = 2.0f;
+    bool AlignSlideToGrab = false;
+    float AlignSlideSpeed = 4.0f;
+    bool ActionEnabled = true;
+    // Action tuning.
+    float StateMoveSpeed = 0.75f;
+    float RopeClimbSpeed = 1.0f;
+    float ActionMoveRate = 15.0f;
+    Ref<Transform> ActionGrip;
+    Ref<Transform> ActionBodyPoint;
+    float RopeSwingStartMagnitude = 0.5f;
+    float RopeGrabImpulse = 150.0f;
+    float RopePumpForce = 30.0f;
+    float RopeKickImpulse = 20.0f;
+    float RopeLeanThreshold = 0.15f;
+    float RopeJumpUp = 0.25f;
+    float RopeJumpForward = 2.0f;
+    float RopeVerticalAngle = 5.0f;
+    float RopeTurnTime = 0.25f;
+    float RopeDragSwing = 24.0f;
+    float RopeDragHang = 32.0f;
+    float SwingPoseRate = 0.75f;
+    float SwingPoseMax = 0.97f;
+    float BackStepSpeed = 1.0f;
+    // Align state.
+    Ref<Transform> AlignTarget;
+    bool AlignReady = false;
+    bool Aligning = false;
+    GameTimer AlignTimer;
+    float AlignTimerDuration = 0.0f;
+    float AlignSlideDuration = 0.0f;
+    GameTimer AlignSlideTimer;
+    // Action state.
+    Ref<Transform> ActionTarget;
+    bool ActionReady = false;
+    bool InAction = false;
+    Ref<Rigidbody> BodySegment;
+    Ref<Rigidbody> HeldSegment;
+    bool SwingInput = false;
+    float SwingPose = 0.25f;
+    GameTimer RopeTurnTimer;
+    float SwingPoseAtTurn = 0.5f;
+    GameTimer ReleaseBlendTimer;
+    bool PushingForward = false;
+    bool PumpBackArmed = false;
+    bool PumpForwardArmed = false;
+    bool PumpPassed = false;
+    Ref<RopeBuilder> ActionAnchor;
+    bool RopeSwingEnabled = false;
+    // Look-at.
+    float AppliedLookAtWeight = 0.0f;
+    float TargetLookAtWeight = 0.0f;
+    Vector3 LookAtPosition;
+    Ref<LightColorTransition> CarriedLight;
+    RaycastHit FootHit;
+    bool FootHitFound = false;
+    // Notifications (raised only to subscribers).
+    ActionEvent AlignChanged;
+    ActionEvent ActionChanged;
+    StateEvent StateChanged;
+    // The light flag: the touch controls read it.
+    bool FlagH = false;
+    bool AlignExitUp = false;
+    bool AlignOptionA = false;
+    bool AlignExitDown = false;
+    bool AlignAllowed = false;
+    bool AlignAltExitRequested = false;
+    float AlignAltExitTime = 0.0f;
+    Ref<Transform> AlignUpperLimit;
+    Ref<Transform> AlignLowerLimit;
+    bool AlignOptionB = false;
+    bool AlignTargetLocked = false;
+    bool AlignFlagC = false;
+    bool AlignHangFlagA = false;
+    bool AlignHangFlagB = false;
+    Ref<GravityOverrideTrigger> AlignTrigger;
+    bool SpareActionFlag = false;
+    bool ActionFlagD = false;
+    bool ActionAllowed = false;
+    bool ActionStateFlagA = false;
+    float ActionStateValue = 0.0f;
+    bool ActionOption = false;
+    bool ActionExitA = false;
+    bool ActionExitB = false;
+    bool ActionFlagE = false;
+    bool ActionStartValue = false;
+    bool EngageArmed = false;
+    bool InRopeHang = false;
+    bool ActionStateFlag = false;
+    Ref<HumanoidActionZone> ActionBody;
+    Vector3 JumpOffVelocity;
+    int ActionParamA = 0;
+    int ActionParamB = 0;
+    int ActionParamC = 0;
+    bool LocomotionSuspended = false;
+    // The game-wide mode flag (DispatchEvent).
+    bool FlagF = false;
+    // Set in the basic ground states; the touch controls read it.
+    bool FlagG = false;
+
+    // The push and pull's settling speed.
     float fallVelocity = 2.0f;
 
+    // ---- the humanoid states (HumanoidStates.h) ----
+    // The humanoid versions of the character base's shared states.
+    class StateBaseHash0;
+    class StateBaseHash1;
+    class StateBaseHash2;
+    class StateBaseHash24;
+    class StateBaseHash5;
+    class StateBaseHash22;
+    class StateBaseHash38;
+    class StateBaseHash20;
+    // The align states.
+    class AlignStateBase;
+    class StateHumanoidHash0;
+    class StateHumanoidHash1;
+    class StateHumanoidHash2;
+    class StateHumanoidHash4;
+    class StateHumanoidHash5;
+    class StateHumanoidHash6;
+    class StateHumanoidHash7;
+    class StateHumanoidHash8;
+    class StateHumanoidHash9;
+    class StateHumanoidHash10;
+    // The rope states.
+    class StateHumanoidHash13;
+    class StateHumanoidHash14;
+    class StateHumanoidHash15;
+    class StateHumanoidHash16;
+    class StateHumanoidHash17;
+    class StateHumanoidHash18;
+    class StateHumanoidHash20;
+    class StateHumanoidHash22;
+    class StateHumanoidHash23;
+    class StateHumanoidHash24;
+    class StateHumanoidHash25;
+    class StateHumanoidHash26;
+    class StateHumanoidHash28;
+    class StateHumanoidHash29;
+    // The light states and the capsule-curve states.
+    class StateHumanoidHash30;
+    class StateHumanoidHash31;
+    class StateHumanoidHash32;
+    class StateGirlHash37;
+    class StateGirlHash38;
+
 private:
-    bool flagF_ = false;
-    bool flagG_ = true;
-    bool flagH_ = false;
+    // Raises on the align or action event when someone listens.
+    void RaiseModeEvent(const ActionEvent& event, int kind, const Ref<Transform>& target);
+    // The look-at weight step of the late step.
+    void UpdateLookAtWeight();
+    // One foot of the IK pass: false ends the pass.
+    bool PlaceFoot(const Ref<Transform>& bone, engine::AvatarIKGoal goal);
+    void RegisterCurveEvents();
+
     Ref<Transform> leftHandTarget_;
     Ref<Transform> rightHandTarget_;
 };

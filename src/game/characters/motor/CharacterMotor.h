@@ -178,6 +178,11 @@ public:
     void set_ProbeScale(float scale) { probeScale_ = scale; }
     bool get_NoOverlapRevert() const { return noOverlapRevert_; }
     void set_NoOverlapRevert(bool on) { noOverlapRevert_ = on; }
+    // Two mode flags the climbing and the ropes switch (so far only stored).
+    bool get_ModeFlagA() const { return modeFlagA_; }
+    void set_ModeFlagA(bool on) { modeFlagA_ = on; }
+    bool get_FlagB() const { return flagB_; }
+    void set_FlagB(bool on) { flagB_ = on; }
     bool get_UprightSuppressed() const { return uprightSuppressed_; }
     void set_UprightSuppressed(bool on) { uprightSuppressed_ = on; }
     int get_FlatCount() const { return flatCount_; }
@@ -414,6 +419,8 @@ private:
     int collisionMask_ = 0;
     bool applyRootRotation_ = false;
     bool auxFlag_ = false;
+    bool modeFlagA_ = false;
+    bool flagB_ = false;
     bool uprightSuppressed_ = false;
     bool noOverlapRevert_ = false;
     bool slopeLimitEnabled_ = true;

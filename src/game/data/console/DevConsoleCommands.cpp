@@ -759,7 +759,7 @@ void DevConsole::RegisterOwnCommands() {
             }
             const Ref<GirlAnimController> girl = CharacterLookup::GetCharacterComponent<GirlAnimController>(CharacterLookup::kGirl);
             if (!Alive(girl)) return;
-            girl->set_FlagF(true);
+            girl->DispatchEvent(true);
             Print("Done");
         }), false);
     // 49

@@ -13,6 +13,15 @@ void RopeBuilder::Reflect(Reflector& r) {
     r.Field("pathStart", pathStart);
     r.Field("pathEnd", pathEnd);
     r.Field("releaseStrength", releaseStrength);
+    r.Field("topAnchor", topAnchor);
+}
+
+int RopeBuilder::get_SegmentCount() const { return transform()->childCount(); }
+
+Ref<Rigidbody> RopeBuilder::GetSegmentBody(int index) const {
+    if (index < 0 || index >= get_SegmentCount()) return nullptr;
+    const Ref<Transform> segment = transform()->GetChild(index);
+    return segment ? segment->GetComponent<Rigidbody>() : nullptr;
 }
 
 float RopeBuilder::WeightAt(const Vector3& point) const {

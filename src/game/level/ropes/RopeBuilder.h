@@ -2,12 +2,14 @@
 // A rope that carries the bodies hanging on it. So far its climbers: attaching one (kinematic,
 // the rope as its path link, a weight from where it touched, the character's on-rope bool) and
 // releasing it (back to physics with the release push, no weight, no path, the bool cleared).
-// The rope's segments, its path and the carrying come with the ropes.
+// Its segments are its children in order from the top, each with a rigidbody; its top anchor is
+// the object the top segment hangs from. The path and the carrying come with the ropes.
 #include <string>
 #include <vector>
 
 #include "engine/object/Component.h"
 #include "engine/object/Transform.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/core/Prelude.h"
 
 namespace game {
@@ -29,10 +31,16 @@ public:
     const std::vector<Ref<RopeBodyLink>>& get_Climbers() const { return climbers_; }
     // Where the point lies between the rope's ends, 0..1 (0 without both ends).
     float WeightAt(const Vector3& point) const;
+    // The segments: the children, from the top.
+    int get_SegmentCount() const;
+    // The segment's rigidbody; none for a child without one or an index outside the rope.
+    Ref<Rigidbody> GetSegmentBody(int index) const;
+    Ref<Transform> get_TopAnchor() const { return topAnchor; }
 
     Ref<Transform> pathStart;
     Ref<Transform> pathEnd;
     float releaseStrength = 1.0f;
+    Ref<Transform> topAnchor;
 
 private:
     std::vector<Ref<RopeBodyLink>> climbers_;

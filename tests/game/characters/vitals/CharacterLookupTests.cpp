@@ -262,9 +262,9 @@ TEST_F(CharacterHandOverTest, TheGirlsControllerRaisesItsModeFlagOnTheBusOncePer
     EventManager::Get()->AddListener(
         GameEventHandler([&](GameEventId, Ref<GameObject> sender, GameEventArgs*) { raised += sender == girl->gameObject(); }),
         GameEventId(HumanoidAnimController::kFlagFEvent));
-    girl->set_FlagF(true);
-    girl->set_FlagF(true);
-    girl->set_FlagF(false);
+    girl->DispatchEvent(true);
+    girl->DispatchEvent(true);
+    girl->DispatchEvent(false);
     EXPECT_EQ(raised, 2);
     EXPECT_TRUE(girl->get_FlagG());
 }

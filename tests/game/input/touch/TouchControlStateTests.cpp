@@ -268,7 +268,7 @@ protected:
     }
     void RaiseAction() {
         girlController->set_FlagG(true);
-        girlController->set_FlagF(true);  // event 68
+        girlController->DispatchEvent(true);  // event 68
     }
 };
 
@@ -333,11 +333,11 @@ TEST_F(GirlActionTest, TheActionEndsWithItsFlagsAndNeedsTheGirlsControls) {
     EXPECT_EQ(controller->get_CurrentStateName(), "DefaultTouchState");
 
     // With the fox played and the girl's controls not allowed, her flags start nothing.
-    girlController->set_FlagF(false);
+    girlController->DispatchEvent(false);
     game->SetActiveCharacter(GameManager::kFox);
     RaiseAction();
     EXPECT_EQ(controller->get_CurrentStateName(), "DefaultTouchState");
-    girlController->set_FlagF(false);
+    girlController->DispatchEvent(false);
     TouchControlsController::SetGirlControlsAllowed(true);
     RaiseAction();
     EXPECT_EQ(controller->get_CurrentStateName(), "GirlActionWaitState");

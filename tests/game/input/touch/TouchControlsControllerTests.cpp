@@ -47,7 +47,7 @@ TEST_F(TouchControlsTest, TheButtonMaskFollowsTheActiveCharacter) {
     };
     const std::vector<Case> cases = {
         {"the girl played", [] {}, {2, 3, 5}},
-        {"her action flag", [this] { girlController->set_FlagF(true); }, {2, 3, 5, 12, 13}},
+        {"her action flag", [this] { girlController->DispatchEvent(true); }, {2, 3, 5, 12, 13}},
         {"her motor overridden", [this] { girlController->IsMotorOverridden = true; }, {2, 3, 5}},
         {"button 2 off", [this] { girlController->IsMotorOverridden = false; girlController->button2Flag = false; }, {3, 5, 12, 13}},
         {"button 3 off", [this] { girlController->button2Flag = true; girlController->button3Flag = false; }, {2, 5, 12, 13}},

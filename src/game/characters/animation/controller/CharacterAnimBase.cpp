@@ -374,11 +374,7 @@ void CharacterAnimBase::PushLocomotion() {
         SetFloat(kInputYAbsParameter, std::fabs(InputY));
     }
     // 8.
-    if (!IsMotorOverridden && !locomotionSuspended) {
-        blendedMoveMagnitude = MoveMagnitude;
-        if (resetSlideFloats && GetSlideFloat() < -0.1f) blendedMoveMagnitude = Mathf::Clamp(blendedMoveMagnitude, 0.1f, 1.0f);
-        UpdateSlideDrive();
-    }
+    LocomotionStep();
     // 9.
     if (actionTimer_.HasElapsed(actionBoolDuration)) {
         SetBool(kActionParameter, false);
@@ -389,6 +385,15 @@ void CharacterAnimBase::PushLocomotion() {
         if (!DriveZone) SetFloat(kSlideParameter, 0.0f);
         if (standStartTimer_.HasElapsed(standStartDuration)) StopStandStart();
     }
+}
+
+bool CharacterAnimBase::LocomotionStep() {
+    if (!IsMotorOverridden && !locomotionSuspended) {
+        blendedMoveMagnitude = MoveMagnitude;
+        if (resetSlideFloats && GetSlideFloat() < -0.1f) blendedMoveMagnitude = Mathf::Clamp(blendedMoveMagnitude, 0.1f, 1.0f);
+        UpdateSlideDrive();
+    }
+    return false;
 }
 
 void CharacterAnimBase::LateUpdate() {

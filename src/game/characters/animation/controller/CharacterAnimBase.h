@@ -239,6 +239,13 @@ public:
     virtual Vector3 GetTransformPosition() { return transform()->position(); }
     // What the spawn hold schedules: gravity comes back unless a state has taken the motor.
     virtual void OnSpawnHoldEnded();
+    // Takes the character out of whatever holds it (a climb, a rope); nothing in the base.
+    virtual void ReleaseAll() {}
+    // Step 8 of PushLocomotion, the ground drive; answers whether a mode of the character
+    // skipped it (false here).
+    virtual bool LocomotionStep();
+    // The wind's lean and push leave a sheltered character alone (inWindShelter here).
+    virtual bool IsShelteredFromWind() { return inWindShelter; }
 
     // ---- the motor message receivers (registered by name) ----
     // The motor's ledge and overlap messages: the owner-message hook of the states.
@@ -292,6 +299,9 @@ public:
     void CheckLongFall();
     bool HasGapBelow();
     void CachePositionY() { topHeight = transform()->position().y; }
+    // A second height record of its own (the humanoid's mode changes take it).
+    void CachePositionY2() { cachedHeightY2 = transform()->position().y; }
+    float get_CachedHeightY2() const { return cachedHeightY2; }
     void SetJumpStartPosition(const Vector3& p) { jumpStartPosition = p; }
     void InvalidateJumpStart() { jumpStartPosition.y = kNoHeight; }
     // Landing and the ground movement the air states switched off.
@@ -399,6 +409,19 @@ public:
     bool IsApplyingRootMotion();
     bool IsButton2Usable() const;
     bool IsAlignOrActionActive() { return IsAlignActive() || IsActionActive(); }
+    // The timed snap move: from where the character stands to snapMoveTarget at snapMoveSpeed
+    // (the duration is the distance over the speed); no target, no move.
+    static constexpr const char* kSnapRequestParameter = "SnapRequest";
+    void BeginSnapMove();
+    // One frame of it; true once the target is reached.
+    bool StepSnapMove();
+    bool get_FlagM() const { return flagM; }
+    void set_FlagM(bool v) { flagM = v; }
+    bool get_FlagN() const { return flagN; }
+    void set_FlagN(bool v) { flagN = v; }
+    // An object a trigger left on the character.
+    Ref<GameObject> get_LinkedObject() const { return linkedObject; }
+    void set_LinkedObject(const Ref<GameObject>& object) { linkedObject = object; }
 
     // ---- input queries of the ledge states ----
     bool WantsClimbUp() const;
@@ -1017,6 +1040,7 @@ public:
     float verticalSpeed = 0.0f;
     float jumpApexTime = 0.0f;
     float topHeight = 0.0f;
+    float cachedHeightY2 = 0.0f;
     Vector3 jumpStartPosition;
     float fixedJumpSpeedX = -1.0f;
     float launchSpeedOverride = -1.0f;
@@ -1069,6 +1093,13 @@ public:
     bool actionHoldLatch = false;
     bool diveRequested = false;
     int CharacterMode = 0;
+    bool flagM = false;
+    bool flagN = false;
+    Ref<GameObject> linkedObject;
+    Ref<Transform> snapMoveTarget;
+    float snapMoveSpeed = 1.0f;
+    Vector3 snapMoveStart;
+    float snapMoveDuration = 0.0f;
     Ref<GameObject> stayObject;
     Ref<TriggerBase> DriveZone;
     Ref<TriggerBase> LinkedZone;
@@ -1207,6 +1238,7 @@ private:
     GameTimer breathTimer_;
     GameTimer staggerTimer_;
     GameTimer targetPointTimer_;
+    GameTimer snapMoveTimer_;
     std::unique_ptr<ConsoleVariable> traceLinesConsole_;
     std::unique_ptr<ConsoleVariable> traceSamplesConsole_;
     std::unique_ptr<ConsoleVariable> button2Console_;

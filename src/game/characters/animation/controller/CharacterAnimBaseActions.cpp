@@ -173,6 +173,25 @@ void CharacterAnimBase::SetApplyRootMotion(bool on) {
 
 bool CharacterAnimBase::IsApplyingRootMotion() { return EnsureAnimator() && get_Animator()->applyRootMotion(); }
 
+// ---- snap move ---------------------------------------------------------------------------
+
+void CharacterAnimBase::BeginSnapMove() {
+    snapMoveStart = transform()->position();
+    snapMoveDuration = snapMoveTarget && snapMoveSpeed > 0.0f
+                           ? Vector3::Distance(snapMoveStart, snapMoveTarget->position()) / snapMoveSpeed
+                           : 0.0f;
+    snapMoveTimer_.Start();
+}
+
+bool CharacterAnimBase::StepSnapMove() {
+    if (!snapMoveTarget || !snapMoveTimer_.IsRunning()) return true;
+    const float t = snapMoveDuration > 0.0f ? Mathf::Clamp01(snapMoveTimer_.get_Elapsed() / snapMoveDuration) : 1.0f;
+    transform()->set_position(Vector3::Lerp(snapMoveStart, snapMoveTarget->position(), t));
+    if (t < 1.0f) return false;
+    snapMoveTimer_.Stop();
+    return true;
+}
+
 // ---- mode flags --------------------------------------------------------------------------
 
 void CharacterAnimBase::SetFlagBool(bool value) {

@@ -29,7 +29,7 @@ float CharacterAnimBase::GetEffectiveWindStrength() const {
 void CharacterAnimBase::UpdateWindLean() {
     float target = 0.0f;
     bool intoWind = false;
-    if (inWindShelter) {
+    if (IsShelteredFromWind()) {
         intoWind = windLean > 0.0f;
     } else {
         intoWind = IsFacingRight() != IsWindPositive();
@@ -73,7 +73,7 @@ float CharacterAnimBase::GetWindPush() {
 }
 
 float CharacterAnimBase::GetWindAirSpeed() {
-    if (!windEnabled || inWindShelter || IsMovementBlocked() || !windPushActive || hitWall) return 0.0f;
+    if (!windEnabled || IsShelteredFromWind() || IsMovementBlocked() || !windPushActive || hitWall) return 0.0f;
     return GetEffectiveWindStrength() * windAirFactor * Mathf::Sign(WindManager::get_GlobalWindScalar());
 }
 
