@@ -199,6 +199,8 @@ public:
     // While set the fades leave the weights alone and a fade-out does not end.
     void set_SideBlendOwner(const Ref<Object>& owner) { sideBlendOwner = owner; }
     bool IsSideFadeInRunning() const { return sideFadeInTimer.IsRunning(); }
+    // Shown: fading in (or in).
+    bool get_SidePointsShown() const { return IsSideFadeInRunning(); }
     bool IsSideFadeOutRunning() const { return sideFadeOutTimer.IsRunning(); }
     bool IsReachRunning() const { return reachTimer.IsRunning(); }
     // Recomputes both side points and starts the fade in (show) or the fade out.
