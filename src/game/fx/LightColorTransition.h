@@ -1,20 +1,28 @@
 #pragma once
-// The light a character carries: its two flags that the humanoid states reset, auto-off (the
-// light goes out by itself) and keep-lit, and what the girl's states use: putting it out (the
-// off clip, the light object hidden) and showing or hiding it (bus event 31 unless overridden).
-// Throwing comes with the light effects.
+// A light the girl carries and switches. Its throw: the light prefab (a wind-blown prop) is
+// spawned at the throw point and sent along the aim direction at the prop's throw speed, and bus
+// event 31 reports the throw. Its two flags that the humanoid states reset: auto-off (the light
+// goes out by itself) and keep-lit. Putting it out (the off clip, unlit) and showing or hiding
+// it (bus event 31 unless overridden). The touch controls' aim and the colour transitions come
+// with the light effects.
 #include "engine/object/Component.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "game/core/Prelude.h"
 
 namespace game {
+
+class WindBlownProp;
 
 class LightColorTransition : public MonoBehaviour {
     ENGINE_COMPONENT(LightColorTransition, MonoBehaviour)
 public:
     static constexpr int kLightEvent = 31;
 
-    LightColorTransition() = default;
     void Reflect(Reflector& r) override;
+
+    // The spawned prop, or none without a prefab.
+    Ref<WindBlownProp> ThrowLight();
 
     bool get_AutoOff() const { return AutoOff; }
     void set_AutoOff(bool value) { AutoOff = value; }
@@ -29,8 +37,15 @@ public:
     void PlayClip(bool on) { playingOnClip_ = on; }
     bool get_PlayingOnClip() const { return playingOnClip_; }
 
+    Ref<GameObject> lightPrefab;
+    // Where the light leaves; this object without one.
+    Ref<Transform> throwPoint;
+    // Normalised when thrown.
+    Vector3 aimDirection{1.0f, 1.0f, 0.0f};
+    bool useAltPrefab = false;
     bool AutoOff = false;
     bool KeepLit = false;
+    // Shown while lit; the lit state raises no event while overridden.
     Ref<GameObject> lightObject;
     bool overridden = false;
 

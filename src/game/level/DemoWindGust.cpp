@@ -31,12 +31,23 @@ bool DemoWindGust::IsOccupied() const {
     return false;
 }
 
+bool DemoWindGust::AnyOtherOccupied() {
+    const Ref<DemoWindGust> self(this);
+    for (const Ref<DemoWindGust>& gust : Object::FindObjectsOfType<DemoWindGust>())
+        if (gust && !gust.SameHandle(self) && gust->isActiveAndEnabled() && gust->IsOccupied()) return true;
+    return false;
+}
+
 void DemoWindGust::Update() {
     float sample = 0.0f;
     if (IsOccupied()) {
         const float period = gustPeriod > 0.0f ? gustPeriod : 1.0f;
         const float ease = 0.5f * (1.0f + std::sin(Time::timeSinceLevelLoad() * 2.0f * Mathf::PI / period));
         sample = value * (1.0f - gustShare * ease);
+    } else if (AnyOtherOccupied()) {
+        // The wind is the mean of the frame's samples: an empty stretch's calm would halve the
+        // gust blowing where the characters are.
+        return;
     }
     WindManager::AddWindSample(sample);
     WindManager::UpdateSmoothedStrength(sample);

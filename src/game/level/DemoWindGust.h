@@ -2,7 +2,8 @@
 // The demo level's wind: a stretch of the level (its box collider) over which the wind blows
 // while a playable character is inside it, swelling and easing with its gust period. Every
 // frame it gives the wind one sample, calm while nobody is inside, so that the wind dies down
-// when the characters leave; the level's wind manager folds the samples.
+// when the characters leave (but none while another stretch is occupied); the level's wind
+// manager folds the samples.
 #include "engine/object/Component.h"
 #include "game/core/Prelude.h"
 
@@ -25,6 +26,7 @@ public:
 
 private:
     void Update() override;
+    bool AnyOtherOccupied();
 };
 
 }  // namespace game

@@ -1,14 +1,10 @@
 #pragma once
-// A volume that shows an on-screen hint; its hint drawing follows the game manager's flag B.
-// So far only the volume: the hint itself comes with the in-game interface.
-#include "game/triggers/TriggerBase.h"
+// The hint volume as its callers name it: the companion help volume, whose ready state the
+// hint's drawing and the trigger box views read.
+#include "game/triggers/CompanionHelpTrigger.h"
 
 namespace game {
 
-class OnScreenHintTrigger : public TriggerBase {
-    ENGINE_COMPONENT(OnScreenHintTrigger, TriggerBase)
-public:
-    OnScreenHintTrigger() = default;
-};
+using OnScreenHintTrigger = CompanionHelpTrigger;
 
 }  // namespace game

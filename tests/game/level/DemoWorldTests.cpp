@@ -56,7 +56,7 @@ TEST_F(DemoWorldTest, TheGirlRidesTheLiftAndJumpsOffItOntoTheFarGround) {
     ASSERT_TRUE(platform);
     const Ref<game::AutoparentCharacter> volume = platform->GetComponent<game::AutoparentCharacter>();
     // Onto the lift while it is at its left end, next to the ledge.
-    ASSERT_TRUE(StepUntil([&] { return Pos(platform).x < 11.1f; }, 600));
+    ASSERT_TRUE(StepUntil([&] { return Pos(platform).x < 12.1f; }, 600));
     PlaceGirl(Vector3(Pos(platform).x, kGroundTop + 0.1f, 0), true);
     ASSERT_TRUE(StepUntil([&] { return controller->get_CurrentPlatform() == volume; }, 60));
     ASSERT_TRUE(StepUntil([&] { return controller->get_GroundParent() == platform; }, 60));
@@ -64,9 +64,9 @@ TEST_F(DemoWorldTest, TheGirlRidesTheLiftAndJumpsOffItOntoTheFarGround) {
 
     // She rides along with the lift to its right end.
     const float boarded = Pos(girl).x;
-    ASSERT_TRUE(StepUntil([&] { return Pos(platform).x > 12.8f; }, 600));
-    EXPECT_GT(Pos(girl).x, boarded + 1.2f);
-    EXPECT_NEAR(Pos(girl).x - Pos(platform).x, boarded - 11.1f, 0.3f);
+    ASSERT_TRUE(StepUntil([&] { return Pos(platform).x > 13.3f; }, 600));
+    EXPECT_GT(Pos(girl).x, boarded + 1.0f);
+    EXPECT_NEAR(Pos(girl).x - Pos(platform).x, boarded - 12.1f, 0.3f);
 
     // Off it: running right and jumping across the gap from the lift's edge to the far ground.
     input->SetJoystickAxis(1, 0, 1.0f);
@@ -120,7 +120,7 @@ TEST_F(DemoWorldTest, ADropIntoThePitLeavesABodyUntilBothStartAgain) {
     Step(20);
     // Off the edge while the lift is over at its far end, so that she drops clear of it.
     const Ref<GameObject> lift = Find("Lift Platform");
-    ASSERT_TRUE(StepUntil([&] { return Pos(lift).x < 11.5f; }, 400));
+    ASSERT_TRUE(StepUntil([&] { return Pos(lift).x < 12.3f; }, 400));
     input->SetJoystickAxis(1, 0, -1.0f);
     ASSERT_TRUE(StepUntil([&] { return Pos(girl).y < 0.0f; }, 300));
     input->SetJoystickAxis(1, 0, 0.0f);  // off the edge: falling

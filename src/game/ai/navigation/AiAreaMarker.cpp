@@ -31,6 +31,7 @@ void AiAreaMarker::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("anchor", anchor);
     r.Field("Kind", Kind);
+    r.Method(kStuckMessage, &AiAreaMarker::OnProjectileStuck);
 }
 
 void AiAreaMarker::Awake() {
@@ -44,6 +45,8 @@ void AiAreaMarker::OnDestroy() {
 Vector3 AiAreaMarker::get_Position() const {
     return anchor ? anchor->position() : transform()->position();
 }
+
+void AiAreaMarker::OnProjectileStuck(Ref<Object> /*projectile*/) { ++stuckCount_; }
 
 void AiAreaMarker::Remove() {
     if (const Ref<CharacterMotor> motor = GetComponent<CharacterMotor>()) {

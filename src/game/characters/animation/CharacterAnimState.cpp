@@ -453,7 +453,7 @@ bool CharacterAnimStateH5::EnsureEntered() {
 
 void CharacterAnimStateH5::ExitBegin() {
     CharacterAnimState::ExitBegin();
-    // The trajectory line ends here once the movement tracing exists.
+    Character().FinishTrajectory();
 }
 
 void CharacterAnimStateH5::Exit() {

@@ -20,7 +20,7 @@
 #include "engine/scene/Time.h"
 #include "game/characters/animation/BasicAnimation.h"
 #include "game/characters/girl/GirlAnimController.h"
-#include "game/characters/motor/VolumeVisualizers.h"
+#include "game/characters/vitals/TriggerVisualizers.h"
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/characters/vitals/PlayerAvatarManager.h"
 #include "game/core/DelayedCallScheduler.h"
@@ -893,7 +893,7 @@ void DevConsole::RegisterOwnCommands() {
             if (GameManager* gm = TheGameManager()) gm->set_FlagB(!gm->get_FlagB());
             for (const Ref<OnScreenHintTrigger>& hint : Object::FindObjectsOfType<OnScreenHintTrigger>()) {
                 const Ref<TriggerBoxVisualizer> view = hint->gameObject()->AddComponent<TriggerBoxVisualizer>();
-                view->target = hint;
+                view->set_WatchedTrigger(hint);
             }
         }), false);
     add("hints_off", "hides the hint triggers", H([](const std::string&, Words) {

@@ -21,7 +21,7 @@
 #include "game/data/DamageInfo.h"
 #include "game/characters/vitals/PlayerAvatarManager.h"
 #include "game/characters/vitals/VitalsTestSupport.h"
-#include "game/characters/motor/VolumeVisualizers.h"
+#include "game/characters/vitals/TriggerVisualizers.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/PoseSnapshot.h"
@@ -421,7 +421,7 @@ TEST_F(ConsoleCommandsTest, HintTriggersFlipFlagBAndAddAViewEachTime) {
     EXPECT_FALSE(manager->get_FlagB());
     const auto views = hintObject->GetComponents<TriggerBoxVisualizer>();
     ASSERT_EQ(views.size(), 2u);
-    EXPECT_TRUE(views[0]->target.SameHandle(hint));
+    EXPECT_TRUE(views[0]->get_WatchedTrigger().SameHandle(hint));
     Run("hints_off");
     Step();
     EXPECT_TRUE(hintObject->GetComponents<TriggerBoxVisualizer>().empty());

@@ -36,7 +36,6 @@
 namespace game {
 
 namespace {
-constexpr const char* kPlaceholder = "(none)";
 constexpr int kControllerTraceKind = 3;
 }  // namespace
 
@@ -163,6 +162,7 @@ void CharacterAnimBase::Reflect(Reflector& r) {
     r.Field("traversalReferencePoint", traversalReferencePoint);
     r.Field("aiTarget", aiTarget);
     r.Field("surfacingPoint", surfacingPoint);
+    ReflectTracing(r);
     ReflectStateFields(r);
     ReflectLedgeAndSwimFields(r);
     r.Method(CharacterMotor::kContactMessage, &CharacterAnimBase::OnMotorCollision);
@@ -338,8 +338,10 @@ void CharacterAnimBase::UpdateAnimation() {
 }
 
 void CharacterAnimBase::PushLocomotion() {
-    // 1. (2: the movement-trace queues join here with the tracing.)
+    // 1.
     BasicAnimation::PushLocomotion();
+    // 2.
+    UpdateTraceQueues();
     // 3.
     if (inputLocked) {
         MoveMagnitude = InputY = MoveValue = 0.0f;
@@ -454,21 +456,6 @@ float CharacterAnimBase::GetTrackedVelocityY() const { return velocityTracker ? 
 
 void CharacterAnimBase::SampleTracker() {
     if (velocityTracker) velocityTracker->Reset();
-}
-
-// ---- the debug panel ---------------------------------------------------------------------
-
-void CharacterAnimBase::DebugInfo(DebugInspectorPanel& panel) {
-    BasicAnimation::DebugInfo(panel);
-    panel.AddFloat("Tracked speed", GetTrackedVelocity().magnitude(), 3);
-    // The ledge and the hang point come with the ledges.
-    panel.AddString("Ledge", kPlaceholder);
-    panel.AddString("Hang point", kPlaceholder);
-    if (swimEnabled) {
-        panel.AddString("Water", kPlaceholder);
-        panel.AddBool("Motor overridden", IsMotorOverridden);
-        panel.AddBool("Underwater", IsUnderwater());
-    }
 }
 
 }  // namespace game

@@ -24,6 +24,7 @@
 // movement tracing, ledges) keep their operations here, called at their places in the frame,
 // and do nothing until those collaborators exist.
 #include <array>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@
 #include "engine/physics/Collision.h"
 #include "game/characters/animation/BasicAnimation.h"
 #include "game/characters/animation/controller/CharacterEventArgs.h"
+#include "game/characters/animation/controller/MovementTrace.h"
 #include "game/characters/motor/CharacterMotor.h"
 #include "game/characters/vitals/IPlayableCharacter.h"
 #include "game/core/Callbacks.h"
@@ -212,8 +214,10 @@ public:
     virtual bool IsActionActive() { return false; }
     // A wind stagger begins during an alignment or an action.
     virtual void OnStaggerDuringAction() {}
-    virtual bool IsUnderwater() { return false; }
-    virtual void SetSwimMode(bool /*on*/) {}
+    // Under water while the swim mode is on (a dive sets it, the surface clears it); a character
+    // with its own under-water test overrides both.
+    virtual bool IsUnderwater() { return swimModeOn_; }
+    virtual void SetSwimMode(bool on) { swimModeOn_ = on; }
     // A current (a speed volume at its threshold) takes the swimming character: whether it
     // shows that, and the point of the volume it met last.
     virtual bool IsReadyForCurrent() { return false; }
@@ -1181,6 +1185,38 @@ public:
     float ScaledContactPush = 1.0f;
     float CapsuleHeight = 0.0f;
 
+    // ---- movement tracing and debug drawing (CharacterAnimBaseTracing.cpp,
+    // CharacterAnimBaseDebugDraw.cpp). Tracing is on per character or by the trace console
+    // variable; records also need traceSamples or the samples variable. ----
+    static constexpr const char* kWallCastParameter = "WallCast";
+    void ReflectTracing(Reflector& r);
+    bool IsTraceOn() const;
+    bool IsSampleTraceOn() const;
+    // A new line (and record), at each launch.
+    void UpdateTrajectoryDebug();
+    // The current line (and record) freeze, at each landing.
+    void FinishTrajectory();
+    // Expired lines go; the renderer goes with the last.
+    void UpdateTraceQueues();
+    // One air step: the position joins the current line (and record).
+    void TraceAirStep();
+    void TraceJumpHoldEnded(float heldFor);
+    void FreezeMovementRecord();
+    virtual Color GetDebugColor() { return Color::white; }
+    void DrawEdgeBlockGizmos();
+    void OnDrawGizmos() override;
+    // The screen-edge blocks, while the debug-drawing variable is above 0.
+    void OnGUI() override;
+    bool traceEnabled = false;
+    bool traceSamples = false;
+    Color trajectoryColor{1.0f, 0.92156863f, 0.015686275f, 1.0f};
+    int maxTrajectoryRecords = 3;
+    float trajectoryLineLifetime = 15.0f;
+    std::deque<std::shared_ptr<TrajectoryDebugLine>> traceLines;
+    std::deque<std::shared_ptr<MovementSampleRecord>> traceRecords;
+    std::shared_ptr<TrajectoryDebugLine> currentLine;
+    std::shared_ptr<MovementSampleRecord> currentRecord;
+
     // ---- the eleven character events (RaiseCharacterEvent: nothing is made without a subscriber) ----
     // The girl's and the fox's own offered action was taken (true) or its control released.
     CharacterAnimHandler01 OfferedActionChanged;
@@ -1264,6 +1300,7 @@ private:
     GameTimer staggerTimer_;
     GameTimer targetPointTimer_;
     GameTimer snapMoveTimer_;
+    bool swimModeOn_ = false;
     std::unique_ptr<ConsoleVariable> traceLinesConsole_;
     std::unique_ptr<ConsoleVariable> traceSamplesConsole_;
     std::unique_ptr<ConsoleVariable> button2Console_;

@@ -391,7 +391,7 @@ void CharacterAnimBase::LaunchJump() {
         else if (slide < -0.1f) w *= Mathf::Lerp(1.0f, jumpBackwardScale, std::fabs(slide));
     }
     SetVerticalSpeed(w);
-    // A new trajectory line and movement record start here with the movement tracing.
+    UpdateTrajectoryDebug();
 }
 
 bool CharacterAnimBase::UpdateJumpHold() {
@@ -406,6 +406,7 @@ bool CharacterAnimBase::UpdateJumpHold() {
     if (!released && !reached) return true;
     // Released early: the rest of the rise is heavier.
     if (released) Motor().set_GravityScaleOverride(jumpReleaseGravityScale);
+    TraceJumpHoldEnded(jumpHoldTimer_.get_Elapsed());
     jumpHoldTimer_.Stop();
     jumpHoldMaxReached = reached;
     return false;
@@ -461,7 +462,8 @@ void CharacterAnimBase::UpdateAirControl(bool inputDriven) {
     } else {
         externalOffset += step;
     }
-    // 8. The trajectory line and the movement record follow the jump with the tracing.
+    // 8.
+    TraceAirStep();
 }
 
 // ---- falling -----------------------------------------------------------------------------

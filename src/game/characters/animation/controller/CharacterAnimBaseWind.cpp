@@ -116,7 +116,8 @@ bool CharacterAnimBase::TryStartWindStagger() {
             return false;
         }
     }
-    if (!staggerTimer_.HasElapsed(windStaggerDuration)) return false;
+    // A stopped timer means no stagger ran lately: the first one may start at once.
+    if (!staggerTimer_.IsStopped() && !staggerTimer_.HasElapsed(windStaggerDuration)) return false;
     const Ref<CharacterAnimBase> alive(this);
     if (acting) {
         OnStaggerDuringAction();

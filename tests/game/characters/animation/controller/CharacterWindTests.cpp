@@ -124,6 +124,8 @@ TEST_F(CharacterWindTest, AStrongWindStaggersWhateverTheMotionOnceTheTimerRan) {
     float x = -6.0f;
     // Standing still, the wind from behind: only above the stagger strength of 10.
     for (const Case& k : {Case{1.1f, true}, Case{0.5f, false}}) {
+        // Calm while the character is made: a strong wind staggers a fresh one at once.
+        WindManager::SetWind(0.0f);
         Character c = Standing(x += 4.0f, true, [](TestCharacter& t) { t.windStaggerEnabled = true; });
         WindManager::SetWind(k.wind);
         c.controller->StartStaggerTimer();
@@ -137,6 +139,20 @@ TEST_F(CharacterWindTest, AStrongWindStaggersWhateverTheMotionOnceTheTimerRan) {
         EXPECT_EQ(c.controller->motionVariant, k.staggers);
         EXPECT_EQ(c.animator->GetFloat(CharacterAnimBase::kMotionVariantParameter), k.staggers ? 1.0f : 0.0f);
     }
+}
+
+TEST_F(CharacterWindTest, TheFirstStaggerNeedsNoTimerStartedBefore) {
+    // A character that never staggered: a strong wind throws it at once, and the next stagger
+    // waits for the timer the first one started.
+    Character c = Standing(0.0f, true, [](TestCharacter& t) { t.windStaggerEnabled = true; });
+    WindManager::SetWind(1.1f);
+    Step(2);
+    EXPECT_TRUE(c.animator->GetBool(CharacterAnimBase::kStaggerBehindParameter));
+    EXPECT_TRUE(c.controller->windStaggerActive);
+    c.animator->SetBool(CharacterAnimBase::kStaggerBehindParameter, false);
+    c.controller->StartStaggerTimer();
+    Step(5);
+    EXPECT_FALSE(c.animator->GetBool(CharacterAnimBase::kStaggerBehindParameter)) << "before 0.5 s";
 }
 
 TEST_F(CharacterWindTest, TheStaggerIsBlockedByHeldObjectsAndWithoutPermission) {

@@ -1,0 +1,24 @@
+#pragma once
+// The demo water's visible surface: content files carry no meshes or materials, so on waking it
+// gives its object a box mesh of its size and a material of its own for the texture layers that
+// a TextureLayerAnimator on the same object scrolls.
+#include "engine/math/Math.h"
+#include "engine/object/Component.h"
+#include "game/core/Prelude.h"
+
+namespace game {
+
+class DemoWaterSurface : public MonoBehaviour {
+    ENGINE_COMPONENT(DemoWaterSurface, MonoBehaviour)
+public:
+    static constexpr const char* kShaderName = "Unlit/Transparent";
+
+    void Reflect(Reflector& r) override;
+
+    Vector3 size{1.0f, 1.0f, 1.0f};
+
+protected:
+    void Awake() override;
+};
+
+}  // namespace game

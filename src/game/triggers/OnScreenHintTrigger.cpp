@@ -1,1 +1,0 @@
-#include "game/triggers/OnScreenHintTrigger.h"
