@@ -62,7 +62,7 @@ const std::array<const char*, 26>& GirlAnimController::CurveEventNames() {
         kTakeOffEvent, kRepeatEvent,                                // the glide
         "Cloth0", "Cloth1", "Cloth2", "Cloth3", "Cloth4",           // ten more
         "Cloth5", "Cloth6", "Cloth7", "Cloth8", "Cloth9",
-        "Grab", "LetGo", "Reach", "Blink",                          // four further
+        "GripOn", "GripOff", "ReachOut", "Blink",                        // four further
         "Shake",                                                    // shared with the fox
         "ExtendedA", "ExtendedB",                                   // with extended motion only
         kLandingEndEvent, "Settle",                                 // two last
