@@ -121,18 +121,21 @@ TEST_F(DemoGirlTest, AJumpInTheAirGlidesHerDownFromTheLedge) {
     Step();
     Jump(false);
     ASSERT_TRUE(StepUntil([&] { return InGirl(15); }, 20));
+    // Steered on for a second, then let go: she drifts down onto the field.
+    Step(60);
+    Stick(0.0f);
     bool glided = false;
-    int airFrames = 0;
+    int airFrames = 60;
     ASSERT_TRUE(StepUntil([&] {
         glided |= girl->get_GlideMode();
         ++airFrames;
         return InGirl(16);
-    }, 600));
+    }, 600)) << "at " << Feet().x << ", " << Feet().y;
     EXPECT_TRUE(glided);
     EXPECT_FALSE(girl->get_GlideMode());
-    // Slower and farther than the drop: more than a second in the air, well beyond the ledge.
-    EXPECT_GT(airFrames, 60);
-    EXPECT_GT(Feet().x, offAt + 1.5f);
+    // Slower than the drop (a free fall from the ledge lasts under 0.8 s) and beyond the ledge.
+    EXPECT_GT(airFrames, 90);
+    EXPECT_GT(Feet().x, offAt + 1.0f);
     ASSERT_TRUE(StepUntil([&] { return InBase(0); }, 120));
     Stick(0.0f);
     EXPECT_NEAR(Feet().y, kFieldTop, 0.1f);

@@ -133,7 +133,17 @@ void GirlAnimController::RegisterCurveEvents() {
     }
 }
 
-void GirlAnimController::UsePlayerControl() { SetInputSource(GetPlayerId()); }
+void GirlAnimController::UsePlayerControl() {
+    if (!IsOtherGirlPlaced()) SetInputSource(GetPlayerId());
+}
+
+bool GirlAnimController::IsOtherGirlPlaced() {
+    // A second girl of the level is left alone: no player drives her.
+    const GameManager* manager = GameManager::get_ExistingInstance();
+    if (manager == nullptr) return false;
+    const Ref<GameObject> placed = manager->GetCharacter(kCharacterId);
+    return placed && !placed.SameHandle(gameObject());
+}
 
 // ---- the command source ------------------------------------------------------------------
 
@@ -146,7 +156,7 @@ bool CompanionModeOn() {
 }  // namespace
 
 void GirlAnimController::EnsureInputSource() {
-    if (InputProvider) return;
+    if (InputProvider || IsOtherGirlPlaced()) return;
     companionAI = GetComponent<GirlCompanionAI>();
     if (CompanionModeOn() && companionAI) {
         SetInputProvider(companionAI->MakeInputSource());

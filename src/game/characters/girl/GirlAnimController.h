@@ -179,6 +179,9 @@ public:
     void GlideStep(bool lift);
     void UpdateGlideLook();
     void TurnStep();
+    // The motor reports no ground contact while her grounding is off (the glide switched it
+    // off): a glide that reaches the ground sets the contact bool from a probe below her feet.
+    void CheckGlideGround();
     bool IsTurning() const { return turnTimer.IsRunning(); }
 
     // ---- the side points and the reach ----
@@ -292,6 +295,7 @@ protected:
     Vector3 sidePointB;
 
 private:
+    bool IsOtherGirlPlaced();
     void ActivateCompanion(bool on);
     void AlignHandWith(const Ref<GameObject>& object);
     void RaiseInteractionRequests();

@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "engine/object/Transform.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Time.h"
 #include "game/characters/girl/GirlAnimController.h"
 #include "game/characters/motor/CharacterMotor.h"
+#include "game/characters/motor/PhysicsLayerMasks.h"
 #include "game/core/EventManager.h"
 #include "game/level/LookAtController.h"
 #include "game/level/wind/WindManager.h"
@@ -17,6 +19,9 @@ constexpr float kSidePointAhead = 0.7f;
 constexpr float kSidePointDepth = 0.3f;
 constexpr float kLookDistance = 5.0f;
 constexpr float kCommandDeadZone = 0.1f;
+// The glide's ground probe: from a little above her feet to a little below them.
+constexpr float kGroundProbeLift = 0.1f;
+constexpr float kGroundProbeReach = 0.05f;
 
 // Along her facing: up crossed with her left.
 Vector3 Ahead(const Ref<Transform>& t) { return Vector3::Cross(Vector3::up, -t->right()); }
@@ -116,6 +121,13 @@ void GirlAnimController::GlideStep(bool lift) {
         if (const Ref<LookAtController> look = get_LookAt()) look->SetLookActive(false);
     }
     if (turnTimer.IsRunning()) TurnStep();
+}
+
+void GirlAnimController::CheckGlideGround() {
+    const Vector3 feet = transform()->position();
+    if (Physics::Raycast(feet + Vector3::up * kGroundProbeLift, Vector3::down, kGroundProbeLift + kGroundProbeReach,
+                         PhysicsLayerMasks::get_GroundCheckMask()))
+        SetBool(kContactParameter, true);
 }
 
 void GirlAnimController::UpdateGlideLook() {

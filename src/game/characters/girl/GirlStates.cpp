@@ -91,6 +91,7 @@ bool GirlAnimController::StateGirlHash13::EnsureEntered() {
     GirlAnimController& g = G(girl);
     g.GlideStep(true);
     if (Alive()) g.UpdateGlideLook();
+    if (Alive()) g.CheckGlideGround();
     return true;
 }
 
@@ -118,6 +119,7 @@ bool GirlAnimController::StateGirlHash14::EnsureEntered() {
     if (Alive() && IsCurrent) {
         g.GlideStep(false);
         if (Alive()) g.UpdateGlideLook();
+        if (Alive()) g.CheckGlideGround();
     }
     return true;
 }
@@ -181,17 +183,23 @@ void ClearAlignRefs(HumanoidAnimController& h) {
     h.AlignUpperLimit = nullptr;
 }
 
-void FinishGroundStep(GirlAnimController& g) {
-    if (!g.IsInTransitionH0H1()) return;
-    g.SyncFacingWithTransform();
-    g.UpdateFacingFromInput(true);
+void FinishGroundStep(GirlAnimController& g, bool inTransition) {
+    if (g.IsInTransitionH0H1()) {
+        g.SyncFacingWithTransform();
+        g.UpdateFacingFromInput(true);
+    }
+    // On the ground her body follows the ground (a half turn turns it itself).
+    if (!inTransition && !g.GetBool(CharacterAnimBase::kTurnParameter) && !g.GetBool(CharacterAnimBase::kJumpParameter))
+        g.AlignToGround();
 }
 
 }  // namespace
 
 void GirlAnimController::StateBaseHash0::EnterComplete() {
     GirlPart::EnterComplete();
-    if (Alive()) G(girl).SetBool(SharedCharacterStates::kTraversalExitJumpParameter, false);
+    if (!Alive()) return;
+    G(girl).SetBool(SharedCharacterStates::kTraversalExitJumpParameter, false);
+    G(girl).ForwardMotorFlag(true);
 }
 
 bool GirlAnimController::StateBaseHash0::EnsureEntered() {
@@ -221,13 +229,15 @@ bool GirlAnimController::StateBaseHash0::EnsureEntered() {
             g.RotateTowardsStep();
         }
     }
-    if (Alive()) FinishGroundStep(g);
+    if (Alive()) FinishGroundStep(g, InTransition);
     return true;
 }
 
 void GirlAnimController::StateBaseHash1::EnterComplete() {
     GirlPart::EnterComplete();
-    if (Alive()) G(girl).ApplyCapsuleCurves(false, true, true, true);
+    if (!Alive()) return;
+    G(girl).ApplyCapsuleCurves(false, true, true, true);
+    G(girl).ForwardMotorFlag(true);
 }
 
 bool GirlAnimController::StateBaseHash1::EnsureEntered() {
@@ -271,7 +281,7 @@ bool GirlAnimController::StateBaseHash1::EnsureEntered() {
             g.RotateTowardsStep();
         }
     }
-    if (Alive()) FinishGroundStep(g);
+    if (Alive()) FinishGroundStep(g, InTransition);
     return true;
 }
 
