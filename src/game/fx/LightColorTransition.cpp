@@ -6,6 +6,7 @@
 #include "game/characters/vitals/ThrownProjectile.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameRoot.h"
 #include "game/input/WorldEventArgs.h"
 
 namespace game {
@@ -18,6 +19,8 @@ void LightColorTransition::Reflect(Reflector& r) {
     r.Field("useAltPrefab", useAltPrefab);
     r.Field("AutoOff", AutoOff);
     r.Field("KeepLit", KeepLit);
+    r.Field("lightObject", lightObject);
+    r.Field("overridden", overridden);
     r.Method("ThrowLight", &LightColorTransition::ThrowLight);
 }
 
@@ -41,6 +44,18 @@ Ref<WindBlownProp> LightColorTransition::ThrowLight() {
         bus->Dispatch(GameEventId(WorldEventArgs::kEventId), gameObject(), &args);
     }
     return prop;
+}
+
+void LightColorTransition::Extinguish() {
+    PlayClip(false);
+    SetLit(false);
+}
+
+void LightColorTransition::SetLit(bool lit) {
+    lit_ = lit;
+    if (lightObject) lightObject->SetActive(lit);
+    if (overridden || !GameRoot::get_HasInstance()) return;
+    if (EventManager* bus = EventManager::Get()) bus->Dispatch(GameEventId(kLightEvent), gameObject(), nullptr);
 }
 
 }  // namespace game

@@ -1,9 +1,10 @@
 #pragma once
-// A light the girl carries and switches. So far its throw (the light prefab, a wind-blown prop, is
+// A light the girl carries and switches. Its throw: the light prefab (a wind-blown prop) is
 // spawned at the throw point and sent along the aim direction at the prop's throw speed, and bus
-// event 31 reports the throw) and the two flags the humanoid states reset: auto-off (the light goes
-// out by itself) and keep-lit. The touch controls' aim, lighting, putting out and the colour
-// transitions come with the light effects.
+// event 31 reports the throw. Its two flags that the humanoid states reset: auto-off (the light
+// goes out by itself) and keep-lit. Putting it out (the off clip, unlit) and showing or hiding
+// it (bus event 31 unless overridden). The touch controls' aim and the colour transitions come
+// with the light effects.
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -16,6 +17,8 @@ class WindBlownProp;
 class LightColorTransition : public MonoBehaviour {
     ENGINE_COMPONENT(LightColorTransition, MonoBehaviour)
 public:
+    static constexpr int kLightEvent = 31;
+
     void Reflect(Reflector& r) override;
 
     // The spawned prop, or none without a prefab.
@@ -26,6 +29,14 @@ public:
     bool get_KeepLit() const { return KeepLit; }
     void set_KeepLit(bool value) { KeepLit = value; }
 
+    // The off clip, unlit.
+    void Extinguish();
+    void SetLit(bool lit);
+    bool get_IsLit() const { return lit_; }
+    // true: the on clip; false: the off clip (only recorded so far).
+    void PlayClip(bool on) { playingOnClip_ = on; }
+    bool get_PlayingOnClip() const { return playingOnClip_; }
+
     Ref<GameObject> lightPrefab;
     // Where the light leaves; this object without one.
     Ref<Transform> throwPoint;
@@ -34,6 +45,13 @@ public:
     bool useAltPrefab = false;
     bool AutoOff = false;
     bool KeepLit = false;
+    // Shown while lit; the lit state raises no event while overridden.
+    Ref<GameObject> lightObject;
+    bool overridden = false;
+
+private:
+    bool lit_ = true;
+    bool playingOnClip_ = false;
 };
 
 }  // namespace game

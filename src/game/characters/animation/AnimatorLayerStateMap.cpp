@@ -191,4 +191,11 @@ std::string AnimatorLayerStateMap::GetNextStateName() const {
     return s ? s->StateClassName() : kNoStateName;
 }
 
+std::vector<int> AnimatorLayerStateMap::GetRegisteredHashes() const {
+    std::vector<int> hashes;
+    hashes.reserve(States.size());
+    for (const auto& entry : States) hashes.push_back(entry.first);
+    return hashes;
+}
+
 }  // namespace game

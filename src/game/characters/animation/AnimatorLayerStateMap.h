@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/animation/Animator.h"
 #include "game/characters/animation/AnimStateBase.h"
@@ -32,6 +33,8 @@ public:
     // Throws ArgumentException for a hash already registered; the first registration stays.
     AnimStateBase& Register(int hash, std::unique_ptr<AnimStateBase> state);
     bool HasStates() const { return !States.empty(); }
+    size_t get_StateCount() const { return States.size(); }
+    std::vector<int> GetRegisteredHashes() const;
     // The state registered under the hash, or null.
     AnimStateBase* Find(int hash) const;
 

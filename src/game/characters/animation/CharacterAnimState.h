@@ -191,6 +191,12 @@ public:
     void OnAnimationEvent(const std::string& name) override;
 };
 
+// Shared[36]: the shared state's base for the characters' own versions; no hooks of its own.
+class CharacterAnimStateShared36 : public CharacterAnimState {
+public:
+    using CharacterAnimState::CharacterAnimState;
+};
+
 // #27: watches for a fall; its per-frame hook answers whether none started.
 class CharacterAnimStateH27 : public CharacterAnimState {
 public:

@@ -258,6 +258,9 @@ TEST_F(CharacterHandOverTest, ALoneCharacterIsPlayedAndASecondOfTheSameKindWaits
 TEST_F(CharacterHandOverTest, TheGirlsControllerRaisesItsModeFlagOnTheBusOncePerChange) {
     Ref<GirlAnimController> girl = MakeCharacterOf<GirlAnimController>(Vector3(-2, 0.03f, 0), "Girl");
     Step();
+    // Her start raises the flag; from clear again, each change is heard once.
+    EXPECT_TRUE(girl->get_FlagF());
+    girl->DispatchEvent(false);
     int raised = 0;
     EventManager::Get()->AddListener(
         GameEventHandler([&](GameEventId, Ref<GameObject> sender, GameEventArgs*) { raised += sender == girl->gameObject(); }),

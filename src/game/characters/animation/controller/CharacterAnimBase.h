@@ -50,6 +50,7 @@
 namespace game {
 
 class CharacterGuideTrigger;
+class CharacterTrigger;
 class CharacterProbeTrigger;
 class CharacterRuleScheduler;
 class CharacterTargetPoint;
@@ -1102,6 +1103,30 @@ public:
     bool isSliding = false;
     bool fallCheckEnabled = true;
     bool fallDirect = false;
+    // ---- what the girl's states set and read of the base (least forms) ----
+    // The character trigger she stands in (its target and flag), the ground-tilt flag, the
+    // movement mode, the start lock (1: the start check refuses), the state variant (written to
+    // the animator float "Variant"), the hand-target flag, wind immunity, the hold option, the
+    // landing's speed-up per frame of a held jump and the extended motion's curve events.
+    Ref<CharacterTrigger> currentTrigger;
+    bool groundTilted = false;
+    int moveMode = 0;
+    int startLock = 0;
+    float stateVariant = 0.0f;
+    bool handTargetActive = false;
+    bool windImmune = false;
+    bool holdEnabled = false;
+    float landingSpeedUp = 0.15f;
+    bool extendedMotion = false;
+    float hardLandingHeight = 1.5f;
+    void SetStateVariant(float value) {
+        stateVariant = value;
+        SetFloat("Variant", value);
+    }
+    // The fall's top, and the drop beyond which a landing is hard.
+    float get_FallStartHeight() const { return topHeight; }
+    float get_HardLandingHeight() const { return hardLandingHeight; }
+    bool IsInteractionBlocked() const { return !InteractionAllowed; }
     float lastContactHeight = kNoHeight;
     // Mode flags.
     bool IsMotorOverridden = false;

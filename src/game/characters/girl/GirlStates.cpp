@@ -1,0 +1,571 @@
+#include "game/characters/girl/GirlStates.h"
+
+#include <cmath>
+
+#include "engine/object/Transform.h"
+#include "game/characters/animation/controller/CharacterEventArgs.h"
+#include "game/characters/girl/HandsOnStates.h"
+#include "game/characters/interaction/HoldObjectBehavior.h"
+#include "game/characters/interaction/PickUpBehavior.h"
+#include "game/characters/motor/CharacterMotor.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameRoot.h"
+#include "game/data/diagnostics/DebugEventTracer.h"
+#include "game/fx/LightColorTransition.h"
+#include "game/triggers/CharacterTrigger.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kLandingEventId = 19;
+constexpr int kRepeatEventId = 6;
+constexpr int kGroundContactEventId = 3;
+constexpr int kSlideEventId = 21;
+constexpr int kJumpEventId = 0;
+constexpr int kLookBackEventId = 68;
+constexpr int kTraceLevel = 3;
+
+void Dispatch(int id, const Ref<GameObject>& sender, GameEventArgs* args) {
+    if (!GameRoot::get_HasInstance()) return;
+    if (EventManager* bus = EventManager::Get()) bus->Dispatch(GameEventId(id), sender, args);
+}
+
+// Events without a sender carry the bus's shared empty argument.
+void DispatchPlain(int id) { Dispatch(id, Ref<GameObject>(), EventManager::get_EmptyArgs()); }
+
+GirlAnimController& G(const Ref<GirlAnimController>& girl) {
+    if (!girl) throw NullReferenceException("girl state: the owner has no girl controller");
+    return *girl;
+}
+
+}  // namespace
+
+// ---- the glide --------------------------------------------------------------------------
+
+void GirlAnimController::StateGirlHash15::Enter() {
+    GirlState::Enter();
+    GirlAnimController& g = G(girl);
+    g.SetBool(kSpecialJumpParameter, false);
+    g.glideTilt = 1.0f;
+    Motor().set_GravityActive(false);
+    g.SetBool(SharedCharacterStates::kAirborneParameter, true);
+    launched = false;
+}
+
+bool GirlAnimController::StateGirlHash15::EnsureEntered() {
+    if (!GirlState::EnsureEntered() || !Alive()) return false;
+    // The launch lifts her until the glide takes over.
+    if (launched) G(girl).SetVerticalSpeed(G(girl).launchImpulse);
+    return true;
+}
+
+void GirlAnimController::StateGirlHash15::Exit() {
+    GirlState::Exit();
+    if (!Alive()) return;
+    GirlAnimController& g = G(girl);
+    g.fallCheckEnabled = true;
+    g.SetFacing(g.get_FacingLeft());
+}
+
+void GirlAnimController::StateGirlHash15::OnAnimationEvent(const std::string& name) {
+    GirlState::OnAnimationEvent(name);
+    if (name != kTakeOffEvent) return;
+    GirlAnimController& g = G(girl);
+    g.SetGlideMode(true);
+    Motor().set_GroundingEnabled(false);
+    g.fallCheckEnabled = false;
+    launched = true;
+}
+
+void GirlAnimController::StateGirlHash13::Enter() {
+    GirlState::Enter();
+    GirlAnimController& g = G(girl);
+    g.SetBool(kRepeatRequestParameter, false);
+    g.SetFloat(kGlideEffortParameter, g.GetGlideEffort());
+}
+
+bool GirlAnimController::StateGirlHash13::EnsureEntered() {
+    if (!GirlState::EnsureEntered() || !Alive()) return false;
+    if (IsCurrent && InTransition) return true;
+    GirlAnimController& g = G(girl);
+    g.GlideStep(true);
+    if (Alive()) g.UpdateGlideLook();
+    if (Alive()) g.CheckGlideGround();
+    return true;
+}
+
+void GirlAnimController::StateGirlHash13::OnMotorCollision(const MotorCollisionInfo& info) {
+    GirlState::OnMotorCollision(info);
+    if (info.Kind == MotorCollisionInfo::kGround) G(girl).SetBool(kContactParameter, true);
+}
+
+void GirlAnimController::StateGirlHash13::OnAnimationEvent(const std::string& name) {
+    GirlState::OnAnimationEvent(name);
+    if (name != kRepeatEvent) return;
+    ++G(girl).glideRepeatCount;
+    DispatchPlain(kRepeatEventId);
+}
+
+void GirlAnimController::StateGirlHash14::EnterComplete() {
+    GirlState::EnterComplete();
+    G(girl).SetBool(kGlideEndParameter, false);
+}
+
+bool GirlAnimController::StateGirlHash14::EnsureEntered() {
+    if (!GirlState::EnsureEntered() || !Alive()) return false;
+    GirlAnimController& g = G(girl);
+    if (!InTransition && g.WantsJump() && g.CanRepeatGlide()) g.SetBool(kRepeatRequestParameter, true);
+    if (Alive() && IsCurrent) {
+        g.GlideStep(false);
+        if (Alive()) g.UpdateGlideLook();
+        if (Alive()) g.CheckGlideGround();
+    }
+    return true;
+}
+
+void GirlAnimController::StateGirlHash14::OnMotorCollision(const MotorCollisionInfo& info) {
+    GirlState::OnMotorCollision(info);
+    if (info.Kind == MotorCollisionInfo::kGround) G(girl).SetBool(kContactParameter, true);
+}
+
+void GirlAnimController::StateGirlHash16::Enter() {
+    GirlState::Enter();
+    GirlAnimController& g = G(girl);
+    g.SetGlideMode(false);
+    CharacterMotor& m = Motor();
+    m.set_GroundingEnabled(true);
+    m.set_GravityActive(true);
+    g.SetLookActive(true);
+    g.SetBool(SharedCharacterStates::kAirborneParameter, false);
+    CharacterGameEventArgs args(m.GetAttachedBody(), 1);
+    Dispatch(kLandingEventId, Ref<GameObject>(), &args);
+}
+
+bool GirlAnimController::StateGirlHash16::EnsureEntered() {
+    if (!GirlState::EnsureEntered() || !Alive()) return false;
+    GirlAnimController& g = G(girl);
+    g.glideSteer = 1.0f;
+    g.UpdateGlideLook();
+    return true;
+}
+
+void GirlAnimController::StateGirlHash16::Exit() {
+    GirlState::Exit();
+    if (!Alive()) return;
+    G(girl).SetBool(kContactParameter, false);
+    G(girl).SetBool(kGlideEndParameter, false);
+}
+
+// ---- idle and move ----------------------------------------------------------------------
+
+namespace {
+
+// The jump and hold requests both ground states take first; true when one was taken.
+bool TakeHoldRequest(GirlAnimController& g) {
+    IPlayableCharacter* source = g.get_InputProvider();
+    if (!g.holdEnabled || g.IsInteractionBlocked() || source == nullptr || !source->WasButton2Pressed()) return false;
+    g.SetBool(SharedCharacterStates::kHoldParameter, true);
+    return true;
+}
+
+void TakeTraversalEnter(GirlAnimController& g, bool inTransition) {
+    IPlayableCharacter* source = g.get_InputProvider();
+    if (g.HasCurrentTraversal() && !inTransition && source != nullptr && source->WasButton2Pressed())
+        g.SetBool(GirlAnimController::kTraversalEnterParameter, true);
+}
+
+// The align references a jump lets go of (a locked target stays).
+void ClearAlignRefs(HumanoidAnimController& h) {
+    if (!h.AlignTargetLocked) h.AlignTarget = nullptr;
+    h.AlignTrigger = nullptr;
+    h.AlignLowerLimit = nullptr;
+    h.AlignUpperLimit = nullptr;
+}
+
+void FinishGroundStep(GirlAnimController& g, bool inTransition) {
+    if (g.IsInTransitionH0H1()) {
+        g.SyncFacingWithTransform();
+        g.UpdateFacingFromInput(true);
+    }
+    // On the ground her body follows the ground (a half turn turns it itself).
+    if (!inTransition && !g.GetBool(CharacterAnimBase::kTurnParameter) && !g.GetBool(CharacterAnimBase::kJumpParameter))
+        g.AlignToGround();
+}
+
+}  // namespace
+
+void GirlAnimController::StateBaseHash0::EnterComplete() {
+    GirlPart::EnterComplete();
+    if (!Alive()) return;
+    G(girl).SetBool(SharedCharacterStates::kTraversalExitJumpParameter, false);
+    G(girl).ForwardMotorFlag(true);
+}
+
+bool GirlAnimController::StateBaseHash0::EnsureEntered() {
+    if (!GirlPart::EnsureEntered() || !Alive()) return false;
+    GirlAnimController& g = G(girl);
+    IPlayableCharacter* source = g.get_InputProvider();
+    if (g.WantsJump()) {
+        // The jump's start is where the jump was asked for (the landing measures from it).
+        if (!g.GetBool(kJumpParameter)) g.SetJumpStartPosition(g.transform()->position());
+        if (g.holdVariantFlag) g.SetBool(kJumpParameter, true);
+        else g.SetBool(g.TraversalExitTest() ? SharedCharacterStates::kTraversalExitJumpParameter : kJumpParameter, true);
+    } else if (!TakeHoldRequest(g)) {
+        if (IsCurrent) {
+            TakeTraversalEnter(g, InTransition);
+            if (source != nullptr && source->IsTopAction(8) && !InTransition) g.TryStartReach();
+            g.SetActionSlot(8, false);
+            if (g.GetAnimatorFlag()) g.UpdateRootMotion();
+            if (!InTransition) {
+                if (g.reachTarget && source != nullptr && source->WasInteractPressed()) {
+                    g.SetActionSlot(8, true);
+                } else {
+                    g.SyncFacingWithTransform();
+                    g.UpdateFacingFromInput(true);
+                }
+            }
+        } else {
+            g.RotateTowardsStep();
+        }
+    }
+    if (Alive()) FinishGroundStep(g, InTransition);
+    return true;
+}
+
+void GirlAnimController::StateBaseHash1::EnterComplete() {
+    GirlPart::EnterComplete();
+    if (!Alive()) return;
+    G(girl).ApplyCapsuleCurves(false, true, true, true);
+    G(girl).ForwardMotorFlag(true);
+}
+
+bool GirlAnimController::StateBaseHash1::EnsureEntered() {
+    if (!GirlPart::EnsureEntered() || !Alive()) return false;
+    GirlAnimController& g = G(girl);
+    if (g.WantsJump()) {
+        if (g.holdVariantFlag) {
+            g.SetBool(kJumpParameter, true);
+            return true;
+        }
+        if (!g.GetBool(kJumpParameter)) g.SetJumpStartPosition(g.transform()->position());
+        if (!g.TraversalExitTest()) {
+            g.SetBool(kJumpParameter, true);
+            if (DebugEventTracer* tracer = DebugEventTracer::get_Instance()) tracer->Trace(kTraceLevel, g.gameObject(), "jump");
+        } else {
+            g.SetBool(SharedCharacterStates::kTraversalExitJumpParameter, true);
+        }
+        return true;
+    }
+    if (!TakeHoldRequest(g)) {
+        if (IsCurrent) {
+            TakeTraversalEnter(g, InTransition);
+            if (g.GetAnimatorFlag()) g.UpdateRootMotion();
+            const Ref<CharacterTrigger> trigger = g.currentTrigger;
+            if (InTransition) {
+                // settled in the base state: the capsule follows the clip's curves
+                g.ApplyCapsuleCurves(false, true, true, true);
+            } else if (trigger && trigger->targetFlag && trigger->target) {
+                Vector3 d = (trigger->target->position() - g.transform()->position()).normalized();
+                const float halfHeight = Motor().GetCapsuleHalfHeight();
+                if (trigger->Accepts(&g) && Vector3::Dot(g.transform()->forward(), d) > 0.0f &&
+                    std::fabs(d.y) < 0.5f * halfHeight) {
+                    g.SetBool(kAlignObjectParameter, true);
+                    g.SetBool(kAlignedParameter, false);
+                }
+            } else {
+                g.SyncFacingWithTransform();
+                g.UpdateFacingFromInput(true);
+            }
+        } else {
+            g.RotateTowardsStep();
+        }
+    }
+    if (Alive()) FinishGroundStep(g, InTransition);
+    return true;
+}
+
+bool GirlAnimController::StateBaseHash12::EnsureEntered() {
+    if (!IsCurrent) return true;
+    if (!GirlPart::EnsureEntered() || !Alive()) return true;
+    GirlAnimController& g = G(girl);
+    g.AlignToGround();
+    g.ApplyCapsuleCurves(false, false, true, true);
+    return true;
+}
+
+// ---- her versions of the character base's states -----------------------------------------
+
+GirlAnimController::StateBaseHash7::StateBaseHash7(Ref<GameObject> owner) : GirlPart(std::move(owner)) {
+    if (!girl.IsSet()) throw InvalidCastException("StateBaseHash7: the owner's controller is not a GirlAnimController");
+}
+
+bool GirlAnimController::StateBaseHash7::EnsureEntered() {
+    GirlPart::EnsureEntered();
+    DispatchPlain(kSlideEventId);
+    return true;
+}
+
+bool GirlAnimController::StateHumanoidInstanceHash::EnsureEntered() {
+    StateBaseHash7::EnsureEntered();
+    if (Alive()) G(girl).AlignToGround();
+    return true;
+}
+
+bool GirlAnimController::StateCurveMoveBase::EnsureEntered() {
+    GirlState::EnsureEntered();
+    if (!Alive()) return true;
+    G(girl).AlignToGround();
+    G(girl).ApplyCapsuleCurves(false, true, true, true);
+    return true;
+}
+
+void GirlAnimController::StateBaseHash9::Enter() {
+    StateCurveMoveBase::Enter();
+    G(girl).startLock = 1;
+}
+
+bool GirlAnimController::StateBaseHash9::EnsureEntered() {
+    StateCurveMoveBase::EnsureEntered();
+    if (Alive()) G(girl).ProbeAhead();
+    return true;
+}
+
+void GirlAnimController::StateBaseHash14::Enter() {
+    StateCurveMoveBase::Enter();
+    G(girl).startLock = 0;
+}
+
+bool GirlAnimController::StateBaseHash10::EnsureEntered() {
+    GirlState::EnsureEntered();
+    if (!Alive() || !IsCurrent) return true;
+    G(girl).ApplyCapsuleCurves(false, false, true, true);
+    G(girl).AlignToGround();
+    return true;
+}
+
+void GirlAnimController::StateBaseHash11::EnterComplete() {
+    GirlState::EnterComplete();
+    G(girl).ApplyCapsuleCurves(false, true, true, true);
+}
+
+bool GirlAnimController::StateBaseHash11::EnsureEntered() {
+    GirlState::EnsureEntered();
+    if (Alive() && IsCurrent) G(girl).AlignToGround();
+    return true;
+}
+
+void GirlAnimController::StateBaseHash4::Enter() {
+    GirlPart::Enter();
+    if (!Alive()) return;
+    ClearAlignRefs(G(girl));
+    DispatchPlain(kJumpEventId);
+}
+
+bool GirlAnimController::StateBaseHash4::EnsureEntered() {
+    GirlPart::EnsureEntered();
+    if (Alive()) G(girl).EndCurrentBehaviour();
+    return true;
+}
+
+bool GirlAnimController::StateBaseHash5::EnsureEntered() {
+    GirlPart::EnsureEntered();
+    if (Alive()) G(girl).EndCurrentBehaviour();
+    return true;
+}
+
+bool GirlAnimController::StateBaseHash16::EnsureEntered() {
+    GirlPart::EnsureEntered();
+    if (Alive() && !InTransition) G(girl).ApplyCapsuleCurves(false, true, true, false);
+    return true;
+}
+
+bool GirlAnimController::StateBaseHash17::EnsureEntered() {
+    GirlPart::EnsureEntered();
+    if (Alive() && IsCurrent) G(girl).LookAtBehind(!InTransition, G(girl).stateTuningA);
+    return true;
+}
+
+void GirlAnimController::StateBaseHash18::ExitBegin() {
+    GirlPart::ExitBegin();
+    if (Alive()) Dispatch(kLookBackEventId, G(girl).gameObject(), nullptr);
+}
+
+bool GirlAnimController::StateBaseHash19::EnsureEntered() {
+    GirlPart::EnsureEntered();
+    if (Alive()) G(girl).EndCurrentBehaviour();
+    return true;
+}
+
+void GirlAnimController::StateBaseHash19::Exit() {
+    GirlPart::Exit();
+    if (Alive()) G(girl).SetBool(kRequest19Parameter, false);
+}
+
+bool GirlAnimController::StateBaseHash21::EnsureEntered() {
+    GirlPart::EnsureEntered();
+    if (Alive()) G(girl).EndCurrentBehaviour();
+    return true;
+}
+
+void GirlAnimController::StateBaseHash22::OnMotorCollision(const MotorCollisionInfo& info) {
+    if (info.Kind != MotorCollisionInfo::kGround) return;
+    GirlAnimController& g = G(girl);
+    if (!g.GetBool(kLandedParameter)) {
+        const float fallHeight = g.get_FallStartHeight() - info.Point.y;
+        g.SetFloat(kHardLandingParameter, fallHeight > g.get_HardLandingHeight() ? 1.0f : 0.0f);
+    }
+    DispatchPlain(kGroundContactEventId);
+    if (!Alive()) return;
+    if (g.AlignGrip) {
+        const Vector3 grip = g.AlignGrip->position();
+        g.ProbeGround(grip.x, grip.y, grip.z);
+    }
+    if (Alive()) GirlPart::OnMotorCollision(info);
+}
+
+void GirlAnimController::StateBaseHash23::ExitBegin() {
+    GirlPart::ExitBegin();
+    if (Alive()) G(girl).ForwardMotorFlag(true);
+}
+
+void GirlAnimController::StateBaseHash23::Exit() {
+    GirlPart::Exit();
+    if (!Alive()) return;
+    GirlAnimController& g = G(girl);
+    g.SetFloat(kHardLandingParameter, 0.0f);
+    g.SetAnimatorSpeed(1.0f);
+    g.groundTilted = false;
+}
+
+bool GirlAnimController::StateBaseHash23::EnsureEntered() {
+    GirlPart::EnsureEntered();
+    if (!Alive()) return true;
+    GirlAnimController& g = G(girl);
+    if (InTransition) {
+        if (IsCurrent) g.RotateTowardsStep();
+        return true;
+    }
+    if (Motor().IsGroundedFree() && g.GetFloat(kLandingProbeParameter) > 0.0f) g.SnapToGround();
+    // A jump held through the landing keeps shortening it.
+    if (g.WantsJump()) g.SetAnimatorSpeed(g.GetAnimatorSpeed() + g.landingSpeedUp);
+    return true;
+}
+
+void GirlAnimController::StateBaseHash23::OnAnimationEvent(const std::string& name) {
+    GirlPart::OnAnimationEvent(name);
+    if (name != kLandingEndEvent || !Alive()) return;
+    GirlAnimController& g = G(girl);
+    g.moveMode = 5;
+    g.groundTilted = false;
+    g.ForwardMotorFlag(false);
+}
+
+void GirlAnimController::StateBaseHash28::EnterComplete() {
+    GirlPart::EnterComplete();
+    if (!Alive()) return;
+    G(girl).PlayNamedEffect();
+    if (Alive()) Dispatch(kLookBackEventId, G(girl).gameObject(), nullptr);
+}
+
+void GirlAnimController::StateLightOutBase::Enter() {
+    GirlPart::Enter();
+    if (!Alive()) return;
+    GirlAnimController& g = G(girl);
+    if (const Ref<LightColorTransition> light = g.GetComponent<LightColorTransition>()) {
+        g.SetBool(kLightParameter, false);
+        g.set_LightOn(false);
+        light->Extinguish();
+    }
+    if (!Alive()) return;
+    g.ExitAlignMode(false);
+    g.ExitActionMode(false);
+    g.ForwardMotorFlag(true);
+}
+
+bool GirlAnimController::StateLightOutBase::EnsureEntered() {
+    GirlPart::EnsureEntered();
+    if (Alive() && !InTransition) G(girl).AlignToGround();
+    return true;
+}
+
+void GirlAnimController::StateLightOutBase::ExitBegin() {
+    GirlPart::ExitBegin();
+    if (!Alive()) return;
+    G(girl).groundTilted = false;
+    G(girl).ForwardMotorFlag(false);
+}
+
+void GirlAnimController::StateBaseHash39::EnterComplete() {
+    if (Alive()) G(girl).SetStateVariant(1.0f);
+    StateLightOutBase::EnterComplete();
+}
+
+void GirlAnimController::StateBaseHash40::EnterComplete() {
+    if (Alive()) G(girl).SetStateVariant(0.0f);
+    StateLightOutBase::EnterComplete();
+}
+
+// ---- her own base-layer states ------------------------------------------------------------
+
+void GirlAnimController::StateGirlHash0::Enter() {
+    GirlState::Enter();
+    G(girl).SetBool(LiftCarryBehavior::kLiftParameter, false);
+}
+
+void GirlAnimController::StateGirlHash1::Enter() {
+    GirlState::Enter();
+    GirlAnimController& g = G(girl);
+    g.SetBool(LiftCarryBehavior::kPutDownParameter, false);
+    g.set_ScriptValue(ReleaseKind());
+}
+
+bool GirlAnimController::StateGirlHash1::EnsureEntered() {
+    GirlState::EnsureEntered();
+    if (Alive()) G(girl).UpdateRootMotion();
+    return true;
+}
+
+void GirlAnimController::StateGirlHash1::Exit() {
+    GirlState::Exit();
+    if (Alive()) G(girl).SetAnimatorFlag(false);
+}
+
+void GirlAnimController::StateGirlHash5::Enter() {
+    GirlState::Enter();
+    GirlAnimController& g = G(girl);
+    g.SetBool(LiftCarryBehavior::kLiftParameter, false);
+    g.SetAnimatorFlag(true);
+}
+
+bool GirlAnimController::StateGirlHash5::EnsureEntered() {
+    if (!GirlState::EnsureEntered() || !Alive()) return false;
+    if (InTransition) return true;
+    GirlAnimController& g = G(girl);
+    if (g.UpdateFacingFromInput(false)) g.SetFacing(g.get_FacingLeft());
+    return true;
+}
+
+void GirlAnimController::StateGirlHash11::Enter() {
+    GirlState::Enter();
+    EngageHands(Character(), kGripParameter);
+}
+
+void GirlAnimController::StateGirlHash11::Exit() {
+    GirlState::Exit();
+    if (Alive()) ReleaseHands(Character());
+}
+
+void GirlAnimController::StateGirlHash28::EnterComplete() {
+    GirlState::EnterComplete();
+    G(girl).set_ScriptFlag(false);
+}
+
+bool GirlAnimController::StateGirlHash28::EnsureEntered() {
+    if (!GirlState::EnsureEntered() || !Alive()) return false;
+    GirlAnimController& g = G(girl);
+    g.SetFloat(kWindInputParameter, g.get_InputX() * g.GetFacingSign());
+    return true;
+}
+
+}  // namespace game
