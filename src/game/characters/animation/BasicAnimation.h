@@ -76,6 +76,10 @@ public:
     void LateUpdate() override;
     virtual void UpdateInputDirection();
     virtual float GetMoveInputScale() { return 1.0f; }
+    // Two per-frame hooks that the simple animations and creatures run after their refresh,
+    // in this order (nothing in the base).
+    virtual void FrameHookA() {}
+    virtual void FrameHookB() {}
     // The receiver of animation events (clips call it by name) and of curve events.
     virtual void RaiseEvent(const std::string& name);
     // The panel asks its inspectables; a controller answers with DebugInfo.

@@ -308,6 +308,7 @@ public:
     void CachePositionY2() { cachedHeightY2 = transform()->position().y; }
     float get_CachedHeightY2() const { return cachedHeightY2; }
     void SetJumpStartPosition(const Vector3& p) { jumpStartPosition = p; }
+    Vector3 get_JumpStartPosition() const { return jumpStartPosition; }
     void InvalidateJumpStart() { jumpStartPosition.y = kNoHeight; }
     // Landing and the ground movement the air states switched off.
     void Land();
