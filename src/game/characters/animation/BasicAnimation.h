@@ -144,6 +144,8 @@ public:
 
     // ---- Input and locomotion ----
     IPlayableCharacter* get_InputProvider() const { return InputProvider.get(); }
+    // Sets the input source directly (the AIs' sources, tests).
+    void SetInputProvider(std::unique_ptr<IPlayableCharacter> source);
     float get_InputX() const { return InputX; }
     void set_InputX(float v) { InputX = v; }
     float get_InputY() const { return InputY; }

@@ -565,8 +565,6 @@ public:
     float get_CapsuleHeight() const { return CapsuleHeight; }
     void set_CapsuleHeight(float h) { CapsuleHeight = h; }
     bool get_AIStateFlag() const { return aiStateFlag; }
-    // Sets the input source directly (the AI's sources, tests).
-    void SetInputProvider(std::unique_ptr<IPlayableCharacter> source) { InputProvider = std::move(source); }
 
     // ==== the shared states' half of the class: alignment, landing, slides, the states' own
     // ==== fields, and the ledge and world operations they call (idle until those come) ====
