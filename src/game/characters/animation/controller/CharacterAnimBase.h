@@ -565,6 +565,9 @@ public:
     float get_CapsuleHeight() const { return CapsuleHeight; }
     void set_CapsuleHeight(float h) { CapsuleHeight = h; }
     bool get_AIStateFlag() const { return aiStateFlag; }
+    // Raised while the character's spirit anchor refuses spirits (its spirit anchor reads it).
+    bool get_FlagR() const { return flagR; }
+    void set_FlagR(bool on) { flagR = on; }
 
     // ==== the shared states' half of the class: alignment, landing, slides, the states' own
     // ==== fields, and the ledge and world operations they call (idle until those come) ====
@@ -983,6 +986,7 @@ public:
     bool launchResetEnabled = false;
     float launchResetDelay = 0.25f;
     float motorFlagResetDelay = 0.4f;
+    bool flagR = false;
     // Contacts and stepping.
     float contactPushScale = 1.0f;
     float StepSpeedSetting = 1.0f;
