@@ -76,7 +76,7 @@ TEST_F(DemoCreaturesTest, TheWalkingSpiritLinksItselfToTheFoxsAnchor) {
     EXPECT_TRUE(anchor->get_AttachedSpirit().SameHandle(Ref<SpiritObject>(spirit)));
     EXPECT_EQ(anchor->get_Occupants().size(), 1u);
     EXPECT_EQ(spirit->ReleaseCheckCount, 1);
-    // Far from the fox: no reach, its own position.
+    // Far from the fox nothing reaches: point B stands for it and the floats rest.
     EXPECT_EQ(spirit->get_Position(), spirit->AttachPointB->position());
     EXPECT_EQ(spirit->GetFloat(WalkingSpiritObject::kReachAX), 0.0f);
 }
