@@ -20,8 +20,8 @@ public:
 
     // The owner's flag R (false without a character on the object or above it).
     bool GetOwnerState() const;
-    // No spirit is attached.
-    bool CanAttach() const { return !AttachedSpirit; }
+    // The owner takes spirits (its flag R is clear); the linked spirit reaches for it too.
+    bool CanAttach() const { return !GetOwnerState(); }
     Ref<SpiritObject> get_AttachedSpirit() const { return AttachedSpirit; }
     void set_AttachedSpirit(const Ref<SpiritObject>& spirit) { AttachedSpirit = spirit; }
     // Adding twice keeps one entry.

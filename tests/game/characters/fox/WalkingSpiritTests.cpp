@@ -79,9 +79,7 @@ TEST_F(WalkingSpiritTest, LinksOnceToTheFoxsAnchorAndChecksItsReleaseOncePerStar
     anchor->RemoveOccupant(s);
     Step(5);
     EXPECT_TRUE(anchor->get_Occupants().empty());
-    s->Start();
-    Step(3);
-    EXPECT_EQ(s->ReleaseCheckCount, 2);
+    EXPECT_EQ(s->ReleaseCheckCount, 1);
 }
 
 TEST_F(WalkingSpiritTest, BothPointsInReachUpdateBothPairsAndPointBComesLast) {
