@@ -140,9 +140,8 @@ TEST_F(AnimalCreatureTest, TheHalfTurnWaitsForItsEventAndStopsAtHalfACircle) {
         EXPECT_TRUE(c->get_FlagB()) << k.name;
         Step(20);
         if (k.animatorSpeed > 0.0f) {
-            // 180 degrees over 0.55 of the state's second.
-            EXPECT_GT(Yaw(c), 90.0f) << k.name;
-            EXPECT_LT(Yaw(c), 270.0f) << k.name;
+            // 180 degrees over 0.55 of the state's second, evenly: a third of a second is 109.
+            EXPECT_NEAR(Yaw(c), 90.0f + 180.0f * 20.0f * Time::deltaTime() / c->TurnFraction, 6.0f) << k.name;
         }
         Step(40);
         EXPECT_NEAR(Yaw(c), k.yawAfter, 0.01f) << k.name;
