@@ -525,7 +525,10 @@ bool GirlAnimController::StateGirlHash1::EnsureEntered() {
 
 void GirlAnimController::StateGirlHash1::Exit() {
     GirlState::Exit();
-    if (Alive()) G(girl).SetAnimatorFlag(false);
+    if (!Alive()) return;
+    GirlAnimController& g = G(girl);
+    g.SetAnimatorFlag(false);
+    g.SetBool(kSharedActionParameter, false);
 }
 
 void GirlAnimController::StateGirlHash5::Enter() {

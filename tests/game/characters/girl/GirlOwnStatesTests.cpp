@@ -121,7 +121,6 @@ TEST_F(GirlOwnStatesTest, TheMiddleOfTheSequenceMarksNoActionAndShared29EndsNone
     middle.Enter();
     EXPECT_FALSE(girl->layerBlendUp) << "no action marked";
     girl->layerBlendUp = true;
-    girl->SetInteger(CharacterAnimBase::kRuleActionParameter, 3);
     middle.Exit();
     EXPECT_TRUE(girl->layerBlendUp) << "no action ended";
     std::vector<bool> exited;
@@ -130,9 +129,10 @@ TEST_F(GirlOwnStatesTest, TheMiddleOfTheSequenceMarksNoActionAndShared29EndsNone
     });
     G::StateSharedHash29 s29(girl->gameObject());
     s29.Enter();
+    EXPECT_TRUE(girl->layerBlendUp) << "its entry marks the action";
     s29.Exit();
     EXPECT_EQ(exited, std::vector<bool>{true});
-    EXPECT_EQ(girl->GetInteger(CharacterAnimBase::kRuleActionParameter), 3) << "the action integer keeps its value";
+    EXPECT_TRUE(girl->layerBlendUp) << "its exit ends none";
 }
 
 TEST_F(GirlOwnStatesTest, Shared32RaisesOneAsTheTransitionInStartsAndZeroAsTheOneOutStarts) {

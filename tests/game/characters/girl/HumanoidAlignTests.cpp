@@ -97,14 +97,15 @@ TEST_F(HumanoidAlignTest, ExitWithNoticeRaisesTwoThenOneAndAQuietExitOnlyOneAndO
     Ref<TestHumanoid> h = Make<TestHumanoid>();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        h->AlignChanged = HumanoidAnimController::ActionEvent();
         h->SetAligning(c.aligned);
         std::vector<int> kinds;
-        h->AlignChanged = HumanoidAnimController::ActionEvent();
         Record(h->AlignChanged, kinds);
         h->ExitAlignMode(c.notify);
         EXPECT_EQ(kinds, c.kinds);
         EXPECT_FALSE(h->IsAligning());
     }
+    h->AlignChanged = HumanoidAnimController::ActionEvent();
 }
 
 TEST_F(HumanoidAlignTest, ALockedTargetSurvivesTheExitAndClearAlignRefsWhileTheZoneAndLimitsGo) {
