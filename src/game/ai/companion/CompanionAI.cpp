@@ -18,10 +18,6 @@ void CompanionAI::Reflect(Reflector& r) {
     r.Field("maxClimbHeight", maxClimbHeight);
 }
 
-std::unique_ptr<IPlayableCharacter> CompanionAI::MakeInputSource() {
-    return std::make_unique<CompanionInputSource>(Ref<CompanionAI>(this));
-}
-
 bool CompanionAI::ShouldFollow() {
     if (forceFollow_) return true;
     if (IsInState(kWaitState)) return false;

@@ -58,8 +58,6 @@ public:
     virtual void OnActionStateReset() {}
     virtual void OnControllerNotice() {}
     virtual void OnControllerObject(const Ref<GameObject>& /*object*/) {}
-    // The command source through which it drives its character.
-    std::unique_ptr<IPlayableCharacter> MakeInputSource();
 
 private:
     bool forceFollow_ = false;
@@ -67,33 +65,6 @@ private:
     bool suspended_ = false;
     bool wasInControlAtSuspend_ = false;
     int modeValue_ = 0;
-};
-
-// A controller's command source while its companion AI drives it: the AI's steering (none yet:
-// the character stands) and no presses.
-class CompanionInputSource : public IPlayableCharacter {
-public:
-    explicit CompanionInputSource(Ref<CompanionAI> ai) : AI(std::move(ai)) {}
-    float GetMoveX() override { return 0.0f; }
-    float GetMoveY() override { return 0.0f; }
-    bool WasJumpPressed() override { return false; }
-    bool IsJumpHeld() override { return false; }
-    bool WasJumpReleased() override { return false; }
-    bool WasInteractPressed() override { return false; }
-    bool IsInteractHeld() override { return false; }
-    bool IsTopAction(int /*actionIndex*/) override { return false; }
-    bool WasInteractReleased(bool /*consume*/) override { return false; }
-    bool WasButton2Pressed() override { return false; }
-    bool WasButton2Released() override { return false; }
-    bool IsButton2Held() override { return false; }
-    bool WasButton5Pressed() override { return false; }
-    bool IsAIControlled() override { return true; }
-    bool SuppressesDirectionEvents() override { return true; }
-    bool AcceptsStickInteract() override { return false; }
-    float GetLookX() override { return 0.0f; }
-    float GetLookY() override { return 0.0f; }
-
-    Ref<CompanionAI> AI;
 };
 
 }  // namespace game
