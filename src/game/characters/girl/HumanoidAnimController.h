@@ -322,6 +322,24 @@ public:
     void set_ActionAnchor(const Ref<RopeBuilder>& rope) { ActionAnchor = rope; }
     bool get_ActionReady() const { return ActionReady; }
     bool get_RopeSwingEnabled() const { return RopeSwingEnabled; }
+    bool get_ActionAllowed() const { return ActionAllowed; }
+    void set_ActionAllowed(bool v) { ActionAllowed = v; }
+    bool get_ActionOption() const { return ActionOption; }
+    void set_ActionOption(bool v) { ActionOption = v; }
+    bool get_ActionExitA() const { return ActionExitA; }
+    void set_ActionExitA(bool v) { ActionExitA = v; }
+    bool get_ActionExitB() const { return ActionExitB; }
+    void set_ActionExitB(bool v) { ActionExitB = v; }
+    bool get_ActionFlagD() const { return ActionFlagD; }
+    void set_ActionFlagD(bool v) { ActionFlagD = v; }
+    bool get_ActionFlagE() const { return ActionFlagE; }
+    void set_ActionFlagE(bool v) { ActionFlagE = v; }
+    int get_ActionParamA() const { return ActionParamA; }
+    void set_ActionParamA(int v) { ActionParamA = v; }
+    int get_ActionParamB() const { return ActionParamB; }
+    void set_ActionParamB(int v) { ActionParamB = v; }
+    int get_ActionParamC() const { return ActionParamC; }
+    void set_ActionParamC(int v) { ActionParamC = v; }
     bool get_SwingInput() const { return SwingInput; }
 
     // ---- serialised fields, in stored order ----
