@@ -31,8 +31,8 @@ constexpr float kSlopeLimitFactor = 57.29578f;
 
 const std::array<const char*, HumanoidAnimController::kHumanoidStateCount>& HumanoidAnimController::HumanoidStateNames() {
     static const std::array<const char*, kHumanoidStateCount> names = {
-        "ClimbGetOnA",  "ClimbGetOnB",   "ClimbIdle",     "Humanoid03",   "ClimbUp",       "ClimbDown",
-        "ClimbSlide",   "ClimbGetOffTop", "ClimbGetOffBottom", "ClimbJumpOff", "ClimbHold", "Humanoid11",
+        "ClimbGetOnA",  "ClimbBackOut",  "ClimbGetOnB",   "Humanoid03",   "ClimbGetOff",   "ClimbUp",
+        "ClimbDown",    "ClimbSlide",    "ClimbTurnAway", "ClimbJumpOff", "ClimbHold",     "Humanoid11",
         "Humanoid12",   "RopeTakeA",     "RopeTakeBack",  "RopeHandRight", "RopeHandLeft",  "RopeLeave",
         "RopeOneHandA", "RopeOneHandB",  "RopeTurnA",     "RopeTurnB",     "RopeTakeB",     "RopeTurnEnd",
         "RopeHang",     "RopeClimb",     "RopeLeaveEndA", "RopeLeaveEndB", "RopeJumpOff",   "RopeSwing",
