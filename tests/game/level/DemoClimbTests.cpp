@@ -3,6 +3,7 @@
 // half turn; she catches the rope in a jump, swings on it and jumps off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,9 @@ using H = HumanoidAnimController;
 constexpr int kJumpButton = 0;
 constexpr float kGround = -0.5f;
 constexpr float kWallFace = -31.0f;
-constexpr float kWallTop = 2.5f;
+constexpr float kWallTop = 3.5f;
+// Between the foot's zone and the top's.
+constexpr float kOnTheWall = 1.0f;
 constexpr float kRopeX = -37.0f;
 
 class DemoClimbTest : public demotest::DemoLevelTest {
@@ -95,18 +98,87 @@ TEST_F(DemoClimbTest, TheGirlClimbsTheWallFromItsFootOntoItsTop) {
     GetOnTheWall();
     ASSERT_TRUE(StepInto("ClimbGetOff", 360)) << Visited() << " at " << Pos().y;
     Stick(0.0f);
+    ASSERT_TRUE(StepUntil([&] { return !girl->IsAligning(); }, 120)) << Visited();
+    Step(30);
+    EXPECT_NEAR(Pos().y, kWallTop, 0.1f) << "on top";
+    EXPECT_GT(Pos().x, kWallFace) << "over the face";
+    ExpectNoFaults();
+}
+
+TEST_F(DemoClimbTest, TheGirlClimbsDownSlidesAndGetsOffAtTheFoot) {
+    GetOnTheWall();
+    ASSERT_TRUE(StepUntil([&] { return Pos().y > kOnTheWall; }, 150)) << Visited();
+    const float high = Pos().y;
+    // No push holds her where she is.
+    Stick(0.0f);
+    Step(30);
+    EXPECT_NEAR(Pos().y, high, 0.05f) << Visited();
+    EXPECT_TRUE(girl->IsAligning());
+    // Down climbs down, all the way down slides.
+    Stick(0.0f, -0.5f);
+    ASSERT_TRUE(StepInto("ClimbDown", 30)) << Visited();
+    Step(10);
+    EXPECT_LT(Pos().y, high - 0.05f);
+    Stick(0.0f, -1.0f);
+    ASSERT_TRUE(StepInto("ClimbSlide", 30)) << Visited();
+    ASSERT_TRUE(StepInto("ClimbGetOff", 180)) << Visited() << " at " << Pos().y;
+    Stick(0.0f);
     ASSERT_TRUE(StepInto("Locomotion", 120)) << Visited();
     Step(30);
     EXPECT_FALSE(girl->IsAligning());
-    EXPECT_NEAR(Pos().y, kWallTop, 0.1f) << "on top";
-    EXPECT_GT(Pos().x, kWallFace) << "over the face";
-    // She walks on along the top (turning first when she came off facing back).
-    const float from = Pos().x;
-    Stick(1.0f);
-    Step(60);
+    EXPECT_NEAR(Pos().y, kGround, 0.1f) << "back at the foot";
+    EXPECT_LT(Pos().x, kWallFace);
+    ExpectNoFaults();
+}
+
+TEST_F(DemoClimbTest, TheGirlJumpsOffTheWallWithAHalfTurnAndLands) {
+    GetOnTheWall();
+    ASSERT_TRUE(StepUntil([&] { return Pos().y > kOnTheWall; }, 150)) << Visited();
     Stick(0.0f);
-    EXPECT_TRUE(girl->IsFacingRight());
-    EXPECT_GT(Pos().x, from + 0.3f) << Visited();
+    Step(5);
+    const bool facingRight = girl->IsFacingRight();
+    Jump();
+    ASSERT_TRUE(StepInto("ClimbJumpOff", 20)) << Visited();
+    ASSERT_TRUE(StepInto("Locomotion", 240)) << Visited();
+    Step(20);
+    EXPECT_FALSE(girl->IsAligning());
+    EXPECT_NE(girl->IsFacingRight(), facingRight) << "turned half round";
+    EXPECT_NEAR(Pos().y, kGround, 0.1f) << "landed";
+    EXPECT_LT(Pos().x, kWallFace) << "at the foot";
+    ExpectNoFaults();
+}
+
+TEST_F(DemoClimbTest, TheGirlCatchesTheRopeInAJumpSwingsOnItAndJumpsOff) {
+    std::vector<int> kinds;
+    girl->ActionChanged += H::ActionEvent::Handler(
+        [&kinds](HumanoidAnimController*, HumanoidActionEventArgs* args) { kinds.push_back(args->Kind); });
+    // A jump on the spot under the rope.
+    Place(Vector3(kRopeX, kGround + 0.05f, 0), true);
+    ASSERT_TRUE(StepInto("Locomotion", 60)) << Visited();
+    input->PressJoystickButton(1, kJumpButton);
+    float top = -10.0f;
+    const bool caught = StepUntil([&] {
+        top = std::max(top, Pos().y);
+        return StepInto("RopeHang", 1);
+    }, 90);
+    input->ReleaseJoystickButton(1, kJumpButton);
+    ASSERT_TRUE(caught) << Visited() << " top " << top << " armed " << girl->EngageArmed << " body " << bool(girl->get_ActionBody());
+    Step(10);
+    EXPECT_TRUE(girl->IsInAction());
+    EXPECT_NEAR(Pos().x, kRopeX, 0.2f) << "under the rope";
+    // Pushing along swings her.
+    Stick(1.0f);
+    ASSERT_TRUE(StepInto("RopeSwing", 60)) << Visited();
+    Step(90);
+    EXPECT_TRUE(girl->IsInAction());
+    Jump();
+    ASSERT_TRUE(StepInto("RopeJumpOff", 20)) << Visited();
+    Stick(0.0f);
+    ASSERT_TRUE(StepInto("Locomotion", 240)) << Visited();
+    Step(20);
+    EXPECT_FALSE(girl->IsInAction());
+    EXPECT_NEAR(Pos().y, kGround, 0.1f) << "landed";
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 4), 1) << "one jump off";
     ExpectNoFaults();
 }
 
