@@ -166,6 +166,7 @@ TEST_F(DemoClimbTest, TheGirlCatchesTheRopeInAJumpSwingsOnItAndJumpsOff) {
     Step(10);
     EXPECT_TRUE(girl->IsInAction());
     EXPECT_NEAR(Pos().x, kRopeX, 0.2f) << "under the rope";
+    EXPECT_GT(Pos().y, kGround + 0.1f) << "held off the ground";
     // Pushing along swings her.
     Stick(1.0f);
     ASSERT_TRUE(StepInto("RopeSwing", 60)) << Visited();
