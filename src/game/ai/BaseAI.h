@@ -71,6 +71,10 @@ public:
     // ---- what a character controller asks of its AI (the fox's) ----
     // Switches the AI on (it drives its character) or off (a player takes it).
     virtual void SetActive(bool on) { set_IsActive(on); }
+    // The same switch under the name the simple creatures use.
+    virtual void SetRunning(bool on) { SetActive(on); }
+    // The character base hands its character back after an action (a creature's AI drives on).
+    virtual void Resume() {}
     // The AI's own wish to take the character over (none in the base).
     virtual bool get_WantsControl() const { return false; }
     // The controller's action reset, its empty notification and its signal bool, forwarded.

@@ -100,6 +100,8 @@ void BasicAnimation::LateUpdate() {
     if (UseLayerMaps) LateTickLayerMaps();
 }
 
+void BasicAnimation::SetInputProvider(std::unique_ptr<IPlayableCharacter> source) { InputProvider = std::move(source); }
+
 void BasicAnimation::UpdateInputDirection() {
     IPlayableCharacter* source = InputProvider.get();
     if (!source) return;

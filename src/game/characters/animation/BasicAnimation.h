@@ -76,6 +76,10 @@ public:
     void LateUpdate() override;
     virtual void UpdateInputDirection();
     virtual float GetMoveInputScale() { return 1.0f; }
+    // Two per-frame hooks that the simple animations and creatures run after their refresh,
+    // in this order (nothing in the base).
+    virtual void FrameHookA() {}
+    virtual void FrameHookB() {}
     // The receiver of animation events (clips call it by name) and of curve events.
     virtual void RaiseEvent(const std::string& name);
     // The panel asks its inspectables; a controller answers with DebugInfo.
@@ -140,6 +144,8 @@ public:
 
     // ---- Input and locomotion ----
     IPlayableCharacter* get_InputProvider() const { return InputProvider.get(); }
+    // Sets the input source directly (the AIs' sources, tests).
+    void SetInputProvider(std::unique_ptr<IPlayableCharacter> source);
     float get_InputX() const { return InputX; }
     void set_InputX(float v) { InputX = v; }
     float get_InputY() const { return InputY; }

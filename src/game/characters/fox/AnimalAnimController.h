@@ -178,7 +178,7 @@ public:
     void ExitCharacterTrigger(const Ref<CharacterTrigger>& trigger);
     Ref<CharacterTrigger> get_CurrentTrigger() const { return CurrentTrigger; }
     // Takes the current trigger's target when it qualifies (and answers whether it did).
-    bool CanUseTriggerTarget();
+    virtual bool CanUseTriggerTarget();
     // Takes (or lets go of) the target and its trigger-target bool; clear forgets the trigger as
     // the current one. The snap move to the target (the motor in active mode) runs by itself
     // once begun, until it arrives.

@@ -1,10 +1,16 @@
 #include "game/characters/fox/AnimalCreatureAnimController.h"
 
+#include <cmath>
 #include <memory>
 
 #include "engine/animation/Animator.h"
+#include "engine/math/Random.h"
 #include "engine/object/Reflection.h"
 #include "engine/object/Transform.h"
+#include "engine/scene/Time.h"
+#include "game/ai/BaseAI.h"
+#include "game/characters/motor/CharacterMotor.h"
+#include "game/triggers/CharacterTrigger.h"
 
 namespace game {
 
@@ -39,21 +45,116 @@ const std::array<const char*, 7>& AnimalCreatureAnimController::CurveEventNames(
     return names;
 }
 
+const std::array<const char*, 10>& AnimalCreatureAnimController::OwnActionParameters() {
+    static const std::array<const char*, 10> names = {"CreatureAction20", "CreatureAction21", "CreatureAction22",
+                                                      "CreatureAction23", "CreatureAction25", "CreatureAction27",
+                                                      "CreatureAction35", "CreatureAction37", "CreatureAction38",
+                                                      "CreatureAction38End"};
+    return names;
+}
+
 // ---- the controller ----------------------------------------------------------------------
 
 void AnimalCreatureAnimController::Reflect(Reflector& r) {
     Super::Reflect(r);
+    r.Field("FallBlendThreshold", FallBlendThreshold);
+    r.Field("FallVariantMax", FallVariantMax);
+    r.Field("ReachNormaliser", ReachNormaliser);
     r.Field("ActionDuration", ActionDuration);
+    r.Field("LongWaitDuration", LongWaitDuration);
     r.Field("TurnFraction", TurnFraction);
 }
 
 void AnimalCreatureAnimController::Start() {
-    actionTimer_.Stop();
+    ActionTimer = GameTimer();
+    LongTimer = GameTimer();
     halfTurnRunning_ = false;
     const Ref<AnimalCreatureAnimController> alive(this);
     AnimalAnimController::Start();
     if (!alive) return;
+    CreatureAI = GetComponent<BaseAI>();
+    if (CreatureAI) CreatureAI->SetActive(true);
+    if (!alive) return;
     if (GetLayerCount() >= 2) SetLayerWeight(1, 1.0f);
+}
+
+void AnimalCreatureAnimController::UpdateAnimation() {
+    const Ref<AnimalCreatureAnimController> alive(this);
+    EnsureInputSource();
+    if (alive) AnimalAnimController::UpdateAnimation();
+}
+
+void AnimalCreatureAnimController::EnsureInputSource() {
+    if (!InputProvider && CreatureAI) InputProvider = CreatureAI->MakeInputSource();
+}
+
+void AnimalCreatureAnimController::SetInputSource(int player) {
+    const Ref<AnimalCreatureAnimController> alive(this);
+    AnimalAnimController::SetInputSource(player);
+    // A creature placed without an AI has nothing to switch off.
+    if (alive && CreatureAI) CreatureAI->SetActive(false);
+}
+
+void AnimalCreatureAnimController::ResetActionState() {
+    const Ref<AnimalCreatureAnimController> alive(this);
+    AnimalAnimController::ResetActionState();
+    if (alive && CreatureAI) CreatureAI->Resume();
+}
+
+void AnimalCreatureAnimController::PushLocomotion() {
+    const Ref<AnimalCreatureAnimController> alive(this);
+    AnimalAnimController::PushLocomotion();
+    if (!alive || FlagN || FallVariantChosen || !get_Animator()) return;
+    if (GetFloat(kVerticalSpeedParameter) < FallBlendThreshold) {
+        FallVariantChosen = true;
+        SetFloat(kFallVariantParameter, Random::Range(0.0f, FallVariantMax));
+    }
+}
+
+void AnimalCreatureAnimController::set_VerticalBlendScale(float v) {
+    AnimalAnimController::set_VerticalBlendScale(v);
+    FallVariantChosen = false;
+    if (get_Animator()) SetFloat(kFallVariantParameter, 0.0f);
+}
+
+bool AnimalCreatureAnimController::CanUseTriggerTarget() {
+    const Ref<CharacterTrigger> trigger = CurrentTrigger;
+    if (!trigger || FlagO || !trigger->Accepts(this) || !trigger->target) return false;
+    if (!trigger->targetFlag && (!motor || motor->get_NoGroundLedge() || !motor->get_IsGrounded())) return false;
+    SetTriggerTarget(trigger->target);
+    return true;
+}
+
+void AnimalCreatureAnimController::PickRandomVariant() { SetInteger(kVariantParameter, Random::Range(0, 3)); }
+
+void AnimalCreatureAnimController::PickRandomIdleVariant() { SetInteger(kIdleVariantParameter, Random::Range(0, 3)); }
+
+void AnimalCreatureAnimController::SetReachParameter() {
+    const Ref<CharacterTrigger> trigger = CurrentTrigger;
+    if (!trigger || !trigger->target || !motor) return;
+    const float dx = std::fabs(get_ProbeRayOrigin().x - trigger->target->position().x);
+    SetFloat(kReachParameter, ReachNormaliser != 0.0f ? dx / ReachNormaliser : 0.0f);
+}
+
+void AnimalCreatureAnimController::StartLongTimer() {
+    if (!LongTimer.IsRunning()) LongTimer.Start();
+}
+
+void AnimalCreatureAnimController::CheckLongTimer() {
+    if (!LongTimer.HasElapsed(LongWaitDuration)) return;
+    SetBool(kLongWaitParameter, true);
+    LongTimer.Stop();
+}
+
+void AnimalCreatureAnimController::ReleaseBody(bool released) {
+    set_IsMotorOverridden(released);
+    if (motor) {
+        motor->set_GroundingEnabled(!released);
+        motor->set_GravityActive(!released);
+        motor->set_ModeFlagA(!released);
+        motor->set_FlagB(released);
+    }
+    SetApplyRootMotion(!released);
 }
 
 void AnimalCreatureAnimController::BuildStates() {
@@ -64,21 +165,68 @@ void AnimalCreatureAnimController::BuildStates() {
         Factory make;
     };
 #define STATE(T) [](Ref<GameObject> o) -> std::unique_ptr<AnimStateBase> { return std::make_unique<T>(o); }
+#define CLEARS(a, b) [](Ref<GameObject> o) -> std::unique_ptr<AnimStateBase> { return std::make_unique<StateClearingBools>(o, std::array<const char*, 2>{a, b}); }
     const Entry table[] = {
+        {0, StateHash(0), STATE(StateBaseHash0)},
+        {0, StateHash(1), STATE(StateBaseHash1)},
         {0, StateHash(3), STATE(AnimalAnimController::StateBaseHash2)},
         {0, StateHash(2), STATE(AnimalAnimController::StateBaseHash2)},
+        {0, StateHash(7), STATE(AnimalAnimController::StateBaseHash7)},
+        {0, StateHash(4), STATE(StateBaseHash4)},
         {0, StateHash(5), STATE(CharacterAnimStateH5)},
+        {0, StateHash(6), STATE(AnimalAnimController::StateBaseHash6)},
+        {0, StateHash(15), STATE(CharacterAnimStateH15)},
+        {0, StateHash(16), STATE(AnimalAnimController::StateBaseHash16)},
+        {0, StateHash(17), STATE(CharacterAnimStateH17)},
+        {0, StateHash(18), STATE(StateBaseHash18)},
+        {0, StateHash(19), STATE(StateBaseHash19)},
+        {0, StateHash(28), STATE(StateBaseHash28)},
+        {0, CreatureHash(0), STATE(StateBaseHash28)},
+        {0, CreatureHash(1), STATE(StateCreatureHash1)},
+        {0, CreatureHash(2), STATE(StateCreatureHash1)},
+        {0, CreatureHash(3), STATE(StateCreatureHash3)},
+        {0, CreatureHash(28), STATE(StateCreatureHash28)},
+        {0, CreatureHash(29), STATE(StateCreatureHash28)},
+        {0, CreatureHash(30), STATE(StateCreatureHash28)},
+        {0, AnimalHash(8), STATE(AnimalAnimController::StateAnimalHash8)},
+        {0, CreatureHash(24), STATE(StateCreatureHash24)},
+        {0, CreatureHash(4), STATE(StateCreatureHash4)},
+        {0, CreatureHash(5), STATE(StateCreatureHash4)},
+        {0, CreatureHash(6), STATE(StateCreatureHash4)},
+        {0, CreatureHash(7), STATE(StateCreatureHash4)},
+        {0, CreatureHash(8), STATE(StateCreatureHash8)},
+        {0, CreatureHash(9), STATE(StateCreatureHash4)},
+        {0, CreatureHash(10), STATE(StateCreatureHash4)},
+        {0, CreatureHash(11), STATE(StateCreatureHash4)},
+        {0, CreatureHash(12), STATE(StateCreatureHash12)},
         {0, CreatureHash(13), STATE(StateCreatureHash13)},
         {0, CreatureHash(14), STATE(StateCreatureHash14)},
         {0, CreatureHash(15), STATE(StateCreatureHash15)},
         {0, CreatureHash(19), STATE(StateCreatureHash19)},
+        {0, CreatureHash(20), CLEARS("CreatureAction20", nullptr)},
         {0, StateHash(27), STATE(CharacterAnimStateH27)},
+        {0, CreatureHash(25), CLEARS("CreatureAction25", nullptr)},
+        {0, CreatureHash(26), CLEARS("CreatureAction25", nullptr)},
+        {0, CreatureHash(21), CLEARS("CreatureAction21", nullptr)},
+        {0, CreatureHash(22), CLEARS("CreatureAction22", "CreatureAction23")},
+        {0, CreatureHash(23), CLEARS("CreatureAction22", "CreatureAction23")},
+        {0, CreatureHash(27), STATE(StateCreatureHash27)},
         {0, CreatureHash(31), STATE(StateCreatureHash31)},
         {0, CreatureHash(32), STATE(StateCreatureHash31)},
         {0, CreatureHash(33), STATE(StateCreatureHash33)},
         {0, CreatureHash(34), STATE(StateCreatureHash34)},
+        {0, CreatureHash(38), CLEARS("CreatureAction38", "CreatureAction38End")},
+        {0, CreatureHash(39), STATE(StateCreatureHash39)},
+        {0, CreatureHash(35), CLEARS("CreatureAction35", nullptr)},
+        {0, CreatureHash(36), STATE(AnimalCreatureState)},
+        {0, CreatureHash(37), CLEARS("CreatureAction37", nullptr)},
+        {1, CreatureHash(16), STATE(StateCreatureHash16)},
+        {1, CreatureHash(17), STATE(StateCreatureHash16)},
+        {1, CreatureHash(18), STATE(StateCreatureHash16)},
     };
+#undef CLEARS
 #undef STATE
+    // A layer the animator does not have is skipped by the registration.
     for (const Entry& e : table) RegisterState(e.layer, e.hash, e.make(gameObject()));
 }
 
@@ -86,6 +234,182 @@ void AnimalCreatureAnimController::BuildStates() {
 
 AnimalCreatureState::AnimalCreatureState(Ref<GameObject> owner) : CharacterAnimState(std::move(owner)) {
     if (Owner) Creature = Owner->GetComponent<AnimalCreatureAnimController>();
+}
+
+using AC = AnimalCreatureAnimController;
+
+// The ground states: the jump bool on a jump request, else the facing follows the input.
+bool AC::StateBaseHash0::EnsureEntered() {
+    if (!CreatureStateOn::EnsureEntered() || !Creature) return false;
+    if (Creature->WantsJump()) Creature->SetBool(CharacterAnimBase::kJumpParameter, true);
+    if (!Creature) return false;
+    if (!InTransition) {
+        Creature->SyncFacingWithTransform();
+        Creature->UpdateFacingFromInput(true);
+    }
+    return true;
+}
+
+bool AC::StateBaseHash1::EnsureEntered() {
+    if (!CreatureStateOn::EnsureEntered() || !Creature) return false;
+    if (Creature->WantsJump()) {
+        if (!Creature || !Creature->GetBool(CharacterAnimBase::kJumpParameter)) {
+            if (Creature) Creature->SetJumpStartPosition(Creature->transform()->position());
+        }
+        if (Creature) Creature->SetBool(CharacterAnimBase::kJumpParameter, true);
+    } else if (!InTransition) {
+        Creature->SyncFacingWithTransform();
+        Creature->UpdateFacingFromInput(true);
+    }
+    return static_cast<bool>(Creature);
+}
+
+void AC::StateBaseHash4::Enter() {
+    CreatureStateOn::Enter();
+    if (!Creature) return;
+    const float speed = Creature->get_SecondarySpeedOverride();
+    if (speed > 0.0f) Creature->SetFloat(kSpeedParameter, Mathf::Clamp(speed, 0.0f, 1.0f));
+}
+
+void AC::StateBaseHash18::Enter() {
+    CreatureStateOn::Enter();
+    if (Creature) Creature->SetBool(kActionAParameter, false);
+}
+
+void AC::StateBaseHash19::Enter() {
+    CreatureStateOn::Enter();
+    if (!Creature) return;
+    Creature->SetBool(kActionAParameter, false);
+    Creature->SetReachParameter();
+}
+
+bool AC::StateBaseHash19::EnsureEntered() {
+    if (!CreatureStateOn::EnsureEntered() || !Creature) return false;
+    // Blending in, the body keeps the speed it came with.
+    if (!IsCurrent) Creature->transform()->Translate(Creature->transform()->forward() * (std::fabs(Creature->GetTrackedVelocity().x) * Time::deltaTime()), Space::World);
+    return true;
+}
+
+void AC::StateBaseHash28::Enter() {
+    AnimalCreatureState::Enter();
+    if (!Creature) return;
+    Creature->SetBool(kActionAParameter, false);
+    Creature->SetBool(kActionBParameter, false);
+    Creature->ReleaseBody(true);
+    Creature->SetFlagBool(true);
+}
+
+void AC::StateBaseHash28::EnterComplete() {
+    AnimalCreatureState::EnterComplete();
+    if (Creature) Creature->SetFlagBool(true);
+}
+
+bool AC::StateBaseHash28::EnsureEntered() {
+    if (!AnimalCreatureState::EnsureEntered() || !Creature) return false;
+    if (!InTransition) {
+        Creature->AlignToGround();
+        Creature->SyncFacingWithTransform();
+        Creature->UpdateFacingFromInput(true);
+    }
+    return true;
+}
+
+void AC::StateBaseHash28::ExitBegin() {
+    AnimalCreatureState::ExitBegin();
+    if (Creature) Creature->ReleaseBody(false);
+}
+
+void AC::StateBaseHash28::Exit() {
+    AnimalCreatureState::Exit();
+    if (Creature) Creature->SetBool(kActionAParameter, false);
+}
+
+void AC::StateCreatureHash1::Enter() {
+    CreatureStateOn::Enter();
+    if (Creature) Creature->ReleaseBody(true);
+}
+
+void AC::StateCreatureHash3::Enter() {
+    AnimalCreatureState::Enter();
+    if (!Creature) return;
+    Creature->SetBool(kActionCParameter, false);
+    Creature->ReleaseBody(true);
+}
+
+void AC::StateCreatureHash28::Enter() {
+    AnimalCreatureState::Enter();
+    if (Creature) Creature->SetBool(kActionDParameter, false);
+}
+
+void AC::StateCreatureHash28::Exit() {
+    AnimalCreatureState::Exit();
+    if (Creature) Creature->SetBool(kActionDParameter, false);
+}
+
+void AC::StateCreatureHash24::Enter() {
+    StateCreatureHash28::Enter();
+    if (Creature) Creature->ReleaseBody(true);
+}
+
+void AC::StateCreatureHash39::Enter() {
+    StateCreatureHash28::Enter();
+    if (Creature) Creature->SetBool(kActionEParameter, false);
+}
+
+void AC::StateCreatureHash4::Enter() {
+    AnimalCreatureState::Enter();
+    if (!Creature) return;
+    Creature->StartLongTimer();
+    Creature->set_TargetSuppressed(true);
+}
+
+bool AC::StateCreatureHash4::EnsureEntered() {
+    if (!AnimalCreatureState::EnsureEntered() || !Creature) return false;
+    Creature->PickRandomIdleVariant();
+    Creature->CheckLongTimer();
+    return true;
+}
+
+void AC::StateCreatureHash4::ExitBegin() {
+    AnimalCreatureState::ExitBegin();
+    if (Creature) Creature->set_TargetSuppressed(false);
+}
+
+void AC::StateCreatureHash8::Enter() {
+    CreatureStateOn::Enter();
+    if (!Creature) return;
+    Creature->SetFacingRight(false);
+    Creature->StopLongTimer();
+    Creature->SetBool(kIdleActionParameter, false);
+    Creature->SetBool(kTurnResetParameter, false);
+}
+
+void AC::StateCreatureHash12::Enter() {
+    AnimalCreatureState::Enter();
+    if (Creature) Creature->SetBool(kLongWaitParameter, false);
+}
+
+AC::StateClearingBools::StateClearingBools(Ref<GameObject> owner, std::array<const char*, 2> bools)
+    : AnimalCreatureState(std::move(owner)), bools_(bools) {}
+
+void AC::StateClearingBools::Enter() {
+    AnimalCreatureState::Enter();
+    for (const char* name : bools_)
+        if (name != nullptr && Creature) Creature->SetBool(name, false);
+}
+
+AC::StateCreatureHash27::StateCreatureHash27(Ref<GameObject> owner) : StateClearingBools(std::move(owner), {"CreatureAction27", nullptr}) {}
+
+void AC::StateCreatureHash27::Enter() {
+    StateClearingBools::Enter();
+    if (Creature && Creature->get_Motor()) Creature->get_Motor()->SetActiveMode(true);
+}
+
+void AC::StateCreatureHash27::Exit() {
+    StateClearingBools::Exit();
+    if (!Creature) return;
+    if (Creature->get_Motor()) Creature->get_Motor()->SetActiveMode(false);
+    Creature->SetApplyRootMotion(true);
 }
 
 void AnimalCreatureAnimController::StateCreatureHash13::Enter() {
@@ -108,12 +432,8 @@ bool AnimalCreatureAnimController::StateCreatureHash14::EnsureEntered() {
     return true;
 }
 
-AnimalCreatureAnimController::StateCreatureHash19::StateCreatureHash19(Ref<GameObject> owner) : StateBaseHash2(std::move(owner)) {
-    if (Owner) Creature = Owner->GetComponent<AnimalCreatureAnimController>();
-}
-
 void AnimalCreatureAnimController::StateCreatureHash19::Enter() {
-    StateBaseHash2::Enter();
+    CreatureStateOn::Enter();
     if (!Creature) return;
     Creature->SetFacingRight(true);
     for (const char* name : {kIdleActionParameter, kTurnResetParameter, kVariantGateParameter}) Creature->SetBool(name, false);

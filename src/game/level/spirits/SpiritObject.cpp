@@ -1,2 +1,35 @@
-// The spirit types register themselves from their headers; this unit links them into the game.
 #include "game/level/spirits/SpiritObject.h"
+
+#include "engine/object/Reflection.h"
+#include "engine/object/Transform.h"
+
+namespace game {
+
+void SpiritObject::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("SeeksAnchors", SeeksAnchors);
+    r.Field("AttachRadius", AttachRadius);
+}
+
+void SpiritObject::Awake() { BasicAnimation::Awake(); }
+
+void SpiritObject::Start() { BasicAnimation::Start(); }
+
+void SpiritObject::Update() { OnUpdate(); }
+
+void SpiritObject::OnUpdate() {
+    const Ref<SpiritObject> alive(this);
+    UpdateAnimation();
+    if (!alive) return;
+    UpdateFlight();
+    if (!alive) return;
+    PushLocomotion();
+    if (!alive) return;
+    ClearPendingMove();
+    UpdateFade();
+    if (alive) UpdateRelease();
+}
+
+Vector3 SpiritObject::get_Position() const { return transform()->position(); }
+
+}  // namespace game

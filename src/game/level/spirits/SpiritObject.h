@@ -1,7 +1,9 @@
 #pragma once
 // A level object that shows itself near a playable character, reaching for the characters'
-// spirit anchors. So far the component that marks an object as a spirit (the spirit particle
-// trigger looks for it); its anchors, fades and events come with the spirits.
+// spirit anchors (the spirit particle trigger looks for it). So far the least a spirit needs:
+// its frame (the animation, the pending move handed on and cleared, the release check), its
+// position, whether it is free, the anchor-seeking flag and the attach radius; its flying,
+// fades and events come with the spirits.
 #include "game/characters/animation/BasicAnimation.h"
 
 namespace game {
@@ -10,6 +12,34 @@ class SpiritObject : public BasicAnimation {
     ENGINE_COMPONENT(SpiritObject, BasicAnimation)
 public:
     SpiritObject() = default;
+    void Reflect(Reflector& r) override;
+    void Awake() override;
+    void Start() override;
+    // Runs OnUpdate.
+    void Update() override;
+    // The spirit's frame: the states and curve events, the pending move handed on and cleared,
+    // the release check.
+    virtual void OnUpdate();
+    // Whether the spirit lets go of what holds it (nothing holds it yet); counted.
+    virtual void UpdateRelease() { ++ReleaseCheckCount; }
+    virtual void DrawGizmos() {}
+    void OnDrawGizmos() override { DrawGizmos(); }
+    virtual Vector3 get_Position() const;
+    // Not held by an anchor.
+    virtual bool get_IsFree() const { return IsFree; }
+    // The move the spirit's steps gather in a frame.
+    virtual void AddPendingMove(const Vector3& /*v*/) {}
+    virtual void ClearPendingMove() {}
+    // The hooks of the flying spirit (its fade, its path and its arrival).
+    virtual void UpdateFade() {}
+    virtual void UpdateFlight() {}
+    virtual void OnArrived() {}
+
+    // Scene data: whether the spirit looks for anchors by itself, and the reach normaliser.
+    bool SeeksAnchors = false;
+    float AttachRadius = 1.0f;
+    bool IsFree = true;
+    int ReleaseCheckCount = 0;
 };
 
 }  // namespace game

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "../animation/controller/CharacterTestSupport.h"
+#include "game/ai/creatures/CreatureAIs.h"
 
 using namespace chartest;
 
@@ -20,7 +23,11 @@ const char* kCreatureParameters =
     {"name": "CreatureEvent1", "type": "Float"}, {"name": "CreatureEvent2", "type": "Float"},
     {"name": "CreatureEvent3", "type": "Float"}, {"name": "CreatureEvent4", "type": "Float"},
     {"name": "CreatureEvent5", "type": "Float"}, {"name": "CreatureEvent6", "type": "Float"},
-    {"name": "CreatureHalfTurn", "type": "Float"}, )";
+    {"name": "CreatureHalfTurn", "type": "Float"}, {"name": "Variant", "type": "Int"}, {"name": "IdleVariant", "type": "Int"},
+    {"name": "FallVariant", "type": "Float"}, {"name": "Reach", "type": "Float"}, {"name": "CreatureSpeed", "type": "Float"},
+    {"name": "LongWait", "type": "Bool"}, {"name": "CreatureActionA", "type": "Bool"}, {"name": "CreatureActionB", "type": "Bool"},
+    {"name": "CreatureActionC", "type": "Bool"}, {"name": "CreatureRide", "type": "Bool"}, {"name": "CreatureRideEnd", "type": "Bool"},
+    {"name": "VerticalSpeed", "type": "Float"}, )";
 const char* kCreatureLayers = R"(
   "layers": [
     {"name": "Base Layer", "defaultState": "CreaturePlain", "states": [
@@ -28,20 +35,23 @@ const char* kCreatureLayers = R"(
       {"name": "WaitBegin", "loop": true}, {"name": "Wait", "loop": true}, {"name": "WaitEnd", "loop": true},
       {"name": "TurnToRight", "length": 0.5, "loop": true},
       {"name": "Crouch", "loop": true}, {"name": "CrouchLoop", "loop": true},
-      {"name": "HalfTurn", "length": 1, "loop": true}, {"name": "HalfTurnBack", "length": 1, "loop": true}]}
-  ]
-})";
+      {"name": "HalfTurn", "length": 1, "loop": true}, {"name": "HalfTurnBack", "length": 1, "loop": true},
+      {"name": "CreatureIdleA", "loop": true}, {"name": "CreatureIdleB", "loop": true},
+      {"name": "CreatureTurnLeft", "loop": true}, {"name": "CreatureWake", "loop": true}]})";
+const char* kSecondLayer = R"(,
+    {"name": "Upper", "defaultState": "CreatureActionA", "states": [{"name": "CreatureActionA", "loop": true}]})";
 
 class AnimalCreatureTest : public ControllerTest {
 protected:
-    static std::string CreatureJson() {
+    static std::string CreatureJson(int layers = 1) {
         std::string parameters = kTestParameters;
         parameters.insert(parameters.find('[') + 1, kCreatureParameters);
-        return "{" + parameters + kCreatureLayers;
+        return "{" + parameters + kCreatureLayers + (layers > 1 ? kSecondLayer : "") + "\n  ]\n}";
     }
-    // A creature standing on the floor at x, facing +x (or -x).
-    Ref<Creature> MakeCreature(float x, bool facingRight = true) {
-        Ref<GameObject> go = MakeBody(Vector3(x, 0.03f, 0), facingRight, "Creature", CreatureJson());
+    // A creature standing on the floor at x, facing +x (or -x); withAI adds its AI first.
+    Ref<Creature> MakeCreature(float x, bool facingRight = true, int layers = 1, bool withAI = false) {
+        Ref<GameObject> go = MakeBody(Vector3(x, 0.03f, 0), facingRight, "Creature", CreatureJson(layers));
+        if (withAI) go->AddComponent<AnimalCreatureAI>();
         Ref<Creature> c = go->AddComponent<Creature>();
         c->SetFacing(facingRight ? 0 : 1);
         go->SetActive(true);
@@ -130,9 +140,8 @@ TEST_F(AnimalCreatureTest, TheHalfTurnWaitsForItsEventAndStopsAtHalfACircle) {
         EXPECT_TRUE(c->get_FlagB()) << k.name;
         Step(20);
         if (k.animatorSpeed > 0.0f) {
-            // 180 degrees over 0.55 of the state's second.
-            EXPECT_GT(Yaw(c), 90.0f) << k.name;
-            EXPECT_LT(Yaw(c), 270.0f) << k.name;
+            // 180 degrees over 0.55 of the state's second, evenly: a third of a second is 109.
+            EXPECT_NEAR(Yaw(c), 90.0f + 180.0f * 20.0f * Time::deltaTime() / c->TurnFraction, 6.0f) << k.name;
         }
         Step(40);
         EXPECT_NEAR(Yaw(c), k.yawAfter, 0.01f) << k.name;
@@ -180,4 +189,135 @@ TEST_F(AnimalCreatureTest, BothCapsuleShapingInstancesRaiseAndLowerTheOnePosture
     GoTo(c, "WaitEnd");
     EXPECT_FALSE(c->get_PostureFlag());
     EXPECT_FALSE(c->get_TargetSuppressed());
+}
+
+TEST_F(AnimalCreatureTest, RegistersFiftyThreeStatesAndThreeOnASecondLayerOnly) {
+    struct Case {
+        int layers;
+        size_t layer0, layer1;
+    };
+    float x = -4.0f;
+    for (const Case& k : {Case{1, 53, 0}, Case{2, 53, 3}}) {
+        Ref<Creature> c = MakeCreature(x += 4.0f, true, k.layers);
+        const auto& maps = c->get_LayerMaps();
+        ASSERT_EQ(maps.size(), size_t(k.layers));
+        EXPECT_EQ(maps[0]->get_StateCount(), k.layer0) << k.layers;
+        if (k.layers > 1) {
+            EXPECT_EQ(maps[1]->get_StateCount(), k.layer1);
+            EXPECT_EQ(c->GetLayerWeight(1), 1.0f);
+            // One object per name, also for a class registered under several.
+            EXPECT_NE(maps[1]->Find(Creature::CreatureHash(16)), maps[1]->Find(Creature::CreatureHash(17)));
+        }
+        // The single layer keeps its weight.
+        EXPECT_EQ(c->GetLayerWeight(0), 1.0f) << k.layers;
+        EXPECT_EQ(Debug::CountOf(LogType::Warning), 0) << k.layers;
+    }
+}
+
+TEST_F(AnimalCreatureTest, TheRandomVariantsTakeOnlyZeroOneAndTwo) {
+    Ref<Creature> c = MakeCreature(0.0f);
+    std::set<int> variants, idle;
+    for (int i = 0; i < 300; ++i) {
+        c->PickRandomVariant();
+        c->PickRandomIdleVariant();
+        variants.insert(c->GetInteger(Creature::kVariantParameter));
+        idle.insert(c->GetInteger(Creature::kIdleVariantParameter));
+    }
+    EXPECT_EQ(variants, (std::set<int>{0, 1, 2}));
+    EXPECT_EQ(idle, (std::set<int>{0, 1, 2}));
+}
+
+TEST_F(AnimalCreatureTest, AFallVariantIsPickedOnceBelowTheThresholdUntilTheBlendScaleIsSetAgain) {
+    Ref<Creature> c = MakeCreature(0.0f);
+    c->SetFloat(Creature::kVerticalSpeedParameter, -0.6f);
+    Step(2);
+    EXPECT_FALSE(c->get_FallVariantChosen());
+    EXPECT_EQ(c->GetFloat(Creature::kFallVariantParameter), 0.0f);
+    float picked = -1.0f;
+    for (int attempt = 0; attempt < 20 && picked <= 0.0f; ++attempt) {
+        c->set_VerticalBlendScale(0.0f);
+        c->SetFloat(Creature::kVerticalSpeedParameter, -0.61f);
+        Step();
+        EXPECT_TRUE(c->get_FallVariantChosen());
+        picked = c->GetFloat(Creature::kFallVariantParameter);
+    }
+    EXPECT_GT(picked, 0.0f);
+    EXPECT_LE(picked, c->FallVariantMax);
+    // Still falling: the pick stays.
+    c->SetFloat(Creature::kVerticalSpeedParameter, -0.9f);
+    Step(5);
+    EXPECT_EQ(c->GetFloat(Creature::kFallVariantParameter), picked);
+    c->set_VerticalBlendScale(2.0f);
+    EXPECT_FALSE(c->get_FallVariantChosen());
+    EXPECT_EQ(c->GetFloat(Creature::kFallVariantParameter), 0.0f);
+}
+
+// The count starts with the first idle entry and runs on between idle states (a re-entry does not
+// restart it, the bool is raised only while in one); the left turn stops it.
+TEST_F(AnimalCreatureTest, TheLongWaitCountsAcrossIdleEntriesAndOnlyTheLeftTurnResetsIt) {
+    Ref<Creature> c = MakeCreature(0.0f);
+    const auto stepSeconds = [this](float seconds) {
+        for (float t = 0.0f; t < seconds; t += Time::deltaTime()) Step();
+    };
+    GoTo(c, "CreatureIdleA");
+    EXPECT_TRUE(c->get_TargetSuppressed());
+    stepSeconds(20.0f);
+    GoTo(c, "CreaturePlain");
+    EXPECT_FALSE(c->get_TargetSuppressed());
+    EXPECT_TRUE(c->IsLongTimerRunning());
+    stepSeconds(5.0f);
+    GoTo(c, "CreatureIdleB");
+    stepSeconds(3.0f);
+    EXPECT_FALSE(c->GetBool(Creature::kLongWaitParameter));
+    stepSeconds(3.0f);
+    EXPECT_TRUE(c->GetBool(Creature::kLongWaitParameter));
+    EXPECT_FALSE(c->IsLongTimerRunning());
+    GoTo(c, "CreatureWake");
+    EXPECT_FALSE(c->GetBool(Creature::kLongWaitParameter));
+    // After the left turn the count starts again: twenty more seconds are not thirty.
+    GoTo(c, "CreatureIdleA");
+    stepSeconds(20.0f);
+    GoTo(c, "CreatureTurnLeft");
+    EXPECT_FALSE(c->IsLongTimerRunning());
+    GoTo(c, "CreatureIdleA");
+    stepSeconds(20.0f);
+    EXPECT_FALSE(c->GetBool(Creature::kLongWaitParameter));
+    stepSeconds(11.0f);
+    EXPECT_TRUE(c->GetBool(Creature::kLongWaitParameter));
+}
+
+TEST_F(AnimalCreatureTest, TheTurnPhaseNeverShowsThroughTheSeizeRequest) {
+    Ref<Creature> c = MakeCreature(0.0f);
+    AnimalAnimController& animal = *c;
+    c->set_FlagB(true);
+    EXPECT_FALSE(animal.get_FlagB());
+    animal.set_FlagB(true);
+    c->set_FlagB(false);
+    EXPECT_TRUE(animal.get_FlagB());
+    EXPECT_FALSE(c->get_FlagB());
+    GoTo(c, "HalfTurn");
+    c->RaiseEvent(Creature::kHalfTurnEvent);
+    EXPECT_TRUE(c->get_FlagB());
+    animal.set_FlagB(false);
+    EXPECT_TRUE(c->get_FlagB());
+}
+
+TEST_F(AnimalCreatureTest, ItsAIDrivesItAndAPlayerOrAResetReachesTheAIOnlyWhenThereIsOne) {
+    Ref<Creature> bare = MakeCreature(0.0f);
+    EXPECT_EQ(bare->get_InputProvider(), nullptr);
+    bare->ResetActionState();
+    bare->SetInputSource(1);
+    EXPECT_NE(bare->get_InputProvider(), nullptr);
+
+    Ref<Creature> c = MakeCreature(4.0f, true, 1, true);
+    const Ref<AnimalCreatureAI> ai = c->GetComponent<AnimalCreatureAI>();
+    ASSERT_TRUE(c->get_CreatureAI());
+    EXPECT_TRUE(ai->get_IsActive());
+    ASSERT_NE(c->get_InputProvider(), nullptr);
+    EXPECT_TRUE(c->get_InputProvider()->IsAIControlled());
+    c->ResetActionState();
+    EXPECT_EQ(ai->get_ResumeCount(), 1);
+    c->SetInputSource(1);
+    EXPECT_FALSE(ai->get_IsActive());
+    EXPECT_FALSE(c->get_InputProvider()->IsAIControlled());
 }

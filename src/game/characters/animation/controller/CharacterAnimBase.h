@@ -308,6 +308,7 @@ public:
     void CachePositionY2() { cachedHeightY2 = transform()->position().y; }
     float get_CachedHeightY2() const { return cachedHeightY2; }
     void SetJumpStartPosition(const Vector3& p) { jumpStartPosition = p; }
+    Vector3 get_JumpStartPosition() const { return jumpStartPosition; }
     void InvalidateJumpStart() { jumpStartPosition.y = kNoHeight; }
     // Landing and the ground movement the air states switched off.
     void Land();
@@ -564,8 +565,9 @@ public:
     float get_CapsuleHeight() const { return CapsuleHeight; }
     void set_CapsuleHeight(float h) { CapsuleHeight = h; }
     bool get_AIStateFlag() const { return aiStateFlag; }
-    // Sets the input source directly (the AI's sources, tests).
-    void SetInputProvider(std::unique_ptr<IPlayableCharacter> source) { InputProvider = std::move(source); }
+    // Raised while the character's spirit anchor refuses spirits (its spirit anchor reads it).
+    bool get_FlagR() const { return flagR; }
+    void set_FlagR(bool on) { flagR = on; }
 
     // ==== the shared states' half of the class: alignment, landing, slides, the states' own
     // ==== fields, and the ledge and world operations they call (idle until those come) ====
@@ -984,6 +986,7 @@ public:
     bool launchResetEnabled = false;
     float launchResetDelay = 0.25f;
     float motorFlagResetDelay = 0.4f;
+    bool flagR = false;
     // Contacts and stepping.
     float contactPushScale = 1.0f;
     float StepSpeedSetting = 1.0f;
