@@ -67,11 +67,13 @@ protected:
     bool In(const char* name) const { return StateName() == name; }
     // Steps until she is in the state, keeping the names she went through for the message.
     bool StepInto(const char* name, int maxFrames) {
-        return StepUntil([&] {
-            const std::string s = StateName();
-            if (visited.empty() || visited.back() != s) visited.push_back(s);
-            return s == name;
-        }, maxFrames);
+        return StepUntil([&] { return Note() == name; }, maxFrames);
+    }
+    // Keeps the state she is in for the message when it is a new one.
+    std::string Note() {
+        const std::string s = StateName();
+        if (visited.empty() || visited.back() != s) visited.push_back(s);
+        return s;
     }
     std::string Visited() const {
         std::string out;
@@ -102,6 +104,19 @@ TEST_F(DemoClimbTest, TheGirlClimbsTheWallFromItsFootOntoItsTop) {
     Step(30);
     EXPECT_NEAR(Pos().y, kWallTop, 0.1f) << "on top";
     EXPECT_GT(Pos().x, kWallFace) << "over the face";
+    // She stands there and walks away along the top, short of its far edge.
+    visited.clear();
+    const float from = Pos().x;
+    Stick(0.5f);
+    const bool walked = StepUntil([&] {
+        Note();
+        return Pos().x > from + 0.5f;
+    }, 120);
+    Stick(0.0f);
+    ASSERT_TRUE(walked) << Visited() << " at " << Pos().x;
+    EXPECT_EQ(Visited().find("Recover"), std::string::npos) << Visited();
+    EXPECT_TRUE(In("Locomotion")) << Visited();
+    EXPECT_NEAR(Pos().y, kWallTop, 0.1f) << "still on top";
     ExpectNoFaults();
 }
 

@@ -217,6 +217,12 @@ bool CharacterMotor::SweepAxis(int axis, const Vector3& move, float& fraction) {
         if (airborne) {
             if (slideOnHit_) SlideAlongHit(axis, hit, move);
             if (q < f) {
+                // A cast that starts inside a collider stops the move, but its hit has no point:
+                // reported, it would be ground at the origin and a fall from her height to it.
+                if (IsStartOverlap(hit)) {
+                    f = q;
+                    continue;
+                }
                 (axis == 0 ? lastHorizontalHitPoint_ : lastVerticalHitPoint_) = hit.point;
                 if (hit.transform()) {
                     MotorCollisionInfo info(self, hit);

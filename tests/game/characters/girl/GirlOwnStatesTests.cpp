@@ -10,6 +10,7 @@
 #include "engine/io/Files.h"
 #include "engine/scene/Time.h"
 #include "game/characters/girl/GirlStates.h"
+#include "game/characters/interaction/HoldObjectBehavior.h"
 #include "game/characters/interaction/PlayerBehavior.h"
 #include "game/level/water/TraversalSegment.h"
 
@@ -41,6 +42,26 @@ protected:
         return girl;
     }
     HoldInput* input = nullptr;
+};
+
+// The shipped animator playing her: the states it reaches through her parameters.
+class GirlAnimatorTest : public GirlOwnStatesTest {
+protected:
+    void SetUp() override {
+        GirlOwnStatesTest::SetUp();
+        girl = MakeGirl();
+    }
+    bool In(const char* state) const { return girl->GetCurrentStateHash() == Animator::StringToHash(state); }
+    // Steps until she is in the state, at most the given frames.
+    template <class Done>
+    bool StepUntil(Done done, int maxFrames) {
+        for (int i = 0; i < maxFrames && !done(); ++i) Step();
+        return done();
+    }
+    bool StepInto(const char* state, int maxFrames = 90) {
+        return StepUntil([&] { return In(state); }, maxFrames);
+    }
+    Ref<G> girl;
 };
 
 TEST_F(GirlOwnStatesTest, TheThirdReleaseKeepsItsKindAndTheHandContactCarriesInTheLiftAndLetsGoInTheReleases) {
@@ -170,6 +191,68 @@ TEST_F(GirlOwnStatesTest, TheSequenceHoldsThenLowersTheActionBoolOnExitAndLetsGo
     EXPECT_FALSE(girl->get_IsHoldingObject());
     last.Exit();
     EXPECT_FALSE(girl->layerBlendUp) << "the parent's exit ends the action";
+}
+
+TEST_F(GirlAnimatorTest, TheLiftCarriesAtTheHandContactTurnsAndPutsDown) {
+    ASSERT_TRUE(StepInto("Locomotion"));
+    girl->SetAnimatorFlag(false);
+    girl->SetBool(LiftCarryBehavior::kLiftParameter, true);
+    ASSERT_TRUE(StepInto("Lift", 5));
+    ASSERT_TRUE(StepInto("Carry", 60));
+    EXPECT_TRUE(girl->GetBool(G::kCarryParameter)) << "the hands met the load";
+    girl->SetBool(CharacterAnimBase::kTurnParameter, true);
+    ASSERT_TRUE(StepUntil([&] { return In("CarryTurnLeft") || In("CarryTurnRight"); }, 5));
+    ASSERT_TRUE(StepInto("Carry", 60)) << "back to the carry once turned";
+    girl->SetBool(LiftCarryBehavior::kPutDownParameter, true);
+    girl->SetInteger(G::kReleaseChoiceParameter, 1);
+    ASSERT_TRUE(StepInto("PutDown", 5));
+    ASSERT_TRUE(StepInto("Locomotion", 60));
+    EXPECT_FALSE(girl->GetBool(G::kCarryParameter)) << "the hands left the load";
+    EXPECT_EQ(girl->get_ScriptValue(), 1);
+}
+
+TEST_F(GirlAnimatorTest, OnASegmentSheCarriesAlongItTakesHoldDrivesItAndLetsGo) {
+    ASSERT_TRUE(StepInto("Locomotion"));
+    Ref<GameObject> seg = GameObject::Create("Segment");
+    const Ref<TraversalSegment> segment = seg->AddComponent<TraversalSegment>();
+    girl->traversalEnabled = true;
+    girl->SetFloat(G::kTraversalSpeedScaleParameter, 1.0f);
+    // Carrying onto the segment and off it.
+    girl->SetBool(LiftCarryBehavior::kLiftParameter, true);
+    ASSERT_TRUE(StepInto("Carry", 60));
+    girl->EnterTraversal(segment);
+    ASSERT_TRUE(StepInto("CarryOnSegment", 5));
+    girl->ExitTraversal(segment);
+    ASSERT_TRUE(StepInto("Carry", 5));
+    girl->SetBool(LiftCarryBehavior::kPutDownParameter, true);
+    girl->SetInteger(G::kReleaseChoiceParameter, 1);
+    ASSERT_TRUE(StepInto("Locomotion", 60));
+    // Empty-handed: she stands by it, takes hold with the stick behind her (facing +x) and drives
+    // it while held.
+    girl->EnterTraversal(segment);
+    ASSERT_TRUE(StepInto("SegmentIdle", 5));
+    input->x = -1.0f;
+    ASSERT_TRUE(StepInto("SegmentHold", 5));
+    input->held = true;
+    ASSERT_TRUE(StepInto("SegmentPush", 5));
+    Step(10);
+    EXPECT_GT(segment->get_Speed(), 0.0f) << "driven";
+    input->held = false;
+    ASSERT_TRUE(StepInto("SegmentWalk", 5));
+    ASSERT_TRUE(StepInto("SegmentStand", 60));
+    input->x = 0.0f;
+    ASSERT_TRUE(StepInto("SegmentIdle", 60));
+    // The stick the way she faces: the second hold and drive.
+    input->x = 1.0f;
+    ASSERT_TRUE(StepInto("SegmentHoldB", 5));
+    input->held = true;
+    ASSERT_TRUE(StepInto("SegmentPushB", 5));
+    input->held = false;
+    input->x = 0.0f;
+    ASSERT_TRUE(StepInto("SegmentIdle", 90));
+    girl->ExitTraversal(segment);
+    ASSERT_TRUE(StepInto("Locomotion", 5));
+    EXPECT_EQ(Debug::CountOf(LogType::Error) + Debug::CountOf(LogType::Exception), 0);
 }
 
 }  // namespace
