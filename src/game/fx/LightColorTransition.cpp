@@ -21,6 +21,7 @@ void LightColorTransition::Reflect(Reflector& r) {
     r.Field("KeepLit", KeepLit);
     r.Field("lightObject", lightObject);
     r.Field("overridden", overridden);
+    r.Field("extraObject", extraObject);
     r.Method("ThrowLight", &LightColorTransition::ThrowLight);
 }
 
@@ -56,6 +57,21 @@ void LightColorTransition::SetLit(bool lit) {
     if (lightObject) lightObject->SetActive(lit);
     if (overridden || !GameRoot::get_HasInstance()) return;
     if (EventManager* bus = EventManager::Get()) bus->Dispatch(GameEventId(kLightEvent), gameObject(), nullptr);
+}
+
+void LightColorTransition::SetOverride(bool value) {
+    overridden = value;
+    if (!GameRoot::get_HasInstance()) return;
+    if (EventManager* bus = EventManager::Get()) {
+        const Vector3 p = transform()->position();
+        WorldEventArgs args(Ref<Object>(this), value ? WorldEventArgs::kOverrideOn : WorldEventArgs::kOverrideOff, Ref<Object>(),
+                            p.x, p.y, p.z);
+        bus->Dispatch(GameEventId(WorldEventArgs::kEventId), gameObject(), &args);
+    }
+}
+
+void LightColorTransition::ShowExtra() {
+    if (extraObject) extraObject->SetActive(true);
 }
 
 }  // namespace game

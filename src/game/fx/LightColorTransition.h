@@ -36,6 +36,10 @@ public:
     // true: the on clip; false: the off clip (only recorded so far).
     void PlayClip(bool on) { playingOnClip_ = on; }
     bool get_PlayingOnClip() const { return playingOnClip_; }
+    // Stores the override and tells the bus (event 31, kind 4 on, 5 off, at the light).
+    void SetOverride(bool value);
+    // The extra object shown (when there is one).
+    void ShowExtra();
 
     Ref<GameObject> lightPrefab;
     // Where the light leaves; this object without one.
@@ -48,6 +52,7 @@ public:
     // Shown while lit; the lit state raises no event while overridden.
     Ref<GameObject> lightObject;
     bool overridden = false;
+    Ref<GameObject> extraObject;
 
 private:
     bool lit_ = true;

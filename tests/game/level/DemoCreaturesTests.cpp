@@ -63,10 +63,11 @@ TEST_F(DemoCreaturesTest, EachCreatureStandsInItsEntryStateDrivenByItsAI) {
     EXPECT_NEAR(c->transform()->position().x, -44.0f, 0.1f);
     EXPECT_EQ(c->get_LayerMaps()[0]->get_StateCount(), 53u);
     EXPECT_EQ(c->get_LayerMaps()[1]->get_StateCount(), 3u);
+    // Their motors find everything a character carries: no frame of theirs failed.
+    EXPECT_EQ(Debug::CountOf(LogType::Error) + Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
 }
 
-// Fails in the demo (the spirit makes no link and no release check there): left for the next step.
-TEST_F(DemoCreaturesTest, DISABLED_TheWalkingSpiritLinksItselfToTheFoxsAnchor) {
+TEST_F(DemoCreaturesTest, TheWalkingSpiritLinksItselfToTheFoxsAnchor) {
     const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(CharacterLookup::kFox);
     ASSERT_TRUE(fox);
     const Ref<SpiritAnchor> anchor = fox->GetComponentInChildren<SpiritAnchor>();

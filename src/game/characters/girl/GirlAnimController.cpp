@@ -11,7 +11,7 @@
 #include "game/ai/GirlCompanionAI.h"
 #include "game/characters/animation/AnimatorLayerStateMap.h"
 #include "game/characters/girl/GirlStates.h"
-#include "game/characters/girl/HandsOnStates.h"
+#include "game/characters/girl/HumanoidStates.h"
 #include "game/characters/interaction/HoldObjectBehavior.h"
 #include "game/characters/interaction/InteractableSensor.h"
 #include "game/characters/interaction/PickUpBehavior.h"
@@ -224,11 +224,18 @@ template <class T>
 std::unique_ptr<AnimStateBase> Make(Ref<GameObject> owner) {
     return std::make_unique<T>(std::move(owner));
 }
-std::unique_ptr<AnimStateBase> MakePickUp(Ref<GameObject> owner) {
-    return std::make_unique<HandsOnState>(std::move(owner), PickUpBehavior::kPickUpParameter);
-}
+// The pick-up: a capsule-curve state that also takes back the bool that started it.
+class PickUpState final : public HumanoidAnimController::StateGirlHash37 {
+public:
+    using StateGirlHash37::StateGirlHash37;
+    void Enter() override {
+        StateGirlHash37::Enter();
+        if (Alive()) Controller->SetBool(PickUpBehavior::kPickUpParameter, false);
+    }
+};
+std::unique_ptr<AnimStateBase> MakePickUp(Ref<GameObject> owner) { return std::make_unique<PickUpState>(std::move(owner)); }
 std::unique_ptr<AnimStateBase> MakePush(Ref<GameObject> owner) {
-    return std::make_unique<HandsOnState>(std::move(owner), nullptr);
+    return std::make_unique<HumanoidAnimController::StateGirlHash38>(std::move(owner));
 }
 
 int Base(const GirlAnimController&, int k) { return CharacterAnimBase::StateHash(k); }

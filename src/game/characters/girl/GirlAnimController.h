@@ -72,6 +72,29 @@ public:
     static constexpr const char* kActionProgressParameter = "ActionProgress";
     static constexpr const char* kIdleVariantParameter = "IdleVariant";
     // The curve events of the take-off and of each repeat, and the landing's end.
+    // Her own base-layer and action-layer states' parameters and events.
+    static constexpr const char* kSharedActionParameter = "SharedAction";
+    static constexpr const char* kHandContactEvent = "HandContact";
+    static constexpr const char* kTraversalBandParameter = "TraversalBandWeight";
+    static constexpr const char* kUseRequestParameter = "UseRequest";
+    static constexpr const char* kUseEvent = "Use";
+    // Sent to the interaction object at the use event.
+    static constexpr const char* kUseMessage = "OnGirlUse";
+    static constexpr const char* kGripOnEvent = "GripOn";
+    static constexpr const char* kGripOffEvent = "GripOff";
+    static constexpr const char* kHumanoid11RequestParameter = "Request11";
+    static constexpr const char* kRequest18Parameter = "Request18";
+    static constexpr const char* kRequest32Parameter = "Request32";
+    static constexpr const char* kRequest34Parameter = "Request34";
+    static constexpr const char* kTraversalReleaseParameter = "TraversalRelease";
+    static constexpr const char* kTraversalHoldParameter = "TraversalHold";
+    static constexpr const char* kTraversalSpeedScaleParameter = "TraversalSpeedScale";
+    // The companion AIs' bools.
+    static constexpr const char* kCompanionParameter = "CompanionA";
+    static constexpr const char* kCompanionBParameter = "CompanionB";
+    static constexpr const char* kCompanionCParameter = "CompanionC";
+    // Raised on entering her end-zone climb-off.
+    static constexpr int kClimbOffEvent = 16;
     static constexpr const char* kTakeOffEvent = "GlideLaunch";
     static constexpr const char* kRepeatEvent = "GlideFlap";
     static constexpr const char* kLandingEndEvent = "LandEnd";

@@ -1,12 +1,17 @@
 #include "game/characters/girl/GirlStates.h"
 
 #include <cmath>
+#include <functional>
+#include <memory>
 
 #include "engine/object/Transform.h"
 #include "game/characters/animation/controller/CharacterEventArgs.h"
 #include "game/characters/girl/HandsOnStates.h"
 #include "game/characters/interaction/HoldObjectBehavior.h"
 #include "game/characters/interaction/PickUpBehavior.h"
+#include "game/characters/interaction/PlayerBehavior.h"
+#include "game/characters/vitals/IPlayableCharacter.h"
+#include "game/level/water/TraversalSegment.h"
 #include "game/characters/motor/CharacterMotor.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
@@ -173,14 +178,6 @@ void TakeTraversalEnter(GirlAnimController& g, bool inTransition) {
     IPlayableCharacter* source = g.get_InputProvider();
     if (g.HasCurrentTraversal() && !inTransition && source != nullptr && source->WasButton2Pressed())
         g.SetBool(GirlAnimController::kTraversalEnterParameter, true);
-}
-
-// The align references a jump lets go of (a locked target stays).
-void ClearAlignRefs(HumanoidAnimController& h) {
-    if (!h.AlignTargetLocked) h.AlignTarget = nullptr;
-    h.AlignTrigger = nullptr;
-    h.AlignLowerLimit = nullptr;
-    h.AlignUpperLimit = nullptr;
 }
 
 void FinishGroundStep(GirlAnimController& g, bool inTransition) {
@@ -358,7 +355,7 @@ bool GirlAnimController::StateBaseHash11::EnsureEntered() {
 void GirlAnimController::StateBaseHash4::Enter() {
     GirlPart::Enter();
     if (!Alive()) return;
-    ClearAlignRefs(G(girl));
+    G(girl).ClearAlignRefs();
     DispatchPlain(kJumpEventId);
 }
 
@@ -528,7 +525,10 @@ bool GirlAnimController::StateGirlHash1::EnsureEntered() {
 
 void GirlAnimController::StateGirlHash1::Exit() {
     GirlState::Exit();
-    if (Alive()) G(girl).SetAnimatorFlag(false);
+    if (!Alive()) return;
+    GirlAnimController& g = G(girl);
+    g.SetAnimatorFlag(false);
+    g.SetBool(kSharedActionParameter, false);
 }
 
 void GirlAnimController::StateGirlHash5::Enter() {
@@ -566,6 +566,321 @@ bool GirlAnimController::StateGirlHash28::EnsureEntered() {
     GirlAnimController& g = G(girl);
     g.SetFloat(kWindInputParameter, g.get_InputX() * g.GetFacingSign());
     return true;
+}
+
+namespace {
+
+IPlayableCharacter* SourceOf(GirlAnimController& g) { return g.get_InputProvider(); }
+
+bool Button2Pressed(GirlAnimController& g) {
+    IPlayableCharacter* source = SourceOf(g);
+    return source != nullptr && source->WasButton2Pressed();
+}
+
+bool InteractHeld(GirlAnimController& g) {
+    IPlayableCharacter* source = SourceOf(g);
+    return source != nullptr && source->IsInteractHeld();
+}
+
+// Raised only to subscribers, with the girl as sender.
+void RaiseGirlEvent(GirlAnimController& g, const GirlStateEventHandler& event, const std::function<std::unique_ptr<GameEventArgs>()>& make) {
+    if (!event) return;
+    const std::unique_ptr<GameEventArgs> args = make();
+    event(&g, args.get());
+}
+
+// Value 1 as active, 0 as not.
+std::unique_ptr<GameEventArgs> BehaviorArgs(int value) { return std::make_unique<BehaviorEventArgs>(nullptr, value != 0); }
+
+}  // namespace
+
+// ---- lifting, carrying, letting go ------------------------------------------------------
+
+void GirlAnimController::StateGirlHash0::OnAnimationEvent(const std::string& name) {
+    if (name == kHandContactEvent) G(girl).SetAnimatorFlag(true);
+}
+
+void GirlAnimController::StateGirlHash1::OnAnimationEvent(const std::string& name) {
+    if (name == kHandContactEvent) G(girl).SetAnimatorFlag(false);
+}
+
+bool GirlAnimController::StateGirlHash4::EnsureEntered() {
+    StateGirlHash5::EnsureEntered();
+    if (!Alive()) return true;
+    GirlAnimController& g = G(girl);
+    if (const Ref<TraversalSegment> segment = g.get_CurrentTraversal())
+        g.SetFloat(kTraversalBandParameter, segment->GetCentralBandWeight(g.transform()));
+    return true;
+}
+
+void GirlAnimController::StateGirlHash8::Enter() {
+    GirlState::Enter();
+    if (Alive()) G(girl).SetBool(kSharedActionParameter, false);
+}
+
+void GirlAnimController::StateGirlHash8::Exit() {
+    GirlState::Exit();
+    if (Alive()) G(girl).SetBool(kSharedActionParameter, false);
+}
+
+// ---- using and gripping ------------------------------------------------------------------
+
+void GirlAnimController::StateGirlHash9::Enter() {
+    GirlState::Enter();
+    if (Alive()) G(girl).SetBool(kUseRequestParameter, false);
+}
+
+bool GirlAnimController::StateGirlHash9::EnsureEntered() {
+    GirlState::EnsureEntered();
+    // Every frame: nothing here switches it back on.
+    if (Alive()) G(girl).SetLookEnabled(false);
+    return true;
+}
+
+void GirlAnimController::StateGirlHash9::OnAnimationEvent(const std::string& name) {
+    if (name != kUseEvent) return;
+    if (const Ref<GameObject> candidate = G(girl).GetInteractionCandidate())
+        candidate->SendMessage(kUseMessage, engine::SendMessageOptions::RequireReceiver);
+}
+
+void GirlAnimController::StateGirlHash11::EnterComplete() {
+    GirlState::EnterComplete();
+    if (Alive()) G(girl).ApplyCapsuleCurves(false, true, true, false);
+}
+
+void GirlAnimController::StateGirlHash11::OnAnimationEvent(const std::string& name) {
+    if (name == kGripOnEvent) G(girl).HandsEngaged = true;
+    if (name == kGripOffEvent) G(girl).HandsEngaged = false;
+}
+
+// ---- requests, the snap move, holding ----------------------------------------------------
+
+void GirlAnimController::StateHumanoidHash3::Enter() {
+    GirlPart::Enter();
+    if (Alive()) DispatchPlain(kClimbOffEvent);
+}
+
+void GirlAnimController::StateHumanoidHash11::Enter() {
+    GirlState::Enter();
+    if (Alive()) G(girl).SetBool(kHumanoid11RequestParameter, false);
+}
+
+void GirlAnimController::StateGirlHash18::Enter() {
+    GirlState::Enter();
+    if (Alive()) G(girl).SetBool(kRequest18Parameter, false);
+}
+
+void GirlAnimController::StateGirlHash32::Enter() {
+    GirlState::Enter();
+    if (Alive()) G(girl).SetBool(kRequest32Parameter, false);
+}
+
+void GirlAnimController::StateGirlHash34::Enter() {
+    GirlState::Enter();
+    if (Alive()) G(girl).SetBool(kRequest34Parameter, false);
+}
+
+void GirlAnimController::StateGirlHash23::EnterComplete() {
+    GirlState::EnterComplete();
+    if (Alive()) G(girl).BeginSnapMove();
+}
+
+bool GirlAnimController::StateGirlHash23::EnsureEntered() {
+    GirlState::EnsureEntered();
+    if (Alive() && !InTransition) G(girl).StepSnapMove();
+    return true;
+}
+
+void GirlAnimController::StateGirlHash27::Enter() {
+    GirlState::Enter();
+    if (Alive()) G(girl).SetHoldingObject(true);
+}
+
+void GirlAnimController::StateGirlHash29::Exit() {
+    GirlState::Exit();
+    if (Alive()) G(girl).SetHoldingObject(false);
+}
+
+// ---- traversal ---------------------------------------------------------------------------
+
+bool GirlAnimController::StateGirlHash46::EnsureEntered() {
+    if (!Alive()) return true;
+    GirlAnimController& g = G(girl);
+    if (!InTransition && Button2Pressed(g)) g.SetBool(kTraversalReleaseParameter, false);
+    g.UpdateFacingAnimatorBools();
+    return true;
+}
+
+bool GirlAnimController::StateGirlHash48::EnsureEntered() {
+    if (!Alive()) return true;
+    GirlAnimController& g = G(girl);
+    g.UpdateFacingAnimatorBools();
+    // Held on a live segment only; letting go is the other traversal states' business.
+    if (g.get_CurrentTraversal() && InteractHeld(g)) g.SetBool(kTraversalHoldParameter, true);
+    return true;
+}
+
+bool GirlAnimController::StateTraversalHoldBase::EnsureEntered() {
+    if (!Alive()) return true;
+    GirlAnimController& g = G(girl);
+    g.UpdateFacingAnimatorBools();
+    if (!InteractHeld(g)) g.SetBool(kTraversalHoldParameter, false);
+    return true;
+}
+
+bool GirlAnimController::StateGirlHash50::EnsureEntered() {
+    if (!Alive()) return true;
+    GirlAnimController& g = G(girl);
+    g.UpdateFacingAnimatorBools();
+    if (!InteractHeld(g)) g.SetBool(kTraversalHoldParameter, false);
+    return true;
+}
+
+bool GirlAnimController::StateGirlHash51::EnsureEntered() {
+    if (Alive()) G(girl).UpdateFacingAnimatorBools();
+    return true;
+}
+
+namespace {
+// The animator reaches the driving states only on a segment: without one it is a fault.
+TraversalSegment& CurrentSegment(GirlAnimController& g) {
+    const Ref<TraversalSegment> segment = g.get_CurrentTraversal();
+    if (!segment) throw NullReferenceException("traversal drive: no current segment");
+    return *segment;
+}
+}  // namespace
+
+bool GirlAnimController::StateGirlHash49::EnsureEntered() {
+    StateTraversalHoldBase::EnsureEntered();
+    if (!Alive()) return true;
+    GirlAnimController& g = G(girl);
+    TraversalSegment& segment = CurrentSegment(g);
+    segment.UpdateSpeed(g.IsFacingRight(), segment.get_FirstSpeedRate(), g.GetFloat(kTraversalSpeedScaleParameter));
+    return true;
+}
+
+bool GirlAnimController::StateGirlHash53::EnsureEntered() {
+    StateTraversalHoldBase::EnsureEntered();
+    if (!Alive()) return true;
+    GirlAnimController& g = G(girl);
+    TraversalSegment& segment = CurrentSegment(g);
+    segment.UpdateSpeed(!g.IsFacingRight(), segment.get_SecondSpeedRate(), g.GetFloat(kTraversalSpeedScaleParameter));
+    return true;
+}
+
+// ---- the action layer and the shared slots -----------------------------------------------
+
+void GirlAnimController::StateGirlHash24::Enter() {
+    CharacterAnimStateH47::Enter();
+    if (!Alive()) return;
+    GirlAnimController& g = G(girl);
+    g.get_Motor()->SetActiveMode(true);
+    g.SetHoldingObject(true);
+}
+
+void GirlAnimController::StateGirlHash24::Exit() {
+    // Bare: the action this state marked ends with the sequence, not here.
+    AnimStateBase::Exit();
+    if (Alive()) G(girl).SetBool(kActionParameter, false);
+}
+
+void GirlAnimController::StateGirlHash25::Enter() { AnimStateBase::Enter(); }
+
+void GirlAnimController::StateGirlHash25::Exit() { AnimStateBase::Exit(); }
+
+void GirlAnimController::StateGirlHash26::EnterComplete() {
+    CharacterAnimStateH47::EnterComplete();
+    if (Alive()) G(girl).get_Motor()->SetActiveMode(false);
+}
+
+void GirlAnimController::StateGirlHash26::LateTick() {
+    if (!Alive()) return;
+    GirlAnimController& g = G(girl);
+    g.SetBool(kCompanionParameter, false);
+    if (g.get_IsHoldingObject()) g.SetHoldingObject(false);
+}
+
+void GirlAnimController::StateSharedHash29::Exit() {
+    AnimStateBase::Exit();
+    if (!Alive()) return;
+    GirlAnimController& g = G(girl);
+    RaiseGirlEvent(g, g.SharedState29Exited, [] { return BehaviorArgs(1); });
+}
+
+void GirlAnimController::StateSharedHash31::Enter() {
+    AnimStateBase::Enter();
+    if (Alive()) G(girl).SetBool(kCompanionBParameter, false);
+}
+
+void GirlAnimController::StateSharedHash32::Enter() {
+    CharacterAnimStateH47::Enter();
+    if (!Alive()) return;
+    GirlAnimController& g = G(girl);
+    RaiseGirlEvent(g, g.SharedState32Changed, [] { return BehaviorArgs(1); });
+}
+
+void GirlAnimController::StateSharedHash32::ExitBegin() {
+    CharacterAnimStateH47::ExitBegin();
+    if (!Alive()) return;
+    GirlAnimController& g = G(girl);
+    RaiseGirlEvent(g, g.SharedState32Changed, [] { return BehaviorArgs(0); });
+}
+
+void GirlAnimController::StateSharedHash33::Enter() {
+    CharacterAnimStateH47::Enter();
+    if (!Alive()) return;
+    GirlAnimController& g = G(girl);
+    if (g.SharedState33Entered) g.SharedState33Entered(&g, EventManager::get_EmptyArgs());
+}
+
+void GirlAnimController::StateSharedHash34::EnterComplete() {
+    CharacterAnimStateH47::EnterComplete();
+    if (!Alive()) return;
+    GirlAnimController& g = G(girl);
+    RaiseGirlEvent(g, g.SharedState34Current, [] { return std::make_unique<GameEventArgs>(); });
+}
+
+void GirlAnimController::StateSharedHash34::Exit() { AnimStateBase::Exit(); }
+
+void GirlAnimController::StateSharedHash35::Enter() {
+    AnimStateBase::Enter();
+    if (Alive()) G(girl).SetBool(kCompanionCParameter, false);
+}
+
+void GirlAnimController::StateSharedHash8::EnterComplete() {
+    GirlPart::EnterComplete();
+    if (Alive()) G(girl).ForwardMotorFlag(true);
+}
+
+bool GirlAnimController::StateSharedHash8::EnsureEntered() {
+    GirlPart::EnsureEntered();
+    if (Alive() && !InTransition) G(girl).AlignToGround();
+    return true;
+}
+
+bool GirlAnimController::StateSharedHash9::EnsureEntered() {
+    GirlPart::EnsureEntered();
+    if (Alive()) G(girl).AlignToGround();
+    return true;
+}
+
+bool GirlAnimController::StateSharedHash11::EnsureEntered() {
+    GirlPart::EnsureEntered();
+    if (!Alive() || !IsCurrent) return true;
+    GirlAnimController& g = G(girl);
+    if (InTransition)
+        g.RotateTowardsStep(true);
+    else
+        g.AlignToGround();
+    return true;
+}
+
+void GirlAnimController::StateSharedHash11::Exit() {
+    GirlPart::Exit();
+    if (!Alive()) return;
+    GirlAnimController& g = G(girl);
+    g.groundTilted = false;
+    g.ForwardMotorFlag(false);
 }
 
 }  // namespace game

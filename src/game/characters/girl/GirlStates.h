@@ -237,6 +237,8 @@ class GirlAnimController::StateGirlHash0 : public GirlState {
 public:
     using GirlState::GirlState;
     void Enter() override;
+    // The hands reach the object: she carries it.
+    void OnAnimationEvent(const std::string& name) override;
 };
 
 // Letting go of what she carries: the release kind (1 put down, 2 throw forward, 3 throw toward
@@ -247,6 +249,8 @@ public:
     void Enter() override;
     bool EnsureEntered() override;
     void Exit() override;
+    // The hands leave the object: she no longer carries it.
+    void OnAnimationEvent(const std::string& name) override;
 
 protected:
     virtual int ReleaseKind() const { return 1; }
@@ -279,6 +283,8 @@ public:
 class GirlAnimController::StateGirlHash4 : public GirlAnimController::StateGirlHash5 {
 public:
     using StateGirlHash5::StateGirlHash5;
+    // On a segment the animator also gets where she stands on it.
+    bool EnsureEntered() override;
 };
 
 // The grip on a handle: her hands are on it while it plays.
@@ -286,6 +292,9 @@ class GirlAnimController::StateGirlHash11 : public GirlState {
 public:
     using GirlState::GirlState;
     void Enter() override;
+    void EnterComplete() override;
+    // Grip on and grip off.
+    void OnAnimationEvent(const std::string& name) override;
     void Exit() override;
 };
 
@@ -303,44 +312,70 @@ public:
     public:                                                                   \
         explicit Name(Ref<GameObject> owner) : Base(std::move(owner)) {}      \
     };
-
-GIRL_PLAIN_STATE(StateGirlHash8, GirlState)
-GIRL_PLAIN_STATE(StateGirlHash9, GirlState)
-GIRL_PLAIN_STATE(StateGirlHash18, GirlState)
+// A state class with the hooks it overrides.
+#define GIRL_STATE(Name, Base, ...)                                           \
+    class GirlAnimController::Name : public Base {                            \
+    public:                                                                   \
+        explicit Name(Ref<GameObject> owner) : Base(std::move(owner)) {}      \
+        __VA_ARGS__                                                           \
+    };
+#define G_ENTER void Enter() override;
+#define G_COMPLETE void EnterComplete() override;
+#define G_UPDATE bool EnsureEntered() override;
+#define G_LATE void LateTick() override;
+#define G_EXIT_BEGIN void ExitBegin() override;
+#define G_EXIT void Exit() override;
+#define G_EVENT void OnAnimationEvent(const std::string& name) override;
+GIRL_STATE(StateGirlHash8, GirlState, G_ENTER G_EXIT)
+// The use of an interaction object (Girl[9], Girl[10]).
+GIRL_STATE(StateGirlHash9, GirlState, G_ENTER G_UPDATE G_EVENT)
+GIRL_STATE(StateGirlHash18, GirlState, G_ENTER)
 GIRL_PLAIN_STATE(StateGirlHash19, GirlState)
 GIRL_PLAIN_STATE(StateGirlHash20, GirlState)
-GIRL_PLAIN_STATE(StateGirlHash23, GirlState)
-GIRL_PLAIN_STATE(StateGirlHash27, GirlState)
-GIRL_PLAIN_STATE(StateGirlHash29, GirlState)
+// The timed move to her snap target.
+GIRL_STATE(StateGirlHash23, GirlState, G_COMPLETE G_UPDATE)
+GIRL_STATE(StateGirlHash27, GirlState, G_ENTER)
+GIRL_STATE(StateGirlHash29, GirlState, G_EXIT)
 GIRL_PLAIN_STATE(StateGirlHash30, GirlState)
-GIRL_PLAIN_STATE(StateGirlHash32, GirlState)
-GIRL_PLAIN_STATE(StateGirlHash34, GirlState)
-GIRL_PLAIN_STATE(StateGirlHash46, GirlState)
-GIRL_PLAIN_STATE(StateGirlHash48, GirlState)
-GIRL_PLAIN_STATE(StateGirlHash50, GirlState)
-GIRL_PLAIN_STATE(StateGirlHash51, GirlState)
+GIRL_STATE(StateGirlHash32, GirlState, G_ENTER)
+GIRL_STATE(StateGirlHash34, GirlState, G_ENTER)
+// The traversal states: their per-frame hook replaces the parent's step.
+GIRL_STATE(StateGirlHash46, GirlState, G_UPDATE)
+GIRL_STATE(StateGirlHash48, GirlState, G_UPDATE)
+GIRL_STATE(StateGirlHash50, GirlState, G_UPDATE)
+GIRL_STATE(StateGirlHash51, GirlState, G_UPDATE)
 GIRL_PLAIN_STATE(StateGirlHash56, GirlState)
-GIRL_PLAIN_STATE(StateTraversalHoldBase, GirlState)
-GIRL_PLAIN_STATE(StateGirlHash49, GirlAnimController::StateTraversalHoldBase)
-GIRL_PLAIN_STATE(StateGirlHash53, GirlAnimController::StateTraversalHoldBase)
-GIRL_PLAIN_STATE(StateHumanoidHash3, GirlPart<HumanoidAnimController::StateHumanoidHash4>)
-GIRL_PLAIN_STATE(StateHumanoidHash11, GirlState)
-
+GIRL_STATE(StateTraversalHoldBase, GirlState, G_UPDATE)
+// Driving the segment she holds: Girl[49] with its first rate, Girl[53] with its second.
+GIRL_STATE(StateGirlHash49, GirlAnimController::StateTraversalHoldBase, G_UPDATE)
+GIRL_STATE(StateGirlHash53, GirlAnimController::StateTraversalHoldBase, G_UPDATE)
+GIRL_STATE(StateHumanoidHash3, GirlPart<HumanoidAnimController::StateHumanoidHash4>, G_ENTER)
+GIRL_STATE(StateHumanoidHash11, GirlState, G_ENTER)
 // ---- her action-layer and shared-slot states ----
-
-GIRL_PLAIN_STATE(StateGirlHash24, GirlPart<CharacterAnimStateH47>)
-GIRL_PLAIN_STATE(StateGirlHash25, GirlPart<CharacterAnimStateH47>)
-GIRL_PLAIN_STATE(StateGirlHash26, GirlPart<CharacterAnimStateH47>)
-GIRL_PLAIN_STATE(StateSharedHash29, GirlPart<CharacterAnimStateH47>)
-GIRL_PLAIN_STATE(StateSharedHash31, GirlPart<CharacterAnimStateH47>)
-GIRL_PLAIN_STATE(StateSharedHash32, GirlPart<CharacterAnimStateH47>)
-GIRL_PLAIN_STATE(StateSharedHash33, GirlPart<CharacterAnimStateH47>)
-GIRL_PLAIN_STATE(StateSharedHash34, GirlPart<CharacterAnimStateH47>)
-GIRL_PLAIN_STATE(StateSharedHash35, GirlPart<CharacterAnimStateH47>)
-GIRL_PLAIN_STATE(StateSharedHash8, GirlPart<SharedCharacterStates::StateHash8>)
-GIRL_PLAIN_STATE(StateSharedHash9, GirlPart<SharedCharacterStates::StateHash9>)
-GIRL_PLAIN_STATE(StateSharedHash11, GirlPart<SharedCharacterStates::StateHash11>)
-
+// Girl[24], Girl[25], Girl[26] are one sequence: the motor suspended and the holding flag on,
+// a plain middle, then both back. Girl[24] lowers the action bool in its Exit (bare: the
+// action it marked is not ended there); Girl[26] lowers its bools in LateTick, so that its
+// parent's Exit ends the action when the sequence ends.
+GIRL_STATE(StateGirlHash24, GirlPart<CharacterAnimStateH47>, G_ENTER G_EXIT)
+GIRL_STATE(StateGirlHash25, GirlPart<CharacterAnimStateH47>, G_ENTER G_EXIT)
+GIRL_STATE(StateGirlHash26, GirlPart<CharacterAnimStateH47>, G_COMPLETE G_LATE)
+GIRL_STATE(StateSharedHash29, GirlPart<CharacterAnimStateH47>, G_EXIT)
+GIRL_STATE(StateSharedHash31, GirlPart<CharacterAnimStateH47>, G_ENTER)
+GIRL_STATE(StateSharedHash32, GirlPart<CharacterAnimStateH47>, G_ENTER G_EXIT_BEGIN)
+GIRL_STATE(StateSharedHash33, GirlPart<CharacterAnimStateH47>, G_ENTER)
+GIRL_STATE(StateSharedHash34, GirlPart<CharacterAnimStateH47>, G_COMPLETE G_EXIT)
+GIRL_STATE(StateSharedHash35, GirlPart<CharacterAnimStateH47>, G_ENTER)
+GIRL_STATE(StateSharedHash8, GirlPart<SharedCharacterStates::StateHash8>, G_COMPLETE G_UPDATE)
+GIRL_STATE(StateSharedHash9, GirlPart<SharedCharacterStates::StateHash9>, G_UPDATE)
+GIRL_STATE(StateSharedHash11, GirlPart<SharedCharacterStates::StateHash11>, G_UPDATE G_EXIT)
+#undef G_ENTER
+#undef G_COMPLETE
+#undef G_UPDATE
+#undef G_LATE
+#undef G_EXIT_BEGIN
+#undef G_EXIT
+#undef G_EVENT
+#undef GIRL_STATE
 #undef GIRL_PLAIN_STATE
 
 }  // namespace game

@@ -23,14 +23,4 @@ void ReleaseHands(CharacterAnimBase& c) {
     }
 }
 
-void HandsOnState::Enter() {
-    CharacterAnimState::Enter();
-    EngageHands(*Controller, startBool_);
-}
-
-void HandsOnState::Exit() {
-    CharacterAnimState::Exit();
-    if (Alive()) ReleaseHands(*Controller);
-}
-
 }  // namespace game

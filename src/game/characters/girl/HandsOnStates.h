@@ -1,8 +1,8 @@
 #pragma once
-// The girl's hands-on states (picking up, pushing and pulling; her grip on a handle uses the same
-// steps): HandsEngaged holds while one plays; leaving one hands the character back to normal
-// motor handling (collision resolution on, overlaps reverted, slope projection on), unless a push
-// and pull still holds her hands.
+// The hands-on steps of the girl's capsule-curve states (picking up, pushing and pulling; her
+// grip on a handle uses the same steps): HandsEngaged holds while one plays; leaving one hands
+// the character back to normal motor handling (collision resolution on, overlaps reverted, slope
+// projection on), unless a push and pull still holds her hands.
 #include "game/characters/animation/CharacterAnimState.h"
 
 namespace game {
@@ -11,16 +11,5 @@ namespace game {
 void EngageHands(CharacterAnimBase& c, const char* startBool);
 // Hands off unless a running push and pull keeps them on its handle.
 void ReleaseHands(CharacterAnimBase& c);
-
-class HandsOnState : public CharacterAnimState {
-public:
-    HandsOnState(Ref<GameObject> owner, const char* startBool)
-        : CharacterAnimState(std::move(owner)), startBool_(startBool) {}
-    void Enter() override;
-    void Exit() override;
-
-private:
-    const char* startBool_;
-};
 
 }  // namespace game

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/math/Mathf.h"
+#include "engine/math/Random.h"
+#include "engine/object/Debug.h"
 #include "engine/object/Reflection.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Rigidbody.h"
@@ -16,7 +18,7 @@
 #include "game/fx/LightColorTransition.h"
 #include "game/level/paths/TargetPoint.h"
 #include "game/level/ropes/RopeBuilder.h"
-#include "game/triggers/GravityOverrideTrigger.h"
+#include "game/triggers/AlignZoneTrigger.h"
 #include "game/triggers/HumanoidActionZone.h"
 
 namespace game {
@@ -29,8 +31,8 @@ constexpr float kSlopeLimitFactor = 57.29578f;
 
 const std::array<const char*, HumanoidAnimController::kHumanoidStateCount>& HumanoidAnimController::HumanoidStateNames() {
     static const std::array<const char*, kHumanoidStateCount> names = {
-        "ClimbGetOnA",  "ClimbGetOnB",   "ClimbIdle",     "Humanoid03",   "ClimbUp",       "ClimbDown",
-        "ClimbSlide",   "ClimbGetOffTop", "ClimbGetOffBottom", "ClimbJumpOff", "ClimbHold", "Humanoid11",
+        "ClimbGetOnA",  "ClimbBackOut",  "ClimbGetOnB",   "Humanoid03",   "ClimbGetOff",   "ClimbUp",
+        "ClimbDown",    "ClimbSlide",    "ClimbTurnAway", "ClimbJumpOff", "ClimbHold",     "Humanoid11",
         "Humanoid12",   "RopeTakeA",     "RopeTakeBack",  "RopeHandRight", "RopeHandLeft",  "RopeLeave",
         "RopeOneHandA", "RopeOneHandB",  "RopeTurnA",     "RopeTurnB",     "RopeTakeB",     "RopeTurnEnd",
         "RopeHang",     "RopeClimb",     "RopeLeaveEndA", "RopeLeaveEndB", "RopeJumpOff",   "RopeSwing",
@@ -389,6 +391,375 @@ void HumanoidAnimController::ExitActionMode(bool notify) {
     ActionAnchor = nullptr;
 }
 
+// ---- the align mechanism ----------------------------------------------------------------
+
+void HumanoidAnimController::BeginAlign() {
+    const Ref<HumanoidAnimController> alive(this);
+    ExitActionMode(false);
+    if (!alive) return;
+    SetBool(kAlignEngagedParameter, false);
+    SetLookEnabled(false);
+    SetAction(false);
+    UpdateProbeScale(true);
+    CharacterMotor& motor = Motor();
+    motor.set_ModeFlagA(true);
+    motor.SetActiveMode(true);
+    motor.set_FlagB(true);
+    SetApplyRootMotion(true);
+    SetFlagBool(true);
+    SetAligning(true);
+    if (!alive) return;
+    AlignTargetLocked = false;
+    SetAlignReady(true);
+    EngageArmed = false;
+    AlignExitUp = AlignExitDown = false;
+}
+
+void HumanoidAnimController::EngageAlign(float height) {
+    if (IsAligning() || !EngageArmed || !airborneFlag) return;
+    if (AlignSlideToGrab && !AlignTargetLocked) {
+        const float top = transform()->position().y + Motor().GetCapsuleHalfHeight();
+        if (height < top && AlignSlideSpeed > 0.0f) {
+            AlignSlideDuration = (top - height) / AlignSlideSpeed;
+            AlignSlideTimer.Start();
+        }
+    }
+    Motor().set_GravityScaleOverride(-1.0f);
+    SetBool(kAlignEngagedParameter, true);
+    EngageArmed = false;
+    RaiseModeEvent(AlignChanged, 3, AlignTarget);
+}
+
+void HumanoidAnimController::SetAlignReady(bool value) {
+    AlignReady = value;
+    if (value) SetBool(kAlignReadyParameter, true);
+}
+
+void HumanoidAnimController::SetAlignDirection(bool up) {
+    if (!AlignAllowed) return;
+    SetBool(up ? kAlignUpParameter : kAlignDownParameter, true);
+}
+
+Vector3 HumanoidAnimController::GetAlignGripOffset() const {
+    const Vector3 self = transform()->position();
+    if (!AlignGrip) return Vector3(0.0f, 0.0f, self.z);
+    const Vector3 grip = AlignGrip->position();
+    return Vector3(grip.x - self.x, grip.y - self.y, self.z);
+}
+
+void HumanoidAnimController::MoveToAlignTarget() {
+    if (!AlignTarget) return;
+    const Vector3 self = transform()->position();
+    const Vector3 offset = GetAlignGripOffset();
+    const Vector3 target = AlignTarget->position();
+    const Vector3 goal(target.x - offset.x, target.y - offset.y, self.z);
+    transform()->set_position(Vector3::Lerp(self, goal, AlignMoveRate * Time::deltaTime()));
+}
+
+void HumanoidAnimController::AlignToTarget() {
+    if (!AlignTarget && AlignTrigger) {
+        Debug::LogWarning("align target missing: taking the climb zone's");
+        if (!AlignTargetLocked) AlignTarget = AlignTrigger->get_Target();
+    }
+    if (!AlignTarget) return;
+    const Ref<Transform> t = transform();
+    const Vector3 own = t->eulerAngles();
+    t->set_eulerAngles(Vector3(-(AlignTarget->eulerAngles().z * GetFacingSign()), own.y, own.z));
+    const Vector3 p = AlignTarget->position() - GetAlignGripOffset();
+    const Vector3 self = t->position();
+    const float depth = t->InverseTransformPoint(Vector3(p.x, p.y, self.z)).z;
+    const Vector3 goal = self + t->forward() * depth;
+    t->set_position(Vector3::Lerp(self, goal, AlignMoveRate * Time::deltaTime()));
+}
+
+bool HumanoidAnimController::CanClimb(bool up) {
+    if (!AlignTrigger) return true;
+    const float y = transform()->position().y;
+    if (up) return !AlignUpperLimit || AlignUpperLimit->position().y >= y + Motor().GetCapsuleHalfHeight();
+    return !AlignLowerLimit || !(y < AlignLowerLimit->position().y);
+}
+
+bool HumanoidAnimController::WantsToDrop() {
+    if (!AlignDropEnabled || AlignExitDown) return false;
+    return get_InputY() < -0.95f;
+}
+
+void HumanoidAnimController::ClearAlignRefs() {
+    if (!AlignTargetLocked) AlignTarget = nullptr;
+    AlignTrigger = nullptr;
+    AlignLowerLimit = nullptr;
+    AlignUpperLimit = nullptr;
+}
+
+void HumanoidAnimController::SetAlignTargetUnlessLocked(const Ref<Transform>& target) {
+    if (!AlignTargetLocked) AlignTarget = target;
+}
+
+// ---- the action mechanism ---------------------------------------------------------------
+
+namespace {
+// The grab-target interpolation: toward goal by rate x dt, keeping z.
+Vector3 LerpTowardTarget(const Vector3& self, const Vector3& target, const Vector3& offset, float rate) {
+    const Vector3 goal(target.x - offset.x, target.y - offset.y, self.z);
+    return Vector3::Lerp(self, goal, rate * Time::deltaTime());
+}
+
+Vector3 GripOffset(const Ref<Transform>& grip, const Vector3& self) {
+    if (!grip) return Vector3(0.0f, 0.0f, self.z);
+    const Vector3 g = grip->position();
+    return Vector3(g.x - self.x, g.y - self.y, self.z);
+}
+}  // namespace
+
+void HumanoidAnimController::BeginAction() {
+    const Ref<HumanoidAnimController> alive(this);
+    ExitAlignMode(false);
+    if (!alive) return;
+    SetBool(kActionEngagedParameter, false);
+    SetBool(kJumpParameter, false);
+    SetLookEnabled(false);
+    UpdateProbeScale(true);
+    CharacterMotor& motor = Motor();
+    motor.set_ModeFlagA(true);
+    motor.SetActiveMode(true);
+    SetApplyRootMotion(true);
+    SetFlagBool(true);
+    SetInAction(true);
+    if (!alive) return;
+    SetActionReady(true);
+    EngageArmed = false;
+    HeldSegment = nullptr;
+    if (get_MoveMagnitude() > 0.5f) SwingUpdate(true);
+}
+
+void HumanoidAnimController::EngageAction() {
+    if (IsInAction() || !EngageArmed || !airborneFlag) return;
+    Motor().set_GravityScaleOverride(-1.0f);
+    SetBool(kActionEngagedParameter, true);
+    EngageArmed = false;
+    RaiseModeEvent(ActionChanged, 3, ActionTarget);
+}
+
+void HumanoidAnimController::StartAction(bool firstVariant, bool secondVariant, bool value) {
+    if (ActionAllowed && !ActionOption) {
+        SetBool(firstVariant ? kActionStartAParameter : secondVariant ? kActionStartBParameter : kActionStartCParameter, true);
+        ActionStartValue = value;
+    }
+    SetSwingInput(false);
+}
+
+void HumanoidAnimController::SetActionReady(bool value) {
+    ActionReady = value;
+    if (value) SetBool(kActionReadyParameter, true);
+}
+
+void HumanoidAnimController::SetRopeDrag(float total) {
+    if (!ActionAnchor) return;
+    const int n = ActionAnchor->get_SegmentCount();
+    if (n == 0) return;
+    for (int i = 0; i < n; ++i)
+        if (const Ref<Rigidbody> body = ActionAnchor->GetSegmentBody(i)) body->set_drag(total / static_cast<float>(n));
+}
+
+Ref<Rigidbody> HumanoidAnimController::FindSegment(bool byX, float x, float y) {
+    if (!ActionAnchor) return nullptr;
+    const Ref<Transform> rope = ActionAnchor->transform();
+    const int n = ActionAnchor->get_SegmentCount();
+    float best = 1000.0f;
+    int bestIndex = -1;
+    for (int i = 0; i < n; ++i) {
+        const Vector3 p = rope->GetChild(i)->position();
+        const float d = byX ? std::fabs(x - p.x) : std::fabs(y - p.y);
+        if (d < best) {
+            best = d;
+            bestIndex = i;
+        } else if (i > 0) {
+            break;
+        }
+    }
+    return bestIndex < 0 ? nullptr : ActionAnchor->GetSegmentBody(bestIndex);
+}
+
+Vector3 HumanoidAnimController::GetHandPoint(int which) const {
+    const Vector3 self = transform()->position();
+    const Vector3 left = LeftHandBone ? LeftHandBone->position() : self;
+    const Vector3 right = RightHandBone ? RightHandBone->position() : self;
+    if (which == 0) return left;
+    if (which == 1) return right;
+    return (left + right) * 0.5f;
+}
+
+Vector3 HumanoidAnimController::GetRopeDirection() const {
+    if (!ActionAnchor || !ActionAnchor->get_TopAnchor()) return Vector3::down;
+    const Vector3 v = GetHandPoint(2) - ActionAnchor->get_TopAnchor()->position();
+    if (v.y > 0.0f) return Vector3::down;
+    return Vector3(v.x, v.y, 0.0f).normalized();
+}
+
+float HumanoidAnimController::GetRopeAngle() const { return Vector3::Angle(GetRopeDirection(), Vector3::down); }
+
+void HumanoidAnimController::ResetPumpFlags() {
+    PumpBackArmed = PumpForwardArmed = false;
+    PumpPassed = true;
+}
+
+Vector3 HumanoidAnimController::GetHeldSegmentVelocity() const { return HeldSegment ? HeldSegment->velocity() : Vector3::zero; }
+
+float HumanoidAnimController::GetRopeSpeed() const {
+    if (!HeldSegment) return 0.0f;
+    Vector3 v = HeldSegment->velocity();
+    v.y = 0.0f;
+    return v.magnitude() * (v.x >= 0.0f ? 1.0f : -1.0f);
+}
+
+Vector3 HumanoidAnimController::GetActionGripOffset() const { return GripOffset(ActionGrip, transform()->position()); }
+
+void HumanoidAnimController::MoveToActionTarget() {
+    if (!ActionTarget) return;
+    transform()->set_position(
+        LerpTowardTarget(transform()->position(), ActionTarget->position(), GetActionGripOffset(), ActionMoveRate));
+}
+
+void HumanoidAnimController::HangFromSegment(bool useRightHand, bool followHeight) {
+    if (!IsInAction()) return;
+    const Vector3 hand = GetHandPoint(useRightHand ? 1 : 2);
+    const Ref<Rigidbody> segment = HeldSegment ? HeldSegment : FindSegment(false, hand.x, hand.y);
+    if (!segment) return;
+    const Vector3 s = segment->position();
+    Vector3 p = transform()->position();
+    p.x = s.x - (hand.x - p.x);
+    if (followHeight) p.y = s.y - (hand.y - p.y);
+    transform()->set_position(p);
+}
+
+void HumanoidAnimController::DropToSegment(int which) {
+    if (!IsInAction()) return;
+    Vector3 p = transform()->position();
+    const Ref<Rigidbody> segment = FindSegment(true, p.x, p.y);
+    if (!segment) return;
+    segment->AddForce(Vector3::down * 100.0f);
+    const Vector3 hand = GetHandPoint(which);
+    p.y = segment->position().y - 0.05f - (hand.y - p.y);
+    transform()->set_position(p);
+}
+
+void HumanoidAnimController::SwingUpdate(bool kick) {
+    if (!RopeSwingEnabled) return;
+    if (!HeldSegment) {
+        MakeRopeDynamic();
+        const Vector3 hand = GetHandPoint(2);
+        HeldSegment = FindSegment(false, hand.x, hand.y);
+    }
+    if (!HeldSegment) return;
+    const Vector3 forward = transform()->forward();
+    if (kick) {
+        HeldSegment->AddForce(forward * RopeKickImpulse, engine::ForceMode::Impulse);
+        return;
+    }
+    const float move = get_InputX();
+    PushingForward = move > 0.0f;
+    const float angle = GetRopeAngle();
+    const float dx = GetRopeDirection().x;
+    if (angle < RopeVerticalAngle) {
+        if ((PumpBackArmed && dx < 0.0f) || (PumpForwardArmed && dx > 0.0f)) PumpPassed = true;
+    } else {
+        const float vx = GetTrackedVelocity().x;
+        if (dx > 0.0f && PushingForward && vx <= 0.0f) {
+            PumpBackArmed = true;
+            PumpPassed = false;
+        } else if (dx < 0.0f && !PushingForward && vx >= 0.0f) {
+            PumpForwardArmed = true;
+            PumpPassed = false;
+        }
+    }
+    const Vector3 force = forward * ((IsFacingRight() ? move : -move) * RopePumpForce);
+    if (!PumpBackArmed && PushingForward) HeldSegment->AddForce(force);
+    if (!PumpForwardArmed && !PushingForward) HeldSegment->AddForce(force);
+    if (PumpPassed && ((PumpBackArmed && move < 0.1f) || (PumpForwardArmed && move > -0.1f)))
+        PumpBackArmed = PumpForwardArmed = PumpPassed = false;
+}
+
+void HumanoidAnimController::RopeGrabJolt() {
+    if (ActionBody && !ActionBody->get_SwingOption()) return;
+    const Vector3 body = ActionBodyPoint ? ActionBodyPoint->position() : transform()->position();
+    if (IsInAction() && ActionAnchor) {
+        BodySegment = FindSegment(false, body.x, body.y);
+        // The rope above her body (hers included) holds still under the top segment.
+        const int n = ActionAnchor->get_SegmentCount();
+        const Ref<Transform> rope = ActionAnchor->transform();
+        const Vector3 first = n > 0 ? rope->GetChild(0)->position() : Vector3::zero;
+        bool passed = false;
+        for (int i = 0; i < n; ++i) {
+            const Ref<Rigidbody> segment = ActionAnchor->GetSegmentBody(i);
+            if (!segment) continue;
+            segment->set_isKinematic(!passed);
+            if (!passed) {
+                const Vector3 p = segment->position();
+                segment->set_position(Vector3(first.x, p.y, first.z));
+            }
+            if (segment == BodySegment) passed = true;
+        }
+    }
+    const Vector3 below = body + Vector3::down * 0.25f;
+    const Ref<Rigidbody> segment = FindSegment(false, below.x, below.y);
+    if (!segment) return;
+    const float strength = IsInAction() ? RopeGrabImpulse : RopeGrabImpulse / 5.0f;
+    const float side = engine::Random::value() > 0.5f ? 1.0f : -1.0f;
+    segment->AddForce(Vector3::right * (strength * side));
+}
+
+namespace {
+// -1 when the rope leans to the side she faces.
+float LeanSign(bool facingRight, float dx) { return (facingRight && dx < 0.0f) || (!facingRight && dx > 0.0f) ? -1.0f : 1.0f; }
+}  // namespace
+
+void HumanoidAnimController::UpdateSwingLean() {
+    if (!IsInAction()) return;
+    const float sign = LeanSign(IsFacingRight(), GetRopeDirection().x);
+    const float target = SwingInput ? Mathf::Clamp(GetRopeAngle() / 30.0f * sign, -1.0f, 1.0f) : 0.0f;
+    SetFloat(kSwingLeanParameter, SwingPoseRate * GetFloat(kSwingLeanParameter) + (1.0f - SwingPoseRate) * target);
+}
+
+void HumanoidAnimController::UpdateSwingPose(bool keep) {
+    if (ReleaseBlendTimer.HasElapsed(0.25f)) ReleaseBlendTimer.Stop();
+    if (!IsInAction() || !HeldSegment) return;
+    float pose = 0.5f;
+    if (RopeTurnTimer.IsRunning()) {
+        pose = Mathf::Lerp(SwingPoseAtTurn, 1.0f - SwingPoseAtTurn, RopeTurnTimer.get_Elapsed() / RopeTurnTime);
+    } else if (SwingInput) {
+        const float sign = LeanSign(IsFacingRight(), GetRopeDirection().x);
+        pose = (Mathf::Clamp(GetRopeAngle() / 30.0f * sign, -1.0f, 1.0f) + 1.0f) * 0.5f;
+    }
+    if (!keep) pose = SwingPoseRate * SwingPose + (1.0f - SwingPoseRate) * pose;
+    SwingPose = pose;
+    Play(SwingPose);
+}
+
+void HumanoidAnimController::ClampSwingPose() {
+    if (SwingPose <= SwingPoseMax) return;
+    SwingPose = SwingPoseMax;
+    Play(SwingPose);
+}
+
+void HumanoidAnimController::StartRopeTurn() {
+    if (ActionFlagE) return;
+    SwingPoseAtTurn = SwingPose;
+    RopeTurnTimer.Start();
+    SetLookEnabled(false);
+}
+
+bool HumanoidAnimController::IsRopeNearVertical() {
+    const bool near = !HeldSegment || GetRopeAngle() < RopeVerticalAngle;
+    SetSwingInput(!near);
+    return near;
+}
+
+void HumanoidAnimController::ClearRopeSegments() {
+    HeldSegment = nullptr;
+    BodySegment = nullptr;
+    SetSwingInput(false);
+}
+
 void HumanoidAnimController::ClearAlignAnimatorBools() {
     if (!AlignEnabled) return;
     for (const char* name : {kAlignUpParameter, kAlignDownParameter, kAlignEnteredTopParameter, kAlignEnteredBottomParameter,
@@ -478,7 +849,7 @@ void HumanoidAnimController::OnEventSenderObject(Ref<GameObject> sender) {
     CharacterAnimBase::OnEventSenderObject(sender);
     if (!alive || !sender) return;
     if (IsAligning() && AlignTrigger) {
-        for (const Ref<GravityOverrideTrigger>& zone : sender->GetComponentsInChildren<GravityOverrideTrigger>(true)) {
+        for (const Ref<AlignZoneTrigger>& zone : sender->GetComponentsInChildren<AlignZoneTrigger>(true)) {
             if (zone != AlignTrigger || zone->get_KeepAttached()) continue;
             Motor().RestoreRigidbodyLink();
             SetBool(kLetGoParameter, true);

@@ -23,7 +23,7 @@
 
 namespace game {
 
-class GravityOverrideTrigger;
+class AlignZoneTrigger;
 class HumanoidActionZone;
 class HumanoidAnimController;
 class LightColorTransition;
@@ -75,6 +75,8 @@ public:
     static constexpr const char* kAlignEnteredBottomParameter = "AlignEnteredBottom";
     static constexpr const char* kAlignAltExitParameter = "AlignAltExit";
     static constexpr const char* kAlignClimbStepParameter = "AlignClimbStep";
+    // Button 2 on the structure (the hold).
+    static constexpr const char* kSecondaryButtonParameter = "ClimbButton2";
     // Let go of the structure or the rope (shared by both mechanisms).
     static constexpr const char* kLetGoParameter = "LetGo";
     // The action mechanism's parameters (bools unless said).
@@ -92,6 +94,17 @@ public:
     static constexpr const char* kZoneEntryCParameter = "RopeZoneEntryC";
     static constexpr const char* kActionStateAParameter = "RopeStateA";
     static constexpr const char* kActionStateBParameter = "RopeStateB";
+    // The hang states start swinging with it; the swing state clears it.
+    static constexpr const char* kSwingParameter = "RopeSwing";
+    // The light states' bools: the light-on request, the two hold bools, the throw request.
+    static constexpr const char* kLightOnRequestParameter = "LightOnRequest";
+    static constexpr const char* kLightHoldParameter = "LightHold";
+    static constexpr const char* kLightHoldUpParameter = "LightHoldUp";
+    static constexpr const char* kLightThrowRequestParameter = "LightThrowRequest";
+    // Cleared by both capsule-curve states as they begin to exit.
+    static constexpr const char* kCapsuleExitParameter = "CapsuleExit";
+    // Game event of the hands taking the rope.
+    static constexpr int kRopeTakenEvent = 13;
     // Sent from the character's object whenever DispatchEvent changes FlagF.
     static constexpr int kFlagFEvent = 68;
     // Foot placement and ground probe rays.
@@ -198,6 +211,137 @@ public:
     // The turnaround on the rope, run at the end of every Update.
     void RopeTurnStep();
 
+    // ---- the align mechanism ----
+    // Onto the structure: off the rope, the motor active with root motion, the mode on, ready.
+    void BeginAlign();
+    // A mid-air grab at an engage zone whose top is height; once per arming. Below her top she
+    // slides down to it (with AlignSlideToGrab).
+    void EngageAlign(float height);
+    // true also raises the ready bool; false leaves it as it is.
+    void SetAlignReady(bool value);
+    // The up or down bool, only while the current state allows starting a climb.
+    void SetAlignDirection(bool up);
+    Vector3 GetAlignGripOffset() const;
+    // Getting on: toward the target line in x and y.
+    void MoveToAlignTarget();
+    // Climbing: tilted with the structure and moved only along her own forward axis.
+    void AlignToTarget();
+    // Within the zone's limit for a step up (true) or down; no zone or no limit is no bound.
+    bool CanClimb(bool up);
+    bool WantsToDrop();
+    // The target (unless locked), the zone and both limits let go.
+    void ClearAlignRefs();
+    void SetAlignTargetUnlessLocked(const Ref<Transform>& target);
+    void StartAlignTimer() { AlignTimer.Start(); }
+    bool IsAlignTimerRunning() const { return AlignTimer.IsRunning(); }
+    float get_AlignTimerDuration() const { return AlignTimerDuration; }
+    void set_AlignTimerDuration(float value) { AlignTimerDuration = value; }
+    Ref<Transform> get_AlignTarget() const { return AlignTarget; }
+    bool get_AlignReady() const { return AlignReady; }
+    bool get_AlignTargetLocked() const { return AlignTargetLocked; }
+    void set_AlignTargetLocked(bool value) { AlignTargetLocked = value; }
+    Ref<AlignZoneTrigger> get_AlignTrigger() const { return AlignTrigger; }
+    void set_AlignTrigger(const Ref<AlignZoneTrigger>& zone) { AlignTrigger = zone; }
+    Ref<Transform> get_AlignUpperLimit() const { return AlignUpperLimit; }
+    void set_AlignUpperLimit(const Ref<Transform>& t) { AlignUpperLimit = t; }
+    Ref<Transform> get_AlignLowerLimit() const { return AlignLowerLimit; }
+    void set_AlignLowerLimit(const Ref<Transform>& t) { AlignLowerLimit = t; }
+    bool get_AlignExitUp() const { return AlignExitUp; }
+    void set_AlignExitUp(bool v) { AlignExitUp = v; }
+    bool get_AlignExitDown() const { return AlignExitDown; }
+    void set_AlignExitDown(bool v) { AlignExitDown = v; }
+    bool get_AlignOptionA() const { return AlignOptionA; }
+    void set_AlignOptionA(bool v) { AlignOptionA = v; }
+    bool get_AlignOptionB() const { return AlignOptionB; }
+    void set_AlignOptionB(bool v) { AlignOptionB = v; }
+    bool get_AlignFlagC() const { return AlignFlagC; }
+    void set_AlignFlagC(bool v) { AlignFlagC = v; }
+    bool get_AlignAllowed() const { return AlignAllowed; }
+    void set_AlignAllowed(bool v) { AlignAllowed = v; }
+    bool get_AlignAltExitRequested() const { return AlignAltExitRequested; }
+    void set_AlignAltExitRequested(bool v) { AlignAltExitRequested = v; }
+    float get_AlignAltExitTime() const { return AlignAltExitTime; }
+    void set_AlignAltExitTime(float v) { AlignAltExitTime = v; }
+    // The jump-off's two flags: the half turn runs (toggle), the character is handed back (release).
+    bool get_AlignHangToggle() const { return AlignHangFlagA; }
+    void set_AlignHangToggle(bool v) { AlignHangFlagA = v; }
+    bool get_AlignHangRelease() const { return AlignHangFlagB; }
+    void set_AlignHangRelease(bool v) { AlignHangFlagB = v; }
+    bool get_EngageArmed() const { return EngageArmed; }
+    void set_EngageArmed(bool v) { EngageArmed = v; }
+
+    // ---- the action mechanism (the rope) ----
+    // Onto the rope after a mid-air catch: off the climb, the motor active, the mode on, ready;
+    // a strong push of the stick kicks the rope.
+    void BeginAction();
+    // A mid-air catch at a middle zone; once per arming.
+    void EngageAction();
+    // The start variant an end zone chose (first, else second, else third), while allowed.
+    void StartAction(bool firstVariant, bool secondVariant, bool value);
+    void SetActionReady(bool value);
+    // The total drag spread evenly over the segments.
+    void SetRopeDrag(float total);
+    // The nearest segment by x (byX) or by height, walking down from the top and stopping at
+    // the first segment that does not come closer.
+    Ref<Rigidbody> FindSegment(bool byX, float x, float y);
+    // 0 the left hand, 1 the right hand, otherwise their midpoint (her position without bones).
+    Vector3 GetHandPoint(int which) const;
+    // From the top anchor toward her hands in the side plane; straight down without a rope.
+    Vector3 GetRopeDirection() const;
+    float GetRopeAngle() const;
+    bool IsRopeLeaningBack() const { return GetRopeDirection().x < 0.0f; }
+    bool IsRopeLeaningForward() const { return GetRopeDirection().x > 0.0f; }
+    void ResetPumpFlags();
+    Vector3 GetHeldSegmentVelocity() const;
+    // The held segment's horizontal speed, signed by its x.
+    float GetRopeSpeed() const;
+    void MoveToActionTarget();
+    Vector3 GetActionGripOffset() const;
+    void HangFromSegment(bool useRightHand, bool followHeight);
+    void DropToSegment(int which);
+    // The kick on a catch, else the pumping forces of the swing.
+    void SwingUpdate(bool kick);
+    // The hands catch the rope: the rope above her body stiffens and takes a sideways push.
+    void RopeGrabJolt();
+    void UpdateSwingLean();
+    void UpdateSwingPose(bool keep);
+    void ClampSwingPose();
+    void StartRopeTurn();
+    bool IsActionTimerRunningB() const { return RopeTurnTimer.IsRunning(); }
+    // Also tells the animator whether she swings (the opposite of the answer).
+    bool IsRopeNearVertical();
+    void StartReleaseBlend() { ReleaseBlendTimer.Start(); }
+    bool IsReleaseBlendStopped() const { return !ReleaseBlendTimer.IsRunning(); }
+    void ClearRopeSegments();
+    void ResetSwingPose() { SwingPose = 0.5f; }
+    Ref<Transform> get_ActionTarget() const { return ActionTarget; }
+    void set_ActionTarget(const Ref<Transform>& t) { ActionTarget = t; }
+    Ref<HumanoidActionZone> get_ActionBody() const { return ActionBody; }
+    void set_ActionBody(const Ref<HumanoidActionZone>& zone) { ActionBody = zone; }
+    Ref<RopeBuilder> get_ActionAnchor() const { return ActionAnchor; }
+    void set_ActionAnchor(const Ref<RopeBuilder>& rope) { ActionAnchor = rope; }
+    bool get_ActionReady() const { return ActionReady; }
+    bool get_RopeSwingEnabled() const { return RopeSwingEnabled; }
+    bool get_ActionAllowed() const { return ActionAllowed; }
+    void set_ActionAllowed(bool v) { ActionAllowed = v; }
+    bool get_ActionOption() const { return ActionOption; }
+    void set_ActionOption(bool v) { ActionOption = v; }
+    bool get_ActionExitA() const { return ActionExitA; }
+    void set_ActionExitA(bool v) { ActionExitA = v; }
+    bool get_ActionExitB() const { return ActionExitB; }
+    void set_ActionExitB(bool v) { ActionExitB = v; }
+    bool get_ActionFlagD() const { return ActionFlagD; }
+    void set_ActionFlagD(bool v) { ActionFlagD = v; }
+    bool get_ActionFlagE() const { return ActionFlagE; }
+    void set_ActionFlagE(bool v) { ActionFlagE = v; }
+    int get_ActionParamA() const { return ActionParamA; }
+    void set_ActionParamA(int v) { ActionParamA = v; }
+    int get_ActionParamB() const { return ActionParamB; }
+    void set_ActionParamB(int v) { ActionParamB = v; }
+    int get_ActionParamC() const { return ActionParamC; }
+    void set_ActionParamC(int v) { ActionParamC = v; }
+    bool get_SwingInput() const { return SwingInput; }
+
     // ---- serialised fields, in stored order ----
     int ExtraStateHash = 0;
     bool ExtraCurveEventsEnabled = true;
@@ -293,7 +437,7 @@ public:
     bool AlignFlagC = false;
     bool AlignHangFlagA = false;
     bool AlignHangFlagB = false;
-    Ref<GravityOverrideTrigger> AlignTrigger;
+    Ref<AlignZoneTrigger> AlignTrigger;
     bool SpareActionFlag = false;
     bool ActionFlagD = false;
     bool ActionAllowed = false;

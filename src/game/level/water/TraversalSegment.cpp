@@ -1,10 +1,14 @@
 #include "game/level/water/TraversalSegment.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/animation/Animator.h"
 #include "engine/object/GameObject.h"
+#include "engine/math/Mathf.h"
 #include "engine/object/Reflection.h"
+#include "engine/object/ReflectionMath.h"
+#include "engine/scene/Time.h"
 #include "engine/physics/Physics.h"
 #include "game/characters/motor/CharacterMotor.h"
 #include "game/characters/motor/PhysicsLayerMasks.h"
@@ -27,6 +31,10 @@ void TraversalSegment::Reflect(Reflector& r) {
     r.Field("linkedObjects", linkedObjects);
     r.Field("linkedBool", linkedBool);
     r.Field("anchor", anchor);
+    r.Field("maxSpeed", maxSpeed);
+    r.Field("firstSpeedRate", firstSpeedRate);
+    r.Field("secondSpeedRate", secondSpeedRate);
+    r.Field("speedCurve", speedCurve);
 }
 
 void TraversalSegment::SetLinkedBool(bool value) {
@@ -89,6 +97,12 @@ bool TraversalSegment::IsClearAt(const Ref<Transform>& t) const {
     const float y = groundProbeReference ? groundProbeReference->position().y : transform()->position().y;
     return !Physics::Raycast(Vector3(p.x, y, p.z), Vector3::down, groundProbeDistance,
                              PhysicsLayerMasks::get_DefaultCollisionMask());
+}
+
+void TraversalSegment::UpdateSpeed(bool positive, float rate, float scale) {
+    const float progress = maxSpeed > 0.0f ? std::fabs(speed_) / maxSpeed : 0.0f;
+    speed_ += Time::deltaTime() * (positive ? 1.0f : -1.0f) * rate * speedCurve.Evaluate(progress) * scale;
+    speed_ = Mathf::Clamp(speed_, -maxSpeed, maxSpeed);
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/AnimationCurve.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -59,6 +60,12 @@ public:
     // The linked objects' animator bool (linkedBool) set true, and false.
     void ForEachLinkedA() { SetLinkedBool(true); }
     void ForEachLinkedB() { SetLinkedBool(false); }
+    // A rider drives the segment: its speed grows by dt x (+1 or -1) x rate x the curve at
+    // |speed| / maxSpeed x scale, held within plus or minus maxSpeed.
+    void UpdateSpeed(bool positive, float rate, float scale);
+    float get_Speed() const { return speed_; }
+    float get_FirstSpeedRate() const { return firstSpeedRate; }
+    float get_SecondSpeedRate() const { return secondSpeedRate; }
     // The anchor's depth (z), 0 without an anchor: a rider eases onto it.
     float GetAnchorPosition() const { return anchor ? anchor->position().z : 0.0f; }
 
@@ -78,11 +85,17 @@ public:
     std::vector<Ref<GameObject>> linkedObjects;
     std::string linkedBool = "SegmentActive";
     Ref<Transform> anchor;
+    float maxSpeed = 3.0f;
+    float firstSpeedRate = 6.0f;
+    float secondSpeedRate = 5.0f;
+    // Full drive at every speed until a level shapes it.
+    AnimationCurve speedCurve = AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 1.0f);
 
 private:
     void SetLinkedBool(bool value);
 
     float load_ = 0.0f;
+    float speed_ = 0.0f;
 };
 
 }  // namespace game

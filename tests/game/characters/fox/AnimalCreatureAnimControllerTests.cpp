@@ -140,9 +140,8 @@ TEST_F(AnimalCreatureTest, TheHalfTurnWaitsForItsEventAndStopsAtHalfACircle) {
         EXPECT_TRUE(c->get_FlagB()) << k.name;
         Step(20);
         if (k.animatorSpeed > 0.0f) {
-            // 180 degrees over 0.55 of the state's second.
-            EXPECT_GT(Yaw(c), 90.0f) << k.name;
-            EXPECT_LT(Yaw(c), 270.0f) << k.name;
+            // 180 degrees over 0.55 of the state's second, evenly: a third of a second is 109.
+            EXPECT_NEAR(Yaw(c), 90.0f + 180.0f * 20.0f * Time::deltaTime() / c->TurnFraction, 6.0f) << k.name;
         }
         Step(40);
         EXPECT_NEAR(Yaw(c), k.yawAfter, 0.01f) << k.name;
@@ -253,8 +252,9 @@ TEST_F(AnimalCreatureTest, AFallVariantIsPickedOnceBelowTheThresholdUntilTheBlen
     EXPECT_EQ(c->GetFloat(Creature::kFallVariantParameter), 0.0f);
 }
 
-// Fails at its last check (the bool is raised 20 s after the left turn): left for the next step.
-TEST_F(AnimalCreatureTest, DISABLED_TheLongWaitCountsAcrossIdleEntriesAndOnlyTheLeftTurnResetsIt) {
+// The count starts with the first idle entry and runs on between idle states (a re-entry does not
+// restart it, the bool is raised only while in one); the left turn stops it.
+TEST_F(AnimalCreatureTest, TheLongWaitCountsAcrossIdleEntriesAndOnlyTheLeftTurnResetsIt) {
     Ref<Creature> c = MakeCreature(0.0f);
     const auto stepSeconds = [this](float seconds) {
         for (float t = 0.0f; t < seconds; t += Time::deltaTime()) Step();
@@ -264,15 +264,17 @@ TEST_F(AnimalCreatureTest, DISABLED_TheLongWaitCountsAcrossIdleEntriesAndOnlyThe
     stepSeconds(20.0f);
     GoTo(c, "CreaturePlain");
     EXPECT_FALSE(c->get_TargetSuppressed());
+    EXPECT_TRUE(c->IsLongTimerRunning());
     stepSeconds(5.0f);
     GoTo(c, "CreatureIdleB");
-    stepSeconds(8.0f);
+    stepSeconds(3.0f);
     EXPECT_FALSE(c->GetBool(Creature::kLongWaitParameter));
     stepSeconds(3.0f);
     EXPECT_TRUE(c->GetBool(Creature::kLongWaitParameter));
+    EXPECT_FALSE(c->IsLongTimerRunning());
     GoTo(c, "CreatureWake");
     EXPECT_FALSE(c->GetBool(Creature::kLongWaitParameter));
-    // The left turn stops the count: twenty more seconds are not thirty.
+    // After the left turn the count starts again: twenty more seconds are not thirty.
     GoTo(c, "CreatureIdleA");
     stepSeconds(20.0f);
     GoTo(c, "CreatureTurnLeft");
@@ -280,6 +282,8 @@ TEST_F(AnimalCreatureTest, DISABLED_TheLongWaitCountsAcrossIdleEntriesAndOnlyThe
     GoTo(c, "CreatureIdleA");
     stepSeconds(20.0f);
     EXPECT_FALSE(c->GetBool(Creature::kLongWaitParameter));
+    stepSeconds(11.0f);
+    EXPECT_TRUE(c->GetBool(Creature::kLongWaitParameter));
 }
 
 TEST_F(AnimalCreatureTest, TheTurnPhaseNeverShowsThroughTheSeizeRequest) {

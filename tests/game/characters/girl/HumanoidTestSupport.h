@@ -20,7 +20,7 @@ inline std::string WithHumanoidParameters(std::string json) {
     const std::vector<const char*> bools = {
         H::kAlignUpParameter, H::kAlignDownParameter, H::kAlignReadyParameter, H::kAlignEngagedParameter,
         H::kAlignEnteredTopParameter, H::kAlignEnteredBottomParameter, H::kAlignAltExitParameter,
-        H::kAlignClimbStepParameter, H::kLetGoParameter, H::kSwingAllowedParameter, H::kActionReadyParameter,
+        H::kAlignClimbStepParameter, H::kSecondaryButtonParameter, H::kLetGoParameter, H::kSwingAllowedParameter, H::kActionReadyParameter,
         H::kActionStartAParameter, H::kActionStartBParameter, H::kActionStartCParameter, H::kActionEngagedParameter,
         H::kSwingInputParameter, H::kZoneEntryAParameter, H::kZoneEntryBParameter, H::kZoneEntryCParameter,
         H::kActionStateAParameter, H::kActionStateBParameter, CharacterAnimBase::kSnapRequestParameter,
@@ -49,6 +49,18 @@ public:
         if (!InputProvider || !dynamic_cast<animtest::StubInput*>(InputProvider.get()))
             InputProvider = std::make_unique<animtest::StubInput>();
         return static_cast<animtest::StubInput&>(*InputProvider);
+    }
+    // Installs a command source of the test's own kind.
+    template <class I>
+    I& UseInput() {
+        InputProvider = std::make_unique<I>();
+        return static_cast<I&>(*InputProvider);
+    }
+    // The input as read this frame (the next update reads it afresh).
+    void SetReadInput(float x, float y, float magnitude) {
+        InputX = x;
+        InputY = y;
+        MoveMagnitude = magnitude;
     }
 };
 

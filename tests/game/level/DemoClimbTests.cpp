@@ -1,0 +1,186 @@
+// The demo level's climbing wall and rope, played with a scripted pad: the girl climbs the wall
+// from its foot onto its top, climbs down, slides and gets off at the foot, jumps off it with a
+// half turn; she catches the rope in a jump, swings on it and jumps off.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "DemoLevelSupport.h"
+#include "engine/scene/SceneManager.h"
+#include "game/characters/girl/GirlAnimController.h"
+#include "game/characters/vitals/CharacterLookup.h"
+#include "game/core/VelocityTracker.h"
+
+using namespace engine;
+using namespace game;
+
+namespace {
+
+using H = HumanoidAnimController;
+
+constexpr int kJumpButton = 0;
+constexpr float kGround = -0.5f;
+constexpr float kWallFace = -31.0f;
+constexpr float kWallTop = 3.5f;
+// Between the foot's zone and the top's.
+constexpr float kOnTheWall = 1.0f;
+constexpr float kRopeX = -37.0f;
+
+class DemoClimbTest : public demotest::DemoLevelTest {
+protected:
+    void SetUp() override {
+        DemoLevelTest::SetUp();
+        ASSERT_TRUE(SceneManager::LoadLevelNow(0));
+        JoinPad();
+        girl = CharacterLookup::GetCharacterComponent<GirlAnimController>(CharacterLookup::kGirl);
+        ASSERT_TRUE(girl);
+    }
+    void Place(Vector3 at, bool facingRight) {
+        girl->transform()->set_position(at);
+        if (const Ref<VelocityTracker> tracker = girl->GetComponent<VelocityTracker>()) tracker->Reset();
+        girl->SetVerticalSpeed(0.0f);
+        girl->SetHorizontalSpeed(0.0f);
+        girl->CachePositionY();
+        girl->SetFacing(facingRight ? 0 : 1);
+        Step(20);
+    }
+    void Stick(float x, float y = 0.0f) {
+        input->SetJoystickAxis(1, 0, x);
+        input->SetJoystickAxis(1, 1, -y);  // the pad's y axis points down
+    }
+    void Jump() {
+        input->PressJoystickButton(1, kJumpButton);
+        Step(3);
+        input->ReleaseJoystickButton(1, kJumpButton);
+    }
+    // The humanoid state she is in by name, or the shared table's, or "(other)".
+    std::string StateName() const {
+        const int hash = girl->GetCurrentStateHash();
+        for (int i = 0; i < H::kHumanoidStateCount; ++i)
+            if (hash == H::HumanoidStateHash(i)) return H::HumanoidStateNames()[size_t(i)];
+        for (int i = 0; i < CharacterAnimBase::kStateHashCount; ++i)
+            if (hash == CharacterAnimBase::StateHash(i)) return CharacterAnimBase::StateNames()[size_t(i)];
+        return "(other)";
+    }
+    bool In(const char* name) const { return StateName() == name; }
+    // Steps until she is in the state, keeping the names she went through for the message.
+    bool StepInto(const char* name, int maxFrames) {
+        return StepUntil([&] {
+            const std::string s = StateName();
+            if (visited.empty() || visited.back() != s) visited.push_back(s);
+            return s == name;
+        }, maxFrames);
+    }
+    std::string Visited() const {
+        std::string out;
+        for (const std::string& s : visited) out += " " + s;
+        return out;
+    }
+    Vector3 Pos() const { return girl->transform()->position(); }
+    void ExpectNoFaults() { EXPECT_EQ(Debug::CountOf(LogType::Error) + Debug::CountOf(LogType::Exception), 0); }
+
+    // At the wall's foot facing it, pushing up: on the wall and climbing.
+    void GetOnTheWall() {
+        Place(Vector3(kWallFace - 0.4f, kGround + 0.05f, 0), true);
+        ASSERT_TRUE(StepInto("Locomotion", 60)) << Visited();
+        Stick(0.0f, 1.0f);
+        ASSERT_TRUE(StepInto("ClimbUp", 90)) << Visited();
+        EXPECT_TRUE(girl->IsAligning());
+    }
+
+    Ref<GirlAnimController> girl;
+    std::vector<std::string> visited;
+};
+
+TEST_F(DemoClimbTest, TheGirlClimbsTheWallFromItsFootOntoItsTop) {
+    GetOnTheWall();
+    ASSERT_TRUE(StepInto("ClimbGetOff", 360)) << Visited() << " at " << Pos().y;
+    Stick(0.0f);
+    ASSERT_TRUE(StepUntil([&] { return !girl->IsAligning(); }, 120)) << Visited();
+    Step(30);
+    EXPECT_NEAR(Pos().y, kWallTop, 0.1f) << "on top";
+    EXPECT_GT(Pos().x, kWallFace) << "over the face";
+    ExpectNoFaults();
+}
+
+TEST_F(DemoClimbTest, TheGirlClimbsDownSlidesAndGetsOffAtTheFoot) {
+    GetOnTheWall();
+    ASSERT_TRUE(StepUntil([&] { return Pos().y > kOnTheWall; }, 150)) << Visited();
+    const float high = Pos().y;
+    // No push holds her where she is.
+    Stick(0.0f);
+    Step(30);
+    EXPECT_NEAR(Pos().y, high, 0.05f) << Visited();
+    EXPECT_TRUE(girl->IsAligning());
+    // Down climbs down, all the way down slides.
+    Stick(0.0f, -0.5f);
+    ASSERT_TRUE(StepInto("ClimbDown", 30)) << Visited();
+    Step(10);
+    EXPECT_LT(Pos().y, high - 0.05f);
+    Stick(0.0f, -1.0f);
+    ASSERT_TRUE(StepInto("ClimbSlide", 30)) << Visited();
+    ASSERT_TRUE(StepInto("ClimbGetOff", 180)) << Visited() << " at " << Pos().y;
+    Stick(0.0f);
+    ASSERT_TRUE(StepInto("Locomotion", 120)) << Visited();
+    Step(30);
+    EXPECT_FALSE(girl->IsAligning());
+    EXPECT_NEAR(Pos().y, kGround, 0.1f) << "back at the foot";
+    EXPECT_LT(Pos().x, kWallFace);
+    ExpectNoFaults();
+}
+
+TEST_F(DemoClimbTest, TheGirlJumpsOffTheWallWithAHalfTurnAndLands) {
+    GetOnTheWall();
+    ASSERT_TRUE(StepUntil([&] { return Pos().y > kOnTheWall; }, 150)) << Visited();
+    Stick(0.0f);
+    Step(5);
+    const bool facingRight = girl->IsFacingRight();
+    Jump();
+    ASSERT_TRUE(StepInto("ClimbJumpOff", 20)) << Visited();
+    ASSERT_TRUE(StepInto("Locomotion", 240)) << Visited();
+    Step(20);
+    EXPECT_FALSE(girl->IsAligning());
+    EXPECT_NE(girl->IsFacingRight(), facingRight) << "turned half round";
+    EXPECT_NEAR(Pos().y, kGround, 0.1f) << "landed";
+    EXPECT_LT(Pos().x, kWallFace) << "at the foot";
+    ExpectNoFaults();
+}
+
+TEST_F(DemoClimbTest, TheGirlCatchesTheRopeInAJumpSwingsOnItAndJumpsOff) {
+    std::vector<int> kinds;
+    girl->ActionChanged += H::ActionEvent::Handler(
+        [&kinds](HumanoidAnimController*, HumanoidActionEventArgs* args) { kinds.push_back(args->Kind); });
+    // A jump on the spot under the rope.
+    Place(Vector3(kRopeX, kGround + 0.05f, 0), true);
+    ASSERT_TRUE(StepInto("Locomotion", 60)) << Visited();
+    input->PressJoystickButton(1, kJumpButton);
+    float top = -10.0f;
+    const bool caught = StepUntil([&] {
+        top = std::max(top, Pos().y);
+        return StepInto("RopeHang", 1);
+    }, 90);
+    input->ReleaseJoystickButton(1, kJumpButton);
+    ASSERT_TRUE(caught) << Visited() << " top " << top << " armed " << girl->EngageArmed << " body " << bool(girl->get_ActionBody());
+    Step(10);
+    EXPECT_TRUE(girl->IsInAction());
+    EXPECT_NEAR(Pos().x, kRopeX, 0.2f) << "under the rope";
+    EXPECT_GT(Pos().y, kGround + 0.1f) << "held off the ground";
+    // Pushing along swings her.
+    Stick(1.0f);
+    ASSERT_TRUE(StepInto("RopeSwing", 60)) << Visited();
+    Step(90);
+    EXPECT_TRUE(girl->IsInAction());
+    Jump();
+    ASSERT_TRUE(StepInto("RopeJumpOff", 20)) << Visited();
+    Stick(0.0f);
+    ASSERT_TRUE(StepInto("Locomotion", 240)) << Visited();
+    Step(20);
+    EXPECT_FALSE(girl->IsInAction());
+    EXPECT_NEAR(Pos().y, kGround, 0.1f) << "landed";
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 4), 1) << "one jump off";
+    ExpectNoFaults();
+}
+
+}  // namespace
