@@ -88,8 +88,8 @@ SHARED = ["Stand", "StandLook", "StandRest", "StandWait", "StandAlt", "CommonMov
           "CommonState28", "CommonState29", "CommonState30", "CommonState31", "CommonState32", "CommonState33",
           "CommonState34", "CommonState35", "CommonState36", "TraverseToNear", "TraverseToFar", "TraverseNextNear",
           "TraverseNextFirst"]
-HUM = ["ClimbGetOnA", "ClimbGetOnB", "ClimbIdle", "Humanoid03", "ClimbUp", "ClimbDown", "ClimbSlide", "ClimbGetOffTop",
-       "ClimbGetOffBottom", "ClimbJumpOff", "ClimbHold", "Humanoid11", "Humanoid12", "RopeTakeA", "RopeTakeBack",
+HUM = ["ClimbGetOnA", "ClimbBackOut", "ClimbGetOnB", "Humanoid03", "ClimbGetOff", "ClimbUp", "ClimbDown", "ClimbSlide",
+       "ClimbTurnAway", "ClimbJumpOff", "ClimbHold", "Humanoid11", "Humanoid12", "RopeTakeA", "RopeTakeBack",
        "RopeHandRight", "RopeHandLeft", "RopeLeave", "RopeOneHandA", "RopeOneHandB", "RopeTurnA", "RopeTurnB",
        "RopeTakeB", "RopeTurnEnd", "RopeHang", "RopeClimb", "RopeLeaveEndA", "RopeLeaveEndB", "RopeJumpOff",
        "RopeSwing", "LightOn", "LightHold", "LightThrow"]
