@@ -79,4 +79,6 @@ TEST_F(DemoHumanoidsTest, TheGirlVariantSwaysInPlaceWhileIdle) {
     EXPECT_GT(most - startX, 0.15f);
     EXPECT_GT(startX - least, 0.15f);
     EXPECT_LT(most - least, 0.6f);
+    EXPECT_EQ(Debug::CountOf(LogType::Warning), 0) << testsupport::LoggedText(LogType::Warning);
+    EXPECT_EQ(Debug::CountOf(LogType::Error) + Debug::CountOf(LogType::Exception), 0);
 }

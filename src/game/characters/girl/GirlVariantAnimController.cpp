@@ -315,7 +315,7 @@ void GirlVariantAnimController::MoveStep(float speed) {
 }
 
 void GirlVariantAnimController::SwayStep() {
-    if (IsTurningBody() || GetInteger(kActionParameter) > 0 || linkedObject) {
+    if (IsTurningBody() || IsPlayingRuleAction() || linkedObject) {
         swayTimer.Stop();
         return;
     }
