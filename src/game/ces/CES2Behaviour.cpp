@@ -7,6 +7,9 @@
 #include "game/ces/CES2Trigger.h"
 #include "game/ces/CES2Value.h"
 #include "game/ces/CauseAndEffectSystem.h"
+#include "game/characters/vitals/CharacterLookup.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameRoot.h"
 
 namespace game {
 
@@ -77,6 +80,56 @@ std::string CES2EffectBehaviour::ChanceText(bool playing) const { return Node ? 
 void CES2ConditionBehaviour::Init(CES2Condition* node) { Node = RequireNode(node); }
 
 void CES2TriggerBehaviour::Init(CES2Trigger* node) { Node = RequireNode(node); }
+
+void CES2TriggerBehaviour::OnTeardown() {
+    CES2Behaviour::OnTeardown();
+    StopListening();
+}
+
+void CES2TriggerBehaviour::OnDestroy() {
+    StopListening();
+    CES2Behaviour::OnDestroy();
+}
+
+void CES2TriggerBehaviour::ListenGlobally() {
+    StopListening();
+    EventManager* bus = EventManager::Get();
+    if (!bus) return;
+    bus->AddGlobalListener(GameEventHandler::Bind(this, &CES2TriggerBehaviour::OnBusEvent), EventManager::kGlobalListenerMode);
+    listening_ = kGlobal;
+}
+
+void CES2TriggerBehaviour::ListenFor(int eventId) {
+    StopListening();
+    EventManager* bus = EventManager::Get();
+    if (!bus) return;
+    bus->AddListener(GameEventHandler::Bind(this, &CES2TriggerBehaviour::OnBusEvent), GameEventId(eventId));
+    listening_ = eventId;
+}
+
+void CES2TriggerBehaviour::StopListening() {
+    if (listening_ == kNotListening) return;
+    const int was = listening_;
+    listening_ = kNotListening;
+    // Teardowns run while scenes unload too: never make a game root just to leave it.
+    EventManager* bus = GameRoot::get_HasInstance() ? EventManager::Get() : nullptr;
+    if (!bus) return;
+    const GameEventHandler handler = GameEventHandler::Bind(this, &CES2TriggerBehaviour::OnBusEvent);
+    if (was == kGlobal) bus->RemoveGlobalListener(handler);
+    else bus->RemoveListener(handler, GameEventId(was));
+}
+
+bool CES2TriggerBehaviour::CanFire() const {
+    return Node && Node->System && Node->IsSystemRunning() && Node->get_Fired();
+}
+
+Ref<GameObject> CES2TriggerBehaviour::NodeCharacter() const {
+    return Node && Node->CharacterId != 0 ? CharacterLookup::GetCharacter(Node->CharacterId) : Ref<GameObject>();
+}
+
+void CES2TriggerBehaviour::FireNode() {
+    if (Node) Node->Fire(true);
+}
 
 void CES2ValueBehaviour::Init(CES2Value* node) {
     Node = RequireNode(node);

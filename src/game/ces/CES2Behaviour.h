@@ -9,6 +9,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/Reflection.h"
 #include "game/ces/CES2Types.h"
+#include "game/core/Callbacks.h"
 #include "game/core/Prelude.h"
 
 namespace game {
@@ -113,8 +114,33 @@ class CES2TriggerBehaviour : public CES2Behaviour {
 public:
     virtual void Init(CES2Trigger* node);
     void SetNode(CES2Trigger* node) { Node = node; }
+    // Removes the bus registration of ListenGlobally/ListenFor; overrides call it too.
+    void OnTeardown() override;
+    void OnDestroy() override;
 
     CES2Trigger* Node = nullptr;
+
+protected:
+    // Bus listening for the event-driven triggers. A registration replaces the earlier one, so
+    // a graph begun again without a teardown (set running after a pause) hears each event once.
+    void ListenGlobally();
+    void ListenFor(int eventId);
+    void StopListening();
+    bool IsListening() const { return listening_ != kNotListening; }
+    // What the bus delivers to ListenGlobally and ListenFor.
+    virtual void OnGameEvent(GameEventId, Ref<GameObject>, GameEventArgs*) {}
+    // The standard tests before a firing: the owning system runs and the node listens.
+    bool CanFire() const;
+    // The node's character (index 1 the girl, 2 the fox), or null for index 0 or an absent one.
+    Ref<GameObject> NodeCharacter() const;
+    // Fires the node (its fire delay and trace apply).
+    void FireNode();
+
+private:
+    static constexpr int kNotListening = -2;
+    static constexpr int kGlobal = -1;
+    void OnBusEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args) { OnGameEvent(id, std::move(sender), args); }
+    int listening_ = kNotListening;
 };
 
 class CES2ValueBehaviour : public CES2Behaviour {

@@ -8,17 +8,24 @@
 #include "game/ces/CES2Behaviour.h"
 #include "game/ces/CES2TypeTable.h"
 
-#define CES2_DECLARE_NODE_SHELL(Class, FamilyBase, Family, Id, Category)                     \
-    class Class : public FamilyBase {                                                        \
-        ENGINE_COMPONENT(Class, FamilyBase)                                                  \
-    public:                                                                                  \
-        static constexpr int kTypeId = Id;                                                   \
-        static constexpr CES2Category kCategory = static_cast<CES2Category>(Category);       \
-        int GetTypeId() const override { return kTypeId; }                                   \
-        std::string GetDisplayName() const override {                                        \
-            return ::game::CES2TypeTable::GetTypeName(Family, kTypeId);                      \
-        }                                                                                    \
-        std::string GetMenuPath() const override { return JoinMenuPath(kCategory, GetDisplayName()); } \
+// The pattern's members, for the classes written out in full too.
+#define CES2_NODE_MEMBERS(Family, Id, Category)                                              \
+public:                                                                                      \
+    static constexpr int kTypeId = Id;                                                       \
+    static constexpr CES2Category kCategory = static_cast<CES2Category>(Category);           \
+    int GetTypeId() const override { return kTypeId; }                                       \
+    std::string GetDisplayName() const override {                                            \
+        return ::game::CES2TypeTable::GetTypeName(Family, kTypeId);                          \
+    }                                                                                        \
+    std::string GetMenuPath() const override { return JoinMenuPath(kCategory, GetDisplayName()); }
+
+#define CES2_TRIGGER_MEMBERS(Id, Category) CES2_NODE_MEMBERS(CES2Family::Trigger, Id, Category)
+#define CES2_EFFECT_MEMBERS(Id, Category) CES2_NODE_MEMBERS(CES2Family::Effect, Id, Category)
+
+#define CES2_DECLARE_NODE_SHELL(Class, FamilyBase, Family, Id, Category) \
+    class Class : public FamilyBase {                                    \
+        ENGINE_COMPONENT(Class, FamilyBase)                              \
+        CES2_NODE_MEMBERS(Family, Id, Category)                          \
     };
 
 #define CES2_REGISTER_NODE_SHELL(Class, Family) \

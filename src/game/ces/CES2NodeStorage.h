@@ -14,6 +14,29 @@
 
 namespace game::detail {
 
+// Loads the inline fields of a node's component strictly into the given component, naming the
+// file, the system's object, the node and the field when one does not load. The members other
+// than "fields" (comments aside) are refused.
+void LoadComponentFields(engine::Component& component, const CES2Object& node, const engine::Json& record,
+                         const engine::LoadContext& ctx);
+
+// Makes the component of the node's type id now (hidden and inactive; the system adopts it
+// when it wakes) and fills it from the record; on a failure the new object goes again.
+template <class T>
+void LoadInlineComponent(T& node, const engine::Json& record, const engine::LoadContext& ctx) {
+    node.CreateComponent();
+    if (!node.Component)
+        throw engine::ArgumentException(node.DescribeForErrors() + ": its type id has no component class to take \"fields\", at " +
+                                        ctx.where);
+    try {
+        LoadComponentFields(*node.Component, node, record, ctx);
+    } catch (...) {
+        engine::Object::DestroyImmediate(node.Component->gameObject());
+        node.Component = {};
+        throw;
+    }
+}
+
 // Fills a fresh node from its stored record. Shared by the node lists and the members of
 // compound values, so that both refuse the same mistakes.
 template <class T>
@@ -29,8 +52,22 @@ void LoadNodeRecord(T& node, const engine::Json& j, const engine::LoadContext& c
         for (const engine::FieldInfo& f : fields) known = known || f.name == key;
         if (!known) throw engine::ArgumentException("node field '" + key + "' is unknown at " + ctx.where);
     }
-    engine::FieldTraits<T>::Load(node, j, ctx);
+    // "Component": {"fields": {...}} gives the node's component its values in the record.
+    const engine::Json* inlineComponent = nullptr;
+    if constexpr (requires { node.Component; node.CreateComponent(); }) {
+        auto c = j.find("Component");
+        if (c != j.end() && c->is_object() && c->contains("fields")) inlineComponent = &*c;
+    }
+    if (inlineComponent) {
+        engine::Json rest = j;
+        rest.erase("Component");
+        engine::FieldTraits<T>::Load(node, rest, ctx);
+    } else {
+        engine::FieldTraits<T>::Load(node, j, ctx);
+    }
     node.CheckStoredLinks();
+    if constexpr (requires { node.Component; node.CreateComponent(); })
+        if (inlineComponent) LoadInlineComponent(node, *inlineComponent, ctx);
 }
 
 }  // namespace game::detail

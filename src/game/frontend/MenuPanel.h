@@ -22,6 +22,10 @@ public:
     // hook, then every label of localizedLabels.
     void ShowContent(bool rebuild);
 
+    // While set, a close request leaves the panel open (an in-game widget that ends itself).
+    bool get_KeepOpen() const { return keepOpen_; }
+    void set_KeepOpen(bool keep) { keepOpen_ = keep; }
+
     Ref<Transform> itemRoot;
     std::vector<Ref<LocalizedLabel>> localizedLabels;
 
@@ -29,6 +33,9 @@ protected:
     virtual void RefreshLabels() {}
     virtual void OnShowContent(bool /*rebuild*/) {}
     virtual void BuildEntries() {}
+
+private:
+    bool keepOpen_ = false;
 };
 
 }  // namespace game

@@ -40,6 +40,58 @@ void GameStateVariables::SetInt(const std::string& name, int value, int id) {
     if (changed) changed(name);
 }
 
+void GameStateVariables::SetFloat(const std::string& name, int id, float value) {
+    GameVariable* v = Find(name);
+    if (v == nullptr) {
+        variables_.emplace_back(name, GameVariable::CreateFloat(id, value));
+    } else {
+        if (v->get_Kind() == int(Kind::Float) && v->get_AsFloat() == value) return;
+        v->SetFloat(value);
+    }
+    if (changed) changed(name);
+}
+
+void GameStateVariables::AddInt(const std::string& name, int delta) {
+    GameVariable* v = Find(name);
+    if (v == nullptr) variables_.emplace_back(name, GameVariable::CreateInt(delta, 0));
+    else if (v->get_Kind() == int(Kind::Float)) v->SetFloat(v->get_AsFloat() + float(delta));
+    else v->SetInt(v->get_AsInt() + delta);
+    if (changed) changed(name);
+}
+
+void GameStateVariables::AddFloat(const std::string& name, float delta) {
+    GameVariable* v = Find(name);
+    if (v == nullptr) variables_.emplace_back(name, GameVariable::CreateFloat(0, delta));
+    else if (v->get_Kind() == int(Kind::Integer)) v->SetInt(v->get_AsInt() + int(delta));
+    else v->SetFloat(v->get_AsFloat() + delta);
+    if (changed) changed(name);
+}
+
+void GameStateVariables::SetFromText(const std::string& name, const std::string& text, int id) {
+    GameVariable* v = Find(name);
+    if (v == nullptr) variables_.emplace_back(name, GameVariable::CreateString(text, id));
+    else v->SetFromString(text);
+    if (changed) changed(name);
+}
+
+void GameStateVariables::CommitValue(const std::string& name) {
+    const GameVariable* v = Find(name);
+    if (v == nullptr) return;
+    auto copy = std::make_shared<GameVariable>(*v);
+    for (auto& entry : committed_)
+        if (entry.first == name) {
+            entry.second = std::move(copy);
+            return;
+        }
+    committed_.emplace_back(name, std::move(copy));
+}
+
+std::string GameStateVariables::GetCommittedString(const std::string& name) const {
+    for (const auto& entry : committed_)
+        if (entry.first == name) return entry.second->get_AsString();
+    return {};
+}
+
 std::vector<std::string> GameStateVariables::GetNames() const {
     std::vector<std::string> names;
     names.reserve(variables_.size());

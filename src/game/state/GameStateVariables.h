@@ -30,6 +30,19 @@ public:
     // Creates an integer variable when the name is missing; the change notification goes out
     // unless the variable already held that value.
     void SetInt(const std::string& name, int value, int id);
+    // Creates a float variable when missing; notifies unless unchanged.
+    void SetFloat(const std::string& name, int id, float value);
+    // Adds to the variable's value (an integer or float variable of that name is made when
+    // missing); notifies.
+    void AddInt(const std::string& name, int delta);
+    void AddFloat(const std::string& name, float delta);
+    // Parses the text by the variable's kind; a missing name becomes a text variable.
+    void SetFromText(const std::string& name, const std::string& text, int id);
+    // Copies the play value of the name into the base table (what a reload of the level
+    // starts from); nothing for a missing name.
+    void CommitValue(const std::string& name);
+    // The committed value as text; empty when none was committed.
+    std::string GetCommittedString(const std::string& name) const;
     // The active table's names, in the order they were made.
     std::vector<std::string> GetNames() const;
     // One line per variable: name, kind and value.
@@ -47,6 +60,7 @@ private:
     GameVariable* Find(const std::string& name) const;
 
     std::vector<std::pair<std::string, std::shared_ptr<GameVariable>>> variables_;
+    std::vector<std::pair<std::string, std::shared_ptr<GameVariable>>> committed_;
     std::set<std::string> tracked_;
 };
 

@@ -8,6 +8,9 @@
 // BeginCheckpointRestart: with no checkpoints yet, each character goes back to its spawn point,
 // the shared health pool is full and alive again, the camera is handed back and the girl is the
 // active character; then the game manager releases input.
+#include <string>
+#include <vector>
+
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "game/core/Prelude.h"
@@ -47,9 +50,19 @@ public:
     static void ResetCameras();
 
     int get_RespawnReason() const { return respawnReason; }
+    // True when the id is new: it joins the unlocked list (in the current slot's store when one
+    // is open). The insight catalogue comes with the insights; until then every id counts.
+    bool UnlockInsight(const std::string& id, bool flagA, bool flagB);
+    std::vector<std::string> GetUnlockedInsightIds() const;
+    static constexpr const char* kUnlockedInsightsKey = "unlocked_insights";
+    // The current checkpoint (a Checkpoint), null before the first activation.
+    Ref<Component> get_CurrentCheckpoint() const { return currentCheckpoint; }
+    void set_CurrentCheckpoint(Ref<Component> checkpoint) { currentCheckpoint = std::move(checkpoint); }
 
 private:
     int respawnReason = 0;
+    Ref<Component> currentCheckpoint;
+    std::string unlockedInsights;  // without a save store
 };
 
 }  // namespace game

@@ -24,6 +24,8 @@ void ZoneManager::SetZone(int zoneId) {
         bus->Dispatch(GameEventId(kZoneSetEvent), Ref<GameObject>(), EventManager::get_EmptyArgs());
 }
 
+void ZoneManager::LoadFirstLevel() { Application::LoadLevel(1); }
+
 Ref<ZoneTrigger> ZoneManager::get_CurrentZone() const { return currentZone_.As<ZoneTrigger>(); }
 
 void ZoneManager::EnterZoneTrigger(const Ref<ZoneTrigger>& zone) {

@@ -19,6 +19,8 @@ public:
 
     // The root's zone manager; null while there is no root (never creates one) or it has none.
     static ZoneManager* Get();
+    // The level of build index 1 (through the engine until the level load jobs exist).
+    static void LoadFirstLevel();
 
     // The zone the player is in; -1 for none.
     int get_CurrentZoneId() const { return currentZoneId_; }

@@ -1,9 +1,13 @@
 #include "game/state/ZoneTrigger.h"
 
 #include "engine/object/Reflection.h"
+#include "engine/object/GameObject.h"
+#include "game/fx/TimeOfDayClock.h"
 #include "game/state/ZoneManager.h"
 
 namespace game {
+
+Ref<TimeOfDayClock> ZoneTrigger::get_TimeOfDay() const { return gameObject()->GetComponent<TimeOfDayClock>(); }
 
 void ZoneTrigger::Reflect(Reflector& r) {
     Super::Reflect(r);

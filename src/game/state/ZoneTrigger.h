@@ -11,6 +11,8 @@
 
 namespace game {
 
+class TimeOfDayClock;
+
 class WindManager;
 
 class ZoneTrigger : public MonoBehaviour {
@@ -19,6 +21,8 @@ public:
     void Reflect(Reflector& r) override;
 
     int get_ZoneId() const { return zoneId; }
+    // The zone's own clock, on its object; null without one.
+    Ref<TimeOfDayClock> get_TimeOfDay() const;
     void set_ZoneId(int id) { zoneId = id; }
     // While this zone is current the touch controls stay hidden.
     bool get_IsRestricted() const { return isRestricted; }

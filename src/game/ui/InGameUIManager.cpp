@@ -1,9 +1,11 @@
 #include "game/ui/InGameUIManager.h"
 
+#include "engine/object/GameObject.h"
 #include "engine/object/Reflection.h"
 #include "engine/scene/Runtime.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
+#include "game/frontend/MenuPanel.h"
 
 namespace game {
 
@@ -25,7 +27,32 @@ void InGameUIManager::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("insightOpen", insightOpen_);
     r.Field("menuDisabled", menuDisabled_);
+    r.Field("hudElement", hudElement_);
+    r.Field("menuWidgetPrefab", menuWidgetPrefab_);
+    r.Field("widgetParent", widgetParent_);
 }
+
+Ref<MenuPanel> InGameUIManager::AddMenuWidget() {
+    if (menuWidget_ || !menuWidgetPrefab_) return {};
+    menuWidget_ = Object::Instantiate(menuWidgetPrefab_).As<GameObject>();
+    if (!menuWidget_) return {};
+    if (widgetParent_) menuWidget_->transform()->SetParent(widgetParent_, false);
+    return menuWidget_->GetComponentInChildren<MenuPanel>();
+}
+
+void InGameUIManager::ShowHudElement() {
+    hudShowing_ = true;
+    hudTimer_.Start();
+    if (hudElement_) hudElement_->gameObject()->SetActive(true);
+}
+
+void InGameUIManager::HideHudElement() {
+    hudShowing_ = false;
+    hudTimer_.Stop();
+    if (hudElement_) hudElement_->gameObject()->SetActive(false);
+}
+
+void InGameUIManager::ShowPrompt(const std::string& name, const Ref<Object>&) { lastPrompt_ = name; }
 
 void InGameUIManager::set_IsModalOpen(bool open) {
     if (open == modalOpen_) return;

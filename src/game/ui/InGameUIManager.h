@@ -8,10 +8,16 @@
 // pause menu (the touch controls then stay visible during a pause).
 #include <cstdint>
 
+#include <string>
+
 #include "engine/object/Component.h"
+#include "engine/ui/Selectable.h"
+#include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
 
 namespace game {
+
+class MenuPanel;
 
 class InGameUIManager : public MonoBehaviour {
     ENGINE_COMPONENT(InGameUIManager, MonoBehaviour)
@@ -33,6 +39,22 @@ public:
     bool IsHudShowing() const { return hudShowing_; }
     void set_HudShowing(bool showing) { hudShowing_ = showing; }
 
+    // The heads-up button a confirm prompt listens to, and how long it has shown (0 hidden).
+    Ref<Button> get_HudElement() const { return hudElement_; }
+    void ShowHudElement();
+    void HideHudElement();
+    float get_HudTimerElapsed() const { return hudTimer_.IsRunning() ? hudTimer_.get_Elapsed() : 0.0f; }
+    // A transition runs or the busy flag is set.
+    bool IsBusy() const { return busy_; }
+    void set_Busy(bool busy) { busy_ = busy; }
+    // Nothing while a menu widget shows or without a widget prefab; otherwise the widget is made
+    // under the widget parent, marked shown, and its MenuPanel returned (null when it has none).
+    Ref<MenuPanel> AddMenuWidget();
+    bool get_MenuWidgetShown() const { return static_cast<bool>(menuWidget_); }
+    // The last prompt asked for by name (its panel comes with the in-game interface).
+    void ShowPrompt(const std::string& name, const Ref<Object>& other);
+    const std::string& get_LastPrompt() const { return lastPrompt_; }
+
     static bool get_PauseMenuSuppressed();
     static void set_PauseMenuSuppressed(bool suppressed);
 
@@ -44,6 +66,13 @@ private:
     bool modalOpen_ = false;
     int blockMask_ = 0;
     bool hudShowing_ = false;
+    Ref<Button> hudElement_;
+    Ref<GameObject> menuWidgetPrefab_;
+    Ref<Transform> widgetParent_;
+    Ref<GameObject> menuWidget_;
+    GameTimer hudTimer_;
+    bool busy_ = false;
+    std::string lastPrompt_;
 };
 
 }  // namespace game

@@ -7,7 +7,7 @@
 #include "game/ces/CESUpdateScheduler.h"
 #include "game/ces/CauseAndEffectSystem.h"
 #include "game/ces/effects/CES2EffectShells.h"
-#include "game/ces/triggers/CES2TriggerShells.h"
+#include "game/ces/triggers/CES2GameEventTriggers.h"
 #include "game/core/GameRoot.h"
 #include "support/EngineFixture.h"
 

@@ -1,8 +1,8 @@
 #pragma once
-// The 130 effect node components, one class per type id, each filed under its menu
-// category. They answer their type id, display name and menu path and leave the work to the
-// family base for now, so that every stored graph finds its component class; the classes grow
-// their parameters and behaviour in place.
+// The effect node components not written out yet, one class per type id, each filed under its
+// menu category. They answer their type id, display name and menu path and leave the work to
+// the family base for now, so that every stored graph finds its component class; a class grows
+// by leaving this list for its family's file (CES2LogicEffects.h).
 #include "game/ces/CES2NodeShell.h"
 
 namespace game {
@@ -22,13 +22,10 @@ namespace game {
     X(CES2CameraHookEffect, 10, 11) \
     X(CES2PlayAnimationEffect, 11, 1) \
     X(CES2ChildSwitchEffect, 12, 6) \
-    X(CES2SetInputEnabledEffect, 13, 7) \
     X(CES2RigidbodyStopEffect, 14, 10) \
     X(CES2GirlAnimParameterEffect, 15, 1) \
     X(CES2PlaceCharacterEffect, 16, 9) \
     X(CES2LookAtEffect, 17, 9) \
-    X(CES2EnableBehaviourEffect, 18, 8) \
-    X(CES2ControllerFeedbackEffect, 19, 7) \
     X(CES2AIActivateEffect, 20, 0) \
     X(CES2GameManagerAdvanceEffect, 21, 6) \
     X(CES2CharacterSpeedOverrideEffect, 22, 0) \
@@ -48,7 +45,6 @@ namespace game {
     X(CES2LightTransitionEffect, 37, 5) \
     X(CES2TimeOfDayReactionsEffect, 38, 5) \
     X(CES2PlayDialogEffect, 39, 6) \
-    X(CES2GameVariableEffect, 40, 8) \
     X(CES2LookAtControllerEffect, 41, 9) \
     X(CES2QuestEffect, 42, 6) \
     X(CES2WindEffect, 43, 5) \
@@ -58,7 +54,6 @@ namespace game {
     X(CES2LoadNextLevelEffect, 47, 6) \
     X(CES2AIChangeStateEffect, 48, 0) \
     X(CES2ScreenOverlayEffect, 49, 3) \
-    X(CES2SpawnPrefabInBoxEffect, 50, 8) \
     X(CES2CompanionAIValueEffect, 51, 0) \
     X(CES2CameraShakeEffect, 52, 3) \
     X(CES2ApplyDamageEffect, 53, 6) \
@@ -87,9 +82,7 @@ namespace game {
     X(CES2WindPushEffect, 76, 1) \
     X(CES2CompanionAIFlagEffect, 77, 0) \
     X(CES2RotateToEffect, 78, 1) \
-    X(CES2LoadFirstLevelEffect, 79, 4) \
     X(CES2SpiritObjectEffect, 80, 6) \
-    X(CES2SystemTimerEffect, 81, 8) \
     X(CES2AnimationSpeedEffect, 82, 1) \
     X(CES2AIResetEffect, 83, 0) \
     X(CES2TimeScaleEffect, 84, 5) \
@@ -97,17 +90,14 @@ namespace game {
     X(CES2BoxColliderResizeEffect, 86, 10) \
     X(CES2DamageEnabledEffect, 87, 6) \
     X(CES2FrameCharacterEffect, 88, 3) \
-    X(CES2SendMessageEffect, 89, 8) \
     X(CES2MotorPhysicsEffect, 90, 10) \
     X(CES2PlayMusicEffect, 91, 2) \
     X(CES2StopMusicEffect, 92, 2) \
     X(CES2ImmediateFireEffect, 93, 11) \
     X(CES2SetLayerEffect, 94, 10) \
     X(CES2PlatformCounterMotionEffect, 95, 1) \
-    X(CES2CharacterSwitchLockEffect, 96, 7) \
     X(CES2AudioCategoryFadeEffect, 97, 2) \
     X(CES2MotorModeEffect, 98, 10) \
-    X(CES2RendererEnableEffect, 99, 8) \
     X(CES2SampleAnimationEffect, 100, 1) \
     X(CES2WindReactionEffect, 101, 1) \
     X(CES2ResetCharactersEffect, 102, 11) \
@@ -119,26 +109,20 @@ namespace game {
     X(CES2MaterialPropertyEffect, 108, 5) \
     X(CES2MotionCurveEffect, 109, 1) \
     X(CES2PassThroughEffect, 110, 3) \
-    X(CES2ShowMenuWidgetEffect, 111, 8) \
-    X(CES2UnlockAchievementEffect, 112, 8) \
-    X(CES2UnlockInsightEffect, 113, 8) \
     X(CES2DualCurveEffect, 114, 5) \
     X(CES2ZoneColorEffect, 115, 5) \
     X(CES2GirlProbeEffect, 116, 6) \
     X(CES2StopSoundEffect, 117, 2) \
     X(CES2ShowSwitchPromptEffect, 118, 6) \
-    X(CES2EnableRootComponentEffect, 119, 8) \
     X(CES2TriggerVolumeGizmoEffect, 120, 6) \
     X(CES2PushVolumeEffect, 121, 6) \
     X(CES2TargetBoolSettingEffect, 122, 6) \
     X(CES2ProgressCounterEffect, 123, 6) \
-    X(CES2CommitVariableEffect, 124, 8) \
     X(CES2ShowTrackedWidgetEffect, 125, 6) \
     X(CES2FlagZoneResponseEffect, 126, 6) \
     X(CES2TargetFloatSettingEffect, 127, 6) \
     X(CES2TouchButton2FlagEffect, 128, 6) \
-    X(CES2TouchButton3FlagEffect, 129, 6) \
-    X(CES2DispatchGameEventEffect, 130, 7)
+    X(CES2TouchButton3FlagEffect, 129, 6)
 
 CES2_EFFECT_SHELLS(CES2_DECLARE_EFFECT_SHELL)
 

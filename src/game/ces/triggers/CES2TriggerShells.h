@@ -1,8 +1,8 @@
 #pragma once
-// The 40 trigger node components, one class per type id, each filed under its menu
-// category. They answer their type id, display name and menu path and leave the work to the
-// family base for now, so that every stored graph finds its component class; the classes grow
-// their parameters and behaviour in place.
+// The trigger node components not written out yet, one class per type id, each filed under its
+// menu category. They answer their type id, display name and menu path and leave the work to
+// the family base for now, so that every stored graph finds its component class; a class grows
+// by leaving this list for its family's file (CES2GameEventTriggers.h).
 #include "game/ces/CES2NodeShell.h"
 
 namespace game {
@@ -13,7 +13,6 @@ namespace game {
     X(CES2AnimationEventTrigger, 1, 1) \
     X(CES2SpiritObjectTrigger, 2, 6) \
     X(CES2ActivateBehaviourTrigger, 3, 6) \
-    X(CES2LiftCarryEventTrigger, 4, 6) \
     X(CES2InventoryTrigger, 5, 6) \
     X(CES2GirlTargetPassedTrigger, 6, 0) \
     X(CES2HumanoidActionTrigger, 7, 6) \
@@ -22,32 +21,18 @@ namespace game {
     X(CES2FoxEventTrigger, 10, 6) \
     X(CES2PushPullTrigger, 11, 6) \
     X(CES2SpawnEventTrigger, 12, 0) \
-    X(CES2TimeOfDayTrigger, 13, 6) \
     X(CES2EnduranceTrigger, 14, 6) \
-    X(CES2LightEventTrigger, 15, 6) \
-    X(CES2AttachEventTrigger, 16, 6) \
     X(CES2QuestCompletedTrigger, 17, 6) \
     X(CES2CollisionTrigger, 18, 10) \
-    X(CES2ScreenEdgeTrigger, 19, 3) \
     X(CES2ConsumeTrigger, 20, 6) \
     X(CES2AIEventTrigger, 21, 0) \
     X(CES2WindGrabTrigger, 22, 6) \
-    X(CES2DialogCompletedTrigger, 23, 6) \
     X(CES2AttachedBodyStateTrigger, 24, 1) \
-    X(CES2FlagEventTrigger, 25, 6) \
     X(CES2TimelineEventTrigger, 26, 6) \
     X(CES2CharacterStateEventTrigger, 27, 6) \
-    X(CES2NamedTimerTrigger, 28, 8) \
-    X(CES2InputDirectionTrigger, 29, 7) \
     X(CES2AnimatorStateTrigger, 30, 1) \
-    X(CES2CharacterSwitchTrigger, 31, 6) \
-    X(CES2CheckpointTrigger, 32, 6) \
     X(CES2AIStateChangedTrigger, 33, 0) \
-    X(CES2WindStrengthTrigger, 34, 5) \
     X(CES2PlayerHealthTrigger, 35, 6) \
-    X(CES2GameEventTrigger, 36, 6) \
-    X(CES2ItemEventTrigger, 37, 6) \
-    X(CES2ButtonPressTrigger, 38, 11) \
     X(CES2PushVolumeEventTrigger, 39, 6)
 
 CES2_TRIGGER_SHELLS(CES2_DECLARE_TRIGGER_SHELL)

@@ -93,6 +93,11 @@ void DesktopAchievements::LogReportA(AchievementId id) {
 
 void DesktopAchievements::LogReportB(AchievementId id) { LogReport("reset", id); }
 
+void DesktopAchievements::Unlock(int id) {
+    const std::string name = EnumNameParser::NameOf(AchievementId(id));
+    if (*signedIn_ && AchievementId(id) != AchievementId::None && name != "None") Social::ReportProgress(name, 100.0, {});
+}
+
 bool DesktopAchievements::RestoreSaveFromCopy() { return SaveSlotStartup::RestoreSaveFromCopy(); }
 
 void ConsoleAchievements::Start() {

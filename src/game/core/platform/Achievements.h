@@ -60,6 +60,8 @@ public:
     void Synchronise() override {}
     void LogReportA(AchievementId) override {}
     void LogReportB(AchievementId) override {}
+    // Unlocks the achievement numbered `id` (the member of AchievementId); nothing here.
+    virtual void Unlock(int /*id*/) {}
     virtual std::string ToString() const { return "AchievementsBase"; }
 };
 
@@ -77,6 +79,8 @@ public:
     bool get_IsSignedIn() const { return *signedIn_; }
     void LogReportA(AchievementId id) override;
     void LogReportB(AchievementId id) override;
+    // Reports the achievement complete once signed in.
+    void Unlock(int id) override;
     std::string ToString() const override { return "DesktopAchievements"; }
 
     // Event 72: the request to show the achievements screen, which the desktop cannot show.

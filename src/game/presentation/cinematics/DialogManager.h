@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "engine/object/Reflection.h"
+#include "engine/object/Delegate.h"
+#include "game/core/GameEventArgs.h"
 #include "game/core/ManagerBase.h"
 #include "game/core/Prelude.h"
 
@@ -21,6 +23,17 @@ class UILabel;
 namespace game {
 
 class SubtitledClipPlayer;
+class DialogManager;
+
+// The end of a dialog run (both numbers 0: the run is not identified).
+class DialogEventArgs : public GameEventArgs {
+public:
+    DialogEventArgs(int dialogIndex, int lineIndex) : DialogIndex(dialogIndex), LineIndex(lineIndex) {}
+    int DialogIndex = 0;
+    int LineIndex = 0;
+};
+
+using DialogCompletedHandler = Delegate<void(DialogManager*, DialogEventArgs*)>;
 
 struct SubtitleEntry {
     int64_t StartMs = 0;  // from the start of the voice
@@ -73,6 +86,14 @@ public:
     Ref<SubtitledClipPlayer> get_TimeSource() const { return timeSource_; }
     Ref<kits::widgets::UILabel> get_Label() const { return label_; }
     void set_Label(const Ref<kits::widgets::UILabel>& label) { label_ = label; }
+
+    // Raised when a dialog run ends, with (0, 0).
+    DialogCompletedHandler DialogCompleted;
+    void RaiseDialogCompleted() {
+        DialogEventArgs args(0, 0);
+        DialogCompletedHandler handlers = DialogCompleted;
+        if (handlers) handlers(this, &args);
+    }
 
 private:
     std::vector<SubtitleEntry> entries_;

@@ -1,0 +1,321 @@
+#pragma once
+// The triggers that hear the game's event bus and the game-wide objects: checkpoints, the
+// dialog manager, the time of day, the wind, the named timers, input and the heads-up prompt.
+//
+// Every subscription made in Init replaces the one an earlier Init made, and OnTeardown removes
+// it, so a graph begun again after a pause hears each happening once and no handler outlives
+// its component. Handlers hold the component by reference: one whose component is gone does
+// nothing.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/object/Transform.h"
+#include "engine/ui/Selectable.h"
+#include "game/ces/CES2NodeShell.h"
+#include "game/ces/CES2Trigger.h"
+#include "game/characters/animation/BasicAnimation.h"
+#include "game/fx/TimeOfDayClock.h"
+#include "game/presentation/cinematics/DialogManager.h"
+#include "game/state/Checkpoint.h"
+
+namespace game {
+
+class BaseAI;
+class LightColorTransition;
+class InGameUIManager;
+
+// A delegate handler that calls `method` on `self` while the component lives.
+template <class D, class C, class... A>
+typename D::Handler CES2LiveHandler(C* self, void (C::*method)(A...)) {
+    Ref<C> ref(self);
+    return typename D::Handler([ref, method](A... args) {
+        if (C* live = ref.get()) (live->*method)(args...);
+    });
+}
+
+// One subscription to a component's event: Attach replaces the earlier one, Detach removes it
+// from the object it was made on, when that still lives.
+template <class Source, class D>
+class CES2EventSubscription {
+public:
+    using Event = D Source::*;
+    void Attach(const Ref<Source>& source, Event event, const typename D::Handler& handler) {
+        Detach();
+        if (!source) return;
+        source_ = source;
+        event_ = event;
+        handler_ = handler;
+        source.get()->*event_ += handler_;
+    }
+    void Detach() {
+        if (Source* s = source_.get()) s->*event_ -= handler_;
+        source_ = {};
+    }
+    bool IsAttached() const { return static_cast<bool>(source_); }
+
+private:
+    Ref<Source> source_;
+    Event event_ = nullptr;
+    typename D::Handler handler_;
+};
+
+// Type 32: the checkpoint became current. Once per Init, directly (no delay, no running test).
+class CES2CheckpointTrigger : public CES2TriggerBehaviour {
+    ENGINE_COMPONENT(CES2CheckpointTrigger, CES2TriggerBehaviour)
+    CES2_TRIGGER_MEMBERS(32, 6)
+    void Reflect(Reflector& r) override;
+    void CollectReferences(CES2Object* node, std::vector<CES2TargetRef>& list) override;
+    void Init(CES2Trigger* node) override;
+    void OnTeardown() override;
+
+    Ref<Checkpoint> checkpoint;
+    static constexpr const char* kCheckpointKey = "checkpoint";
+
+private:
+    void OnCheckpoint(Checkpoint* reached);
+    CES2EventSubscription<Checkpoint, CheckpointHandler> subscription_;
+};
+
+// Type 4: the carrying character took hold of or put down an object (event 63).
+class CES2LiftCarryEventTrigger : public CES2TriggerBehaviour {
+    ENGINE_COMPONENT(CES2LiftCarryEventTrigger, CES2TriggerBehaviour)
+    CES2_TRIGGER_MEMBERS(4, 6)
+    void Reflect(Reflector& r) override;
+    void CollectReferences(CES2Object* node, std::vector<CES2TargetRef>& list) override;
+    void Init(CES2Trigger* node) override;
+
+    Ref<Component> carrier;
+    Ref<GameObject> carriedObject;
+    int action = 0;
+
+private:
+    void OnGameEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args) override;
+    Ref<GameObject> target_;
+};
+
+// Type 13: the current zone's clock reached a phase.
+class CES2TimeOfDayTrigger : public CES2TriggerBehaviour {
+    ENGINE_COMPONENT(CES2TimeOfDayTrigger, CES2TriggerBehaviour)
+    CES2_TRIGGER_MEMBERS(13, 6)
+    void Reflect(Reflector& r) override;
+    void Init(CES2Trigger* node) override;
+    void OnTeardown() override;
+
+    int phase = 0;
+
+private:
+    void OnPhase(TimeOfDayClock* clock, TimeOfDayEventArgs* args);
+    CES2EventSubscription<TimeOfDayClock, TimeOfDayEventHandler> subscription_;
+};
+
+// Type 15: a light of the level was thrown, lit, put out or overridden (event 31); sends 56.
+class CES2LightEventTrigger : public CES2TriggerBehaviour {
+    ENGINE_COMPONENT(CES2LightEventTrigger, CES2TriggerBehaviour)
+    CES2_TRIGGER_MEMBERS(15, 6)
+    void Reflect(Reflector& r) override;
+    void CollectReferences(CES2Object* node, std::vector<CES2TargetRef>& list) override;
+    void Init(CES2Trigger* node) override;
+
+    static constexpr int kRelayedEvent = 56;
+    Ref<LightColorTransition> lightSource;
+    int kind = 0;
+    Ref<Component> lightObject;
+    bool matchObject = false;
+
+private:
+    void OnGameEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args) override;
+    void Resolve();
+    Ref<LightColorTransition> target_;
+};
+
+// Type 16: an object was attached (event 38), by code and attached component.
+class CES2AttachEventTrigger : public CES2TriggerBehaviour {
+    ENGINE_COMPONENT(CES2AttachEventTrigger, CES2TriggerBehaviour)
+    CES2_TRIGGER_MEMBERS(16, 6)
+    void Reflect(Reflector& r) override;
+    void CollectReferences(CES2Object* node, std::vector<CES2TargetRef>& list) override;
+    void Init(CES2Trigger* node) override;
+
+    Ref<Component> attachTarget;
+    int code = 0;
+    Ref<Component> attachedComponent;
+
+private:
+    void OnGameEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args) override;
+    Ref<Object> target_;
+};
+
+// Type 19: a screen edge started or stopped holding a character (event 39).
+class CES2ScreenEdgeTrigger : public CES2TriggerBehaviour {
+    ENGINE_COMPONENT(CES2ScreenEdgeTrigger, CES2TriggerBehaviour)
+    CES2_TRIGGER_MEMBERS(19, 3)
+    void Reflect(Reflector& r) override;
+    void Init(CES2Trigger* node) override;
+
+    bool held = false;
+
+private:
+    void OnGameEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args) override;
+};
+
+// Type 23: a dialog run ended; matches dialog index and line number - 1.
+class CES2DialogCompletedTrigger : public CES2TriggerBehaviour {
+    ENGINE_COMPONENT(CES2DialogCompletedTrigger, CES2TriggerBehaviour)
+    CES2_TRIGGER_MEMBERS(23, 6)
+    void Reflect(Reflector& r) override;
+    void Init(CES2Trigger* node) override;
+    void OnTeardown() override;
+
+    int dialogIndex = 0;
+    int lineNumber = 0;
+
+private:
+    void OnDialogCompleted(DialogManager* manager, DialogEventArgs* args);
+    void Detach();
+    DialogManager* manager_ = nullptr;
+    DialogCompletedHandler::Handler handler_;
+};
+
+// Type 25: an AI's (or its controller's) flag changed (event 40). No running or active test.
+class CES2FlagEventTrigger : public CES2TriggerBehaviour {
+    ENGINE_COMPONENT(CES2FlagEventTrigger, CES2TriggerBehaviour)
+    CES2_TRIGGER_MEMBERS(25, 6)
+    void Reflect(Reflector& r) override;
+    void CollectReferences(CES2Object* node, std::vector<CES2TargetRef>& list) override;
+    void Init(CES2Trigger* node) override;
+
+    Ref<BaseAI> ai;
+    bool value = false;
+
+private:
+    void OnGameEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args) override;
+    Ref<BaseAI> target_;
+};
+
+// Type 28: every `interval` seconds of the named timer's run, counted afresh after a stop.
+class CES2NamedTimerTrigger : public CES2TriggerBehaviour {
+    ENGINE_COMPONENT(CES2NamedTimerTrigger, CES2TriggerBehaviour)
+    CES2_TRIGGER_MEMBERS(28, 8)
+    void Reflect(Reflector& r) override;
+    void Init(CES2Trigger* node) override;
+    void OnUpdate() override;
+    std::string Describe() const override;
+    bool IsRunning() const override { return true; }
+
+    std::string timerName;
+    float interval = 0.0f;
+
+private:
+    GameTimer* timer_ = nullptr;
+    int fireCount_ = 0;
+};
+
+// Type 29: an input axis of the character left its dead zone.
+class CES2InputDirectionTrigger : public CES2TriggerBehaviour {
+    ENGINE_COMPONENT(CES2InputDirectionTrigger, CES2TriggerBehaviour)
+    CES2_TRIGGER_MEMBERS(29, 7)
+    void Reflect(Reflector& r) override;
+    void Init(CES2Trigger* node) override;
+    void OnTeardown() override;
+
+    static constexpr std::uint8_t kHorizontal = 0;
+    static constexpr std::uint8_t kVertical = 1;
+    std::uint8_t axis = kHorizontal;
+    bool positive = false;
+    Ref<BasicAnimation> character;
+
+private:
+    void OnDirection(BasicAnimation* sender, InputDirectionEventArgs* args);
+    CES2EventSubscription<BasicAnimation, InputDirectionHandler> subscription_;
+};
+
+// Type 31: the player switched to the girl (event 36) or the fox (37).
+class CES2CharacterSwitchTrigger : public CES2TriggerBehaviour {
+    ENGINE_COMPONENT(CES2CharacterSwitchTrigger, CES2TriggerBehaviour)
+    CES2_TRIGGER_MEMBERS(31, 6)
+    void Reflect(Reflector& r) override;
+    void Init(CES2Trigger* node) override;
+
+    static constexpr int kGirlActiveEvent = 36;
+    static constexpr int kFoxActiveEvent = 37;
+    bool onlyNodeCharacter = false;
+
+private:
+    void OnGameEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args) override;
+};
+
+// Type 34: the wind strength crossed the threshold, rising or falling.
+class CES2WindStrengthTrigger : public CES2TriggerBehaviour {
+    ENGINE_COMPONENT(CES2WindStrengthTrigger, CES2TriggerBehaviour)
+    CES2_TRIGGER_MEMBERS(34, 5)
+    void Reflect(Reflector& r) override;
+    void OnUpdate() override;
+    std::string Describe() const override;
+    bool IsRunning() const override { return true; }
+
+    float threshold = 0.0f;
+    bool rising = false;
+
+private:
+    float previousStrength_ = 0.0f;
+};
+
+// Type 36: any bus event of the given id.
+class CES2GameEventTrigger : public CES2TriggerBehaviour {
+    ENGINE_COMPONENT(CES2GameEventTrigger, CES2TriggerBehaviour)
+    CES2_TRIGGER_MEMBERS(36, 6)
+    void Reflect(Reflector& r) override;
+    void Init(CES2Trigger* node) override;
+
+    int eventId = 0;
+
+private:
+    void OnGameEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args) override;
+};
+
+// Type 37: a thrown item hit something or timed out (event 50); may destroy the item.
+class CES2ItemEventTrigger : public CES2TriggerBehaviour {
+    ENGINE_COMPONENT(CES2ItemEventTrigger, CES2TriggerBehaviour)
+    CES2_TRIGGER_MEMBERS(37, 6)
+    void Reflect(Reflector& r) override;
+    void CollectReferences(CES2Object* node, std::vector<CES2TargetRef>& list) override;
+    void Init(CES2Trigger* node) override;
+
+    Ref<Transform> thrower;
+    Ref<Transform> hitTarget;
+    int hitTargetCharacter = 0;
+    Ref<GameObject> item;
+    int kind = 0;
+    bool destroyItem = false;
+    float destroyDelay = 0.0f;
+
+private:
+    void OnGameEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args) override;
+    Ref<Transform> resolvedThrower_;
+    Ref<Transform> resolvedHitTarget_;
+};
+
+// Type 38: the player confirms the heads-up prompt (a button, or the element's click).
+class CES2ButtonPressTrigger : public CES2TriggerBehaviour {
+    ENGINE_COMPONENT(CES2ButtonPressTrigger, CES2TriggerBehaviour)
+    CES2_TRIGGER_MEMBERS(38, 11)
+    void Reflect(Reflector& r) override;
+    void Init(CES2Trigger* node) override;
+    void OnUpdate() override;
+    void OnTeardown() override;
+    // The confirm: fires once the element has shown for kGuardSeconds.
+    void Press();
+
+    static constexpr const char* kShowButtonName = "Submit";
+    static constexpr const char* kConfirmButtonName = "Jump";
+    static constexpr float kGuardSeconds = 0.1f;
+    bool loadFirstLevel = false;
+
+private:
+    void Detach();
+    Ref<Button> clickSource_;
+    Delegate<void()>::Handler clickHandler_;
+};
+
+}  // namespace game
