@@ -13,7 +13,17 @@ void PairedPropNpcAI::Reflect(Reflector& r) {
 }
 
 Ref<MovingPickup> PairedPropNpcAI::ThrowProjectileAt(const Ref<GameObject>& target) {
-    if (!projectilePrefab || !target) return Ref<MovingPickup>();
+    if (!target) return Ref<MovingPickup>();
+    return Launch(target->transform()->position(), target);
+}
+
+Ref<MovingPickup> PairedPropNpcAI::ThrowProjectileAt(float x, float y, float z) {
+    lastAimPoint_ = Vector3(x, y, z);
+    return Launch(lastAimPoint_, Ref<GameObject>());
+}
+
+Ref<MovingPickup> PairedPropNpcAI::Launch(const Vector3& point, const Ref<GameObject>& target) {
+    if (!projectilePrefab) return Ref<MovingPickup>();
     const Ref<GameManager> manager = GameManager::get_Instance();
     const Ref<GameObject> thrown =
         manager ? manager->SpawnPrefab(projectilePrefab, false) : Object::Instantiate(projectilePrefab);
@@ -22,10 +32,10 @@ Ref<MovingPickup> PairedPropNpcAI::ThrowProjectileAt(const Ref<GameObject>& targ
     thrown->transform()->set_position(from);
     const Ref<MovingPickup> pickup = thrown->GetComponent<MovingPickup>();
     if (!pickup) return pickup;
-    const Vector3 d = (target->transform()->position() - from).normalized();
+    const Vector3 d = (point - from).normalized();
     pickup->Launch(d.x, d.y, d.z);
     pickup->set_Owner(Ref<Object>(this));
-    pickup->set_Target(target);
+    if (target) pickup->set_Target(target);
     return pickup;
 }
 

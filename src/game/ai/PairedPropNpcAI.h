@@ -17,10 +17,18 @@ public:
 
     // The launched pickup, or none without a prefab (or a target).
     Ref<MovingPickup> ThrowProjectileAt(const Ref<GameObject>& target);
+    // Toward a point (its controller's throw): no target is told.
+    Ref<MovingPickup> ThrowProjectileAt(float x, float y, float z);
+    // The point of the last throw toward a point.
+    Vector3 get_LastAimPoint() const { return lastAimPoint_; }
 
     Ref<GameObject> projectilePrefab;
     // Where the pickup leaves; this object without one.
     Ref<Transform> throwPoint;
+
+private:
+    Ref<MovingPickup> Launch(const Vector3& point, const Ref<GameObject>& target);
+    Vector3 lastAimPoint_;
 };
 
 }  // namespace game

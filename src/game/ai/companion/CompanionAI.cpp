@@ -1,6 +1,8 @@
 #include "game/ai/companion/CompanionAI.h"
 
 #include "engine/object/Reflection.h"
+#include "engine/object/Transform.h"
+#include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
 
@@ -23,5 +25,17 @@ bool CompanionAI::ShouldFollow() {
     if (IsInState(kWaitState)) return false;
     return IsInState(kFollowState);
 }
+
+Ref<CharacterAnimBase> CompanionAI::get_OtherCharacter() const {
+    return LeaderObject ? LeaderObject->GetComponent<CharacterAnimBase>() : Ref<CharacterAnimBase>();
+}
+
+void CompanionAI::StoreReferencePosition() {
+    const Vector3 p = transform()->position();
+    referenceX_ = p.x;
+    referenceY_ = p.y;
+}
+
+bool CompanionAI::IsPastReferencePosition() const { return transform()->position().x > referenceX_; }
 
 }  // namespace game

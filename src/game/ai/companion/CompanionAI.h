@@ -10,6 +10,8 @@
 
 namespace game {
 
+class CharacterAnimBase;
+
 class CompanionAI : public BaseAI {
     ENGINE_COMPONENT(CompanionAI, BaseAI)
 public:
@@ -40,6 +42,16 @@ public:
 
     float maxClimbHeight = 2.0f;
     Ref<GameObject> LeaderObject;
+    void SetOtherCharacter(const Ref<GameObject>& other) { LeaderObject = other; }
+    // The leader's controller (none without a leader or a controller on it).
+    Ref<CharacterAnimBase> get_OtherCharacter() const;
+
+    // ---- the reference position: where the character stood when it last took its bearings ----
+    // (The moving platforms' relative reference comes with the follow states.)
+    void StoreReferencePosition();
+    bool IsPastReferencePosition() const;
+    float get_ReferenceX() const { return referenceX_; }
+    float get_ReferenceY() const { return referenceY_; }
 
     // ---- modes: the girl's mode 4 is the one the fox calls her into ----
     static constexpr int kFoxCallMode = 4;
@@ -65,6 +77,8 @@ private:
     bool suspended_ = false;
     bool wasInControlAtSuspend_ = false;
     int modeValue_ = 0;
+    float referenceX_ = 0.0f;
+    float referenceY_ = 0.0f;
 };
 
 }  // namespace game

@@ -324,11 +324,4 @@ private:
     void RaiseInteractionRequests();
 };
 
-// The girl guided by her own companion AI; so far the girl's controller as it is.
-class GirlVariantAnimController : public GirlAnimController {
-    ENGINE_COMPONENT(GirlVariantAnimController, GirlAnimController)
-public:
-    GirlVariantAnimController() = default;
-};
-
 }  // namespace game

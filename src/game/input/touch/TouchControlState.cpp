@@ -4,7 +4,7 @@
 #include "engine/io/Device.h"
 #include "engine/scene/Time.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
-#include "game/characters/girl/GirlAnimController.h"
+#include "game/characters/girl/GirlVariantAnimController.h"
 #include "game/core/GameManager.h"
 #include "game/input/InputHooks.h"
 #include "game/input/touch/FrameStampedEvents.h"

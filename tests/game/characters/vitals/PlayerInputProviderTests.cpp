@@ -8,7 +8,7 @@
 #include "engine/io/Application.h"
 #include "engine/object/Exception.h"
 #include "game/characters/fox/FoxAnimController.h"
-#include "game/characters/girl/GirlAnimController.h"
+#include "game/characters/girl/GirlVariantAnimController.h"
 #include "game/core/Boot.h"
 #include "game/input/InputHooks.h"
 #include "game/input/InputWrapper.h"

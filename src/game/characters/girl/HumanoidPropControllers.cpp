@@ -1,0 +1,472 @@
+#include "game/characters/girl/HumanoidPropControllers.h"
+
+#include <memory>
+
+#include "engine/animation/Animator.h"
+#include "engine/object/Reflection.h"
+#include "game/ai/PairedPropNpcAI.h"
+#include "game/ai/PropNpcAI.h"
+#include "game/characters/animation/AnimatorLayerStateMap.h"
+#include "game/characters/animation/CharacterAnimStateLedgeWater.h"
+#include "game/characters/girl/HumanoidStates.h"
+#include "game/characters/girl/StateNameHashes.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameRoot.h"
+#include "game/ui/widgets/AttachmentSlots.h"
+
+namespace game {
+
+using P = HumanoidPropAnimController;
+using PP = HumanoidPairedPropAnimController;
+using H = HumanoidAnimController;
+
+// ---- the prop controller's states -------------------------------------------------------------
+
+// The owner as the given controller class beside a state class of another family.
+template <class Owner, class Base>
+class OwnerPart : public Base {
+public:
+    explicit OwnerPart(Ref<GameObject> owner) : Base(owner) {
+        if (this->Controller.IsSet()) Prop = this->Controller.template As<Owner>();
+    }
+    Ref<Owner> Prop;
+
+protected:
+    // Not in transition: a jump asked for sets the jump bool, else the facing follows the body
+    // and the input.
+    bool JumpOrFace(bool storeJumpStart) {
+        if (Prop->WantsJump()) {
+            if (storeJumpStart && !Prop->GetBool(CharacterAnimBase::kJumpParameter))
+                Prop->SetJumpStartPosition(Prop->transform()->position());
+            Prop->SetBool(CharacterAnimBase::kJumpParameter, true);
+            return true;
+        }
+        Prop->SyncFacingWithTransform();
+        Prop->UpdateFacingFromInput(true);
+        return false;
+    }
+};
+
+// A state that lowers one bool on entry.
+template <class Base>
+class BoolResetState : public Base {
+public:
+    BoolResetState(Ref<GameObject> owner, const char* parameter) : Base(std::move(owner)), parameter_(parameter) {}
+    void Enter() override {
+        Base::Enter();
+        if (this->Alive()) this->Prop->SetBool(parameter_, false);
+    }
+
+private:
+    const char* parameter_;
+};
+
+// Lowers its bool on entry and runs the owner's action at the named animation event.
+template <class Base, class Owner>
+class EventActionState : public BoolResetState<Base> {
+public:
+    EventActionState(Ref<GameObject> owner, const char* parameter, const char* eventName, void (Owner::*action)())
+        : BoolResetState<Base>(std::move(owner), parameter), eventName_(eventName), action_(action) {}
+    void OnAnimationEvent(const std::string& name) override {
+        BoolResetState<Base>::OnAnimationEvent(name);
+        if (name == eventName_ && this->Alive()) (this->Prop.operator->()->*action_)();
+    }
+
+private:
+    const char* eventName_;
+    void (Owner::*action_)();
+};
+
+class P::PropState : public OwnerPart<P, CharacterAnimState> {
+public:
+    using OwnerPart::OwnerPart;
+};
+
+class P::StateBaseHash0 : public OwnerPart<P, H::StateBaseHash0> {
+public:
+    using OwnerPart::OwnerPart;
+    bool EnsureEntered() override {
+        if (!OwnerPart::EnsureEntered() || !Alive()) return false;
+        if (!InTransition) JumpOrFace(false);
+        return Alive();
+    }
+};
+
+class P::StateBaseHash1 : public OwnerPart<P, H::StateBaseHash1> {
+public:
+    using OwnerPart::OwnerPart;
+    void EnterComplete() override {
+        OwnerPart::EnterComplete();
+        if (Alive()) Prop->ApplyCapsuleCurves(false, true, true, true);
+    }
+    bool EnsureEntered() override {
+        if (!OwnerPart::EnsureEntered() || !Alive()) return false;
+        if (!InTransition) JumpOrFace(true);
+        return Alive();
+    }
+};
+
+// The state timer its exit starts comes with the non-player AIs; the hold plays as shared.
+class P::StateBaseHash18 : public OwnerPart<P, CharacterAnimStateH18> {
+public:
+    using OwnerPart::OwnerPart;
+};
+
+class P::StateProp0 : public BoolResetState<P::PropState> {
+public:
+    explicit StateProp0(Ref<GameObject> owner) : BoolResetState(std::move(owner), kSignalRequestParameter) {}
+    void OnAnimationEvent(const std::string& name) override {
+        BoolResetState::OnAnimationEvent(name);
+        if (name != kSignalEvent || !GameRoot::get_HasInstance()) return;
+        if (EventManager* bus = EventManager::Get())
+            bus->Dispatch(GameEventId(kSignalGameEvent), Ref<GameObject>(), EventManager::get_EmptyArgs());
+    }
+};
+
+class P::StateProp1 : public EventActionState<P::PropState, P> {
+public:
+    explicit StateProp1(Ref<GameObject> owner)
+        : EventActionState(std::move(owner), kSpawnRequestParameter, kSpawnEvent, &P::SpawnHeldProp) {}
+};
+
+class P::StateProp3 : public EventActionState<P::PropState, P> {
+public:
+    explicit StateProp3(Ref<GameObject> owner)
+        : EventActionState(std::move(owner), kHideRequestParameter, kHideEvent, &P::HideHeldProp) {}
+};
+
+class P::StateProp4 : public BoolResetState<P::PropState> {
+public:
+    explicit StateProp4(Ref<GameObject> owner) : BoolResetState(std::move(owner), kStowRequestParameter) {}
+    void EnterComplete() override {
+        BoolResetState::EnterComplete();
+        if (Alive()) Prop->HideHeldProp();
+    }
+};
+
+class P::StateProp5 : public BoolResetState<P::PropState> {
+public:
+    explicit StateProp5(Ref<GameObject> owner) : BoolResetState(std::move(owner), kActARequestParameter) {}
+};
+
+class P::StateProp6 : public BoolResetState<P::PropState> {
+public:
+    explicit StateProp6(Ref<GameObject> owner) : BoolResetState(std::move(owner), kActBRequestParameter) {}
+};
+
+// ---- the prop controller ----------------------------------------------------------------------
+
+const std::array<const char*, P::kPropStateCount>& P::PropStateNames() {
+    static const std::array<const char*, kPropStateCount> names = {
+        "PropSignal", "PropTake",   "PropCarry",  "PropPutAway", "PropStowed", "PropActA",  "PropActB",
+        "PropPlainA", "PropPlainB", "PropPlainC", "PropLightA",  "PropLightB", "PropPlainD",
+    };
+    return names;
+}
+
+HumanoidPropAnimController::HumanoidPropAnimController() : PropStateHashes(HashStateNames(PropStateNames())) {}
+
+void HumanoidPropAnimController::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("PropVariants", PropVariants);
+    r.Field("SelectedPropVariant", SelectedPropVariant);
+    r.Field("HiddenAtStart", HiddenAtStart);
+    r.Field("HeldPropPrefab", HeldPropPrefab);
+}
+
+void HumanoidPropAnimController::Start() {
+    const Ref<HumanoidPropAnimController> alive(this);
+    Init();
+    if (!alive) return;
+    AddCurveEvent(kSignalEvent);
+    AddCurveEvent(kSpawnEvent);
+    AddCurveEvent(kHideEvent);
+    // 1-based: 0, or a number past the list, shows none.
+    for (size_t i = 0; i < PropVariants.size(); ++i)
+        if (PropVariants[i]) PropVariants[i]->SetActive(SelectedPropVariant == int(i) + 1);
+    if (HiddenAtStart) HiddenAtStart->SetActive(false);
+    if (!alive) return;
+    if (get_Animator()) SetFloat(kDirectionParameter, 1.0f);
+    HeldProp = Ref<GameObject>();
+    PropAi = GetComponent<PropNpcAI>();
+    if (PropAi) SetInputProvider(PropAi->MakeInputSource());
+}
+
+namespace {
+
+template <class T>
+std::unique_ptr<AnimStateBase> Make(Ref<GameObject> owner) {
+    return std::make_unique<T>(std::move(owner));
+}
+
+struct Row {
+    int hash;
+    std::unique_ptr<AnimStateBase> (*make)(Ref<GameObject>);
+};
+
+void RegisterRows(BasicAnimation& c, int layer, std::initializer_list<Row> rows) {
+    for (const Row& row : rows) c.RegisterState(layer, row.hash, row.make(c.gameObject()));
+}
+
+int Base(int k) { return CharacterAnimBase::StateHash(k); }
+int Hum(int k) { return HumanoidAnimController::HumanoidStateHash(k); }
+
+}  // namespace
+
+void HumanoidPropAnimController::BuildStates() {
+    if (LayerMaps.empty()) return;
+    const auto prop = [this](int k) { return PropStateHashes[size_t(k)]; };
+    RegisterRows(*this, 0, {
+        {Base(0), Make<P::StateBaseHash0>},            {Base(1), Make<P::StateBaseHash1>},
+        {Base(3), Make<H::StateBaseHash2>},            {Base(2), Make<H::StateBaseHash2>},
+        {Base(24), Make<CharacterAnimStateH24>},       {Base(4), Make<CharacterAnimStateH4>},
+        {Base(5), Make<H::StateBaseHash5>},            {Base(6), Make<CharacterAnimStateH6>},
+        {Base(7), Make<CharacterAnimStateH7>},         {Base(15), Make<CharacterAnimStateH15>},
+        {Base(16), Make<CharacterAnimStateH16>},       {Base(17), Make<CharacterAnimStateH17>},
+        {Base(18), Make<P::StateBaseHash18>},          {Base(22), Make<CharacterAnimStateH22>},
+        {Base(23), Make<CharacterAnimStateH23>},       {prop(5), Make<P::StateProp5>},
+        {prop(6), Make<P::StateProp6>},                {prop(7), Make<P::PropState>},
+        {prop(8), Make<P::PropState>},                 {prop(9), Make<P::PropState>},
+        {prop(10), Make<H::StateGirlHash37>},          {prop(11), Make<H::StateGirlHash38>},
+        {prop(12), Make<P::PropState>},                {prop(0), Make<P::StateProp0>},
+        {prop(1), Make<P::StateProp1>},                {prop(2), Make<P::PropState>},
+        {prop(3), Make<P::StateProp3>},                {prop(4), Make<P::StateProp4>},
+        {Hum(0), Make<H::StateHumanoidHash0>},         {Hum(1), Make<H::StateHumanoidHash1>},
+        {Hum(2), Make<H::StateHumanoidHash2>},         {Hum(3), Make<H::StateHumanoidHash4>},
+        {Hum(4), Make<H::StateHumanoidHash4>},         {Hum(5), Make<H::StateHumanoidHash5>},
+        {Hum(6), Make<H::StateHumanoidHash6>},         {Hum(7), Make<H::StateHumanoidHash7>},
+        {Hum(13), Make<H::StateHumanoidHash13>},       {Hum(15), Make<H::StateHumanoidHash15>},
+        {Hum(16), Make<H::StateHumanoidHash16>},       {Hum(17), Make<H::StateHumanoidHash17>},
+        {Hum(18), Make<H::StateHumanoidHash18>},       {Hum(20), Make<H::StateHumanoidHash20>},
+        {Hum(21), Make<H::StateHumanoidHash20>},       {Hum(22), Make<H::StateHumanoidHash22>},
+        {Hum(23), Make<H::StateHumanoidHash23>},       {Hum(24), Make<H::StateHumanoidHash24>},
+        {Hum(25), Make<H::StateHumanoidHash25>},       {Hum(26), Make<H::StateHumanoidHash26>},
+        {Hum(27), Make<H::StateHumanoidHash26>},       {Hum(28), Make<H::StateHumanoidHash28>},
+    });
+}
+
+void HumanoidPropAnimController::PushLocomotion() {
+    const Ref<HumanoidPropAnimController> alive(this);
+    HumanoidNpcAnimController::PushLocomotion();
+    if (alive && get_Animator()) SetFloat(kDirectionParameter, Mathf::Sign(MoveValue));
+}
+
+void HumanoidPropAnimController::SpawnHeldProp() {
+    if (!HeldProp && HeldPropPrefab) {
+        const Ref<GameManager> manager = GameManager::get_Instance();
+        HeldProp = manager ? manager->SpawnPrefab(HeldPropPrefab, false) : Ref<GameObject>(Object::Instantiate(HeldPropPrefab));
+        const Ref<game::AttachmentSlots> slots = GetComponent<game::AttachmentSlots>();
+        const Ref<SlotAttachment> attachment = HeldProp ? HeldProp->GetComponent<SlotAttachment>() : Ref<SlotAttachment>();
+        if (slots && attachment) attachment->AttachTo(slots, attachment->SlotIndex);
+    }
+    if (HeldProp) HeldProp->SetActive(true);
+}
+
+void HumanoidPropAnimController::HideHeldProp() {
+    if (HeldProp) HeldProp->SetActive(false);
+}
+
+// ---- the paired-prop controller's states ------------------------------------------------------
+
+class PP::PairedPropState : public OwnerPart<PP, CharacterAnimState> {
+public:
+    using OwnerPart::OwnerPart;
+};
+
+class PP::StateBaseHash0 : public OwnerPart<PP, H::StateBaseHash0> {
+public:
+    using OwnerPart::OwnerPart;
+    bool EnsureEntered() override {
+        if (!OwnerPart::EnsureEntered() || !Alive()) return false;
+        if (Prop->WantsJump()) Prop->SetBool(CharacterAnimBase::kJumpParameter, true);
+        else if (!InTransition) JumpOrFace(false);
+        if (Alive()) Prop->RotateTowardsStep();
+        return Alive();
+    }
+};
+
+class PP::StatePairedPropHash1 : public OwnerPart<PP, H::StateBaseHash1> {
+public:
+    using OwnerPart::OwnerPart;
+    void EnterComplete() override {
+        OwnerPart::EnterComplete();
+        if (Alive()) Prop->ApplyCapsuleCurves(false, true, true, true);
+    }
+    bool EnsureEntered() override {
+        if (!OwnerPart::EnsureEntered() || !Alive()) return false;
+        if (Prop->WantsJump()) {
+            JumpOrFace(true);
+        } else if (!InTransition) {
+            JumpOrFace(false);
+            if (Alive()) Prop->RotateTowardsStep();
+        }
+        return Alive();
+    }
+};
+
+class PP::StateBaseHash6 : public OwnerPart<PP, CharacterAnimStateH6> {
+public:
+    using OwnerPart::OwnerPart;
+    void Exit() override {
+        OwnerPart::Exit();
+        if (Alive()) Prop->SetFloat(kLandWeightParameter, 0.0f);
+    }
+};
+
+#define TANDEM_PAIRED_RESET_STATE(Name, Parameter)                                               \
+    class PP::Name : public BoolResetState<PP::PairedPropState> {                                \
+    public:                                                                                      \
+        explicit Name(Ref<GameObject> owner) : BoolResetState(std::move(owner), Parameter) {}    \
+    };
+TANDEM_PAIRED_RESET_STATE(StatePairedPropHash2, kReadyRequestParameter)
+TANDEM_PAIRED_RESET_STATE(StatePairedPropHash3, kStartRequestParameter)
+TANDEM_PAIRED_RESET_STATE(StatePairedPropHash10, kAskRequestParameter)
+TANDEM_PAIRED_RESET_STATE(StatePairedPropHash16, kEndRequestParameter)
+TANDEM_PAIRED_RESET_STATE(StatePairedPropHash12, kUpperRequestParameter)
+#undef TANDEM_PAIRED_RESET_STATE
+
+class PP::StatePairedPropHash4 : public BoolResetState<PP::PairedPropState> {
+public:
+    explicit StatePairedPropHash4(Ref<GameObject> owner) : BoolResetState(std::move(owner), kShowRequestParameter) {}
+    void Enter() override {
+        BoolResetState::Enter();
+        if (Alive()) Prop->set_Flag(true);
+    }
+    void Exit() override {
+        BoolResetState::Exit();
+        if (Alive()) Prop->set_Flag(false);
+    }
+};
+
+class PP::StatePairedPropHash6 : public EventActionState<PP::PairedPropState, PP> {
+public:
+    explicit StatePairedPropHash6(Ref<GameObject> owner)
+        : EventActionState(std::move(owner), kRevealRequestParameter, kShowEvent, &PP::ShowPairedObjectsNow) {}
+};
+
+class PP::StatePairedPropHash17 : public EventActionState<PP::PairedPropState, PP> {
+public:
+    explicit StatePairedPropHash17(Ref<GameObject> owner)
+        : EventActionState(std::move(owner), kThrowRequestParameter, kThrowEvent, &PP::ThrowProjectile) {}
+};
+
+class PP::StatePairedPropHash8 : public PP::PairedPropState {
+public:
+    using PairedPropState::PairedPropState;
+};
+
+class PP::StatePairedPropHash13 : public PP::PairedPropState {
+public:
+    using PairedPropState::PairedPropState;
+};
+
+// ---- the paired-prop controller ---------------------------------------------------------------
+
+const std::array<const char*, PP::kPairedStateCount>& PP::PairedStateNames() {
+    static const std::array<const char*, kPairedStateCount> names = {
+        "PairedWalkA",  "PairedWalkB",  "PairedReady",  "PairedStart",  "PairedShowA",  "PairedShowB",
+        "PairedRevealA", "PairedRevealB", "PairedHoldA", "PairedHoldB",  "PairedAskA",   "PairedAskB",
+        "PairedUpperA", "PairedUpperB", "PairedFloatA", "PairedFloatB", "PairedEnd",    "PairedThrow",
+    };
+    return names;
+}
+
+int PP::PairedPropHash(int index) {
+    static const std::array<int, kPairedStateCount> hashes = HashStateNames(PairedStateNames());
+    return index >= 0 && index < kPairedStateCount ? hashes[size_t(index)] : 0;
+}
+
+const std::array<const char*, 6>& PP::CurveEventNames() {
+    static const std::array<const char*, 6> names = {kShowEvent, kThrowEvent, "PairStepL", "PairStepR", "PairBreath", "PairSettle"};
+    return names;
+}
+
+void HumanoidPairedPropAnimController::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("PairedObjectA", PairedObjectA);
+    r.Field("PairedObjectB", PairedObjectB);
+    r.Field("ProjectileForwardOffset", ProjectileForwardOffset);
+}
+
+void HumanoidPairedPropAnimController::Awake() {
+    HumanoidNpcAnimController::Awake();
+    PairedPropAi = GetComponent<PairedPropNpcAI>();
+    AttachmentSlots = GetComponent<game::AttachmentSlots>();
+}
+
+void HumanoidPairedPropAnimController::Start() {
+    const Ref<HumanoidPairedPropAnimController> alive(this);
+    Init();
+    if (!alive) return;
+    for (const char* name : CurveEventNames()) AddCurveEvent(name);
+    if (get_Animator()) SetFloat(kDirectionParameter, 1.0f);
+    PairedObjectsShown = false;
+    ShowPairedObjects(false);
+}
+
+void HumanoidPairedPropAnimController::BuildStates() {
+    RegisterNamedStates();
+    if (LayerMaps.empty()) return;
+    const auto pp = [](int k) { return PairedPropHash(k); };
+    RegisterRows(*this, 0, {
+        {Base(0), Make<PP::StateBaseHash0>},           {pp(0), Make<PP::StatePairedPropHash1>},
+        {pp(1), Make<PP::StatePairedPropHash1>},       {pp(2), Make<PP::StatePairedPropHash2>},
+        {Base(3), Make<H::StateBaseHash2>},            {Base(2), Make<H::StateBaseHash2>},
+        {Base(7), Make<CharacterAnimStateH7>},         {Base(4), Make<CharacterAnimStateH4>},
+        {Base(5), Make<H::StateBaseHash5>},            {Base(6), Make<PP::StateBaseHash6>},
+        {Base(15), Make<CharacterAnimStateH15>},       {Base(16), Make<CharacterAnimStateH16>},
+        {Base(17), Make<CharacterAnimStateH17>},       {Base(18), Make<CharacterAnimStateH18>},
+        {Base(19), Make<CharacterAnimStateH19>},       {pp(3), Make<PP::StatePairedPropHash3>},
+        {pp(4), Make<PP::StatePairedPropHash4>},       {pp(5), Make<PP::StatePairedPropHash4>},
+        {pp(6), Make<PP::StatePairedPropHash6>},       {pp(7), Make<PP::StatePairedPropHash6>},
+        {pp(8), Make<PP::StatePairedPropHash8>},       {pp(9), Make<PP::StatePairedPropHash8>},
+        {pp(10), Make<PP::StatePairedPropHash10>},     {pp(11), Make<PP::StatePairedPropHash10>},
+        {pp(17), Make<PP::StatePairedPropHash17>},     {pp(14), Make<CharacterAnimStateH38>},
+        {pp(15), Make<CharacterAnimStateH38>},         {pp(16), Make<PP::StatePairedPropHash16>},
+        {Base(27), Make<CharacterAnimStateH27>},
+    });
+    if (LayerMaps.size() >= 2)
+        RegisterRows(*this, 1, {{pp(12), Make<PP::StatePairedPropHash12>}, {pp(13), Make<PP::StatePairedPropHash13>}});
+}
+
+void HumanoidPairedPropAnimController::EnsureInputSource() {
+    if (!InputProvider && PairedPropAi) SetInputProvider(PairedPropAi->MakeInputSource());
+}
+
+void HumanoidPairedPropAnimController::Update() {
+    const Ref<HumanoidPairedPropAnimController> alive(this);
+    EnsureInputSource();
+    if (alive) HumanoidNpcAnimController::Update();
+}
+
+void HumanoidPairedPropAnimController::PushLocomotion() {
+    const Ref<HumanoidPairedPropAnimController> alive(this);
+    HumanoidNpcAnimController::PushLocomotion();
+    if (alive && get_Animator()) SetFloat(kDirectionParameter, transform()->forward().x);
+}
+
+bool HumanoidPairedPropAnimController::UsesFootIK() {
+    if (HumanoidNpcAnimController::UsesFootIK()) return true;
+    const int h = GetCurrentStateHash();
+    for (int k : {6, 7, 8, 9})
+        if (h == PairedPropHash(k)) return true;
+    return false;
+}
+
+void HumanoidPairedPropAnimController::ShowPairedObjects(bool show) {
+    // Each object on its own: a level may give the pair only one of them.
+    if (PairedObjectA) PairedObjectA->gameObject()->SetActive(show);
+    if (PairedObjectB) PairedObjectB->gameObject()->SetActive(show);
+}
+
+void HumanoidPairedPropAnimController::ThrowProjectile() {
+    // Without the AI or the hand slot there is nothing to throw with.
+    if (!PairedPropAi || !AttachmentSlots) return;
+    const Ref<Transform> socket = AttachmentSlots->GetSlot(kHandSlot);
+    if (!socket) return;
+    const Vector3 aim = socket->position() + transform()->forward() * ProjectileForwardOffset;
+    PairedPropAi->ThrowProjectileAt(aim.x, aim.y, aim.z);
+}
+
+}  // namespace game
