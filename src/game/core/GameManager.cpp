@@ -25,6 +25,7 @@
 #include "game/data/console/DevConsole.h"
 #include "game/input/InputController.h"
 #include "game/input/InputWrapper.h"
+#include "game/state/QuestLog.h"
 #include "kits/audio/AudioController.h"
 
 namespace game {
@@ -168,6 +169,8 @@ void GameManager::Awake() {
         };
     statisticsOverlayEnabled_ = Debug::isDebugBuild();
     set_Instance(Ref<GameManager>(this));
+    // The quest log exists from here on: the graphs' quest triggers subscribe to it when they begin.
+    QuestLog::get_Instance();
     for (size_t i = 0; i < kDevSwitches.size(); ++i)
         devSwitches_[i] = std::make_unique<ConsoleVariable>(kDevSwitches[i].name, kDevSwitches[i].defaultValue,
                                                             kDevSwitches[i].flags);

@@ -6,6 +6,8 @@
 #include "game/ai/BaseAI.h"
 #include "game/ces/CES2References.h"
 #include "game/ces/CauseAndEffectSystem.h"
+#include "game/characters/animation/controller/CharacterAnimBase.h"
+#include "game/characters/animation/controller/CharacterEventArgs.h"
 #include "game/characters/interaction/CharacterAttachPoint.h"
 #include "game/characters/interaction/HoldObjectBehavior.h"
 #include "game/characters/vitals/CharacterLookup.h"
@@ -22,11 +24,14 @@
 #include "game/input/InputWrapper.h"
 #include "game/input/WorldEventArgs.h"
 #include "game/input/touch/TouchInputController.h"
+#include "game/level/props/WeightedRandomSpawner.h"
 #include "game/level/wind/WindManager.h"
 #include "game/presentation/camera/ScreenEdgeEventArgs.h"
 #include "game/state/Checkpoint.h"
+#include "game/state/QuestLog.h"
 #include "game/state/ZoneManager.h"
 #include "game/state/ZoneTrigger.h"
+#include "game/triggers/RigidbodyPushTrigger.h"
 #include "game/ui/InGameUIManager.h"
 
 namespace game {
@@ -45,6 +50,14 @@ Ref<GameObject> ObjectOf(const Ref<Object>& o) {
 bool IsTransform(const Ref<Object>& o, const Ref<Transform>& t) {
     const Ref<GameObject> go = ObjectOf(o);
     return go && t && go.get() == t->gameObject().get();
+}
+
+// The target a node's character index picks: that character's component when the index is set
+// (unchanged while the character is absent), else the referenced one.
+template <class T>
+void ResolveByCharacter(const CES2Trigger* node, const Ref<GameObject>& character, Ref<T>& target, const Ref<T>& field) {
+    if (node->CharacterId == 0) target = field;
+    else if (character) target = character->GetComponent<T>();
 }
 
 }  // namespace
@@ -156,11 +169,8 @@ void CES2LightEventTrigger::CollectReferences(CES2Object* node, std::vector<CES2
 }
 
 void CES2LightEventTrigger::Resolve() {
-    if (Node && Node->CharacterId != 0) {
-        if (Ref<GameObject> c = NodeCharacter()) target_ = c->GetComponent<LightColorTransition>();
-    } else {
-        target_ = lightSource;
-    }
+    if (Node) ResolveByCharacter(Node, NodeCharacter(), target_, lightSource);
+    else target_ = lightSource;
 }
 
 void CES2LightEventTrigger::Init(CES2Trigger* node) {
@@ -281,11 +291,7 @@ void CES2FlagEventTrigger::CollectReferences(CES2Object* node, std::vector<CES2T
 
 void CES2FlagEventTrigger::Init(CES2Trigger* node) {
     CES2TriggerBehaviour::Init(node);
-    if (node->CharacterId != 0) {
-        if (Ref<GameObject> c = NodeCharacter()) target_ = c->GetComponent<BaseAI>();
-    } else {
-        target_ = ai;
-    }
+    ResolveByCharacter(node, NodeCharacter(), target_, ai);
     ListenGlobally();
 }
 
@@ -519,6 +525,140 @@ void CES2ButtonPressTrigger::Press() {
         Singleton<GameManager>::get_Instance()->StartCoroutine(BriefPauseRoutine::Create());
 }
 
+// ---- 12: spawn ----
+
+void CES2SpawnEventTrigger::Reflect(Reflector& r) {
+    CES2TriggerBehaviour::Reflect(r);
+    r.Field("source", source);
+}
+
+void CES2SpawnEventTrigger::CollectReferences(CES2Object* node, std::vector<CES2TargetRef>& list) {
+    CES2CollectComponent(node, list, CES2NodeKind::Trigger, "source", source);
+}
+
+void CES2SpawnEventTrigger::Init(CES2Trigger* node) {
+    CES2TriggerBehaviour::Init(node);
+    ListenFor(SpawnEventArgs::kEventId);
+}
+
+void CES2SpawnEventTrigger::OnGameEvent(GameEventId, Ref<GameObject>, GameEventArgs* args) {
+    if (!CanFire()) return;
+    auto* spawn = dynamic_cast<SpawnEventArgs*>(args);
+    if (spawn && spawn->Source.IsSet() && spawn->Source.get() == static_cast<Component*>(source.get())) FireNode();
+}
+
+// ---- 17: quest completed ----
+
+void CES2QuestCompletedTrigger::Reflect(Reflector& r) {
+    CES2TriggerBehaviour::Reflect(r);
+    r.Field("questName", questName);
+}
+
+void CES2QuestCompletedTrigger::Init(CES2Trigger* node) {
+    CES2TriggerBehaviour::Init(node);
+    Detach();
+    if (!QuestLog::get_HasInstance()) return;
+    log_ = QuestLog::get_Instance();
+    if (!handler_) handler_ = CES2LiveHandler<QuestCompletedHandler>(this, &CES2QuestCompletedTrigger::OnQuestCompleted);
+    log_->QuestCompleted += handler_;
+}
+
+void CES2QuestCompletedTrigger::OnTeardown() {
+    CES2TriggerBehaviour::OnTeardown();
+    Detach();
+}
+
+void CES2QuestCompletedTrigger::Detach() {
+    if (!log_) return;
+    // The log may have been made anew since; remove only from the one that is there now.
+    if (QuestLog::get_HasInstance() && QuestLog::get_Instance() == log_) log_->QuestCompleted -= handler_;
+    log_ = nullptr;
+}
+
+void CES2QuestCompletedTrigger::OnQuestCompleted(QuestCompletionArgs* args) {
+    if (CanFire() && args && args->QuestName == questName) FireNode();
+}
+
+// ---- 24: state on an attached body ----
+
+void CES2AttachedBodyStateTrigger::Reflect(Reflector& r) {
+    CES2TriggerBehaviour::Reflect(r);
+    r.Field("character", character);
+    r.Field("body", body);
+    r.Field("code", code);
+}
+
+void CES2AttachedBodyStateTrigger::CollectReferences(CES2Object* node, std::vector<CES2TargetRef>& list) {
+    CES2CollectComponent(node, list, CES2NodeKind::Trigger, "character", character);
+}
+
+void CES2AttachedBodyStateTrigger::Init(CES2Trigger* node) {
+    CES2TriggerBehaviour::Init(node);
+    ResolveByCharacter(node, NodeCharacter(), target_, character);
+    ListenGlobally();
+}
+
+void CES2AttachedBodyStateTrigger::OnGameEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
+    if (int(id) != kAttachedBodyEvent || !target_) return;
+    if (sender.get() != target_->gameObject().get()) return;
+    auto* state = dynamic_cast<CharacterGameEventArgs*>(args);
+    if (!state) return;
+    // The body as a transform, its game object or a component of it: the same body.
+    if (body.IsSet() && !(body && ObjectOf(state->Target).get() == ObjectOf(body).get())) return;
+    if (code != 0 && state->Value != code) return;
+    FireNode();
+}
+
+// ---- 26: timeline entry ----
+
+void CES2TimelineEventTrigger::Reflect(Reflector& r) {
+    CES2TriggerBehaviour::Reflect(r);
+    r.Field("timeline", timeline);
+    r.Field("entryName", entryName);
+}
+
+void CES2TimelineEventTrigger::CollectReferences(CES2Object* node, std::vector<CES2TargetRef>& list) {
+    CES2CollectComponent(node, list, CES2NodeKind::Trigger, "timeline", timeline);
+}
+
+void CES2TimelineEventTrigger::Init(CES2Trigger* node) {
+    CES2TriggerBehaviour::Init(node);
+    subscription_.Attach(timeline, &CinematicTimelineObject::TimelineEvent,
+                         CES2LiveHandler<CinematicTimelineObjectHandler>(this, &CES2TimelineEventTrigger::OnEntry));
+}
+
+void CES2TimelineEventTrigger::OnTeardown() {
+    CES2TriggerBehaviour::OnTeardown();
+    subscription_.Detach();
+}
+
+void CES2TimelineEventTrigger::OnEntry(CinematicTimelineObject* sender, CinematicTimelineEventArgs* args) {
+    if (CanFire() && args && sender == timeline.get() && args->Name == entryName) FireNode();
+}
+
+// ---- 39: push volume ----
+
+void CES2PushVolumeEventTrigger::Reflect(Reflector& r) {
+    CES2TriggerBehaviour::Reflect(r);
+    r.Field("pushVolume", pushVolume);
+    r.Field("code", code);
+}
+
+void CES2PushVolumeEventTrigger::CollectReferences(CES2Object* node, std::vector<CES2TargetRef>& list) {
+    CES2CollectComponent(node, list, CES2NodeKind::Trigger, "pushVolume", pushVolume);
+}
+
+void CES2PushVolumeEventTrigger::Init(CES2Trigger* node) {
+    CES2TriggerBehaviour::Init(node);
+    ListenFor(RigidbodyPushEventArgs::kEventId);
+}
+
+void CES2PushVolumeEventTrigger::OnGameEvent(GameEventId, Ref<GameObject> sender, GameEventArgs* args) {
+    auto* push = dynamic_cast<RigidbodyPushEventArgs*>(args);
+    if (!push || !pushVolume) return;
+    if (sender.get() == pushVolume->gameObject().get() && push->Kind == code) FireNode();
+}
+
 }  // namespace game
 
 namespace game {
@@ -532,6 +672,8 @@ const bool registered =
     RegisterTriggers<CES2CheckpointTrigger, CES2LiftCarryEventTrigger, CES2TimeOfDayTrigger, CES2LightEventTrigger,
                      CES2AttachEventTrigger, CES2ScreenEdgeTrigger, CES2DialogCompletedTrigger, CES2FlagEventTrigger,
                      CES2NamedTimerTrigger, CES2InputDirectionTrigger, CES2CharacterSwitchTrigger, CES2WindStrengthTrigger,
-                     CES2GameEventTrigger, CES2ItemEventTrigger, CES2ButtonPressTrigger>();
+                     CES2GameEventTrigger, CES2ItemEventTrigger, CES2ButtonPressTrigger, CES2SpawnEventTrigger,
+                     CES2QuestCompletedTrigger, CES2AttachedBodyStateTrigger, CES2TimelineEventTrigger,
+                     CES2PushVolumeEventTrigger>();
 }  // namespace
 }  // namespace game

@@ -16,12 +16,18 @@
 #include "game/ces/CES2Trigger.h"
 #include "game/characters/animation/BasicAnimation.h"
 #include "game/fx/TimeOfDayClock.h"
+#include "game/presentation/cinematics/CinematicTimelineObject.h"
 #include "game/presentation/cinematics/DialogManager.h"
 #include "game/state/Checkpoint.h"
 
 namespace game {
 
 class BaseAI;
+class CharacterAnimBase;
+class QuestLog;
+class QuestCompletionArgs;
+class RigidbodyPushTrigger;
+class WeightedRandomSpawner;
 class LightColorTransition;
 class InGameUIManager;
 
@@ -316,6 +322,90 @@ private:
     void Detach();
     Ref<Button> clickSource_;
     Delegate<void()>::Handler clickHandler_;
+};
+
+// Type 12: the spawner (or an AI emitting a stimulus) announced a spawn (event 64).
+class CES2SpawnEventTrigger : public CES2TriggerBehaviour {
+    ENGINE_COMPONENT(CES2SpawnEventTrigger, CES2TriggerBehaviour)
+    CES2_TRIGGER_MEMBERS(12, 0)
+    void Reflect(Reflector& r) override;
+    void CollectReferences(CES2Object* node, std::vector<CES2TargetRef>& list) override;
+    void Init(CES2Trigger* node) override;
+
+    Ref<WeightedRandomSpawner> source;
+
+private:
+    void OnGameEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args) override;
+};
+
+// Type 17: the quest log completed the named quest.
+class CES2QuestCompletedTrigger : public CES2TriggerBehaviour {
+    ENGINE_COMPONENT(CES2QuestCompletedTrigger, CES2TriggerBehaviour)
+    CES2_TRIGGER_MEMBERS(17, 6)
+    void Reflect(Reflector& r) override;
+    void Init(CES2Trigger* node) override;
+    void OnTeardown() override;
+
+    std::string questName;
+
+private:
+    void OnQuestCompleted(QuestCompletionArgs* args);
+    void Detach();
+    QuestLog* log_ = nullptr;
+    Delegate<void(QuestCompletionArgs*)>::Handler handler_;
+};
+
+// Type 24: the character entered a state on an attached body (event 1). No running or active
+// test.
+class CES2AttachedBodyStateTrigger : public CES2TriggerBehaviour {
+    ENGINE_COMPONENT(CES2AttachedBodyStateTrigger, CES2TriggerBehaviour)
+    CES2_TRIGGER_MEMBERS(24, 1)
+    void Reflect(Reflector& r) override;
+    void CollectReferences(CES2Object* node, std::vector<CES2TargetRef>& list) override;
+    void Init(CES2Trigger* node) override;
+
+    static constexpr int kAttachedBodyEvent = 1;
+    Ref<CharacterAnimBase> character;
+    Ref<Object> body;
+    // 0 matches any code.
+    int code = 0;
+
+private:
+    void OnGameEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args) override;
+    Ref<CharacterAnimBase> target_;
+};
+
+// Type 26: the timeline reached an entry of the given name.
+class CES2TimelineEventTrigger : public CES2TriggerBehaviour {
+    ENGINE_COMPONENT(CES2TimelineEventTrigger, CES2TriggerBehaviour)
+    CES2_TRIGGER_MEMBERS(26, 6)
+    void Reflect(Reflector& r) override;
+    void CollectReferences(CES2Object* node, std::vector<CES2TargetRef>& list) override;
+    void Init(CES2Trigger* node) override;
+    void OnTeardown() override;
+
+    Ref<CinematicTimelineObject> timeline;
+    std::string entryName;
+
+private:
+    void OnEntry(CinematicTimelineObject* sender, CinematicTimelineEventArgs* args);
+    CES2EventSubscription<CinematicTimelineObject, CinematicTimelineObjectHandler> subscription_;
+};
+
+// Type 39: the push volume captured, touched or launched a body (event 61). No running or
+// active test.
+class CES2PushVolumeEventTrigger : public CES2TriggerBehaviour {
+    ENGINE_COMPONENT(CES2PushVolumeEventTrigger, CES2TriggerBehaviour)
+    CES2_TRIGGER_MEMBERS(39, 6)
+    void Reflect(Reflector& r) override;
+    void CollectReferences(CES2Object* node, std::vector<CES2TargetRef>& list) override;
+    void Init(CES2Trigger* node) override;
+
+    Ref<RigidbodyPushTrigger> pushVolume;
+    int code = 0;
+
+private:
+    void OnGameEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args) override;
 };
 
 }  // namespace game

@@ -20,20 +20,15 @@ namespace game {
     X(CES2CharacterObjectEventTrigger, 9, 1) \
     X(CES2FoxEventTrigger, 10, 6) \
     X(CES2PushPullTrigger, 11, 6) \
-    X(CES2SpawnEventTrigger, 12, 0) \
     X(CES2EnduranceTrigger, 14, 6) \
-    X(CES2QuestCompletedTrigger, 17, 6) \
     X(CES2CollisionTrigger, 18, 10) \
     X(CES2ConsumeTrigger, 20, 6) \
     X(CES2AIEventTrigger, 21, 0) \
     X(CES2WindGrabTrigger, 22, 6) \
-    X(CES2AttachedBodyStateTrigger, 24, 1) \
-    X(CES2TimelineEventTrigger, 26, 6) \
     X(CES2CharacterStateEventTrigger, 27, 6) \
     X(CES2AnimatorStateTrigger, 30, 1) \
     X(CES2AIStateChangedTrigger, 33, 0) \
-    X(CES2PlayerHealthTrigger, 35, 6) \
-    X(CES2PushVolumeEventTrigger, 39, 6)
+    X(CES2PlayerHealthTrigger, 35, 6)
 
 CES2_TRIGGER_SHELLS(CES2_DECLARE_TRIGGER_SHELL)
 

@@ -10,18 +10,38 @@
 #include "game/characters/interaction/CharacterAttachPoint.h"
 #include "game/characters/interaction/HoldObjectBehavior.h"
 #include "game/characters/vitals/ThrownProjectile.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/characters/animation/controller/CharacterEventArgs.h"
+#include "game/characters/girl/GirlAnimController.h"
+#include "game/level/props/WeightedRandomSpawner.h"
 #include "game/level/wind/WindManager.h"
+#include "game/presentation/cinematics/CinematicTimelineObject.h"
 #include "game/presentation/camera/ScreenEdgeEventArgs.h"
 #include "game/fx/UniqueObjectId.h"
 #include "game/state/Checkpoint.h"
 #include "game/state/CheckpointRestoreClone.h"
+#include "game/state/QuestLog.h"
 #include "game/state/ZoneManager.h"
 #include "game/state/ZoneTrigger.h"
+#include "game/triggers/RigidbodyPushTrigger.h"
 
 namespace cestest {
 namespace {
 
 class GameEventTriggerTest : public SceneGraphTest {
+public:
+    void StepOnce() { Step(); }
+    Ref<GameObject> AddGirl() {
+        Ref<GameObject> girl = gametest::MakeGirlObject();
+        manager->SetCharacter(GameManager::kGirl, girl);
+        return girl;
+    }
+    void AddGirlWithController() {
+        Ref<GameObject> girl = AddGirl();
+        girl->AddComponent<Animator>();
+        girl->AddComponent<GirlAnimController>();
+    }
+
 protected:
     // One trigger node of the type with inline component fields.
     CES2Trigger* LoadTrigger(int type, const std::string& fields, const std::string& node = "",
@@ -42,6 +62,10 @@ struct BusRow {
     std::function<void(GameEventTriggerTest&)> happen;
     bool runningCheck;
     bool activeCheck;
+    // More objects of the file, the node's own fields, and what must exist before the graph.
+    const char* objects = "";
+    const char* node = "";
+    std::function<void(GameEventTriggerTest&)> prepare = nullptr;
 };
 
 class BusTriggerTable : public GameEventTriggerTest, public ::testing::WithParamInterface<BusRow> {
@@ -51,7 +75,8 @@ protected:
 
 TEST_P(BusTriggerTable, FiresOnItsHappeningWithTheChecksOfItsClass) {
     const BusRow& row = GetParam();
-    CES2Trigger* trigger = LoadTrigger(row.type, row.fields);
+    if (row.prepare) row.prepare(*this);
+    CES2Trigger* trigger = LoadTrigger(row.type, row.fields, row.node, row.objects);
     ASSERT_TRUE(trigger->get_Fired()) << "listening";
     row.happen(*this);
     EXPECT_EQ(Firings(), 1);
@@ -106,9 +131,149 @@ const BusRow kBusRows[] = {
          t.Dispatch(38, {}, &args);
      },
      true, true},
+    // Through the owners: the spawner spawns an entry, the quest log completes the current
+    // quest, the timeline plays an entry, the push volume launches its body.
+    {"SpawnEvent", 12, R"("source": {"ref": 10})",
+     [](GameEventTriggerTest&) {
+         Ref<WeightedRandomSpawner> spawner = GameObject::Find("Spawner")->GetComponent<WeightedRandomSpawner>();
+         if (spawner->entries.empty()) spawner->entries.push_back({GameObject::Find("Critter"), 1.0f, {}, false, true});
+         spawner->SpawnEntry(0);
+     },
+     true, true,
+     R"(, {"id": 10, "name": "Spawner", "components": [{"type": "WeightedRandomSpawner"}]}, {"id": 11, "name": "Critter"})"},
+    {"QuestCompleted", 17, R"("questName": "Lanterns")",
+     [](GameEventTriggerTest&) {
+         QuestLog* log = QuestLog::get_Instance();
+         if (!log->FindQuestByName("Lanterns")) log->AddQuest("Lanterns", "", "lanterns", "");
+         log->CurrentQuestId = log->FindQuestByName("Lanterns")->Id;
+         log->OnVariableChanged({"lanterns", GameStateVariables::Kind::Integer, 1, 0.0f});
+     },
+     true, true},  // the game manager made the log when it woke
+    {"AttachedBodyState", 24, R"("code": 2)",
+     [](GameEventTriggerTest&) {
+         CharacterGameEventArgs args({}, 2);
+         EventManager::Get()->Dispatch(GameEventId(1), GameObject::Find("Girl"), &args);
+     },
+     false, false, "", R"(, "CharacterId": 1)",
+     [](GameEventTriggerTest& t) { t.AddGirlWithController(); }},
+    {"TimelineEvent", 26, R"("timeline": {"ref": 10}, "entryName": "open")",
+     [](GameEventTriggerTest& t) {
+         // Raised as the timeline raises it (stepping would re-arm the node): its playing is
+         // in the filter rows.
+         Ref<CinematicTimelineObject> timeline = GameObject::Find("Timeline")->GetComponent<CinematicTimelineObject>();
+         CinematicTimelineEventArgs args("open", 1.0f);
+         timeline->TimelineEvent(timeline.get(), &args);
+     },
+     true, true, R"(, {"id": 10, "name": "Timeline", "components": [{"type": "CinematicTimelineObject"}]})"},
+    {"PushVolumeEvent", 39, R"("pushVolume": {"ref": 10}, "code": 2)",
+     [](GameEventTriggerTest&) {
+         Ref<RigidbodyPushTrigger> volume = GameObject::Find("Launcher")->GetComponent<RigidbodyPushTrigger>();
+         Ref<GameObject> box = GameObject::Create("Box");
+         box->AddComponent<Rigidbody>()->set_isKinematic(true);
+         volume->heldBody = box;
+         volume->Launch();
+     },
+     false, false, R"(, {"id": 10, "name": "Launcher", "components": [{"type": "RigidbodyPushTrigger"}]})"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Classes, BusTriggerTable, ::testing::ValuesIn(kBusRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The filters of the owner-event triggers: a happening that differs in one field is not theirs.
+struct MissRow {
+    const char* name;
+    int type;
+    const char* fields;
+    const char* objects;
+    std::function<void(GameEventTriggerTest&)> miss;
+    const char* node = "";
+};
+
+class OwnerTriggerFilters : public GameEventTriggerTest, public ::testing::WithParamInterface<MissRow> {};
+
+TEST_P(OwnerTriggerFilters, IgnoreAHappeningThatIsNotTheirs) {
+    const MissRow& row = GetParam();
+    AddGirlWithController();
+    CES2Trigger* trigger = LoadTrigger(row.type, row.fields, row.node, row.objects);
+    row.miss(*this);
+    EXPECT_FALSE(trigger->Completed);
+    EXPECT_TRUE(traces.empty());
+}
+
+const char* const kTwoSpawners = R"(, {"id": 10, "name": "Spawner", "components": [{"type": "WeightedRandomSpawner"}]},
+    {"id": 12, "name": "Other", "components": [{"type": "WeightedRandomSpawner"}]}, {"id": 11, "name": "Critter"})";
+const char* const kTimeline = R"(, {"id": 10, "name": "Timeline", "components": [{"type": "CinematicTimelineObject"}]})";
+const char* const kLauncher = R"(, {"id": 10, "name": "Launcher", "components": [{"type": "RigidbodyPushTrigger"}]})";
+
+const MissRow kMissRows[] = {
+    {"SpawnByAnotherSpawner", 12, R"("source": {"ref": 10})", kTwoSpawners,
+     [](GameEventTriggerTest&) {
+         Ref<WeightedRandomSpawner> other = GameObject::Find("Other")->GetComponent<WeightedRandomSpawner>();
+         other->entries.push_back({GameObject::Find("Critter"), 1.0f, {}, false, true});
+         other->SpawnOne();
+         ASSERT_TRUE(other->get_HasSpawned());
+     }},
+    {"SpawnOutsideTheEntries", 12, R"("source": {"ref": 10})", kTwoSpawners,
+     [](GameEventTriggerTest&) { GameObject::Find("Spawner")->GetComponent<WeightedRandomSpawner>()->SpawnEntry(0); }},
+    {"AnotherQuest", 17, R"("questName": "Lanterns")", "",
+     [](GameEventTriggerTest&) {
+         QuestLog* log = QuestLog::get_Instance();
+         log->AddQuest("Bridge", "", "bridge", "");
+         log->CurrentQuestId = log->FindQuestByName("Bridge")->Id;
+         log->OnVariableChanged({"bridge", GameStateVariables::Kind::Integer, 1, 0.0f});
+         EXPECT_FALSE(log->get_HasCurrentQuest()) << "the other quest completed";
+     }},
+    {"QuestVariableBelowTarget", 17, R"("questName": "Lanterns")", "",
+     [](GameEventTriggerTest&) {
+         QuestLog* log = QuestLog::get_Instance();
+         log->AddQuest("Lanterns", "", "lanterns", "");
+         log->CurrentQuestId = 0;
+         log->OnVariableChanged({"lanterns", GameStateVariables::Kind::Integer, 0, 0.0f});
+         log->OnVariableChanged({"other", GameStateVariables::Kind::Integer, 5, 0.0f});
+         EXPECT_TRUE(log->get_HasCurrentQuest());
+     }},
+    {"AttachedBodyOtherCodeSenderOrBody", 24, R"("code": 2, "body": {"ref": 10})",
+     R"(, {"id": 10, "name": "Raft"})",
+     [](GameEventTriggerTest& t) {
+         const Ref<GameObject> girl = GameObject::Find("Girl");
+         const Ref<Object> raft = GameObject::Find("Raft")->transform();
+         CharacterGameEventArgs otherCode(raft, 3);
+         t.Dispatch(1, girl, &otherCode);
+         CharacterGameEventArgs otherBody(GameObject::Create("Log")->transform(), 2);
+         t.Dispatch(1, girl, &otherBody);
+         CharacterGameEventArgs otherSender(raft, 2);
+         t.Dispatch(1, GameObject::Create("Stranger"), &otherSender);
+     },
+     R"(, "CharacterId": 1)"},
+    {"TimelineOtherEntry", 26, R"("timeline": {"ref": 10}, "entryName": "open")", kTimeline,
+     [](GameEventTriggerTest& t) {
+         Ref<CinematicTimelineObject> timeline = GameObject::Find("Timeline")->GetComponent<CinematicTimelineObject>();
+         timeline->Entries.push_back({0.0f, "close", false});
+         timeline->Play();
+         t.StepOnce();
+         t.StepOnce();
+         EXPECT_TRUE(timeline->Entries[0].HasFired);
+     }},
+    {"PushVolumeOtherKind", 39, R"("pushVolume": {"ref": 10}, "code": 0)", kLauncher,
+     [](GameEventTriggerTest&) {
+         Ref<RigidbodyPushTrigger> volume = GameObject::Find("Launcher")->GetComponent<RigidbodyPushTrigger>();
+         Ref<GameObject> box = GameObject::Create("Box");
+         Ref<Rigidbody> body = box->AddComponent<Rigidbody>();
+         body->set_isKinematic(true);
+         volume->heldBody = box;
+         volume->Launch();
+         EXPECT_FALSE(body->isKinematic()) << "launched free";
+         EXPECT_FALSE(volume->HasBody());
+         volume->Launch();  // nothing held: no event
+     }},
+    {"PushVolumeOtherSender", 39, R"("pushVolume": {"ref": 10}, "code": 2)", kLauncher,
+     [](GameEventTriggerTest& t) {
+         RigidbodyPushEventArgs args({}, {}, RigidbodyPushEventArgs::kLaunched);
+         t.Dispatch(61, GameObject::Create("Elsewhere"), &args);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Classes, OwnerTriggerFilters, ::testing::ValuesIn(kMissRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameEventTriggerTest, GameEventTriggerIgnoresOtherIds) {

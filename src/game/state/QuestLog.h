@@ -1,0 +1,76 @@
+#pragma once
+// The quest log: the list of quests and which one is current. A quest is reached when its
+// target game-state variable reaches its threshold; completing the current quest raises
+// QuestCompleted. So far the list, the current quest with its checkpoint copy and the
+// completion rule; the quest file comes with the game state.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/object/Delegate.h"
+#include "game/core/Prelude.h"
+#include "game/core/Singleton.h"
+#include "game/state/GameStateVariables.h"
+
+namespace game {
+
+struct QuestRecord {
+    int Id = 0;
+    std::string Name;
+    std::string Text;
+    std::string TargetVariable;
+    std::string ComparedVariable;
+    bool CompareWithVariable = false;
+    bool Active = true;
+};
+
+class QuestCompletionArgs {
+public:
+    QuestCompletionArgs(int id, std::string name) : QuestId(id), QuestName(std::move(name)) {}
+
+    int QuestId = 0;
+    std::string QuestName;
+};
+
+using QuestCompletedHandler = Delegate<void(QuestCompletionArgs* args)>;
+
+// A variable's change as the variables report it: its name, its kind and the new value.
+struct VariableChange {
+    std::string Name;
+    GameStateVariables::Kind Kind = GameStateVariables::Kind::Unset;
+    int NewInt = 0;
+    float NewFloat = 0.0f;
+};
+
+class QuestLog : public PlainSingleton<QuestLog> {
+public:
+    QuestLog() = default;
+
+    void AddQuest(const std::string& name, const std::string& text, const std::string& targetVariable,
+                  const std::string& comparedVariable);
+    int QuestCount() const { return static_cast<int>(Quests.size()); }
+    QuestRecord* GetQuestAt(int index);
+    QuestRecord* FindQuest(int id);
+    QuestRecord* FindQuestByName(const std::string& name);
+    int get_CurrentQuestId() const { return CurrentQuestId; }
+    bool get_HasCurrentQuest() const { return CurrentQuestId >= 0; }
+    QuestRecord* GetCurrentQuest() { return CurrentQuestId < 0 ? nullptr : FindQuest(CurrentQuestId); }
+    void ClearCurrentQuest() { CurrentQuestId = -1; }
+    // Refuses, with a warning, a quest whose variables do not fit or that is already reached.
+    void SetCurrentQuest(int id);
+    void StoreCheckpointState() { CheckpointQuestId = CurrentQuestId; }
+    void RestoreCheckpointState() { CurrentQuestId = CheckpointQuestId; }
+    // Completes the current quest when the change reaches its target.
+    void OnVariableChanged(const VariableChange& change);
+
+    std::vector<QuestRecord> Quests;
+    int NextId = 0;
+    int CurrentQuestId = -1;
+    int CheckpointQuestId = -1;
+    QuestCompletedHandler QuestCompleted;
+
+private:
+    static GameStateVariables* Variables();
+};
+
+}  // namespace game

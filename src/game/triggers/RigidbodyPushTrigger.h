@@ -1,0 +1,55 @@
+#pragma once
+// A volume that gathers loose bodies at a point and launches the one it holds, announcing the
+// capture, the touch of another body and the launch on the event bus (event 61). So far the
+// entry, the launch and the announcement; the drawing toward the point and the capture come
+// with the volume's own work.
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "game/core/GameEventArgs.h"
+#include "game/core/Prelude.h"
+#include "game/triggers/TriggerBase.h"
+
+namespace game {
+
+// The argument of bus event 61.
+class RigidbodyPushEventArgs : public GameEventArgs {
+public:
+    static constexpr int kEventId = 61;
+    static constexpr int kCaptured = 0;
+    static constexpr int kTouched = 1;
+    static constexpr int kLaunched = 2;
+
+    RigidbodyPushEventArgs(Ref<GameObject> held, Ref<GameObject> other, int kind)
+        : Held(std::move(held)), Other(std::move(other)), Kind(kind) {}
+
+    Ref<GameObject> Held;
+    Ref<GameObject> Other;
+    int Kind = 0;
+};
+
+class RigidbodyPushTrigger : public TriggerBase {
+    ENGINE_COMPONENT(RigidbodyPushTrigger, TriggerBase)
+public:
+    void Reflect(Reflector& r) override;
+    void Awake() override;
+    void OnTriggerEnter(Ref<Collider> other) override;
+
+    bool HasBody() const { return static_cast<bool>(heldBody); }
+    // Throws the held body off along the launch direction; nothing without one.
+    void Launch();
+    static void MakeKinematic(const Ref<GameObject>& object);
+
+    Ref<Transform> gatherPoint;
+    float pullRate = 5.0f;
+    float captureRadius = 0.2f;
+    Color holdingColor{0.9f, 0.1f, 0.1f, 0.55f};
+    Vector3 launchDirection{0.0f, 1.0f, 0.0f};
+    float launchForce = 12.0f;
+    Color idleColor;
+    Ref<GameObject> heldBody;
+
+private:
+    void Announce(const Ref<GameObject>& other, int kind);
+};
+
+}  // namespace game
