@@ -65,6 +65,12 @@ public:
     // Both axes: no push into a screen edge that holds her.
     bool IsNotPushingIntoEdge() override;
     // Slower while the spirit flag is set.
+    // No jump while she carries the spirit.
+    bool WantsJump() override { return !get_FlagR() && GirlAnimController::WantsJump(); }
+    // Her standing state, Base[30], is her idle state (not her lead state, Base[0]).
+    bool IsInBaseLocomotionState() override { return GetCurrentStateHash() == StateHash(30); }
+    // Her timed action bool rises even while her motor is overridden.
+    bool OverrideHoldsActionBool() override { return false; }
     float GetStepSpeed() override { return get_FlagR() ? StepSpeedSetting * spiritModeSpeedFactor : StepSpeedSetting; }
 
     // ---- the girl's operations, her way ----

@@ -56,6 +56,8 @@ void V::StateHash30Base::ExitBegin() {
 void V::StateHash30Base::Exit() {
     CharacterAnimStateH30::Exit();
     if (!Alive()) return;
+    // An idle action cut off mid-hold must not keep her input held.
+    variant->inputLocked = false;
     variant->StopRuleTimer();
 }
 

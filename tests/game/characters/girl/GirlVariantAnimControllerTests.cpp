@@ -312,4 +312,66 @@ TEST_F(GirlVariantTest, BacktrackingPastTheAIsDistanceTakesNewBearings) {
     }
 }
 
+TEST_F(GirlVariantTest, HerIdleStateIsHerStandingStateNotHerLeadState) {
+    Ref<V> v = MakeVariant(ShippedController(), 0.0f, false, 3.0f);
+    WaitFor(*v, CharacterAnimBase::StateHash(30));
+    EXPECT_TRUE(v->IsInBaseLocomotionState());
+    EXPECT_TRUE(v->IsInLocomotionState());
+}
+
+TEST_F(GirlVariantTest, LeavingHerStandingStateLetsGoOfTheActionHold) {
+    Ref<V> v = MakeVariant(ShippedController(), 0.0f, false, 3.0f);
+    WaitFor(*v, CharacterAnimBase::StateHash(30));
+    Step(3);
+    v->inputLocked = true;
+    Stub(*v, true);
+    v->TryStartAction();
+    WaitFor(*v, V::VariantHash(4));
+    EXPECT_FALSE(v->inputLocked);
+}
+
+TEST_F(GirlVariantTest, SheTakesNoJumpInSpiritMode) {
+    Ref<V> v = MakeVariant(ShippedController(), 0.0f, false, 3.0f);
+    for (bool spirit : {true, false}) {
+        SCOPED_TRACE(spirit);
+        v->set_FlagR(spirit);
+        Stub(*v, false).jumpPressed = true;
+        EXPECT_EQ(v->WantsJump(), !spirit);
+    }
+}
+
+// ---- the timed action bool ----------------------------------------------------------------
+
+TEST_F(GirlVariantTest, TimedActionBoolRisesUnderAnOverriddenMotorForHerOnly) {
+    Ref<V> v = ShippedVariant();
+    Ref<GameObject> girlBody = MakeBody(Vector3(4.0f, kRadius * 0.1f, 0), true, "Girl", ShippedController());
+    girlBody->AddComponent<AttachmentSlots>();
+    girlBody->AddComponent<Inventory>();
+    Ref<GirlAnimController> girl = girlBody->AddComponent<GirlAnimController>();
+    girlBody->SetActive(true);
+    Step(2);
+    struct Case {
+        const char* what;
+        CharacterAnimBase* c;
+        bool overridden;
+        bool expected;
+    };
+    for (const Case& k : {Case{"the girl, free", girl.get(), false, true}, Case{"the girl, overridden", girl.get(), true, false},
+                          Case{"the variant, free", v.get(), false, true},
+                          Case{"the variant, overridden", v.get(), true, true}}) {
+        SCOPED_TRACE(k.what);
+        k.c->SetBool(CharacterAnimBase::kActionParameter, false);
+        k.c->IsMotorOverridden = k.overridden;
+        k.c->SetActionBool(true);
+        EXPECT_EQ(k.c->GetBool(CharacterAnimBase::kActionParameter), k.expected);
+        k.c->IsMotorOverridden = false;
+    }
+    // Her timer runs too: the bool falls once its time is up.
+    v->IsMotorOverridden = true;
+    v->SetActionBool(true);
+    v->IsMotorOverridden = false;
+    Step(int(v->actionBoolDuration * 60.0f) + 5);
+    EXPECT_FALSE(v->GetBool(CharacterAnimBase::kActionParameter));
+}
+
 }  // namespace

@@ -170,6 +170,8 @@ public:
     virtual void ApplyExternalOffset();
     virtual void ResetInteractionInput();
     virtual void SetActionBool(bool on);
+    // Whether an overridden motor holds the timed action bool back (the girl variant's does not).
+    virtual bool OverrideHoldsActionBool() { return true; }
     // Installs a player input source for that player number.
     virtual void SetInputSource(int player);
     virtual void OnInputSourceChanged() {}

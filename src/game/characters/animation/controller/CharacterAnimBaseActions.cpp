@@ -65,7 +65,7 @@ void CharacterAnimBase::ResetInteractionInput() {
 // ---- action bools ------------------------------------------------------------------------
 
 void CharacterAnimBase::SetActionBool(bool on) {
-    if (!on || IsMotorOverridden) return;
+    if (!on || (IsMotorOverridden && OverrideHoldsActionBool())) return;
     SetBool(kActionParameter, true);
     actionTimer_.Start();
 }
