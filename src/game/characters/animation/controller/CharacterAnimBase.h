@@ -529,6 +529,11 @@ public:
     // The carried horizontal speed the air steering starts from (SetHorizontalSpeed takes it
     // from the platform; the rope's jump-off hands over the rope's).
     void set_CarrierSpeed(float value) { platformSpeedX = value; }
+    // The state timer, started as a hold ends while an AI drives the character: how long ago
+    // the AI's character left it.
+    void StartStateTimer();
+    bool IsStateTimerRunning() const { return stateTimer_.IsRunning(); }
+    float get_StateTimerElapsed() const { return stateTimer_.get_Elapsed(); }
     bool get_justSpawned() const { return justSpawned; }
     void set_justSpawned(bool v) { justSpawned = v; }
     int get_CharacterMode() const { return CharacterMode; }
@@ -1363,6 +1368,7 @@ private:
     GameTimer dipTimer_;
     GameTimer breathTimer_;
     GameTimer staggerTimer_;
+    GameTimer stateTimer_;
     GameTimer targetPointTimer_;
     bool swimModeOn_ = false;
     GameTimer snapMoveTimer_;
