@@ -120,7 +120,7 @@ def upper_layer():
 def variant(girl):
     own = [("VariantFollow", "Bool"), ("VariantWait", "Bool"), ("VariantLink", "Bool"), ("VariantAction", "Bool"),
            ("CompanionFollow", "Bool"), ("SpiritCarry", "Bool"), ("SpeedRatio", "Float"), ("Sway", "Float"),
-           ("SpiritAhead", "Float"), ("SpiritPulse", "Float"), ("HandL", "Float"), ("HandR", "Float"), ("Shake", "Float"),
+           ("SpiritAhead", "Float"), ("SpiritPulse", "Float"), ("IdleCurve", "Float"), ("HandL", "Float"), ("HandR", "Float"), ("Shake", "Float"),
            ("RuleAction", "Int")]
     stand, move = BASE[30], BASE[31]
     states = [BASE[0], stand, BASE[36], move, BASE[32], SHARED[12], VARIANT[2], VARIANT[3], SHARED[4], SHARED[20],

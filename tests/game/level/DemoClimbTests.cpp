@@ -1,6 +1,7 @@
 // The demo level's climbing wall and rope, played with a scripted pad: the girl climbs the wall
 // from its foot onto its top, climbs down, slides and gets off at the foot, jumps off it with a
-// half turn; she catches the rope in a jump, swings on it and jumps off.
+// half turn; she climbs the ladder past its middle zone onto the loft, and a jump at the ladder
+// is caught there; she catches the rope in a jump, swings on it and jumps off.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "game/characters/girl/GirlAnimController.h"
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/core/VelocityTracker.h"
+#include "game/triggers/AlignZoneTrigger.h"
 
 using namespace engine;
 using namespace game;
@@ -27,6 +29,8 @@ constexpr float kWallTop = 3.5f;
 // Between the foot's zone and the top's.
 constexpr float kOnTheWall = 1.0f;
 constexpr float kRopeX = -37.0f;
+constexpr float kLadderFace = -26.0f;
+constexpr float kLoftTop = 5.5f;
 
 class DemoClimbTest : public demotest::DemoLevelTest {
 protected:
@@ -90,6 +94,28 @@ protected:
         Stick(0.0f, 1.0f);
         ASSERT_TRUE(StepInto("ClimbUp", 90)) << Visited();
         EXPECT_TRUE(girl->IsAligning());
+    }
+
+    // At the ladder's foot facing it.
+    void StandAtTheLadder() {
+        Place(Vector3(kLadderFace - 0.4f, kGround + 0.05f, 0), true);
+        ASSERT_TRUE(StepInto("Locomotion", 60)) << Visited();
+    }
+    std::string ZoneName() const {
+        const Ref<AlignZoneTrigger> zone = girl->get_AlignTrigger();
+        return zone ? zone->gameObject()->name() : "(none)";
+    }
+    // Climbs up until she gets off at the top, noting the zones she climbed through.
+    void ClimbToTheTop(std::vector<std::string>& zones) {
+        Stick(0.0f, 1.0f);
+        const bool off = StepUntil([&] {
+            if (zones.empty() || zones.back() != ZoneName()) zones.push_back(ZoneName());
+            return Note() == "ClimbGetOff";
+        }, 600);
+        ASSERT_TRUE(off) << Visited() << " at " << Pos().y;
+        Stick(0.0f);
+        ASSERT_TRUE(StepUntil([&] { return !girl->IsAligning(); }, 120)) << Visited();
+        Step(30);
     }
 
     Ref<GirlAnimController> girl;
@@ -160,6 +186,39 @@ TEST_F(DemoClimbTest, TheGirlJumpsOffTheWallWithAHalfTurnAndLands) {
     EXPECT_NE(girl->IsFacingRight(), facingRight) << "turned half round";
     EXPECT_NEAR(Pos().y, kGround, 0.1f) << "landed";
     EXPECT_LT(Pos().x, kWallFace) << "at the foot";
+    ExpectNoFaults();
+}
+
+TEST_F(DemoClimbTest, TheGirlClimbsTheLadderPastItsMiddleZoneOntoTheLoft) {
+    StandAtTheLadder();
+    Stick(0.0f, 1.0f);
+    ASSERT_TRUE(StepInto("ClimbUp", 90)) << Visited();
+    std::vector<std::string> zones;
+    ClimbToTheTop(zones);
+    EXPECT_EQ(zones, (std::vector<std::string>{"Ladder Bottom", "Ladder Middle", "Ladder Top"}));
+    EXPECT_NEAR(Pos().y, kLoftTop, 0.1f) << "on the loft";
+    EXPECT_GT(Pos().x, kLadderFace) << "over the face";
+    ExpectNoFaults();
+}
+
+TEST_F(DemoClimbTest, AJumpAtTheLadderIsCaughtInItsMiddleZoneAndSheClimbsOnUp) {
+    StandAtTheLadder();
+    input->PressJoystickButton(1, kJumpButton);
+    const bool caught = StepUntil([&] { return girl->IsAligning(); }, 90);
+    input->ReleaseJoystickButton(1, kJumpButton);
+    ASSERT_TRUE(caught) << Visited() << " at " << Pos().y;
+    EXPECT_EQ(ZoneName(), "Ladder Middle");
+    ASSERT_TRUE(StepInto("ClimbUp", 30)) << Visited();
+    // No push holds her on the rungs, off the ground.
+    const float caughtAt = Pos().y;
+    Step(30);
+    EXPECT_TRUE(girl->IsAligning());
+    EXPECT_GT(Pos().y, kGround + 0.1f) << Visited();
+    EXPECT_NEAR(Pos().y, caughtAt, 0.05f) << Visited();
+    std::vector<std::string> zones;
+    ClimbToTheTop(zones);
+    EXPECT_EQ(zones.back(), "Ladder Top");
+    EXPECT_NEAR(Pos().y, kLoftTop, 0.1f) << "on the loft";
     ExpectNoFaults();
 }
 

@@ -241,11 +241,10 @@ public:
     bool FlagD = false;
     bool TargetSuppressed = false;
     // The base flags the four-legged code reads (see docs/GAME.md): M allows trigger targets
-    // and keeps turns unchecked in the air, N checks every turn and stops the vertical blend,
-    // O is set while the turn-around jump has not turned.
+    // and keeps turns unchecked in the air, N checks every turn and stops the vertical blend
+    // (O, set while the turn-around jump has not turned, is the base's).
     bool FlagM = true;
     bool FlagN = false;
-    bool FlagO = false;
     bool motionMode = false;
     int startLock = 0;
     Ref<CharacterTrigger> CurrentTrigger;

@@ -742,11 +742,14 @@ bool GirlAnimController::StateGirlHash51::EnsureEntered() {
 }
 
 namespace {
-// The animator reaches the driving states only on a segment: without one it is a fault.
-TraversalSegment& CurrentSegment(GirlAnimController& g) {
-    const Ref<TraversalSegment> segment = g.get_CurrentTraversal();
-    if (!segment) throw NullReferenceException("traversal drive: no current segment");
-    return *segment;
+// The animator reaches the driving states only on a segment: without one it is a fault, unless
+// she left the segment mid-push (its bool is down or the state is on its way out): then there is
+// nothing to drive until the exit has finished.
+Ref<TraversalSegment> DrivenSegment(GirlAnimController& g, const AnimStateBase& state) {
+    Ref<TraversalSegment> segment = g.get_CurrentTraversal();
+    const bool leaving = !g.GetBool(CharacterAnimBase::kTraversalParameter) || (state.InTransition && state.IsCurrent);
+    if (segment || leaving) return segment;
+    throw NullReferenceException("traversal drive: no current segment");
 }
 }  // namespace
 
@@ -754,8 +757,8 @@ bool GirlAnimController::StateGirlHash49::EnsureEntered() {
     StateTraversalHoldBase::EnsureEntered();
     if (!Alive()) return true;
     GirlAnimController& g = G(girl);
-    TraversalSegment& segment = CurrentSegment(g);
-    segment.UpdateSpeed(g.IsFacingRight(), segment.get_FirstSpeedRate(), g.GetFloat(kTraversalSpeedScaleParameter));
+    if (const Ref<TraversalSegment> segment = DrivenSegment(g, *this))
+        segment->UpdateSpeed(g.IsFacingRight(), segment->get_FirstSpeedRate(), g.GetFloat(kTraversalSpeedScaleParameter));
     return true;
 }
 
@@ -763,8 +766,8 @@ bool GirlAnimController::StateGirlHash53::EnsureEntered() {
     StateTraversalHoldBase::EnsureEntered();
     if (!Alive()) return true;
     GirlAnimController& g = G(girl);
-    TraversalSegment& segment = CurrentSegment(g);
-    segment.UpdateSpeed(!g.IsFacingRight(), segment.get_SecondSpeedRate(), g.GetFloat(kTraversalSpeedScaleParameter));
+    if (const Ref<TraversalSegment> segment = DrivenSegment(g, *this))
+        segment->UpdateSpeed(!g.IsFacingRight(), segment->get_SecondSpeedRate(), g.GetFloat(kTraversalSpeedScaleParameter));
     return true;
 }
 

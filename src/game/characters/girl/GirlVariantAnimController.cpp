@@ -288,6 +288,11 @@ void GirlVariantAnimController::SetSpiritCarry(bool on) {
     OfferedActionChanged(this, &args);
 }
 
+bool GirlVariantAnimController::HasRules() {
+    // The base's count first: a character without rules never asks her animator.
+    return GirlAnimController::HasRules() && !handTargetActive && GetFloat(kIdleCurveParameter) < 0.1f;
+}
+
 bool GirlVariantAnimController::TryPlayIdleRule() { return UpdateRules() && IsPlayingRuleAction(); }
 
 // ---- the per-frame steps --------------------------------------------------------------------

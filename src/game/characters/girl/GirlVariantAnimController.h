@@ -38,6 +38,8 @@ public:
     static constexpr const char* kSwayParameter = "Sway";
     static constexpr const char* kSpiritCarryParameter = "SpiritCarry";
     static constexpr const char* kSpiritAheadParameter = "SpiritAhead";
+    // The idle clips' curve: she may rest (run her rules) only while it is low.
+    static constexpr const char* kIdleCurveParameter = "IdleCurve";
     // The curve event of her start, and the three of the girl's she keeps.
     static constexpr const char* kPulseCurveEvent = "SpiritPulse";
     static const std::array<const char*, 3>& KeptCurveEventNames();
@@ -72,6 +74,8 @@ public:
     // Her timed action bool rises even while her motor is overridden.
     bool OverrideHoldsActionBool() override { return false; }
     float GetStepSpeed() override { return get_FlagR() ? StepSpeedSetting * spiritModeSpeedFactor : StepSpeedSetting; }
+    // Her rules run only with her hands free of a target and her idle curve below 0.1.
+    bool HasRules() override;
 
     // ---- the girl's operations, her way ----
     void RegisterCurveEvents() override;

@@ -400,6 +400,7 @@ void HumanoidAnimController::BeginAlign() {
     SetBool(kAlignEngagedParameter, false);
     SetLookEnabled(false);
     SetAction(false);
+    set_HeightOverride(-1.0f);
     UpdateProbeScale(true);
     CharacterMotor& motor = Motor();
     motor.set_ModeFlagA(true);
@@ -413,6 +414,7 @@ void HumanoidAnimController::BeginAlign() {
     SetAlignReady(true);
     EngageArmed = false;
     AlignExitUp = AlignExitDown = false;
+    MarkTrajectoryEvent(false);
 }
 
 void HumanoidAnimController::EngageAlign(float height) {
@@ -518,6 +520,7 @@ void HumanoidAnimController::BeginAction() {
     SetBool(kActionEngagedParameter, false);
     SetBool(kJumpParameter, false);
     SetLookEnabled(false);
+    set_HeightOverride(-1.0f);
     UpdateProbeScale(true);
     CharacterMotor& motor = Motor();
     motor.set_ModeFlagA(true);
@@ -529,6 +532,7 @@ void HumanoidAnimController::BeginAction() {
     SetActionReady(true);
     EngageArmed = false;
     HeldSegment = nullptr;
+    MarkTrajectoryEvent(false);
     if (get_MoveMagnitude() > 0.5f) SwingUpdate(true);
 }
 

@@ -107,10 +107,14 @@ public:
     }
 };
 
-// The state timer its exit starts comes with the non-player AIs; the hold plays as shared.
+// The hold plays as shared; leaving it starts the state timer under the AI.
 class P::StateBaseHash18 : public OwnerPart<P, CharacterAnimStateH18> {
 public:
     using OwnerPart::OwnerPart;
+    void ExitBegin() override {
+        OwnerPart::ExitBegin();
+        if (Alive()) Prop->StartStateTimer();
+    }
 };
 
 class P::StateProp0 : public BoolResetState<P::PropState> {

@@ -419,6 +419,7 @@ void HumanoidAnimController::StateHumanoidHash9::Enter() {
     HumanoidAnimController& h = *Humanoid;
     h.airborneFlag = true;
     h.AlignFlagC = true;
+    h.set_FlagO(true);
     h.SetFlagBool(false);
     h.AlignHangFlagA = h.AlignHangFlagB = false;
     // Up and away from the structure: 0.4 of the gravity's size upward by default.
@@ -466,6 +467,7 @@ void HumanoidAnimController::StateHumanoidHash9::ExitBegin() {
     HumanoidState::ExitBegin();
     if (!Alive()) return;
     Humanoid->SetLookEnabled(true);
+    Humanoid->set_FlagO(false);
     Humanoid->ExitAlignMode(false);
 }
 
@@ -880,6 +882,7 @@ void HumanoidAnimController::StateHumanoidHash28::Enter() {
     h.SetApplyRootMotion(false);
     h.SetBool(kJumpParameter, false);
     h.SetHorizontalSpeed(h.RopeJumpForward * h.GetFacingSign());
+    h.set_CarrierSpeed(h.GetRopeSpeed());
     h.SetVerticalSpeed(-h.Motor().GetGravity().y * h.RopeJumpUp);
     h.JumpOffVelocity = h.GetTrackedVelocity();
     h.SetAnimatorSpeed(1.0f);

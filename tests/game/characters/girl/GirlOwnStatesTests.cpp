@@ -132,7 +132,36 @@ TEST_F(GirlOwnStatesTest, DrivingTheSegmentUsesItsTwoRatesAndStopsAtItsMaximum) 
     for (int i = 0; i < 200; ++i) first.EnsureEntered();
     EXPECT_EQ(segment->get_Speed(), 3.0f);
     girl->CurrentTraversal = nullptr;
+    girl->SetBool(CharacterAnimBase::kTraversalParameter, true);
     EXPECT_THROW(first.EnsureEntered(), NullReferenceException) << "the animator reaches it only on a segment";
+}
+
+TEST_F(GirlOwnStatesTest, WithoutASegmentADriveFaultsUnlessSheIsLeavingIt) {
+    Ref<G> girl = MakeGirl();
+    struct Case {
+        const char* what;
+        bool onSegmentBool;
+        bool exiting;
+        bool faults;
+    };
+    const Case cases[] = {{"reached without one", true, false, true},
+                          {"just left it", false, false, false},
+                          {"on the way out", true, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        G::StateGirlHash49 first(girl->gameObject());
+        G::StateGirlHash53 second(girl->gameObject());
+        for (AnimStateBase* drive : std::vector<AnimStateBase*>{&first, &second}) {
+            drive->Enter();
+            drive->EnterComplete();
+            if (c.exiting) drive->ExitBegin();
+            girl->SetBool(CharacterAnimBase::kTraversalParameter, c.onSegmentBool);
+            if (c.faults)
+                EXPECT_THROW(drive->EnsureEntered(), NullReferenceException) << drive->StateClassName();
+            else
+                EXPECT_NO_THROW(drive->EnsureEntered()) << drive->StateClassName();
+        }
+    }
 }
 
 TEST_F(GirlOwnStatesTest, TheMiddleOfTheSequenceMarksNoActionAndShared29EndsNone) {
@@ -253,6 +282,37 @@ TEST_F(GirlAnimatorTest, OnASegmentSheCarriesAlongItTakesHoldDrivesItAndLetsGo) 
     girl->ExitTraversal(segment);
     ASSERT_TRUE(StepInto("Locomotion", 5));
     EXPECT_EQ(Debug::CountOf(LogType::Error) + Debug::CountOf(LogType::Exception), 0);
+}
+
+TEST_F(GirlAnimatorTest, LeavingTheSegmentMidPushFinishesTheExitWithoutIt) {
+    struct Case {
+        float stick;
+        const char* hold;
+        const char* push;
+    };
+    for (const Case c : {Case{-1.0f, "SegmentHold", "SegmentPush"}, Case{1.0f, "SegmentHoldB", "SegmentPushB"}}) {
+        SCOPED_TRACE(c.push);
+        input->x = 0.0f;
+        input->held = false;
+        ASSERT_TRUE(StepInto("Locomotion", 60));
+        girl->SetFacing(0);
+        Step(5);
+        Ref<GameObject> seg = GameObject::Create("Segment");
+        const Ref<TraversalSegment> segment = seg->AddComponent<TraversalSegment>();
+        girl->traversalEnabled = true;
+        girl->SetFloat(G::kTraversalSpeedScaleParameter, 1.0f);
+        girl->EnterTraversal(segment);
+        ASSERT_TRUE(StepInto("SegmentIdle", 60));
+        input->x = c.stick;
+        ASSERT_TRUE(StepInto(c.hold, 5));
+        input->held = true;
+        ASSERT_TRUE(StepInto(c.push, 5));
+        Step(3);
+        girl->ExitTraversal(segment);
+        ASSERT_TRUE(StepInto("Locomotion", 10));
+        EXPECT_EQ(Debug::CountOf(LogType::Error) + Debug::CountOf(LogType::Exception), 0);
+        Object::Destroy(seg);
+    }
 }
 
 }  // namespace

@@ -291,6 +291,25 @@ TEST_F(GirlVariantTest, AnIdleActionEndsTheStandingUpdateBeforeTheUnstickMove) {
     }
 }
 
+TEST_F(GirlVariantTest, SheRestsOnlyWithRulesFreeHandsAndALowIdleCurve) {
+    Ref<V> v = MakeVariant(ShippedController(), 0.0f, false, 3.0f, true);
+    struct Case {
+        const char* what;
+        bool handTarget;
+        float idleCurve;
+        bool rests;
+    };
+    for (const Case& c : {Case{"free", false, 0.0f, true}, Case{"just below", false, 0.09f, true},
+                          Case{"a hand target", true, 0.0f, false}, Case{"the curve up", false, 0.1f, false}}) {
+        SCOPED_TRACE(c.what);
+        v->handTargetActive = c.handTarget;
+        v->SetFloat(V::kIdleCurveParameter, c.idleCurve);
+        EXPECT_EQ(v->HasRules(), c.rests);
+    }
+    Ref<V> without = MakeVariant(ShippedController(), 4.0f, false, 3.0f);
+    EXPECT_FALSE(without->HasRules()) << "no rules, no rest";
+}
+
 // ---- the backtrack test -------------------------------------------------------------------------
 
 TEST_F(GirlVariantTest, BacktrackingPastTheAIsDistanceTakesNewBearings) {

@@ -157,6 +157,7 @@ TEST_F(HumanoidAlignStatesTest, TheFirstGrabEventOfTheJumpOffStartsTheHalfTurnAn
     jump.Enter();
     EXPECT_TRUE(h->airborneFlag);
     EXPECT_TRUE(h->AlignFlagC);
+    EXPECT_TRUE(h->IsFlagOSet()) << "not turned yet";
     EXPECT_NEAR(h->verticalSpeed, -h->AlignHangJump * h->get_Motor()->GetGravity().y, 1e-5f);
     jump.EnterComplete();
     EXPECT_FALSE(h->IsAligning());
@@ -169,6 +170,8 @@ TEST_F(HumanoidAlignStatesTest, TheFirstGrabEventOfTheJumpOffStartsTheHalfTurnAn
     EXPECT_TRUE(h->get_AlignHangRelease());
     EXPECT_FALSE(h->IsFacingRight());
     EXPECT_TRUE(h->EngageArmed);
+    jump.ExitBegin();
+    EXPECT_FALSE(h->IsFlagOSet());
 }
 
 }  // namespace

@@ -84,6 +84,27 @@ TEST_F(HumanoidAlignTest, BeginAlignTurnsTheModeOnReadyAndDisarmed) {
     EXPECT_EQ(kinds, std::vector<int>{0});
 }
 
+TEST_F(HumanoidAlignTest, BothBeginningsResetTheHeightOverrideAndClearTheMovementRecordsMark) {
+    struct Case {
+        const char* name;
+        void (HumanoidAnimController::*begin)();
+    };
+    for (const Case& c : {Case{"climb", &HumanoidAnimController::BeginAlign}, Case{"rope", &HumanoidAnimController::BeginAction}}) {
+        SCOPED_TRACE(c.name);
+        Ref<TestHumanoid> h = Make<TestHumanoid>();
+        h->traceEnabled = h->traceSamples = true;
+        h->UpdateTrajectoryDebug();
+        h->FreezeMovementRecord();
+        ASSERT_TRUE(h->currentRecord && h->currentRecord->get_Marked());
+        h->set_HeightOverride(1.5f);
+        ((*h).*c.begin)();
+        EXPECT_EQ(h->get_HeightOverride(), -1.0f);
+        EXPECT_FALSE(h->currentRecord->get_Marked());
+        Object::Destroy(h->gameObject());
+        Step();
+    }
+}
+
 TEST_F(HumanoidAlignTest, ExitWithNoticeRaisesTwoThenOneAndAQuietExitOnlyOneAndOnlyFromTheMode) {
     struct Case {
         const char* name;

@@ -219,6 +219,24 @@ TEST_F(HumanoidNpcTest, PropDirectionIsPlusOneAtRest) {
     EXPECT_FLOAT_EQ(prop->GetFloat(Prop::kDirectionParameter), 1.0f);
 }
 
+TEST_F(HumanoidNpcTest, LeavingThePropsHoldStartsTheStateTimerOnlyUnderItsAI) {
+    for (const bool withAI : {true, false}) {
+        SCOPED_TRACE(withAI ? "its AI" : "no source");
+        Ref<Prop> prop = Make<Prop>(Shipped("HumanoidProp"), 0.0f, [withAI](Prop& p) {
+            if (withAI) p.gameObject()->AddComponent<PropNpcAI>();
+        });
+        AnimStateBase* hold = prop->get_LayerMaps()[0]->Find(CharacterAnimBase::StateHash(18));
+        ASSERT_NE(hold, nullptr);
+        hold->Enter();
+        hold->EnterComplete();
+        EXPECT_FALSE(prop->IsStateTimerRunning());
+        hold->ExitBegin();
+        EXPECT_EQ(prop->IsStateTimerRunning(), withAI);
+        Object::Destroy(prop->gameObject());
+        Step();
+    }
+}
+
 TEST_F(HumanoidNpcTest, PropTablesAndTheShippedControllers) {
     struct Case {
         const char* controller;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "HumanoidTestSupport.h"
+#include "game/characters/girl/HumanoidStates.h"
 #include "engine/scene/Time.h"
 #include "game/characters/motor/CharacterMotor.h"
 #include "game/level/ropes/RopeBuilder.h"
@@ -119,6 +120,17 @@ TEST_F(HumanoidRopeTest, AZoneWithoutSwingingGivesNoJolt) {
     h->RopeGrabJolt();
     EXPECT_FALSE(h->ActionAnchor->GetSegmentBody(0)->isKinematic());
     EXPECT_EQ(SpeedAfterStep(h->ActionAnchor->GetSegmentBody(1)), 0.0f);
+}
+
+TEST_F(HumanoidRopeTest, TheJumpOffCarriesTheHeldSegmentsSpeedIntoTheAirSteering) {
+    Ref<TestHumanoid> h = Make<TestHumanoid>();
+    h->ActionAnchor = MakeRope(0.0f, {3.0f, 2.5f});
+    h->HeldSegment = h->ActionAnchor->GetSegmentBody(1);
+    h->HeldSegment->set_velocity(Vector3(-2.0f, 1.0f, 0.0f));
+    HumanoidAnimController::StateHumanoidHash28 jump(h->gameObject());
+    jump.Enter();
+    EXPECT_NEAR(h->platformSpeedX, -2.0f, 1e-5f) << "the segment's horizontal speed, signed by its x";
+    EXPECT_NEAR(h->horizontalSpeed, h->RopeJumpForward, 1e-5f) << "facing +x";
 }
 
 TEST_F(HumanoidRopeTest, ATurnaroundTakesTheTurnTimeAndHalfATurnThenFlipsTheFacing) {

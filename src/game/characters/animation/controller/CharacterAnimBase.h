@@ -517,6 +517,23 @@ public:
     void ClearCounter() { rotatedDegrees = 0.0f; }
     void set_RotateAxis(const Vector3& axis) { rotateAxis = axis; }
     void set_UseCurrentStateLength(bool v) { useCurrentStateLength = v; }
+    // Set while a turn-around jump has not turned (the climb's jump-off, the fox's turning
+    // leap); the four-legged trigger test and wind shelter read it.
+    void set_FlagO(bool on) { FlagO = on; }
+    bool IsFlagOSet() const { return FlagO; }
+    bool FlagO = false;
+    // The climb and the rope reset it to -1 (none) as they begin; nothing reads it yet.
+    void set_HeightOverride(float value) { heightOverride = value; }
+    float get_HeightOverride() const { return heightOverride; }
+    float heightOverride = -1.0f;
+    // The carried horizontal speed the air steering starts from (SetHorizontalSpeed takes it
+    // from the platform; the rope's jump-off hands over the rope's).
+    void set_CarrierSpeed(float value) { platformSpeedX = value; }
+    // The state timer, started as a hold ends while an AI drives the character: how long ago
+    // the AI's character left it.
+    void StartStateTimer();
+    bool IsStateTimerRunning() const { return stateTimer_.IsRunning(); }
+    float get_StateTimerElapsed() const { return stateTimer_.get_Elapsed(); }
     bool get_justSpawned() const { return justSpawned; }
     void set_justSpawned(bool v) { justSpawned = v; }
     int get_CharacterMode() const { return CharacterMode; }
@@ -1253,6 +1270,8 @@ public:
     void TraceAirStep();
     void TraceJumpHoldEnded(float heldFor);
     void FreezeMovementRecord();
+    // The current movement record's mark (the climb and the rope clear it as they begin).
+    void MarkTrajectoryEvent(bool on);
     virtual Color GetDebugColor() { return Color::white; }
     void DrawEdgeBlockGizmos();
     void OnDrawGizmos() override;
@@ -1349,6 +1368,7 @@ private:
     GameTimer dipTimer_;
     GameTimer breathTimer_;
     GameTimer staggerTimer_;
+    GameTimer stateTimer_;
     GameTimer targetPointTimer_;
     bool swimModeOn_ = false;
     GameTimer snapMoveTimer_;

@@ -1,6 +1,7 @@
 // CharacterAnimBase: the plain properties that read more than their field.
 #include "engine/object/Transform.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
+#include "game/characters/vitals/IPlayableCharacter.h"
 
 namespace game {
 
@@ -17,6 +18,11 @@ Vector3 CharacterAnimBase::get_AiTargetPosition() const { return aiTarget ? aiTa
 void CharacterAnimBase::SetDriveZone(const Ref<TriggerBase>& zone) {
     DriveZone = zone;
     if (zone) StopStandStart();
+}
+
+void CharacterAnimBase::StartStateTimer() {
+    IPlayableCharacter* source = InputProvider.get();
+    if (source != nullptr && source->IsAIControlled()) stateTimer_.Start();
 }
 
 }  // namespace game

@@ -147,6 +147,10 @@ void CharacterAnimBase::FreezeMovementRecord() {
     if (currentRecord) currentRecord->set_Marked(true);
 }
 
+void CharacterAnimBase::MarkTrajectoryEvent(bool on) {
+    if (currentRecord) currentRecord->set_Marked(on);
+}
+
 void CharacterAnimBase::UpdateTraceQueues() {
     if (traceLines.empty()) return;
     if (traceLines.front()->HasExpired(trajectoryLineLifetime)) {
