@@ -13,7 +13,7 @@
 #include "game/ces/effects/CES2EffectShells.h"
 #include "game/ces/triggers/CES2GameEventTriggers.h"
 #include "game/ces/triggers/CES2TriggerShells.h"
-#include "game/ces/values/CES2ValueShells.h"
+#include "game/ces/values/CES2Values.h"
 
 namespace cestest {
 namespace {
