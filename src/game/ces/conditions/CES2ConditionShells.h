@@ -1,8 +1,8 @@
 #pragma once
-// The 54 condition node components, one class per type id, each filed under its menu
-// category. They answer their type id, display name and menu path and leave the work to the
-// family base for now, so that every stored graph finds its component class; the classes grow
-// their parameters and behaviour in place.
+// The condition node components not written out yet, one class per type id, each filed under
+// its menu category. They answer their type id, display name and menu path and leave the work
+// to the family base (which reports nothing), so that every stored graph finds its component
+// class; a class grows by leaving this list for its family's file (CES2LogicConditions.h).
 #include "game/ces/CES2NodeShell.h"
 
 namespace game {
@@ -14,14 +14,11 @@ namespace game {
     X(CES2ChildSwitchCondition, 2, 6) \
     X(CES2HasInventoryItemCondition, 3, 6) \
     X(CES2TriggerVolumeCondition, 4, 9) \
-    X(CES2AlwaysTrueCondition, 5, 8) \
     X(CES2FlagZoneCondition, 6, 6) \
-    X(CES2RandomChanceCondition, 7, 8) \
     X(CES2SpawnerCondition, 8, 0) \
     X(CES2IsDaytimeCondition, 9, 6) \
     X(CES2EnduranceStateCondition, 10, 6) \
     X(CES2FoxFlagCondition, 11, 6) \
-    X(CES2GameVariableCondition, 12, 8) \
     X(CES2LineOfSightCondition, 13, 9) \
     X(CES2BehaviourActiveCondition, 14, 6) \
     X(CES2PushPullCondition, 15, 6) \
@@ -39,12 +36,9 @@ namespace game {
     X(CES2AIStateCondition, 27, 0) \
     X(CES2ActiveInZoneCondition, 28, 9) \
     X(CES2PlayableCharacterCondition, 29, 6) \
-    X(CES2SystemTimerCondition, 30, 8) \
-    X(CES2InputDirectionCondition, 31, 7) \
     X(CES2RigidbodyVelocityCondition, 32, 10) \
     X(CES2FloatCompareCondition, 33, 6) \
     X(CES2LightTransitionCondition, 34, 6) \
-    X(CES2GameVariablesCondition, 35, 8) \
     X(CES2AnimatorStateCondition, 36, 1) \
     X(CES2MotorStateCondition, 37, 10) \
     X(CES2AnimationIntCondition, 38, 1) \
@@ -53,13 +47,10 @@ namespace game {
     X(CES2AnimationTimeCondition, 41, 1) \
     X(CES2AnimationPlayingCondition, 42, 1) \
     X(CES2ActiveCharacterCondition, 43, 6) \
-    X(CES2SoundPlayingCondition, 44, 2) \
     X(CES2DistanceTimerCondition, 45, 9) \
-    X(CES2InsightUnlockedCondition, 46, 8) \
     X(CES2SpiritAnchorCondition, 47, 6) \
     X(CES2TransformCompareCondition, 48, 9) \
     X(CES2HumanoidStateCondition, 49, 6) \
-    X(CES2InputDeviceCondition, 50, 7) \
     X(CES2RigidbodySleepingCondition, 51, 10) \
     X(CES2PushVolumeHasBodyCondition, 52, 6) \
     X(CES2CompanionAICondition, 53, 0)
