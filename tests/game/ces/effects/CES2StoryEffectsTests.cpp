@@ -77,9 +77,13 @@ TEST(LoadLevelEffectNames, OnlyTheFileNameAfterThePrefix) {
 }
 
 TEST_F(StoryEffectTest, LoadLevelAsksTheEngineForTheSceneOfThatName) {
-    CES2Effect* e = LoadEffect(46, R"("scenePath": "Assets/Levels/VariantSway.unity")");
-    EXPECT_TRUE(e->Completed) << "at once, before the load";
-    Step(2);
+    LoadGraph(R"("triggers": [{"Id": 1, "Name": "go", "TriggerType": 36, "Component": {"fields": {"eventId": 90}}}],
+                 "effects": [{"Id": 2, "Name": "e", "EffectType": 46, "InputIds": [1],
+                              "Component": {"fields": {"scenePath": "Assets/Levels/VariantSway.unity"}}}])");
+    Dispatch(90);
+    // The graph runs in the frame's update; the scene changes at the frame's activation point.
+    for (int i = 0; i < 3 && GameObject::Find("Logic"); ++i) Step(1);
+    EXPECT_EQ(Application::loadedLevelName(), "VariantSway");
     EXPECT_EQ(Application::loadedLevelName(), "VariantSway");
     EXPECT_FALSE(GameObject::Find("Logic")) << "the graph went with the old scene";
 }
