@@ -55,14 +55,17 @@ void CES2PlaySoundEffect::Execute() {
 void CES2PlaySoundEffect::OnSoundFinished(Ref<AudioObject> sound) {
     if (sound.identity() != playing.identity()) return;
     if (Node && Node->get_Fired()) Node->Fire(true);
-    Release();
+    // The kit pools the object as soon as its completion has run. Handing it back from inside
+    // would let a later handler of the same completion get it for a new sound, which the kit's
+    // own return would then end.
+    playing = Ref<AudioObject>();
+    subscription_.Detach();
 }
 
 void CES2PlaySoundEffect::Release() {
     const Ref<AudioObject> sound = playing;
     playing = Ref<AudioObject>();
     subscription_.Detach();
-    // An object the kit has taken back already is not handed back twice.
     if (sound && !sound->pooled_()) sound->DestroyToPool();
 }
 

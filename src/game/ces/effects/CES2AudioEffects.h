@@ -57,7 +57,8 @@ class CES2PlaySoundEffect : public CES2EffectBehaviour {
 
 private:
     void OnSoundFinished(Ref<kits::audio::AudioObject> sound);
-    // Detaches from the sound and hands it back to the kit's pool (stopping it).
+    // Detaches from the sound and hands it back to the kit's pool (stopping it); after its
+    // completion the kit takes it back itself.
     void Release();
     CES2EventSubscription<kits::audio::AudioObject, kits::audio::AudioObjectDelegate> subscription_;
 };
