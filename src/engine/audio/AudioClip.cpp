@@ -6,6 +6,7 @@
 #include "engine/io/Files.h"
 #include "engine/object/Debug.h"
 #include "engine/object/Exception.h"
+#include "engine/scene/Resources.h"
 
 namespace engine {
 
@@ -109,6 +110,10 @@ Ref<AudioClip> AudioClip::LoadWav(const std::string& path, std::string* error) {
 
 Ref<AudioClip> AudioClip::Load(const std::string& resourceName) {
     if (InstalledLoader()) return InstalledLoader()(resourceName);
+    if (!Resources::IsContainedName(resourceName)) {
+        Debug::LogError("AudioClip.Load(\"" + resourceName + "\"): refused: the name leaves the assets folder");
+        return {};
+    }
     std::string error;
     Ref<AudioClip> clip = LoadWav(Path::Combine(Application::dataPath(), "Resources", resourceName + ".wav"), &error);
     if (!clip) Debug::LogWarning("AudioClip " + resourceName + " not loaded: " + error);

@@ -146,7 +146,15 @@ std::string Normalise(std::string path) {
     return path;
 }
 
+// Names come from content (scenes, tables); one that leaves the folder is not followed.
+bool Refused(const std::string& name, const char* caller) {
+    if (Resources::IsContainedName(name)) return false;
+    Debug::LogError(std::string(caller) + "(\"" + name + "\"): refused: the name leaves the assets folder");
+    return true;
+}
+
 Ref<Object> LoadAt(const std::string& rawPath, const TypeInfo* type) {
+    if (Refused(rawPath, "Assets.Load")) return {};
     const std::string path = Normalise(rawPath);
     if (path.empty()) return {};
     const std::string full = Path::Combine(Application::dataPath(), path);
@@ -206,9 +214,27 @@ size_t Assets::CachedCount() {
 
 // ---- Resources -------------------------------------------------------------------------
 
-Ref<Object> Resources::Load(const std::string& path) { return LoadLogged("Resources/" + path, nullptr); }
+bool Resources::IsContainedName(const std::string& name) {
+    if (name.empty()) return true;
+    if (name.front() == '/' || name.front() == '\\') return false;
+    if (name.size() >= 2 && name[1] == ':') return false;  // a drive
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find_first_of("/\\", start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+Ref<Object> Resources::Load(const std::string& path) {
+    if (Refused(path, "Resources.Load")) return {};
+    return LoadLogged("Resources/" + path, nullptr);
+}
 
 Ref<Object> Resources::Load(const std::string& path, const TypeInfo& type) {
+    if (Refused(path, "Resources.Load")) return {};
     return LoadLogged("Resources/" + path, &type);
 }
 
@@ -218,6 +244,7 @@ std::vector<Ref<Object>> Resources::LoadAll(const std::string& folder) {
 
 std::vector<Ref<Object>> Resources::LoadAll(const std::string& folder, const TypeInfo& type) {
     std::vector<Ref<Object>> out;
+    if (Refused(folder, "Resources.LoadAll")) return out;
     const std::string rel = Normalise(folder);
     const std::string root = Path::Combine(Application::dataPath(), "Resources");
     const std::string dir = rel.empty() ? root : Path::Combine(root, rel);

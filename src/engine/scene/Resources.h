@@ -83,6 +83,10 @@ public:
         return out;
     }
 
+    // Whether a resource or asset name stays inside its folder: no ".." part, not absolute
+    // ("/x", "\\x", "C:x"). Every load by name refuses the others (null, with an error logged).
+    static bool IsContainedName(const std::string& name);
+
     // Registers how files with this extension ("wav", "prefab.json"; no leading dot) load.
     // `produces` (optional) lets typed loads skip files that can't give the wanted type.
     // A later registration for the same extension replaces the earlier one.

@@ -200,7 +200,9 @@ void AudioObject::Finish() {
             Debug::LogException(e);
         }
     }
-    AudioController::ReturnToPool(this);
+    // A handler may hand this object back to the pool and play a new sound on it at once: that
+    // sound is not this one's to end.
+    if (!playing_) AudioController::ReturnToPool(this);
 }
 
 void AudioObject::Pause(float fadeOut) {

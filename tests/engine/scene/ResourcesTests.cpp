@@ -16,6 +16,21 @@ namespace {
 
 class ResourcesTest : public testsupport::SceneTest {};
 
+TEST_F(ResourcesTest, NamesThatLeaveTheFolderAreRefused) {
+    for (const char* name : {"../Resources/Text/Hello", "Text/../../assets/Resources/Text/Hello", "Text\\..\\Text/Hello",
+                             "/etc/hostname", "\\Text/Hello", "C:/Text/Hello", ".."}) {
+        Debug::ClearEntries();
+        EXPECT_FALSE(Resources::IsContainedName(name)) << name;
+        EXPECT_FALSE(Resources::Load(name)) << name;
+        EXPECT_FALSE(Assets::Load(name)) << name;
+        EXPECT_TRUE(Resources::LoadAll(name).empty()) << name;
+        EXPECT_EQ(Debug::CountOf(LogType::Error), 3) << name;
+    }
+    for (const char* name : {"Text/Hello", "Text/..Hello", "Text/Hello..", "", "Text/./Hello"})
+        EXPECT_TRUE(Resources::IsContainedName(name)) << name;
+    EXPECT_TRUE(Resources::Load("Text/Hello"));
+}
+
 TEST_F(ResourcesTest, LoadsTextByNameAndTypeAndCaches) {
     Ref<TextAsset> hello = Resources::Load<TextAsset>("Text/Hello");
     ASSERT_TRUE(hello);

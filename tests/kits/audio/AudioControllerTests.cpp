@@ -222,6 +222,24 @@ TEST_F(AudioControllerTest, BadTablesAreRefusedAndTheOldOneKept) {
 
 }  // namespace
 
+TEST_F(AudioControllerTest, ASoundPlayedOnTheSameObjectFromItsCompletionPlaysOn) {
+    Ref<AudioObject> step = AudioController::PlayById("step");
+    Ref<AudioObject> next;
+    step->completelyPlayedDelegate += [&next](Ref<AudioObject> o) {
+        o->DestroyToPool();
+        next = AudioController::PlayById("jump");
+    };
+    Step(20);
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(next == step) << "the pooled object, taken again at once";
+    EXPECT_TRUE(next->isPlaying());
+    Counter done;
+    next->completelyPlayedDelegate += Handler(done);
+    Step(65);
+    EXPECT_EQ(done.seen.size(), 1u) << "the new sound runs its full length and completes";
+    EXPECT_EQ(AudioController::PoolSize(), 1);
+}
+
 TEST_F(AudioControllerTest, ACompletionThatDestroysAnotherSoundLeavesTheRestTicking) {
     Ref<AudioObject> step = AudioController::PlayById("step");  // ends first, after 0.25 s
     Ref<AudioObject> hum = AudioController::PlayById("hum");

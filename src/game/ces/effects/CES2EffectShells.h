@@ -2,14 +2,13 @@
 // The effect node components not written out yet, one class per type id, each filed under its
 // menu category. They answer their type id, display name and menu path and leave the work to
 // the family base for now, so that every stored graph finds its component class; a class grows
-// by leaving this list for its family's file (CES2LogicEffects.h).
+// by leaving this list for its family's file (CES2LogicEffects.h, CES2StoryEffects.h, CES2AudioEffects.h).
 #include "game/ces/CES2NodeShell.h"
 
 namespace game {
 
 // (class, type id, menu category)
 #define CES2_EFFECT_SHELLS(X) \
-    X(CES2PlaySoundEffect, 0, 2) \
     X(CES2AIEventEffect, 1, 0) \
     X(CES2AnimatorParameterEffect, 2, 1) \
     X(CES2SetActiveEffect, 3, 9) \
@@ -27,7 +26,6 @@ namespace game {
     X(CES2PlaceCharacterEffect, 16, 9) \
     X(CES2LookAtEffect, 17, 9) \
     X(CES2AIActivateEffect, 20, 0) \
-    X(CES2GameManagerAdvanceEffect, 21, 6) \
     X(CES2CharacterSpeedOverrideEffect, 22, 0) \
     X(CES2SetFacingEffect, 23, 1) \
     X(CES2AILockStateEffect, 24, 0) \
@@ -44,14 +42,10 @@ namespace game {
     X(CES2TargetPassThroughEffect, 36, 6) \
     X(CES2LightTransitionEffect, 37, 5) \
     X(CES2TimeOfDayReactionsEffect, 38, 5) \
-    X(CES2PlayDialogEffect, 39, 6) \
     X(CES2LookAtControllerEffect, 41, 9) \
-    X(CES2QuestEffect, 42, 6) \
     X(CES2WindEffect, 43, 5) \
     X(CES2SwitchCharacterEffect, 44, 0) \
     X(CES2AttachToCharacterEffect, 45, 0) \
-    X(CES2LoadLevelEffect, 46, 6) \
-    X(CES2LoadNextLevelEffect, 47, 6) \
     X(CES2AIChangeStateEffect, 48, 0) \
     X(CES2ScreenOverlayEffect, 49, 3) \
     X(CES2CompanionAIValueEffect, 51, 0) \
@@ -78,7 +72,6 @@ namespace game {
     X(CES2FrameObjectEffect, 72, 3) \
     X(CES2AISetWaypointsEffect, 73, 0) \
     X(CES2PlayTimelineEffect, 74, 11) \
-    X(CES2ActivateCheckpointEffect, 75, 6) \
     X(CES2WindPushEffect, 76, 1) \
     X(CES2CompanionAIFlagEffect, 77, 0) \
     X(CES2RotateToEffect, 78, 1) \
@@ -91,12 +84,9 @@ namespace game {
     X(CES2DamageEnabledEffect, 87, 6) \
     X(CES2FrameCharacterEffect, 88, 3) \
     X(CES2MotorPhysicsEffect, 90, 10) \
-    X(CES2PlayMusicEffect, 91, 2) \
-    X(CES2StopMusicEffect, 92, 2) \
     X(CES2ImmediateFireEffect, 93, 11) \
     X(CES2SetLayerEffect, 94, 10) \
     X(CES2PlatformCounterMotionEffect, 95, 1) \
-    X(CES2AudioCategoryFadeEffect, 97, 2) \
     X(CES2MotorModeEffect, 98, 10) \
     X(CES2SampleAnimationEffect, 100, 1) \
     X(CES2WindReactionEffect, 101, 1) \
@@ -112,7 +102,6 @@ namespace game {
     X(CES2DualCurveEffect, 114, 5) \
     X(CES2ZoneColorEffect, 115, 5) \
     X(CES2GirlProbeEffect, 116, 6) \
-    X(CES2StopSoundEffect, 117, 2) \
     X(CES2ShowSwitchPromptEffect, 118, 6) \
     X(CES2TriggerVolumeGizmoEffect, 120, 6) \
     X(CES2PushVolumeEffect, 121, 6) \

@@ -7,13 +7,18 @@
 #include <pugixml.hpp>
 
 #include "engine/object/Exception.h"
+#include "engine/io/Device.h"
+#include "game/core/GameManager.h"
 #include "game/core/GameOptions.h"
 #include "game/core/GameRoot.h"
 #include "game/data/LocalisationManager.h"
 #include "game/data/SubtitledClipPlayer.h"
 #include "game/data/diagnostics/DebugLog.h"
 #include "game/state/AsyncSaveWriter.h"
+#include "game/core/Singleton.h"
 #include "game/state/SaveGameManager.h"
+#include "game/ui/InGameUIManager.h"
+#include "kits/audio/AudioObject.h"
 #include "kits/widgets/UILabel.h"
 
 namespace game {
@@ -293,10 +298,97 @@ void DialogManager::PlayWithTimeSource(const Ref<SubtitledClipPlayer>& source, s
     entries_.insert(entries_.end(), entries.begin(), entries.end());
 }
 
+std::string DialogManager::CleanText(std::string_view text) {
+    std::string out(text);
+    for (std::string_view removed : kCleanedTextParts) out = WithoutAll(out, removed);
+    return out;
+}
+
+DialogManager::~DialogManager() { ReleaseVoice(false); }
+
+void DialogManager::PlayWithAudio(const Ref<kits::audio::AudioObject>& voice, std::span<const SubtitleEntry> entries) {
+    Stop();
+    voice_ = voice;
+    voiceEnded_ = false;
+    if (voice) voice->completelyPlayedDelegate += kits::audio::AudioObjectDelegate::Bind(this, &DialogManager::OnVoiceFinished);
+    entries_.insert(entries_.end(), entries.begin(), entries.end());
+}
+
+void DialogManager::OnVoiceFinished(Ref<kits::audio::AudioObject> voice) {
+    // The kit pools the object right after this and may hand it to another sound: it is over.
+    if (voice.identity() == voice_.identity()) voiceEnded_ = true;
+}
+
+void DialogManager::ReleaseVoice(bool toPool) {
+    const Ref<kits::audio::AudioObject> voice = voice_;
+    const bool ended = voiceEnded_;
+    voice_ = Ref<kits::audio::AudioObject>();
+    voiceEnded_ = false;
+    if (ended || !voice) return;
+    voice->completelyPlayedDelegate -= kits::audio::AudioObjectDelegate::Bind(this, &DialogManager::OnVoiceFinished);
+    if (toPool) voice->DestroyToPool();
+}
+
 void DialogManager::Stop() {
+    ReleaseVoice(true);
     timeSource_ = Ref<SubtitledClipPlayer>();
     entries_.clear();
     if (label_) label_->set_text("");
+}
+
+void DialogManager::OnUpdate() {
+    if (timeSource_ && timeSource_->IsPlaying()) ShowSubtitleAt(timeSource_->CurrentTime());
+    if (voice_.IsSet() && !voiceEnded_ && voice_) {
+        if (voice_->isPlaying() || voice_->IsPaused()) {
+            wasPlaying_ = true;
+            ShowSubtitleAt(voice_->PlayTime());
+            return;
+        }
+    }
+    if (voice_.IsSet()) {
+        Stop();
+        wasPlaying_ = false;
+        RaiseDialogCompleted();
+        return;
+    }
+    if (wasPlaying_) {
+        DebugLog::Log("DialogManager: the voice went while it played");
+        wasPlaying_ = false;
+        RaiseDialogCompleted();
+    }
+}
+
+void DialogManager::ShowSubtitleAt(float seconds) {
+    const GameOptions* options = GameRoot::get_HasInstance() ? GameRoot::GetFromRoot<GameOptions>() : nullptr;
+    if (options == nullptr) return;
+    if (!(subtitleMode_ ? options->get_BoolOptionC() : options->get_BoolOptionB())) return;
+    if (!label_) return;
+    if (Singleton<GameManager>::get_HasInstance() && Singleton<GameManager>::get_Instance()->IsPaused()) {
+        const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>();
+        if (ui && !ui->get_IsInsightOpen()) {
+            label_->set_text("");
+            return;
+        }
+    }
+    const float t = seconds * 1000.0f;
+    for (const SubtitleEntry& entry : entries_) {
+        if (!(static_cast<float>(entry.StartMs) <= t && t <= static_cast<float>(entry.EndMs))) continue;
+        if (label_->text() == entry.Text) return;
+        std::string text = entry.Text;
+        if (Screen::height() < kSmallScreenHeight) {
+            std::string joined;
+            std::size_t start = 0;
+            for (std::size_t at = text.find(kLineBreak); at != std::string::npos; at = text.find(kLineBreak, start)) {
+                joined += text.substr(start, at - start);
+                joined += kSmallScreenLineBreak;
+                start = at + std::string_view(kLineBreak).size();
+            }
+            text = joined + text.substr(start);
+        }
+        label_->set_text(text);
+        return;
+    }
+    label_->set_text("");
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 //
 // Subtitle files are outside input. The readers never throw: a text they refuse gives no entries
 // and, when asked for, the reason (with the line or element it was found at).
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -18,6 +19,9 @@
 
 namespace kits::widgets {
 class UILabel;
+}
+namespace kits::audio {
+class AudioObject;
 }
 
 namespace game {
@@ -60,6 +64,9 @@ public:
     static constexpr const char* kEndAttribute = "end";
 
     DialogManager() = default;
+    ~DialogManager() override;
+    DialogManager(const DialogManager&) = delete;
+    DialogManager& operator=(const DialogManager&) = delete;
 
     // Blocks of exactly four lines: index, "HH:MM:SS,mmm --> HH:MM:SS,mmm", one text line (a
     // localisation key, shown in the current language), blank. Lines after the last whole
@@ -77,13 +84,37 @@ public:
     // or a time too large.
     static int64_t ParseTimestamp(std::string_view value);
 
+    // The parts a subtitle resource name may carry that resource names do not (the assets and
+    // resources folders, the file extensions), removed in this order.
+    static constexpr std::array<const char*, 4> kCleanedTextParts = {"Assets/", "Resources/", ".xml", ".txt"};
+    // Every occurrence of the cleaned parts removed.
+    static std::string CleanText(std::string_view text);
+
     // Stops what runs, then follows the source (none: only stops) with a copy of the entries.
     void PlayWithTimeSource(const Ref<SubtitledClipPlayer>& source, std::span<const SubtitleEntry> entries = {});
-    // Forgets the time source and the entries and empties the label.
+    // Stops what runs, then follows the voice's play time with a copy of the entries; the end
+    // of the voice completes the run (DialogCompleted).
+    void PlayWithAudio(const Ref<kits::audio::AudioObject>& voice, std::span<const SubtitleEntry> entries = {});
+    // Returns the voice to the audio kit's pool, forgets the time source and the entries and
+    // empties the label. Raises nothing itself; a voice followed until now completes at the
+    // next update.
     void Stop();
+    // Follows the time source or the voice; raises DialogCompleted once the voice has ended.
+    void OnUpdate() override;
+    // Shows the first entry that covers the time (both ends inclusive), or empties the label.
+    void ShowSubtitleAt(float seconds);
 
     const std::vector<SubtitleEntry>& get_Entries() const { return entries_; }
     Ref<SubtitledClipPlayer> get_TimeSource() const { return timeSource_; }
+    Ref<kits::audio::AudioObject> get_Voice() const { return voice_; }
+    bool get_WasPlaying() const { return wasPlaying_; }
+    // Subtitles of insights (true) follow their own option.
+    static void SetSubtitleMode(bool mode) { subtitleMode_ = mode; }
+    static bool get_SubtitleMode() { return subtitleMode_; }
+    // Lines are broken with this text; screens lower than kSmallScreenHeight show them on one line.
+    static constexpr const char* kLineBreak = "\n";
+    static constexpr const char* kSmallScreenLineBreak = " ";
+    static constexpr int kSmallScreenHeight = 1000;
     Ref<kits::widgets::UILabel> get_Label() const { return label_; }
     void set_Label(const Ref<kits::widgets::UILabel>& label) { label_ = label; }
 
@@ -98,7 +129,15 @@ public:
 private:
     std::vector<SubtitleEntry> entries_;
     Ref<SubtitledClipPlayer> timeSource_;
+    void OnVoiceFinished(Ref<kits::audio::AudioObject> voice);
+    // Forgets the voice and detaches from it; a voice still playing goes back to the pool.
+    void ReleaseVoice(bool toPool);
+
+    Ref<kits::audio::AudioObject> voice_;
+    bool voiceEnded_ = false;
+    bool wasPlaying_ = false;
     Ref<kits::widgets::UILabel> label_;
+    static inline bool subtitleMode_ = false;
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "game/core/GameOptions.h"
 #include "game/data/SubtitledClipPlayer.h"
 #include "game/presentation/cinematics/SubtitleTestSupport.h"
+#include "kits/audio/AudioController.h"
 #include "kits/widgets/UILabel.h"
 
 namespace {
@@ -219,6 +220,54 @@ TEST_F(DialogManagerTest, PlayingWithATimeSourceReplacesTheEntriesAndStopEmpties
     engine::Object::Destroy(label->gameObject());
     Step(1);
     dialog.Stop();  // a label that is gone is left alone
+}
+
+TEST_F(DialogManagerTest, CleanTextLeavesTheResourceName) {
+    EXPECT_EQ(DialogManager::CleanText("Assets/Resources/Subtitles/girl_hello.xml"), "Subtitles/girl_hello");
+    EXPECT_EQ(DialogManager::CleanText("Subtitles/notes.txt.xml"), "Subtitles/notes");
+    EXPECT_EQ(DialogManager::CleanText("Subtitles/plain"), "Subtitles/plain");
+}
+
+// A voice followed to its end: the run completes once, on the first update after the sound
+// ended; a stop from outside completes it once too, and a new play does not.
+TEST_F(DialogManagerTest, AVoiceCompletesOnceWhenItEndsOrIsStopped) {
+    using kits::audio::AudioController;
+    ASSERT_TRUE(AudioController::LoadConfigText(
+        R"({"categories": [{"name": "Voice", "items": [{"id": "line", "spatialBlend": 0, "subItems": [{"length": 0.5}]}]}]})"));
+    DialogManager dialog;
+    int completions = 0;
+    dialog.DialogCompleted += game::DialogCompletedHandler([&](DialogManager*, game::DialogEventArgs*) { ++completions; });
+    auto run = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            Step(1);
+            dialog.OnUpdate();
+        }
+    };
+
+    dialog.PlayWithAudio(AudioController::PlayById("line"), kGoodSrt);
+    run(20);
+    EXPECT_TRUE(dialog.get_WasPlaying());
+    EXPECT_EQ(completions, 0);
+    run(20);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(dialog.get_Voice().IsSet());
+    EXPECT_TRUE(dialog.get_Entries().empty());
+    run(20);
+    EXPECT_EQ(completions, 1);
+
+    // A second play replaces the first voice (back in the pool) without a completion.
+    const Ref<kits::audio::AudioObject> first = AudioController::PlayById("line");
+    dialog.PlayWithAudio(first);
+    run(2);
+    dialog.PlayWithAudio(AudioController::PlayById("line"));
+    EXPECT_TRUE(first->pooled_());
+    run(2);
+    EXPECT_EQ(completions, 1);
+    dialog.Stop();
+    run(2);
+    EXPECT_EQ(completions, 2) << "a voice stopped while it played completes once";
+    run(60);
+    EXPECT_EQ(completions, 2);
 }
 
 }  // namespace
