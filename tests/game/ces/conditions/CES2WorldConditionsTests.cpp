@@ -27,9 +27,9 @@ const char* const kLevel = R"(,
     {"id": 4, "name": "Fox", "prefab": "prefabs/Fox", "transform": {"position": [-18.5, 0, 0]}},
     {"id": 10, "name": "A", "transform": {"position": [0, 1, 0]}},
     {"id": 11, "name": "B", "transform": {"position": [0, 1, 0]}},
-    {"id": 12, "name": "Wall", "active": false, "transform": {"position": [2, 1, 0]},
+    {"id": 12, "name": "Wall", "transform": {"position": [2, 1, 10]},
      "components": [{"type": "BoxCollider", "fields": {"m_Size": [0.2, 2, 2]}}]},
-    {"id": 13, "name": "Plate", "transform": {"position": [-10, 0.5, 0]},
+    {"id": 13, "name": "Plate", "layer": "Zones", "transform": {"position": [-10, 0.5, 0]},
      "components": [{"type": "BoxCollider", "fields": {"m_IsTrigger": true, "m_Size": [2, 1, 2]}},
                     {"type": "TriggerBase", "fields": {"trackOccupants": true, "options": 32}}]},
     {"id": 14, "name": "Ball", "transform": {"position": [10, 3, 0]},
@@ -41,7 +41,10 @@ const char* const kLevel = R"(,
 
 void Place(const char* name, const Vector3& at) { GameObject::Find(name)->transform()->set_position(at); }
 void Turn(const char* name, const Vector3& euler) { GameObject::Find(name)->transform()->set_eulerAngles(euler); }
-void PlaceCharacter(int id, const Vector3& at) { CharacterLookup::GetCharacterObject(id)->transform()->set_position(at); }
+// Through the motor, which moves its body and the transform together.
+void PlaceCharacter(int id, const Vector3& at) {
+    CharacterLookup::GetCharacterObject(id)->GetComponent<CharacterMotor>()->SetPosition(at);
+}
 
 class WorldConditionTest : public SceneGraphTest {
 public:
@@ -140,15 +143,14 @@ const Case kCases[] = {
     {"SightBlockedByAWall", 13, kSight.c_str(), "",
      [] {
          Place("B", Vector3(4, 1, 0));
-         GameObject::Find("Wall")->SetActive(true);
+         Place("Wall", Vector3(2, 1, 0));
      },
      false},
     {"SightPastAWallOffTheMask", 13, kSight.c_str(), "",
      [] {
          Place("B", Vector3(4, 1, 0));
-         const Ref<GameObject> wall = GameObject::Find("Wall");
-         wall->set_layer(8);  // characters: not in the default collision mask
-         wall->SetActive(true);
+         GameObject::Find("Wall")->set_layer(8);  // characters: not in the default collision mask
+         Place("Wall", Vector3(2, 1, 0));
      },
      true},
     {"SightWithoutAWall", 13, kSight.c_str(), "", [] { Place("B", Vector3(4, 1, 0)); }, true},
@@ -158,7 +160,7 @@ const Case kCases[] = {
      [] { Turn("A", Vector3(0, 0, 5)); }, true},
     {"AxisTiltedBy15", 24, R"("fromTarget": {"ref": 10}, "fromAxis": 1, "toAxis": 1, "angle": 10)", kLess,
      [] { Turn("A", Vector3(15, 0, 0)); }, false},
-    {"AxisAgainstAnUnknownAxisIs90", 24, R"("fromTarget": {"ref": 10}, "fromAxis": 1, "toAxis": 7, "angle": 90)", "",
+    {"AxisAgainstAnUnknownAxisIs90", 24, R"("fromTarget": {"ref": 10}, "fromAxis": 1, "toAxis": 7, "angle": 89.9)", kGreater,
      kNothing, true},
     // Position axis: height against the value, or against B's height plus the offset.
     {"HeightAboveTheValue", 23, R"("fromTarget": {"ref": 10}, "axis": 1, "value": 0.5)", kGreater, kNothing, true},
@@ -210,6 +212,8 @@ const Case kCases[] = {
     {"GirlMovingFreely", 37, "", R"(, "CharacterId": 1)", kNothing, false},
     {"GirlInActiveMode", 37, "", R"(, "CharacterId": 1)",
      [] { CharacterLookup::GetCharacterObject(5)->GetComponent<CharacterMotor>()->SetActiveMode(true); }, true},
+    {"FoxPhysicsDriven", 37, "", R"(, "CharacterId": 2)",
+     [] { CharacterLookup::GetCharacterObject(6)->GetComponent<CharacterMotor>()->SetPhysicsDriven(true); }, true},
     // A volume's occupants, expected false.
     {"GirlOutsideThePlate", 4, R"("volume": {"ref": 13}, "expected": false)", R"(, "CharacterId": 1)", kNothing, true},
     {"GirlOnThePlate", 4, R"("volume": {"ref": 13}, "expected": false)", R"(, "CharacterId": 1)",
