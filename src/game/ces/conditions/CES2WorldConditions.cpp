@@ -1,6 +1,7 @@
 #include "game/ces/conditions/CES2WorldConditions.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/math/Format.h"
 #include "engine/math/Mathf.h"
@@ -48,34 +49,19 @@ Vector3 WorldAxis(int axis) {
     }
 }
 
-}  // namespace
+// a against b by the node's compareOp; a code other than Greater and Less compares equal.
+bool CompareOrEqual(const CES2ConditionBehaviour& c, float a, float b) { return c.CompareByNode(a, b).value_or(a == b); }
 
-// ---- shared steps ----
+// The character of a second index (1 the girl, 2 the fox), null for 0 or an absent one.
+Ref<GameObject> CharacterOf(int index) { return index != 0 ? CharacterLookup::GetCharacter(index) : Ref<GameObject>(); }
 
-bool CES2WorldCondition::CompareBy(int op, float a, float b) {
-    switch (op) {
-        case static_cast<int>(CES2CompareOp::Greater): return a > b;
-        case static_cast<int>(CES2CompareOp::Less): return a < b;
-        default: return a == b;
-    }
-}
-
-bool CES2WorldCondition::Compare(float a, float b) const {
-    return CompareBy(Node ? static_cast<int>(Node->compareOp) : 0, a, b);
-}
-
-Ref<GameObject> CES2WorldCondition::CharacterOf(int index) {
-    return index != 0 ? CharacterLookup::GetCharacter(index) : Ref<GameObject>();
-}
-
-void CES2WorldCondition::ResolveTransform(int index, Ref<Transform>& target, const Ref<Transform>& field) const {
+// A second target by its own character index, as the node's index picks the first.
+void ResolveByIndex(int index, Ref<Transform>& target, const Ref<Transform>& field) {
     if (index == 0) target = field;
     else if (const Ref<GameObject> c = CharacterOf(index)) target = c->transform();
 }
 
-void CES2WorldCondition::Report(bool state) const {
-    if (Node) Node->SetState(state);
-}
+}  // namespace
 
 // ---- 4: trigger volume ----
 
@@ -93,7 +79,7 @@ void CES2TriggerVolumeCondition::CollectReferences(CES2Object* node, std::vector
 
 void CES2TriggerVolumeCondition::Init(CES2Condition* node) {
     Super::Init(node);
-    resolvedObject = node->CharacterId != 0 ? CharacterOf(node->CharacterId) : testedObject;
+    resolvedObject = node->CharacterId != 0 ? NodeCharacter() : testedObject;
 }
 
 void CES2TriggerVolumeCondition::Evaluate() {
@@ -124,8 +110,8 @@ void CES2LineOfSightCondition::CollectReferences(CES2Object* node, std::vector<C
 
 void CES2LineOfSightCondition::Init(CES2Condition* node) {
     Super::Init(node);
-    ResolveTransform(node->CharacterId, from, fromTarget);
-    ResolveTransform(toCharacterIndex, to, toTarget);
+    CES2ResolveTarget(node, from, fromTarget);
+    ResolveByIndex(toCharacterIndex, to, toTarget);
 }
 
 void CES2LineOfSightCondition::Evaluate() {
@@ -159,8 +145,8 @@ void CES2ProximityCondition::CollectReferences(CES2Object* node, std::vector<CES
 
 void CES2ProximityCondition::Init(CES2Condition* node) {
     Super::Init(node);
-    ResolveTransform(node->CharacterId, from, fromTarget);
-    ResolveTransform(toCharacterIndex, to, toTarget);
+    CES2ResolveTarget(node, from, fromTarget);
+    ResolveByIndex(toCharacterIndex, to, toTarget);
 }
 
 void CES2ProximityCondition::Evaluate() {
@@ -176,7 +162,7 @@ void CES2ProximityCondition::Evaluate() {
         if (ignoreDepth) d.z = 0.0f;
         s = d.sqrMagnitude();
     }
-    Report(Compare(s, GeometryMath::Square(distance)));
+    Report(CompareOrEqual(*this, s, GeometryMath::Square(distance)));
 }
 
 // ---- 20: facing ----
@@ -196,8 +182,8 @@ void CES2FacingCondition::CollectReferences(CES2Object* node, std::vector<CES2Ta
 
 void CES2FacingCondition::Init(CES2Condition* node) {
     Super::Init(node);
-    ResolveTransform(node->CharacterId, from, fromTarget);
-    ResolveTransform(toCharacterIndex, to, toTarget);
+    CES2ResolveTarget(node, from, fromTarget);
+    ResolveByIndex(toCharacterIndex, to, toTarget);
 }
 
 void CES2FacingCondition::Evaluate() {
@@ -229,20 +215,17 @@ void CES2PositionAxisCondition::CollectReferences(CES2Object* node, std::vector<
 
 void CES2PositionAxisCondition::Init(CES2Condition* node) {
     Super::Init(node);
-    ResolveTransform(node->CharacterId, from, fromTarget);
-    ResolveTransform(toCharacterIndex, to, toTarget);
+    CES2ResolveTarget(node, from, fromTarget);
+    ResolveByIndex(toCharacterIndex, to, toTarget);
 }
 
 void CES2PositionAxisCondition::Evaluate() {
-    if (!from) {
-        Report(false);
-        return;
-    }
+    if (ReportFalseIfMissing(from)) return;
     const float a = AxisOf(from->position(), axis);
     // A missing second object falls back to the value; an unknown axis makes both 0.
     float b = to ? AxisOf(to->position(), axis) + offset : value;
     if (axis < 0 || axis > 2) b = 0.0f;
-    Report(Compare(a, b));
+    Report(CompareOrEqual(*this, a, b));
 }
 
 // ---- 24: axis angle ----
@@ -264,7 +247,7 @@ void CES2AxisAngleCondition::CollectReferences(CES2Object* node, std::vector<CES
 
 void CES2AxisAngleCondition::Init(CES2Condition* node) {
     Super::Init(node);
-    ResolveTransform(node->CharacterId, from, fromTarget);
+    CES2ResolveTarget(node, from, fromTarget);
 }
 
 void CES2AxisAngleCondition::Evaluate() {
@@ -275,7 +258,7 @@ void CES2AxisAngleCondition::Evaluate() {
     const Vector3 u = Vector3::Normalize(OwnAxis(from, fromAxis));
     const Vector3 v = Vector3::Normalize(worldAxis ? WorldAxis(toAxis) : OwnAxis(toTarget, toAxis));
     // Either vector zero: the dot is 0, so 90 degrees.
-    Report(Compare(std::fabs(Vector3::Angle(u, v)), angle));
+    Report(CompareOrEqual(*this, std::fabs(Vector3::Angle(u, v)), angle));
 }
 
 // ---- 28: active in zone ----
@@ -291,10 +274,7 @@ void CES2ActiveInZoneCondition::CollectReferences(CES2Object* node, std::vector<
 }
 
 void CES2ActiveInZoneCondition::Evaluate() {
-    if (!targetObject) {
-        Report(false);
-        return;
-    }
+    if (ReportFalseIfMissing(targetObject)) return;
     Report(ZoneActivity::IsGameObjectActiveInZone(targetObject) == expected);
 }
 
@@ -317,7 +297,7 @@ void CES2RigidbodyVelocityCondition::CollectReferences(CES2Object* node, std::ve
 
 void CES2RigidbodyVelocityCondition::Init(CES2Condition* node) {
     Super::Init(node);
-    resolvedObject = node->CharacterId != 0 ? CharacterOf(node->CharacterId) : targetObject;
+    resolvedObject = node->CharacterId != 0 ? NodeCharacter() : targetObject;
     if (compareWithOther) otherResolved = otherCharacterIndex != 0 ? CharacterOf(otherCharacterIndex) : otherObject;
 
     // Whether each object can answer a velocity is decided here, not at each evaluation.
@@ -374,12 +354,8 @@ void CES2RigidbodyVelocityCondition::Evaluate() {
     } else {
         b = GeometryMath::Square(threshold) * Mathf::Sign(threshold);
     }
-    switch (Node ? Node->compareOp : CES2CompareOp::Equal) {
-        case CES2CompareOp::Greater: Report(a > b); break;
-        case CES2CompareOp::Less: Report(a < b); break;
-        case CES2CompareOp::Equal: Report(a == b); break;
-        default: break;  // other codes leave the node's state as it was
-    }
+    // Other operator codes leave the node's state as it was.
+    if (const std::optional<bool> r = CompareByNode(a, b)) Report(*r);
 }
 
 std::string CES2RigidbodyVelocityCondition::Describe() const {
@@ -401,8 +377,7 @@ void CES2MotorStateCondition::CollectReferences(CES2Object* node, std::vector<CE
 
 void CES2MotorStateCondition::Init(CES2Condition* node) {
     Super::Init(node);
-    if (node->CharacterId == 0) resolvedMotor = motor;
-    else if (const Ref<GameObject> c = CharacterOf(node->CharacterId)) resolvedMotor = c->GetComponent<CharacterMotor>();
+    CES2ResolveTarget(node, resolvedMotor, motor);
 }
 
 void CES2MotorStateCondition::Evaluate() { Report(resolvedMotor && resolvedMotor->get_MovementLocked()); }
@@ -442,7 +417,7 @@ void CES2DistanceTimerCondition::CollectReferences(CES2Object* node, std::vector
 
 void CES2DistanceTimerCondition::Init(CES2Condition* node) {
     Super::Init(node);
-    ResolveTransform(node->CharacterId, resolved, target);
+    CES2ResolveTarget(node, resolved, target);
     timer = GameTimer();
 }
 
@@ -453,10 +428,7 @@ void CES2DistanceTimerCondition::Restart() {
 
 void CES2DistanceTimerCondition::Evaluate() {
     // One report per evaluation: a preliminary false would restart the node's delay each time.
-    if (!resolved) {
-        Report(false);
-        return;
-    }
+    if (ReportFalseIfMissing(resolved)) return;
     if (!timer.IsRunning()) Restart();
     if ((resolved->position() - anchor).sqrMagnitude() > GeometryMath::Square(distance)) Restart();
     Report(timer.get_Elapsed() >= time);
@@ -483,14 +455,11 @@ void CES2TransformCompareCondition::CollectReferences(CES2Object* node, std::vec
 
 void CES2TransformCompareCondition::Init(CES2Condition* node) {
     Super::Init(node);
-    ResolveTransform(node->CharacterId, resolved, target);
+    CES2ResolveTarget(node, resolved, target);
 }
 
 void CES2TransformCompareCondition::Evaluate() {
-    if (!resolved) {
-        Report(false);
-        return;
-    }
+    if (ReportFalseIfMissing(resolved)) return;
     Vector3 v;
     switch (property) {
         case 0: v = worldSpace ? resolved->position() : resolved->localPosition(); break;
@@ -500,9 +469,9 @@ void CES2TransformCompareCondition::Evaluate() {
     }
     float c = AxisOf(v, axis);
     if (property == 1 && c < 0.0f) c += 360.0f;
-    bool result = Compare(c, value);
+    bool result = CompareOrEqual(*this, c, value);
     if (useSecond) {
-        const bool second = CompareBy(secondOp, c, secondValue);
+        const bool second = Compare(static_cast<CES2CompareOp>(secondOp), c, secondValue).value_or(c == secondValue);
         result = combineMode == 0 ? (result && second) : (result || second);
     }
     Report(result);
@@ -522,15 +491,11 @@ void CES2RigidbodySleepingCondition::CollectReferences(CES2Object* node, std::ve
 
 void CES2RigidbodySleepingCondition::Init(CES2Condition* node) {
     Super::Init(node);
-    if (node->CharacterId == 0) resolvedBody = body;
-    else if (const Ref<GameObject> c = CharacterOf(node->CharacterId)) resolvedBody = c->GetComponent<Rigidbody>();
+    CES2ResolveTarget(node, resolvedBody, body);
 }
 
 void CES2RigidbodySleepingCondition::Evaluate() {
-    if (!resolvedBody) {
-        Report(false);
-        return;
-    }
+    if (ReportFalseIfMissing(resolvedBody)) return;
     const bool kinematic = resolvedBody->isKinematic();
     switch (mode) {
         case 0: Report(kinematic); break;
@@ -542,16 +507,11 @@ void CES2RigidbodySleepingCondition::Evaluate() {
 }
 
 namespace {
-template <class... T>
-bool RegisterConditions() {
-    (CES2TypeTable::Register(CES2Family::Condition, T::kTypeId, T::StaticType()), ...);
-    return true;
-}
-const bool registered =
-    RegisterConditions<CES2TriggerVolumeCondition, CES2LineOfSightCondition, CES2ProximityCondition, CES2FacingCondition,
-                       CES2PositionAxisCondition, CES2AxisAngleCondition, CES2ActiveInZoneCondition,
-                       CES2RigidbodyVelocityCondition, CES2MotorStateCondition, CES2WindCondition,
-                       CES2DistanceTimerCondition, CES2TransformCompareCondition, CES2RigidbodySleepingCondition>();
+const bool registered = CES2RegisterClasses<
+    CES2TriggerVolumeCondition, CES2LineOfSightCondition, CES2ProximityCondition, CES2FacingCondition,
+    CES2PositionAxisCondition, CES2AxisAngleCondition, CES2ActiveInZoneCondition, CES2RigidbodyVelocityCondition,
+    CES2MotorStateCondition, CES2WindCondition, CES2DistanceTimerCondition, CES2TransformCompareCondition,
+    CES2RigidbodySleepingCondition>(CES2Family::Condition);
 }  // namespace
 
 }  // namespace game

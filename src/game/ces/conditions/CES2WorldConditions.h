@@ -23,31 +23,9 @@
 
 namespace game {
 
-#ifndef CES2_CONDITION_MEMBERS
-#define CES2_CONDITION_MEMBERS(Id, Category) CES2_NODE_MEMBERS(CES2Family::Condition, Id, Category)
-#endif
-
-// The shared steps of this menu's conditions: the node's comparison and the character
-// targets.
-class CES2WorldCondition : public CES2ConditionBehaviour {
-    ENGINE_COMPONENT(CES2WorldCondition, CES2ConditionBehaviour)
-public:
-    // a against b by the node's compareOp: Greater, Less, anything else equal (exactly).
-    bool Compare(float a, float b) const;
-    static bool CompareBy(int op, float a, float b);
-
-protected:
-    // The character of an index (1 the girl, 2 the fox), null for 0 or an absent one.
-    static Ref<GameObject> CharacterOf(int index);
-    // The node's character's transform when its index is set (unchanged while absent), else
-    // the field.
-    void ResolveTransform(int index, Ref<Transform>& target, const Ref<Transform>& field) const;
-    void Report(bool state) const;
-};
-
 // Type 4: whether an object is an occupant of a trigger volume, against `expected`.
-class CES2TriggerVolumeCondition : public CES2WorldCondition {
-    ENGINE_COMPONENT(CES2TriggerVolumeCondition, CES2WorldCondition)
+class CES2TriggerVolumeCondition : public CES2ConditionBehaviour {
+    ENGINE_COMPONENT(CES2TriggerVolumeCondition, CES2ConditionBehaviour)
     CES2_CONDITION_MEMBERS(4, 9)
     void Reflect(Reflector& r) override;
     void CollectReferences(CES2Object* node, std::vector<CES2TargetRef>& list) override;
@@ -61,8 +39,8 @@ class CES2TriggerVolumeCondition : public CES2WorldCondition {
 };
 
 // Type 13: true when no collider of the mask lies on the segment between two points.
-class CES2LineOfSightCondition : public CES2WorldCondition {
-    ENGINE_COMPONENT(CES2LineOfSightCondition, CES2WorldCondition)
+class CES2LineOfSightCondition : public CES2ConditionBehaviour {
+    ENGINE_COMPONENT(CES2LineOfSightCondition, CES2ConditionBehaviour)
     CES2_CONDITION_MEMBERS(13, 9)
     void Reflect(Reflector& r) override;
     void CollectReferences(CES2Object* node, std::vector<CES2TargetRef>& list) override;
@@ -81,8 +59,8 @@ class CES2LineOfSightCondition : public CES2WorldCondition {
 
 // Type 19: the squared distance of two objects (all axes, without depth, or one axis) against
 // the squared distance.
-class CES2ProximityCondition : public CES2WorldCondition {
-    ENGINE_COMPONENT(CES2ProximityCondition, CES2WorldCondition)
+class CES2ProximityCondition : public CES2ConditionBehaviour {
+    ENGINE_COMPONENT(CES2ProximityCondition, CES2ConditionBehaviour)
     CES2_CONDITION_MEMBERS(19, 9)
     void Reflect(Reflector& r) override;
     void CollectReferences(CES2Object* node, std::vector<CES2TargetRef>& list) override;
@@ -102,8 +80,8 @@ class CES2ProximityCondition : public CES2WorldCondition {
 
 // Type 20: true when the second object lies within 90 - angle/2 degrees of the first one's
 // forward axis (angle 0: the whole front half-space).
-class CES2FacingCondition : public CES2WorldCondition {
-    ENGINE_COMPONENT(CES2FacingCondition, CES2WorldCondition)
+class CES2FacingCondition : public CES2ConditionBehaviour {
+    ENGINE_COMPONENT(CES2FacingCondition, CES2ConditionBehaviour)
     CES2_CONDITION_MEMBERS(20, 9)
     void Reflect(Reflector& r) override;
     void CollectReferences(CES2Object* node, std::vector<CES2TargetRef>& list) override;
@@ -119,8 +97,8 @@ class CES2FacingCondition : public CES2WorldCondition {
 };
 
 // Type 23: one coordinate against `value`, or against a second object's coordinate + offset.
-class CES2PositionAxisCondition : public CES2WorldCondition {
-    ENGINE_COMPONENT(CES2PositionAxisCondition, CES2WorldCondition)
+class CES2PositionAxisCondition : public CES2ConditionBehaviour {
+    ENGINE_COMPONENT(CES2PositionAxisCondition, CES2ConditionBehaviour)
     CES2_CONDITION_MEMBERS(23, 9)
     void Reflect(Reflector& r) override;
     void CollectReferences(CES2Object* node, std::vector<CES2TargetRef>& list) override;
@@ -139,8 +117,8 @@ class CES2PositionAxisCondition : public CES2WorldCondition {
 
 // Type 24: the angle between an axis of an object and a world axis (or another object's axis)
 // against `angle`.
-class CES2AxisAngleCondition : public CES2WorldCondition {
-    ENGINE_COMPONENT(CES2AxisAngleCondition, CES2WorldCondition)
+class CES2AxisAngleCondition : public CES2ConditionBehaviour {
+    ENGINE_COMPONENT(CES2AxisAngleCondition, CES2ConditionBehaviour)
     CES2_CONDITION_MEMBERS(24, 9)
     void Reflect(Reflector& r) override;
     void CollectReferences(CES2Object* node, std::vector<CES2TargetRef>& list) override;
@@ -157,8 +135,8 @@ class CES2AxisAngleCondition : public CES2WorldCondition {
 };
 
 // Type 28: whether an object takes part in its loaded zone, against `expected`.
-class CES2ActiveInZoneCondition : public CES2WorldCondition {
-    ENGINE_COMPONENT(CES2ActiveInZoneCondition, CES2WorldCondition)
+class CES2ActiveInZoneCondition : public CES2ConditionBehaviour {
+    ENGINE_COMPONENT(CES2ActiveInZoneCondition, CES2ConditionBehaviour)
     CES2_CONDITION_MEMBERS(28, 9)
     void Reflect(Reflector& r) override;
     void CollectReferences(CES2Object* node, std::vector<CES2TargetRef>& list) override;
@@ -171,8 +149,8 @@ class CES2ActiveInZoneCondition : public CES2WorldCondition {
 // Type 32: an object's squared speed (signed by its x motion unless speedOnly) against the
 // signed squared threshold or another object's. Its velocity comes from a velocity tracker,
 // else from a rigidbody that was not kinematic at Init.
-class CES2RigidbodyVelocityCondition : public CES2WorldCondition {
-    ENGINE_COMPONENT(CES2RigidbodyVelocityCondition, CES2WorldCondition)
+class CES2RigidbodyVelocityCondition : public CES2ConditionBehaviour {
+    ENGINE_COMPONENT(CES2RigidbodyVelocityCondition, CES2ConditionBehaviour)
     CES2_CONDITION_MEMBERS(32, 10)
     void Reflect(Reflector& r) override;
     void CollectReferences(CES2Object* node, std::vector<CES2TargetRef>& list) override;
@@ -204,8 +182,8 @@ private:
 };
 
 // Type 37: whether a character motor's movement is locked.
-class CES2MotorStateCondition : public CES2WorldCondition {
-    ENGINE_COMPONENT(CES2MotorStateCondition, CES2WorldCondition)
+class CES2MotorStateCondition : public CES2ConditionBehaviour {
+    ENGINE_COMPONENT(CES2MotorStateCondition, CES2ConditionBehaviour)
     CES2_CONDITION_MEMBERS(37, 10)
     void Reflect(Reflector& r) override;
     void CollectReferences(CES2Object* node, std::vector<CES2TargetRef>& list) override;
@@ -217,8 +195,8 @@ class CES2MotorStateCondition : public CES2WorldCondition {
 };
 
 // Type 39: the wind strength, or the signed wind toward one side, at least the threshold.
-class CES2WindCondition : public CES2WorldCondition {
-    ENGINE_COMPONENT(CES2WindCondition, CES2WorldCondition)
+class CES2WindCondition : public CES2ConditionBehaviour {
+    ENGINE_COMPONENT(CES2WindCondition, CES2ConditionBehaviour)
     CES2_CONDITION_MEMBERS(39, 5)
     void Reflect(Reflector& r) override;
     void Evaluate() override;
@@ -233,8 +211,8 @@ class CES2WindCondition : public CES2WorldCondition {
 // Type 45: true once an object has stayed within `distance` of one point for `time` seconds
 // of game time; moving farther starts the wait again from where it is. The wait goes on while
 // the node is not armed, from the old anchor.
-class CES2DistanceTimerCondition : public CES2WorldCondition {
-    ENGINE_COMPONENT(CES2DistanceTimerCondition, CES2WorldCondition)
+class CES2DistanceTimerCondition : public CES2ConditionBehaviour {
+    ENGINE_COMPONENT(CES2DistanceTimerCondition, CES2ConditionBehaviour)
     CES2_CONDITION_MEMBERS(45, 9)
     void Reflect(Reflector& r) override;
     void CollectReferences(CES2Object* node, std::vector<CES2TargetRef>& list) override;
@@ -254,8 +232,8 @@ private:
 
 // Type 48: one component of a transform's position, rotation (0 to 360) or scale against one
 // value, or two joined by and / or.
-class CES2TransformCompareCondition : public CES2WorldCondition {
-    ENGINE_COMPONENT(CES2TransformCompareCondition, CES2WorldCondition)
+class CES2TransformCompareCondition : public CES2ConditionBehaviour {
+    ENGINE_COMPONENT(CES2TransformCompareCondition, CES2ConditionBehaviour)
     CES2_CONDITION_MEMBERS(48, 9)
     void Reflect(Reflector& r) override;
     void CollectReferences(CES2Object* node, std::vector<CES2TargetRef>& list) override;
@@ -276,8 +254,8 @@ class CES2TransformCompareCondition : public CES2WorldCondition {
 
 // Type 51: a rigidbody kinematic (0), not kinematic (1), awake (2) or sleeping (3); the last
 // two only for a body that is not kinematic.
-class CES2RigidbodySleepingCondition : public CES2WorldCondition {
-    ENGINE_COMPONENT(CES2RigidbodySleepingCondition, CES2WorldCondition)
+class CES2RigidbodySleepingCondition : public CES2ConditionBehaviour {
+    ENGINE_COMPONENT(CES2RigidbodySleepingCondition, CES2ConditionBehaviour)
     CES2_CONDITION_MEMBERS(51, 10)
     void Reflect(Reflector& r) override;
     void CollectReferences(CES2Object* node, std::vector<CES2TargetRef>& list) override;
