@@ -2,6 +2,8 @@
 // and holds the base's filter and handlers.
 #include "game/triggers/TriggerBase.h"
 
+#include <algorithm>
+
 #include "engine/math/LayerMask.h"
 #include "engine/object/Reflection.h"
 #include "engine/object/ReflectionMath.h"
@@ -19,10 +21,14 @@ void TriggerBase::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("shape", shape);
     r.Field("gizmoColor", gizmoColor);
+    r.Field("trackOccupants", trackOccupants);
     r.Field("options", options);
 }
 
-void TriggerBase::Awake() { ResolveCollider(); }
+void TriggerBase::Awake() {
+    ResolveCollider();
+    occupants.clear();
+}
 
 void TriggerBase::ResolveCollider() {
     if (volumeCollider) return;
@@ -80,13 +86,39 @@ void TriggerBase::Raise(int entered) {
 }
 
 void TriggerBase::OnTriggerEnter(Ref<Collider> collider) {
-    if (HandleMessage(collider)) Raise(1);
+    if (!HandleMessage(collider)) return;
+    AddOccupant();
+    Raise(1);
 }
 
-void TriggerBase::OnTriggerStay(Ref<Collider> collider) { HandleMessage(collider); }
+void TriggerBase::OnTriggerStay(Ref<Collider> collider) {
+    if (HandleMessage(collider)) AddOccupant();
+}
 
 void TriggerBase::OnTriggerExit(Ref<Collider> collider) {
-    if (HandleMessage(collider)) Raise(0);
+    if (!HandleMessage(collider)) return;
+    if (trackOccupants && other) RemoveOccupant(other->gameObject());
+    Raise(0);
+}
+
+void TriggerBase::AddOccupant() {
+    if (!trackOccupants || !other) return;
+    const Ref<GameObject> object = other->gameObject();
+    if (std::find(occupants.begin(), occupants.end(), object) == occupants.end()) occupants.push_back(object);
+}
+
+bool TriggerBase::IsOccupant(const Ref<GameObject>& object) const {
+    return trackOccupants && std::find(occupants.begin(), occupants.end(), object) != occupants.end();
+}
+
+void TriggerBase::RemoveOccupant(const Ref<GameObject>& object) {
+    if (!trackOccupants) return;
+    const auto it = std::find(occupants.begin(), occupants.end(), object);
+    if (it != occupants.end()) occupants.erase(it);
+}
+
+void TriggerBase::RemoveDestroyedOccupants() {
+    std::erase_if(occupants, [](const Ref<GameObject>& o) { return !o; });
 }
 
 Vector3 TriggerBase::GetBoundsMin() const { return volumeCollider ? volumeCollider->bounds().min() : Vector3::zero; }

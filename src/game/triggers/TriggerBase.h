@@ -5,6 +5,7 @@
 // handlers leave for the subclasses, and the occupancy event raised on accepted entries and
 // exits. Subclasses call the base handlers first and return when they set `rejected`.
 #include <string>
+#include <vector>
 
 #include "engine/math/Color.h"
 #include "engine/object/Component.h"
@@ -66,11 +67,22 @@ public:
     // or with no width.
     float GetProgress(float x) const;
     Ref<Collider> get_Collider() const { return volumeCollider; }
+
+    // ---- occupants (kept only while trackOccupants is set) ----
+    // Whether the object is listed; false while not tracking.
+    bool IsOccupant(const Ref<GameObject>& object) const;
+    bool Contains(const Ref<GameObject>& object) const { return IsOccupant(object); }
+    // The listed objects, tracking or not.
+    int OccupantCount() const { return static_cast<int>(occupants.size()); }
+    void RemoveOccupant(const Ref<GameObject>& object);
+    void RemoveDestroyedOccupants();
+    const std::vector<Ref<GameObject>>& get_Occupants() const { return occupants; }
     Ref<Transform> get_Other() const { return other; }
     bool get_Rejected() const { return rejected; }
 
     int shape = 0;
     Color gizmoColor{1.0f, 0.9f, 0.1f, 0.4f};
+    bool trackOccupants = false;
     int options = 0;
 
     // Raised on every accepted entry and exit.
@@ -84,8 +96,11 @@ protected:
     bool rejected = false;
     Ref<Transform> other;
     Ref<Collider> volumeCollider;
+    // Objects inside, in order of arrival.
+    std::vector<Ref<GameObject>> occupants;
 
 private:
+    void AddOccupant();
     bool CharacterFilter(const Ref<Transform>& t) const;
     bool HandleMessage(const Ref<Collider>& collider);
 };

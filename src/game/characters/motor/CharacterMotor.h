@@ -143,6 +143,8 @@ public:
     void SetPhysicsDriven(bool on);
     bool get_IsPhysicsDriven() const { return isPhysicsDriven_; }
     void AddImpulse(const Vector3& force);
+    // Active mode and physics-driven mode both freeze the motor's own movement: Move refuses.
+    bool get_MovementLocked() const { return isActiveMode_ || isPhysicsDriven_; }
 
     // ---- gravity ----
     float get_VerticalSpeed() const { return verticalSpeed_; }
