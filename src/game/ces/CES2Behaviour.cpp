@@ -79,6 +79,16 @@ std::string CES2EffectBehaviour::ChanceText(bool playing) const { return Node ? 
 
 void CES2ConditionBehaviour::Init(CES2Condition* node) { Node = RequireNode(node); }
 
+void CES2ConditionBehaviour::Report(bool state) {
+    if (Node) Node->SetState(state);
+}
+
+Ref<GameObject> CES2ConditionBehaviour::NodeCharacter() const {
+    return Node && Node->CharacterId != 0 ? CharacterLookup::GetCharacter(Node->CharacterId) : Ref<GameObject>();
+}
+
+CES2CompareOp CES2ConditionBehaviour::NodeCompareOp() const { return Node ? Node->compareOp : CES2CompareOp::Equal; }
+
 void CES2TriggerBehaviour::Init(CES2Trigger* node) { Node = RequireNode(node); }
 
 void CES2TriggerBehaviour::OnTeardown() {

@@ -2,6 +2,7 @@
 // The bases of the node components. Each effect, condition, trigger and value node does its
 // work through one component on a hidden, inactive object, so the engine sends these no frame
 // messages: the node calls the hooks below on its own update cadence.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,13 +101,52 @@ private:
 class CES2ConditionBehaviour : public CES2Behaviour {
     ENGINE_COMPONENT(CES2ConditionBehaviour, CES2Behaviour)
 public:
+    // Binds the node; classes resolve their targets and managers after it. A null node throws
+    // ArgumentNullException.
     virtual void Init(CES2Condition* node);
-    // Every update while the node is fired; reports through the node's SetState.
-    virtual void Evaluate() { Execute(); }
+    // The test, on every update of the node while it is fired: reports the current answer
+    // through Report, level-triggered (the same answer again each time, not only changes). A
+    // class may report nothing in a case it does not handle: the node's state stays as it was.
+    // The family base reports nothing, so a class still without its test leaves its node unmet.
+    virtual void Evaluate() {}
     void SetNode(CES2Condition* node) { Node = node; }
     Color GetNodeColor() const override { return Color(0.0f, 0.0f, 0.0f, 1.0f); }
 
+    // The comparison every comparing condition applies: `tested` (the left operand) against
+    // `reference` by `op`, floats exactly. Nothing for a code other than Equal, Greater and
+    // Less; each class says what it does then.
+    template <class N>
+    static std::optional<bool> Compare(CES2CompareOp op, N tested, N reference) {
+        switch (op) {
+            case CES2CompareOp::Equal: return tested == reference;
+            case CES2CompareOp::Greater: return tested > reference;
+            case CES2CompareOp::Less: return tested < reference;
+        }
+        return std::nullopt;
+    }
+    // The same by the node's `compareOp`, read at each call.
+    template <class N>
+    std::optional<bool> CompareByNode(N tested, N reference) const {
+        return Compare(NodeCompareOp(), tested, reference);
+    }
+
     CES2Condition* Node = nullptr;
+
+protected:
+    // The answer of this evaluation. Reported more than once in one evaluation, only the last
+    // report counts: the node applies one answer per evaluation (its invert, then its delay).
+    void Report(bool state);
+    // The missing-target rule: when `target` is not a live object, reports false and answers
+    // true, so that the class returns at once.
+    template <class T>
+    bool ReportFalseIfMissing(const Ref<T>& target) {
+        if (target) return false;
+        Report(false);
+        return true;
+    }
+    // The node's character (index 1 the girl, 2 the fox), or null for index 0 or an absent one.
+    Ref<GameObject> NodeCharacter() const;
+    CES2CompareOp NodeCompareOp() const;
 };
 
 class CES2TriggerBehaviour : public CES2Behaviour {
@@ -153,6 +193,9 @@ public:
     void SetNode(CES2Value* node) { Node = node; }
     // The node's current value as text; empty without a node.
     std::string ValueText() const;
+    std::string Describe() const override { return ValueText(); }
+    // The description follows the live value.
+    bool IsRunning() const override { return true; }
 
     CES2Value* Node = nullptr;
 };

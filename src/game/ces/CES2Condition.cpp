@@ -32,6 +32,27 @@ Color CES2Condition::GetNodeColor() const {
 
 void CES2Condition::SetState(bool state) {
     if (Stopped) return;
+    if (Evaluating) {
+        PendingState = state;
+        return;
+    }
+    ApplyState(state);
+}
+
+void CES2Condition::EvaluateComponent() {
+    if (!Component) return;
+    PendingState.reset();
+    {
+        // Cleared on every way out, so that a later direct SetState applies at once.
+        const CES2FlagScope scope(Evaluating);
+        Component->Evaluate();
+    }
+    // The component may have stopped its own node, or reported nothing.
+    if (PendingState && !Stopped) ApplyState(*PendingState);
+    PendingState.reset();
+}
+
+void CES2Condition::ApplyState(bool state) {
     if (state != Invert) {
         if (FireDelay <= 0.0f) {
             Completed = true;
@@ -56,7 +77,7 @@ void CES2Condition::Update() {
     if (Latched) ResetPending = true;
     CES2Object::Update();
     if (Stopped || !get_Fired()) return;
-    if (Component) Component->Evaluate();
+    EvaluateComponent();
 }
 
 void CES2Condition::set_Fired(bool value) {

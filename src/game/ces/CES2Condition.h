@@ -2,6 +2,7 @@
 // The node kind that watches a state of the game. Once fired it asks its component on every
 // update; the component answers through SetState, and Completed follows the (possibly
 // inverted) answer: on after the fire delay, off at once.
+#include <optional>
 #include <string>
 
 #include "game/ces/CES2Behaviour.h"
@@ -27,8 +28,14 @@ public:
     void set_Fired(bool value) override;
     Ref<CES2Behaviour> GetBehaviour() const override { return Component; }
 
-    // The component's answer.
+    // The component's answer, combined with Invert; a true result completes the node (after
+    // the fire delay), a false one clears it and stops the delay. During an evaluation only
+    // the last answer counts, applied when the evaluation ends: an early provisional answer
+    // must not restart the delay at every update.
     void SetState(bool state);
+    // Asks the component for its answer (the node's update does, while fired).
+    void EvaluateComponent();
+    bool IsEvaluating() const { return Evaluating; }
     std::string Describe() const;
     static std::string GetTypeName(int typeId);
 
@@ -54,10 +61,15 @@ public:
     bool Latched = false;
     // The comparison the comparing condition components apply (set by the level designer).
     CES2CompareOp compareOp = CES2CompareOp::Equal;
+    bool Evaluating = false;
+    std::optional<bool> PendingState;
 
 protected:
     CES2Condition(const CES2Condition&) = default;
     std::unique_ptr<CES2Object> CloneNode() const override;
+
+private:
+    void ApplyState(bool state);
 };
 
 }  // namespace game

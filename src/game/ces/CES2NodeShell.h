@@ -21,6 +21,8 @@ public:                                                                         
 
 #define CES2_TRIGGER_MEMBERS(Id, Category) CES2_NODE_MEMBERS(CES2Family::Trigger, Id, Category)
 #define CES2_EFFECT_MEMBERS(Id, Category) CES2_NODE_MEMBERS(CES2Family::Effect, Id, Category)
+#define CES2_CONDITION_MEMBERS(Id, Category) CES2_NODE_MEMBERS(CES2Family::Condition, Id, Category)
+#define CES2_VALUE_MEMBERS(Id, Category) CES2_NODE_MEMBERS(CES2Family::Value, Id, Category)
 
 #define CES2_DECLARE_NODE_SHELL(Class, FamilyBase, Family, Id, Category) \
     class Class : public FamilyBase {                                    \
@@ -44,3 +46,13 @@ public:                                                                         
 #define CES2_REGISTER_CONDITION_SHELL(Class, Id, Category) CES2_REGISTER_NODE_SHELL(Class, CES2Family::Condition)
 #define CES2_REGISTER_VALUE_SHELL(Class, Id, Category) CES2_REGISTER_NODE_SHELL(Class, CES2Family::Value)
 #define CES2_REGISTER_EFFECT_SHELL(Class, Id, Category) CES2_REGISTER_NODE_SHELL(Class, CES2Family::Effect)
+
+namespace game {
+// Registers a file's written-out classes under their type ids, once, from a static initialiser:
+// `const bool registered = CES2RegisterClasses<A, B>(CES2Family::Condition);`
+template <class... T>
+bool CES2RegisterClasses(CES2Family family) {
+    (CES2TypeTable::Register(family, T::kTypeId, T::StaticType()), ...);
+    return true;
+}
+}  // namespace game

@@ -69,6 +69,18 @@ struct CES2TargetRef {
     int Kind = 0;
 };
 
+// Holds a flag set for a scope: cleared on every way out, a throw included.
+class CES2FlagScope {
+public:
+    explicit CES2FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~CES2FlagScope() { flag_ = false; }
+    CES2FlagScope(const CES2FlagScope&) = delete;
+    CES2FlagScope& operator=(const CES2FlagScope&) = delete;
+
+private:
+    bool& flag_;
+};
+
 // Old and new id of a node copied by a group duplicate.
 struct CES2IdPair {
     CES2IdPair() = default;

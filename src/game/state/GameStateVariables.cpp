@@ -1,5 +1,7 @@
 #include "game/state/GameStateVariables.h"
 
+#include "game/core/GameRoot.h"
+
 namespace game {
 
 const char* GameStateVariables::KindName(Kind kind) {
@@ -9,6 +11,10 @@ const char* GameStateVariables::KindName(Kind kind) {
         case Kind::String: return "string";
         default: return "unset";
     }
+}
+
+GameStateVariables* GameStateVariables::FindInRoot() {
+    return GameRoot::get_HasInstance() ? GameRoot::GetFromRoot<GameStateVariables>() : nullptr;
 }
 
 GameVariable* GameStateVariables::Find(const std::string& name) const {
@@ -27,6 +33,16 @@ GameStateVariables::Kind GameStateVariables::GetKind(const std::string& name) co
 std::string GameStateVariables::GetString(const std::string& name) const {
     const GameVariable* v = Find(name);
     return v == nullptr ? std::string() : v->get_AsString();
+}
+
+int GameStateVariables::GetInt(const std::string& name) const {
+    const GameVariable* v = Find(name);
+    return v != nullptr && v->get_Kind() == int(Kind::Integer) ? v->get_AsInt() : 0;
+}
+
+float GameStateVariables::GetFloat(const std::string& name) const {
+    const GameVariable* v = Find(name);
+    return v != nullptr && v->get_Kind() == int(Kind::Float) ? v->get_AsFloat() : 0.0f;
 }
 
 void GameStateVariables::SetInt(const std::string& name, int value, int id) {

@@ -23,10 +23,16 @@ public:
 
     GameStateVariables() = default;
 
+    // The game root's store; null without a root (never makes one) or without a store.
+    static GameStateVariables* FindInRoot();
+
     bool Has(const std::string& name) const { return Find(name) != nullptr; }
     Kind GetKind(const std::string& name) const;
     // The value as text; empty for a missing name.
     std::string GetString(const std::string& name) const;
+    // The value of an integer (a float) variable; 0 for a missing name or another kind.
+    int GetInt(const std::string& name) const;
+    float GetFloat(const std::string& name) const;
     // Creates an integer variable when the name is missing; the change notification goes out
     // unless the variable already held that value.
     void SetInt(const std::string& name, int value, int id);
