@@ -9,60 +9,28 @@ namespace game {
 
 // (class, type id, menu category)
 #define CES2_CONDITION_SHELLS(X) \
-    X(CES2SpiritStateCondition, 0, 6) \
-    X(CES2CharacterAnimFlagCondition, 1, 1) \
-    X(CES2ChildSwitchCondition, 2, 6) \
-    X(CES2HasInventoryItemCondition, 3, 6) \
     X(CES2TriggerVolumeCondition, 4, 9) \
     X(CES2AlwaysTrueCondition, 5, 8) \
-    X(CES2FlagZoneCondition, 6, 6) \
     X(CES2RandomChanceCondition, 7, 8) \
-    X(CES2SpawnerCondition, 8, 0) \
-    X(CES2IsDaytimeCondition, 9, 6) \
-    X(CES2EnduranceStateCondition, 10, 6) \
-    X(CES2FoxFlagCondition, 11, 6) \
     X(CES2GameVariableCondition, 12, 8) \
     X(CES2LineOfSightCondition, 13, 9) \
-    X(CES2BehaviourActiveCondition, 14, 6) \
-    X(CES2PushPullCondition, 15, 6) \
-    X(CES2LiftCarryCondition, 16, 6) \
-    X(CES2CurrentQuestCondition, 17, 6) \
-    X(CES2CharacterAnimEventCondition, 18, 6) \
     X(CES2ProximityCondition, 19, 9) \
     X(CES2FacingCondition, 20, 9) \
-    X(CES2ActivateCondition, 21, 6) \
-    X(CES2WindGrabCondition, 22, 6) \
     X(CES2PositionAxisCondition, 23, 9) \
     X(CES2AxisAngleCondition, 24, 9) \
-    X(CES2ComponentStateCondition, 25, 6) \
-    X(CES2MotorOverrideCondition, 26, 6) \
-    X(CES2AIStateCondition, 27, 0) \
     X(CES2ActiveInZoneCondition, 28, 9) \
-    X(CES2PlayableCharacterCondition, 29, 6) \
     X(CES2SystemTimerCondition, 30, 8) \
     X(CES2InputDirectionCondition, 31, 7) \
     X(CES2RigidbodyVelocityCondition, 32, 10) \
-    X(CES2FloatCompareCondition, 33, 6) \
-    X(CES2LightTransitionCondition, 34, 6) \
     X(CES2GameVariablesCondition, 35, 8) \
-    X(CES2AnimatorStateCondition, 36, 1) \
     X(CES2MotorStateCondition, 37, 10) \
-    X(CES2AnimationIntCondition, 38, 1) \
     X(CES2WindCondition, 39, 5) \
-    X(CES2AIQueryCondition, 40, 0) \
-    X(CES2AnimationTimeCondition, 41, 1) \
-    X(CES2AnimationPlayingCondition, 42, 1) \
-    X(CES2ActiveCharacterCondition, 43, 6) \
     X(CES2SoundPlayingCondition, 44, 2) \
     X(CES2DistanceTimerCondition, 45, 9) \
     X(CES2InsightUnlockedCondition, 46, 8) \
-    X(CES2SpiritAnchorCondition, 47, 6) \
     X(CES2TransformCompareCondition, 48, 9) \
-    X(CES2HumanoidStateCondition, 49, 6) \
     X(CES2InputDeviceCondition, 50, 7) \
-    X(CES2RigidbodySleepingCondition, 51, 10) \
-    X(CES2PushVolumeHasBodyCondition, 52, 6) \
-    X(CES2CompanionAICondition, 53, 0)
+    X(CES2RigidbodySleepingCondition, 51, 10)
 
 CES2_CONDITION_SHELLS(CES2_DECLARE_CONDITION_SHELL)
 
