@@ -49,10 +49,13 @@ TEST_P(PushPullTable, TrueWhileTheCharacterWorksTheObjectAsTheOptionsSay) {
     girl.In().held = false;
     Step(2);
     girl.In().held = true;
-    girl.In().x = row.input;
     Start(girl, crate);
     ASSERT_TRUE(girl.Get<PushPullBehavior>()->get_IsActive());
+    // Past the approach first: an input before it would turn her round.
+    Step(30);
+    girl.In().x = row.input;
     Step(3);
+    ASSERT_TRUE(girl.controller->IsFacingRight());
     ASSERT_TRUE(girl.Get<PushPullBehavior>()->get_IsMoving());
     EXPECT_EQ(Met(), row.expected);
 }
