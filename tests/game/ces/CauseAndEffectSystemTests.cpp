@@ -9,10 +9,11 @@
 #include "game/ces/CESUpdateScheduler.h"
 #include "game/core/GameRoot.h"
 #include "game/ces/conditions/CES2ConditionShells.h"
+#include "game/ces/conditions/CES2LogicConditions.h"
 #include "game/ces/effects/CES2EffectShells.h"
 #include "game/ces/triggers/CES2GameEventTriggers.h"
 #include "game/ces/triggers/CES2TriggerShells.h"
-#include "game/ces/values/CES2ValueShells.h"
+#include "game/ces/values/CES2Values.h"
 
 namespace cestest {
 namespace {

@@ -28,6 +28,8 @@ public:
     Vector3 RootVelocityXZ() const { return Vector3(rootVelocity.x, 0.0f, rootVelocity.z); }
     float RootVelocityY() const { return rootVelocity.y; }
     float RootSpeedXZ() const { return RootVelocityXZ().magnitude(); }
+    // The last root-motion sample it stored (carried on while airborne).
+    Vector3 get_StoredDelta() const { return lastRootSample; }
 
 protected:
     void Start() override;

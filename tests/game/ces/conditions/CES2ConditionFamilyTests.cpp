@@ -31,8 +31,9 @@ public:
     Ref<GameObject> target;
 };
 
-constexpr int kProvisionalType = 901;
-constexpr int kTargetType = 902;
+// Bound over two ids of the table while the tests run (the bindings stack).
+constexpr int kProvisionalType = 52;
+constexpr int kTargetType = 53;
 
 class ConditionFamilyTest : public GraphTest {
 protected:
