@@ -9,6 +9,7 @@
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationClip.h"
 #include "game/ai/BaseAI.h"
+#include "game/ai/companion/CompanionAI.h"
 
 namespace condtest {
 namespace {
@@ -146,6 +147,26 @@ TEST_F(CharacterConditionTest, TheRouteConditionOnTheFoxTestsTheFoxWhateverItsOb
     Comp<CES2AIQueryCondition>()->objectCharacterIndex = 2;
     Rebegin();
     EXPECT_FALSE(Met()) << "no route";
+}
+
+// ---- the companion's reference position ----
+
+TEST_F(CharacterConditionTest, TheCompanionConditionAsksOnWhichSideItLeftItsReference) {
+    LoadCondition(53, "", "", R"(, {"id": 10, "name": "Companion", "components": [{"type": "CompanionAI"}]})");
+    const Ref<CompanionAI> ai = GameObject::Find("Companion")->GetComponent<CompanionAI>();
+    ai->StoreReferencePosition();
+    Comp<CES2CompanionAICondition>()->target = ai;
+    Rebegin();
+    const struct {
+        float x;
+        bool expected;
+        bool met;
+    } rows[] = {{0.3f, true, false}, {1.0f, true, true}, {1.0f, false, false}, {-1.0f, false, true}, {-1.0f, true, false}};
+    for (const auto& row : rows) {
+        ai->transform()->set_position(Vector3(row.x, 0, 0));
+        Comp<CES2CompanionAICondition>()->expected = row.expected;
+        EXPECT_EQ(Met(), row.met) << "at " << row.x << (row.expected ? ", past it expected" : ", short of it expected");
+    }
 }
 
 // ---- locomotion mode ----
