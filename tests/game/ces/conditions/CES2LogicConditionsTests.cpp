@@ -286,21 +286,25 @@ protected:
     }
     int Runs(int id) { return Variables().GetInt("v" + std::to_string(id)); }
     int TotalRuns() { return Runs(2) + Runs(3) + Runs(4); }
+    // Over 1200 updates: a new draw every other update, exactly one of the three runs for
+    // each, and the effect of weight 2 (of 1, 1, 2) about half of the runs.
+    void ExpectOneRunPerDrawTheHeaviestHalf() {
+        const int before = TotalRuns();
+        Step(1200);
+        EXPECT_NEAR(TotalRuns() - before, 600, 3);
+        const float heavy = float(Runs(4)) / float(TotalRuns());
+        EXPECT_GT(heavy, 0.4f);
+        EXPECT_LT(heavy, 0.6f);
+        EXPECT_GT(Runs(2), 0);
+        EXPECT_GT(Runs(3), 0);
+    }
 };
 
 TEST_F(RandomChanceTest, OneEffectPerArmingTheHeaviestAboutHalfTheTime) {
     CES2RandomChanceCondition* choice = LoadChoice(1.0f, 1.0f, 2.0f);
     EXPECT_EQ(choice->LinkedEffectCount(), 3);
     EXPECT_FLOAT_EQ(choice->GetTotalWeight(), 4.0f);
-    const int before = TotalRuns();
-    Step(1200);
-    // A new draw every other update, and exactly one of the three runs for each.
-    EXPECT_NEAR(TotalRuns() - before, 600, 3);
-    const float heavy = float(Runs(4)) / float(TotalRuns());
-    EXPECT_GT(heavy, 0.4f);
-    EXPECT_LT(heavy, 0.6f);
-    EXPECT_GT(Runs(2), 0);
-    EXPECT_GT(Runs(3), 0);
+    ExpectOneRunPerDrawTheHeaviestHalf();
 }
 
 TEST_F(RandomChanceTest, WeightsOfZeroLetNoneRun) {
@@ -327,12 +331,7 @@ TEST_F(RandomChanceTest, BegunTwiceHoldsEveryEffectTwiceWithTheSameOdds) {
     PauseAndResume();
     EXPECT_EQ(choice->LinkedEffectCount(), 6);
     EXPECT_FLOAT_EQ(choice->GetTotalWeight(), 8.0f);
-    const int before = TotalRuns();
-    Step(1200);
-    EXPECT_NEAR(TotalRuns() - before, 600, 3);
-    const float heavy = float(Runs(4)) / float(TotalRuns());
-    EXPECT_GT(heavy, 0.4f);
-    EXPECT_LT(heavy, 0.6f);
+    ExpectOneRunPerDrawTheHeaviestHalf();
 }
 
 TEST_F(RandomChanceTest, WithoutLinkedEffectsItIsSimplyTrue) {
