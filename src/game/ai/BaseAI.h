@@ -5,8 +5,10 @@
 // navigation graph its route queries use, the current state's id (no state machine yet:
 // ChangeState just records the id, -1 before any) and the think step.
 #include <memory>
+#include <vector>
 
 #include "engine/object/Component.h"
+#include "engine/object/Transform.h"
 #include "game/characters/vitals/IPlayableCharacter.h"
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
@@ -84,6 +86,23 @@ public:
     // The AI as its character's input source (axes 0, no buttons until the AI steers).
     std::unique_ptr<IPlayableCharacter> MakeInputSource();
 
+    // ---- what the level logic asks ----
+    // A flag of the AI for the level logic; setting it tells the bus (event 40, the AI's object,
+    // AIStateEventArgs 1 or 0).
+    virtual bool get_SignalFlag() const { return signalFlag_; }
+    virtual void set_SignalFlag(bool value);
+    static constexpr int kSignalFlagEvent = 40;
+    // The route the AI plans: from its position through the points to the destination (the
+    // route planning fills it; none until then).
+    void SetPlannedRoute(std::vector<Vector3> points, const Vector3& destination);
+    void ClearPlannedRoute();
+    bool HasPlannedRoute() const { return hasDestination_; }
+    // Whether a segment of the planned route passes through the object: its colliders' bounds,
+    // or within kRouteHitRadius of its position when it has none. `flag` is kept for the
+    // callers' shape; the route queries give it no meaning yet.
+    bool RouteIntersects(const Ref<Transform>& object, bool flag) const;
+    static constexpr float kRouteHitRadius = 0.25f;
+
 protected:
     // An AI starts inactive: whoever places the character decides which one leads.
     void Awake() override { isActive_ = false; }
@@ -92,6 +111,10 @@ private:
     GameTimer curveDelayTimer_;
     Ref<NavNodeGraph> waypointNetwork_;
     int currentStateId_ = -1;
+    bool signalFlag_ = false;
+    std::vector<Vector3> routePoints_;
+    Vector3 destination_;
+    bool hasDestination_ = false;
     bool isActive_ = true;
     bool isAlerted_ = false;
     bool thinkSuspended_ = false;

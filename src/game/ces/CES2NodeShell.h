@@ -35,16 +35,10 @@ public:                                                                         
 
 #define CES2_DECLARE_TRIGGER_SHELL(Class, Id, Category) \
     CES2_DECLARE_NODE_SHELL(Class, CES2TriggerBehaviour, CES2Family::Trigger, Id, Category)
-#define CES2_DECLARE_CONDITION_SHELL(Class, Id, Category) \
-    CES2_DECLARE_NODE_SHELL(Class, CES2ConditionBehaviour, CES2Family::Condition, Id, Category)
-#define CES2_DECLARE_VALUE_SHELL(Class, Id, Category) \
-    CES2_DECLARE_NODE_SHELL(Class, CES2ValueBehaviour, CES2Family::Value, Id, Category)
 #define CES2_DECLARE_EFFECT_SHELL(Class, Id, Category) \
     CES2_DECLARE_NODE_SHELL(Class, CES2EffectBehaviour, CES2Family::Effect, Id, Category)
 
 #define CES2_REGISTER_TRIGGER_SHELL(Class, Id, Category) CES2_REGISTER_NODE_SHELL(Class, CES2Family::Trigger)
-#define CES2_REGISTER_CONDITION_SHELL(Class, Id, Category) CES2_REGISTER_NODE_SHELL(Class, CES2Family::Condition)
-#define CES2_REGISTER_VALUE_SHELL(Class, Id, Category) CES2_REGISTER_NODE_SHELL(Class, CES2Family::Value)
 #define CES2_REGISTER_EFFECT_SHELL(Class, Id, Category) CES2_REGISTER_NODE_SHELL(Class, CES2Family::Effect)
 
 namespace game {

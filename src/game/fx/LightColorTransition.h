@@ -38,6 +38,7 @@ public:
     bool get_PlayingOnClip() const { return playingOnClip_; }
     // Stores the override and tells the bus (event 31, kind 4 on, 5 off, at the light).
     void SetOverride(bool value);
+    bool get_IsOverridden() const { return overridden; }
     // The extra object shown (when there is one).
     void ShowExtra();
 

@@ -8,7 +8,6 @@
 #include "game/ces/CESTestSupport.h"
 #include "game/ces/CESUpdateScheduler.h"
 #include "game/core/GameRoot.h"
-#include "game/ces/conditions/CES2ConditionShells.h"
 #include "game/ces/conditions/CES2LogicConditions.h"
 #include "game/ces/effects/CES2EffectShells.h"
 #include "game/ces/triggers/CES2GameEventTriggers.h"

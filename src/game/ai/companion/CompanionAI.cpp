@@ -1,8 +1,11 @@
 #include "game/ai/companion/CompanionAI.h"
 
+#include <cmath>
+
 #include "engine/object/Reflection.h"
 #include "engine/object/Transform.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
+#include "game/characters/vitals/AutoparentCharacter.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
 
@@ -18,6 +21,7 @@ void CompanionAI::Suspend(bool value, bool /*lock*/) {
 void CompanionAI::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("maxClimbHeight", maxClimbHeight);
+    r.Field("referenceTolerance", referenceTolerance);
 }
 
 bool CompanionAI::ShouldFollow() {
@@ -37,5 +41,13 @@ void CompanionAI::StoreReferencePosition() {
 }
 
 bool CompanionAI::IsPastReferencePosition() const { return transform()->position().x > referenceX_; }
+
+bool CompanionAI::HasLeftReferencePosition() const {
+    if (const Ref<CharacterAnimBase> c = GetComponent<CharacterAnimBase>()) {
+        const Ref<AutoparentCharacter> platform = c->get_CurrentPlatform();
+        if (platform && platform->PlatformVelocity().sqrMagnitude() > kPlatformMoveSpeed * kPlatformMoveSpeed) return true;
+    }
+    return std::fabs(transform()->position().x - referenceX_) > referenceTolerance;
+}
 
 }  // namespace game

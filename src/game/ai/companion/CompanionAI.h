@@ -50,6 +50,11 @@ public:
     // (The moving platforms' relative reference comes with the follow states.)
     void StoreReferencePosition();
     bool IsPastReferencePosition() const;
+    // Moved off the reference: the platform under the character moves faster than
+    // kPlatformMoveSpeed, or its x lies more than referenceTolerance from the stored one.
+    bool HasLeftReferencePosition() const;
+    static constexpr float kPlatformMoveSpeed = 0.1f;
+    float referenceTolerance = 0.5f;
     float get_ReferenceX() const { return referenceX_; }
     float get_ReferenceY() const { return referenceY_; }
 

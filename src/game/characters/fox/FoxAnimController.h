@@ -136,6 +136,8 @@ public:
     bool get_ScriptFlag() const { return ScriptFlag; }
     void set_TriggerFlag(bool v) { TriggerFlag = v; }
     bool get_TriggerFlag() const { return TriggerFlag; }
+    // The fox hides while a fox-flag volume holds it: an animal overlooks it at middle range.
+    bool IsConcealed() override { return TriggerFlag; }
     void SmoothSpeedParameter(float target);
     Ref<Transform> get_TargetObject() const { return TargetObject; }
     void set_TargetObject(const Ref<Transform>& t) { TargetObject = t; }

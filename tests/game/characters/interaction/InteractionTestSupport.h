@@ -263,6 +263,36 @@ protected:
         return i;
     }
 
+    // The push's two hand points on a character (local z is its forward: +x while it faces right).
+    static void AddPushHands(const Ref<GameObject>& go) {
+        const Ref<PushPullBehavior> behaviour = go->GetComponent<PushPullBehavior>();
+        for (Ref<Transform>* hand : {&behaviour->HandPointRight, &behaviour->HandPointLeft}) {
+            const Ref<GameObject> point = GameObject::Create("Hand");
+            point->transform()->SetParent(go->transform(), false);
+            point->transform()->set_localPosition(Vector3(0, 0.6f, 0.35f));
+            *hand = point->transform();
+        }
+    }
+    // A crate to push of `width` whose near face lies at the hand (x 0.35) of a character at the
+    // origin facing +x, with its four corners as handles.
+    static Interactable PushCrate(float width = 0.5f, const std::function<void(InteractionZone&)>& configure = nullptr) {
+        const float half = width / 2;
+        Interactable crate = MakeInteractable("Crate", Vector3(0.35f + half, 0.25f, 0), InteractionZone::kPushPullIndex,
+                                              true, Vector3(width, 0.5f, 0.5f), Vector3(3, 2, 2), [&](InteractionZone& z) {
+                                                  // The settings trigger takes the object's size.
+                                                  z.BoundsCollider = z.transform()->parent()->GetComponent<BoxCollider>();
+                                                  if (configure) configure(z);
+                                              });
+        const Vector3 corners[4] = {{-half, -0.25f, 0}, {half, -0.25f, 0}, {-half, 0.25f, 0}, {half, 0.25f, 0}};
+        for (int i = 0; i < 4; ++i) {
+            const Ref<GameObject> handle = GameObject::Create("Handle");
+            handle->transform()->SetParent(crate.go->transform(), false);
+            handle->transform()->set_localPosition(corners[i]);
+            crate.zone->Handles[size_t(i)] = handle->transform();
+        }
+        return crate;
+    }
+
     // Starts the object's behaviour through the sensor, as a level object hands it over.
     static void Start(const Actor& a, const Interactable& i) { a.sensor->StartBehaviourOn(i.go); }
 

@@ -23,36 +23,11 @@ protected:
 
     template <class C = GirlAnimController>
     Actor MakeGirl(const std::string& name = "Girl") {
-        return MakeActor<C>(0.0f, true, [](const Ref<GameObject>& go) {
-            const Ref<PushPullBehavior> behaviour = go->GetComponent<PushPullBehavior>();
-            for (Ref<Transform>* hand : {&behaviour->HandPointRight, &behaviour->HandPointLeft}) {
-                const Ref<GameObject> point = GameObject::Create("Hand");
-                point->transform()->SetParent(go->transform(), false);
-                // Local z is the character's forward: +x while she faces right.
-                point->transform()->set_localPosition(Vector3(0, 0.6f, 0.35f));
-                *hand = point->transform();
-            }
-        }, name);
+        return MakeActor<C>(0.0f, true, AddPushHands, name);
     }
 
-    // A crate of `width` whose near face lies at the girl's hand (x 0.35), with its four corners
-    // as handles.
     Interactable Crate(float width = 0.5f, const std::function<void(InteractionZone&)>& configure = nullptr) {
-        const float half = width / 2;
-        Interactable crate = MakeInteractable("Crate", Vector3(0.35f + half, 0.25f, 0), InteractionZone::kPushPullIndex,
-                                              true, Vector3(width, 0.5f, 0.5f), Vector3(3, 2, 2), [&](InteractionZone& z) {
-                                                  // The settings trigger takes the object's size.
-                                                  z.BoundsCollider = z.transform()->parent()->GetComponent<BoxCollider>();
-                                                  if (configure) configure(z);
-                                              });
-        const Vector3 corners[4] = {{-half, -0.25f, 0}, {half, -0.25f, 0}, {-half, 0.25f, 0}, {half, 0.25f, 0}};
-        for (int i = 0; i < 4; ++i) {
-            const Ref<GameObject> handle = GameObject::Create("Handle");
-            handle->transform()->SetParent(crate.go->transform(), false);
-            handle->transform()->set_localPosition(corners[i]);
-            crate.zone->Handles[size_t(i)] = handle->transform();
-        }
-        return crate;
+        return PushCrate(width, configure);
     }
 
     // Grips with the control held and the input at x. The control is pressed only now: held

@@ -49,6 +49,7 @@
 
 namespace game {
 
+class CharacterFlagZoneTrigger;
 class CharacterGuideTrigger;
 class CharacterTrigger;
 class CharacterProbeTrigger;
@@ -540,6 +541,14 @@ public:
     bool IsCharacterModeOne() const { return CharacterMode == 1; }
     bool get_InteractionAllowed() const { return InteractionAllowed; }
     bool get_HandsEngaged() const { return HandsEngaged; }
+    // The character-flag volume the character last entered (the volume registers itself on
+    // entering and clears itself on leaving); none outside one.
+    Ref<CharacterFlagZoneTrigger> get_CurrentFlagZone() const { return CurrentFlagZone; }
+    void set_CurrentFlagZone(const Ref<CharacterFlagZoneTrigger>& zone) { CurrentFlagZone = zone; }
+    // Whether an animal's perception overlooks the character at middle range (the fox answers).
+    virtual bool IsConcealed() { return false; }
+    // A locomotion other than the plain one; the companion follows a leader only in the same.
+    virtual bool IsSpecialLocomotion() { return false; }
     bool get_AiActionBlocked() const { return AiActionBlocked; }
     bool get_ClimbFinished() const { return ClimbFinished; }
     bool get_SpiritOwnerState() const { return SpiritOwnerState; }
@@ -1202,6 +1211,7 @@ public:
     Ref<TriggerBase> LinkedZone;
     Ref<LedgeTrigger> CurrentLedge;
     Ref<AutoparentCharacter> CurrentPlatform;
+    Ref<CharacterFlagZoneTrigger> CurrentFlagZone;
     bool PlatformAttachDisabled = false;
     Ref<SwimZoneTrigger> PrimaryWaterVolume;
     Ref<SwimZoneTrigger> SecondaryWaterVolume;

@@ -1,0 +1,29 @@
+#include "game/triggers/CharacterFlagZoneTrigger.h"
+
+#include "game/characters/animation/controller/CharacterAnimBase.h"
+#include "game/triggers/CharacterTrigger.h"
+
+namespace game {
+
+void CharacterFlagZoneTrigger::OnTriggerEnter(Ref<Collider> collider) {
+    const Ref<CharacterFlagZoneTrigger> alive(this);
+    TriggerBase::OnTriggerEnter(collider);
+    if (!alive || rejected) return;
+    const Ref<CharacterAnimBase> c = FindCharacterController(collider);
+    if (!c) return;
+    c->inFlagZone = true;
+    c->set_CurrentFlagZone(alive);
+}
+
+void CharacterFlagZoneTrigger::OnTriggerExit(Ref<Collider> collider) {
+    const Ref<CharacterFlagZoneTrigger> alive(this);
+    TriggerBase::OnTriggerExit(collider);
+    if (!alive || rejected) return;
+    const Ref<CharacterAnimBase> c = FindCharacterController(collider);
+    if (!c) return;
+    c->inFlagZone = false;
+    // A volume the character entered since keeps its registration.
+    if (c->get_CurrentFlagZone().get() == this) c->set_CurrentFlagZone({});
+}
+
+}  // namespace game
