@@ -1,9 +1,10 @@
 // The demo level's fox call: the girl-fox distance is kept in fox_distance, and while it is
-// beyond 4 units the fox calls (counted in fox_calls) at once and then every three seconds.
+// beyond 4 units the fox calls (counted in fox_calls, heard as its call sound) at once and then every three seconds.
 #include <gtest/gtest.h>
 
 #include "engine/scene/SceneManager.h"
 #include "game/core/GameManager.h"
+#include "kits/audio/AudioController.h"
 #include "game/core/GameRoot.h"
 #include "game/state/GameStateVariables.h"
 #include "game/level/DemoLevelSupport.h"
@@ -47,6 +48,7 @@ TEST_F(DemoFoxCallLogicTest, TheDistanceIsKeptAndTheFoxCallsBeyondFourUnits) {
     PlaceFox(8.0f);
     EXPECT_GT(Variables().GetFloat("fox_distance"), 4.0f);
     EXPECT_EQ(Calls(), before + 1) << "a call at once";
+    EXPECT_TRUE(kits::audio::AudioController::IsIdPlaying("fox_call")) << "and it is heard";
     Step(60);
     EXPECT_EQ(Calls(), before + 1) << "then a pause";
     Step(150);  // past three seconds
