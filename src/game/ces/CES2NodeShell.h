@@ -44,3 +44,15 @@ public:                                                                         
 #define CES2_REGISTER_CONDITION_SHELL(Class, Id, Category) CES2_REGISTER_NODE_SHELL(Class, CES2Family::Condition)
 #define CES2_REGISTER_VALUE_SHELL(Class, Id, Category) CES2_REGISTER_NODE_SHELL(Class, CES2Family::Value)
 #define CES2_REGISTER_EFFECT_SHELL(Class, Id, Category) CES2_REGISTER_NODE_SHELL(Class, CES2Family::Effect)
+
+namespace game {
+
+// Files the classes under their type ids, for a file's one-time registration
+// (`const bool registered = CES2RegisterClasses<A, B>(CES2Family::Trigger);`).
+template <class... T>
+bool CES2RegisterClasses(CES2Family family) {
+    (CES2TypeTable::Register(family, T::kTypeId, T::StaticType()), ...);
+    return true;
+}
+
+}  // namespace game
