@@ -9,9 +9,9 @@
 namespace cestest {
 namespace {
 
-class CharacterTriggerTest : public CharacterSceneTest {};
+class CharacterNodeTriggerTest : public CharacterSceneTest {};
 
-class CharacterTriggerRegistrations : public CharacterTriggerTest, public ::testing::WithParamInterface<OwnerRow> {};
+class CharacterTriggerRegistrations : public CharacterNodeTriggerTest, public ::testing::WithParamInterface<OwnerRow> {};
 
 TEST_P(CharacterTriggerRegistrations, OneRegistrationThroughResumesTeardownAndRestore) {
     ExpectOneRegistration(*this, GetParam());
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Classes, CharacterTriggerRegistrations, ::testing::Valu
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The girl's animator really changes state: only a trigger that names the state hears it.
-TEST_F(CharacterTriggerTest, AnAnimatorStateNameNoStateHasNeverFires) {
+TEST_F(CharacterNodeTriggerTest, AnAnimatorStateNameNoStateHasNeverFires) {
     PlaceCharacters(true, false);
     LoadGraph(R"("triggers": [
         {"Id": 1, "Name": "jump", "TriggerType": 30, "CharacterId": 1, "Component": {"fields": {"stateName": "Jump", "changeKind": 1}}},
@@ -118,7 +118,7 @@ TEST_F(CharacterTriggerTest, AnAnimatorStateNameNoStateHasNeverFires) {
 
 // The girl's AI and the fox's both change to state 4 and back; only the node's AI counts,
 // entering or leaving as asked.
-TEST_F(CharacterTriggerTest, AnotherAIsStateChangeDoesNotFire) {
+TEST_F(CharacterNodeTriggerTest, AnotherAIsStateChangeDoesNotFire) {
     PlaceCharacters();
     const Ref<BaseAI> girlAI = OfGirl<BaseAI>();
     const Ref<BaseAI> foxAI = OfFox<BaseAI>();
@@ -136,7 +136,7 @@ TEST_F(CharacterTriggerTest, AnotherAIsStateChangeDoesNotFire) {
     }
 }
 
-TEST_F(CharacterTriggerTest, ControllerEventWithIndexZeroHearsNeitherCharacter) {
+TEST_F(CharacterNodeTriggerTest, ControllerEventWithIndexZeroHearsNeitherCharacter) {
     PlaceCharacters();
     const size_t girlBefore = OfGirl<CharacterAnimBase>()->OfferedActionChanged.Count();
     const size_t foxBefore = OfFox<CharacterAnimBase>()->OfferedActionChanged.Count();
@@ -148,7 +148,7 @@ TEST_F(CharacterTriggerTest, ControllerEventWithIndexZeroHearsNeitherCharacter) 
 
 // A missing target leaves a trigger deaf, and its character coming later changes nothing until
 // the next Init.
-TEST_F(CharacterTriggerTest, WithoutTheFoxItsTriggersHearNothing) {
+TEST_F(CharacterNodeTriggerTest, WithoutTheFoxItsTriggersHearNothing) {
     PlaceCharacters(true, false);
     CES2Trigger* trigger = LoadTrigger(10, R"("eventCode": 1)");
     EXPECT_TRUE(trigger->get_Fired());

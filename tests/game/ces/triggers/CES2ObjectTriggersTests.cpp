@@ -199,7 +199,7 @@ TEST_F(ObjectTriggerTest, CollisionWithAMissingCharacterSubscribesNothing) {
     EXPECT_FALSE(trigger->Completed);
 }
 
-TEST_F(ObjectTriggerTest, CollisionWithTheNodesCharacterHearsOnlyHer) {
+TEST_F(ObjectTriggerTest, CollisionWithTheNodesCharacterHearsOnlyThatCharacter) {
     PlaceCharacters();
     CES2Trigger* trigger = LoadTrigger(18, R"("detector": {"ref": 10})", kFoxNode, kDetector);
     const Ref<CollisionDetector> detector = Found<CollisionDetector>("Detector");

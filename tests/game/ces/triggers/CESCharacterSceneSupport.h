@@ -1,7 +1,7 @@
 #pragma once
 // Trigger graphs beside the shipped girl and fox (prefabs/Girl, prefabs/Fox placed by a scene
 // file on a floor and given to the game manager before the graph begins), with the health pool
-// their health needs.
+// their health needs on the game root.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -28,8 +28,9 @@ public:
     void SetUp() override {
         engine::Application::SetAssetsDirectory(std::string(TANDEM_SOURCE_DIR) + "/assets");
         SceneGraphTest::SetUp();
-        manager->gameObject()->AddComponent<HealthPool>();
     }
+    // The characters' health reads the shared pool.
+    void AddRootManagers(const Ref<GameObject>& root) override { root->AddComponent<HealthPool>(); }
     void TearDown() override {
         characters.Discard();
         SceneGraphTest::TearDown();
