@@ -3,19 +3,43 @@
 // the character services, the distance culler and the character dump set and ask: the active
 // flag (while it is clear the AI does not drive its character), the alerted flag, the
 // navigation graph its route queries use, the current state's id (no state machine yet:
-// ChangeState just records the id, -1 before any) and the think step.
+// ChangeState records the id, -1 before any, and tells the state-change event), the signal
+// with its event and the think step.
 #include <memory>
 #include <vector>
 
+#include "engine/math/Vector.h"
 #include "engine/object/Component.h"
 #include "engine/object/Transform.h"
+#include "engine/object/Delegate.h"
 #include "game/characters/vitals/IPlayableCharacter.h"
+#include "game/core/GameEventArgs.h"
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
 
 namespace game {
 
 class NavNodeGraph;
+class BaseAI;
+
+// What the AI's signal carries: the signal's kind and where the AI stood.
+class AIEventArgs : public GameEventArgs {
+public:
+    AIEventArgs(int kind, const Vector3& position) : Kind(kind), Position(position) {}
+    int Kind = 0;
+    Vector3 Position;
+};
+
+// A state was left (Entered false) or entered.
+class AIStateChangedArgs : public GameEventArgs {
+public:
+    AIStateChangedArgs(int stateId, bool entered) : StateId(stateId), Entered(entered) {}
+    int StateId = 0;
+    bool Entered = false;
+};
+
+using BaseAIEventHandler = Delegate<void(BaseAI* sender, AIEventArgs* args)>;
+using BaseAIStateChangedHandler = Delegate<void(BaseAI* sender, AIStateChangedArgs* args)>;
 
 // The input source of a character its AI drives: it answers for the AI.
 class AIInputSource : public IPlayableCharacter {
@@ -49,7 +73,11 @@ public:
     BaseAI() = default;
     void Reflect(Reflector& r) override;
 
-    void ChangeState(int id) { currentStateId_ = id; }
+    // Nothing when already in the state; else the current state is left and the new one entered,
+    // each told to StateChanged.
+    void ChangeState(int id);
+    // Tells Signalled (the kind and the AI's position) when something listens.
+    void Signal(int kind);
     bool IsInState(int id) const { return currentStateId_ >= 0 && currentStateId_ == id; }
     int CurrentStateId() const { return currentStateId_ < 0 ? 0 : currentStateId_; }
 
@@ -102,6 +130,8 @@ public:
     // callers' shape; the route queries give it no meaning yet.
     bool RouteIntersects(const Ref<Transform>& object, bool flag) const;
     static constexpr float kRouteHitRadius = 0.25f;
+    BaseAIEventHandler Signalled;
+    BaseAIStateChangedHandler StateChanged;
 
 protected:
     // An AI starts inactive: whoever places the character decides which one leads.

@@ -137,6 +137,8 @@ Ref<GameObject> CES2TriggerBehaviour::NodeCharacter() const {
     return Node && Node->CharacterId != 0 ? CharacterLookup::GetCharacter(Node->CharacterId) : Ref<GameObject>();
 }
 
+bool CES2TriggerBehaviour::HasCharacterIndex() const { return Node && Node->CharacterId != 0; }
+
 void CES2TriggerBehaviour::FireNode() {
     if (Node) Node->Fire(true);
 }

@@ -4,6 +4,7 @@
 // messages: the node calls the hooks below on its own update cadence.
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -173,6 +174,22 @@ protected:
     bool CanFire() const;
     // The node's character (index 1 the girl, 2 the fox), or null for index 0 or an absent one.
     Ref<GameObject> NodeCharacter() const;
+    // Whether the node names a character (a non-zero index), present or not.
+    bool HasCharacterIndex() const;
+    // The target the node's character index picks: with the index set, that character's T (the
+    // character itself when T is no component), left as it was while the character is absent;
+    // with index 0 the serialised reference.
+    template <class T, class R>
+    void ResolveByCharacter(Ref<T>& target, const R& reference) const {
+        if (!HasCharacterIndex()) {
+            target = reference;
+            return;
+        }
+        const Ref<GameObject> character = NodeCharacter();
+        if (!character) return;
+        if constexpr (std::is_base_of_v<Component, T>) target = character->template GetComponent<T>();
+        else target = character;
+    }
     // Fires the node (its fire delay and trace apply).
     void FireNode();
 

@@ -33,12 +33,9 @@ public:                                                                         
 #define CES2_REGISTER_NODE_SHELL(Class, Family) \
     ::game::CES2TypeTable::Register(Family, Class::kTypeId, Class::StaticType());
 
-#define CES2_DECLARE_TRIGGER_SHELL(Class, Id, Category) \
-    CES2_DECLARE_NODE_SHELL(Class, CES2TriggerBehaviour, CES2Family::Trigger, Id, Category)
 #define CES2_DECLARE_EFFECT_SHELL(Class, Id, Category) \
     CES2_DECLARE_NODE_SHELL(Class, CES2EffectBehaviour, CES2Family::Effect, Id, Category)
 
-#define CES2_REGISTER_TRIGGER_SHELL(Class, Id, Category) CES2_REGISTER_NODE_SHELL(Class, CES2Family::Trigger)
 #define CES2_REGISTER_EFFECT_SHELL(Class, Id, Category) CES2_REGISTER_NODE_SHELL(Class, CES2Family::Effect)
 
 namespace game {

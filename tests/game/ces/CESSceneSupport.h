@@ -32,11 +32,12 @@ protected:
         engine::Random::InitState(77);
         // A game root whose root prefab carries the game manager, the interface and the saves.
         savedInstantiator_ = GameRoot::prefabInstantiator();
-        GameRoot::prefabInstantiator() = [](const Ref<GameObject>&) -> Ref<Object> {
+        GameRoot::prefabInstantiator() = [this](const Ref<GameObject>&) -> Ref<Object> {
             Ref<GameObject> go = GameObject::Create("GameManager(Clone)");
             go->AddComponent<GameManager>();
             go->AddComponent<InGameUIManager>();
             go->AddComponent<SaveGameManager>();
+            AddRootManagers(go);
             return go;
         };
         Ref<GameObject> rootObject = GameObject::Create("GameRoot");
@@ -47,6 +48,8 @@ protected:
         ui = GameRoot::GetManager<InGameUIManager>();
         CES2Object::EventTraceHook = [this](int, Ref<GameObject>, const std::string& name) { traces.push_back(name); };
     }
+    // More managers for the game root's object, before the root takes stock of them.
+    virtual void AddRootManagers(const Ref<GameObject>&) {}
     void TearDown() override {
         CES2Object::EventTraceHook = nullptr;
         EngineTest::TearDown();

@@ -11,7 +11,6 @@
 #include "game/ces/conditions/CES2LogicConditions.h"
 #include "game/ces/effects/CES2EffectShells.h"
 #include "game/ces/triggers/CES2GameEventTriggers.h"
-#include "game/ces/triggers/CES2TriggerShells.h"
 #include "game/ces/values/CES2Values.h"
 
 namespace cestest {

@@ -52,14 +52,6 @@ bool IsTransform(const Ref<Object>& o, const Ref<Transform>& t) {
     return go && t && go.get() == t->gameObject().get();
 }
 
-// The target a node's character index picks: that character's component when the index is set
-// (unchanged while the character is absent), else the referenced one.
-template <class T>
-void ResolveByCharacter(const CES2Trigger* node, const Ref<GameObject>& character, Ref<T>& target, const Ref<T>& field) {
-    if (node->CharacterId == 0) target = field;
-    else if (character) target = character->GetComponent<T>();
-}
-
 }  // namespace
 
 // ---- 32: checkpoint ----
@@ -106,11 +98,7 @@ void CES2LiftCarryEventTrigger::CollectReferences(CES2Object* node, std::vector<
 
 void CES2LiftCarryEventTrigger::Init(CES2Trigger* node) {
     CES2TriggerBehaviour::Init(node);
-    if (node->CharacterId != 0) {
-        if (Ref<GameObject> c = NodeCharacter()) target_ = c;
-    } else {
-        target_ = carrier ? carrier->gameObject() : Ref<GameObject>();
-    }
+    ResolveByCharacter(target_, carrier ? carrier->gameObject() : Ref<GameObject>());
     ListenFor(LiftCarryBehavior::kLiftEvent);
 }
 
@@ -169,7 +157,7 @@ void CES2LightEventTrigger::CollectReferences(CES2Object* node, std::vector<CES2
 }
 
 void CES2LightEventTrigger::Resolve() {
-    if (Node) ResolveByCharacter(Node, NodeCharacter(), target_, lightSource);
+    if (Node) ResolveByCharacter(target_, lightSource);
     else target_ = lightSource;
 }
 
@@ -207,11 +195,7 @@ void CES2AttachEventTrigger::CollectReferences(CES2Object* node, std::vector<CES
 
 void CES2AttachEventTrigger::Init(CES2Trigger* node) {
     CES2TriggerBehaviour::Init(node);
-    if (node->CharacterId != 0) {
-        if (Ref<GameObject> c = NodeCharacter()) target_ = c;
-    } else {
-        target_ = attachTarget;
-    }
+    ResolveByCharacter(target_, attachTarget);
     if (target_) ListenGlobally();
     else StopListening();
 }
@@ -291,7 +275,7 @@ void CES2FlagEventTrigger::CollectReferences(CES2Object* node, std::vector<CES2T
 
 void CES2FlagEventTrigger::Init(CES2Trigger* node) {
     CES2TriggerBehaviour::Init(node);
-    ResolveByCharacter(node, NodeCharacter(), target_, ai);
+    ResolveByCharacter(target_, ai);
     ListenGlobally();
 }
 
@@ -347,8 +331,7 @@ void CES2InputDirectionTrigger::Reflect(Reflector& r) {
 
 void CES2InputDirectionTrigger::Init(CES2Trigger* node) {
     CES2TriggerBehaviour::Init(node);
-    if (node->CharacterId != 0)
-        if (Ref<GameObject> c = NodeCharacter()) character = c->GetComponent<BasicAnimation>();
+    ResolveByCharacter(character, character);
     subscription_.Attach(character, &BasicAnimation::InputDirectionChanged,
                          CES2LiveHandler<InputDirectionHandler>(this, &CES2InputDirectionTrigger::OnDirection));
 }
@@ -594,7 +577,7 @@ void CES2AttachedBodyStateTrigger::CollectReferences(CES2Object* node, std::vect
 
 void CES2AttachedBodyStateTrigger::Init(CES2Trigger* node) {
     CES2TriggerBehaviour::Init(node);
-    ResolveByCharacter(node, NodeCharacter(), target_, character);
+    ResolveByCharacter(target_, character);
     ListenGlobally();
 }
 
@@ -663,17 +646,12 @@ void CES2PushVolumeEventTrigger::OnGameEvent(GameEventId, Ref<GameObject> sender
 
 namespace game {
 namespace {
-template <class... T>
-bool RegisterTriggers() {
-    (CES2TypeTable::Register(CES2Family::Trigger, T::kTypeId, T::StaticType()), ...);
-    return true;
-}
 const bool registered =
-    RegisterTriggers<CES2CheckpointTrigger, CES2LiftCarryEventTrigger, CES2TimeOfDayTrigger, CES2LightEventTrigger,
+    CES2RegisterClasses<CES2CheckpointTrigger, CES2LiftCarryEventTrigger, CES2TimeOfDayTrigger, CES2LightEventTrigger,
                      CES2AttachEventTrigger, CES2ScreenEdgeTrigger, CES2DialogCompletedTrigger, CES2FlagEventTrigger,
                      CES2NamedTimerTrigger, CES2InputDirectionTrigger, CES2CharacterSwitchTrigger, CES2WindStrengthTrigger,
                      CES2GameEventTrigger, CES2ItemEventTrigger, CES2ButtonPressTrigger, CES2SpawnEventTrigger,
                      CES2QuestCompletedTrigger, CES2AttachedBodyStateTrigger, CES2TimelineEventTrigger,
-                     CES2PushVolumeEventTrigger>();
+                     CES2PushVolumeEventTrigger>(CES2Family::Trigger);
 }  // namespace
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "engine/ui/Selectable.h"
 #include "game/ces/CES2NodeShell.h"
 #include "game/ces/CES2Trigger.h"
+#include "game/ces/triggers/CES2EventSubscription.h"
 #include "game/characters/animation/BasicAnimation.h"
 #include "game/fx/TimeOfDayClock.h"
 #include "game/presentation/cinematics/CinematicTimelineObject.h"
@@ -30,41 +31,6 @@ class RigidbodyPushTrigger;
 class WeightedRandomSpawner;
 class LightColorTransition;
 class InGameUIManager;
-
-// A delegate handler that calls `method` on `self` while the component lives.
-template <class D, class C, class... A>
-typename D::Handler CES2LiveHandler(C* self, void (C::*method)(A...)) {
-    Ref<C> ref(self);
-    return typename D::Handler([ref, method](A... args) {
-        if (C* live = ref.get()) (live->*method)(args...);
-    });
-}
-
-// One subscription to a component's event: Attach replaces the earlier one, Detach removes it
-// from the object it was made on, when that still lives.
-template <class Source, class D>
-class CES2EventSubscription {
-public:
-    using Event = D Source::*;
-    void Attach(const Ref<Source>& source, Event event, const typename D::Handler& handler) {
-        Detach();
-        if (!source) return;
-        source_ = source;
-        event_ = event;
-        handler_ = handler;
-        source.get()->*event_ += handler_;
-    }
-    void Detach() {
-        if (Source* s = source_.get()) s->*event_ -= handler_;
-        source_ = {};
-    }
-    bool IsAttached() const { return static_cast<bool>(source_); }
-
-private:
-    Ref<Source> source_;
-    Event event_ = nullptr;
-    typename D::Handler handler_;
-};
 
 // Type 32: the checkpoint became current. Once per Init, directly (no delay, no running test).
 class CES2CheckpointTrigger : public CES2TriggerBehaviour {

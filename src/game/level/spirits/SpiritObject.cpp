@@ -17,6 +17,12 @@ void SpiritObject::Start() { BasicAnimation::Start(); }
 
 void SpiritObject::Update() { OnUpdate(); }
 
+void SpiritObject::RaiseSpiritEvent(int code, const Ref<GameObject>& object) {
+    if (!SpiritEvent.IsSet()) return;
+    SpiritEventArgs args(code, object);
+    SpiritEvent(this, &args);
+}
+
 void SpiritObject::OnUpdate() {
     const Ref<SpiritObject> alive(this);
     UpdateAnimation();

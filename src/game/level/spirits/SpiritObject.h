@@ -2,11 +2,25 @@
 // A level object that shows itself near a playable character, reaching for the characters'
 // spirit anchors (the spirit particle trigger looks for it). So far the least a spirit needs:
 // its frame (the animation, the pending move handed on and cleared, the release check), its
-// position, whether it is free, the anchor-seeking flag and the attach radius; its flying,
-// fades and events come with the spirits.
+// position, whether it is free, the anchor-seeking flag, the attach radius and its event; its
+// flying, fades and the happenings that raise the event come with the spirits.
+#include "engine/object/Delegate.h"
 #include "game/characters/animation/BasicAnimation.h"
+#include "game/core/GameEventArgs.h"
 
 namespace game {
+
+class SpiritObject;
+
+// What a spirit tells its listeners: a code, and for codes 9 and 10 the object concerned.
+class SpiritEventArgs : public GameEventArgs {
+public:
+    SpiritEventArgs(int code, Ref<GameObject> object) : Code(code), Object(std::move(object)) {}
+    int Code = 0;
+    Ref<GameObject> Object;
+};
+
+using SpiritObjectHandler = Delegate<void(SpiritObject* sender, SpiritEventArgs* args)>;
 
 class SpiritObject : public BasicAnimation {
     ENGINE_COMPONENT(SpiritObject, BasicAnimation)
@@ -35,11 +49,15 @@ public:
     virtual void UpdateFlight() {}
     virtual void OnArrived() {}
 
+    // Tells SpiritEvent when something listens.
+    void RaiseSpiritEvent(int code, const Ref<GameObject>& object = {});
+
     // Scene data: whether the spirit looks for anchors by itself, and the reach normaliser.
     bool SeeksAnchors = false;
     float AttachRadius = 1.0f;
     bool IsFree = true;
     int ReleaseCheckCount = 0;
+    SpiritObjectHandler SpiritEvent;
 };
 
 }  // namespace game
