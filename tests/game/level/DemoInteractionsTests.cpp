@@ -1,6 +1,7 @@
 // The demo level's interactions played with a scripted pad: in the west the girl picks up the
 // key stone, works the lever while she holds interact, lifts, carries and throws the light
-// crate; she lifts the fox; the fox eats the berry, which raises the shared health.
+// crate; she lifts the fox; the fox eats the berry, which raises the shared health; the lever
+// opens the gate only while the fox holds the pressure plate.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -23,6 +24,9 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
+#include "game/characters/motor/CharacterMotor.h"
+#include "game/state/GameStateVariables.h"
+#include "kits/audio/AudioController.h"
 #include "game/triggers/InteractionZone.h"
 #include "game/ui/widgets/AttachmentSlots.h"
 
@@ -171,6 +175,44 @@ TEST_F(DemoInteractionsTest, TheFoxEatsTheBerryAndTheSharedHealthRises) {
     input->ReleaseJoystickButton(1, kInteractButton);
     EXPECT_GE(pool->Value(), 65.0f);
     EXPECT_LT(pool->Value(), 65.5f);
+    ExpectNoFaults();
+}
+
+TEST_F(DemoInteractionsTest, TheLeverOpensTheGateOnlyWhileTheFoxHoldsThePlate) {
+    using kits::audio::AudioController;
+    GameStateVariables* variables = GameStateVariables::FindInRoot();
+    ASSERT_NE(variables, nullptr);
+    const Ref<ActivateBehavior> activate = girl->GetComponent<ActivateBehavior>();
+    // Holds interact until the pull starts, and a little longer for the logic's next update.
+    const auto startPull = [&] {
+        input->PressJoystickButton(1, kInteractButton);
+        ASSERT_TRUE(StepUntil([&] { return activate->get_IsActive(); }, 10));
+        Step(3);
+    };
+    const auto endPull = [&] {
+        input->ReleaseJoystickButton(1, kInteractButton);
+        Step(60);
+    };
+    WalkTo(girl, -10.8f);
+
+    // The plate free: the lever only clunks.
+    startPull();
+    EXPECT_TRUE(AudioController::IsIdPlaying("lever_clunk"));
+    EXPECT_EQ(variables->GetInt("gate.open"), 0);
+    endPull();
+
+    // The fox steps onto the plate: it clicks.
+    const Vector3 on(-14.2f, fox->transform()->position().y, 0.0f);
+    fox->GetComponent<CharacterMotor>()->SetPosition(on);
+    ASSERT_TRUE(StepUntil([] { return AudioController::IsIdPlaying("plate_click"); }, 30));
+    Step(30);
+
+    // Pulled while the fox holds it: the gate opens and the girl says so.
+    startPull();
+    EXPECT_EQ(variables->GetInt("gate.open"), 1);
+    EXPECT_TRUE(AudioController::IsIdPlaying("vo_girl_gate"));
+    EXPECT_FALSE(AudioController::IsIdPlaying("lever_clunk"));
+    endPull();
     ExpectNoFaults();
 }
 
