@@ -137,6 +137,8 @@ Ref<GameObject> CES2TriggerBehaviour::NodeCharacter() const {
     return Node && Node->CharacterId != 0 ? CharacterLookup::GetCharacter(Node->CharacterId) : Ref<GameObject>();
 }
 
+const CES2Object* CES2TriggerBehaviour::NodeObject() const { return Node; }
+
 bool CES2TriggerBehaviour::HasCharacterIndex() const { return Node && Node->CharacterId != 0; }
 
 void CES2TriggerBehaviour::FireNode() {

@@ -10,6 +10,7 @@
 #include "engine/math/Color.h"
 #include "engine/object/Component.h"
 #include "engine/object/Reflection.h"
+#include "game/ces/CES2References.h"
 #include "game/ces/CES2Types.h"
 #include "game/core/Callbacks.h"
 #include "game/core/Prelude.h"
@@ -174,21 +175,16 @@ protected:
     bool CanFire() const;
     // The node's character (index 1 the girl, 2 the fox), or null for index 0 or an absent one.
     Ref<GameObject> NodeCharacter() const;
+    // The node as the reference owner, or null before it is linked.
+    const CES2Object* NodeObject() const;
     // Whether the node names a character (a non-zero index), present or not.
     bool HasCharacterIndex() const;
-    // The target the node's character index picks: with the index set, that character's T (the
-    // character itself when T is no component), left as it was while the character is absent;
-    // with index 0 the serialised reference.
-    template <class T, class R>
-    void ResolveByCharacter(Ref<T>& target, const R& reference) const {
-        if (!HasCharacterIndex()) {
-            target = reference;
-            return;
-        }
-        const Ref<GameObject> character = NodeCharacter();
-        if (!character) return;
-        if constexpr (std::is_base_of_v<Component, T>) target = character->template GetComponent<T>();
-        else target = character;
+    // The node's standard target (CES2ResolveTarget): with its character index set, that
+    // character's T, kept while the character is absent; with index 0 the serialised reference.
+    template <class T>
+    void ResolveByCharacter(Ref<T>& target, const std::type_identity_t<Ref<T>>& reference) const {
+        if (const CES2Object* node = NodeObject()) CES2ResolveTarget(node, target, reference);
+        else target = reference;
     }
     // Fires the node (its fire delay and trace apply).
     void FireNode();

@@ -5,6 +5,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/object/Debug.h"
 #include "engine/object/GameObject.h"
+#include "game/ces/CES2NodeShell.h"
 #include "game/ces/CES2References.h"
 #include "game/core/GameManager.h"
 #include "game/core/Singleton.h"
@@ -171,13 +172,8 @@ void CES2StopSoundEffect::Execute() {
 }
 
 namespace {
-template <class... T>
-bool RegisterEffects() {
-    (CES2TypeTable::Register(CES2Family::Effect, T::kTypeId, T::StaticType()), ...);
-    return true;
-}
-const bool registered = RegisterEffects<CES2PlaySoundEffect, CES2PlayMusicEffect, CES2StopMusicEffect,
-                                        CES2AudioCategoryFadeEffect, CES2StopSoundEffect>();
+const bool registered = CES2RegisterClasses<CES2PlaySoundEffect, CES2PlayMusicEffect, CES2StopMusicEffect,
+                                            CES2AudioCategoryFadeEffect, CES2StopSoundEffect>(CES2Family::Effect);
 }  // namespace
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Runtime.h"
+#include "game/ces/CES2NodeShell.h"
 #include "game/ces/CES2References.h"
 #include "game/ces/CauseAndEffectSystem.h"
 #include "game/characters/vitals/CharacterLookup.h"
@@ -414,16 +415,11 @@ void CES2UnlockInsightEffect::Execute() {
 
 namespace game {
 namespace {
-template <class... T>
-bool RegisterEffects() {
-    (CES2TypeTable::Register(CES2Family::Effect, T::kTypeId, T::StaticType()), ...);
-    return true;
-}
 const bool registered =
-    RegisterEffects<CES2SetInputEnabledEffect, CES2ControllerFeedbackEffect, CES2LoadFirstLevelEffect, CES2SendMessageEffect,
-                    CES2CharacterSwitchLockEffect, CES2RendererEnableEffect, CES2UnlockAchievementEffect,
-                    CES2EnableRootComponentEffect, CES2CommitVariableEffect, CES2DispatchGameEventEffect,
-                    CES2EnableBehaviourEffect, CES2GameVariableEffect, CES2SpawnPrefabInBoxEffect, CES2SystemTimerEffect,
-                    CES2ShowMenuWidgetEffect, CES2UnlockInsightEffect>();
+    CES2RegisterClasses<CES2SetInputEnabledEffect, CES2ControllerFeedbackEffect, CES2LoadFirstLevelEffect, CES2SendMessageEffect,
+                        CES2CharacterSwitchLockEffect, CES2RendererEnableEffect, CES2UnlockAchievementEffect,
+                        CES2EnableRootComponentEffect, CES2CommitVariableEffect, CES2DispatchGameEventEffect,
+                        CES2EnableBehaviourEffect, CES2GameVariableEffect, CES2SpawnPrefabInBoxEffect, CES2SystemTimerEffect,
+                        CES2ShowMenuWidgetEffect, CES2UnlockInsightEffect>(CES2Family::Effect);
 }  // namespace
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/object/Debug.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/Resources.h"
+#include "game/ces/CES2NodeShell.h"
 #include "game/ces/CES2References.h"
 #include "game/ces/CauseAndEffectSystem.h"
 #include "game/core/GameManager.h"
@@ -300,13 +301,8 @@ void CES2PlayDialogEffect::OnTeardown() {
 }
 
 namespace {
-template <class... T>
-bool RegisterEffects() {
-    (CES2TypeTable::Register(CES2Family::Effect, T::kTypeId, T::StaticType()), ...);
-    return true;
-}
-const bool registered = RegisterEffects<CES2ActivateCheckpointEffect, CES2LoadLevelEffect, CES2LoadNextLevelEffect,
-                                        CES2QuestEffect, CES2GameManagerAdvanceEffect, CES2PlayDialogEffect>();
+const bool registered = CES2RegisterClasses<CES2ActivateCheckpointEffect, CES2LoadLevelEffect, CES2LoadNextLevelEffect,
+                                            CES2QuestEffect, CES2GameManagerAdvanceEffect, CES2PlayDialogEffect>(CES2Family::Effect);
 }  // namespace
 
 }  // namespace game
