@@ -1,8 +1,12 @@
 #include "game/state/QuestLog.h"
 
+#include "engine/io/Files.h"
+#include "engine/io/JSONObject.h"
 #include "engine/object/Debug.h"
 #include "game/core/GameRoot.h"
 #include "game/core/StringUtils.h"
+#include "game/core/platform/PlatformPaths.h"
+#include "game/data/JsonDataFile.h"
 
 namespace game {
 
@@ -22,7 +26,41 @@ bool IsReached(const GameStateVariables& v, const QuestRecord& q, Kind kind) {
     return IntOf(v, q.TargetVariable) >= (q.CompareWithVariable ? IntOf(v, q.ComparedVariable) : 1);
 }
 
+// The quest file's keys.
+constexpr const char* kQuestKey = "quest";
+constexpr const char* kIdKey = "id";
+constexpr const char* kNameKey = "name";
+constexpr const char* kTextKey = "text";
+constexpr const char* kTargetKey = "targetVariable";
+constexpr const char* kComparedKey = "comparedVariable";
+constexpr const char* kActiveKey = "active";
+constexpr const char* kCompareKey = "compareWithVariable";
+
+// A member's text; the empty text when it is absent (or no text).
+std::string TextMember(const JSONObject& quest, const char* key) {
+    const JSONObject* member = quest.GetField(key);
+    return member && member->IsString() ? member->str : std::string();
+}
+
 }  // namespace
+
+QuestRecord::QuestRecord(int id, std::string name, std::string text, std::string targetVariable,
+                         std::string comparedVariable, bool active, bool compareWithVariable)
+    : Id(id),
+      Name(std::move(name)),
+      Text(std::move(text)),
+      TargetVariable(std::move(targetVariable)),
+      ComparedVariable(std::move(comparedVariable)),
+      CompareWithVariable(compareWithVariable),
+      Active(active) {
+    const GameStateVariables* v = GameRoot::get_HasInstance() ? GameRoot::GetFromRoot<GameStateVariables>() : nullptr;
+    if (!v) return;
+    const std::vector<std::string> names = v->GetNames();
+    for (int i = 0; i < static_cast<int>(names.size()) && (TargetVariableIndex < 0 || ComparedVariableIndex < 0); ++i) {
+        if (TargetVariableIndex < 0 && names[size_t(i)] == TargetVariable) TargetVariableIndex = i;
+        if (ComparedVariableIndex < 0 && names[size_t(i)] == ComparedVariable) ComparedVariableIndex = i;
+    }
+}
 
 GameStateVariables* QuestLog::Variables() {
     return GameRoot::get_HasInstance() ? GameRoot::GetFromRoot<GameStateVariables>() : nullptr;
@@ -41,6 +79,15 @@ void QuestLog::AddQuest(const std::string& name, const std::string& text, const 
 
 QuestRecord* QuestLog::GetQuestAt(int index) {
     return index < 0 || index >= QuestCount() ? nullptr : &Quests[size_t(index)];
+}
+
+void QuestLog::RemoveQuestAt(int index) {
+    if (index >= 0 && index < QuestCount()) Quests.erase(Quests.begin() + index);
+}
+
+int QuestLog::GetQuests(std::vector<QuestRecord>& out) const {
+    out = Quests;
+    return QuestCount();
 }
 
 QuestRecord* QuestLog::FindQuest(int id) {
@@ -96,5 +143,48 @@ void QuestLog::OnVariableChanged(const VariableChange& change) {
     QuestCompletionArgs args(q->Id, q->Name);
     QuestCompleted(&args);
 }
+
+void QuestLog::LoadFromFile() {
+    CurrentQuestId = -1;
+    const std::string text = JsonDataFile::LoadText(PlatformPaths::GetGameStateFilePath());
+    if (text.empty()) return;
+    ClearQuests();
+    LoadFromText(text);
+    for (const QuestRecord& q : Quests)
+        if (q.Id >= NextId) NextId = q.Id + 1;
+}
+
+bool QuestLog::LoadFromText(const std::string& text) {
+    const std::unique_ptr<JSONObject> root = JSONObject::Parse(text);
+    if (!root || !root->IsObject()) return false;
+    for (const std::unique_ptr<JSONObject>& entry : root->list) {
+        if (!entry) continue;
+        const JSONObject& quest = *entry;
+        const bool active = StringUtils::ParseBoolOrDefault(TextMember(quest, kActiveKey), true);
+        const bool compare = StringUtils::ParseBoolOrDefault(TextMember(quest, kCompareKey), false);
+        Quests.emplace_back(StringUtils::ParseIntOrDefault(TextMember(quest, kIdKey), 0), TextMember(quest, kNameKey),
+                            TextMember(quest, kTextKey), TextMember(quest, kTargetKey), TextMember(quest, kComparedKey),
+                            active, compare);
+    }
+    return true;
+}
+
+std::string QuestLog::ToText() const {
+    JSONObject root(JSONObject::OBJECT);
+    for (const QuestRecord& q : Quests) {
+        std::unique_ptr<JSONObject> quest = JSONObject::CreateObject();
+        quest->AddField(kIdKey, std::to_string(q.Id));
+        quest->AddField(kNameKey, q.Name);
+        quest->AddField(kTextKey, q.Text);
+        quest->AddField(kTargetKey, q.TargetVariable);
+        quest->AddField(kComparedKey, q.ComparedVariable);
+        quest->AddField(kActiveKey, StringUtils::ToInvariantString(q.Active));
+        quest->AddField(kCompareKey, StringUtils::ToInvariantString(q.CompareWithVariable));
+        root.AddField(kQuestKey, std::move(quest));
+    }
+    return root.Print(true);
+}
+
+void QuestLog::SaveToFile() const { File::WriteAllTextAtomic(PlatformPaths::GetGameStateFilePath(), ToText()); }
 
 }  // namespace game

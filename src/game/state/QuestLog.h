@@ -1,8 +1,8 @@
 #pragma once
 // The quest log: the list of quests and which one is current. A quest is reached when its
 // target game-state variable reaches its threshold; completing the current quest raises
-// QuestCompleted. So far the list, the current quest with its checkpoint copy and the
-// completion rule; the quest file comes with the game state.
+// QuestCompleted. The list is read from and written to the quest file (one JSON object whose
+// members, all under one key, are the quests in order).
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +15,12 @@
 namespace game {
 
 struct QuestRecord {
+    QuestRecord() = default;
+    // Also finds the two variables' positions among the game-state variables' names (for tools).
+    QuestRecord(int id, std::string name, std::string text, std::string targetVariable, std::string comparedVariable,
+                bool active, bool compareWithVariable);
+    int get_Id() const { return Id; }
+
     int Id = 0;
     std::string Name;
     std::string Text;
@@ -22,6 +28,8 @@ struct QuestRecord {
     std::string ComparedVariable;
     bool CompareWithVariable = false;
     bool Active = true;
+    int TargetVariableIndex = -1;
+    int ComparedVariableIndex = -1;
 };
 
 class QuestCompletionArgs {
@@ -50,6 +58,10 @@ public:
                   const std::string& comparedVariable);
     int QuestCount() const { return static_cast<int>(Quests.size()); }
     QuestRecord* GetQuestAt(int index);
+    // An index outside the list does nothing.
+    void RemoveQuestAt(int index);
+    int GetQuests(std::vector<QuestRecord>& out) const;
+    void ClearQuests() { Quests.clear(); }
     QuestRecord* FindQuest(int id);
     QuestRecord* FindQuestByName(const std::string& name);
     int get_CurrentQuestId() const { return CurrentQuestId; }
@@ -62,6 +74,15 @@ public:
     void RestoreCheckpointState() { CurrentQuestId = CheckpointQuestId; }
     // Completes the current quest when the change reaches its target.
     void OnVariableChanged(const VariableChange& change);
+
+    // The quest file: clears the current quest, then replaces the list with the file's quests
+    // (an empty or missing file keeps the list); NextId ends above the largest id.
+    void LoadFromFile();
+    // Appends the quests of a quest-file text; false when its top value is no object.
+    bool LoadFromText(const std::string& text);
+    std::string ToText() const;
+    // Written beside the file and renamed over it, so a failed write keeps the old file.
+    void SaveToFile() const;
 
     std::vector<QuestRecord> Quests;
     int NextId = 0;
