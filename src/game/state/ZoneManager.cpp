@@ -3,14 +3,21 @@
 #include <string>
 
 #include "engine/io/Application.h"
+#include "engine/object/Debug.h"
 #include "engine/object/Exception.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
+#include "game/core/platform/PlatformPaths.h"
+#include "game/data/JsonDataFile.h"
 #include "game/data/console/DevConsole.h"
 #include "game/state/ZoneTrigger.h"
 
 namespace game {
+
+ZoneManager::ZoneManager() : zoneTable_(std::make_unique<ZoneRecordTable>(PlatformPaths::GetZoneTablePath())) {
+    LoadLevelList();
+}
 
 ZoneManager* ZoneManager::Get() {
     return GameRoot::get_HasInstance() ? GameRoot::GetFromRoot<ZoneManager>() : nullptr;
@@ -53,6 +60,48 @@ void ZoneManager::OnUpdate() {
     if (currentZoneId_ == -1) return;
     if (EventManager* bus = EventManager::Get())
         bus->Dispatch(GameEventId(kZoneChangedEvent), Ref<GameObject>(), EventManager::get_EmptyArgs());
+}
+
+void ZoneManager::LoadLevelList() {
+    JsonDataFile().Load(PlatformPaths::GetLevelListPath(), JsonLoadBeginHandler([this] { ClearLevels(); }),
+                        JsonElementHandler([this](const JSONObject& entry) { AddLevelFromJson(entry); }));
+}
+
+void ZoneManager::AddLevelFromJson(const JSONObject& entry) {
+    LevelListEntry read = ReadLevelListEntry(entry);
+    if (read.isTransitionLevel) transitionLevelIndex_ = read.record.buildIndex;
+    else levels_.push_back(std::move(read.record));
+}
+
+LevelRecord* ZoneManager::FindLevelByBuildIndex(int buildIndex) {
+    for (LevelRecord& level : levels_)
+        if (level.buildIndex == buildIndex) return &level;
+    return nullptr;
+}
+
+LevelRecord* ZoneManager::FindLevelByZoneId(int id) {
+    for (LevelRecord& level : levels_)
+        if (level.id == id) return &level;
+    return nullptr;
+}
+
+const std::string* ZoneManager::GetLevelNameByBuildIndex(int buildIndex) {
+    LevelRecord* level = FindLevelByBuildIndex(buildIndex);
+    return level ? &level->get_Name() : nullptr;
+}
+
+int ZoneManager::GetZoneIdByListIndex(int index) const {
+    if (index < 0 || index >= static_cast<int>(levels_.size())) {
+        Debug::Log("ZoneManager: no level at list position " + std::to_string(index));
+        return -1;
+    }
+    return levels_[size_t(index)].id;
+}
+
+int ZoneManager::GetBuildIndexByZoneId(int id) const {
+    for (const LevelRecord& level : levels_)
+        if (level.id == id) return level.buildIndex;
+    return -1;
 }
 
 namespace {

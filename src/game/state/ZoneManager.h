@@ -1,8 +1,13 @@
 #pragma once
 // The zones of a level and the level loads.
+#include <memory>
+#include <vector>
+
+#include "engine/io/JSONObject.h"
 #include "engine/object/Object.h"
 #include "game/core/ManagerBase.h"
 #include "game/core/Prelude.h"
+#include "game/state/ZoneTables.h"
 
 namespace game {
 
@@ -15,7 +20,8 @@ public:
     // The current zone changed (from the update after the change; not for leaving a zone).
     static constexpr int kZoneChangedEvent = 49;
 
-    ZoneManager() = default;
+    // Reads the zone table and the level list.
+    ZoneManager();
 
     // The root's zone manager; null while there is no root (never creates one) or it has none.
     static ZoneManager* Get();
@@ -41,6 +47,23 @@ public:
     // no current zone and no default zone this is true).
     bool IsOnDefaultLevel() const { return currentZoneId_ == GetDefaultZoneId(); }
 
+    // ---- the level list ----
+    std::vector<LevelRecord>& get_Levels() { return levels_; }
+    LevelRecord* FindLevelByBuildIndex(int buildIndex);
+    LevelRecord* FindLevelByZoneId(int id);
+    // The name of the level of that build index; null when the list has none.
+    const std::string* GetLevelNameByBuildIndex(int buildIndex);
+    // -1 (logged) for a position outside the list.
+    int GetZoneIdByListIndex(int index) const;
+    int GetBuildIndexByZoneId(int id) const;
+    // The build index of the transition level; -1 for none.
+    int get_TransitionLevelIndex() const { return transitionLevelIndex_; }
+    void LoadLevelList();
+    void ClearLevels() { levels_.clear(); }
+    // A level entry joins the list; a transition-level entry names the transition level.
+    void AddLevelFromJson(const JSONObject& entry);
+    ZoneRecordTable& get_ZoneTable() { return *zoneTable_; }
+
     // ---- whole levels ----
     // The levels are the build's scenes, in build order, until the level data table exists.
     // Loads the scene of that build index in place of the loaded ones; an index outside the
@@ -53,13 +76,15 @@ public:
     void LogLevels() const;
 
 private:
-    // The zone table is not loaded yet, so no zone is flagged as the default one.
-    int GetDefaultZoneId() const { return -1; }
+    int GetDefaultZoneId() const { return zoneTable_->GetDefaultZoneId(); }
 
     int currentZoneId_ = -1;
     // The id whose zone-changed event was last considered.
     int announcedZoneId_ = -1;
     Ref<Object> currentZone_;
+    std::unique_ptr<ZoneRecordTable> zoneTable_;
+    std::vector<LevelRecord> levels_;
+    int transitionLevelIndex_ = -1;
 };
 
 }  // namespace game

@@ -32,6 +32,7 @@ std::string PlatformPaths::GetGameStateVariablesPath() { return get_DataFolder()
 std::string PlatformPaths::GetGameStateFilePath() { return get_DataFolder() + "GameState.json"; }
 std::string PlatformPaths::GetZoneCommandsPath() { return get_DataFolder() + "ZoneCommands.cfg"; }
 std::string PlatformPaths::GetZoneTablePath() { return get_DataFolder() + "Zones.json"; }
+std::string PlatformPaths::GetLevelListPath() { return get_DataFolder() + "Levels.json"; }
 std::string PlatformPaths::GetVoiceLineTablePath() { return get_DataFolder() + "VoiceLines.json"; }
 std::string PlatformPaths::GetDamageTablePath() { return get_DataFolder() + "DamageInfo.json"; }
 std::string PlatformPaths::GetLanguageListPath() { return get_DataFolder() + "Languages.json"; }

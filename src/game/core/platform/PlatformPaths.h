@@ -19,6 +19,7 @@ public:
     static std::string GetGameStateFilePath();
     static std::string GetZoneCommandsPath();
     static std::string GetZoneTablePath();
+    static std::string GetLevelListPath();
     static std::string GetVoiceLineTablePath();
     static std::string GetDamageTablePath();
     static std::string GetLanguageListPath();

@@ -39,6 +39,7 @@ TEST_F(PlatformPathsTest, DataFilesSitInTheDataFolderOnEveryPlatform) {
         EXPECT_EQ(PlatformPaths::get_DataFolder(), df);
         const std::string files[] = {PlatformPaths::GetGameStateVariablesPath(), PlatformPaths::GetGameStateFilePath(),
                                      PlatformPaths::GetZoneCommandsPath(),       PlatformPaths::GetZoneTablePath(),
+                                     PlatformPaths::GetLevelListPath(),
                                      PlatformPaths::GetVoiceLineTablePath(),     PlatformPaths::GetDamageTablePath(),
                                      PlatformPaths::GetLanguageListPath(),       PlatformPaths::GetInsightCataloguePath()};
         for (const std::string& f : files) {
