@@ -445,17 +445,26 @@ void CES2TimeScaleEffect::OnUpdate() {
     }
 }
 
-void CES2TimeScaleEffect::Abort() {
+void CES2TimeScaleEffect::EndRun() {
     const bool started = !startPending_ && !totalTimer.IsStopped();
     startPending_ = false;
     totalTimer.Stop();
     blendTimer.Stop();
-    if (started) {
-        // In a pause the game resumes at the saved scale instead of being unpaused now.
-        if (GameManager* gm = PausingGameManager()) gm->set_SavedTimeScale(savedTimeScale);
-        else Time::set_timeScale(savedTimeScale);
-    }
+    if (!started) return;
+    // In a pause the game resumes at the saved scale instead of being unpaused now.
+    if (GameManager* gm = PausingGameManager()) gm->set_SavedTimeScale(savedTimeScale);
+    else Time::set_timeScale(savedTimeScale);
+}
+
+void CES2TimeScaleEffect::Abort() {
+    EndRun();
     Node->Fire(true);
+}
+
+void CES2TimeScaleEffect::OnTeardown() {
+    CES2EffectBehaviour::OnTeardown();
+    // A restore in the middle of a run would otherwise leave time slowed for good.
+    EndRun();
 }
 
 bool CES2TimeScaleEffect::IsRunning() const { return InProgress(Node) && duration > 0.0f; }

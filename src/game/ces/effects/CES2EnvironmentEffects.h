@@ -185,6 +185,8 @@ class CES2TimeScaleEffect : public CES2EffectBehaviour {
     void Execute() override;
     void OnUpdate() override;
     void Abort() override;
+    // Torn down in the middle of a run (a checkpoint restore), it puts the saved scale back.
+    void OnTeardown() override;
     bool IsRunning() const override;
     float GetProgress() const override;
 
@@ -204,6 +206,8 @@ class CES2TimeScaleEffect : public CES2EffectBehaviour {
 
 private:
     void Start();
+    // Stops the run; one that had started puts the saved scale back.
+    void EndRun();
     // True while the game manager has the game paused; the timers are held then.
     bool HoldForPause();
     bool startPending_ = false;

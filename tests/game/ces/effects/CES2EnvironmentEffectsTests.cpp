@@ -186,6 +186,19 @@ TEST_F(EnvironmentEffectTest, TimeScaleStoppedRestoresTheSavedScaleAtOnce) {
     EXPECT_TRUE(Effect()->Completed);
 }
 
+TEST_F(EnvironmentEffectTest, TimeScaleTornDownInARunRestoresTheSavedScale) {
+    Load({{84, R"("timeScale": 0.25, "duration": 3.0)"}, {84, R"("timeScale": 0.5, "duration": 0.2)"}}, true);
+    Go(1);
+    Step(3, kDt);
+    ASSERT_TRUE(Effect(1)->Completed);
+    Go(0);
+    ASSERT_EQ(Time::timeScale(), 0.25f);
+    Time::set_timeScale(0.75f);
+    system->Teardown();
+    EXPECT_EQ(Time::timeScale(), 1.0f) << "the run's saved scale; the finished run writes nothing";
+    EXPECT_FALSE(Effect(0)->Completed);
+}
+
 TEST_F(EnvironmentEffectTest, TimeScaleWithoutDurationRestoresAtItsFirstUpdate) {
     Load({{84, R"("timeScale": 0.5, "duration": 0)"}}, true);
     Go();
