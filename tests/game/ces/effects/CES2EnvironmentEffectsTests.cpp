@@ -416,6 +416,23 @@ TEST_F(EnvironmentEffectTest, MaterialPropertyAnimatesTheSharedMaterial) {
     EXPECT_GE(shared->GetColor("_Color").a, 1.0f);
 }
 
+TEST_F(EnvironmentEffectTest, MaterialPropertyOnTheNodesCharacterChangesItsOwnMaterialInstances) {
+    const Ref<GameObject> cape = GameObject::Create("Cape");
+    cape->transform()->set_parent(girl->transform());
+    const Ref<Renderer> renderer = cape->AddComponent<MeshRenderer>();
+    const Ref<Material> shared = Object::CreateObject<Material>();
+    renderer->set_sharedMaterial(shared);
+    Load({{108, R"("target": {"ref": 90}, "includeChildren": true, "duration": 0.5, "floatProperty": "_Glow")"}}, true,
+         kPanelObjects, kGirlNode);
+    const float start = Go();
+    EXPECT_FALSE(Effect()->Completed) << "the girl resolved, the run under way";
+    StepTo(start + 0.65f);
+    EXPECT_TRUE(Effect()->Completed);
+    EXPECT_FALSE(renderer->sharedMaterial().SameHandle(shared)) << "an instance of its own";
+    EXPECT_FLOAT_EQ(renderer->sharedMaterial()->GetFloat("_Glow"), 1.0f);
+    EXPECT_FALSE(shared->HasProperty("_Glow")) << "the shared one untouched";
+}
+
 // ---- 28, 114 ----
 
 TEST_F(EnvironmentEffectTest, EmitParticlesCompletesAlsoWithoutItsSystem) {
