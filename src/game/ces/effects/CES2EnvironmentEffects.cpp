@@ -1,5 +1,6 @@
 #include "game/ces/effects/CES2EnvironmentEffects.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/math/Mathf.h"
@@ -377,7 +378,7 @@ void CES2TimeScaleEffect::Init(CES2Effect* node) {
     startPending_ = false;
 }
 
-void CES2TimeScaleEffect::Start() {
+void CES2TimeScaleEffect::BeginRun() {
     savedTimeScale = Time::timeScale();
     totalTimer.Start();
     if (blendInTime <= 0.0f) {
@@ -408,7 +409,7 @@ void CES2TimeScaleEffect::Execute() {
         startPending_ = true;
         return;
     }
-    Start();
+    BeginRun();
 }
 
 void CES2TimeScaleEffect::OnUpdate() {
@@ -416,7 +417,7 @@ void CES2TimeScaleEffect::OnUpdate() {
     if (HoldForPause()) return;
     if (startPending_) {
         startPending_ = false;
-        Start();
+        BeginRun();
     }
     if (totalTimer.HasElapsed(duration)) {
         Time::set_timeScale(savedTimeScale);

@@ -32,8 +32,8 @@ inline constexpr const char* kCES2DurationInput = "Duration";
 class ICES2DualValueTarget {
 public:
     virtual ~ICES2DualValueTarget() = default;
+    // Index 0 the first value, 1 the second.
     virtual void SetDrivenValue(int index, float value) = 0;
-    virtual float GetDrivenValue(int index) const = 0;
 };
 
 // Type 28: emits `count` particles; completes also without a particle system.
@@ -205,7 +205,7 @@ class CES2TimeScaleEffect : public CES2EffectBehaviour {
     bool get_StartPending() const { return startPending_; }
 
 private:
-    void Start();
+    void BeginRun();
     // Stops the run; one that had started puts the saved scale back.
     void EndRun();
     // True while the game manager has the game paused; the timers are held then.

@@ -2,6 +2,8 @@
 // 3.5 s and a gust blows after 5.0 s.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/Lighting.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"

@@ -26,7 +26,6 @@ class DualTarget : public MonoBehaviour, public ICES2DualValueTarget {
     ENGINE_COMPONENT(DualTarget, MonoBehaviour)
 public:
     void SetDrivenValue(int index, float value) override { values[index] = value; }
-    float GetDrivenValue(int index) const override { return values[index]; }
     float values[2] = {-1.0f, -1.0f};
 };
 
