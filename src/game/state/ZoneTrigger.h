@@ -5,6 +5,7 @@
 // and the zone manager read, and the zone's wind manager (which registers itself at its start);
 // the avatar hand-over, the switch lock, the vitals, the time of day and the culling group are
 // not here yet.
+#include "engine/math/Color.h"
 #include "engine/object/Component.h"
 #include "engine/physics/Collider.h"
 #include "game/core/Prelude.h"
@@ -36,8 +37,13 @@ public:
     bool isRestricted = false;
     bool usesAlternateVariant = false;
 
+    // The zone's colour; the zone's particle tints read it when they first run.
+    Color get_Color() const { return color_; }
+    void set_Color(const Color& c) { color_ = c; }
+
 protected:
     Ref<WindManager> wind;
+    Color color_{1.0f, 1.0f, 1.0f, 1.0f};
 
     void OnTriggerEnter(Ref<Collider> other) override;
     void OnTriggerExit(Ref<Collider> other) override;

@@ -32,18 +32,12 @@ namespace game {
     X(CES2AISpeedScaleEffect, 25, 0) \
     X(CES2AnimalFlagEffect, 26, 0) \
     X(CES2AddForceEffect, 27, 10) \
-    X(CES2EmitParticlesEffect, 28, 5) \
-    X(CES2CurveProgressEffect, 29, 5) \
     X(CES2HumanoidLookAtEffect, 31, 1) \
     X(CES2SetParentEffect, 32, 9) \
     X(CES2AttachObjectEffect, 33, 9) \
     X(CES2SpawnerEffect, 34, 0) \
-    X(CES2SetTimeOfDayEffect, 35, 5) \
     X(CES2TargetPassThroughEffect, 36, 6) \
-    X(CES2LightTransitionEffect, 37, 5) \
-    X(CES2TimeOfDayReactionsEffect, 38, 5) \
     X(CES2LookAtControllerEffect, 41, 9) \
-    X(CES2WindEffect, 43, 5) \
     X(CES2SwitchCharacterEffect, 44, 0) \
     X(CES2AttachToCharacterEffect, 45, 0) \
     X(CES2AIChangeStateEffect, 48, 0) \
@@ -78,7 +72,6 @@ namespace game {
     X(CES2SpiritObjectEffect, 80, 6) \
     X(CES2AnimationSpeedEffect, 82, 1) \
     X(CES2AIResetEffect, 83, 0) \
-    X(CES2TimeScaleEffect, 84, 5) \
     X(CES2HoldCharactersAtAnchorEffect, 85, 11) \
     X(CES2BoxColliderResizeEffect, 86, 10) \
     X(CES2DamageEnabledEffect, 87, 6) \
@@ -96,11 +89,8 @@ namespace game {
     X(CES2AnimLayerWeightEffect, 105, 1) \
     X(CES2SelectCharacterEffect, 106, 0) \
     X(CES2ScreenEdgeLockEffect, 107, 3) \
-    X(CES2MaterialPropertyEffect, 108, 5) \
     X(CES2MotionCurveEffect, 109, 1) \
     X(CES2PassThroughEffect, 110, 3) \
-    X(CES2DualCurveEffect, 114, 5) \
-    X(CES2ZoneColorEffect, 115, 5) \
     X(CES2GirlProbeEffect, 116, 6) \
     X(CES2ShowSwitchPromptEffect, 118, 6) \
     X(CES2TriggerVolumeGizmoEffect, 120, 6) \
