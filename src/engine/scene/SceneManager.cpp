@@ -27,17 +27,19 @@ BuildCache& buildCache() {
     return c;
 }
 
-std::string SceneNameOf(const std::string& path) {
-    std::string name = Path::GetFileName(path);
+// The path without its scene file suffix.
+std::string WithoutSceneSuffix(std::string path) {
     for (const char* suffix : {".scene.json", ".json"}) {
         std::string s = suffix;
-        if (name.size() > s.size() && name.compare(name.size() - s.size(), s.size(), s) == 0) {
-            name.resize(name.size() - s.size());
+        if (path.size() > s.size() && path.compare(path.size() - s.size(), s.size(), s) == 0) {
+            path.resize(path.size() - s.size());
             break;
         }
     }
-    return name;
+    return path;
 }
+
+std::string SceneNameOf(const std::string& path) { return WithoutSceneSuffix(Path::GetFileName(path)); }
 
 struct LoadRequest {
     int index = -1;
@@ -180,7 +182,8 @@ void ProcessLoads() {
             }
         }
         ++r.steps;
-        r.op->SetProgress_(0.9f * float(r.steps) / float(kLoadSteps));
+        // Exactly 0.9 at the last step: readers compare against 0.9, and 0.9 * 3 / 3 rounds below it.
+        r.op->SetProgress_(r.steps >= kLoadSteps ? 0.9f : 0.9f * float(r.steps) / float(kLoadSteps));
     }
     if (r.steps < kLoadSteps || !r.op->allowSceneActivation()) return;
     LoadRequest done = std::move(r);
@@ -234,7 +237,8 @@ const std::vector<BuildSettings::Entry>& BuildSettings::Scenes() {
 int BuildSettings::IndexOf(const std::string& nameOrPath) {
     const auto& scenes = Scenes();
     for (size_t i = 0; i < scenes.size(); ++i)
-        if (scenes[i].name == nameOrPath || scenes[i].path == nameOrPath) return int(i);
+        if (scenes[i].name == nameOrPath || scenes[i].path == nameOrPath || WithoutSceneSuffix(scenes[i].path) == nameOrPath)
+            return int(i);
     return -1;
 }
 

@@ -19,7 +19,7 @@ public:
     };
     // The list for the current assets folder (read once per folder; a broken file is logged and empty).
     static const std::vector<Entry>& Scenes();
-    // -1 when no scene has that name (or path).
+    // -1 when no scene has that name, path, or path without its scene file suffix.
     static int IndexOf(const std::string& nameOrPath);
 };
 

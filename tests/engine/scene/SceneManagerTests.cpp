@@ -64,7 +64,7 @@ TEST_F(SceneManagerTest, AsyncLoadWaitsForActivationAndKeepsSurvivors) {
     // Progress moves in steps and stops at 0.9 while activation is held.
     EXPECT_GT(progress[0], 0.0f);
     EXPECT_LT(progress[0], 0.9f);
-    EXPECT_FLOAT_EQ(progress.back(), 0.9f);
+    EXPECT_EQ(progress.back(), 0.9f) << "held at exactly 0.9, the ready point readers test";
     for (size_t i = 1; i < progress.size(); ++i) EXPECT_GE(progress[i], progress[i - 1]);
     EXPECT_FALSE(op->isDone());
     EXPECT_TRUE(Application::isLoadingLevel());
