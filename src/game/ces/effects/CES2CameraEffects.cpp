@@ -57,13 +57,6 @@ Ref<ScreenAspectFitter> FitterOfActiveCamera() {
 
 float LastKeyTime(const AnimationCurve& curve) { return curve.length() > 0 ? curve.keys().back().time : 0.0f; }
 
-// The node's character object, or the object field (through the node's stored reference).
-Ref<GameObject> CharacterOrObject(const CES2Object* node, const Ref<GameObject>& field) {
-    Ref<GameObject> target;
-    CES2ResolveTarget(node, target, field);
-    return target;
-}
-
 float AspectFieldOfView(const Ref<ScreenAspectFitter>& fitter, float fieldOfView) {
     return fitter ? fitter->GetAspectFieldOfView(fieldOfView) : fieldOfView;
 }
@@ -508,7 +501,7 @@ void CES2FrameObjectEffect::CollectReferences(CES2Object* node, std::vector<CES2
 
 void CES2FrameObjectEffect::Init(CES2Effect* node) {
     CES2EffectBehaviour::Init(node);
-    blend_.target = CharacterOrObject(Node, framedObject);
+    CES2ResolveTarget(Node, blend_.target, framedObject);
     PlayerAvatarManager* avatars = PlayerAvatarManager::Get();
     const Ref<PlayerAvatar> main = avatars != nullptr ? avatars->MainAvatar() : Ref<PlayerAvatar>();
     camera_ = main ? main->GetComponent<PairFramingCamera>() : Ref<PairFramingCamera>();

@@ -37,6 +37,8 @@ const char* const kRig = R"({"objects": [
 class PressingPad : public InputController {
 public:
     using InputController::InputController;
+    // The manager drops controllers whose device is gone.
+    bool IsConnected() const override { return true; }
     void BuildState() override {
         InputController::BuildState();
         if (press) current_.Press(1, 1.0f);
@@ -147,8 +149,10 @@ TEST_F(CameraEffectTest, FrameObjectBlendsThroughAProxyAndDestroysIt) {
         ASSERT_TRUE(proxy);
         EXPECT_TRUE(framing->HasExtraTarget(proxy->gameObject()));
         EXPECT_EQ(framing->HasExtraTarget(post), false) << "the target joins only at the end, or left at once";
-        EXPECT_LT(Vector3::Distance(proxy->position(), k.add ? look : at), 1e-4f) << k.add;
-        Step(60);
+        EXPECT_LT(Vector3::Distance(proxy->position(), look), 1e-4f) << "made at the look point";
+        Step();
+        EXPECT_LT(Vector3::Distance(proxy->position(), k.add ? look : at), 0.2f) << "starts from " << (k.add ? "the look point" : "the target");
+        Step(59);
         const float a = Component<CES2FrameObjectEffect>()->blendCurve.Evaluate(1.0f);
         const Vector3 half = k.add ? Vector3::Lerp(look, at, a) : Vector3::Lerp(at, look, a);
         EXPECT_LT(Vector3::Distance(proxy->position(), half), 0.05f) << "about half way at 1.0 s";
@@ -193,6 +197,23 @@ TEST_F(CameraEffectTest, AFramingBlendTornDownTakesItsProxyAway) {
     EXPECT_FALSE(proxy);
     EXPECT_TRUE(framing->get_ExtraTargets().empty()) << "no stray point stays framed";
     EXPECT_FALSE(e->Completed);
+}
+
+TEST_F(CameraEffectTest, AFramedObjectDestroyedInTheBlendEndsIt) {
+    PlaceRig();
+    const Ref<GameObject> post = GameObject::Find("Post");
+    CES2Effect* e = LoadEffect(72, R"("blendCurve": [[0, 0], [2, 1]], "add": true)");
+    Component<CES2FrameObjectEffect>()->framedObject = post;
+    system->Teardown();
+    system->Begin();
+    const Ref<Transform> proxy = Component<CES2FrameObjectEffect>()->get_Blend().proxy;
+    ASSERT_TRUE(proxy);
+    Step(10);
+    Object::Destroy(post);
+    Step(2);
+    EXPECT_TRUE(e->Completed);
+    EXPECT_FALSE(proxy);
+    EXPECT_TRUE(framing->get_ExtraTargets().empty());
 }
 
 // ---- 88 ----
