@@ -58,6 +58,15 @@ public:
     static bool get_PauseMenuSuppressed();
     static void set_PauseMenuSuppressed(bool suppressed);
 
+    // The prompt card: shown or hidden, with its tweens played (animate) or jumped to their end.
+    // So far the card's state; its panel comes with the in-game interface.
+    void ShowCard(bool show, bool animate) {
+        cardShown_ = show;
+        cardAnimated_ = animate;
+    }
+    bool get_CardShown() const { return cardShown_; }
+    bool get_CardAnimated() const { return cardAnimated_; }
+
 private:
     void Announce(int eventId);
 
@@ -73,6 +82,8 @@ private:
     GameTimer hudTimer_;
     bool busy_ = false;
     std::string lastPrompt_;
+    bool cardShown_ = false;
+    bool cardAnimated_ = false;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/ces/CESUpdateScheduler.h"
 #include "game/ces/CauseAndEffectSystem.h"
+#include "game/ces/effects/CES2CameraEffects.h"
 #include "game/ces/effects/CES2EffectShells.h"
 #include "game/ces/triggers/CES2GameEventTriggers.h"
 #include "game/core/GameRoot.h"

@@ -2,7 +2,8 @@
 // The effect node components not written out yet, one class per type id, each filed under its
 // menu category. They answer their type id, display name and menu path and leave the work to
 // the family base for now, so that every stored graph finds its component class; a class grows
-// by leaving this list for its family's file (CES2LogicEffects.h, CES2StoryEffects.h, CES2AudioEffects.h).
+// by leaving this list for its family's file (CES2LogicEffects.h, CES2StoryEffects.h, CES2AudioEffects.h,
+// CES2CameraEffects.h).
 #include "game/ces/CES2NodeShell.h"
 
 namespace game {
@@ -41,11 +42,8 @@ namespace game {
     X(CES2SwitchCharacterEffect, 44, 0) \
     X(CES2AttachToCharacterEffect, 45, 0) \
     X(CES2AIChangeStateEffect, 48, 0) \
-    X(CES2ScreenOverlayEffect, 49, 3) \
     X(CES2CompanionAIValueEffect, 51, 0) \
-    X(CES2CameraShakeEffect, 52, 3) \
     X(CES2ApplyDamageEffect, 53, 6) \
-    X(CES2CameraValueCurveEffect, 54, 3) \
     X(CES2PlayCharacterAnimationEffect, 55, 1) \
     X(CES2RotateEffect, 56, 9) \
     X(CES2DestroyObjectEffect, 57, 9) \
@@ -59,11 +57,6 @@ namespace game {
     X(CES2FoxControllerEffect, 65, 6) \
     X(CES2MotorSettingEffect, 66, 6) \
     X(CES2AISetTargetEffect, 67, 0) \
-    X(CES2FullScreenOverlayEffect, 68, 3) \
-    X(CES2PlayCameraShotEffect, 69, 3) \
-    X(CES2FollowCameraShotEffect, 70, 3) \
-    X(CES2ReturnCameraShotEffect, 71, 3) \
-    X(CES2FrameObjectEffect, 72, 3) \
     X(CES2AISetWaypointsEffect, 73, 0) \
     X(CES2PlayTimelineEffect, 74, 11) \
     X(CES2WindPushEffect, 76, 1) \
@@ -75,7 +68,6 @@ namespace game {
     X(CES2HoldCharactersAtAnchorEffect, 85, 11) \
     X(CES2BoxColliderResizeEffect, 86, 10) \
     X(CES2DamageEnabledEffect, 87, 6) \
-    X(CES2FrameCharacterEffect, 88, 3) \
     X(CES2MotorPhysicsEffect, 90, 10) \
     X(CES2ImmediateFireEffect, 93, 11) \
     X(CES2SetLayerEffect, 94, 10) \
@@ -88,9 +80,7 @@ namespace game {
     X(CES2ShowControlPromptEffect, 104, 6) \
     X(CES2AnimLayerWeightEffect, 105, 1) \
     X(CES2SelectCharacterEffect, 106, 0) \
-    X(CES2ScreenEdgeLockEffect, 107, 3) \
     X(CES2MotionCurveEffect, 109, 1) \
-    X(CES2PassThroughEffect, 110, 3) \
     X(CES2GirlProbeEffect, 116, 6) \
     X(CES2ShowSwitchPromptEffect, 118, 6) \
     X(CES2TriggerVolumeGizmoEffect, 120, 6) \
