@@ -7,6 +7,7 @@
 #include "game/ces/CESSceneSupport.h"
 #include "game/ces/conditions/CharacterConditionSupport.h"
 #include "game/ces/effects/CES2MovementEffects.h"
+#include "game/ces/effects/EffectRunSupport.h"
 
 namespace cestest {
 namespace {
@@ -144,11 +145,7 @@ protected:
         return Vector3::Distance(a.Get<AttachmentSlots>()->GetSlot(18)->position(), Anchor());
     }
     int FramesUntilCompleted(int limit) {
-        for (int n = 0; n <= limit; ++n) {
-            if (effect->Completed) return n;
-            Step();
-        }
-        return -1;
+        return effecttest::FramesUntilCompleted(effect, [this] { Step(); }, limit);
     }
 
     CES2Effect* effect = nullptr;

@@ -4,6 +4,7 @@
 
 #include "game/ces/CES2Value.h"
 #include "game/ces/CESSceneSupport.h"
+#include "game/ces/effects/EffectRunSupport.h"
 #include "game/level/paths/PathConstraint.h"
 
 namespace cestest {
@@ -34,13 +35,8 @@ protected:
         Step();
     }
     static Ref<Transform> Box() { return GameObject::Find("Box")->transform(); }
-    // Frames until the node completes (at most `limit`), -1 when it does not.
     int FramesUntilCompleted(int limit) {
-        for (int n = 0; n <= limit; ++n) {
-            if (effect->Completed) return n;
-            Step();
-        }
-        return -1;
+        return effecttest::FramesUntilCompleted(effect, [this] { Step(); }, limit);
     }
 
     CES2Effect* effect = nullptr;
