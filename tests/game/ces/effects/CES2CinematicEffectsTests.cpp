@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/object/Debug.h"
 #include "game/ai/companion/CompanionAI.h"
 #include "game/ces/CESSceneSupport.h"
@@ -120,7 +122,7 @@ protected:
             a->go->AddComponent<CompanionAI>();
         }
     }
-    CES2Effect* LoadEffect(int type, const std::string& fields, const std::string& node = "") {
+    CES2Effect* LoadEffect(int type, const std::string& fields, const std::string& node = "", const std::string& objects = "") {
         const std::string text = R"({"objects": [{"id": 1, "name": "Logic", "components": [{"type": "CauseAndEffectSystem", "fields": {
             "autoStart": true, "startWithoutCharacters": true, "updateRateIndex": 2,
             "triggers": [{"Id": 1, "Name": "go", "TriggerType": 36, "Component": {"fields": {"eventId": 90}}},
@@ -129,7 +131,7 @@ protected:
                                  std::to_string(type) + R"(, "InputIds": [1, 2], "InputKinds": [0, 1], "StopMode": 2)" + node +
                                  R"(, "Component": {"fields": {)" + fields + R"(}}}]}}]},
             {"id": 10, "name": "Anchor", "transform": {"position": [-2, 0.5, 0]}},
-            {"id": 11, "name": "Point", "transform": {"position": [3, 2, 0]}}]})";
+            {"id": 11, "name": "Point", "transform": {"position": [3, 2, 0]}})" + objects + "]}";
         built = SceneFile::Load(text, "cinematics.scene.json");
         system = GameObject::Find("Logic")->GetComponent<CauseAndEffectSystem>();
         Step(2);
@@ -201,6 +203,30 @@ TEST_F(CharacterCinematicTest, HoldWithoutAnchorMovesNobodyButStillCompletes) {
     Go();
     ASSERT_GT(FramesUntilCompleted(40), 0);
     EXPECT_LT(Vector3::Distance(girl.Position(), before), 0.05f);
+}
+
+TEST_F(CharacterCinematicTest, OthersAreHeldTooAndAnEndlessHoldIsNotReportedRunning) {
+    AddBoth();
+    LoadEffect(85, R"("anchor": {"ref": 10}, "others": [{"ref": 12}], "duration": 1)", "",
+               R"(, {"id": 12, "name": "Prop", "transform": {"position": [5, 0, 0]}, "components": [{"type": "AttachmentSlots", "fields": {}}]})");
+    const Ref<GameObject> prop = GameObject::Find("Prop");
+    const Ref<AttachmentSlots> slots = prop->GetComponent<AttachmentSlots>();
+    slots->Slots.resize(19);
+    const Ref<GameObject> slot = GameObject::Create("Prop Slot 18");
+    slot->transform()->SetParent(prop->transform(), false);
+    slot->transform()->set_localPosition(Vector3(0.5f, 0, 0));
+    slots->Slots[18] = slot->transform();
+    auto* hold = effect->GetBehaviour().As<CES2HoldCharactersAtAnchorEffect>().get();
+    hold->duration = std::numeric_limits<float>::infinity();
+    const Vector3 girlBefore = girl.Position();
+    Go();
+    Step(120);
+    EXPECT_LT(Vector3::Distance(slot->transform()->position(), Anchor()), 1e-4f) << "an entry of others on the anchor";
+    EXPECT_LT(Vector3::Distance(girl.Position(), girlBefore), 0.05f) << "the girl is not included";
+    EXPECT_FALSE(effect->Completed) << "held until stopped";
+    EXPECT_FALSE(hold->IsRunning());
+    Go(91);
+    EXPECT_TRUE(effect->Completed);
 }
 
 // Releasing a suspended companion hands the player control back only to a character whose AI
