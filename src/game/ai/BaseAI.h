@@ -124,6 +124,8 @@ public:
     // route planning fills it; none until then).
     void SetPlannedRoute(std::vector<Vector3> points, const Vector3& destination);
     void ClearPlannedRoute();
+    // Forgets where the AI was going: its destination and planned route.
+    void ResetTargets() { ClearPlannedRoute(); }
     bool HasPlannedRoute() const { return hasDestination_; }
     // Whether a segment of the planned route passes through the object: its colliders' bounds,
     // or within kRouteHitRadius of its position when it has none. `flag` is kept for the

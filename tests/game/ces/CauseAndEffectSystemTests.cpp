@@ -10,6 +10,7 @@
 #include "game/core/GameRoot.h"
 #include "game/ces/conditions/CES2LogicConditions.h"
 #include "game/ces/effects/CES2EffectShells.h"
+#include "game/ces/effects/CES2MovementEffects.h"
 #include "game/ces/triggers/CES2GameEventTriggers.h"
 #include "game/ces/values/CES2Values.h"
 

@@ -18,6 +18,12 @@ void CompanionAI::Suspend(bool value, bool /*lock*/) {
         bus->Dispatch(static_cast<GameEventId>(80), gameObject(), nullptr);
 }
 
+void CompanionAI::ResumeFromLock() {
+    const Ref<CharacterAnimBase> character = gameObject()->GetComponent<CharacterAnimBase>();
+    if (!character) return;
+    ChangeState(character->get_IsMotorOverridden() ? kResumeOverriddenState : kResumeState);
+}
+
 void CompanionAI::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("maxClimbHeight", maxClimbHeight);

@@ -16,16 +16,13 @@ namespace game {
     X(CES2CharacterAnimBoolEffect, 4, 1) \
     X(CES2InteractInputEffect, 5, 6) \
     X(CES2GirlControllerSettingEffect, 6, 0) \
-    X(CES2MoveObjectEffect, 7, 9) \
     X(CES2NavNodeEffect, 8, 0) \
     X(CES2InventoryItemEffect, 9, 6) \
-    X(CES2CameraHookEffect, 10, 11) \
     X(CES2PlayAnimationEffect, 11, 1) \
     X(CES2ChildSwitchEffect, 12, 6) \
     X(CES2RigidbodyStopEffect, 14, 10) \
     X(CES2GirlAnimParameterEffect, 15, 1) \
     X(CES2PlaceCharacterEffect, 16, 9) \
-    X(CES2LookAtEffect, 17, 9) \
     X(CES2AIActivateEffect, 20, 0) \
     X(CES2CharacterSpeedOverrideEffect, 22, 0) \
     X(CES2SetFacingEffect, 23, 1) \
@@ -38,45 +35,37 @@ namespace game {
     X(CES2AttachObjectEffect, 33, 9) \
     X(CES2SpawnerEffect, 34, 0) \
     X(CES2TargetPassThroughEffect, 36, 6) \
-    X(CES2LookAtControllerEffect, 41, 9) \
     X(CES2SwitchCharacterEffect, 44, 0) \
     X(CES2AttachToCharacterEffect, 45, 0) \
     X(CES2AIChangeStateEffect, 48, 0) \
     X(CES2CompanionAIValueEffect, 51, 0) \
     X(CES2ApplyDamageEffect, 53, 6) \
     X(CES2PlayCharacterAnimationEffect, 55, 1) \
-    X(CES2RotateEffect, 56, 9) \
     X(CES2DestroyObjectEffect, 57, 9) \
     X(CES2AttentionHoldEffect, 58, 1) \
     X(CES2CharacterActionAnimationEffect, 59, 1) \
     X(CES2ScaleToBoundsEffect, 60, 9) \
     X(CES2AddTorqueEffect, 61, 10) \
     X(CES2TargetFloatCurveEffect, 62, 6) \
-    X(CES2TimelineSeekEffect, 63, 11) \
     X(CES2HumanoidEventEffect, 64, 6) \
     X(CES2FoxControllerEffect, 65, 6) \
     X(CES2MotorSettingEffect, 66, 6) \
     X(CES2AISetTargetEffect, 67, 0) \
     X(CES2AISetWaypointsEffect, 73, 0) \
-    X(CES2PlayTimelineEffect, 74, 11) \
     X(CES2WindPushEffect, 76, 1) \
     X(CES2CompanionAIFlagEffect, 77, 0) \
     X(CES2RotateToEffect, 78, 1) \
     X(CES2SpiritObjectEffect, 80, 6) \
     X(CES2AnimationSpeedEffect, 82, 1) \
     X(CES2AIResetEffect, 83, 0) \
-    X(CES2HoldCharactersAtAnchorEffect, 85, 11) \
     X(CES2BoxColliderResizeEffect, 86, 10) \
     X(CES2DamageEnabledEffect, 87, 6) \
     X(CES2MotorPhysicsEffect, 90, 10) \
-    X(CES2ImmediateFireEffect, 93, 11) \
     X(CES2SetLayerEffect, 94, 10) \
     X(CES2PlatformCounterMotionEffect, 95, 1) \
     X(CES2MotorModeEffect, 98, 10) \
     X(CES2SampleAnimationEffect, 100, 1) \
     X(CES2WindReactionEffect, 101, 1) \
-    X(CES2ResetCharactersEffect, 102, 11) \
-    X(CES2StopTimelineEffect, 103, 11) \
     X(CES2ShowControlPromptEffect, 104, 6) \
     X(CES2AnimLayerWeightEffect, 105, 1) \
     X(CES2SelectCharacterEffect, 106, 0) \

@@ -23,6 +23,15 @@ void CinematicTimelineObject::Stop() {
 
 float CinematicTimelineObject::get_Elapsed() const { return timer_.IsRunning() ? timer_.get_Elapsed() : 0.0f; }
 
+void CinematicTimelineObject::SetEntryTimeByName(const std::string& name) {
+    const float now = get_Elapsed();
+    for (CinematicTimelineKeyEntry& entry : Entries) {
+        if (entry.Name != name) continue;
+        entry.HasFired = true;
+        entry.Time = now;
+    }
+}
+
 // At most one entry per frame, the first due one in list order; due means strictly passed.
 void CinematicTimelineObject::Update() {
     if (!isPlaying_) return;

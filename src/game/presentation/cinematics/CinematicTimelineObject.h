@@ -44,6 +44,9 @@ public:
     // The stopwatch's seconds while it runs, else 0.
     float get_Elapsed() const;
     bool get_IsPlaying() const { return isPlaying_; }
+    // Marks every entry of that name fired, at the present elapsed time (a name no entry has
+    // changes nothing).
+    void SetEntryTimeByName(const std::string& name);
 
     Ref<CauseAndEffectSystem> LinkedSystem;
     std::vector<std::string> Names;
