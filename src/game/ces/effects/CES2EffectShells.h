@@ -92,7 +92,6 @@ namespace game {
     X(CES2WindReactionEffect, 101, 1) \
     X(CES2ResetCharactersEffect, 102, 11) \
     X(CES2StopTimelineEffect, 103, 11) \
-    X(CES2ShowControlPromptEffect, 104, 6) \
     X(CES2AnimLayerWeightEffect, 105, 1) \
     X(CES2SelectCharacterEffect, 106, 0) \
     X(CES2ScreenEdgeLockEffect, 107, 3) \
@@ -102,12 +101,9 @@ namespace game {
     X(CES2DualCurveEffect, 114, 5) \
     X(CES2ZoneColorEffect, 115, 5) \
     X(CES2GirlProbeEffect, 116, 6) \
-    X(CES2ShowSwitchPromptEffect, 118, 6) \
     X(CES2TriggerVolumeGizmoEffect, 120, 6) \
     X(CES2PushVolumeEffect, 121, 6) \
     X(CES2TargetBoolSettingEffect, 122, 6) \
-    X(CES2ProgressCounterEffect, 123, 6) \
-    X(CES2ShowTrackedWidgetEffect, 125, 6) \
     X(CES2FlagZoneResponseEffect, 126, 6) \
     X(CES2TargetFloatSettingEffect, 127, 6) \
     X(CES2TouchButton2FlagEffect, 128, 6) \
