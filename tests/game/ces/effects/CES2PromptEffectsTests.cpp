@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "engine/input/KeyCode.h"
 #include "engine/render/Camera.h"
@@ -294,7 +295,7 @@ TEST_F(PromptEffectTest, RespawnsWithASenderCountAndTheNextExecutionCompletes) {
     PauseAndResume();
     EXPECT_TRUE(e->Completed) << "the next execution finds the target reached";
     Dispatch(CES2ProgressCounterEffect::kRespawnEvent, sender);
-    EXPECT_EQ(Variables().GetInt("deaths"), 2) << "a completed node no longer runs";
+    EXPECT_EQ(Variables().GetInt("deaths"), 3) << "the node still runs: later respawns count on";
 }
 
 TEST_F(PromptEffectTest, ItsBusHandlersStayOneRegistrationThroughResumesAndGoAtTeardown) {
@@ -385,39 +386,49 @@ TEST_F(PromptEffectTest, AHintFollowsItsTargetForItsTimeAndBlocksItsUiElements) 
 
 TEST_F(PromptEffectTest, TheHintsOptionTheDurationAndTheBlockDecideWhatShows) {
     const Ref<GameObject> camera = AddUiCamera();
+    // The block masks the interface announces (event 67) while a case runs.
+    std::vector<int> masks;
+    const GameEventHandler::Handler heard([&](GameEventId, Ref<GameObject>, GameEventArgs*) { masks.push_back(ui->get_BlockMask()); });
+    EventManager::Get()->AddListener(heard, GameEventId(InGameUIManager::kBlockMaskChangedEvent));
+    const int jump = InGameUIManager::ParseBlockNames("Jump");
     struct Case {
         const char* name;
         bool optionOn;
         int uiBlock;
-        bool shown;
-        int mask;  // the block mask while it shows
+        float duration;
+        bool showing;  // after the first updates
+        bool completed;
+        std::vector<int> masks;
         int warnings;
     } cases[] = {
-        {"the option off", false, 8, false, 0, 0},
-        {"duration 0", true, 0, true, InGameUIManager::ParseBlockNames("Jump"), 0},
-        {"block 9", true, 9, true, 0, 0},
-        {"a block past the table", true, 12, true, 0, 1},
-        {"a negative block", true, -1, true, 0, 1},
+        {"the option off: nothing, completed at the next update", false, 0, 1.0f, false, true, {}, 0},
+        {"duration 0: shown, closed at the next update", true, 0, 0.0f, false, true, {jump, 0}, 0},
+        {"block 9: shown, nothing blocked", true, 9, 1.0f, true, false, {}, 0},
+        {"a block past the table: as 9, with a warning", true, 12, 1.0f, true, false, {}, 1},
+        {"a negative block: as 9, with a warning", true, -1, 1.0f, true, false, {}, 1},
     };
     for (const Case& k : cases) {
-        Options();
         if (Options().get_BoolOptionA() != k.optionOn) Options().SetBoolOption(k.optionOn);
-        ui->set_BlockMask(0);
+        masks.clear();
         const int warnings = engine::Debug::CountOf(LogType::Warning);
-        CES2Effect* e = LoadEffect(125, R"("widgetPrefab": {"asset": "prefabs/HintWidget"}, "duration": 0, "uiBlock": )" +
-                                            std::to_string(k.uiBlock));
-        const Ref<GameObject> shown = Comp<CES2ShowTrackedWidgetEffect>(e)->get_Instance();
-        EXPECT_EQ(static_cast<bool>(shown), k.shown) << k.name;
-        EXPECT_EQ(ui->get_BlockMask(), k.mask) << k.name;
+        CES2Effect* e = LoadEffect(125, R"("widgetPrefab": {"asset": "prefabs/HintWidget"}, "uiBlock": )" + std::to_string(k.uiBlock) +
+                                            R"(, "duration": )" + std::to_string(k.duration));
+        Step();
+        auto* hint = Comp<CES2ShowTrackedWidgetEffect>(e);
+        EXPECT_EQ(static_cast<bool>(hint->get_Instance()), k.showing) << k.name;
+        EXPECT_EQ(e->Completed, k.completed) << k.name;
+        EXPECT_EQ(masks, k.masks) << k.name;
         EXPECT_EQ(engine::Debug::CountOf(LogType::Warning) - warnings, k.warnings) << k.name;
-        EXPECT_FALSE(e->Completed) << k.name;
-        Step();
-        EXPECT_TRUE(e->Completed) << k.name << ": completed on the next update";
+        if (k.showing) {
+            const Ref<GameObject> shown = hint->get_Instance();
+            Step(65);
+            EXPECT_TRUE(e->Completed) << k.name << ": after its time";
+            EXPECT_FALSE(shown) << k.name << ": closed";
+        }
         EXPECT_EQ(ui->get_BlockMask(), 0) << k.name;
-        Step();
-        EXPECT_FALSE(shown) << k.name << ": closed";
         UnloadGraph();
     }
+    EventManager::Get()->RemoveListener(heard, GameEventId(InGameUIManager::kBlockMaskChangedEvent));
     (void)camera;
 }
 
