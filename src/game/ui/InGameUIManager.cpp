@@ -188,7 +188,8 @@ void InGameUIManager::ShowInputPopup() {
     }
     SetShown(switchPopup_, true);
     inputPopupOpen_ = true;
-    // The press that opened it (a switch, say) must not close it in the same frame.
+    // Until its close buttons have been up (then -1): the press that opened it may still read
+    // as down, whatever the order of this update and the controllers'.
     inputPopupFrame_ = Time::frameCount();
     InputController* controller = InputWrapper::GetCurrentController();
     const bool keyboard = ControlPromptText::DeviceOf(controller) == PromptDevice::Keyboard;
@@ -210,8 +211,18 @@ void InGameUIManager::CloseInputPopup() {
 }
 
 void InGameUIManager::Update() {
-    if (!inputPopupOpen_ || Time::frameCount() == inputPopupFrame_) return;
-    if (InputController* current = InputWrapper::GetCurrentController(); current && current->GetButtonDown(kSwitchButton)) {
+    if (!inputPopupOpen_) return;
+    InputController* current = InputWrapper::GetCurrentController();
+    InputController* second = InputWrapper::GetSecondPlayerController();
+    constexpr int kSecondPlayerButtons[] = {1, 2, 3, kSwitchButton};
+    // A press counts once its buttons were up since the popup opened.
+    if (inputPopupFrame_ >= 0) {
+        bool held = current != nullptr && current->GetButton(kSwitchButton);
+        for (const int button : kSecondPlayerButtons) held = held || (second != nullptr && second->GetButton(button));
+        if (!held) inputPopupFrame_ = -1;
+        return;
+    }
+    if (current != nullptr && current->GetButtonDown(kSwitchButton)) {
         CloseInputPopup();
         if (GameManager::get_HasInstance()) {
             const Ref<GameManager> game = GameManager::get_Instance();
@@ -219,9 +230,8 @@ void InGameUIManager::Update() {
         }
         return;
     }
-    InputController* second = InputWrapper::GetSecondPlayerController();
     if (second == nullptr) return;
-    for (const int button : {1, 2, 3, kSwitchButton}) {
+    for (const int button : kSecondPlayerButtons) {
         if (!second->GetButtonDown(button)) continue;
         CloseInputPopup();
         return;

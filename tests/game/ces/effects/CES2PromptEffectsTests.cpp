@@ -94,7 +94,7 @@ protected:
     // A keyboard (or touch) controller as the first player's, its bindings only those given.
     InputController* UseController(bool keyboard) {
         InputManager* m = InputWrapper::get_InputManager();
-        const int id = 40;
+        const int id = nextControllerId++;
         InputHooks::Get().bothCharactersInLevel = [] { return true; };
         if (keyboard) m->AddController(InputController::Create<KeyboardMouseController>("Keys", id, &m->get_Device()));
         else m->AddController(InputController::Create<TouchInputController>("Touch", id, &m->get_Device()));
@@ -129,6 +129,9 @@ protected:
     Ref<UILabel> keysText, otherText;
     testsupport::TempFolder folder;
     std::unique_ptr<AsyncSaveWriter> store;
+    int nextControllerId = 40;
+    // The press a PressSource reports (it lives as long as the characters).
+    bool pressed = false;
 };
 
 // ---- 104: the control prompt ----
@@ -171,8 +174,9 @@ TEST_F(PromptEffectTest, AHideEffectCompletesAndHidesThePromptItsGraphShowsOrNot
 }
 
 TEST_F(PromptEffectTest, TheKeysNamedFollowTheControllerAndItsBindings) {
-    const int e = static_cast<int>(KeyCode::E), q = static_cast<int>(KeyCode::Q);
-    const std::string eName = InputNames::GetKeyName(e, true), qName = InputNames::GetKeyName(q, true);
+    const int e = static_cast<int>(KeyCode::E), w = static_cast<int>(KeyCode::W), q = static_cast<int>(KeyCode::Q);
+    const std::string eName = InputNames::GetKeyName(e, true), wName = InputNames::GetKeyName(w, true),
+                      qName = InputNames::GetKeyName(q, true);
     struct Case {
         const char* name;
         bool keyboard;
@@ -183,19 +187,20 @@ TEST_F(PromptEffectTest, TheKeysNamedFollowTheControllerAndItsBindings) {
     } cases[] = {
         {"only the single key bound", true, true, false, true, ControlPromptLayout::Keys::Single, eName, "", "", ""},
         {"single and pair bound: single wins", true, true, true, true, ControlPromptLayout::Keys::Single, eName, "", "", ""},
-        {"the pair, joined", true, false, true, true, ControlPromptLayout::Keys::Two, "", eName, qName, InGameUIManager::kPromptJoinText},
-        {"the pair, the other literal", true, false, true, false, ControlPromptLayout::Keys::Two, "", eName, qName,
+        {"the pair, joined", true, false, true, true, ControlPromptLayout::Keys::Two, "", wName, qName, InGameUIManager::kPromptJoinText},
+        {"the pair, the other literal", true, false, true, false, ControlPromptLayout::Keys::Two, "", wName, qName,
          InGameUIManager::kPromptAltJoinText},
         {"nothing bound", true, false, false, true, ControlPromptLayout::Keys::None, "", "", "", ""},
-        {"a touch screen names no key", false, true, true, true, ControlPromptLayout::Keys::None, "", "", "", ""},
+        {"a game controller names no key", false, true, true, true, ControlPromptLayout::Keys::None, "", "", "", ""},
     };
     for (const Case& k : cases) {
         InputController* c = UseController(k.keyboard);
         ASSERT_NE(c, nullptr);
         InputDevice& device = InputWrapper::get_InputManager()->get_Device();
         if (k.bindSingle) device.AddButtonBinding(1, 3, e, 1.0f);
+        // A key binds one button: the pair takes its own two.
         if (k.bindPair) {
-            device.AddButtonBinding(1, 1, e, -1.0f);
+            device.AddButtonBinding(1, 1, w, -1.0f);
             device.AddButtonBinding(1, 2, q, 1.0f);
         }
         // No second player: preferring one lays the prompt out for the current controller.
@@ -324,7 +329,6 @@ TEST_F(PromptEffectTest, SecondsAccumulateAcrossExecutionsUntilTheTarget) {
 
 TEST_F(PromptEffectTest, PressesWithinTheWindowCompleteAndResetTheCount) {
     PlaceCharacters();
-    bool pressed = false;
     OfGirl<CharacterAnimBase>()->SetInputProvider(std::make_unique<PressSource>(&pressed));
     auto press = [&] {
         pressed = true;
@@ -341,7 +345,7 @@ TEST_F(PromptEffectTest, PressesWithinTheWindowCompleteAndResetTheCount) {
     for (const Case& k : cases) {
         CES2Effect* e = LoadEffect(123, R"("mode": 3, "targetCount": 3, "targetSeconds": 2.0, "button": 1, "variableName": "p")");
         for (int i = 0; i < k.presses; ++i) {
-            if (i == k.presses - 1) Step(5, k.waitBeforeLast / 5.0f);
+            if (i == k.presses - 1 && k.waitBeforeLast > 0.0f) Step(5, k.waitBeforeLast / 5.0f);
             press();
         }
         if (k.completes) {
@@ -411,8 +415,11 @@ TEST_F(PromptEffectTest, TheHintsOptionTheDurationAndTheBlockDecideWhatShows) {
         if (Options().get_BoolOptionA() != k.optionOn) Options().SetBoolOption(k.optionOn);
         masks.clear();
         const int warnings = engine::Debug::CountOf(LogType::Warning);
-        CES2Effect* e = LoadEffect(125, R"("widgetPrefab": {"asset": "prefabs/HintWidget"}, "uiBlock": )" + std::to_string(k.uiBlock) +
-                                            R"(, "duration": )" + std::to_string(k.duration));
+        // A follower without a target would remove the hint at once.
+        CES2Effect* e = LoadEffect(125,
+                                   R"("widgetPrefab": {"asset": "prefabs/HintWidget"}, "followTarget": {"ref": 5}, "uiBlock": )" +
+                                       std::to_string(k.uiBlock) + R"(, "duration": )" + std::to_string(k.duration),
+                                   "", "", R"(, {"id": 5, "name": "Plate Spot"})");
         Step();
         auto* hint = Comp<CES2ShowTrackedWidgetEffect>(e);
         EXPECT_EQ(static_cast<bool>(hint->get_Instance()), k.showing) << k.name;
