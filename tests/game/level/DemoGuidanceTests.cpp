@@ -1,6 +1,6 @@
 // The demo level's guidance played on the keyboard: at the lever a prompt names the interact
 // key and goes when the girl walks away; three pulls with the plate free bring a hint over the
-// plate; the first switch to the fox opens the switch-character popup, once.
+// plate; the first switch to the fox after it opens the switch-character popup, once.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -110,16 +110,34 @@ TEST_F(DemoGuidanceTest, AtTheLeverThePromptNamesTheInteractKeyAndThreePullsShow
     EXPECT_EQ(Debug::CountOf(LogType::Error) + Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Error);
 }
 
-TEST_F(DemoGuidanceTest, TheFirstSwitchOpensTheSwitchPopupOnce) {
+TEST_F(DemoGuidanceTest, TheFirstSwitchAfterTheHintOpensTheSwitchPopupOnce) {
     const Ref<GameManager> manager = GameManager::get_Instance();
+    const Ref<GameObject> foxObject = CharacterLookup::GetCharacterObject(CharacterLookup::kFox);
+    // Before the hint a switch opens nothing.
     input->Tap(KeyCode::F);
     Step(3);
-    ASSERT_EQ(manager->GetActiveCharacter(), CharacterLookup::GetCharacterObject(CharacterLookup::kFox));
+    ASSERT_EQ(manager->GetActiveCharacter(), foxObject);
+    EXPECT_FALSE(ui->get_InputPopupOpen());
+    Step(30);
+    input->Tap(KeyCode::F);
+    Step(30);
+    ASSERT_NE(manager->GetActiveCharacter(), foxObject);
+
+    WalkTo(-10.8f);
+    Pull();
+    Pull();
+    Pull();
+    ASSERT_TRUE(Hint()->get_Instance());
+    input->Tap(KeyCode::F);
+    Step(3);
+    ASSERT_EQ(manager->GetActiveCharacter(), foxObject);
     EXPECT_TRUE(ui->get_InputPopupOpen());
     EXPECT_TRUE(manager->IsPaused());
     EXPECT_TRUE(ui->get_IsModalOpen());
     EXPECT_NE(ui->get_InputPopupKeyText(), InGameUIManager::kSwitchPromptText) << "on the keyboard it names the key";
     EXPECT_FALSE(ui->get_InputPopupKeyText().empty());
+    Step(30);
+    EXPECT_TRUE(ui->get_InputPopupOpen()) << "it waits for the button";
 
     // The switch button closes it and the game goes on.
     input->Tap(KeyCode::F);
@@ -128,7 +146,7 @@ TEST_F(DemoGuidanceTest, TheFirstSwitchOpensTheSwitchPopupOnce) {
     EXPECT_FALSE(manager->IsPaused());
     EXPECT_FALSE(ui->get_IsModalOpen());
 
-    // Later switches to the fox open nothing.
+    // Later switches open nothing.
     for (int i = 0; i < 4; ++i) {
         Step(30);
         input->Tap(KeyCode::F);
