@@ -14,10 +14,22 @@
 #include "engine/ui/Selectable.h"
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
+#include "kits/widgets/UILabel.h"
 
 namespace game {
 
 class MenuPanel;
+class InputController;
+
+// The control prompt as the interface last laid it out.
+struct ControlPromptLayout {
+    enum class Keys { None, Single, Two };
+    bool shown = false;
+    bool keyboard = false;  // the text went to the keyboard label (else to the other one)
+    std::string text;
+    Keys keys = Keys::None;
+    std::string singleKey, firstKey, secondKey, join;
+};
 
 class InGameUIManager : public MonoBehaviour {
     ENGINE_COMPONENT(InGameUIManager, MonoBehaviour)
@@ -66,6 +78,50 @@ public:
     }
     bool get_CardShown() const { return cardShown_; }
     bool get_CardAnimated() const { return cardAnimated_; }
+    // ---- The control prompt, the switch-character popup and the UI blocks ----
+
+    // The texts between the two keys of a two-key prompt (join flag on, off).
+    static constexpr const char* kPromptJoinText = "+";
+    static constexpr const char* kPromptAltJoinText = "/";
+    // The switch popup's text for controllers without a key to name.
+    static constexpr const char* kSwitchPromptText = "Press the switch button";
+    // The block mask bits the switch popup adds while it is open.
+    static constexpr int kSwitchPopupBlocks = 1 | 4;
+    // The button that switches the characters (and closes the switch popup).
+    static constexpr int kSwitchButton = 5;
+
+    // The mask of the UI block names in a text: the input action names (InputActionName, exact
+    // case) as whole words; 1-based bits as InputButtonMask numbers them. Others are ignored.
+    static int ParseBlockNames(const std::string& text);
+    // enable: the mask from the names in `text` (an empty text clears it); disable: cleared.
+    void SetBlocks(const std::string& text, bool enable);
+    // Lays the prompt out and opens it; nothing (a log line) without the prompt object or its
+    // two text labels.
+    void ShowControlPrompt(const std::string& text, InputController* controller, const std::string& singleKeyName,
+                           const std::string& firstKeyName, const std::string& secondKeyName, bool joinFlag);
+    // Closes the prompt and clears the block mask.
+    void HidePopup();
+    // Pauses or resumes the game for a popup and marks the interface modal.
+    void SetPopupPause(bool pause, int argument);
+    bool get_PopupPaused() const { return popupPause_; }
+    int get_PopupPauseArgument() const { return popupPauseArgument_; }
+    const ControlPromptLayout& get_ControlPrompt() const { return prompt_; }
+    // The prompt's object and its two text labels (usually serialised with the interface).
+    void SetControlPromptParts(const Ref<GameObject>& prompt, const Ref<kits::widgets::UILabel>& keyboardLabel,
+                               const Ref<kits::widgets::UILabel>& otherLabel) {
+        controlPrompt_ = prompt;
+        promptKeyboardLabel_ = keyboardLabel;
+        promptOtherLabel_ = otherLabel;
+    }
+    // Opens the switch-character popup: the game pauses until button 5 (switching the
+    // characters) or the second player closes it.
+    void ShowInputPopup();
+    void CloseInputPopup();
+    bool get_InputPopupOpen() const { return inputPopupOpen_; }
+    const std::string& get_InputPopupKeyText() const { return inputPopupKeyText_; }
+
+protected:
+    void Update() override;
 
 private:
     void Announce(int eventId);
@@ -84,6 +140,17 @@ private:
     std::string lastPrompt_;
     bool cardShown_ = false;
     bool cardAnimated_ = false;
+    Ref<GameObject> controlPrompt_;
+    Ref<kits::widgets::UILabel> promptKeyboardLabel_, promptOtherLabel_;
+    Ref<kits::widgets::UILabel> promptSingleKeyLabel_, promptFirstKeyLabel_, promptSecondKeyLabel_, promptJoinLabel_;
+    Ref<GameObject> switchPopup_, switchPopupKeyIcon_;
+    Ref<kits::widgets::UILabel> switchPopupKeyLabel_;
+    ControlPromptLayout prompt_;
+    bool popupPause_ = false;
+    int popupPauseArgument_ = 0;
+    bool inputPopupOpen_ = false;
+    int inputPopupFrame_ = -1;
+    std::string inputPopupKeyText_;
 };
 
 }  // namespace game

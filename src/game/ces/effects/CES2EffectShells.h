@@ -66,17 +66,13 @@ namespace game {
     X(CES2MotorModeEffect, 98, 10) \
     X(CES2SampleAnimationEffect, 100, 1) \
     X(CES2WindReactionEffect, 101, 1) \
-    X(CES2ShowControlPromptEffect, 104, 6) \
     X(CES2AnimLayerWeightEffect, 105, 1) \
     X(CES2SelectCharacterEffect, 106, 0) \
     X(CES2MotionCurveEffect, 109, 1) \
     X(CES2GirlProbeEffect, 116, 6) \
-    X(CES2ShowSwitchPromptEffect, 118, 6) \
     X(CES2TriggerVolumeGizmoEffect, 120, 6) \
     X(CES2PushVolumeEffect, 121, 6) \
     X(CES2TargetBoolSettingEffect, 122, 6) \
-    X(CES2ProgressCounterEffect, 123, 6) \
-    X(CES2ShowTrackedWidgetEffect, 125, 6) \
     X(CES2FlagZoneResponseEffect, 126, 6) \
     X(CES2TargetFloatSettingEffect, 127, 6) \
     X(CES2TouchButton2FlagEffect, 128, 6) \

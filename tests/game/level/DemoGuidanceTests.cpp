@@ -1,0 +1,159 @@
+// The demo level's guidance played on the keyboard: at the lever a prompt names the interact
+// key and goes when the girl walks away; three pulls with the plate free bring a hint over the
+// plate; the first switch to the fox after it opens the switch-character popup, once.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "DemoLevelSupport.h"
+#include "engine/scene/SceneManager.h"
+#include "game/ces/CauseAndEffectSystem.h"
+#include "game/ces/effects/CES2PromptEffects.h"
+#include "game/characters/girl/GirlAnimController.h"
+#include "game/characters/interaction/ActivateBehavior.h"
+#include "game/characters/vitals/CharacterLookup.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameOptions.h"
+#include "game/core/GameRoot.h"
+#include "game/data/TestTempFolder.h"
+#include "game/input/InputBindings.h"
+#include "game/input/InputManager.h"
+#include "game/input/InputWrapper.h"
+#include "game/state/AsyncSaveWriter.h"
+#include "game/ui/InGameUIManager.h"
+#include "game/ui/widgets/ViewportFollower.h"
+
+using namespace engine;
+using namespace game;
+
+namespace {
+
+class DemoGuidanceTest : public demotest::DemoLevelTest {
+protected:
+    void SetUp() override {
+        // As the program: a typing key lets the keyboard join.
+        InputWrapper::platformManagerHook() = [] { return std::make_unique<DesktopKeyboardInputManager>(); };
+        DemoLevelTest::SetUp();
+        ASSERT_TRUE(SceneManager::LoadLevelNow(0));
+        Step(30);
+        // Joined on the keyboard, with a key that does nothing in play.
+        input->Tap(KeyCode::Q);
+        Step(2);
+        girl = CharacterLookup::GetCharacterComponent<GirlAnimController>(CharacterLookup::kGirl);
+        ui = GameRoot::GetManager<InGameUIManager>();
+        ASSERT_TRUE(girl && ui);
+        // The hints option is on once the settings are loaded.
+        store.set_Path(folder.path() + "/options.sav");
+        GameRoot::GetFromRoot<GameOptions>()->OnLoadSettings(&store);
+    }
+    void TearDown() override {
+        store.WaitForWrite();
+        DemoLevelTest::TearDown();
+        InputWrapper::platformManagerHook() = nullptr;
+    }
+    float X() const { return girl->transform()->position().x; }
+    void WalkTo(float x) {
+        const KeyCode key = x > X() ? KeyCode::D : KeyCode::A;
+        const float direction = x > X() ? 1.0f : -1.0f;
+        input->Press(key);
+        ASSERT_TRUE(StepUntil([&] { return (X() - x) * direction >= 0.0f; }, 600));
+        input->Release(key);
+        Step(20);
+    }
+    void Pull() {
+        const Ref<ActivateBehavior> activate = girl->GetComponent<ActivateBehavior>();
+        input->Press(KeyCode::E);
+        ASSERT_TRUE(StepUntil([&] { return activate->get_IsActive(); }, 10));
+        Step(3);
+        input->Release(KeyCode::E);
+        Step(60);
+    }
+    CES2ShowTrackedWidgetEffect* Hint() const {
+        const Ref<CauseAndEffectSystem> logic = GameObject::Find("Guidance Logic")->GetComponent<CauseAndEffectSystem>();
+        for (const auto& e : logic->GetEffects())
+            if (auto* hint = e->GetBehaviour().As<CES2ShowTrackedWidgetEffect>().get()) return hint;
+        return nullptr;
+    }
+
+    Ref<GirlAnimController> girl;
+    Ref<InGameUIManager> ui;
+    testsupport::TempFolder folder;
+    AsyncSaveWriter store;
+};
+
+TEST_F(DemoGuidanceTest, AtTheLeverThePromptNamesTheInteractKeyAndThreePullsShowTheHint) {
+    EXPECT_FALSE(ui->get_ControlPrompt().shown);
+    WalkTo(-10.8f);
+    const ControlPromptLayout& prompt = ui->get_ControlPrompt();
+    ASSERT_TRUE(prompt.shown);
+    EXPECT_TRUE(prompt.keyboard);
+    EXPECT_EQ(prompt.keys, ControlPromptLayout::Keys::Single);
+    EXPECT_EQ(prompt.singleKey, InputNames::GetKeyName(static_cast<int>(KeyCode::E), true));
+
+    CES2ShowTrackedWidgetEffect* hint = Hint();
+    ASSERT_NE(hint, nullptr);
+    Pull();
+    Pull();
+    EXPECT_FALSE(hint->get_Instance()) << "two pulls are not enough";
+    Pull();
+    const Ref<GameObject> shown = hint->get_Instance();
+    ASSERT_TRUE(shown) << "the third pull with the plate free";
+    const Ref<ViewportFollower> follower = shown->GetComponent<ViewportFollower>();
+    ASSERT_TRUE(follower);
+    EXPECT_EQ(follower->get_Target(), GameObject::Find("Pressure Plate")->transform());
+
+    // Walking away takes the prompt away; the hint goes after its eight seconds.
+    WalkTo(-9.0f);
+    EXPECT_FALSE(ui->get_ControlPrompt().shown);
+    Step(8 * 60);
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(Debug::CountOf(LogType::Error) + Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Error);
+}
+
+TEST_F(DemoGuidanceTest, TheFirstSwitchAfterTheHintOpensTheSwitchPopupOnce) {
+    const Ref<GameManager> manager = GameManager::get_Instance();
+    const Ref<GameObject> foxObject = CharacterLookup::GetCharacterObject(CharacterLookup::kFox);
+    // Before the hint a switch opens nothing.
+    input->Tap(KeyCode::F);
+    Step(3);
+    ASSERT_EQ(manager->GetActiveCharacter(), foxObject);
+    EXPECT_FALSE(ui->get_InputPopupOpen());
+    Step(30);
+    input->Tap(KeyCode::F);
+    Step(30);
+    ASSERT_NE(manager->GetActiveCharacter(), foxObject);
+
+    WalkTo(-10.8f);
+    Pull();
+    Pull();
+    Pull();
+    ASSERT_TRUE(Hint()->get_Instance());
+    input->Tap(KeyCode::F);
+    Step(3);
+    ASSERT_EQ(manager->GetActiveCharacter(), foxObject);
+    EXPECT_TRUE(ui->get_InputPopupOpen());
+    EXPECT_TRUE(manager->IsPaused());
+    EXPECT_TRUE(ui->get_IsModalOpen());
+    EXPECT_NE(ui->get_InputPopupKeyText(), InGameUIManager::kSwitchPromptText) << "on the keyboard it names the key";
+    EXPECT_FALSE(ui->get_InputPopupKeyText().empty());
+    Step(30);
+    EXPECT_TRUE(ui->get_InputPopupOpen()) << "it waits for the button";
+
+    // The switch button closes it and the game goes on.
+    input->Tap(KeyCode::F);
+    Step(3);
+    EXPECT_FALSE(ui->get_InputPopupOpen());
+    EXPECT_FALSE(manager->IsPaused());
+    EXPECT_FALSE(ui->get_IsModalOpen());
+
+    // Later switches open nothing.
+    for (int i = 0; i < 4; ++i) {
+        Step(30);
+        input->Tap(KeyCode::F);
+        Step(3);
+        EXPECT_FALSE(ui->get_InputPopupOpen());
+    }
+    EXPECT_EQ(Debug::CountOf(LogType::Error) + Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Error);
+}
+
+}  // namespace
