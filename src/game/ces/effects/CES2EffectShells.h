@@ -11,7 +11,6 @@ namespace game {
 #define CES2_EFFECT_SHELLS(X) \
     X(CES2AIEventEffect, 1, 0) \
     X(CES2AnimatorParameterEffect, 2, 1) \
-    X(CES2SetActiveEffect, 3, 9) \
     X(CES2CharacterAnimBoolEffect, 4, 1) \
     X(CES2InteractInputEffect, 5, 6) \
     X(CES2GirlControllerSettingEffect, 6, 0) \
@@ -21,9 +20,7 @@ namespace game {
     X(CES2CameraHookEffect, 10, 11) \
     X(CES2PlayAnimationEffect, 11, 1) \
     X(CES2ChildSwitchEffect, 12, 6) \
-    X(CES2RigidbodyStopEffect, 14, 10) \
     X(CES2GirlAnimParameterEffect, 15, 1) \
-    X(CES2PlaceCharacterEffect, 16, 9) \
     X(CES2LookAtEffect, 17, 9) \
     X(CES2AIActivateEffect, 20, 0) \
     X(CES2CharacterSpeedOverrideEffect, 22, 0) \
@@ -31,12 +28,9 @@ namespace game {
     X(CES2AILockStateEffect, 24, 0) \
     X(CES2AISpeedScaleEffect, 25, 0) \
     X(CES2AnimalFlagEffect, 26, 0) \
-    X(CES2AddForceEffect, 27, 10) \
     X(CES2EmitParticlesEffect, 28, 5) \
     X(CES2CurveProgressEffect, 29, 5) \
     X(CES2HumanoidLookAtEffect, 31, 1) \
-    X(CES2SetParentEffect, 32, 9) \
-    X(CES2AttachObjectEffect, 33, 9) \
     X(CES2SpawnerEffect, 34, 0) \
     X(CES2SetTimeOfDayEffect, 35, 5) \
     X(CES2TargetPassThroughEffect, 36, 6) \
@@ -54,11 +48,8 @@ namespace game {
     X(CES2CameraValueCurveEffect, 54, 3) \
     X(CES2PlayCharacterAnimationEffect, 55, 1) \
     X(CES2RotateEffect, 56, 9) \
-    X(CES2DestroyObjectEffect, 57, 9) \
     X(CES2AttentionHoldEffect, 58, 1) \
     X(CES2CharacterActionAnimationEffect, 59, 1) \
-    X(CES2ScaleToBoundsEffect, 60, 9) \
-    X(CES2AddTorqueEffect, 61, 10) \
     X(CES2TargetFloatCurveEffect, 62, 6) \
     X(CES2TimelineSeekEffect, 63, 11) \
     X(CES2HumanoidEventEffect, 64, 6) \
@@ -80,14 +71,10 @@ namespace game {
     X(CES2AIResetEffect, 83, 0) \
     X(CES2TimeScaleEffect, 84, 5) \
     X(CES2HoldCharactersAtAnchorEffect, 85, 11) \
-    X(CES2BoxColliderResizeEffect, 86, 10) \
     X(CES2DamageEnabledEffect, 87, 6) \
     X(CES2FrameCharacterEffect, 88, 3) \
-    X(CES2MotorPhysicsEffect, 90, 10) \
     X(CES2ImmediateFireEffect, 93, 11) \
-    X(CES2SetLayerEffect, 94, 10) \
     X(CES2PlatformCounterMotionEffect, 95, 1) \
-    X(CES2MotorModeEffect, 98, 10) \
     X(CES2SampleAnimationEffect, 100, 1) \
     X(CES2WindReactionEffect, 101, 1) \
     X(CES2ResetCharactersEffect, 102, 11) \
