@@ -22,7 +22,8 @@ protected:
         morpher->AlphaCurve = AnimationCurve({Keyframe(0.0f, 0.0f, 1.0f, 1.0f), Keyframe(1.0f, 1.0f, 1.0f, 1.0f)});
         morpher->Ended += TimedAlphaMorpherHandler::Handler(
             [this](TimedAlphaMorpher*, const TimedAlphaMorpherEventArgs& a) { events.push_back(a); });
-        Step();
+        // Past the first second: a mirrored timer never starts before the clock's 0.
+        Step(60);
     }
     float Alpha() const { return renderer->material()->color().a; }
 
@@ -61,3 +62,5 @@ TEST_F(TimedAlphaMorpherTest, TurningAFadeInRoundContinuesDownWithoutAJump) {
     EXPECT_FALSE(events[1].WasFadingIn);
     EXPECT_TRUE(events[1].Completed);
 }
+
+}  // namespace

@@ -153,8 +153,7 @@ void CES2BoxColliderResizeEffect::CollectReferences(CES2Object* node, std::vecto
 
 void CES2BoxColliderResizeEffect::Init(CES2Effect* node) {
     CES2EffectBehaviour::Init(node);
-    timer_ = GameTimer();
-    reversed_ = false;
+    run_.Reset();
     if (box) {
         startSize_ = box->size();
         startCenter_ = box->center();
@@ -184,14 +183,14 @@ void CES2BoxColliderResizeEffect::OnDuration(float v, CES2ValueOperation op) {
 
 void CES2BoxColliderResizeEffect::OnProgress(float v, CES2ValueOperation op) {
     Node->ApplyValueMapped(ProgressValue, op, v);
-    timer_.Stop();
+    run_.timer.Stop();
 }
 
 void CES2BoxColliderResizeEffect::Execute() {
     Node->DispatchValues();
     // A timed run starts without the box too; it waits for one in OnUpdate.
     if (duration > 0.0f) {
-        timer_.Start();
+        run_.timer.Start();
         return;
     }
     if (!box) return;
@@ -204,42 +203,32 @@ void CES2BoxColliderResizeEffect::OnUpdate() {
     CES2EffectBehaviour::OnUpdate();
     if (!box) return;
     // A bound progress drives the run; the timer has no say then.
-    if (!HasProgressLink) ProgressValue = duration > 0.0f ? timer_.get_Elapsed() / duration : 1.0f;
+    if (!HasProgressLink) ProgressValue = run_.Share(duration);
     Node->DispatchValues();
     const float c = curve.Evaluate(ProgressValue);
-    const Vector3& fromSize = reversed_ ? targetSize : startSize_;
-    const Vector3& toSize = reversed_ ? startSize_ : targetSize;
-    const Vector3& fromCenter = reversed_ ? targetCenter : startCenter_;
-    const Vector3& toCenter = reversed_ ? startCenter_ : targetCenter;
-    if (changeSize) box->set_size(Vector3::Lerp(fromSize, toSize, c));
-    if (changeCenter) box->set_center(Vector3::Lerp(fromCenter, toCenter, c));
-    if (!timer_.HasElapsed(duration)) return;
-    switch (endMode) {
-        case CES2EndMode::Reverse:
-            reversed_ = !reversed_;
-            timer_.Start();
-            break;
-        case CES2EndMode::Finish:
-            timer_.Stop();
-            Node->Fire(true);
-            break;
-        default:
+    const bool back = run_.reversing;
+    if (changeSize) box->set_size(back ? Vector3::Lerp(targetSize, startSize_, c) : Vector3::Lerp(startSize_, targetSize, c));
+    if (changeCenter)
+        box->set_center(back ? Vector3::Lerp(targetCenter, startCenter_, c) : Vector3::Lerp(startCenter_, targetCenter, c));
+    switch (run_.Advance(duration, endMode)) {
+        case CES2TimedRun::Step::Finished: Node->Fire(true); break;
+        case CES2TimedRun::Step::Restarted:
             // A new run from the start, both size and centre, whatever is flagged.
             box->set_size(startSize_);
             box->set_center(startCenter_);
-            timer_.Start();
             break;
+        default: break;
     }
 }
 
 void CES2BoxColliderResizeEffect::Abort() {
-    timer_.Stop();
+    run_.timer.Stop();
     Node->Fire(true);
 }
 
 bool CES2BoxColliderResizeEffect::IsRunning() const { return IsActiveNode(Node) && duration > 0.0f; }
 
-float CES2BoxColliderResizeEffect::GetProgress() const { return RatioOf(timer_, duration); }
+float CES2BoxColliderResizeEffect::GetProgress() const { return run_.Progress(duration); }
 
 // ---- 90 ----
 

@@ -14,6 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/ces/CES2Effect.h"
 #include "game/ces/CES2NodeShell.h"
+#include "game/ces/effects/CES2TimedRun.h"
 #include "game/core/GameTimer.h"
 
 namespace game {
@@ -145,8 +146,7 @@ private:
     void OnProgress(float v, CES2ValueOperation op);
     Vector3 startSize_ = Vector3::one;
     Vector3 startCenter_;
-    GameTimer timer_;
-    bool reversed_ = false;
+    CES2TimedRun run_;
     float bases_[6] = {};
     float durationBase_ = 0.0f;
 };

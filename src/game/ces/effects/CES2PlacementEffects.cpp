@@ -293,8 +293,7 @@ void CES2ScaleToBoundsEffect::CollectReferences(CES2Object* node, std::vector<CE
 
 void CES2ScaleToBoundsEffect::Init(CES2Effect* node) {
     CES2EffectBehaviour::Init(node);
-    timer_ = GameTimer();
-    reversing_ = false;
+    run_.Reset();
     CES2ResolveTarget(node, target_, target);
     if (target_) {
         startScale_ = target_->localScale();
@@ -321,13 +320,13 @@ void CES2ScaleToBoundsEffect::RegisterCallbacks() {
 
 void CES2ScaleToBoundsEffect::OnProgress(float v, CES2ValueOperation op) {
     Node->ApplyValueMapped(ProgressValue, op, v);
-    timer_.Stop();
+    run_.timer.Stop();
 }
 
 void CES2ScaleToBoundsEffect::Execute() {
     Node->DispatchValues();
     if (duration > 0.0f) {
-        timer_.Start();
+        run_.timer.Start();
         return;
     }
     if (!target_) return;
@@ -339,28 +338,19 @@ void CES2ScaleToBoundsEffect::OnUpdate() {
     CES2EffectBehaviour::OnUpdate();
     if (!target_) return;
     // A bound progress drives the run; the timer has no say then.
-    if (!HasProgressLink) ProgressValue = duration > 0.0f ? timer_.get_Elapsed() / duration : 1.0f;
+    if (!HasProgressLink) ProgressValue = run_.Share(duration);
     Node->DispatchValues();
     const float c = curve.Evaluate(ProgressValue);
     const Vector3 oldScale = target_->localScale();
-    const Vector3 newScale = reversing_ ? Vector3::Lerp(targetScale, startScale_, c) : Vector3::Lerp(startScale_, targetScale, c);
+    const Vector3 newScale =
+        run_.reversing ? Vector3::Lerp(targetScale, startScale_, c) : Vector3::Lerp(startScale_, targetScale, c);
     target_->set_localScale(newScale);
     Correct(oldScale, newScale);
-    if (!timer_.HasElapsed(duration)) return;
-    switch (endMode) {
-        case CES2EndMode::Reverse:
-            reversing_ = !reversing_;
-            timer_.Start();
-            break;
-        case CES2EndMode::Finish:
-            timer_.Stop();
-            Node->Fire(true);
-            break;
-        default:
-            // Back to the start scale where it stands: the position is not put back.
-            target_->set_localScale(startScale_);
-            timer_.Start();
-            break;
+    switch (run_.Advance(duration, endMode)) {
+        case CES2TimedRun::Step::Finished: Node->Fire(true); break;
+        // Back to the start scale where it stands: the position is not put back.
+        case CES2TimedRun::Step::Restarted: target_->set_localScale(startScale_); break;
+        default: break;
     }
 }
 
@@ -385,13 +375,13 @@ void CES2ScaleToBoundsEffect::Correct(const Vector3& oldScale, const Vector3& ne
 }
 
 void CES2ScaleToBoundsEffect::Abort() {
-    timer_.Stop();
+    run_.timer.Stop();
     Node->Fire(true);
 }
 
 bool CES2ScaleToBoundsEffect::IsRunning() const { return IsActiveNode(Node) && duration > 0.0f; }
 
-float CES2ScaleToBoundsEffect::GetProgress() const { return timer_.IsRunning() ? timer_.Ratio(duration) : 0.0f; }
+float CES2ScaleToBoundsEffect::GetProgress() const { return run_.Progress(duration); }
 
 namespace {
 const bool registered = CES2RegisterClasses<CES2PlaceCharacterEffect, CES2SetParentEffect, CES2AttachObjectEffect,

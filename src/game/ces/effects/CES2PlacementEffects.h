@@ -13,6 +13,7 @@
 #include "engine/object/Transform.h"
 #include "game/ces/CES2Effect.h"
 #include "game/ces/CES2NodeShell.h"
+#include "game/ces/effects/CES2TimedRun.h"
 #include "game/ces/triggers/CES2EventSubscription.h"
 #include "game/core/GameTimer.h"
 #include "game/fx/TimedAlphaMorpher.h"
@@ -188,8 +189,7 @@ private:
     void Correct(const Vector3& oldScale, const Vector3& newScale);
     Ref<Transform> target_;
     Vector3 startScale_ = Vector3::one;
-    GameTimer timer_;
-    bool reversing_ = false;
+    CES2TimedRun run_;
     Vector3 boundsSize_;
     Vector3 targetBoundsSize_;
     Vector3 scaleBase_;

@@ -171,7 +171,8 @@ TEST_P(ParentCases, MovesTheTargetUnderItsParent) {
     } else {
         EXPECT_FALSE(parent.IsSet()) << c.name;
     }
-    EXPECT_NEAR(Named("Target")->position().x, 1.0f, 1e-4f) << "the world position stays";
+    // A character walks off with what it carries; elsewhere the world position stays.
+    if (c.kind < 3 || c.kind > 4) EXPECT_NEAR(Named("Target")->position().x, 1.0f, 1e-4f) << "the world position stays";
 }
 
 INSTANTIATE_TEST_SUITE_P(Parent, ParentCases,
@@ -312,6 +313,7 @@ TEST_P(ScaleCases, TheAnchoredCornerOfTheBoundsStays) {
                   std::string(c.fields) + "}}}]",
               kLevel);
     const Ref<Transform> box = Named("Box");
+    // The run measures the box as it is at the graph's start: begin it again at this scale.
     box->set_localScale(c.startScale);
     system->Teardown();
     system->Begin();
