@@ -142,4 +142,8 @@ public:
     Ref<Object> Extra;
 };
 
+// What a timed object effect does when its run ends: complete, run again from the start, or
+// turn round and run back (and so on).
+enum class CES2EndMode : int { Finish = 0, Restart = 1, Reverse = 2 };
+
 }  // namespace game

@@ -11,6 +11,8 @@
 #include "game/ces/conditions/CES2LogicConditions.h"
 #include "game/ces/effects/CES2EffectShells.h"
 #include "game/ces/effects/CES2MovementEffects.h"
+#include "game/ces/effects/CES2PhysicsEffects.h"
+#include "game/ces/effects/CES2PlacementEffects.h"
 #include "game/ces/triggers/CES2GameEventTriggers.h"
 #include "game/ces/values/CES2Values.h"
 

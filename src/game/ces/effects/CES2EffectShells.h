@@ -12,7 +12,6 @@ namespace game {
 #define CES2_EFFECT_SHELLS(X) \
     X(CES2AIEventEffect, 1, 0) \
     X(CES2AnimatorParameterEffect, 2, 1) \
-    X(CES2SetActiveEffect, 3, 9) \
     X(CES2CharacterAnimBoolEffect, 4, 1) \
     X(CES2InteractInputEffect, 5, 6) \
     X(CES2GirlControllerSettingEffect, 6, 0) \
@@ -20,19 +19,14 @@ namespace game {
     X(CES2InventoryItemEffect, 9, 6) \
     X(CES2PlayAnimationEffect, 11, 1) \
     X(CES2ChildSwitchEffect, 12, 6) \
-    X(CES2RigidbodyStopEffect, 14, 10) \
     X(CES2GirlAnimParameterEffect, 15, 1) \
-    X(CES2PlaceCharacterEffect, 16, 9) \
     X(CES2AIActivateEffect, 20, 0) \
     X(CES2CharacterSpeedOverrideEffect, 22, 0) \
     X(CES2SetFacingEffect, 23, 1) \
     X(CES2AILockStateEffect, 24, 0) \
     X(CES2AISpeedScaleEffect, 25, 0) \
     X(CES2AnimalFlagEffect, 26, 0) \
-    X(CES2AddForceEffect, 27, 10) \
     X(CES2HumanoidLookAtEffect, 31, 1) \
-    X(CES2SetParentEffect, 32, 9) \
-    X(CES2AttachObjectEffect, 33, 9) \
     X(CES2SpawnerEffect, 34, 0) \
     X(CES2TargetPassThroughEffect, 36, 6) \
     X(CES2SwitchCharacterEffect, 44, 0) \
@@ -41,11 +35,8 @@ namespace game {
     X(CES2CompanionAIValueEffect, 51, 0) \
     X(CES2ApplyDamageEffect, 53, 6) \
     X(CES2PlayCharacterAnimationEffect, 55, 1) \
-    X(CES2DestroyObjectEffect, 57, 9) \
     X(CES2AttentionHoldEffect, 58, 1) \
     X(CES2CharacterActionAnimationEffect, 59, 1) \
-    X(CES2ScaleToBoundsEffect, 60, 9) \
-    X(CES2AddTorqueEffect, 61, 10) \
     X(CES2TargetFloatCurveEffect, 62, 6) \
     X(CES2HumanoidEventEffect, 64, 6) \
     X(CES2FoxControllerEffect, 65, 6) \
@@ -58,12 +49,8 @@ namespace game {
     X(CES2SpiritObjectEffect, 80, 6) \
     X(CES2AnimationSpeedEffect, 82, 1) \
     X(CES2AIResetEffect, 83, 0) \
-    X(CES2BoxColliderResizeEffect, 86, 10) \
     X(CES2DamageEnabledEffect, 87, 6) \
-    X(CES2MotorPhysicsEffect, 90, 10) \
-    X(CES2SetLayerEffect, 94, 10) \
     X(CES2PlatformCounterMotionEffect, 95, 1) \
-    X(CES2MotorModeEffect, 98, 10) \
     X(CES2SampleAnimationEffect, 100, 1) \
     X(CES2WindReactionEffect, 101, 1) \
     X(CES2AnimLayerWeightEffect, 105, 1) \

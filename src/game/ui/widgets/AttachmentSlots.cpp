@@ -44,4 +44,17 @@ void SlotAttachment::AttachTo(const Ref<AttachmentSlots>& slots, int index) {
     own->set_localRotation(Quaternion::identity);
 }
 
+void SlotAttachment::AttachTo(const Ref<AttachmentSlots>& slots) {
+    if (!slots) return;
+    const Ref<Transform> own = transform();
+    RestoreParent = own->parent();
+    own->SetParent(slots->GetSlot(SlotIndex), false);
+    own->set_localPosition(Vector3::zero);
+    own->set_localRotation(slots->GetSlotRotation(SlotIndex));
+}
+
+void SlotAttachment::Detach() { transform()->SetParent(RestoreParent, true); }
+
+void SlotAttachment::Awake() { RestoreParent = transform()->parent(); }
+
 }  // namespace game

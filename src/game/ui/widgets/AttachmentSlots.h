@@ -39,9 +39,17 @@ public:
     // Remembers the current parent, then hangs the object on that slot at its origin with its
     // rotation; nothing without the slots or such a slot.
     void AttachTo(const Ref<AttachmentSlots>& slots, int index);
+    // Remembers the current parent, then hangs the object on the slot of its SlotIndex with that
+    // slot's rotation; a missing slot makes it a root object at the origin. Nothing without slots.
+    void AttachTo(const Ref<AttachmentSlots>& slots);
+    // Back under the remembered parent, keeping the world pose.
+    void Detach();
 
     int SlotIndex = 0;
     Ref<Transform> RestoreParent;
+
+protected:
+    void Awake() override;
 };
 
 }  // namespace game
