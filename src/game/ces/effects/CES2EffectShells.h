@@ -13,14 +13,11 @@ namespace game {
     X(CES2AnimatorParameterEffect, 2, 1) \
     X(CES2SetActiveEffect, 3, 9) \
     X(CES2CharacterAnimBoolEffect, 4, 1) \
-    X(CES2InteractInputEffect, 5, 6) \
     X(CES2GirlControllerSettingEffect, 6, 0) \
     X(CES2MoveObjectEffect, 7, 9) \
     X(CES2NavNodeEffect, 8, 0) \
-    X(CES2InventoryItemEffect, 9, 6) \
     X(CES2CameraHookEffect, 10, 11) \
     X(CES2PlayAnimationEffect, 11, 1) \
-    X(CES2ChildSwitchEffect, 12, 6) \
     X(CES2RigidbodyStopEffect, 14, 10) \
     X(CES2GirlAnimParameterEffect, 15, 1) \
     X(CES2PlaceCharacterEffect, 16, 9) \
@@ -39,7 +36,6 @@ namespace game {
     X(CES2AttachObjectEffect, 33, 9) \
     X(CES2SpawnerEffect, 34, 0) \
     X(CES2SetTimeOfDayEffect, 35, 5) \
-    X(CES2TargetPassThroughEffect, 36, 6) \
     X(CES2LightTransitionEffect, 37, 5) \
     X(CES2TimeOfDayReactionsEffect, 38, 5) \
     X(CES2LookAtControllerEffect, 41, 9) \
@@ -50,7 +46,6 @@ namespace game {
     X(CES2ScreenOverlayEffect, 49, 3) \
     X(CES2CompanionAIValueEffect, 51, 0) \
     X(CES2CameraShakeEffect, 52, 3) \
-    X(CES2ApplyDamageEffect, 53, 6) \
     X(CES2CameraValueCurveEffect, 54, 3) \
     X(CES2PlayCharacterAnimationEffect, 55, 1) \
     X(CES2RotateEffect, 56, 9) \
@@ -59,11 +54,7 @@ namespace game {
     X(CES2CharacterActionAnimationEffect, 59, 1) \
     X(CES2ScaleToBoundsEffect, 60, 9) \
     X(CES2AddTorqueEffect, 61, 10) \
-    X(CES2TargetFloatCurveEffect, 62, 6) \
     X(CES2TimelineSeekEffect, 63, 11) \
-    X(CES2HumanoidEventEffect, 64, 6) \
-    X(CES2FoxControllerEffect, 65, 6) \
-    X(CES2MotorSettingEffect, 66, 6) \
     X(CES2AISetTargetEffect, 67, 0) \
     X(CES2FullScreenOverlayEffect, 68, 3) \
     X(CES2PlayCameraShotEffect, 69, 3) \
@@ -75,13 +66,11 @@ namespace game {
     X(CES2WindPushEffect, 76, 1) \
     X(CES2CompanionAIFlagEffect, 77, 0) \
     X(CES2RotateToEffect, 78, 1) \
-    X(CES2SpiritObjectEffect, 80, 6) \
     X(CES2AnimationSpeedEffect, 82, 1) \
     X(CES2AIResetEffect, 83, 0) \
     X(CES2TimeScaleEffect, 84, 5) \
     X(CES2HoldCharactersAtAnchorEffect, 85, 11) \
     X(CES2BoxColliderResizeEffect, 86, 10) \
-    X(CES2DamageEnabledEffect, 87, 6) \
     X(CES2FrameCharacterEffect, 88, 3) \
     X(CES2MotorPhysicsEffect, 90, 10) \
     X(CES2ImmediateFireEffect, 93, 11) \
@@ -101,15 +90,9 @@ namespace game {
     X(CES2PassThroughEffect, 110, 3) \
     X(CES2DualCurveEffect, 114, 5) \
     X(CES2ZoneColorEffect, 115, 5) \
-    X(CES2GirlProbeEffect, 116, 6) \
     X(CES2ShowSwitchPromptEffect, 118, 6) \
-    X(CES2TriggerVolumeGizmoEffect, 120, 6) \
-    X(CES2PushVolumeEffect, 121, 6) \
-    X(CES2TargetBoolSettingEffect, 122, 6) \
     X(CES2ProgressCounterEffect, 123, 6) \
     X(CES2ShowTrackedWidgetEffect, 125, 6) \
-    X(CES2FlagZoneResponseEffect, 126, 6) \
-    X(CES2TargetFloatSettingEffect, 127, 6) \
     X(CES2TouchButton2FlagEffect, 128, 6) \
     X(CES2TouchButton3FlagEffect, 129, 6)
 
