@@ -404,7 +404,7 @@ void CES2TargetBoolSettingEffect::CollectReferences(CES2Object* node, std::vecto
 
 void CES2TargetBoolSettingEffect::Execute() {
     if (!target) return;
-    target->set_enabled(value);
+    target->set_Enabled(value);
     Node->Fire(true);
 }
 

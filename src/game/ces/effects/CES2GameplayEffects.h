@@ -248,7 +248,8 @@ class CES2PushVolumeEffect : public CES2EffectBehaviour {
     Ref<RigidbodyPushTrigger> pushVolume;
 };
 
-// Type 122: switches a look-at controller (the path constraint) on or off.
+// Type 122: switches a look-at controller (the path constraint) on or off: its look target
+// counts only while it is on.
 class CES2TargetBoolSettingEffect : public CES2EffectBehaviour {
     ENGINE_COMPONENT(CES2TargetBoolSettingEffect, CES2EffectBehaviour)
     CES2_EFFECT_MEMBERS(122, 6)
