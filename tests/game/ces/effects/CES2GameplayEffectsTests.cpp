@@ -297,11 +297,12 @@ INSTANTIATE_TEST_SUITE_P(Commands, SpiritCommandTable,
                                            SpiritRow{10, "", {}}));
 
 TEST_F(GameplayEffectTest, APlainSpiritFiresOnAnAnimatedCommandAndTakesItsForceFreeSwitch) {
-    const std::string spirit = R"(, {"id": 40, "name": "Spirit", "components": [{"type": "SpiritObject", "fields": {"IsFree": false}}]})";
+    const std::string spirit = R"(, {"id": 40, "name": "Spirit", "components": [{"type": "SpiritObject"}]})";
     EXPECT_TRUE(LoadEffect(80, R"("spirit": {"ref": 40}, "command": 5)", "", "", spirit)->Completed) << "nothing to do, fires";
 
     LoadEffect(80, R"("spirit": {"ref": 40}, "command": 8, "forceFree": false)", "", "", spirit);
     const Ref<SpiritObject> s = Find<SpiritObject>("Spirit");
+    s->IsFree = false;  // held
     s->set_ForceFree(true);
     EXPECT_TRUE(s->get_IsFree()) << "forced free";
     PauseAndResume();
@@ -327,7 +328,7 @@ TEST_F(GameplayEffectTest, TheGizmoEffectFiresWithoutAVolumeAndAnyDirectionValue
     EXPECT_TRUE(LoadEffect(120, R"("direction": 1)")->Completed);
     manager->speedTable = {2.0f};
     LoadEffect(120, R"("gizmo": {"ref": 40}, "direction": 3)", "", "",
-               R"(, {"id": 40, "name": "Current", "components": [{"type": "BoxCollider", "fields": {"isTrigger": true, "size": [4, 2, 2]}},
+               R"(, {"id": 40, "name": "Current", "components": [{"type": "BoxCollider", "fields": {"m_IsTrigger": true, "m_Size": [4, 2, 2]}},
                                                             {"type": "TriggerVolumeGizmo"}]})");
     const Ref<TriggerVolumeGizmo> gizmo = Find<TriggerVolumeGizmo>("Current");
     EXPECT_EQ(gizmo->get_Direction(), 3);
@@ -409,7 +410,10 @@ TEST_P(FloatSettingTable, MultiplyTwoOnTheBaseOneAndAHalfWritesThreeIntoTheFirst
     std::string fields = R"("value": 1.5)";
     if (row.lamp) fields += R"(, "firstTarget": {"ref": 40})";
     if (row.follower) fields += R"(, "secondTarget": {"ref": 41})";
-    LoadEffect(127, fields, ValueLink(1), ValueNode(2.0f), std::string(kLamp) + kFollower);
+    // Re-armed: a node without inputs first runs while its graph begins, before its value
+    // inputs are registered; the runs after apply them.
+    LoadEffect(127, fields, ValueLink(1) + R"(, "Repeat": true)", ValueNode(2.0f), std::string(kLamp) + kFollower);
+    Step(3);
     EXPECT_TRUE(effect->Completed);
     EXPECT_FLOAT_EQ(Find<Light>("Lamp")->intensity(), row.intensity);
     EXPECT_FLOAT_EQ(Find<PathConstraint>("Follower")->get_Weight(), row.weight);
