@@ -10,7 +10,7 @@ void CharacterFlagZoneTrigger::OnTriggerEnter(Ref<Collider> collider) {
     TriggerBase::OnTriggerEnter(collider);
     if (!alive || rejected) return;
     const Ref<CharacterAnimBase> c = FindCharacterController(collider);
-    if (!c) return;
+    if (!c || !c->get_FlagZoneResponse()) return;
     c->inFlagZone = true;
     c->set_CurrentFlagZone(alive);
 }
@@ -20,7 +20,7 @@ void CharacterFlagZoneTrigger::OnTriggerExit(Ref<Collider> collider) {
     TriggerBase::OnTriggerExit(collider);
     if (!alive || rejected) return;
     const Ref<CharacterAnimBase> c = FindCharacterController(collider);
-    if (!c) return;
+    if (!c || !c->get_FlagZoneResponse()) return;
     c->inFlagZone = false;
     // A volume the character entered since keeps its registration.
     if (c->get_CurrentFlagZone().get() == this) c->set_CurrentFlagZone({});

@@ -66,7 +66,8 @@ float TriggerVolumeGizmo::EvaluateProgress(float x, float y) const {
         if (entryFade > 0.0f && px < entryFade) fade = Mathf::Clamp01(px / entryFade);
         if (exitFade > 0.0f && px > 1.0f - exitFade) fade = std::min(fade, Mathf::Clamp01((1.0f - px) / exitFade));
     }
-    return manager->GetSpeed(speedIndex) * direction * fade;
+    const float reversal = directionValue_ != 0 ? -1.0f : 1.0f;
+    return manager->GetSpeed(speedIndex) * direction * reversal * fade;
 }
 
 }  // namespace game

@@ -28,6 +28,9 @@ public:
     float EvaluateProgress(float x, float y) const;
     // What a mover keeps as the volume it met last.
     Ref<Transform> GetReportTransform() const { return transform(); }
+    // The level's switch of the flow: any non-zero value reverses the speed the volume gives.
+    int get_Direction() const { return directionValue_; }
+    void set_Direction(int value) { directionValue_ = value; }
 
     // Index into the game manager's speed table.
     int speedIndex = 0;
@@ -39,6 +42,7 @@ public:
     float exitFade = 0.0f;
 
 private:
+    int directionValue_ = 0;
     static Ref<VolumeDrivenMover> MoverOf(const Ref<Collider>& collider);
     // (x, y) progress through the volume's bounds; false without a collider or with a flat box.
     bool Progress(float x, float y, float& px, float& py) const;

@@ -19,9 +19,13 @@ public:
     // attachment among this object's children (itself included); nothing for a missing other.
     void AdoptFrom(const Ref<ChildComponentSwitcher>& other);
     int get_ActiveIndex() const { return activeIndex; }
+    // Makes the variant of that index the one in force: the objects spawned for the earlier one
+    // go, the prefab of the index is instantiated under this object (none outside the list).
+    void Activate(int index);
     const std::vector<Ref<GameObject>>& get_Spawned() const { return spawned_; }
 
     int activeIndex = 0;
+    std::vector<Ref<GameObject>> prefabs;
 
 private:
     std::vector<Ref<GameObject>> spawned_;

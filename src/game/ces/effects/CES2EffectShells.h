@@ -13,12 +13,9 @@ namespace game {
     X(CES2AIEventEffect, 1, 0) \
     X(CES2AnimatorParameterEffect, 2, 1) \
     X(CES2CharacterAnimBoolEffect, 4, 1) \
-    X(CES2InteractInputEffect, 5, 6) \
     X(CES2GirlControllerSettingEffect, 6, 0) \
     X(CES2NavNodeEffect, 8, 0) \
-    X(CES2InventoryItemEffect, 9, 6) \
     X(CES2PlayAnimationEffect, 11, 1) \
-    X(CES2ChildSwitchEffect, 12, 6) \
     X(CES2GirlAnimParameterEffect, 15, 1) \
     X(CES2AIActivateEffect, 20, 0) \
     X(CES2CharacterSpeedOverrideEffect, 22, 0) \
@@ -28,40 +25,26 @@ namespace game {
     X(CES2AnimalFlagEffect, 26, 0) \
     X(CES2HumanoidLookAtEffect, 31, 1) \
     X(CES2SpawnerEffect, 34, 0) \
-    X(CES2TargetPassThroughEffect, 36, 6) \
     X(CES2SwitchCharacterEffect, 44, 0) \
     X(CES2AttachToCharacterEffect, 45, 0) \
     X(CES2AIChangeStateEffect, 48, 0) \
     X(CES2CompanionAIValueEffect, 51, 0) \
-    X(CES2ApplyDamageEffect, 53, 6) \
     X(CES2PlayCharacterAnimationEffect, 55, 1) \
     X(CES2AttentionHoldEffect, 58, 1) \
     X(CES2CharacterActionAnimationEffect, 59, 1) \
-    X(CES2TargetFloatCurveEffect, 62, 6) \
-    X(CES2HumanoidEventEffect, 64, 6) \
-    X(CES2FoxControllerEffect, 65, 6) \
-    X(CES2MotorSettingEffect, 66, 6) \
     X(CES2AISetTargetEffect, 67, 0) \
     X(CES2AISetWaypointsEffect, 73, 0) \
     X(CES2WindPushEffect, 76, 1) \
     X(CES2CompanionAIFlagEffect, 77, 0) \
     X(CES2RotateToEffect, 78, 1) \
-    X(CES2SpiritObjectEffect, 80, 6) \
     X(CES2AnimationSpeedEffect, 82, 1) \
     X(CES2AIResetEffect, 83, 0) \
-    X(CES2DamageEnabledEffect, 87, 6) \
     X(CES2PlatformCounterMotionEffect, 95, 1) \
     X(CES2SampleAnimationEffect, 100, 1) \
     X(CES2WindReactionEffect, 101, 1) \
     X(CES2AnimLayerWeightEffect, 105, 1) \
     X(CES2SelectCharacterEffect, 106, 0) \
     X(CES2MotionCurveEffect, 109, 1) \
-    X(CES2GirlProbeEffect, 116, 6) \
-    X(CES2TriggerVolumeGizmoEffect, 120, 6) \
-    X(CES2PushVolumeEffect, 121, 6) \
-    X(CES2TargetBoolSettingEffect, 122, 6) \
-    X(CES2FlagZoneResponseEffect, 126, 6) \
-    X(CES2TargetFloatSettingEffect, 127, 6) \
     X(CES2TouchButton2FlagEffect, 128, 6) \
     X(CES2TouchButton3FlagEffect, 129, 6)
 

@@ -21,6 +21,14 @@ public:
     // The frame recounts (the hierarchy tells no component when its children change).
     void OnUpdate() override;
 
+    // The level's commands to a ridden spirit, filled by the variants.
+    virtual void OnActionA() {}
+    virtual void OnActionB() {}
+    virtual void OnActionC() {}
+    virtual void OnForward() {}
+    virtual void OnBackward() {}
+    virtual void OnStop() {}
+
 protected:
     virtual void OnCharacterBoarded() {}
     virtual void OnCharactersLeft() {}

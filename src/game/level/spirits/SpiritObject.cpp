@@ -9,6 +9,8 @@ void SpiritObject::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("SeeksAnchors", SeeksAnchors);
     r.Field("AttachRadius", AttachRadius);
+    r.Field("mover", mover);
+    r.Field("moveTarget", moveTarget);
 }
 
 void SpiritObject::Awake() { BasicAnimation::Awake(); }
@@ -37,5 +39,17 @@ void SpiritObject::OnUpdate() {
 }
 
 Vector3 SpiritObject::get_Position() const { return transform()->position(); }
+
+void SpiritObject::ForceDetach() { RaiseSpiritEvent(kForcedDetachCode); }
+
+void SpiritObject::ForceAttach() {
+    visible = true;
+    RaiseSpiritEvent(kForcedAttachCode);
+}
+
+void SpiritObject::ApplyVisibility() {
+    if (!visible || !mover || !moveTarget) return;
+    mover->SetActive(true);
+}
 
 }  // namespace game

@@ -39,8 +39,8 @@ public:
     virtual void DrawGizmos() {}
     void OnDrawGizmos() override { DrawGizmos(); }
     virtual Vector3 get_Position() const;
-    // Not held by an anchor.
-    virtual bool get_IsFree() const { return IsFree; }
+    // Not held by an anchor, or set free by the level.
+    virtual bool get_IsFree() const { return IsFree || forceFree_; }
     // The move the spirit's steps gather in a frame.
     virtual void AddPendingMove(const Vector3& /*v*/) {}
     virtual void ClearPendingMove() {}
@@ -52,12 +52,31 @@ public:
     // Tells SpiritEvent when something listens.
     void RaiseSpiritEvent(int code, const Ref<GameObject>& object = {});
 
+    // The level's commands. The attach and detach transitions (fades, dissolve) come with the
+    // spirits; so far a forced detach and attach announce themselves and attaching shows it.
+    virtual void ForceDetach();
+    virtual void ForceAttach();
+    void set_ForceFree(bool value) { forceFree_ = value; }
+    bool get_ForceFree() const { return forceFree_; }
+    // Releases the mover: while the spirit is visible and has a mover and a move target, the
+    // mover is activated (its travel comes with the spirits).
+    void ApplyVisibility();
+
+    static constexpr int kForcedAttachCode = 7;
+    static constexpr int kForcedDetachCode = 8;
+
     // Scene data: whether the spirit looks for anchors by itself, and the reach normaliser.
     bool SeeksAnchors = false;
     float AttachRadius = 1.0f;
     bool IsFree = true;
     int ReleaseCheckCount = 0;
     SpiritObjectHandler SpiritEvent;
+    bool visible = true;
+    Ref<GameObject> mover;
+    Ref<Transform> moveTarget;
+
+private:
+    bool forceFree_ = false;
 };
 
 }  // namespace game

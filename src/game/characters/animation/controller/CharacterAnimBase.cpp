@@ -233,6 +233,7 @@ void CharacterAnimBase::Start() {
     windPushActive = windSlowsWalk = windStaggerAllowed = true;
     button2Flag = button3Flag = true;
     inFlagZone = false;
+    flagZoneResponse = true;
     button2Console_ = std::make_unique<ConsoleVariable>(kButton2Variable, 0);
     IsMotorOverridden = false;
 

@@ -545,6 +545,9 @@ public:
     // entering and clears itself on leaving); none outside one.
     Ref<CharacterFlagZoneTrigger> get_CurrentFlagZone() const { return CurrentFlagZone; }
     void set_CurrentFlagZone(const Ref<CharacterFlagZoneTrigger>& zone) { CurrentFlagZone = zone; }
+    // While false, character-flag volumes leave the character alone (true again at each start).
+    bool get_FlagZoneResponse() const { return flagZoneResponse; }
+    void set_FlagZoneResponse(bool v) { flagZoneResponse = v; }
     // Whether an animal's perception overlooks the character at middle range (the fox answers).
     virtual bool IsConcealed() { return false; }
     // A locomotion other than the plain one; the companion follows a leader only in the same.
@@ -561,6 +564,7 @@ public:
     bool& get_queuedInteractPress() { return queuedInteractPress; }
     bool& get_queuedInteractRelease() { return queuedInteractRelease; }
     void set_queuedInteractPress(bool v) { queuedInteractPress = v; }
+    void set_queuedInteractRelease(bool v) { queuedInteractRelease = v; }
     bool get_queuedJumpRelease() const { return queuedJumpRelease; }
     void set_queuedJumpRelease(bool v) { queuedJumpRelease = v; }
     // Setting a zone stops the stand-start; while one is set the stand-start does not begin.
@@ -1212,6 +1216,7 @@ public:
     Ref<LedgeTrigger> CurrentLedge;
     Ref<AutoparentCharacter> CurrentPlatform;
     Ref<CharacterFlagZoneTrigger> CurrentFlagZone;
+    bool flagZoneResponse = true;
     bool PlatformAttachDisabled = false;
     Ref<SwimZoneTrigger> PrimaryWaterVolume;
     Ref<SwimZoneTrigger> SecondaryWaterVolume;
