@@ -1,7 +1,8 @@
 // The demo level's interactions played with a scripted pad: in the west the girl picks up the
 // key stone, works the lever while she holds interact, lifts, carries and throws the light
 // crate; she lifts the fox; the fox eats the berry, which raises the shared health; the lever
-// opens the gate only while the fox holds the pressure plate.
+// opens the gate only while the fox holds the pressure plate, and each pull turns the fox toward
+// the girl and plays her action.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -213,6 +214,50 @@ TEST_F(DemoInteractionsTest, TheLeverOpensTheGateOnlyWhileTheFoxHoldsThePlate) {
     EXPECT_TRUE(AudioController::IsIdPlaying("vo_girl_gate"));
     EXPECT_FALSE(AudioController::IsIdPlaying("lever_clunk"));
     endPull();
+    ExpectNoFaults();
+}
+
+// Each pull of the lever turns the fox toward the girl (the Lever Reactions graph) and plays her
+// action.
+TEST_F(DemoInteractionsTest, EachPullOfTheLeverTurnsTheFoxTowardTheGirlAndPlaysHerAction) {
+    const Ref<ActivateBehavior> activate = girl->GetComponent<ActivateBehavior>();
+    const auto pull = [&] {
+        input->PressJoystickButton(1, kInteractButton);
+        ASSERT_TRUE(StepUntil([&] { return activate->get_IsActive(); }, 10));
+        Step(3);
+    };
+    const auto release = [&] {
+        input->ReleaseJoystickButton(1, kInteractButton);
+        Step(60);
+    };
+    // The fox at x facing away from the girl, standing.
+    const auto placeFox = [&](float x, int facing) {
+        fox->GetComponent<CharacterMotor>()->SetPosition(Vector3(x, fox->transform()->position().y, 0.0f));
+        fox->SetFacing(facing);
+        Step(2);
+    };
+    WalkTo(girl, -10.8f);
+    const Ref<Animator> girlAnimator = girl->get_Animator();
+    ASSERT_TRUE(girlAnimator);
+    EXPECT_EQ(girlAnimator->GetInteger(CharacterAnimBase::kActionIndexParameter), 0);
+
+    placeFox(-14.2f, 1);
+    ASSERT_LT(X(fox), X(girl));
+    ASSERT_EQ(fox->get_FacingLeft(), 1);
+    pull();
+    EXPECT_EQ(fox->get_FacingLeft(), 0) << "west of her, it turns east";
+    EXPECT_EQ(girlAnimator->GetInteger(CharacterAnimBase::kActionIndexParameter), 1) << "her action";
+    EXPECT_TRUE(girlAnimator->GetBool(CharacterAnimBase::kActionParameter));
+    release();
+
+    girl->SetInteger(CharacterAnimBase::kActionIndexParameter, 0);
+    placeFox(-8.0f, 0);
+    ASSERT_GT(X(fox), X(girl));
+    ASSERT_EQ(fox->get_FacingLeft(), 0);
+    pull();
+    EXPECT_EQ(fox->get_FacingLeft(), 1) << "east of her, it turns west";
+    EXPECT_EQ(girlAnimator->GetInteger(CharacterAnimBase::kActionIndexParameter), 1) << "her action at each pull";
+    release();
     ExpectNoFaults();
 }
 
