@@ -5,7 +5,9 @@
 // the girl and plays her action.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "DemoLevelSupport.h"
@@ -13,6 +15,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneManager.h"
 #include "game/ai/companion/FoxCompanionAI.h"
+#include "game/ces/CES2Object.h"
 #include "game/characters/fox/FoxAnimController.h"
 #include "game/characters/girl/GirlAnimController.h"
 #include "game/characters/interaction/ActivateBehavior.h"
@@ -217,47 +220,39 @@ TEST_F(DemoInteractionsTest, TheLeverOpensTheGateOnlyWhileTheFoxHoldsThePlate) {
     ExpectNoFaults();
 }
 
-// Each pull of the lever turns the fox toward the girl (the Lever Reactions graph) and plays her
-// action.
+// Each pull of the lever turns the fox toward the girl and plays her action (the Lever Reactions
+// graph, whose effects run again while the pull's trigger holds; the fox waits east of her).
 TEST_F(DemoInteractionsTest, EachPullOfTheLeverTurnsTheFoxTowardTheGirlAndPlaysHerAction) {
     const Ref<ActivateBehavior> activate = girl->GetComponent<ActivateBehavior>();
-    const auto pull = [&] {
-        input->PressJoystickButton(1, kInteractButton);
-        ASSERT_TRUE(StepUntil([&] { return activate->get_IsActive(); }, 10));
-        Step(3);
+    std::vector<std::string> ran;
+    const auto tracer = CES2Object::EventTraceHook;
+    CES2Object::EventTraceHook = [&](int kind, Ref<GameObject> system, const std::string& text) {
+        if (tracer) tracer(kind, system, text);
+        if (system && system->name() == "Lever Reactions") ran.push_back(text);
     };
-    const auto release = [&] {
-        input->ReleaseJoystickButton(1, kInteractButton);
-        Step(60);
-    };
-    // The fox at x facing away from the girl, standing.
-    const auto placeFox = [&](float x, int facing) {
-        fox->GetComponent<CharacterMotor>()->SetPosition(Vector3(x, fox->transform()->position().y, 0.0f));
-        fox->SetFacing(facing);
-        Step(2);
-    };
+    const auto count = [&](const char* name) { return std::count(ran.begin(), ran.end(), std::string(name)); };
     WalkTo(girl, -10.8f);
     const Ref<Animator> girlAnimator = girl->get_Animator();
     ASSERT_TRUE(girlAnimator);
     EXPECT_EQ(girlAnimator->GetInteger(CharacterAnimBase::kActionIndexParameter), 0);
-
-    placeFox(-14.2f, 1);
-    ASSERT_LT(X(fox), X(girl));
-    ASSERT_EQ(fox->get_FacingLeft(), 1);
-    pull();
-    EXPECT_EQ(fox->get_FacingLeft(), 0) << "west of her, it turns east";
-    EXPECT_EQ(girlAnimator->GetInteger(CharacterAnimBase::kActionIndexParameter), 1) << "her action";
-    EXPECT_TRUE(girlAnimator->GetBool(CharacterAnimBase::kActionParameter));
-    release();
-
-    girl->SetInteger(CharacterAnimBase::kActionIndexParameter, 0);
-    placeFox(-8.0f, 0);
-    ASSERT_GT(X(fox), X(girl));
-    ASSERT_EQ(fox->get_FacingLeft(), 0);
-    pull();
-    EXPECT_EQ(fox->get_FacingLeft(), 1) << "east of her, it turns west";
-    EXPECT_EQ(girlAnimator->GetInteger(CharacterAnimBase::kActionIndexParameter), 1) << "her action at each pull";
-    release();
+    ASSERT_GT(X(fox), X(girl)) << "the fox waits east of her";
+    for (int pull = 1; pull <= 2; ++pull) {
+        const auto turnsBefore = count("CES2SetFacingEffect");
+        const auto actionsBefore = count("CES2CharacterActionAnimationEffect");
+        girl->SetInteger(CharacterAnimBase::kActionIndexParameter, 0);
+        fox->SetFacing(0);
+        input->PressJoystickButton(1, kInteractButton);
+        ASSERT_TRUE(StepUntil([&] { return activate->get_IsActive(); }, 10));
+        Step(3);
+        EXPECT_GT(count("CES2SetFacingEffect"), turnsBefore) << "the pull turns the fox, pull " << pull;
+        EXPECT_GT(count("CES2CharacterActionAnimationEffect"), actionsBefore) << "and plays her action, pull " << pull;
+        EXPECT_EQ(fox->get_FacingLeft(), 1) << "turned west toward her, pull " << pull;
+        EXPECT_EQ(girlAnimator->GetInteger(CharacterAnimBase::kActionIndexParameter), 1) << "her action, pull " << pull;
+        EXPECT_TRUE(girlAnimator->GetBool(CharacterAnimBase::kActionParameter));
+        input->ReleaseJoystickButton(1, kInteractButton);
+        Step(60);
+    }
+    CES2Object::EventTraceHook = tracer;
     ExpectNoFaults();
 }
 

@@ -59,6 +59,12 @@ protected:
         Effect<CES2PlayCharacterAnimationEffect>()->targetAnimation = OfGirl<BasicAnimation>();
         PauseAndResume();
     }
+    // The girl at yaw 0 with her controller switched off: her own turning toward her facing
+    // would write the rotation too.
+    void HoldStill() {
+        OfGirl<CharacterAnimBase>()->set_enabled(false);
+        girl->transform()->set_rotation(Quaternion::Euler(0.0f, 0.0f, 0.0f));
+    }
     static float Yaw(const Ref<GameObject>& go) { return go->transform()->rotation().eulerAngles().y; }
 
     CES2Effect* effect = nullptr;
@@ -222,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, SetFacing,
 
 TEST_F(AnimationEffectTest, RotateToIsHalfWayAfterHalfItsDurationAndAtYawNinetyAtTheEnd) {
     LoadEffect(78, R"("duration": 2.0)", kGirlNode);
-    girl->transform()->set_rotation(Quaternion::Euler(0.0f, 0.0f, 0.0f));
+    HoldStill();
     Run();
     Step(59);
     EXPECT_NEAR(Yaw(girl), 45.0f, 1.0f) << "half way by slerp";
@@ -235,7 +241,7 @@ TEST_F(AnimationEffectTest, RotateToIsHalfWayAfterHalfItsDurationAndAtYawNinetyA
 
 TEST_F(AnimationEffectTest, RotateToStoppedFiresWhereItIs) {
     LoadEffect(78, R"("duration": 2.0)", kGirlNode);
-    girl->transform()->set_rotation(Quaternion::Euler(0.0f, 0.0f, 0.0f));
+    HoldStill();
     Run(30);
     StopEffect();
     EXPECT_TRUE(effect->Completed);
