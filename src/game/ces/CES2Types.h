@@ -146,4 +146,8 @@ public:
 // turn round and run back (and so on).
 enum class CES2EndMode : int { Finish = 0, Restart = 1, Reverse = 2 };
 
+// Value-input names shared by every effect with the same concept.
+inline constexpr const char* kCES2SpeedInput = "Speed";
+inline constexpr const char* kCES2DurationInput = "Duration";
+
 }  // namespace game

@@ -1,10 +1,13 @@
 // The demo level's interactions played with a scripted pad: in the west the girl picks up the
 // key stone, works the lever while she holds interact, lifts, carries and throws the light
 // crate; she lifts the fox; the fox eats the berry, which raises the shared health; the lever
-// opens the gate only while the fox holds the pressure plate.
+// opens the gate only while the fox holds the pressure plate, and each pull turns the fox toward
+// the girl and plays her action.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "DemoLevelSupport.h"
@@ -12,6 +15,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneManager.h"
 #include "game/ai/companion/FoxCompanionAI.h"
+#include "game/ces/CES2Object.h"
 #include "game/characters/fox/FoxAnimController.h"
 #include "game/characters/girl/GirlAnimController.h"
 #include "game/characters/interaction/ActivateBehavior.h"
@@ -213,6 +217,42 @@ TEST_F(DemoInteractionsTest, TheLeverOpensTheGateOnlyWhileTheFoxHoldsThePlate) {
     EXPECT_TRUE(AudioController::IsIdPlaying("vo_girl_gate"));
     EXPECT_FALSE(AudioController::IsIdPlaying("lever_clunk"));
     endPull();
+    ExpectNoFaults();
+}
+
+// Each pull of the lever turns the fox toward the girl and plays her action (the Lever Reactions
+// graph, whose effects run again while the pull's trigger holds; the fox waits east of her).
+TEST_F(DemoInteractionsTest, EachPullOfTheLeverTurnsTheFoxTowardTheGirlAndPlaysHerAction) {
+    const Ref<ActivateBehavior> activate = girl->GetComponent<ActivateBehavior>();
+    std::vector<std::string> ran;
+    const auto tracer = CES2Object::EventTraceHook;
+    CES2Object::EventTraceHook = [&](int kind, Ref<GameObject> system, const std::string& text) {
+        if (tracer) tracer(kind, system, text);
+        if (system && system->name() == "Lever Reactions") ran.push_back(text);
+    };
+    const auto count = [&](const char* name) { return std::count(ran.begin(), ran.end(), std::string(name)); };
+    WalkTo(girl, -10.8f);
+    const Ref<Animator> girlAnimator = girl->get_Animator();
+    ASSERT_TRUE(girlAnimator);
+    EXPECT_EQ(girlAnimator->GetInteger(CharacterAnimBase::kActionIndexParameter), 0);
+    ASSERT_GT(X(fox), X(girl)) << "the fox waits east of her";
+    for (int pull = 1; pull <= 2; ++pull) {
+        const auto turnsBefore = count("CES2SetFacingEffect");
+        const auto actionsBefore = count("CES2CharacterActionAnimationEffect");
+        girl->SetInteger(CharacterAnimBase::kActionIndexParameter, 0);
+        fox->SetFacing(0);
+        input->PressJoystickButton(1, kInteractButton);
+        ASSERT_TRUE(StepUntil([&] { return activate->get_IsActive(); }, 10));
+        Step(3);
+        EXPECT_GT(count("CES2SetFacingEffect"), turnsBefore) << "the pull turns the fox, pull " << pull;
+        EXPECT_GT(count("CES2CharacterActionAnimationEffect"), actionsBefore) << "and plays her action, pull " << pull;
+        EXPECT_EQ(fox->get_FacingLeft(), 1) << "turned west toward her, pull " << pull;
+        EXPECT_EQ(girlAnimator->GetInteger(CharacterAnimBase::kActionIndexParameter), 1) << "her action, pull " << pull;
+        EXPECT_TRUE(girlAnimator->GetBool(CharacterAnimBase::kActionParameter));
+        input->ReleaseJoystickButton(1, kInteractButton);
+        Step(60);
+    }
+    CES2Object::EventTraceHook = tracer;
     ExpectNoFaults();
 }
 

@@ -264,7 +264,7 @@ void CES2ResetCharactersEffect::Reset(const Ref<GameObject>& character) {
             if (controller) controller->ResetInteractionInput();
         }
     }
-    if (controller) controller->SetBool(kCES2ActionExitParameter, true);
+    if (controller) controller->SetBool(CharacterAnimBase::kActionExitParameter, true);
     if (!spawnPoint || !character) return;
     character->transform()->set_position(spawnPoint->position() + Vector3(0.0f, kStandHeight, 0.0f));
     if (const Ref<VelocityTracker> tracker = character->GetComponent<VelocityTracker>()) tracker->Sample();

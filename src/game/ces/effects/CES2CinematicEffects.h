@@ -15,9 +15,6 @@
 
 namespace game {
 
-// The animator bool that ends a running controller action (the action effects set it too).
-inline constexpr const char* kCES2ActionExitParameter = "ActionExit";
-
 // Type 10: calls the camera hook, then completes.
 class CES2CameraHookEffect : public CES2EffectBehaviour {
     ENGINE_COMPONENT(CES2CameraHookEffect, CES2EffectBehaviour)

@@ -24,9 +24,6 @@ class CurveTimerAnimation;
 class TimeOfDayClock;
 class WindManager;
 
-// The value-input names these effects share with the other timed effects.
-inline constexpr const char* kCES2DurationInput = "Duration";
-
 // A component whose two float settings a dual-curve effect (114) drives: it is written at every
 // update of the effect and reads the values continuously.
 class ICES2DualValueTarget {

@@ -14,6 +14,7 @@
 #include "engine/object/Transform.h"
 #include "game/ces/CES2Effect.h"
 #include "game/ces/CES2NodeShell.h"
+#include "game/ces/CES2Types.h"
 #include "game/core/GameTimer.h"
 #include "game/level/LookAtController.h"
 #include "game/level/paths/BezierPathLink.h"
@@ -21,14 +22,6 @@
 namespace game {
 
 class CharacterMotor;
-
-// What a timed object effect does when its run ends: fire, start again from the start state,
-// or run back. Restart and Reverse never fire by themselves; only a stop ends them.
-enum class CES2EndMode : int { Finish = 0, Restart = 1, Reverse = 2 };
-
-// Value-input names shared by every class with the same concept.
-inline constexpr const char* kCES2SpeedInput = "Speed";
-inline constexpr const char* kCES2DurationInput = "Duration";
 
 // Type 7: moves a transform to a destination, along its direction over a distance, or drifts.
 class CES2MoveObjectEffect : public CES2EffectBehaviour {

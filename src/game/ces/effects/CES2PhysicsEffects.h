@@ -120,7 +120,7 @@ class CES2BoxColliderResizeEffect : public CES2EffectBehaviour {
     float GetProgress() const override;
 
     // The duration input's name, shared with the other timed object effects.
-    static constexpr const char* kDurationInput = "Duration";
+    static constexpr const char* kDurationInput = kCES2DurationInput;
     Ref<BoxCollider> box;
     Vector3 targetSize = Vector3::one;
     AnimationCurve curve;

@@ -166,7 +166,7 @@ class CES2ScaleToBoundsEffect : public CES2EffectBehaviour {
     float GetProgress() const override;
 
     // The duration input's name, shared with the other timed object effects.
-    static constexpr const char* kDurationInput = "Duration";
+    static constexpr const char* kDurationInput = kCES2DurationInput;
     Ref<Transform> target;
     Vector3 targetScale = Vector3::one;
     AnimationCurve curve;

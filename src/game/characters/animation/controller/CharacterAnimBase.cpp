@@ -168,6 +168,7 @@ void CharacterAnimBase::Reflect(Reflector& r) {
     r.Method(CharacterMotor::kContactMessage, &CharacterAnimBase::OnMotorCollision);
     r.Method(CharacterMotor::kLedgeMessage, &CharacterAnimBase::OnMotorMessage);
     r.Method(CharacterMotor::kOverlapMessage, &CharacterAnimBase::OnMotorMessage);
+    r.Field("lookPoint", lookPoint);
 }
 
 CharacterMotor& CharacterAnimBase::Motor() const {

@@ -1323,6 +1323,26 @@ public:
     // The climb state begins on a current ledge (kind 4).
     CharacterAnimHandler11 LedgeClimbStarted;
 
+    // ---- switches that level scripts set for scripted scenes ----
+    // The scripted action: its number (1 and up; 0 none) and the bool that ends it early.
+    static constexpr const char* kActionIndexParameter = "ActionIndex";
+    static constexpr const char* kActionExitParameter = "ActionExit";
+    // While set, the companions hold back the moves that read it.
+    bool get_AttentionHold() const { return attentionHold; }
+    void set_AttentionHold(bool value) { attentionHold = value; }
+    // A turn asked for by a script: the turn bool is not to be cleared by an AI's reset until
+    // ResetActionState.
+    bool get_ScriptedTurnPending() const { return scriptedTurnPending; }
+    void set_ScriptedTurnPending(bool value) { scriptedTurnPending = value; }
+    // Taken by a controller with a motion curve the next time the character moves fast enough.
+    bool get_MotionCurvePending() const { return motionCurvePending; }
+    void set_MotionCurvePending(bool value) { motionCurvePending = value; }
+    // Where a humanoid looks when it looks at this character (unset: nowhere).
+    Ref<Transform> lookPoint;
+    bool attentionHold = false;
+    bool scriptedTurnPending = false;
+    bool motionCurvePending = false;
+
 protected:
     // Collaborators looked up on awake.
     Ref<VelocityTracker> velocityTracker;

@@ -112,6 +112,7 @@ void CharacterAnimBase::ResetActionState() {
     // After a half turn the drive keeps its direction in the world.
     forwardSpeed = -forwardSpeed;
     rotatedDegrees = 0.0f;
+    scriptedTurnPending = false;
 }
 
 void CharacterAnimBase::SetRotatePivot(const Vector3& pivot) {
