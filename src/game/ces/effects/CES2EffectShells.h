@@ -2,21 +2,18 @@
 // The effect node components not written out yet, one class per type id, each filed under its
 // menu category. They answer their type id, display name and menu path and leave the work to
 // the family base for now, so that every stored graph finds its component class; a class grows
-// by leaving this list for its family's file (CES2LogicEffects.h, CES2StoryEffects.h, CES2AudioEffects.h).
+// by leaving this list for its family's file (CES2LogicEffects.h, CES2StoryEffects.h, CES2AudioEffects.h, CES2AIEffects.h).
 #include "game/ces/CES2NodeShell.h"
 
 namespace game {
 
 // (class, type id, menu category)
 #define CES2_EFFECT_SHELLS(X) \
-    X(CES2AIEventEffect, 1, 0) \
     X(CES2AnimatorParameterEffect, 2, 1) \
     X(CES2SetActiveEffect, 3, 9) \
     X(CES2CharacterAnimBoolEffect, 4, 1) \
     X(CES2InteractInputEffect, 5, 6) \
-    X(CES2GirlControllerSettingEffect, 6, 0) \
     X(CES2MoveObjectEffect, 7, 9) \
-    X(CES2NavNodeEffect, 8, 0) \
     X(CES2InventoryItemEffect, 9, 6) \
     X(CES2CameraHookEffect, 10, 11) \
     X(CES2PlayAnimationEffect, 11, 1) \
@@ -25,30 +22,20 @@ namespace game {
     X(CES2GirlAnimParameterEffect, 15, 1) \
     X(CES2PlaceCharacterEffect, 16, 9) \
     X(CES2LookAtEffect, 17, 9) \
-    X(CES2AIActivateEffect, 20, 0) \
-    X(CES2CharacterSpeedOverrideEffect, 22, 0) \
     X(CES2SetFacingEffect, 23, 1) \
-    X(CES2AILockStateEffect, 24, 0) \
-    X(CES2AISpeedScaleEffect, 25, 0) \
-    X(CES2AnimalFlagEffect, 26, 0) \
     X(CES2AddForceEffect, 27, 10) \
     X(CES2EmitParticlesEffect, 28, 5) \
     X(CES2CurveProgressEffect, 29, 5) \
     X(CES2HumanoidLookAtEffect, 31, 1) \
     X(CES2SetParentEffect, 32, 9) \
     X(CES2AttachObjectEffect, 33, 9) \
-    X(CES2SpawnerEffect, 34, 0) \
     X(CES2SetTimeOfDayEffect, 35, 5) \
     X(CES2TargetPassThroughEffect, 36, 6) \
     X(CES2LightTransitionEffect, 37, 5) \
     X(CES2TimeOfDayReactionsEffect, 38, 5) \
     X(CES2LookAtControllerEffect, 41, 9) \
     X(CES2WindEffect, 43, 5) \
-    X(CES2SwitchCharacterEffect, 44, 0) \
-    X(CES2AttachToCharacterEffect, 45, 0) \
-    X(CES2AIChangeStateEffect, 48, 0) \
     X(CES2ScreenOverlayEffect, 49, 3) \
-    X(CES2CompanionAIValueEffect, 51, 0) \
     X(CES2CameraShakeEffect, 52, 3) \
     X(CES2ApplyDamageEffect, 53, 6) \
     X(CES2CameraValueCurveEffect, 54, 3) \
@@ -64,20 +51,16 @@ namespace game {
     X(CES2HumanoidEventEffect, 64, 6) \
     X(CES2FoxControllerEffect, 65, 6) \
     X(CES2MotorSettingEffect, 66, 6) \
-    X(CES2AISetTargetEffect, 67, 0) \
     X(CES2FullScreenOverlayEffect, 68, 3) \
     X(CES2PlayCameraShotEffect, 69, 3) \
     X(CES2FollowCameraShotEffect, 70, 3) \
     X(CES2ReturnCameraShotEffect, 71, 3) \
     X(CES2FrameObjectEffect, 72, 3) \
-    X(CES2AISetWaypointsEffect, 73, 0) \
     X(CES2PlayTimelineEffect, 74, 11) \
     X(CES2WindPushEffect, 76, 1) \
-    X(CES2CompanionAIFlagEffect, 77, 0) \
     X(CES2RotateToEffect, 78, 1) \
     X(CES2SpiritObjectEffect, 80, 6) \
     X(CES2AnimationSpeedEffect, 82, 1) \
-    X(CES2AIResetEffect, 83, 0) \
     X(CES2TimeScaleEffect, 84, 5) \
     X(CES2HoldCharactersAtAnchorEffect, 85, 11) \
     X(CES2BoxColliderResizeEffect, 86, 10) \
@@ -94,7 +77,6 @@ namespace game {
     X(CES2StopTimelineEffect, 103, 11) \
     X(CES2ShowControlPromptEffect, 104, 6) \
     X(CES2AnimLayerWeightEffect, 105, 1) \
-    X(CES2SelectCharacterEffect, 106, 0) \
     X(CES2ScreenEdgeLockEffect, 107, 3) \
     X(CES2MaterialPropertyEffect, 108, 5) \
     X(CES2MotionCurveEffect, 109, 1) \
