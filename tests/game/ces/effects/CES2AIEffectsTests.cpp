@@ -251,6 +251,19 @@ TEST_F(AIEffectTest, LockStateParksTheCompanionAndReleasesIt) {
     EXPECT_TRUE(fox->IsInState(CompanionAI::kFreeState));
 }
 
+TEST_F(AIEffectTest, WithTheMotorOverriddenTheCompanionResumesToStateThreeAndTakesTheOtherTolerance) {
+    PlaceCharacters();
+    const Ref<CompanionAI> ai = OfFox<CompanionAI>();
+    OfFox<CharacterAnimBase>()->set_IsMotorOverridden(true);
+    const float freeTolerance = ai->referenceTolerance;
+    LoadGraph(R"("effects": [
+        {"Id": 1, "Name": "unlock", "EffectType": 24, "CharacterId": 2, "Component": {"fields": {"lock": false}}},
+        {"Id": 2, "Name": "tolerance", "EffectType": 51, "CharacterId": 2, "Component": {"fields": {"tolerance": 2.0}}}])");
+    EXPECT_TRUE(ai->IsInState(CompanionAI::kOverriddenMotorState));
+    EXPECT_FLOAT_EQ(ai->overriddenTolerance, 2.0f);
+    EXPECT_FLOAT_EQ(ai->referenceTolerance, freeTolerance);
+}
+
 struct SideRow {
     const char* name;
     int side;
