@@ -23,15 +23,6 @@ namespace {
 
 class AIEffectTest : public CharacterSceneTest {
 protected:
-    // An effect node of the type, without inputs (it runs when the graph begins), with inline
-    // component fields, `node` more node fields, `rest` more node lists.
-    CES2Effect* LoadEffect(int type, const std::string& fields, const std::string& node = "",
-                           const std::string& rest = "", const std::string& objects = "") {
-        LoadGraph(R"("effects": [{"Id": 1, "Name": "e", "EffectType": )" + std::to_string(type) + node +
-                      R"(, "Component": {"fields": {)" + fields + "}}}]" + rest,
-                  objects);
-        return FirstEffect();
-    }
     template <class T>
     T* Effect(CES2Effect* e) {
         return Comp<T>(e);
