@@ -16,6 +16,7 @@ namespace game {
 void BaseAI::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("waypointNetwork", waypointNetwork_);
+    r.Field("arrivalTolerance", arrivalTolerance);
 }
 
 void BaseAI::StartCurveDelay() {
@@ -24,7 +25,7 @@ void BaseAI::StartCurveDelay() {
 }
 
 void BaseAI::ChangeState(int id) {
-    if (currentStateId_ == id) return;
+    if (stateLocked_ || currentStateId_ == id) return;
     const int left = currentStateId_;
     currentStateId_ = id;
     // A handler may destroy the AI; the entry is told only while it lives.
@@ -39,6 +40,7 @@ void BaseAI::ChangeState(int id) {
 }
 
 void BaseAI::Signal(int kind) {
+    ResetTargets();
     if (!Signalled.IsSet()) return;
     AIEventArgs args(kind, transform()->position());
     Signalled(this, &args);
@@ -66,6 +68,39 @@ void BaseAI::SetPlannedRoute(std::vector<Vector3> points, const Vector3& destina
 void BaseAI::ClearPlannedRoute() {
     routePoints_.clear();
     hasDestination_ = false;
+}
+
+void BaseAI::GoToPosition(CauseAndEffectSystem* /*system*/, const Vector3& position) {
+    set_enabled(true);
+    MoveTo(position, arrivalTolerance);
+}
+
+void BaseAI::MoveTo(const Vector3& position, float tolerance) {
+    routePoints_.clear();
+    destination_ = position;
+    destinationTolerance_ = tolerance;
+    hasDestination_ = true;
+    lastPosition_ = transform()->position();
+    hasLastPosition_ = true;
+    isMoving_ = true;
+}
+
+void BaseAI::StopMoving() {
+    if (!gameObject()->activeInHierarchy()) return;
+    ClearPlannedRoute();
+    moveCommand_ = Vector3();
+    isMoving_ = false;
+    isRunning_ = false;
+}
+
+void BaseAI::SetPaused(bool paused) {
+    set_IsActive(!paused);
+    if (paused) StopMoving();
+}
+
+void BaseAI::ResetTargets() {
+    hasDestination_ = false;
+    hasLastPosition_ = false;
 }
 
 namespace {

@@ -1,10 +1,11 @@
 #pragma once
 // The root of every AI (the companion AIs and the non-player creatures). So far it holds what
-// the character services, the distance culler and the character dump set and ask: the active
-// flag (while it is clear the AI does not drive its character), the alerted flag, the
-// navigation graph its route queries use, the current state's id (no state machine yet:
-// ChangeState records the id, -1 before any, and tells the state-change event), the signal
-// with its event and the think step.
+// the character services, the distance culler, the character dump and the level logic set and
+// ask: the active flag (while it is clear the AI does not drive its character), the alerted
+// flag, the navigation graph its route queries use, the current state's id (no state machine
+// yet: ChangeState records the id, -1 before any, and tells the state-change event; a locked
+// state ignores it), the signal with its event, the think step, the destination the level
+// logic orders and the speed scale.
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,7 @@ namespace game {
 
 class NavNodeGraph;
 class BaseAI;
+class CauseAndEffectSystem;
 
 // What the AI's signal carries: the signal's kind and where the AI stood.
 class AIEventArgs : public GameEventArgs {
@@ -73,10 +75,11 @@ public:
     BaseAI() = default;
     void Reflect(Reflector& r) override;
 
-    // Nothing when already in the state; else the current state is left and the new one entered,
-    // each told to StateChanged.
+    // Nothing when already in the state or while the state is locked; else the current state is
+    // left and the new one entered, each told to StateChanged.
     void ChangeState(int id);
-    // Tells Signalled (the kind and the AI's position) when something listens.
+    // Clears the targets, then tells Signalled (the kind and the AI's position) when something
+    // listens.
     void Signal(int kind);
     bool IsInState(int id) const { return currentStateId_ >= 0 && currentStateId_ == id; }
     int CurrentStateId() const { return currentStateId_ < 0 ? 0 : currentStateId_; }
@@ -135,6 +138,31 @@ public:
     BaseAIEventHandler Signalled;
     BaseAIStateChangedHandler StateChanged;
 
+    // ---- what the level logic orders ----
+    // Switches the AI on and sends it to the position (within arrivalTolerance); the system that
+    // gives the order is not used by the base.
+    virtual void GoToPosition(CauseAndEffectSystem* system, const Vector3& position);
+    // A destination without route points (the route planning fills them in).
+    void MoveTo(const Vector3& position, float tolerance);
+    // While the object is active in the hierarchy: no destination, no route, no movement.
+    void StopMoving();
+    // Paused: inactive and stopped; resumed: active again.
+    void SetPaused(bool paused);
+    // Scales the AI's movement (1 by default).
+    void SetSpeedScale(float scale) { speedScale_ = scale; }
+    float get_SpeedScale() const { return speedScale_; }
+    // While locked the state stays as it is (ChangeState does nothing).
+    void SetStateLocked(bool locked) { stateLocked_ = locked; }
+    bool get_StateLocked() const { return stateLocked_; }
+    // Forgets the destination and the last position.
+    void ResetTargets();
+    bool get_HasDestination() const { return hasDestination_; }
+    const Vector3& get_Destination() const { return destination_; }
+    float get_ArrivalTolerance() const { return destinationTolerance_; }
+    bool get_IsMoving() const { return isMoving_; }
+    bool get_HasLastPosition() const { return hasLastPosition_; }
+    float arrivalTolerance = 0.5f;
+
 protected:
     // An AI starts inactive: whoever places the character decides which one leads.
     void Awake() override { isActive_ = false; }
@@ -150,6 +178,15 @@ private:
     bool isActive_ = true;
     bool isAlerted_ = false;
     bool thinkSuspended_ = false;
+    float destinationTolerance_ = 0.0f;
+    float speedScale_ = 1.0f;
+    bool stateLocked_ = false;
+    // The movement the AI commands its character (none while stopped) and its two flags.
+    Vector3 moveCommand_;
+    bool isMoving_ = false;
+    bool isRunning_ = false;
+    Vector3 lastPosition_;
+    bool hasLastPosition_ = false;
 };
 
 }  // namespace game

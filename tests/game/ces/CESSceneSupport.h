@@ -77,6 +77,15 @@ protected:
         system->SetRunning(false);
         system->SetRunning(true);
     }
+    // An effect node of the type, without inputs (it runs when the graph begins), with inline
+    // component fields, `node` more node fields, `rest` more node lists.
+    CES2Effect* LoadEffect(int type, const std::string& fields, const std::string& node = "",
+                           const std::string& rest = "", const std::string& objects = "") {
+        LoadGraph(R"("effects": [{"Id": 1, "Name": "e", "EffectType": )" + std::to_string(type) + node +
+                      R"(, "Component": {"fields": {)" + fields + "}}}]" + rest,
+                  objects);
+        return FirstEffect();
+    }
     CES2Trigger* FirstTrigger() const { return system->GetTriggers().front().get(); }
     CES2Effect* FirstEffect() const { return system->GetEffects().front().get(); }
     template <class T>

@@ -6,16 +6,59 @@
 #include "engine/object/Transform.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/characters/vitals/AutoparentCharacter.h"
+#include "game/characters/vitals/CharacterLookup.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
 
 namespace game {
 
-void CompanionAI::Suspend(bool value, bool /*lock*/) {
+void CompanionAI::Suspend(bool value, bool lock) {
     wasInControlAtSuspend_ = get_IsActive();
     suspended_ = value;
+    const Ref<CompanionAI> alive(this);
     if (EventManager* bus = GameRoot::get_HasInstance() ? EventManager::Get() : nullptr)
         bus->Dispatch(static_cast<GameEventId>(80), gameObject(), nullptr);
+    // A listener may have destroyed the AI.
+    if (!alive) return;
+    ChangeState(kLockedState);
+    SetStateLocked(lock);
+}
+
+void CompanionAI::EnterAnimatedWait(int value) {
+    const Ref<CharacterAnimBase> character = GetComponent<CharacterAnimBase>();
+    if (!character || character->get_IsMotorOverridden()) return;
+    animatedWaitValue_ = value;
+    StopMoving();
+    ChangeState(kAnimatedWaitState);
+    SetStateLocked(true);
+}
+
+void CompanionAI::ResumeFromLock() {
+    const Ref<CharacterAnimBase> character = GetComponent<CharacterAnimBase>();
+    if (!character) return;
+    SetStateLocked(false);
+    ChangeState(character->get_IsMotorOverridden() ? kOverriddenMotorState : kFreeState);
+}
+
+void CompanionAI::SetModeAndEnterState5(bool positiveSide) {
+    sideFlag_ = positiveSide;
+    ChangeState(kSideOffsetState);
+    if (IsInState(kSideOffsetState)) MoveTo(GetSideOffsetPoint(), arrivalTolerance);
+}
+
+Vector3 CompanionAI::GetSideOffsetPoint() const {
+    // Until the follow states name a leader, the other playable character leads.
+    const Ref<GameObject> leader = LeaderObject ? LeaderObject : CharacterLookup::GetOtherCharacter(gameObject());
+    if (!leader) return transform()->position();
+    Vector3 point = leader->transform()->position();
+    point.x += sideFlag_ ? sideDistance : -sideDistance;
+    return point;
+}
+
+void CompanionAI::SetPositionTolerance(float value) {
+    const Ref<CharacterAnimBase> character = GetComponent<CharacterAnimBase>();
+    if (character && character->get_IsMotorOverridden()) overriddenTolerance = value;
+    else referenceTolerance = value;
 }
 
 void CompanionAI::ResumeFromLock() {
@@ -28,6 +71,9 @@ void CompanionAI::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("maxClimbHeight", maxClimbHeight);
     r.Field("referenceTolerance", referenceTolerance);
+    r.Field("sideDistance", sideDistance);
+    r.Field("overriddenTolerance", overriddenTolerance);
+    r.Field("toleranceB", toleranceB);
 }
 
 bool CompanionAI::ShouldFollow() {

@@ -20,8 +20,8 @@ public:
     // Asks the next update to enter the route state after the spawn delay.
     void SetRequestFlag(bool value) { delayedCallRequested_ = value; }
     bool get_RequestFlag() const { return delayedCallRequested_; }
-    // Keeps whether it was in control, stores the suspension and dispatches event 80 (the
-    // state change waits for the AI's state machine).
+    // Keeps whether it was in control, stores the suspension, dispatches event 80, enters the
+    // locked state (2, locked on entry) and leaves the state lock at `lock`.
     void Suspend(bool value, bool lock);
     bool get_Suspended() const { return suspended_; }
     bool get_SuspendedB() const { return wasInControlAtSuspend_; }
@@ -71,6 +71,34 @@ public:
 
     void Reflect(Reflector& r) override;
 
+    // ---- what the level logic orders ----
+    static constexpr int kFreeState = 0;
+    static constexpr int kAnimatedWaitState = 1;
+    static constexpr int kLockedState = 2;
+    static constexpr int kOverriddenMotorState = 3;
+    static constexpr int kSideOffsetState = 5;
+    // The animator integer the animated wait writes (its value) on every update.
+    static constexpr const char* kWaitAnimationParameter = "WaitAnimation";
+    // Unless the character is missing or its motor is overridden: stops, enters the animated
+    // wait (state 1) with the value and locks the state.
+    virtual void EnterAnimatedWait(int value);
+    int get_AnimatedWaitValue() const { return animatedWaitValue_; }
+    // With the character present: unlocks the state and enters state 0 (3 with the motor
+    // overridden).
+    virtual void ResumeFromLock();
+    // Stores the side (true: positive x) and enters the side-offset state (5): the AI walks to
+    // sideDistance beside the leader along world x.
+    void SetModeAndEnterState5(bool positiveSide);
+    bool get_SideFlag() const { return sideFlag_; }
+    // The point beside the leader the side-offset state walks to (its own position without one).
+    Vector3 GetSideOffsetPoint() const;
+    float sideDistance = 1.5f;
+    // The follow tolerance of the free motor (the reference tolerance) or of the overridden one.
+    void SetPositionTolerance(float value);
+    void SetPositionToleranceB(float value) { toleranceB = value; }
+    float overriddenTolerance = 0.5f;
+    float toleranceB = 1.0f;
+
     // ---- what the characters' controllers use ----
     // Switches the AI on (it drives its character) or off (the player takes it).
     void SetActive(bool active) { set_IsActive(active); }
@@ -87,6 +115,8 @@ private:
     bool suspended_ = false;
     bool wasInControlAtSuspend_ = false;
     int modeValue_ = 0;
+    int animatedWaitValue_ = 0;
+    bool sideFlag_ = true;
     float referenceX_ = 0.0f;
     float referenceY_ = 0.0f;
 };

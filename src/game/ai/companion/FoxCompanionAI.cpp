@@ -9,6 +9,7 @@ namespace game {
 void FoxCompanionAI::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("carryBlocked", carryBlocked);
+    r.Field("AttachPoint", AttachPoint);
 }
 
 void FoxCompanionAI::EndCarry() {

@@ -2,6 +2,7 @@
 // The fox's companion AI. So far the flags the girl's lift and carry uses when she carries the
 // fox: whether it may be carried (not while carrying is blocked), whether it is carried, and
 // the end of a carry from the fox's side.
+#include "engine/object/Transform.h"
 #include "game/ai/companion/CompanionAI.h"
 #include "game/core/Prelude.h"
 
@@ -23,6 +24,8 @@ public:
     void EndCarry();
 
     bool carryBlocked = false;
+    // Where the level logic hangs objects on the fox.
+    Ref<Transform> AttachPoint;
 
 private:
     bool isCarried = false;

@@ -319,6 +319,13 @@ bool TouchControlsController::IsGirlControlAllowed() const {
     return girlControlsAllowed || game->get_ActiveCharacterKind() == GameManager::kGirl;
 }
 
+void TouchControlsController::SetCharacterMode(int mode) {
+    const Ref<TouchControlsController> controls = Object::FindObjectOfType<TouchControlsController>();
+    if (!controls) return;
+    controls->characterMode = mode;
+    controls->RefreshButtonMask(true);
+}
+
 void TouchControlsController::RefreshButtonMask(bool force) {
     if (!visible && !force) return;
     std::uint32_t mask = 0xFFFFFFFFu;

@@ -159,6 +159,10 @@ public:
     int get_ButtonMask() const { return buttonMask; }
     bool get_GirlControlsAllowed() const { return girlControlsAllowed; }
     bool get_RefreshPending() const { return refreshPending; }
+    // The scene's touch controls store the character mode (1 the girl, 2 the fox) and work out
+    // their button mask again; without touch controls nothing happens.
+    static void SetCharacterMode(int mode);
+    int get_CharacterMode() const { return characterMode; }
     // The in-game UI manager, looked up on first use and kept while alive (null without one).
     Ref<InGameUIManager> GetInGameUi();
 
@@ -195,6 +199,7 @@ private:
     std::vector<std::unique_ptr<TouchControlState>> retired_;
     bool listening_ = false;
     bool registered_ = false;
+    int characterMode = 0;
 };
 
 }  // namespace game

@@ -15,15 +15,6 @@ namespace {
 class LogicEffectTest : public SceneGraphTest {
 protected:
     GameStateVariables& Variables() { return *GameRoot::GetFromRoot<GameStateVariables>(); }
-    // An effect node of the type, without inputs (it runs when the graph begins), with inline
-    // component fields, `node` more node fields, `rest` more node lists.
-    CES2Effect* LoadEffect(int type, const std::string& fields, const std::string& node = "",
-                           const std::string& rest = "", const std::string& objects = "") {
-        LoadGraph(R"("effects": [{"Id": 1, "Name": "e", "EffectType": )" + std::to_string(type) + node +
-                      R"(, "Component": {"fields": {)" + fields + "}}}]" + rest,
-                  objects);
-        return FirstEffect();
-    }
     // Executions of the effect classes so far (the trace names each class that executes).
     int Executions(const std::string& className) const {
         return static_cast<int>(std::count(traces.begin(), traces.end(), className));
