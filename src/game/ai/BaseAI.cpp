@@ -99,7 +99,7 @@ void BaseAI::SetPaused(bool paused) {
 }
 
 void BaseAI::ResetTargets() {
-    hasDestination_ = false;
+    ClearPlannedRoute();
     hasLastPosition_ = false;
 }
 

@@ -127,8 +127,6 @@ public:
     // route planning fills it; none until then).
     void SetPlannedRoute(std::vector<Vector3> points, const Vector3& destination);
     void ClearPlannedRoute();
-    // Forgets where the AI was going: its destination and planned route.
-    void ResetTargets() { ClearPlannedRoute(); }
     bool HasPlannedRoute() const { return hasDestination_; }
     // Whether a segment of the planned route passes through the object: its colliders' bounds,
     // or within kRouteHitRadius of its position when it has none. `flag` is kept for the
@@ -154,7 +152,7 @@ public:
     // While locked the state stays as it is (ChangeState does nothing).
     void SetStateLocked(bool locked) { stateLocked_ = locked; }
     bool get_StateLocked() const { return stateLocked_; }
-    // Forgets the destination and the last position.
+    // Forgets where the AI was going: its destination, planned route and last position.
     void ResetTargets();
     bool get_HasDestination() const { return hasDestination_; }
     const Vector3& get_Destination() const { return destination_; }

@@ -7,7 +7,6 @@
 #include "game/ces/CESUpdateScheduler.h"
 #include "game/ces/CauseAndEffectSystem.h"
 #include "game/ces/effects/CES2CameraEffects.h"
-#include "game/ces/effects/CES2EffectShells.h"
 #include "game/ces/triggers/CES2GameEventTriggers.h"
 #include "game/presentation/cinematics/CinematicTimelineObject.h"
 #include "game/state/GameStateVariables.h"

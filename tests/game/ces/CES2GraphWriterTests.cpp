@@ -12,7 +12,6 @@
 #include "engine/scene/SceneManager.h"
 #include "game/ces/CauseAndEffectSystem.h"
 #include "game/ces/effects/CES2CameraEffects.h"
-#include "game/ces/effects/CES2EffectShells.h"
 #include "game/level/DemoMover.h"
 #include "support/EngineFixture.h"
 

@@ -9,7 +9,6 @@
 #include "game/ces/CESUpdateScheduler.h"
 #include "game/core/GameRoot.h"
 #include "game/ces/conditions/CES2LogicConditions.h"
-#include "game/ces/effects/CES2EffectShells.h"
 #include "game/ces/effects/CES2MovementEffects.h"
 #include "game/ces/effects/CES2PhysicsEffects.h"
 #include "game/ces/effects/CES2PlacementEffects.h"

@@ -61,12 +61,6 @@ void CompanionAI::SetPositionTolerance(float value) {
     else referenceTolerance = value;
 }
 
-void CompanionAI::ResumeFromLock() {
-    const Ref<CharacterAnimBase> character = gameObject()->GetComponent<CharacterAnimBase>();
-    if (!character) return;
-    ChangeState(character->get_IsMotorOverridden() ? kResumeOverriddenState : kResumeState);
-}
-
 void CompanionAI::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("maxClimbHeight", maxClimbHeight);

@@ -25,11 +25,6 @@ public:
     void Suspend(bool value, bool lock);
     bool get_Suspended() const { return suspended_; }
     bool get_SuspendedB() const { return wasInControlAtSuspend_; }
-    // Back from a scripted hold: state 0, or 3 while the character's motor is overridden;
-    // nothing without a character.
-    virtual void ResumeFromLock();
-    static constexpr int kResumeState = 0;
-    static constexpr int kResumeOverriddenState = 3;
     // The follow decision: yes when forced; no while waiting (state 6); yes in state 7. The
     // leader's situation joins with the follow states.
     static constexpr int kWaitState = 6;

@@ -16,6 +16,7 @@
 #include "game/characters/vitals/Health.h"
 #include "game/characters/vitals/HealthPool.h"
 #include "game/characters/vitals/Inventory.h"
+#include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
 #include "game/data/DamageInfoTableManager.h"
 #include "game/level/paths/PathConstraint.h"
@@ -462,13 +463,39 @@ void CES2TargetFloatSettingEffect::Execute() {
     Node->Fire(true);
 }
 
+// ---- 128, 129 ----
+
+void CES2TouchButtonFlagEffectBase::Reflect(Reflector& r) {
+    CES2EffectBehaviour::Reflect(r);
+    r.Field("enable", enable);
+}
+
+void CES2TouchButtonFlagEffectBase::Init(CES2Effect* node) {
+    CES2EffectBehaviour::Init(node);
+    // No serialised target: only the node's character (none with index 0).
+    CES2ResolveTarget(node, resolvedTarget_, Ref<CharacterAnimBase>());
+}
+
+void CES2TouchButtonFlagEffectBase::SetFlag(bool CharacterAnimBase::*flag, int eventId) {
+    if (!resolvedTarget_) return;
+    (resolvedTarget_.get()->*flag) = enable;
+    if (EventManager* bus = EventManager::Get())
+        bus->Dispatch(GameEventId(eventId), gameObject(), EventManager::get_EmptyArgs());
+    Node->Fire(true);
+}
+
+void CES2TouchButton2FlagEffect::Execute() { SetFlag(&CharacterAnimBase::button2Flag, kButtonFlagEvent); }
+
+void CES2TouchButton3FlagEffect::Execute() { SetFlag(&CharacterAnimBase::button3Flag, kButtonFlagEvent); }
+
 namespace {
 const bool registered =
     CES2RegisterClasses<CES2InteractInputEffect, CES2InventoryItemEffect, CES2ChildSwitchEffect, CES2TargetPassThroughEffect,
                         CES2ApplyDamageEffect, CES2TargetFloatCurveEffect, CES2HumanoidEventEffect, CES2FoxControllerEffect,
                         CES2MotorSettingEffect, CES2SpiritObjectEffect, CES2DamageEnabledEffect, CES2GirlProbeEffect,
                         CES2TriggerVolumeGizmoEffect, CES2PushVolumeEffect, CES2TargetBoolSettingEffect,
-                        CES2FlagZoneResponseEffect, CES2TargetFloatSettingEffect>(CES2Family::Effect);
+                        CES2FlagZoneResponseEffect, CES2TargetFloatSettingEffect, CES2TouchButton2FlagEffect,
+                        CES2TouchButton3FlagEffect>(CES2Family::Effect);
 }  // namespace
 
 }  // namespace game

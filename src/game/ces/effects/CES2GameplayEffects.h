@@ -298,4 +298,35 @@ private:
     float baseValue_ = 1.0f;
 };
 
+// Types 128 and 129: switch the node character's flag for on-screen button 2 or 3 and tell the
+// touch controls (events 78, 79), which rebuild their buttons from the active character's flags.
+class CES2TouchButtonFlagEffectBase : public CES2EffectBehaviour {
+    ENGINE_COMPONENT(CES2TouchButtonFlagEffectBase, CES2EffectBehaviour)
+public:
+    void Reflect(Reflector& r) override;
+    void Init(CES2Effect* node) override;
+
+    bool enable = true;
+
+protected:
+    void SetFlag(bool CharacterAnimBase::*flag, int eventId);
+
+private:
+    Ref<CharacterAnimBase> resolvedTarget_;
+};
+
+class CES2TouchButton2FlagEffect : public CES2TouchButtonFlagEffectBase {
+    ENGINE_COMPONENT(CES2TouchButton2FlagEffect, CES2TouchButtonFlagEffectBase)
+    CES2_EFFECT_MEMBERS(128, 6)
+    static constexpr int kButtonFlagEvent = 78;
+    void Execute() override;
+};
+
+class CES2TouchButton3FlagEffect : public CES2TouchButtonFlagEffectBase {
+    ENGINE_COMPONENT(CES2TouchButton3FlagEffect, CES2TouchButtonFlagEffectBase)
+    CES2_EFFECT_MEMBERS(129, 6)
+    static constexpr int kButtonFlagEvent = 79;
+    void Execute() override;
+};
+
 }  // namespace game

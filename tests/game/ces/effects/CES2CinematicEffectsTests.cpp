@@ -252,7 +252,7 @@ TEST_F(CharacterCinematicTest, SuspendedAIOnReleaseHandsControlOnlyToThePlayersC
         EXPECT_EQ(suspensions, 1);
         EXPECT_EQ(ai->get_SuspendedB(), c.aiActive);
         ASSERT_GT(FramesUntilCompleted(40), 0);
-        EXPECT_EQ(ai->CurrentStateId(), CompanionAI::kResumeState) << "resumed";
+        EXPECT_EQ(ai->CurrentStateId(), CompanionAI::kFreeState) << "resumed";
         EXPECT_EQ(held.controller->get_InputProvider() != source, c.handedToPlayer);
         EventManager::Get()->RemoveListener(heard, GameEventId(80));
         built.Discard();

@@ -425,3 +425,32 @@ INSTANTIATE_TEST_SUITE_P(Targets, FloatSettingTable,
 
 }  // namespace
 }  // namespace condtest
+
+namespace condtest {
+namespace {
+
+TEST_F(GameplayEffectTest, TouchButtonFlagsSwitchTheNodeCharactersFlagAndTellTheTouchControls) {
+    AddGirl();
+    AddFox();
+    struct Row {
+        int type;
+        int character;
+        int event;
+        bool fires;
+    } rows[] = {{128, 2, 78, true}, {129, 1, 79, true}, {128, 0, 78, false}, {129, 0, 79, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.type * 10 + row.character);
+        const Ref<CharacterAnimBase> target = row.character == 1 ? girl.Get<CharacterAnimBase>() : fox.Get<CharacterAnimBase>();
+        target->button2Flag = target->button3Flag = true;
+        BusRecorder events;
+        events.Listen(row.event);
+        CES2Effect* e = LoadEffect(row.type, R"("enable": false)", R"(, "CharacterId": )" + std::to_string(row.character));
+        EXPECT_EQ(e->Completed, row.fires);
+        EXPECT_EQ(events.count, row.fires ? 1 : 0);
+        if (row.fires) EXPECT_FALSE(row.type == 128 ? target->button2Flag : target->button3Flag);
+        EXPECT_TRUE(row.type == 128 ? target->button3Flag : target->button2Flag) << "the other flag stays";
+    }
+}
+
+}  // namespace
+}  // namespace condtest
