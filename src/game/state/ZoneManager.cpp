@@ -157,8 +157,16 @@ void ZoneManager::StopCurrentZoneSystems() {
 }
 
 namespace {
+// A listener's fault is logged and the change goes on: thrown into the coroutine it would end
+// the change and leave the manager loading for good, refusing every later change.
 void DispatchLoadEvent(int id, ZoneEventArgs& args) {
-    if (EventManager* bus = EventManager::Get()) bus->Dispatch(GameEventId(id), Ref<GameObject>(), &args);
+    EventManager* bus = EventManager::Get();
+    if (!bus) return;
+    try {
+        bus->Dispatch(GameEventId(id), Ref<GameObject>(), &args);
+    } catch (const std::exception& e) {
+        Debug::LogError("ZoneManager: a listener of event " + std::to_string(id) + " failed: " + e.what());
+    }
 }
 }  // namespace
 

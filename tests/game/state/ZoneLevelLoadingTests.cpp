@@ -6,6 +6,7 @@
 
 #include "engine/io/Application.h"
 #include "engine/io/Files.h"
+#include "engine/object/Debug.h"
 #include "engine/object/Exception.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -50,9 +51,10 @@ protected:
             File::WriteAllText(temp.str() + "/scenes/" + name + ".scene.json",
                                std::string(R"({"objects": [{"id": 1, "name": "In )") + name + R"("}]})");
         std::filesystem::create_directories(PlatformPaths::get_DataFolder());
+        savedLoader = ZoneManager::levelLoader();
     }
     void TearDown() override {
-        ZoneManager::levelLoader() = [](int buildIndex) { return engine::Application::LoadLevelAsync(buildIndex); };
+        ZoneManager::levelLoader() = savedLoader;
         PlatformTest::TearDown();
     }
     void Start(bool withTransition) {
@@ -93,6 +95,7 @@ protected:
         }
         return waited;
     }
+    ZoneManager::LevelLoader savedLoader;
     std::vector<LoadEvent> events;
     std::vector<int> levelAtEvent;
     ZoneManager* zones = nullptr;
@@ -159,6 +162,19 @@ TEST_F(LevelLoadingTest, TheTransitionLevelComesFirstAndASecondStartIsRefusedMea
     events.clear();
     zones->LoadLevelAsync(1, false, false);
     EXPECT_EQ(events, (std::vector<LoadEvent>{{51, false, 1, false}}));
+}
+
+TEST_F(LevelLoadingTest, AFailingListenerDoesNotStrandTheChange) {
+    Start(false);
+    EventManager::Get()->AddListener(GameEventHandler([](GameEventId, Ref<GameObject>, GameEventArgs*) {
+                                         throw InvalidOperationException("listener fault");
+                                     }),
+                                     GameEventId(ZoneManager::kLevelLoadStartedEvent));
+    zones->LoadLevelAsync(1, true, false);
+    for (int i = 0; i < 10 && zones->get_IsLoading(); ++i) Step();
+    EXPECT_FALSE(zones->get_IsLoading()) << "the change went on to its activation";
+    EXPECT_EQ(events.back(), (LoadEvent{53, true, 1, true}));
+    EXPECT_TRUE(Debug::Contains("listener fault"));
 }
 
 TEST_F(LevelLoadingTest, RefusedStartsLeaveNothingLoading) {
