@@ -5,17 +5,23 @@
 #include "engine/io/Application.h"
 #include "engine/object/Debug.h"
 #include "engine/object/Exception.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "game/ces/CauseAndEffectSystem.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
+#include "game/core/platform/FeatureQuery.h"
 #include "game/core/platform/PlatformPaths.h"
 #include "game/data/JsonDataFile.h"
 #include "game/data/console/DevConsole.h"
+#include "game/state/ZoneEventArgs.h"
 #include "game/state/ZoneTrigger.h"
 
 namespace game {
 
-ZoneManager::ZoneManager() : zoneTable_(std::make_unique<ZoneRecordTable>(PlatformPaths::GetZoneTablePath())) {
+ZoneManager::ZoneManager()
+    : zoneTable_(std::make_unique<ZoneRecordTable>(PlatformPaths::GetZoneTablePath())),
+      zoneLoadStateMachine_(std::make_unique<ZoneLoadStateMachine>(*this)) {
     LoadLevelList();
 }
 
@@ -31,7 +37,18 @@ void ZoneManager::SetZone(int zoneId) {
         bus->Dispatch(GameEventId(kZoneSetEvent), Ref<GameObject>(), EventManager::get_EmptyArgs());
 }
 
-void ZoneManager::LoadFirstLevel() { Application::LoadLevel(1); }
+void ZoneManager::LoadFirstLevel() {
+    ZoneManager* zones = Get();
+    if (!zones) {
+        Application::LoadLevel(1);
+        return;
+    }
+    try {
+        zones->LoadLevelAsync(1, true, false);
+    } catch (const std::exception& e) {
+        Debug::Log(std::string("ZoneManager: first level not loaded: ") + e.what());
+    }
+}
 
 Ref<ZoneTrigger> ZoneManager::get_CurrentZone() const { return currentZone_.As<ZoneTrigger>(); }
 
@@ -55,11 +72,13 @@ void ZoneManager::ClearCurrentZone(const Ref<ZoneTrigger>& zone) {
 }
 
 void ZoneManager::OnUpdate() {
-    if (currentZoneId_ == announcedZoneId_) return;
-    announcedZoneId_ = currentZoneId_;
-    if (currentZoneId_ == -1) return;
-    if (EventManager* bus = EventManager::Get())
-        bus->Dispatch(GameEventId(kZoneChangedEvent), Ref<GameObject>(), EventManager::get_EmptyArgs());
+    if (currentZoneId_ != announcedZoneId_) {
+        announcedZoneId_ = currentZoneId_;
+        if (currentZoneId_ != -1)
+            if (EventManager* bus = EventManager::Get())
+                bus->Dispatch(GameEventId(kZoneChangedEvent), Ref<GameObject>(), EventManager::get_EmptyArgs());
+    }
+    zoneLoadStateMachine_->Update();
 }
 
 void ZoneManager::LoadLevelList() {
@@ -110,28 +129,125 @@ void ConsolePrint(const std::string& text) {
 }
 }  // namespace
 
-void ZoneManager::LoadLevel(int buildIndex) {
+ZoneManager::LevelLoader& ZoneManager::levelLoader() {
+    static LevelLoader loader = [](int buildIndex) { return Application::LoadLevelAsync(buildIndex); };
+    return loader;
+}
+
+int ZoneManager::get_LoadedLevel() { return Application::loadedLevel(); }
+
+CoroutineHandle ZoneManager::LoadLevelAsync(int buildIndex, bool activateAtOnce, bool useTransition) {
+    if (pendingLevelLoad_) throw InvalidOperationException("ZoneManager: a loaded level waits for its activation");
+    // A change still before its held load would otherwise run beside this one.
+    if (get_IsLoading())
+        throw InvalidOperationException("ZoneManager: level " + std::to_string(loadingLevelIndex_) + " is loading");
     if (buildIndex < 0 || buildIndex >= Application::levelCount())
-        throw ArgumentOutOfRangeException("ZoneManager: no level of build index " + std::to_string(buildIndex));
-    Application::LoadLevel(buildIndex);
+        throw ArgumentOutOfRangeException("buildIndex: no level of build index " + std::to_string(buildIndex));
+    Ref<GameRoot> root = GameRoot::get_Instance();
+    loadingLevelIndex_ = buildIndex;
+    // On the root's persistent object, so it outlives the scene it replaces.
+    return root->StartCoroutine(LoadLevelRoutine(buildIndex, activateAtOnce, useTransition));
+}
+
+void ZoneManager::StopCurrentZoneSystems() {
+    const Ref<ZoneTrigger> zone = get_CurrentZone();
+    if (!zone) return;
+    for (const Ref<CauseAndEffectSystem>& system : zone->gameObject()->GetComponentsInChildren<CauseAndEffectSystem>())
+        if (system) system->SetStopped(true);
+}
+
+namespace {
+// A listener's fault is logged and the change goes on: thrown into the coroutine it would end
+// the change and leave the manager loading for good, refusing every later change.
+void DispatchLoadEvent(int id, ZoneEventArgs& args) {
+    EventManager* bus = EventManager::Get();
+    if (!bus) return;
+    try {
+        bus->Dispatch(GameEventId(id), Ref<GameObject>(), &args);
+    } catch (const std::exception& e) {
+        Debug::LogError("ZoneManager: a listener of event " + std::to_string(id) + " failed: " + e.what());
+    }
+}
+}  // namespace
+
+Coroutine ZoneManager::LoadLevelRoutine(int buildIndex, bool activateAtOnce, bool useTransition) {
+    levelReady_ = false;
+    StopCurrentZoneSystems();
+    Resources::UnloadUnusedAssets();
+    if (useTransition && transitionLevelIndex_ != -1) {
+        const AsyncOperationPtr transition = levelLoader()(transitionLevelIndex_);
+        while (transition && !transition->isDone()) co_await NextFrame{};
+    }
+    ZoneEventArgs started(false, buildIndex, activateAtOnce);
+    DispatchLoadEvent(kLevelLoadStartedEvent, started);
+    const AsyncOperationPtr load = levelLoader()(buildIndex);
+    if (!load) {
+        Debug::Log("ZoneManager: level " + std::to_string(buildIndex) + " did not start loading");
+        loadingLevelIndex_ = -1;
+        co_return;
+    }
+    pendingLevelLoad_ = load;
+    load->set_allowSceneActivation(false);
+    while (load->progress() < kLoadReadyProgress) {
+        co_await NextFrame{};
+        DispatchLoadEvent(kLevelLoadProgressEvent, started);
+    }
+    levelReady_ = true;
+    ZoneEventArgs ready(true, buildIndex, activateAtOnce);
+    DispatchLoadEvent(kLevelLoadReadyEvent, ready);
+    // A listener of event 53 may have activated it already.
+    if (pendingLevelLoad_ == load && (FeatureQuery::IsSwitchOn() || activateAtOnce)) ActivatePendingLevel();
+}
+
+void ZoneManager::ActivatePendingLevel() {
+    if (!pendingLevelLoad_)
+        throw InvalidOperationException("ZoneManager: no held level to activate (loading " +
+                                        std::to_string(loadingLevelIndex_) + ")");
+    if (!levelReady_) throw InvalidOperationException("ZoneManager: the held level is not ready yet");
+    loadingLevelIndex_ = -1;
+    pendingLevelLoad_->set_allowSceneActivation(true);
+    pendingLevelLoad_.reset();
 }
 
 void ZoneManager::LoadNextLevel() {
-    const int current = Application::loadedLevel();
-    if (current < 0) return;
-    const int count = Application::levelCount();
-    if (current >= count) {
-        ConsolePrint("Level " + std::to_string(current) + " is not in the level list");
+    if (currentZoneId_ == -1) return;
+    const std::string zoneText = "Next level: zone " + std::to_string(currentZoneId_) + " at list position ";
+    int position = -1;
+    for (std::size_t i = 0; i < levels_.size(); ++i)
+        if (levels_[i].id == currentZoneId_) {
+            position = static_cast<int>(i);
+            break;
+        }
+    if (position < 0) {
+        ConsolePrint(zoneText + "-1, not in the level list");
         return;
     }
-    const int next = current + 1 < count ? current + 1 : 0;
-    ConsolePrint("Next level: " + std::to_string(current) + " -> " + std::to_string(next));
-    Application::LoadLevel(next);
+    ConsolePrint(zoneText + std::to_string(position) + " (build index " +
+                 std::to_string(levels_[size_t(position)].buildIndex) + ")");
+    const int next = position + 1;
+    if (next >= static_cast<int>(levels_.size())) {
+        LoadLevelAsync(0, false, true);
+        return;
+    }
+    const int buildIndex = levels_[size_t(next)].buildIndex;
+    ConsolePrint("Loading list position " + std::to_string(next) + ": build index " + std::to_string(buildIndex));
+    LoadLevelAsync(buildIndex, false, true);
 }
 
-void ZoneManager::LogLevels() const {
-    const auto& scenes = BuildSettings::Scenes();
-    for (std::size_t i = 0; i < scenes.size(); ++i) ConsolePrint("level " + std::to_string(i) + ": " + scenes[i].name);
+void ZoneManager::LoadLevelByListIndex(int index) {
+    if (index < 0 || index >= static_cast<int>(levels_.size())) {
+        Debug::Log("ZoneManager: no level at list position " + std::to_string(index) + " to load");
+        return;
+    }
+    const int buildIndex = levels_[size_t(index)].buildIndex;
+    ConsolePrint("Loading build index " + std::to_string(buildIndex));
+    LoadLevelAsync(buildIndex, false, true);
+}
+
+void ZoneManager::LogLevels() {
+    for (LevelRecord& level : levels_)
+        ConsolePrint("level " + std::to_string(level.id) + ": build index " + std::to_string(level.buildIndex) + ", " +
+                     level.sceneName);
 }
 
 }  // namespace game

@@ -1,12 +1,16 @@
 #pragma once
 // The zones of a level and the level loads.
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/io/JSONObject.h"
+#include "engine/object/Component.h"
 #include "engine/object/Object.h"
+#include "engine/scene/AsyncOperation.h"
 #include "game/core/ManagerBase.h"
 #include "game/core/Prelude.h"
+#include "game/state/ZoneLoadStateMachine.h"
 #include "game/state/ZoneTables.h"
 
 namespace game {
@@ -20,12 +24,22 @@ public:
     // The current zone changed (from the update after the change; not for leaving a zone).
     static constexpr int kZoneChangedEvent = 49;
 
+    // Level load started (no transition level left to wait for), still waiting (once per frame
+    // of waiting) and ready (held at the ready point); all three carry ZoneEventArgs with the
+    // build index as the zone id.
+    static constexpr int kLevelLoadStartedEvent = 51;
+    static constexpr int kLevelLoadProgressEvent = 52;
+    static constexpr int kLevelLoadReadyEvent = 53;
+    // The progress at which the engine holds a load whose activation is not allowed.
+    static constexpr float kLoadReadyProgress = 0.9f;
+
     // Reads the zone table and the level list.
     ZoneManager();
 
     // The root's zone manager; null while there is no root (never creates one) or it has none.
     static ZoneManager* Get();
-    // The level of build index 1 (through the engine until the level load jobs exist).
+    // The level of build index 1, activated at once and without the transition level; a refusal
+    // is logged. Without a zone manager the engine loads it directly.
     static void LoadFirstLevel();
 
     // The zone the player is in; -1 for none.
@@ -41,7 +55,8 @@ public:
     bool OnZoneEnter(const Ref<ZoneTrigger>& zone);
     // A live volume clears the current zone (id -1, no volume) without an event.
     void ClearCurrentZone(const Ref<ZoneTrigger>& zone);
-    // Event 49 once the current zone differs from the one announced last (none for -1).
+    // Event 49 once the current zone differs from the one announced last (none for -1); then
+    // the zone-load state machine.
     void OnUpdate() override;
     // The current zone is the zone table's default zone (-1 when the table flags none, so with
     // no current zone and no default zone this is true).
@@ -65,17 +80,45 @@ public:
     ZoneRecordTable& get_ZoneTable() { return *zoneTable_; }
 
     // ---- whole levels ----
-    // The levels are the build's scenes, in build order, until the level data table exists.
-    // Loads the scene of that build index in place of the loaded ones; an index outside the
-    // build throws ArgumentOutOfRangeException.
-    void LoadLevel(int buildIndex);
-    // From the loaded level to the next one of the list (to build index 0 after the last); with
-    // no level loaded, nothing. Prints its status through the developer console.
+    // Starts a level change on the game root's object: stops the cause-and-effect systems of
+    // the current zone, releases unused assets, loads the transition level first when asked
+    // (and there is one), then loads the level held at the ready point with events 51, 52, 53,
+    // and activates it at once when asked or when the developer switch is on. Refused with
+    // InvalidOperationException while a change is under way (started or held), and with
+    // ArgumentOutOfRangeException for an index outside the build.
+    CoroutineHandle LoadLevelAsync(int buildIndex, bool activateAtOnce, bool useTransition);
+    // The menus' and the console's load: through the transition level, held until activated.
+    void LoadLevel(int buildIndex) { LoadLevelAsync(buildIndex, false, true); }
+    // Lets the held level activate. Refused (InvalidOperationException) without a held load
+    // and before it is ready.
+    void ActivatePendingLevel();
+    bool get_IsLoading() const { return loadingLevelIndex_ != -1; }
+    int get_LoadingLevelIndex() const { return loadingLevelIndex_; }
+    // The held load reached the ready point (stays set until the next change starts).
+    bool get_LevelReady() const { return levelReady_; }
+    bool get_HasPendingLevel() const { return pendingLevelLoad_ != nullptr; }
+    static int get_LoadedLevel();
+    // The level after the current zone's level in the list (build index 0 after the last);
+    // nothing without a current zone or when the list lacks it. Prints its steps to the console.
     void LoadNextLevel();
-    // One console line per level: its build index and name.
-    void LogLevels() const;
+    // The level at that list position; a position outside the list is only logged.
+    void LoadLevelByListIndex(int index);
+    // One console line per level of the list: its id, build index and name.
+    void LogLevels();
+
+    // A held zone-scene load that the zone-load state machine activates once it is ready.
+    AsyncOperationPtr get_PendingZoneLoad() const { return pendingZoneLoad_; }
+    void set_PendingZoneLoad(AsyncOperationPtr load) { pendingZoneLoad_ = std::move(load); }
+    ZoneLoadStateMachine& get_ZoneLoadStateMachine() { return *zoneLoadStateMachine_; }
+
+    // How a level's scene load starts (the engine's asynchronous load by build index); tests
+    // put their own operations in its place.
+    using LevelLoader = std::function<AsyncOperationPtr(int buildIndex)>;
+    static LevelLoader& levelLoader();
 
 private:
+    Coroutine LoadLevelRoutine(int buildIndex, bool activateAtOnce, bool useTransition);
+    void StopCurrentZoneSystems();
     int GetDefaultZoneId() const { return zoneTable_->GetDefaultZoneId(); }
 
     int currentZoneId_ = -1;
@@ -85,6 +128,12 @@ private:
     std::unique_ptr<ZoneRecordTable> zoneTable_;
     std::vector<LevelRecord> levels_;
     int transitionLevelIndex_ = -1;
+    // The build index being loaded, -1 for none.
+    int loadingLevelIndex_ = -1;
+    AsyncOperationPtr pendingLevelLoad_;
+    bool levelReady_ = false;
+    std::unique_ptr<ZoneLoadStateMachine> zoneLoadStateMachine_;
+    AsyncOperationPtr pendingZoneLoad_;
 };
 
 }  // namespace game

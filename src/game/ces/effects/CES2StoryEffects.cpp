@@ -100,7 +100,12 @@ void CES2LoadNextLevelEffect::Execute() {
     ZoneManager* zones = FromRoot<ZoneManager>();
     if (!zones) return;
     // A request the zone manager refuses (a load under way) ends here without completing.
-    zones->LoadNextLevel();
+    try {
+        zones->LoadNextLevel();
+    } catch (const std::exception& e) {
+        Debug::Log(std::string("LoadNextLevel effect: ") + e.what());
+        return;
+    }
     Node->Fire(true);
 }
 

@@ -863,8 +863,13 @@ void DevConsole::RegisterOwnCommands() {
             for (const std::string& name : names) Print("  " + name);
         }), false);
     // 59
-    add("next_level", "loads the next level", H([](const std::string&, Words) {
-            if (ZoneManager* zones = ZoneManager::Get()) zones->LoadNextLevel();
+    add("next_level", "loads the next level", H([this](const std::string&, Words) {
+            try {
+                if (ZoneManager* zones = ZoneManager::Get()) zones->LoadNextLevel();
+            } catch (const std::exception& e) {
+                Print("Load failed");
+                DebugLog::Log(std::string("DevConsole: next_level: ") + e.what());
+            }
         }), false);
     // 60, 61
     auto collidersOff = [] {

@@ -26,6 +26,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/PoseSnapshot.h"
 #include "game/core/UtilityComponents.h"
+#include "game/core/platform/FeatureQuery.h"
+#include "game/state/ZoneManager.h"
 #include "game/core/platform/PlatformTestSupport.h"
 #include "game/data/console/DevConsole.h"
 #include "game/data/console/SceneDump.h"
@@ -601,7 +603,8 @@ namespace {
 
 using namespace game;
 
-// Levels come from the build's scene list.
+// Two scenes in the build and the level list naming them: zone 1 is build index 0, zone 2 build
+// index 1. Loads are held until activated; the developer switch lets them in by themselves.
 class ConsoleLevelCommandsTest : public ConsoleCommandsTest {
 protected:
     void SetUp() override {
@@ -609,21 +612,37 @@ protected:
         std::filesystem::create_directories(temp.str() + "/scenes");
         for (const char* name : {"One", "Two"})
             File::WriteAllText(temp.str() + "/scenes/" + name + ".scene.json", std::string(R"({"name": ")") + name + R"(", "objects": []})");
+        std::filesystem::create_directories(temp.str() + "/Data");
+        File::WriteAllText(temp.str() + "/Data/Levels.json", R"({"level": {"sceneName": "One", "buildIndex": "0", "id": "1"},
+                                                               "level": {"sceneName": "Two", "buildIndex": "1", "id": "2"}})");
         ConsoleCommandsTest::SetUp();
+    }
+    void StepUntilLoaded(int index) {
+        for (int i = 0; i < 10 && Application::loadedLevel() != index; ++i) Step();
     }
 };
 
 TEST_F(ConsoleLevelCommandsTest, ListLoadAndStepThroughTheLevels) {
-    EXPECT_EQ(Run("levels"), (Lines{"level 0: One", "level 1: Two"}));
-    EXPECT_TRUE(Run("next_level").empty());  // no level loaded yet
+    EXPECT_EQ(Run("levels"), (Lines{"level 1: build index 0, One", "level 2: build index 1, Two"}));
+    EXPECT_TRUE(Run("next_level").empty());  // no current zone yet
     EXPECT_TRUE(Run("load_level 1").empty());
-    Step();
+    EXPECT_EQ(Run("load_level 0"), (Lines{"Load failed"})) << "one level change at a time";
+    StepUntilLoaded(1);
+    EXPECT_EQ(Application::loadedLevel(), -1) << "held until activated";
+    ZoneManager::Get()->ActivatePendingLevel();
+    StepUntilLoaded(1);
     EXPECT_EQ(Application::loadedLevel(), 1);
-    EXPECT_EQ(Run("next_level"), (Lines{"Next level: 1 -> 0"}));  // after the last: the first
-    Step();
+    console->AddVariable(FeatureQuery::kDevelopmentSwitchName, GameVariable::CreateInt(1, 0));
+    ZoneManager::Get()->SetZone(2);
+    EXPECT_EQ(Run("next_level"), (Lines{"Next level: zone 2 at list position 1 (build index 1)"}));  // after the last: build index 0
+    StepUntilLoaded(0);
     EXPECT_EQ(Application::loadedLevel(), 0);
+    ZoneManager::Get()->SetZone(1);
+    EXPECT_EQ(Run("next_level"), (Lines{"Next level: zone 1 at list position 0 (build index 0)", "Loading list position 1: build index 1"}));
+    StepUntilLoaded(1);
+    EXPECT_EQ(Application::loadedLevel(), 1);
     EXPECT_EQ(Run("load_level 2"), (Lines{"Load failed"}));
-    EXPECT_EQ(Application::loadedLevel(), 0);
+    EXPECT_EQ(Application::loadedLevel(), 1);
 }
 
 }  // namespace

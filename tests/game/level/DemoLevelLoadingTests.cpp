@@ -1,0 +1,96 @@
+// The demo level's way out: the girl walks east past the humanoids' square into the next-level
+// volume; the level list's next level (Hillside) loads through the transition level, and the
+// demo's level activator lets it in as soon as it is ready.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "DemoLevelSupport.h"
+#include "engine/scene/SceneManager.h"
+#include "game/characters/fox/FoxAnimController.h"
+#include "game/characters/girl/GirlAnimController.h"
+#include "game/characters/vitals/CharacterLookup.h"
+#include "game/core/EventManager.h"
+#include "game/core/VelocityTracker.h"
+#include "game/state/ZoneEventArgs.h"
+#include "game/state/ZoneManager.h"
+
+using namespace engine;
+using namespace game;
+
+namespace {
+
+constexpr float kSquareTop = -0.5f;
+constexpr int kHillside = 2;
+constexpr int kTransition = 3;
+
+class DemoLevelLoadingTest : public demotest::DemoLevelTest {
+protected:
+    void SetUp() override {
+        DemoLevelTest::SetUp();
+        ASSERT_TRUE(SceneManager::LoadLevelNow(0));
+        JoinPad();
+        girl = CharacterLookup::GetCharacterComponent<GirlAnimController>(CharacterLookup::kGirl);
+        fox = CharacterLookup::GetCharacterComponent<FoxAnimController>(CharacterLookup::kFox);
+        ASSERT_TRUE(girl && fox);
+        zones = ZoneManager::Get();
+        ASSERT_NE(zones, nullptr);
+        for (int id : {ZoneManager::kLevelLoadStartedEvent, ZoneManager::kLevelLoadProgressEvent, ZoneManager::kLevelLoadReadyEvent})
+            EventManager::Get()->AddListener(GameEventHandler([this](GameEventId e, Ref<GameObject>, GameEventArgs* args) {
+                                                 const auto* load = dynamic_cast<ZoneEventArgs*>(args);
+                                                 events.push_back(int(e));
+                                                 zoneIds.push_back(load ? load->get_ZoneId() : -1);
+                                                 levels.push_back(Application::loadedLevel());
+                                             }),
+                                             GameEventId(id));
+    }
+    void Place(const Ref<CharacterAnimBase>& c, float x) {
+        c->transform()->set_position(Vector3(x, kSquareTop + 0.05f, 0));
+        if (const Ref<VelocityTracker> tracker = c->GetComponent<VelocityTracker>()) tracker->Reset();
+        c->SetVerticalSpeed(0.0f);
+        c->SetHorizontalSpeed(0.0f);
+        c->CachePositionY();
+        c->SetFacing(0);
+        Step(20);
+    }
+    int Count(int id) const {
+        int n = 0;
+        for (int e : events) n += e == id;
+        return n;
+    }
+
+    Ref<GirlAnimController> girl;
+    Ref<FoxAnimController> fox;
+    ZoneManager* zones = nullptr;
+    std::vector<int> events;
+    std::vector<int> zoneIds;
+    std::vector<int> levels;
+};
+
+TEST_F(DemoLevelLoadingTest, WalkingIntoTheNextLevelVolumeLoadsHillsideThroughTheTransition) {
+    ASSERT_EQ(zones->get_TransitionLevelIndex(), kTransition);
+    Place(girl, 76.5f);
+    EXPECT_EQ(zones->get_CurrentZoneId(), 1) << "the east end lies in the demo's zone";
+    EXPECT_FALSE(zones->get_IsLoading());
+    input->SetJoystickAxis(1, 0, 1.0f);
+    ASSERT_TRUE(StepUntil([&] { return zones->get_IsLoading(); }, 240)) << "the girl reaches the volume";
+    input->SetJoystickAxis(1, 0, 0.0f);
+    EXPECT_EQ(zones->get_LoadingLevelIndex(), kHillside);
+    // The fox following into the volume starts nothing more.
+    if (fox) Place(fox, 79.5f);
+    ASSERT_TRUE(StepUntil([&] { return Application::loadedLevel() == kHillside; }, 120));
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front(), ZoneManager::kLevelLoadStartedEvent);
+    EXPECT_EQ(levels.front(), kTransition) << "started once the transition level is in";
+    EXPECT_EQ(Count(ZoneManager::kLevelLoadStartedEvent), 1);
+    EXPECT_GE(Count(ZoneManager::kLevelLoadProgressEvent), 1);
+    EXPECT_EQ(Count(ZoneManager::kLevelLoadReadyEvent), 1);
+    EXPECT_EQ(events.back(), ZoneManager::kLevelLoadReadyEvent);
+    for (int id : zoneIds) EXPECT_EQ(id, kHillside);
+    EXPECT_FALSE(zones->get_IsLoading()) << "activated on its ready event";
+    EXPECT_TRUE(GameObject::Find("Hillside Ground"));
+    EXPECT_FALSE(GameObject::Find("Humanoid Square"));
+    EXPECT_FALSE(GameObject::Find("Transition Camera"));
+}
+
+}  // namespace
