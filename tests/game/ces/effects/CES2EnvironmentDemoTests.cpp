@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/render/Lighting.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
 #include "game/level/DemoLevelSupport.h"
@@ -20,7 +21,10 @@ class DemoGateEnvironmentTest : public demotest::DemoLevelTest {};
 TEST_F(DemoGateEnvironmentTest, TheOpenGateBrightensLanternBAndThenAGustBlows) {
     ASSERT_TRUE(SceneManager::LoadLevelNow(0));
     Step(30);
-    const Ref<GameObject> lightObject = GameObject::Find("Lantern B Light");
+    // Lantern B starts hidden (it fades in when the gate opens), so its light is found among all objects.
+    Ref<GameObject> lightObject;
+    for (const Ref<GameObject>& o : Resources::FindObjectsOfTypeAll<GameObject>())
+        if (o && o->name() == "Lantern B Light") lightObject = o;
     ASSERT_TRUE(lightObject);
     const Ref<Light> light = lightObject->GetComponent<Light>();
     ASSERT_TRUE(light);
