@@ -1,6 +1,7 @@
 #include "game/presentation/camera/CameraShot.h"
 
 #include "engine/math/Mathf.h"
+#include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
 #include "game/data/diagnostics/DebugLog.h"
 
