@@ -410,6 +410,8 @@ public:
     bool string(json::string_t& value) { return Attach(JSONObject::CreateString(std::move(value))); }
     bool binary(json::binary_t&) { return Attach(JSONObject::CreateNull()); }  // not produced by text input
 
+    explicit TreeBuilder(std::size_t maxDepth = 0) : maxDepth_(maxDepth) {}
+
     bool start_object(std::size_t) { return Open(JSONObject::CreateObject()); }
     bool start_array(std::size_t) { return Open(JSONObject::CreateArray()); }
     bool end_object() { return Close(); }
@@ -430,6 +432,7 @@ public:
 private:
     std::vector<JSONObject*> open_;
     std::string pendingKey_;
+    std::size_t maxDepth_ = 0;
 
     static float ToFloat(double value) {
         // Out-of-range doubles become infinities explicitly (the plain cast is undefined).
@@ -456,6 +459,10 @@ private:
     }
 
     bool Open(std::unique_ptr<JSONObject> node) {
+        if (maxDepth_ != 0 && open_.size() >= maxDepth_) {
+            error = "JSON nested deeper than " + std::to_string(maxDepth_) + " levels";
+            return false;  // stop; what was built so far stays
+        }
         open_.push_back(Place(std::move(node)));
         return true;
     }
@@ -469,7 +476,19 @@ private:
 }  // namespace
 
 bool JSONObject::TryParse(std::string_view text, std::unique_ptr<JSONObject>& out, std::string* error) {
-    TreeBuilder builder;
+    return TryParse(text, out, error, ParseLimits{});
+}
+
+bool JSONObject::TryParse(std::string_view text, std::unique_ptr<JSONObject>& out, std::string* error,
+                          const ParseLimits& limits) {
+    if (limits.maxBytes != 0 && text.size() > limits.maxBytes) {
+        out = CreateNull();
+        if (error)
+            *error = "JSON text of " + std::to_string(text.size()) + " bytes is longer than the limit of " +
+                     std::to_string(limits.maxBytes);
+        return false;
+    }
+    TreeBuilder builder(limits.maxDepth);
     bool clean = false;
     try {
         clean = nlohmann::json::sax_parse(text.begin(), text.end(), &builder);

@@ -149,6 +149,15 @@ public:
     // byte offset.
     static bool TryParse(std::string_view text, std::unique_ptr<JSONObject>& out,
                          std::string* error = nullptr);
+    // Bounds for text from outside (save files, data a player can edit); 0 means unbounded.
+    struct ParseLimits {
+        std::size_t maxBytes = 0;  // longer text is refused unread (out becomes a NULL node)
+        std::size_t maxDepth = 0;  // containers open at once; the parse stops at the next one
+    };
+    // TryParse within the limits: false, with what was exceeded in `error`, when the text
+    // breaks one of them.
+    static bool TryParse(std::string_view text, std::unique_ptr<JSONObject>& out, std::string* error,
+                         const ParseLimits& limits);
 
 private:
     // Destroys a list of subtrees without recursing per level.

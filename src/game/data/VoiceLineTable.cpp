@@ -10,7 +10,7 @@
 #include "game/core/StringUtils.h"
 #include "game/core/platform/PlatformPaths.h"
 #include "game/data/JsonDataFile.h"
-#include "game/data/console/GameVariable.h"
+#include "game/state/GameVariable.h"
 
 namespace game {
 namespace {

@@ -14,10 +14,8 @@ namespace {
 
 using Kind = GameStateVariables::Kind;
 
-int IntOf(const GameStateVariables& v, const std::string& name) { return StringUtils::ParseIntOrDefault(v.GetString(name), 0); }
-float FloatOf(const GameStateVariables& v, const std::string& name) {
-    return StringUtils::ParseFloatOrDefault(v.GetString(name), 0.0f);
-}
+int IntOf(const GameStateVariables& v, const std::string& name) { return v.GetInt(name); }
+float FloatOf(const GameStateVariables& v, const std::string& name) { return v.GetFloat(name); }
 
 // The target test against the present values.
 bool IsReached(const GameStateVariables& v, const QuestRecord& q, Kind kind) {
@@ -116,7 +114,7 @@ void QuestLog::SetCurrentQuest(int id) {
     if (q->TargetVariable.empty()) reason = "no target variable";
     else if (k == Kind::Unset) reason = "missing variable";
     else if (k != c && q->CompareWithVariable) reason = "the two variables are of different kinds";
-    else if ((k == Kind::Float || k == Kind::Integer) && IsReached(*v, *q, k)) reason = "already reached";
+    else if ((k == Kind::Float || k == Kind::Int) && IsReached(*v, *q, k)) reason = "already reached";
     else if (k == Kind::String) reason = "the target is not numeric";
     if (reason) {
         Debug::LogWarning("Quest not made current: " + q->Name + ": " + reason);
@@ -134,7 +132,7 @@ void QuestLog::OnVariableChanged(const VariableChange& change) {
     bool reached = false;
     if (change.Kind == Kind::Float)
         reached = q->CompareWithVariable ? change.NewFloat >= FloatOf(*v, q->ComparedVariable) : change.NewFloat > 0.0f;
-    else if (change.Kind == Kind::Integer)
+    else if (change.Kind == Kind::Int)
         reached = q->CompareWithVariable ? change.NewInt >= IntOf(*v, q->ComparedVariable) : change.NewInt >= 1;
     if (!reached) return;
     CurrentQuestId = -1;
@@ -152,6 +150,12 @@ void QuestLog::LoadFromFile() {
     LoadFromText(text);
     for (const QuestRecord& q : Quests)
         if (q.Id >= NextId) NextId = q.Id + 1;
+}
+
+void QuestLog::LoadFileOnce() {
+    if (FileLoaded) return;
+    FileLoaded = true;
+    LoadFromFile();
 }
 
 bool QuestLog::LoadFromText(const std::string& text) {

@@ -42,14 +42,6 @@ public:
 
 using QuestCompletedHandler = Delegate<void(QuestCompletionArgs* args)>;
 
-// A variable's change as the variables report it: its name, its kind and the new value.
-struct VariableChange {
-    std::string Name;
-    GameStateVariables::Kind Kind = GameStateVariables::Kind::Unset;
-    int NewInt = 0;
-    float NewFloat = 0.0f;
-};
-
 class QuestLog : public PlainSingleton<QuestLog> {
 public:
     QuestLog() = default;
@@ -78,6 +70,8 @@ public:
     // The quest file: clears the current quest, then replaces the list with the file's quests
     // (an empty or missing file keeps the list); NextId ends above the largest id.
     void LoadFromFile();
+    // LoadFromFile the first time only (at the first level start).
+    void LoadFileOnce();
     // Appends the quests of a quest-file text; false when its top value is no object.
     bool LoadFromText(const std::string& text);
     std::string ToText() const;
@@ -89,6 +83,8 @@ public:
     int CurrentQuestId = -1;
     int CheckpointQuestId = -1;
     QuestCompletedHandler QuestCompleted;
+    // The quest file was read (LoadFileOnce).
+    bool FileLoaded = false;
 
 private:
     static GameStateVariables* Variables();

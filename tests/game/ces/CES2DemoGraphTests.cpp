@@ -59,7 +59,7 @@ TEST_F(DemoGraphTest, TheGateRisesAlongItsCurveOnceOpenThenItsSceneHoldsTheChara
     Step(10);
     const float bottom = GateHeight();
     EXPECT_FALSE(Effect("Gate Motion", 0)->get_Fired()) << "shut: nothing moves";
-    GameStateVariables::FindInRoot()->SetInt("gate.open", 1, 0);
+    GameStateVariables::FindInRoot()->SetInt("gate.open", 1, false);
     Step();  // the rise begins in this update
     EXPECT_FLOAT_EQ(GateHeight(), bottom);
     Step(90);

@@ -48,7 +48,7 @@ TEST_F(UtilityComponentsTest, TimedSelfDestructRemovesItsObjectOnceItsLifetimeHa
 TEST_F(UtilityComponentsTest, DeveloperAndNonDeveloperObjectsFollowTheSwitch) {
     Boot();
     for (const bool on : {false, true}) {
-        DevConsole::get_Instance()->AddVariable(FeatureQuery::kDevelopmentSwitchName, GameVariable::CreateInt(on, 0));
+        DevConsole::get_Instance()->AddVariable(FeatureQuery::kDevelopmentSwitchName, GameVariable::CreateInt(on, false));
         ASSERT_EQ(FeatureQuery::IsSwitchOn(), on);
         const Ref<GameObject> developer = GameObject::Create("developer");
         developer->AddComponent<DeveloperOnlyObject>();

@@ -126,13 +126,13 @@ TEST_F(LocalisationManagerTest, TheOverrideVariableForcesAListedTable) {
     LocalisationManager* manager = GameRoot::GetFromRoot<LocalisationManager>();
     ASSERT_NE(manager, nullptr);
     DevConsole::get_Instance()->AddVariable(LocalisationManager::kOverrideVariable,
-                                            GameVariable::CreateString("\"sv\"", 0));
+                                            GameVariable::CreateString("\"sv\"", false));
     ASSERT_TRUE(manager->LoadLanguage("en"));
     EXPECT_EQ(manager->get_LoadedLanguage(), "sv");
     EXPECT_EQ(manager->GetString("HELLO"), "Hej");
     // An override that is not a listed code changes nothing either.
     DevConsole::get_Instance()->AddVariable(LocalisationManager::kOverrideVariable,
-                                            GameVariable::CreateString("../Elsewhere", 0));
+                                            GameVariable::CreateString("../Elsewhere", false));
     EXPECT_FALSE(manager->LoadLanguage("en"));
     EXPECT_EQ(manager->GetString("HELLO"), "Hej");
 }

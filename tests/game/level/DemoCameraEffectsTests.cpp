@@ -33,7 +33,7 @@ TEST_F(DemoCameraEffectsTest, TheOpeningGateIsFramedAndTheCameraShakesWhenItStop
     EXPECT_FALSE(framing->HasExtraTarget(point));
     EXPECT_FALSE(shake->get_IsShaking());
 
-    game::GameStateVariables::FindInRoot()->SetInt("gate.open", 1, 0);
+    game::GameStateVariables::FindInRoot()->SetInt("gate.open", 1, false);
     Step(5);
     // While the gate rises the framed point travels toward it.
     EXPECT_FALSE(framing->HasExtraTarget(point));

@@ -15,6 +15,13 @@ namespace {
 
 using namespace game;
 
+// A reported change of a float variable to `value`.
+VariableChange FloatChange(const std::string& name, float value) {
+    VariableChange change(name, GameVariableKind::Float);
+    change.NewFloat = value;
+    return change;
+}
+
 class QuestLogTest : public gametest::PlatformTest {
 protected:
     void SetUp() override {
@@ -44,10 +51,10 @@ protected:
 };
 
 TEST_F(QuestLogTest, RefusalsComeInTheirOrderAndLeaveTheCurrentQuest) {
-    Vars().SetInt("count", 0, 0);
-    Vars().SetInt("done", 1, 0);
-    Vars().SetFloat("ratio", 0, 0.5f);
-    Vars().SetFromText("label", "x", 0);
+    Vars().SetInt("count", 0, false);
+    Vars().SetInt("done", 1, false);
+    Vars().SetFloat("ratio", false, 0.5f);
+    Vars().SetFromText("label", "x", false);
     Log().AddQuest("no target", "", "", "");
     Log().AddQuest("missing", "", "nowhere", "");
     Log().AddQuest("kinds", "", "count", "ratio");
@@ -69,7 +76,7 @@ TEST_F(QuestLogTest, RefusalsComeInTheirOrderAndLeaveTheCurrentQuest) {
 }
 
 TEST_F(QuestLogTest, ASmallFloatIsNotYetReachedAndCompletesOnTheNextPositiveChange) {
-    Vars().SetFloat("light", 0, 0.0005f);
+    Vars().SetFloat("light", false, 0.0005f);
     Log().AddQuest("shine", "", "light", "");
     Log().AddQuest("next", "", "light", "");
     Log().SetCurrentQuest(0);
@@ -80,18 +87,18 @@ TEST_F(QuestLogTest, ASmallFloatIsNotYetReachedAndCompletesOnTheNextPositiveChan
         EXPECT_FALSE(Log().get_HasCurrentQuest()) << "cleared before the handler runs";
         Log().CurrentQuestId = 1;  // a handler may set the next quest
     });
-    Log().OnVariableChanged({"light", GameStateVariables::Kind::Float, 0, 0.0f});
+    Log().OnVariableChanged(FloatChange("light", 0.0f));
     EXPECT_TRUE(completed.empty()) << "zero is not above zero";
-    Log().OnVariableChanged({"other", GameStateVariables::Kind::Float, 0, 1.0f});
+    Log().OnVariableChanged(FloatChange("other", 1.0f));
     EXPECT_TRUE(completed.empty()) << "another variable";
-    Log().OnVariableChanged({"light", GameStateVariables::Kind::Float, 0, 0.0001f});
+    Log().OnVariableChanged(FloatChange("light", 0.0001f));
     EXPECT_EQ(completed, std::vector<int>{0});
     EXPECT_EQ(Log().get_CurrentQuestId(), 1);
 }
 
 TEST_F(QuestLogTest, TheQuestFileReadsDefaultsAndNextIdAndRoundTrips) {
-    Vars().SetInt("berries", 0, 0);
-    Vars().SetInt("goal", 3, 0);
+    Vars().SetInt("berries", 0, false);
+    Vars().SetInt("goal", 3, false);
     WriteQuestFile(R"({"quest": {"id": "0", "name": "a", "targetVariable": "goal", "comparedVariable": "berries"},
                       "quest": {"id": "2", "name": "c", "active": "FALSE", "compareWithVariable": "maybe"},
                       "quest": {"id": "1", "name": "b", "text": "B", "compareWithVariable": "true"},

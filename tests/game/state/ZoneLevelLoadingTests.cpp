@@ -188,7 +188,7 @@ TEST_F(LevelLoadingTest, RefusedStartsLeaveNothingLoading) {
 
 TEST_F(LevelLoadingTest, TheDeveloperSwitchActivatesAHeldLoad) {
     Start(false);
-    DevConsole::get_Instance()->AddVariable(FeatureQuery::kDevelopmentSwitchName, GameVariable::CreateInt(1, 0));
+    DevConsole::get_Instance()->AddVariable(FeatureQuery::kDevelopmentSwitchName, GameVariable::CreateInt(1, false));
     zones->LoadLevel(1);
     StepUntilReady(1);
     EXPECT_FALSE(zones->get_IsLoading());

@@ -85,7 +85,7 @@ std::optional<bool> CES2VariableTest::Test(const GameStateVariables& variables, 
                                            CES2CompareOp op) const {
     switch (valueKind) {
         case 0: {
-            const int reference = OtherApplies(variables, *this, Kind::Integer) ? variables.GetInt(otherVariableName) : intValue;
+            const int reference = OtherApplies(variables, *this, Kind::Int) ? variables.GetInt(otherVariableName) : intValue;
             return CES2ConditionBehaviour::Compare(op, variables.GetInt(name), reference);
         }
         case 1: {

@@ -254,12 +254,12 @@ void CES2GameVariableEffect::Execute() {
         if (variables_) {
             if (valueKind == kInteger) {
                 if (add) variables_->AddInt(variableName, intValue);
-                else variables_->SetInt(variableName, intValue, 0);
+                else variables_->SetInt(variableName, intValue, false);
             } else if (valueKind == kFloat) {
                 if (add) variables_->AddFloat(variableName, floatValue);
-                else variables_->SetFloat(variableName, 0, floatValue);
+                else variables_->SetFloat(variableName, false, floatValue);
             } else if (valueKind == kText) {
-                variables_->SetFromText(variableName, textValue, 0);
+                variables_->SetFromText(variableName, textValue, false);
             }
         }
     }

@@ -176,7 +176,7 @@ void CES2ProgressCounterEffect::FindControllers() {
 bool CES2ProgressCounterEffect::NodeCounts() const { return Node != nullptr && Node->get_Fired() && !Node->IsStopped(); }
 
 void CES2ProgressCounterEffect::WriteInt(int value) {
-    variables_->SetInt(variableName, value, 0);
+    variables_->SetInt(variableName, value, false);
     variables_->CommitValue(variableName);
 }
 
@@ -189,8 +189,8 @@ void CES2ProgressCounterEffect::Execute() {
     Node->Fire(true);
     completed_ = true;
     if (!pastTarget_) return;
-    if (mode == CES2CounterMode::Seconds) variables_->SetFloat(variableName, 0, targetSeconds);
-    else variables_->SetInt(variableName, targetCount, 0);
+    if (mode == CES2CounterMode::Seconds) variables_->SetFloat(variableName, false, targetSeconds);
+    else variables_->SetInt(variableName, targetCount, false);
     variables_->CommitValue(variableName);
 }
 
@@ -249,7 +249,7 @@ void CES2ProgressCounterEffect::OnUpdate() {
         } else if (x >= targetSeconds) {
             Node->Fire(true);
         }
-        variables_->SetFloat(variableName, 0, x);
+        variables_->SetFloat(variableName, false, x);
         variables_->CommitValue(variableName);
         return;
     }
@@ -268,10 +268,10 @@ void CES2ProgressCounterEffect::OnUpdate() {
     int n = variables_->GetInt(variableName);
     if (!WasPressed(*controller)) return;
     if (++n == 1) windowTimer_.Start();
-    variables_->SetInt(variableName, n, 0);
+    variables_->SetInt(variableName, n, false);
     if (windowTimer_.IsRunningAndNotElapsed(targetSeconds) && n >= targetCount) {
         windowTimer_.Stop();
-        variables_->SetInt(variableName, 0, 0);
+        variables_->SetInt(variableName, 0, false);
         Node->Fire(true);
     }
     variables_->CommitValue(variableName);

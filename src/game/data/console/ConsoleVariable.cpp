@@ -49,13 +49,13 @@ ConsoleVariable::ConsoleVariable(const std::string& name, const std::string& def
 void ConsoleVariable::Init(const std::string& name, int defaultValue, int flags) {
     value_ = Bind(
         name, flags, [defaultValue](GameVariable& v) { v.SetInt(defaultValue); },
-        [defaultValue] { return GameVariable::CreateInt(defaultValue, 0); });
+        [defaultValue] { return GameVariable::CreateInt(defaultValue, false); });
 }
 
 void ConsoleVariable::InitString(const std::string& name, const std::string& defaultValue, int flags) {
     value_ = Bind(
         name, flags, [&defaultValue](GameVariable& v) { v.SetFromString(defaultValue); },
-        [&defaultValue] { return GameVariable::CreateString(defaultValue, 0); });
+        [&defaultValue] { return GameVariable::CreateString(defaultValue, false); });
 }
 
 int ConsoleVariable::get_IntValue() const { return value_ ? value_->get_AsInt() : 0; }

@@ -7,7 +7,7 @@
 
 #include "game/core/Callbacks.h"
 #include "game/core/Prelude.h"
-#include "game/data/console/GameVariable.h"
+#include "game/state/GameVariable.h"
 
 namespace game {
 

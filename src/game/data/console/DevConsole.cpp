@@ -256,13 +256,13 @@ void DevConsole::SetVariableFromText(const std::string& name, const std::string&
     GameVariable* existing = FindVariable(name);
     if (const std::optional<int> i = GameVariable::TryParseInt(text)) {
         if (existing != nullptr) existing->SetInt(*i);
-        else AddVariable(name, GameVariable::CreateInt(*i, 0));
+        else AddVariable(name, GameVariable::CreateInt(*i, false));
     } else if (const std::optional<float> f = GameVariable::TryParseFloat(text)) {
         if (existing != nullptr) existing->SetFloat(*f);
-        else AddVariable(name, GameVariable::CreateFloat(0, *f));
+        else AddVariable(name, GameVariable::CreateFloat(*f, false));
     } else {
         if (existing != nullptr) existing->SetFromString(text);
-        else AddVariable(name, GameVariable::CreateString(text, 0));
+        else AddVariable(name, GameVariable::CreateString(text, false));
     }
 }
 

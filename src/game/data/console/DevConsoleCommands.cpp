@@ -439,7 +439,7 @@ void DevConsole::RegisterOwnCommands() {
             GameStateVariables* state = GameRoot::GetFromRoot<GameStateVariables>();
             if (state == nullptr) return;
             const int value = ArgCount(words) == 2 ? StringUtils::ParseIntOrDefault(words[2], 0) : 0;
-            state->SetInt(words[1], value, 0);
+            state->SetInt(words[1], value, false);
             Print(words[1] + kAssignmentSeparator + std::to_string(value));
         }), false);
     // 23

@@ -92,8 +92,8 @@ TEST_F(LogicConditionTest, VariableListWithNoNamesIsTrueForAllAndFalseForAny) {
 }
 
 TEST_F(LogicConditionTest, VariableListAllAndAny) {
-    Variables().SetInt("a", 3, 0);
-    Variables().SetInt("b", 5, 0);
+    Variables().SetInt("a", 3, false);
+    Variables().SetInt("b", 5, false);
     const std::string names = R"("variableNames": ["a", "b"], "valueKind": 0, "intValue": 4, )";
     struct Case {
         int mode, op;
@@ -126,10 +126,10 @@ TEST_F(LogicConditionTest, InsightUnlocked) {
 // ---- 12: one game variable ----
 
 TEST_F(LogicConditionTest, GameVariableComparisons) {
-    Variables().SetFloat("f", 0, 2.0f);
-    Variables().SetInt("i", 3, 0);
-    Variables().SetFromText("s", "door", 0);
-    Variables().SetInt("otherInt", 2, 0);
+    Variables().SetFloat("f", false, 2.0f);
+    Variables().SetInt("i", 3, false);
+    Variables().SetFromText("s", "door", false);
+    Variables().SetInt("otherInt", 2, false);
     struct Case {
         const char* fields;
         int op;
@@ -160,7 +160,7 @@ TEST_F(LogicConditionTest, GameVariableComparisons) {
 }
 
 TEST_F(LogicConditionTest, GameVariableUnknownKindOrOperatorReportsNothing) {
-    Variables().SetInt("i", 1, 0);
+    Variables().SetInt("i", 1, false);
     for (const char* extra : {R"(, "compareOp": 5)", ""}) {
         const std::string kind = *extra ? "0" : "9";
         CES2Condition* c = LoadCondition(12, R"("variableName": "i", "intValue": 1, "valueKind": )" + kind, extra);
@@ -174,9 +174,9 @@ TEST_F(LogicConditionTest, GameVariableDescriptionIsCut) {
     CES2Condition* c = LoadCondition(12, R"("variableName": "v", "valueKind": 2)");
     auto* comp = Comp<CES2GameVariableCondition>(c);
     EXPECT_EQ(comp->Describe(), "");
-    Variables().SetFromText("v", "open", 0);
+    Variables().SetFromText("v", "open", false);
     EXPECT_EQ(comp->Describe(), "open");
-    Variables().SetFromText("v", "opened", 0);
+    Variables().SetFromText("v", "opened", false);
     EXPECT_EQ(comp->Describe(), std::string("open") + CES2GameVariableCondition::kCutSuffix);
 }
 

@@ -318,7 +318,7 @@ TEST_F(CameraEffectTest, CameraValueCurveScalesTheOffsets) {
         const char* multiplier;
         float scale;
     } cases[] = {{R"("multiplier": 0)", 1.0f}, {R"("multiplier": 2)", 2.0f}, {R"("multiplierVariable": "camera.scale")", 2.5f}};
-    GameStateVariables::FindInRoot()->SetFloat("camera.scale", 0, 2.5f);
+    GameStateVariables::FindInRoot()->SetFloat("camera.scale", false, 2.5f);
     for (const Case& k : cases) {
         PlaceRig();
         CES2Effect* e = LoadEffect(54, std::string(R"("positionCurveX": [[0, 0, 0.5, 0.5], [2, 1, 0.5, 0.5]],

@@ -35,7 +35,7 @@ TEST_F(DemoGateEnvironmentTest, TheOpenGateBrightensLanternBAndThenAGustBlows) {
 
     game::GameStateVariables* variables = game::GameStateVariables::FindInRoot();
     ASSERT_NE(variables, nullptr);
-    variables->SetInt("gate.open", 1, 0);
+    variables->SetInt("gate.open", 1, false);
     const float opened = Time::time();
     float brightenedAt = -1.0f, gustAt = -1.0f, strongest = 0.0f;
     while (Time::time() < opened + 9.0f) {

@@ -170,7 +170,7 @@ struct VariableRow {
 class GameVariableTable : public LogicEffectTest, public ::testing::WithParamInterface<VariableRow> {};
 
 TEST_P(GameVariableTable, WritesTheVariableByKind) {
-    Variables().SetInt("n", 10, 0);
+    Variables().SetInt("n", 10, false);
     CES2Effect* e = LoadEffect(40, GetParam().fields);
     EXPECT_TRUE(e->Completed);
     EXPECT_EQ(Variables().GetString("v"), GetParam().expected);
@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, GameVariableTable, ::testing::ValuesIn(kVariable
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LogicEffectTest, GameVariableAddAddsToWhatIsThere) {
-    Variables().SetInt("n", 10, 0);
+    Variables().SetInt("n", 10, false);
     LoadEffect(40, R"("variableName": "n", "valueKind": 0, "intValue": 4, "add": true)");
     EXPECT_EQ(Variables().GetString("n"), "14");
 }
@@ -202,7 +202,7 @@ TEST_F(LogicEffectTest, GameVariableFiresWithoutWritingWhileTheSystemIsPaused) {
     e->Component->Execute();
     EXPECT_TRUE(e->Completed);
     EXPECT_TRUE(Variables().Has("p")) << "written at the start, while running";
-    Variables().SetInt("p", 1, 0);
+    Variables().SetInt("p", 1, false);
     e->Component->Execute();
     EXPECT_EQ(Variables().GetString("p"), "1") << "not while paused";
 }
@@ -311,7 +311,7 @@ TEST_F(LogicEffectTest, ServicesAbsentOrNotTheEffectsCompleteAsTheirClassSays) {
     UnloadGraph();
     EXPECT_TRUE(LoadEffect(19, R"("useCurve": true)")->Completed);
     UnloadGraph();
-    Variables().SetInt("keep", 5, 0);
+    Variables().SetInt("keep", 5, false);
     EXPECT_TRUE(LoadEffect(124, R"("variableName": "keep")")->Completed);
     EXPECT_EQ(Variables().GetCommittedString("keep"), "5");
 }

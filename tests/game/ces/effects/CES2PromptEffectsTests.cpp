@@ -274,7 +274,7 @@ TEST_F(PromptEffectTest, ThrownLightsCountWhileTheNodeRuns) {
 }
 
 TEST_F(PromptEffectTest, ARepeatableCounterPastItsTargetFiresEveryStepAndWritesTheTargetBack) {
-    Variables().SetInt("lights", 3, 0);
+    Variables().SetInt("lights", 3, false);
     CES2Effect* e = LoadEffect(123, R"("mode": 2, "repeatable": true, "targetCount": 3, "stepCount": 2, "variableName": "lights")");
     auto* counter = Comp<CES2ProgressCounterEffect>(e);
     EXPECT_TRUE(counter->get_PastTarget());
@@ -317,7 +317,7 @@ TEST_F(PromptEffectTest, ItsBusHandlersStayOneRegistrationThroughResumesAndGoAtT
 }
 
 TEST_F(PromptEffectTest, SecondsAccumulateAcrossExecutionsUntilTheTarget) {
-    Variables().SetFloat("seconds", 0, 20.0f);
+    Variables().SetFloat("seconds", false, 20.0f);
     CES2Effect* e = LoadEffect(123, R"("mode": 0, "targetSeconds": 30.0, "variableName": "seconds")");
     Step(90, 0.1f);
     EXPECT_FALSE(e->Completed);

@@ -112,8 +112,8 @@ protected:
         QuestLog& log = *QuestLog::get_Instance();
         log.Quests.clear();
         log.CurrentQuestId = -1;
-        GameRoot::GetFromRoot<GameStateVariables>()->SetInt("berries", 0, 0);
-        GameRoot::GetFromRoot<GameStateVariables>()->SetInt("berries_goal", 3, 0);
+        GameRoot::GetFromRoot<GameStateVariables>()->SetInt("berries", 0, false);
+        GameRoot::GetFromRoot<GameStateVariables>()->SetInt("berries_goal", 3, false);
         log.AddQuest("gather", "Gather berries", "berries", "berries_goal");
         log.AddQuest("lost", "A quest whose variable is missing", "nowhere", "berries_goal");
     }

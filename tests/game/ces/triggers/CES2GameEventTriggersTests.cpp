@@ -28,6 +28,13 @@
 namespace cestest {
 namespace {
 
+// A reported change of an integer variable to `value`.
+VariableChange IntChange(const std::string& name, int value) {
+    VariableChange change(name, GameVariableKind::Int);
+    change.NewInt = value;
+    return change;
+}
+
 class GameEventTriggerTest : public SceneGraphTest {
 public:
     void StepOnce() { Step(); }
@@ -146,7 +153,7 @@ const BusRow kBusRows[] = {
          QuestLog* log = QuestLog::get_Instance();
          if (!log->FindQuestByName("Lanterns")) log->AddQuest("Lanterns", "", "lanterns", "");
          log->CurrentQuestId = log->FindQuestByName("Lanterns")->Id;
-         log->OnVariableChanged({"lanterns", GameStateVariables::Kind::Integer, 1, 0.0f});
+         log->OnVariableChanged(IntChange("lanterns", 1));
      },
      true, true},  // the game manager made the log when it woke
     {"AttachedBodyState", 24, R"("code": 2)",
@@ -220,7 +227,7 @@ const MissRow kMissRows[] = {
          QuestLog* log = QuestLog::get_Instance();
          log->AddQuest("Bridge", "", "bridge", "");
          log->CurrentQuestId = log->FindQuestByName("Bridge")->Id;
-         log->OnVariableChanged({"bridge", GameStateVariables::Kind::Integer, 1, 0.0f});
+         log->OnVariableChanged(IntChange("bridge", 1));
          EXPECT_FALSE(log->get_HasCurrentQuest()) << "the other quest completed";
      }},
     {"QuestVariableBelowTarget", 17, R"("questName": "Lanterns")", "",
@@ -228,8 +235,8 @@ const MissRow kMissRows[] = {
          QuestLog* log = QuestLog::get_Instance();
          log->AddQuest("Lanterns", "", "lanterns", "");
          log->CurrentQuestId = 0;
-         log->OnVariableChanged({"lanterns", GameStateVariables::Kind::Integer, 0, 0.0f});
-         log->OnVariableChanged({"other", GameStateVariables::Kind::Integer, 5, 0.0f});
+         log->OnVariableChanged(IntChange("lanterns", 0));
+         log->OnVariableChanged(IntChange("other", 5));
          EXPECT_TRUE(log->get_HasCurrentQuest());
      }},
     {"AttachedBodyOtherCodeSenderOrBody", 24, R"("code": 2, "body": {"ref": 10})",

@@ -24,11 +24,11 @@ TEST_F(FeatureQueryTest, SwitchesReadTheirConsoleVariablesAsIntegers) {
         std::shared_ptr<GameVariable> value;
         bool on;
     };
-    const Case cases[] = {{GameVariable::CreateFloat(0, 0.9f), false},
-                          {GameVariable::CreateFloat(0, 1.0f), true},
-                          {GameVariable::CreateInt(3, 0), true},
-                          {GameVariable::CreateInt(0, 0), false},
-                          {GameVariable::CreateString("1", 0), false}};
+    const Case cases[] = {{GameVariable::CreateFloat(0.9f, false), false},
+                          {GameVariable::CreateFloat(1.0f, false), true},
+                          {GameVariable::CreateInt(3, false), true},
+                          {GameVariable::CreateInt(0, false), false},
+                          {GameVariable::CreateString("1", false), false}};
     for (const Case& c : cases) {
         DevConsole::get_Instance()->AddVariable(FeatureQuery::kDevelopmentSwitchName, c.value);
         DevConsole::get_Instance()->AddVariable(FeatureQuery::kSecondSwitchName, c.value);

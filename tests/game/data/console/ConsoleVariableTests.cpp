@@ -40,7 +40,7 @@ TEST_F(ConsoleVariableTest, OpenVariablesKeepAScriptValueAndDeveloperOnesReset) 
     EXPECT_EQ(again.get_IntValue(), 9);
 
     // A script value set before a developer-only declaration does not survive it.
-    auto early = GameVariable::CreateInt(9, 0);
+    auto early = GameVariable::CreateInt(9, false);
     console.AddVariable("dev_var", early);
     ConsoleVariable dev("dev_var", 4);
     EXPECT_EQ(dev.get_IntValue(), 4);

@@ -632,7 +632,7 @@ TEST_F(ConsoleLevelCommandsTest, ListLoadAndStepThroughTheLevels) {
     ZoneManager::Get()->ActivatePendingLevel();
     StepUntilLoaded(1);
     EXPECT_EQ(Application::loadedLevel(), 1);
-    console->AddVariable(FeatureQuery::kDevelopmentSwitchName, GameVariable::CreateInt(1, 0));
+    console->AddVariable(FeatureQuery::kDevelopmentSwitchName, GameVariable::CreateInt(1, false));
     ZoneManager::Get()->SetZone(2);
     EXPECT_EQ(Run("next_level"), (Lines{"Next level: zone 2 at list position 1 (build index 1)"}));  // after the last: build index 0
     StepUntilLoaded(0);

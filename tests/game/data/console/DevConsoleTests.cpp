@@ -64,7 +64,7 @@ protected:
         return static_cast<int>(std::count(out.begin(), out.end(), line));
     }
     std::shared_ptr<GameVariable> AddVar(const std::string& name, int value, int flags) {
-        auto v = GameVariable::CreateInt(value, 0);
+        auto v = GameVariable::CreateInt(value, false);
         v->set_Flags(flags);
         Console().AddVariable(name, v);
         return v;
@@ -259,7 +259,7 @@ TEST_F(DevConsoleTest, DispatchPrefersCommandsThenGameStateThenConsoleVariables)
     };
     AddVar("echo", 1, 1);
     AddVar("shared", 1, 1);
-    auto f = GameVariable::CreateFloat(0, 1.5f);
+    auto f = GameVariable::CreateFloat(1.5f, false);
     f->set_Flags(1);
     console.AddVariable("ratio", f);
     console.ExecuteLine("echo x");

@@ -1,10 +1,10 @@
-#include "game/data/console/GameVariable.h"
+#include "game/state/GameVariable.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 
-#include "engine/math/Format.h"
+#include "game/core/StringUtils.h"
 
 namespace game {
 namespace {
@@ -18,30 +18,46 @@ std::string Trim(const std::string& text) {
 
 }  // namespace
 
-std::shared_ptr<GameVariable> GameVariable::CreateInt(int value, int id) {
+const char* GameVariableKindName(GameVariableKind kind) {
+    switch (kind) {
+        case GameVariableKind::Int: return "Int";
+        case GameVariableKind::Float: return "Float";
+        case GameVariableKind::String: return "String";
+        default: return "Unset";
+    }
+}
+
+GameVariable::GameVariable(const GameVariable& source)
+    : kind_(source.kind_),
+      intValue_(source.get_AsInt()),
+      floatValue_(source.get_AsFloat()),
+      stringValue_(source.get_AsNullableString()) {}
+
+std::shared_ptr<GameVariable> GameVariable::CreateInt(int value, bool persistent) {
     auto v = std::make_shared<GameVariable>();
     v->SetInt(value);
-    v->id_ = id;
+    v->persistent_ = persistent;
     return v;
 }
 
-std::shared_ptr<GameVariable> GameVariable::CreateFloat(int id, float value) {
+std::shared_ptr<GameVariable> GameVariable::CreateFloat(float value, bool persistent) {
     auto v = std::make_shared<GameVariable>();
     v->SetFloat(value);
-    v->id_ = id;
+    v->persistent_ = persistent;
     return v;
 }
 
-std::shared_ptr<GameVariable> GameVariable::CreateString(const std::string& text, int id) {
+std::shared_ptr<GameVariable> GameVariable::CreateString(const std::string& text, bool persistent) {
     auto v = std::make_shared<GameVariable>();
-    v->SetFromString(text);
-    v->id_ = id;
+    v->kind_ = Kind::String;
+    v->stringValue_ = text;
+    v->persistent_ = persistent;
     return v;
 }
 
 int GameVariable::get_AsInt() const {
-    if (kind_ == KindInt) return intValue_;
-    if (kind_ != KindFloat || std::isnan(floatValue_)) return 0;
+    if (kind_ == Kind::Int) return intValue_;
+    if (kind_ != Kind::Float || std::isnan(floatValue_)) return 0;
     const double t = std::trunc(static_cast<double>(floatValue_));
     if (t >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
     if (t <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
@@ -49,45 +65,44 @@ int GameVariable::get_AsInt() const {
 }
 
 float GameVariable::get_AsFloat() const {
-    if (kind_ == KindFloat) return floatValue_;
-    if (kind_ == KindInt) return static_cast<float>(intValue_);
+    if (kind_ == Kind::Float) return floatValue_;
+    if (kind_ == Kind::Int) return static_cast<float>(intValue_);
     return 0.0f;
 }
 
-std::string GameVariable::get_AsString() const {
-    if (kind_ == KindInt) return std::to_string(intValue_);
-    if (kind_ == KindFloat) return FormatFloat(floatValue_, "G");
+std::optional<std::string> GameVariable::get_AsNullableString() const {
+    // Floats use the same text form the variables file reads back (StringUtils' parse).
+    if (kind_ == Kind::Int) return std::to_string(intValue_);
+    if (kind_ == Kind::Float) return StringUtils::ToInvariantString(floatValue_);
     return stringValue_;
 }
 
+std::string GameVariable::get_AsString() const { return get_AsNullableString().value_or(std::string()); }
+
 void GameVariable::SetInt(int value) {
-    kind_ = KindInt;
+    kind_ = Kind::Int;
     intValue_ = value;
 }
 
 void GameVariable::SetFloat(float value) {
-    kind_ = KindFloat;
+    kind_ = Kind::Float;
     floatValue_ = value;
 }
 
 void GameVariable::SetFromString(const std::string& text) {
     switch (kind_) {
-        case KindInt: intValue_ = TryParseInt(text).value_or(0); break;
-        case KindFloat: floatValue_ = TryParseFloat(text).value_or(0.0f); break;
+        case Kind::Int: intValue_ = TryParseInt(text).value_or(0); break;
+        case Kind::Float: floatValue_ = StringUtils::ParseFloatOrDefault(text, 0.0f); break;
         default:
-            kind_ = KindString;
+            kind_ = Kind::String;
             stringValue_ = text;
             break;
     }
 }
 
 std::optional<int> GameVariable::TryParseInt(const std::string& text) {
-    std::string t = Trim(text);
-    if (!t.empty() && t[0] == '+') t.erase(0, 1);
-    if (t.empty() || t[0] == '+') return std::nullopt;
     int value = 0;
-    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
-    if (ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
+    if (!StringUtils::TryParseInt(text, value)) return std::nullopt;
     return value;
 }
 

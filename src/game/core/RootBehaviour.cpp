@@ -1,0 +1,27 @@
+#include "game/core/RootBehaviour.h"
+
+#include "game/core/GameManager.h"
+#include "game/state/GameStateVariables.h"
+#include "game/state/QuestLog.h"
+
+namespace game {
+
+void RootBehaviour::ReportToQuestLog(const VariableChange& change) {
+    if (QuestLog::get_HasInstance()) QuestLog::get_Instance()->OnVariableChanged(change);
+}
+
+void RootBehaviour::Start() {
+    if (!GameManager::get_HasInstance()) return;
+    QuestLog* quests = QuestLog::get_Instance();
+    quests->LoadFileOnce();
+    quests->SetCurrentQuest(-1);
+    quests->StoreCheckpointState();
+    GameStateVariables* variables = GameStateVariables::FindInRoot();
+    if (variables == nullptr) return;
+    variables->Reload();
+    // Once, however many levels start.
+    variables->VariableChanged -= &RootBehaviour::ReportToQuestLog;
+    variables->VariableChanged += &RootBehaviour::ReportToQuestLog;
+}
+
+}  // namespace game
