@@ -1,151 +1,307 @@
 #include "game/ai/BaseAI.h"
 
-#include <algorithm>
-#include <cmath>
-
+#include "engine/math/Math.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/object/Reflection.h"
-#include "engine/physics/Collider.h"
+#include "engine/render/Gizmos.h"
+#include "game/ai/AISpawner.h"
 #include "game/ai/AIStateEventArgs.h"
+#include "game/ai/navigation/AiAreaMarker.h"
+#include "game/ai/navigation/AiAreaMarkerRegistry.h"
 #include "game/ai/navigation/NavNodeGraph.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
+#include "game/level/LookAtController.h"
 
 namespace game {
 
-void BaseAI::Reflect(Reflector& r) {
-    Super::Reflect(r);
-    r.Field("waypointNetwork", waypointNetwork_);
-    r.Field("arrivalTolerance", arrivalTolerance);
+namespace {
+
+// The bus, without making a game root when there is none.
+EventManager* Bus() { return GameRoot::get_HasInstance() ? EventManager::Get() : nullptr; }
+
+constexpr const char* kUnknownStateText = "?";
+constexpr const char* kWaypointIcon = "AIWaypoint";
+constexpr const char* kDestinationIcon = "AIDestination";
+constexpr const char* kRoutePointIcon = "AIRoutePoint";
+
+}  // namespace
+
+const char* BaseAI::MovingBool() { return CharacterAnimBase::kTurnParameter; }
+
+const std::vector<const char*>& BaseAI::ActionBools() {
+    static const std::vector<const char*> bools = {CharacterAnimBase::kActionParameter, CharacterAnimBase::kJumpParameter,
+                                                   CharacterAnimBase::kLedgeActionParameter,
+                                                   CharacterAnimBase::kClimbUpParameter};
+    return bools;
 }
 
-void BaseAI::StartCurveDelay() {
-    if (const Ref<CharacterAnimBase> c = GetComponent<CharacterAnimBase>()) c->get_queuedJump() = true;
-    curveDelayTimer_.Start();
+int NodeDistanceComparer::Compare(const Ref<Component>& a, const Ref<Component>& b) const {
+    const float da = (a->transform()->position() - point_).sqrMagnitude();
+    const float db = (b->transform()->position() - point_).sqrMagnitude();
+    if (da > db) return 1;
+    if (da < db) return -1;
+    return 0;
+}
+
+void BaseAI::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("xTolerance", xTolerance);
+    r.Field("yTolerance", yTolerance);
+    r.Field("slowDownDistance", slowDownDistance);
+    r.Field("drawGizmos", drawGizmos);
+    r.Field("maxNodeCandidates", maxNodeCandidates);
+    r.Field("ledgeMaxHeight", ledgeMaxHeight);
+    r.Field("ledgeMinHeight", ledgeMinHeight);
+    r.Field("controllerTimerInterval", controllerTimerInterval);
+    r.Field("spawnRange", spawnRange);
+    r.Field("speedCurve", speedCurve);
+    r.Field("lifetime", lifetime);
+    r.Field("waypointNetwork", waypointNetwork_);
+}
+
+// ---- lifecycle ----------------------------------------------------------------------------
+
+void BaseAI::Awake() {
+    stateMachine_ = std::make_unique<AIStateMachine>();
+    controller_ = GetComponent<CharacterAnimBase>();
+    motor_ = GetComponent<CharacterMotor>();
+    lookAt_ = GetComponent<LookAtController>();
+    route_ = std::make_unique<std::vector<Vector3>>();
+    startCandidates_.clear();
+    goalCandidates_.clear();
+    isActive_ = false;
+    holdDirection_ = false;
+    if (controller_) {
+        controller_->SetAITimerInterval(controllerTimerInterval);
+        animationSource_ = controller_;
+        controller_->AnimationEvent += BasicAnimationEventHandler::Bind(this, &BaseAI::OnAnimationEvent);
+    }
+    delayTimer_ = GameTimer();
+    lifetimeTimer_ = GameTimer();
+    if (lifetime > 0.0f) lifetimeTimer_.Start();
+    routeQueryAllowed_ = true;
+    speedScale_ = 1.0f;
+    lifetimeSuspended_ = false;
+    // Already here rather than at Start: a spawner announces its AI right after making it,
+    // before the AI's first Start.
+    ListenForSpawns(true);
+}
+
+void BaseAI::Start() { ListenForSpawns(true); }
+
+void BaseAI::OnDestroy() {
+    if (animationSource_) animationSource_->AnimationEvent -= BasicAnimationEventHandler::Bind(this, &BaseAI::OnAnimationEvent);
+    animationSource_.reset();
+    ListenForSpawns(false);
+}
+
+void BaseAI::ListenForSpawns(bool on) {
+    if (on == listeningForSpawns_) return;
+    EventManager* bus = Bus();
+    if (bus == nullptr) return;
+    if (on) {
+        spawnListener_ = GameEventHandler::Handler([self = Ref<BaseAI>(this)](GameEventId id, Ref<GameObject> sender,
+                                                                               GameEventArgs* args) {
+            if (self) self->OnSpawned(id, sender, args);
+        });
+        bus->AddListener(spawnListener_, GameEventId(kSpawnedEvent));
+    } else {
+        bus->RemoveListener(spawnListener_, GameEventId(kSpawnedEvent));
+    }
+    listeningForSpawns_ = on;
+}
+
+void BaseAI::Update() {
+    if (!isActive_) return;
+    const Ref<BaseAI> alive(this);
+    if (stateMachine_) stateMachine_->Update();
+    // A state may have destroyed the AI or taken its object away.
+    if (!alive) return;
+    if (controller_ && !delayTimer_.IsRunning()) controller_->set_ResponseReady(false);
+    if (delayTimer_.HasElapsed(responseDelay_)) {
+        if (controller_) {
+            controller_->set_ResponseReady(true);
+            controller_->set_SecondarySpeedOverride(-1.0f);
+        }
+        responseDelay_ = 0.0f;
+        delayTimer_.Stop();
+    }
+    if (!lifetimeSuspended_ && lifetimeTimer_.HasElapsed(lifetime)) Despawn();
+}
+
+void BaseAI::set_IsActive(bool active) {
+    isActive_ = active;
+    if (active && controller_) controller_->SetAITimerInterval(controllerTimerInterval);
+}
+
+void BaseAI::SetAlerted(bool alerted) {
+    isAlerted_ = alerted;
+    if (EventManager* bus = Bus()) {
+        AIStateEventArgs args(alerted ? 1 : 0);
+        bus->Dispatch(GameEventId(kAlertedEvent), gameObject(), &args);
+    }
+}
+
+void BaseAI::Despawn() {
+    AiAreaMarkerRegistry* registry = AiAreaMarkerRegistry::Get();
+    const Ref<AiAreaMarker> marker = GetComponent<AiAreaMarker>();
+    if (registry != nullptr && marker) registry->Remove(marker);
+    if (spawner_) spawner_->RemoveSpawned(gameObject());
+    Object::Destroy(gameObject());
+}
+
+void BaseAI::OnAnimationEvent(BasicAnimation* /*sender*/, BasicAnimationEventArgs* args) {
+    if (args != nullptr && stateMachine_) stateMachine_->HandleAnimationEvent(args->Name);
+}
+
+void BaseAI::OnMoveEnded(bool arrived) {
+    ResetTargets();
+    if (AIEvent.IsSet()) {
+        const Ref<BaseAI> alive(this);
+        BaseAIEventArgs args(transform()->position(), arrived);
+        AIEvent(this, &args);
+        // A listener may have destroyed the AI.
+        if (!alive) return;
+    }
+    if (stateMachine_) stateMachine_->NotifyMoveEnded(arrived);
+}
+
+Vector3 BaseAI::GetPathPosition() const { return transform()->position(); }
+
+Vector3 BaseAI::GetFacingDirection() const { return transform()->forward(); }
+
+// ---- debugging ----------------------------------------------------------------------------
+
+void BaseAI::DebugInspect(DebugInspectorPanel& panel) {
+    panel.AddVector("AI position", transform()->position(), 2);
+    panel.AddBool("AI active", isActive_);
+    const std::vector<std::string> names = GetStateNames();
+    const int id = stateMachine_ ? stateMachine_->CurrentStateId() : -1;
+    const std::string state = id >= 0 && id < static_cast<int>(names.size()) ? names[size_t(id)] : kUnknownStateText;
+    panel.AddStringColored("AI state", state, true, Color(0.0f, 1.0f, 1.0f, 1.0f));
+    panel.AddVector("AI destination", destination_, 2);
+}
+
+void BaseAI::OnDrawGizmos() {
+    Gizmos::set_matrix(Matrix4x4::identity);
+    Gizmos::set_color(Color(1.0f, 0.0f, 0.0f, 1.0f));
+    if (!drawGizmos) return;
+    if (!HasNoTarget()) {
+        Gizmos::DrawIcon(waypoint_, kWaypointIcon, false);
+        Gizmos::DrawIcon(destination_, kDestinationIcon, false);
+    }
+    for (const Vector3& point : get_Route()) Gizmos::DrawIcon(point, kRoutePointIcon, false);
+}
+
+// ---- the state machine --------------------------------------------------------------------
+
+void BaseAI::AddState(int id, std::unique_ptr<AIState> state) {
+    if (stateMachine_) stateMachine_->AddState(id, std::move(state));
 }
 
 void BaseAI::ChangeState(int id) {
-    if (stateLocked_ || currentStateId_ == id) return;
-    const int left = currentStateId_;
-    currentStateId_ = id;
-    // A handler may destroy the AI; the entry is told only while it lives.
-    const Ref<BaseAI> alive(this);
-    if (left >= 0 && StateChanged.IsSet()) {
-        AIStateChangedArgs exit(left, false);
-        StateChanged(this, &exit);
+    if (stateMachine_) stateMachine_->ChangeState(id);
+}
+
+int BaseAI::CurrentStateId() const {
+    const int id = stateMachine_ ? stateMachine_->CurrentStateId() : -1;
+    return id < 0 ? 0 : id;
+}
+
+void BaseAI::SetStateLocked(bool locked) {
+    if (stateMachine_) stateMachine_->set_Locked(locked);
+}
+
+// ---- targets and facing -------------------------------------------------------------------
+
+bool BaseAI::FacesPositiveX() const {
+    if (controller_) return controller_->IsFacingRight();
+    return transform()->forward().x >= 0.0f;
+}
+
+Vector3 BaseAI::TargetPosition() const {
+    if (HasPointTarget()) return waypoint_;
+    const Ref<GameObject> target = GetTargetObject();
+    return target ? target->transform()->position() : Vector3::zero;
+}
+
+bool BaseAI::IsBehind(float x) const {
+    const float own = transform()->position().x;
+    return FacesPositiveX() ? x < own : x > own;
+}
+
+bool BaseAI::IsTargetAhead() const {
+    const float own = transform()->position().x;
+    const float target = TargetPosition().x;
+    return FacesPositiveX() ? target > own : target < own;
+}
+
+bool BaseAI::IsTargetAbove() const { return transform()->position().y < TargetPosition().y; }
+
+float BaseAI::DistanceToTarget() const { return Vector3::Distance(transform()->position(), TargetPosition()); }
+
+Vector3 BaseAI::DirectionToTarget() const { return (TargetPosition() - transform()->position()).normalized(); }
+
+bool BaseAI::TurnTowardTargetBehind() {
+    if (IsTargetAhead()) return true;
+    const float s = ControllerMoveSpeed();
+    moveInputX_ = (FacesPositiveX() ? -s : s) * kTurnInputFactor;
+    return false;
+}
+
+// ---- lifecycle, spawn and time ------------------------------------------------------------
+
+void BaseAI::OnSpawned(GameEventId /*id*/, Ref<GameObject> /*sender*/, GameEventArgs* args) {
+    auto* spawn = dynamic_cast<SpawnEventArgs*>(args);
+    if (spawn == nullptr || !spawn->Subject.SameHandle(Ref<GameObject>(gameObject()))) return;
+    // Only an AI spawner is taken; another kind of spawner does not ration this AI's queries.
+    if (const Ref<AISpawner> spawner = spawn->Source.As<AISpawner>()) spawner_ = spawner;
+    waypointNetwork_ = spawn->Other ? spawn->Other->GetComponent<NavNodeGraph>() : Ref<NavNodeGraph>();
+    if (spawn->Value > 0.0f) spawnRange = spawn->Value;
+}
+
+void BaseAI::SuspendLifetime() {
+    lifetimeSuspended_ = true;
+    if (lifetimeTimer_.IsRunning()) lifetimeTimer_.Stop();
+    if (spawner_) {
+        spawner_->RemoveSpawned(gameObject());
+        spawner_.reset();
     }
-    if (!alive || !StateChanged.IsSet()) return;
-    AIStateChangedArgs entry(id, true);
-    StateChanged(this, &entry);
 }
 
-void BaseAI::Signal(int kind) {
-    ResetTargets();
-    if (!Signalled.IsSet()) return;
-    AIEventArgs args(kind, transform()->position());
-    Signalled(this, &args);
-}
-
-std::unique_ptr<IPlayableCharacter> BaseAI::MakeInputSource() {
-    return std::make_unique<AIInputSource>(Ref<MonoBehaviour>(this));
-}
-
-void BaseAI::set_SignalFlag(bool value) {
-    signalFlag_ = value;
-    if (!GameRoot::get_HasInstance()) return;
-    if (EventManager* bus = EventManager::Get()) {
-        AIStateEventArgs args(value ? 1 : 0);
-        bus->Dispatch(GameEventId(kSignalFlagEvent), gameObject(), &args);
-    }
-}
-
-void BaseAI::SetPlannedRoute(std::vector<Vector3> points, const Vector3& destination) {
-    routePoints_ = std::move(points);
-    destination_ = destination;
-    hasDestination_ = true;
-}
-
-void BaseAI::ClearPlannedRoute() {
-    routePoints_.clear();
-    hasDestination_ = false;
-}
-
-void BaseAI::GoToPosition(CauseAndEffectSystem* /*system*/, const Vector3& position) {
-    set_enabled(true);
-    MoveTo(position, arrivalTolerance);
-}
-
-void BaseAI::MoveTo(const Vector3& position, float tolerance) {
-    routePoints_.clear();
-    destination_ = position;
-    destinationTolerance_ = tolerance;
-    hasDestination_ = true;
-    lastPosition_ = transform()->position();
-    hasLastPosition_ = true;
-    isMoving_ = true;
-}
-
-void BaseAI::StopMoving() {
-    if (!gameObject()->activeInHierarchy()) return;
-    ClearPlannedRoute();
-    moveCommand_ = Vector3();
-    isMoving_ = false;
-    isRunning_ = false;
-}
+bool BaseAI::get_HasSpawner() const { return static_cast<bool>(spawner_); }
 
 void BaseAI::SetPaused(bool paused) {
     set_IsActive(!paused);
     if (paused) StopMoving();
 }
 
-void BaseAI::ResetTargets() {
-    ClearPlannedRoute();
-    hasLastPosition_ = false;
+void BaseAI::StartResponseDelay() {
+    if (!controller_) return;
+    controller_->set_AwaitingResponse(true);
+    const float v = controller_->get_SecondarySpeedOverride();
+    if (v <= 0.0f || v > 1.0f) return;
+    responseDelay_ = controller_->ResponseTime * Mathf::Clamp01(v);
+    delayTimer_.Start();
 }
 
-namespace {
-
-// Whether the segment from a to b meets the box (a slab test clipped to the segment).
-bool SegmentMeetsBox(const Vector3& a, const Vector3& b, const Bounds& box) {
-    const Vector3 d = b - a;
-    const Vector3 lo = box.min(), hi = box.max();
-    float t0 = 0.0f, t1 = 1.0f;
-    const float start[3] = {a.x, a.y, a.z}, dir[3] = {d.x, d.y, d.z};
-    const float mins[3] = {lo.x, lo.y, lo.z}, maxs[3] = {hi.x, hi.y, hi.z};
-    for (int i = 0; i < 3; ++i) {
-        if (std::fabs(dir[i]) < 1e-7f) {
-            if (start[i] < mins[i] || start[i] > maxs[i]) return false;
-            continue;
-        }
-        float ta = (mins[i] - start[i]) / dir[i], tb = (maxs[i] - start[i]) / dir[i];
-        if (ta > tb) std::swap(ta, tb);
-        t0 = std::max(t0, ta);
-        t1 = std::min(t1, tb);
-        if (t0 > t1) return false;
-    }
-    return true;
+float BaseAI::EvaluateSpeedCurve(float x) const {
+    // A curve without keys scales nothing.
+    if (x < 0.0f || speedCurve.length() == 0) return 1.0f;
+    return speedCurve.Evaluate(x);
 }
 
-}  // namespace
+// ---- what the level logic orders ------------------------------------------------------------
 
-bool BaseAI::RouteIntersects(const Ref<Transform>& object, bool /*flag*/) const {
-    if (!object || !hasDestination_) return false;
-    std::vector<Bounds> boxes;
-    for (const Ref<Collider>& c : object->gameObject()->GetComponentsInChildren<Collider>())
-        if (c && c->enabled()) boxes.push_back(c->bounds());
-    if (boxes.empty()) {
-        const float size = 2.0f * kRouteHitRadius;
-        boxes.push_back(Bounds(object->position(), Vector3(size, size, size)));
-    }
-    Vector3 from = transform()->position();
-    std::vector<Vector3> stops = routePoints_;
-    stops.push_back(destination_);
-    for (const Vector3& to : stops) {
-        for (const Bounds& box : boxes)
-            if (SegmentMeetsBox(from, to, box)) return true;
-        from = to;
-    }
-    return false;
+void BaseAI::GoToPosition(CauseAndEffectSystem* /*system*/, const Vector3& position) {
+    set_enabled(true);
+    MoveTo(false, position);
+}
+
+std::unique_ptr<IPlayableCharacter> BaseAI::MakeInputSource() {
+    return std::make_unique<AIInputSource>(Ref<MonoBehaviour>(this));
 }
 
 }  // namespace game

@@ -24,7 +24,38 @@ void CompanionAI::Suspend(bool value, bool lock) {
     SetStateLocked(lock);
 }
 
-void CompanionAI::EnterAnimatedWait(int value) {
+namespace {
+
+// While current, the state machine refuses changes: the AI stays parked until it is resumed.
+class CompanionLockedState : public AIState {
+public:
+    using AIState::AIState;
+    void Enter(int previousId) override {
+        AIState::Enter(previousId);
+        if (AI) AI->SetStateLocked(true);
+    }
+    void Exit() override {
+        AIState::Exit();
+        if (AI) AI->SetStateLocked(false);
+    }
+};
+
+}  // namespace
+
+void CompanionAI::Awake() {
+    BaseAI::Awake();
+    for (int id = 0; id < kStateCount; ++id) {
+        if (id == kLockedState) AddState(id, std::make_unique<CompanionLockedState>(id, gameObject()));
+        else AddState(id, std::make_unique<AIState>(id, gameObject()));
+    }
+    ChangeState(kFreeState);
+}
+
+std::vector<std::string> CompanionAI::GetStateNames() const {
+    return {"Free", "AnimatedWait", "Locked", "OverriddenMotor", "State4", "SideOffset", "Wait", "Follow", "State8"};
+}
+
+void CompanionAI::ForceState(int value) {
     const Ref<CharacterAnimBase> character = GetComponent<CharacterAnimBase>();
     if (!character || character->get_IsMotorOverridden()) return;
     animatedWaitValue_ = value;
@@ -33,7 +64,7 @@ void CompanionAI::EnterAnimatedWait(int value) {
     SetStateLocked(true);
 }
 
-void CompanionAI::ResumeFromLock() {
+void CompanionAI::ResumeDefaultState() {
     const Ref<CharacterAnimBase> character = GetComponent<CharacterAnimBase>();
     if (!character) return;
     SetStateLocked(false);
@@ -43,7 +74,7 @@ void CompanionAI::ResumeFromLock() {
 void CompanionAI::SetModeAndEnterState5(bool positiveSide) {
     sideFlag_ = positiveSide;
     ChangeState(kSideOffsetState);
-    if (IsInState(kSideOffsetState)) MoveTo(GetSideOffsetPoint(), arrivalTolerance);
+    if (IsInState(kSideOffsetState)) MoveTo(false, GetSideOffsetPoint());
 }
 
 Vector3 CompanionAI::GetSideOffsetPoint() const {

@@ -1,8 +1,12 @@
 #pragma once
 // The AI each playable character carries: it drives the character the player does not
 // control. So far what the character services set and ask: the request that a spawn in water
-// leaves for the next update, and the suspension.
+// leaves for the next update, and the suspension. Its awake gives it the companion's states
+// 0 to 8 (so far without behaviour of their own, but the locked state 2 locks the state machine
+// while it is current) and enters state 0.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "game/ai/BaseAI.h"
 #include "game/characters/vitals/IPlayableCharacter.h"
@@ -16,6 +20,9 @@ class CompanionAI : public BaseAI {
     ENGINE_COMPONENT(CompanionAI, BaseAI)
 public:
     CompanionAI() = default;
+    void Awake() override;
+    std::vector<std::string> GetStateNames() const override;
+    static constexpr int kStateCount = 9;
 
     // Asks the next update to enter the route state after the spawn delay.
     void SetRequestFlag(bool value) { delayedCallRequested_ = value; }
@@ -76,11 +83,11 @@ public:
     static constexpr const char* kWaitAnimationParameter = "WaitAnimation";
     // Unless the character is missing or its motor is overridden: stops, enters the animated
     // wait (state 1) with the value and locks the state.
-    virtual void EnterAnimatedWait(int value);
+    void ForceState(int value) override;
     int get_AnimatedWaitValue() const { return animatedWaitValue_; }
     // With the character present: unlocks the state and enters state 0 (3 with the motor
     // overridden).
-    virtual void ResumeFromLock();
+    void ResumeDefaultState() override;
     // Stores the side (true: positive x) and enters the side-offset state (5): the AI walks to
     // sideDistance beside the leader along world x.
     void SetModeAndEnterState5(bool positiveSide);
@@ -95,8 +102,6 @@ public:
     float toleranceB = 1.0f;
 
     // ---- what the characters' controllers use ----
-    // Switches the AI on (it drives its character) or off (the player takes it).
-    void SetActive(bool active) { set_IsActive(active); }
     // Whether it may take its character over now.
     virtual bool CanTakeOver() const { return true; }
     // The controller reset its action state; its second notice; an object it was given.

@@ -35,7 +35,7 @@ class AnimalCreatureAI : public BaseAI {
     ENGINE_COMPONENT(AnimalCreatureAI, BaseAI)
 public:
     AnimalCreatureAI() = default;
-    void Resume() override { ++resumeCount_; }
+    void ResumeDefaultState() override { ++resumeCount_; }
     int get_ResumeCount() const { return resumeCount_; }
 
 private:

@@ -156,7 +156,7 @@ void CES2AIQueryCondition::Init(CES2Condition* node) {
 
 void CES2AIQueryCondition::Evaluate() {
     if (ReportFalseIfMissing(ai_)) return;
-    Report(ai_->RouteIntersects(objectTransform_, false));
+    Report(ai_->RouteIntersects(objectTransform_, 0));
 }
 
 // ---- 41: animation time ----

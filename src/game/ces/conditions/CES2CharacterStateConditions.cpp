@@ -146,7 +146,7 @@ void CES2ComponentStateCondition::Init(CES2Condition* node) {
 
 void CES2ComponentStateCondition::Evaluate() {
     if (ReportFalseIfMissing(ai_)) return;
-    Report(ai_->get_SignalFlag() == expected);
+    Report(ai_->get_IsAlerted() == expected);
 }
 
 // ---- 26: motor override ----

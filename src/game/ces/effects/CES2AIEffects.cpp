@@ -75,8 +75,8 @@ void CES2AIEventEffect::CollectReferences(CES2Object* node, std::vector<CES2Targ
 void CES2AIEventEffect::Init(CES2Effect* node) {
     CES2EffectBehaviour::Init(node);
     CES2ResolveTarget(node, ai_, targetAI);
-    // Attach replaces the handler an earlier Init left, so a resumed graph fires once per signal.
-    if (ai_) subscription_.Attach(ai_, &BaseAI::Signalled, CES2LiveHandler<BaseAIEventHandler>(this, &CES2AIEventEffect::OnAIEvent));
+    // Attach replaces the handler an earlier Init left, so a resumed graph fires once per move end.
+    if (ai_) subscription_.Attach(ai_, &BaseAI::AIEvent, CES2LiveHandler<BaseAIEventHandler>(this, &CES2AIEventEffect::OnAIEvent));
     else subscription_.Detach();
     timer_.Stop();
 }
@@ -104,7 +104,7 @@ void CES2AIEventEffect::OnUpdate() {
     ai_->GoToPosition(Node->GetSystem().get(), marker->position());
 }
 
-void CES2AIEventEffect::OnAIEvent(BaseAI* sender, AIEventArgs* /*args*/) {
+void CES2AIEventEffect::OnAIEvent(BaseAI* sender, BaseAIEventArgs* /*args*/) {
     if (!Node || !Node->GetSystem() || !Node->IsSystemRunning() || !Node->get_Fired()) return;
     if (!ai_ || sender != ai_.get()) return;
     Node->Fire(true);
@@ -257,11 +257,11 @@ void CES2AILockStateEffect::Init(CES2Effect* node) {
 void CES2AILockStateEffect::Execute() {
     if (!ai_) return;
     if (lock) {
-        ai_->EnterAnimatedWait(animationValue);
+        ai_->ForceState(animationValue);
         ai_->SetStateLocked(true);
     } else {
         ai_->SetStateLocked(false);
-        ai_->ResumeFromLock();
+        ai_->ResumeDefaultState();
     }
     Node->Fire(true);
 }
@@ -395,7 +395,7 @@ void CES2SwitchCharacterEffect::Execute() {
             }
         }
     } else {
-        ai->ResumeFromLock();
+        ai->ResumeDefaultState();
         if (handleControl) {
             const Ref<GameManager> manager =
                 Singleton<GameManager>::get_HasInstance() ? Singleton<GameManager>::get_Instance() : Ref<GameManager>();

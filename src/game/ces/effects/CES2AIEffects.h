@@ -29,8 +29,8 @@ class NavNode;
 class NavNodeGraph;
 class WeightedRandomSpawner;
 
-// Type 1: sends an AI to a marker (again every `interval` seconds with `repeat`); completes on
-// any signal of that AI, or when stopped (the AI stops moving).
+// Type 1: sends an AI to a marker (again every `interval` seconds with `repeat`); completes when
+// that AI's move ends (arrived or not), or when stopped (the AI stops moving).
 class CES2AIEventEffect : public CES2EffectBehaviour {
     ENGINE_COMPONENT(CES2AIEventEffect, CES2EffectBehaviour)
     CES2_EFFECT_MEMBERS(1, 0)
@@ -52,7 +52,7 @@ class CES2AIEventEffect : public CES2EffectBehaviour {
     bool get_Subscribed() const { return subscription_.IsAttached(); }
 
 private:
-    void OnAIEvent(BaseAI* sender, AIEventArgs* args);
+    void OnAIEvent(BaseAI* sender, BaseAIEventArgs* args);
     Ref<BaseAI> ai_;
     GameTimer timer_;
     CES2EventSubscription<BaseAI, BaseAIEventHandler> subscription_;

@@ -174,7 +174,7 @@ void CES2HoldCharactersAtAnchorEffect::SetHeld(const Ref<AttachmentSlots>& slots
         if (controller) controller->CancelInteraction();
         return;
     }
-    ai->ResumeFromLock();
+    ai->ResumeDefaultState();
     // The AI was not driving it when the hold began: the player had it, and gets it back.
     if (!controller || !ai || ai->get_SuspendedB()) return;
     const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(CharacterLookup::kGirl);
@@ -256,7 +256,7 @@ void CES2ResetCharactersEffect::Reset(const Ref<GameObject>& character) {
     }
     const Ref<CharacterAnimBase> controller = character->GetComponent<CharacterAnimBase>();
     if (const Ref<CompanionAI> ai = character->GetComponent<CompanionAI>()) {
-        ai->ResumeFromLock();
+        ai->ResumeDefaultState();
         if (ai) ai->ResetTargets();
         if (ai) ai->StoreReferencePosition();
         if (controller && ai && ai->get_SuspendedB()) {

@@ -184,7 +184,7 @@ void CES2AIEventTrigger::CollectReferences(CES2Object* node, std::vector<CES2Tar
 void CES2AIEventTrigger::Init(CES2Trigger* node) {
     CES2TriggerBehaviour::Init(node);
     ResolveByCharacter(target_, ai);
-    subscription_.Attach(target_, &BaseAI::Signalled, CES2LiveHandler<BaseAIEventHandler>(this, &CES2AIEventTrigger::OnSignal));
+    subscription_.Attach(target_, &BaseAI::AIEvent, CES2LiveHandler<BaseAIEventHandler>(this, &CES2AIEventTrigger::OnMoveEnded));
 }
 
 void CES2AIEventTrigger::OnTeardown() {
@@ -192,8 +192,8 @@ void CES2AIEventTrigger::OnTeardown() {
     subscription_.Detach();
 }
 
-void CES2AIEventTrigger::OnSignal(BaseAI* sender, AIEventArgs* args) {
-    if (CanFire() && args && sender == target_.get() && args->Kind != 0) FireNode();
+void CES2AIEventTrigger::OnMoveEnded(BaseAI* sender, BaseAIEventArgs* args) {
+    if (CanFire() && args && sender == target_.get() && args->Arrived) FireNode();
 }
 
 // ---- 22: wind grab ----
@@ -330,7 +330,7 @@ void CES2AIStateChangedTrigger::OnTeardown() {
     subscription_.Detach();
 }
 
-void CES2AIStateChangedTrigger::OnStateChanged(BaseAI* sender, AIStateChangedArgs* args) {
+void CES2AIStateChangedTrigger::OnStateChanged(BaseAI* sender, BaseAIStateChangedEventArgs* args) {
     if (CanFire() && args && sender == target_.get() && args->StateId == stateId && args->Entered == entering) FireNode();
 }
 

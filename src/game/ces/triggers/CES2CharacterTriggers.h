@@ -128,7 +128,7 @@ private:
     CES2EventSubscription<FoxAnimController, FoxAnimControllerHandler> subscription_;
 };
 
-// Type 21: the AI signalled a kind other than 0.
+// Type 21: the AI arrived at the end of a move.
 class CES2AIEventTrigger : public CES2TriggerBehaviour {
     ENGINE_COMPONENT(CES2AIEventTrigger, CES2TriggerBehaviour)
     CES2_TRIGGER_MEMBERS(21, 0)
@@ -140,7 +140,7 @@ class CES2AIEventTrigger : public CES2TriggerBehaviour {
     Ref<BaseAI> ai;
 
 private:
-    void OnSignal(BaseAI* sender, AIEventArgs* args);
+    void OnMoveEnded(BaseAI* sender, BaseAIEventArgs* args);
     Ref<BaseAI> target_;
     CES2EventSubscription<BaseAI, BaseAIEventHandler> subscription_;
 };
@@ -225,7 +225,7 @@ class CES2AIStateChangedTrigger : public CES2TriggerBehaviour {
     bool entering = false;
 
 private:
-    void OnStateChanged(BaseAI* sender, AIStateChangedArgs* args);
+    void OnStateChanged(BaseAI* sender, BaseAIStateChangedEventArgs* args);
     Ref<BaseAI> target_;
     CES2EventSubscription<BaseAI, BaseAIStateChangedHandler> subscription_;
 };

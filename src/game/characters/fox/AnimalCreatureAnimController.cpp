@@ -73,7 +73,7 @@ void AnimalCreatureAnimController::Start() {
     AnimalAnimController::Start();
     if (!alive) return;
     CreatureAI = GetComponent<BaseAI>();
-    if (CreatureAI) CreatureAI->SetActive(true);
+    if (CreatureAI) CreatureAI->set_IsActive(true);
     if (!alive) return;
     if (GetLayerCount() >= 2) SetLayerWeight(1, 1.0f);
 }
@@ -92,13 +92,13 @@ void AnimalCreatureAnimController::SetInputSource(int player) {
     const Ref<AnimalCreatureAnimController> alive(this);
     AnimalAnimController::SetInputSource(player);
     // A creature placed without an AI has nothing to switch off.
-    if (alive && CreatureAI) CreatureAI->SetActive(false);
+    if (alive && CreatureAI) CreatureAI->set_IsActive(false);
 }
 
 void AnimalCreatureAnimController::ResetActionState() {
     const Ref<AnimalCreatureAnimController> alive(this);
     AnimalAnimController::ResetActionState();
-    if (alive && CreatureAI) CreatureAI->Resume();
+    if (alive && CreatureAI) CreatureAI->ResumeDefaultState();
 }
 
 void AnimalCreatureAnimController::PushLocomotion() {

@@ -34,7 +34,7 @@ void AN::Start() {
     AnimalAnimController::Start();
     if (!alive) return;
     NpcAI = GetComponent<BaseAI>();
-    if (NpcAI) NpcAI->SetActive(true);
+    if (NpcAI) NpcAI->set_IsActive(true);
     if (!alive) return;
     AddCurveEvent(kTurnEvent);
     AddCurveEvent(kPushEvent);
@@ -54,13 +54,13 @@ void AN::SetInputSource(int player) {
     const Ref<AN> alive(this);
     AnimalAnimController::SetInputSource(player);
     // An animal placed without an AI has nothing to switch off.
-    if (alive && NpcAI) NpcAI->SetActive(false);
+    if (alive && NpcAI) NpcAI->set_IsActive(false);
 }
 
 void AN::ResetActionState() {
     const Ref<AN> alive(this);
     AnimalAnimController::ResetActionState();
-    if (alive && NpcAI) NpcAI->Resume();
+    if (alive && NpcAI) NpcAI->ResumeDefaultState();
 }
 
 void AN::SetBackingOff(bool on) {

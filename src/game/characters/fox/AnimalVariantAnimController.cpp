@@ -19,7 +19,7 @@ void AV::Start() {
     AnimalAnimController::Start();
     if (!alive) return;
     VariantAI = GetComponent<BaseAI>();
-    if (VariantAI) VariantAI->SetActive(true);
+    if (VariantAI) VariantAI->set_IsActive(true);
 }
 
 void AV::EnsureInputSource() {

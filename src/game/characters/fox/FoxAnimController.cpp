@@ -197,7 +197,7 @@ void FoxAnimController::SetInputSource(int player) {
 
 void FoxAnimController::OnInputSourceChanged() {
     companionAI = GetComponent<BaseAI>();
-    if (companionAI) companionAI->SetActive(false);
+    if (companionAI) companionAI->set_IsActive(false);
 }
 
 void FoxAnimController::EnsureInputSource() {
@@ -206,7 +206,7 @@ void FoxAnimController::EnsureInputSource() {
     GameManager* manager = GameManager::get_HasInstance() ? GameManager::get_ExistingInstance() : nullptr;
     if (manager != nullptr && manager->get_SharedControl() && companionAI) {
         InputProvider = companionAI->MakeInputSource();
-        companionAI->SetActive(true);
+        companionAI->set_IsActive(true);
         return;
     }
     SetInputSource(2);
@@ -222,16 +222,16 @@ void FoxAnimController::SetCompanionControl(bool on) {
     if (manager == nullptr) return;
     if (on && (manager->get_SharedControl() || companionAI->get_WantsControl())) {
         InputProvider = companionAI->MakeInputSource();
-        if (companionAI) companionAI->SetActive(true);
+        if (companionAI) companionAI->set_IsActive(true);
         return;
     }
-    companionAI->SetActive(false);
+    companionAI->set_IsActive(false);
 }
 
 void FoxAnimController::SetInputEnabled(bool enabled) {
     if (!enabled) InputProvider = std::make_unique<QueuedInputSource>(Ref<CharacterAnimBase>(this));
     companionAI = GetComponent<BaseAI>();
-    if (companionAI) companionAI->SetActive(enabled);
+    if (companionAI) companionAI->set_IsActive(enabled);
 }
 
 void FoxAnimController::ResetInteractionInput() {

@@ -286,7 +286,7 @@ void FA::StateFoxHash4::Exit() {
     StateFoxHash3::Exit();
     if (!FoxAlive()) return;
     F().SetBool(N::kScriptAction, false);
-    if (const Ref<BaseAI> ai = F().GetComponent<BaseAI>()) ai->SetActive(true);
+    if (const Ref<BaseAI> ai = F().GetComponent<BaseAI>()) ai->set_IsActive(true);
 }
 
 void FA::StateFoxHash5::Enter() {

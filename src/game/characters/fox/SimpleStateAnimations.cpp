@@ -43,7 +43,7 @@ void SimpleStateAnimation::TakeAIAsInputSource() {
     const Ref<BaseAI> ai = GetComponent<BaseAI>();
     if (!ai) return;
     InputProvider = ai->MakeInputSource();
-    ai->SetRunning(true);
+    ai->set_IsActive(true);
 }
 
 SimpleCreatureAnimation::SimpleCreatureAnimation() {

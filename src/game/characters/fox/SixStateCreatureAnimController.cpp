@@ -25,7 +25,7 @@ void SS::Start() {
     CharacterAnimBase::Start();
     if (!alive) return;
     Ai = GetComponent<BaseAI>();
-    if (Ai) Ai->SetRunning(true);
+    if (Ai) Ai->set_IsActive(true);
     if (!alive) return;
     Flag = false;
     AddCurveEvent(kCurveEvent);

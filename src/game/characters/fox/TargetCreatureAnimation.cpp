@@ -40,7 +40,7 @@ void TC::EnsureInputSource() {
     const Ref<BaseAI> ai = GetComponent<BaseAI>();
     if (!ai) return;
     InputProvider = ai->MakeInputSource();
-    ai->SetRunning(true);
+    ai->set_IsActive(true);
 }
 
 void TC::Update() {

@@ -167,7 +167,7 @@ void GirlAnimController::EnsureInputSource() {
 }
 
 void GirlAnimController::ActivateCompanion(bool on) {
-    if (companionAI) companionAI->SetActive(on);
+    if (companionAI) companionAI->set_IsActive(on);
 }
 
 void GirlAnimController::OnInputSourceChanged() {

@@ -179,7 +179,7 @@ void GirlVariantAnimController::EnsureInputSource() {
 }
 
 void GirlVariantAnimController::ActivateVariantAI(bool on) {
-    if (variantCompanion) variantCompanion->SetActive(on);
+    if (variantCompanion) variantCompanion->set_IsActive(on);
 }
 
 void GirlVariantAnimController::OnInputSourceChanged() {

@@ -94,7 +94,7 @@ void HumanoidNpcVariantAnimController::Start() {
     Ai = GetComponent<BaseAI>();
     if (Ai) {
         EnsureInputSource();
-        Ai->SetRunning(true);
+        Ai->set_IsActive(true);
         if (!alive) return;
     }
     for (const char* name : CurveEventNames()) AddCurveEvent(name);

@@ -135,7 +135,7 @@ TEST_F(CharacterConditionTest, TheRouteConditionOnTheFoxTestsTheFoxWhateverItsOb
     LoadCondition(40, R"("objectCharacterIndex": 2)", "", R"(, {"id": 10, "name": "Walker", "components": [{"type": "BaseAI"}]},
         {"id": 11, "name": "Far", "transform": {"position": [0, 6, 0]}})");
     const Ref<BaseAI> ai = GameObject::Find("Walker")->GetComponent<BaseAI>();
-    ai->SetPlannedRoute({Vector3(1, 0.5f, 0)}, Vector3(8, 0.5f, 0));
+    ai->MoveTo(true, Vector3(8, 0.5f, 0));
     Comp<CES2AIQueryCondition>()->target = ai;
     Comp<CES2AIQueryCondition>()->object = GameObject::Find("Far")->transform();
     Rebegin();
@@ -143,7 +143,7 @@ TEST_F(CharacterConditionTest, TheRouteConditionOnTheFoxTestsTheFoxWhateverItsOb
     Comp<CES2AIQueryCondition>()->objectCharacterIndex = 0;
     Rebegin();
     EXPECT_FALSE(Met()) << "the far object";
-    ai->ClearPlannedRoute();
+    ai->StopMoving();
     Comp<CES2AIQueryCondition>()->objectCharacterIndex = 2;
     Rebegin();
     EXPECT_FALSE(Met()) << "no route";

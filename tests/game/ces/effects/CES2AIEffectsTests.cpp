@@ -97,17 +97,17 @@ TEST_F(AIEffectTest, AIEventWithoutAMarkerSendsNothingButStillHearsItsAI) {
 TEST_F(AIEffectTest, AIEventKeepsOneRegistrationThroughResumesAndRestores) {
     PlaceCharacters();
     const Ref<BaseAI> fox = OfFox<BaseAI>();
-    const size_t before = fox->Signalled.Count();
+    const size_t before = fox->AIEvent.Count();
     CES2Effect* e = LoadEffect(1, R"("marker": {"ref": 20})", kFoxNode, "", kMarker);
-    EXPECT_EQ(fox->Signalled.Count(), before + 1);
+    EXPECT_EQ(fox->AIEvent.Count(), before + 1);
     PauseAndResume();
     PauseAndResume();
-    EXPECT_EQ(fox->Signalled.Count(), before + 1) << "after two resumes";
+    EXPECT_EQ(fox->AIEvent.Count(), before + 1) << "after two resumes";
     system->Teardown();
-    EXPECT_EQ(fox->Signalled.Count(), before) << "the teardown removed it";
+    EXPECT_EQ(fox->AIEvent.Count(), before) << "the teardown removed it";
     system->Begin();
     Step();
-    EXPECT_EQ(fox->Signalled.Count(), before + 1) << "begun again";
+    EXPECT_EQ(fox->AIEvent.Count(), before + 1) << "begun again";
     fox->Signal(2);
     EXPECT_TRUE(e->Completed);
 }
@@ -222,8 +222,8 @@ TEST_F(AIEffectTest, LockStateWithoutACharacterIndexDoesNothing) {
     PlaceCharacters();
     CES2Effect* e = LoadEffect(24, R"("lock": true, "animationValue": 3)");
     EXPECT_FALSE(e->Completed);
-    EXPECT_FALSE(OfFox<BaseAI>()->get_StateLocked());
-    EXPECT_FALSE(OfGirl<BaseAI>()->get_StateLocked());
+    EXPECT_FALSE(OfFox<BaseAI>()->IsStateLocked());
+    EXPECT_FALSE(OfGirl<BaseAI>()->IsStateLocked());
 }
 
 TEST_F(AIEffectTest, LockStateParksTheCompanionAndReleasesIt) {
@@ -232,13 +232,13 @@ TEST_F(AIEffectTest, LockStateParksTheCompanionAndReleasesIt) {
     CES2Effect* e = LoadEffect(24, R"("lock": true, "animationValue": 3)", kFoxNode);
     EXPECT_TRUE(e->Completed);
     EXPECT_TRUE(fox->IsInState(CompanionAI::kAnimatedWaitState));
-    EXPECT_TRUE(fox->get_StateLocked());
+    EXPECT_TRUE(fox->IsStateLocked());
     EXPECT_EQ(fox->get_AnimatedWaitValue(), 3);
     fox->ChangeState(5);
     EXPECT_TRUE(fox->IsInState(CompanionAI::kAnimatedWaitState)) << "locked";
     UnloadGraph();
     LoadEffect(24, R"("lock": false)", kFoxNode);
-    EXPECT_FALSE(fox->get_StateLocked());
+    EXPECT_FALSE(fox->IsStateLocked());
     EXPECT_TRUE(fox->IsInState(CompanionAI::kFreeState));
 }
 
@@ -333,7 +333,7 @@ TEST_P(SwitchCharacterTest, ResumingHandsControlToTheNodesCharacterAndTellsTheBu
     ListenForCompanionEvents();
     CES2Effect* e = LoadEffect(44, R"("suspend": false, "handleControl": true, "useSwitchRequest": false)", kFoxNode);
     EXPECT_TRUE(e->Completed);
-    EXPECT_FALSE(ai->get_StateLocked());
+    EXPECT_FALSE(ai->IsStateLocked());
     EXPECT_TRUE(ai->IsInState(CompanionAI::kFreeState));
     EXPECT_EQ(PlayerOf(this->fox), GetParam().foxPlayer);
     EXPECT_EQ(companionEvents, 1);
@@ -351,7 +351,7 @@ TEST_F(AIEffectTest, SuspendingLocksTheCompanionAndReleasesItsCharacter) {
     EXPECT_TRUE(e->Completed);
     EXPECT_TRUE(fox->get_Suspended());
     EXPECT_TRUE(fox->IsInState(CompanionAI::kLockedState));
-    EXPECT_TRUE(fox->get_StateLocked());
+    EXPECT_TRUE(fox->IsStateLocked());
     EXPECT_EQ(companionEvents, 1) << "the AI's own announcement";
 }
 
@@ -405,7 +405,7 @@ TEST_F(AIEffectTest, AttachWithoutAnAttachPointDoesNotComplete) {
 TEST_F(AIEffectTest, SetWaypointsGivesTheGraphClearsTheTargetsAndCompletes) {
     PlaceCharacters();
     const Ref<BaseAI> fox = OfFox<BaseAI>();
-    fox->MoveTo(Vector3(9, 0, 0), 0.5f);
+    fox->MoveTo(false, Vector3(9, 0, 0));
     LoadGraph(R"("effects": [
         {"Id": 1, "Name": "waypoints", "EffectType": 73, "CharacterId": 2, "Component": {"fields": {"waypointGraph": {"ref": 70}}}},
         {"Id": 2, "Name": "after", "EffectType": 130, "InputIds": [1]}])",
@@ -435,7 +435,7 @@ TEST_P(InstantAIEffectTest, ActsAndCompletesOnlyWithItsTarget) {
     const InstantRow& row = GetParam();
     PlaceCharacters(row.withGirl, true);
     OfFox<BaseAI>()->set_IsActive(true);
-    OfFox<BaseAI>()->MoveTo(Vector3(9, 0, 0), 0.5f);
+    OfFox<BaseAI>()->MoveTo(false, Vector3(9, 0, 0));
     OfFox<BaseAI>()->SetStateLocked(row.lockFox);
     CES2Effect* e = LoadEffect(row.type, row.fields, row.node, "", row.objects);
     EXPECT_EQ(e->Completed, row.fires);

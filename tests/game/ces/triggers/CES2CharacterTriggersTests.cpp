@@ -62,7 +62,7 @@ const OwnerRow kCharacterRows[] = {
      [](CharacterSceneTest& t) { t.OfFox<FoxAnimController>()->RaiseFoxEvent(1, {}); },
      [](CharacterSceneTest& t) { return t.OfFox<FoxAnimController>()->FoxEvent.Count(); }},
     {"AISignal", 21, "", kFoxNode, [](CharacterSceneTest& t) { t.OfFox<BaseAI>()->Signal(2); },
-     [](CharacterSceneTest& t) { return t.OfFox<BaseAI>()->Signalled.Count(); }},
+     [](CharacterSceneTest& t) { return t.OfFox<BaseAI>()->AIEvent.Count(); }},
     {"WindGrabLettingGo", 22, R"("onHoldingEvent": true, "eventCode": 0)", kGirlNode,
      [](CharacterSceneTest& t) { t.OfGirl<CharacterAnimBase>()->SetHoldingObject(false); },
      [](CharacterSceneTest& t) {

@@ -186,7 +186,7 @@ TEST_F(GirlTest, CompanionControlWithoutAnAIKeepsHerSource) {
 
 TEST_F(GirlTest, DisabledInputInstallsTheQueuedSource) {
     Ref<G> girl = ShippedGirl(true);
-    girl->get_CompanionAI()->SetActive(true);
+    girl->get_CompanionAI()->set_IsActive(true);
     girl->SetInputEnabled(false);
     EXPECT_NE(dynamic_cast<QueuedInputSource*>(girl->get_InputProvider()), nullptr);
     EXPECT_FALSE(girl->get_CompanionAI()->get_IsActive());

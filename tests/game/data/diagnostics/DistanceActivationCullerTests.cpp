@@ -210,6 +210,8 @@ TEST_F(CullerTest, CharactersSwitchOffAndTheirAiComesBackWithThem) {
     const Npc idle = MakeNpc("Idle", Vector3(1.0f, 0.0f, 0.0f));      // AI in state 5
     const Npc keptAi = MakeNpc("Kept", Vector3(2.0f, 0.0f, 0.0f));    // AI switched off by the game
     const Npc optioned = MakeNpc("Optioned", Vector3(3.0f, 0.0f, 0.0f));
+    idle.ai->AddState(DistanceActivationCuller::kNpcFreeState,
+                      std::make_unique<AIState>(DistanceActivationCuller::kNpcFreeState, idle.go));
     idle.ai->ChangeState(DistanceActivationCuller::kNpcFreeState);
     Ref<CullingOptions> options = optioned.go->AddComponent<CullingOptions>();
     options->TypeNames = {"VelocityTracker"};  // the tracker keeps running, renderers are left alone

@@ -105,6 +105,8 @@ void CharacterAnimBase::Reflect(Reflector& r) {
     r.Field("surfaceDetachDepth", surfaceDetachDepth);
     r.Field("swimLatchDuration", swimLatchDuration);
     r.Field("traversalEnabled", traversalEnabled);
+    r.Field("moveSpeed", moveSpeed);
+    r.Field("ResponseTime", ResponseTime);
     r.Field("counterPlatformSpeed", counterPlatformSpeed);
     r.Field("hangBackJumpScale", hangBackJumpScale);
     r.Field("jumpHeight", jumpHeight);

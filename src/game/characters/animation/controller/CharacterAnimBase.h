@@ -506,6 +506,23 @@ public:
     void set_SpeedOverride(float v) { speedOverride = v; }
     float get_SecondarySpeedOverride() const { return secondarySpeedOverride; }
     void set_SecondarySpeedOverride(float v) { secondarySpeedOverride = v; }
+    // ---- what the character's AI reads and leaves here ----
+    // The normal move speed: the AI's move input at full speed.
+    virtual float GetMoveSpeed() { return moveSpeed; }
+    // The AI started a response delay; it raises ResponseReady for the one frame the delay ends.
+    bool get_AwaitingResponse() const { return awaitingResponse; }
+    void set_AwaitingResponse(bool v) { awaitingResponse = v; }
+    bool get_ResponseReady() const { return responseReady; }
+    void set_ResponseReady(bool v) { responseReady = v; }
+    // The interval of the AI's periodic timer, handed over by the AI on awake and activation.
+    void SetAITimerInterval(float seconds) { aiTimerInterval = seconds; }
+    float get_AITimerInterval() const { return aiTimerInterval; }
+    float moveSpeed = 1.0f;
+    // The response delay is this times the secondary speed override (clamped to 0..1).
+    float ResponseTime = 1.0f;
+    bool awaitingResponse = false;
+    bool responseReady = false;
+    float aiTimerInterval = 0.5f;
     bool get_IsMotorOverridden() const { return IsMotorOverridden; }
     void set_IsMotorOverridden(bool v) { IsMotorOverridden = v; }
     bool get_IsBusy() const { return IsBusy; }

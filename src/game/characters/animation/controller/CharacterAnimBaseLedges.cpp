@@ -198,7 +198,9 @@ void CharacterAnimBase::HandleClimbLedge(const Ref<LedgeTrigger>& ledge) {
             if (follows) {
                 speedOverride = ledge->AiClimbSpeed;
                 secondarySpeedOverride = ledge->HangSecondarySpeed;
-                ai->StartCurveDelay();
+                // The jump press that sends it up, and the AI's delay before it responds.
+                queuedJump = true;
+                ai->StartResponseDelay();
                 return;
             }
         }

@@ -145,7 +145,8 @@ TEST_F(CharacterLedgeTest, AnAIIsSentUpAClimbableLedgeOnlyWhenItsCompanionFollow
         EXPECT_EQ(c.controller->speedOverride, k.sent ? 1.7f : -1.0f) << k.maxClimb << k.alwaysFollows << k.climbable;
         EXPECT_EQ(c.controller->secondarySpeedOverride, k.sent ? 0.6f : -1.0f);
         EXPECT_EQ(c.controller->get_queuedJump(), k.sent);
-        EXPECT_EQ(ai->IsCurveDelayRunning(), k.sent);
+        EXPECT_EQ(ai->IsResponseDelayRunning(), k.sent) << "the hang's secondary speed starts the AI's delay";
+        EXPECT_EQ(c.controller->get_AwaitingResponse(), k.sent);
         EXPECT_FALSE(ai->get_ForceFollow()) << "the forced follow is cleared again";
         EXPECT_FALSE(c.controller->CurrentLedge.IsSet()) << "the AI's path keeps no ledge";
     }
