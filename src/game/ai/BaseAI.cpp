@@ -6,10 +6,13 @@
 #include "engine/object/Reflection.h"
 #include "engine/physics/Collider.h"
 #include "game/ai/AIStateEventArgs.h"
+#include "game/ai/navigation/NavNode.h"
 #include "game/ai/navigation/NavNodeGraph.h"
+#include "game/characters/motor/CharacterMotor.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
+#include "game/data/diagnostics/DebugLog.h"
 
 namespace game {
 
@@ -63,6 +66,32 @@ void BaseAI::SetPlannedRoute(std::vector<Vector3> points, const Vector3& destina
     routePoints_ = std::move(points);
     destination_ = destination;
     hasDestination_ = true;
+}
+
+int BaseAI::ObstacleMask() const {
+    const Ref<CharacterMotor> motor = GetComponent<CharacterMotor>();
+    return motor ? motor->get_CollisionMask() : -1;
+}
+
+void BaseAI::SetRoute(const Ref<NavNode>& node) {
+    routePoints_.clear();
+    if (!node) {
+        routePoints_.push_back(GetPosition());
+        return;
+    }
+    for (Ref<NavNode> at = node; at && at->parent; at = at->parent) {
+        if (at->parent.SameHandle(at)) {
+            DebugLog::Log(std::string(kSelfParentLog) + at->gameObject()->name());
+            break;
+        }
+        routePoints_.push_back(at->transform()->position());
+        // A longer walk than there are search steps means the parents run in a circle.
+        if (routePoints_.size() > kMaxRoutePoints) {
+            DebugLog::Log(std::string(kSelfParentLog) + at->gameObject()->name());
+            break;
+        }
+    }
+    std::reverse(routePoints_.begin(), routePoints_.end());
 }
 
 void BaseAI::ClearPlannedRoute() {

@@ -20,6 +20,7 @@
 
 namespace game {
 
+class NavNode;
 class NavNodeGraph;
 class BaseAI;
 class CauseAndEffectSystem;
@@ -89,6 +90,20 @@ public:
     virtual bool get_IsAlerted() const { return isAlerted_; }
     virtual void SetAlerted(bool alerted) { isAlerted_ = alerted; }
     void SetWaypointNetwork(const Ref<NavNodeGraph>& network) { waypointNetwork_ = network; }
+    // Where the AI stands and which way it faces, for the route query: by default its
+    // transform's position and forward direction.
+    virtual Vector3 GetPosition() const { return transform()->position(); }
+    virtual Vector3 GetForward() const { return transform()->forward(); }
+    // What blocks the AI's way: its character motor's collision mask, -1 without a motor.
+    int ObstacleMask() const;
+    // The route the query found, ending at the node: from the node back through the search
+    // parents to the first node without one (the query's start, which is not part of it). No node
+    // leaves only the AI's own position. The points run from the AI's end to the node.
+    void SetRoute(const Ref<NavNode>& node);
+    const std::vector<Vector3>& get_RoutePoints() const { return routePoints_; }
+    static constexpr const char* kSelfParentLog = "BaseAI: the route's search parents run in a circle at ";
+    // Longer than any route over a level's graph: beyond it the parents can only be circling.
+    static constexpr size_t kMaxRoutePoints = 100000;
     // The decision the AI's update makes on its think timer; a creature that is consumed runs
     // it once at once. Nothing to decide in the base.
     virtual void Think() {}
