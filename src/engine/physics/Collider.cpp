@@ -70,6 +70,38 @@ Bounds Collider::bounds() const {
 
 Vector3 Collider::ClosestPointOnBounds(const Vector3& position) const { return bounds().ClosestPoint(position); }
 
+Vector3 Collider::ClosestPoint(const Vector3& position) const {
+    World* w = World::IfExists();
+    physics::ColliderRec* r = w ? w->Rec(this) : nullptr;
+    if (!r) return transform()->position();
+    w->Sync();
+    if (!r->shape) return transform()->position();
+    const btTransform pose = w->ShapeWorldPose(*r);
+    const btVector3 local = pose.invXform(physics::ToBt(position));
+    btVector3 nearest;
+    if (const auto* box = dynamic_cast<const btBoxShape*>(r->shape.get())) {
+        const btVector3 h = box->getHalfExtentsWithMargin();
+        nearest = btVector3(std::clamp(local.x(), -h.x(), h.x()), std::clamp(local.y(), -h.y(), h.y()),
+                            std::clamp(local.z(), -h.z(), h.z()));
+    } else if (const auto* sphere = dynamic_cast<const btSphereShape*>(r->shape.get())) {
+        const btScalar radius = sphere->getRadius();
+        nearest = local.length2() <= radius * radius ? local : local.normalized() * radius;
+    } else if (const auto* capsule = dynamic_cast<const btCapsuleShape*>(r->shape.get())) {
+        const int axis = capsule->getUpAxis();
+        const btScalar half = capsule->getHalfHeight();
+        btVector3 onSegment(0, 0, 0);
+        onSegment[axis] = std::clamp(local[axis], -half, half);
+        const btVector3 away = local - onSegment;
+        const btScalar radius = capsule->getRadius();
+        nearest = away.length2() <= radius * radius ? local : onSegment + away.normalized() * radius;
+    } else {
+        return ClosestPointOnBounds(position);
+    }
+    // Inside: the position itself, not a round trip through the pose.
+    if (nearest == local) return position;
+    return physics::FromBt(pose * nearest);
+}
+
 void BoxCollider::Reflect(Reflector& r) {
     Collider::Reflect(r);
     r.Field("m_Center", center_);

@@ -44,6 +44,10 @@ public:
     // World-space axis-aligned box; zero-sized at the position when the collider is off.
     Bounds bounds() const;
     Vector3 ClosestPointOnBounds(const Vector3& position) const;
+    // The point of the collider's shape nearest to the position: the position itself when it
+    // lies inside (boxes, spheres and capsules; other shapes answer from their bounds). An off
+    // collider answers its transform's position.
+    Vector3 ClosestPoint(const Vector3& position) const;
     // Casts against this collider only; false when disabled.
     bool Raycast(const Ray& ray, RaycastHit& hitInfo, float maxDistance) const;
 

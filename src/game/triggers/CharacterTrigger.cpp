@@ -95,6 +95,16 @@ void CharacterProbeTrigger::Reflect(Reflector& r) {
     r.Field("probeFlag", probeFlag);
 }
 
+void CharacterTimedFlagTrigger::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("insideStance", insideStance);
+    r.Field("outsideStance", outsideStance);
+    r.Field("switchDelay", switchDelay);
+    r.Field("exitBlend", exitBlend);
+    r.Field("exitBlendDuration", exitBlendDuration);
+    r.Field("exitBlendCurve", exitBlendCurve);
+}
+
 void CharacterProbeTrigger::Hold(const Ref<CharacterAnimBase>& character) {
     const Ref<CharacterProbeTrigger> alive(this);
     character->SetSlideZone(alive);

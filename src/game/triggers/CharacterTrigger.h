@@ -89,6 +89,26 @@ private:
     void Hold(const Ref<CharacterAnimBase>& character);
 };
 
+// A volume that asks the characters inside it for one stance and for another after they leave.
+// So far only its settings, which the navigation graph's link kinds read; the stance switching
+// comes with the characters' stance.
+class CharacterTimedFlagTrigger : public CharacterTrigger {
+    ENGINE_COMPONENT(CharacterTimedFlagTrigger, CharacterTrigger)
+public:
+    CharacterTimedFlagTrigger() = default;
+    void Reflect(Reflector& r) override;
+
+    // The stance a character should have inside, and after leaving.
+    int insideStance = 0;
+    int outsideStance = 0;
+    // Seconds from the first accepted contact to the stance check.
+    float switchDelay = 0.1f;
+    bool exitBlend = false;
+    // Below 0: no exit blend.
+    float exitBlendDuration = 1.0f;
+    AnimationCurve exitBlendCurve = AnimationCurve::Linear(0.0f, 0.25f, 1.0f, 1.0f);
+};
+
 // The controller of the character whose collider this is (on the collider's object, else on
 // its rigidbody's), or none.
 Ref<CharacterAnimBase> FindCharacterController(const Ref<Collider>& collider);

@@ -169,3 +169,43 @@ TEST_F(TriggerTest, ShapeFieldsLoadFromTheirFileNames) {
 }
 
 }  // namespace
+
+namespace {
+
+class ClosestPointTest : public testsupport::EngineTest {};
+
+// The nearest point of a collider's own shape: a point inside answers itself, one outside the
+// surface point toward it, in the collider's rotation and scale.
+TEST_F(ClosestPointTest, FollowsTheShapeItsRotationAndScale) {
+    Ref<BoxCollider> box = MakeBox("Box", {10, 0, 0}, {2, 2, 2});
+    box->transform()->set_rotation(Quaternion::Euler(0, 0, 45));
+    box->transform()->set_localScale({2, 1, 1});  // 4 long along its own x
+    const Vector3 inside(10 + 1.3f, 1.3f, 0.2f);   // 1.84 out along the box's x, inside it
+    EXPECT_EQ(box->ClosestPoint(inside), inside);
+    // Straight above the centre, 45 degrees off the box's axes: its corner (2, 1) in its own frame.
+    const Vector3 nearest = box->ClosestPoint({10, 3, 0});
+    EXPECT_NEAR(nearest.x, 10 + 0.7071f, 1e-3f);
+    EXPECT_NEAR(nearest.y, 2.1213f, 1e-3f);
+
+    Ref<GameObject> ball = GameObject::Create("Ball");
+    ball->transform()->set_position({0, 5, 0});
+    Ref<SphereCollider> sphere = ball->AddComponent<SphereCollider>();
+    sphere->set_radius(1.0f);
+    EXPECT_EQ(sphere->ClosestPoint({0.5f, 5, 0}), Vector3(0.5f, 5, 0));
+    EXPECT_NEAR(Vector3::Distance(sphere->ClosestPoint({0, 8, 0}), Vector3(0, 6, 0)), 0.0f, 1e-4f);
+
+    Ref<GameObject> pill = GameObject::Create("Pill");
+    pill->transform()->set_position({0, -5, 0});
+    Ref<CapsuleCollider> capsule = pill->AddComponent<CapsuleCollider>();
+    capsule->set_radius(0.5f);
+    capsule->set_height(3.0f);  // segment from y -1 to 1 around the centre
+    EXPECT_EQ(capsule->ClosestPoint({0.4f, -5 + 0.9f, 0}), Vector3(0.4f, -5 + 0.9f, 0)) << "beside the segment";
+    EXPECT_NEAR(Vector3::Distance(capsule->ClosestPoint({0, -5 + 3.0f, 0}), Vector3(0, -5 + 1.5f, 0)), 0.0f, 1e-4f)
+        << "past the end: on the cap";
+    EXPECT_NEAR(Vector3::Distance(capsule->ClosestPoint({2, -5, 0}), Vector3(0.5f, -5, 0)), 0.0f, 1e-4f);
+
+    sphere->set_enabled(false);
+    EXPECT_EQ(sphere->ClosestPoint({3, 3, 3}), Vector3(0, 5, 0)) << "an off collider answers its position";
+}
+
+}  // namespace

@@ -149,8 +149,9 @@ TEST_F(BaseAITest, AGraphFindsItsChildNodesByIdAndNodesTheirLinks) {
         Ref<GameObject> child = GameObject::Create("Node");
         child->transform()->SetParent(graphObject->transform(), false);
         const Ref<NavNode> node = child->AddComponent<NavNode>();
-        node->id = id;
-        node->links.push_back(NavLink{id == 4 ? 7 : 4, true});
+        node->Index = id;
+        node->Links.push_back(NavLink{id == 4 ? 7 : 4, true});
+        graph->Nodes.push_back(node);
     }
     ASSERT_TRUE(graph->FindNode(7));
     EXPECT_EQ(graph->FindNode(7)->get_Id(), 7);

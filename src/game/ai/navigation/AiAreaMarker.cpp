@@ -30,15 +30,19 @@ void AiAreaMarkerRegistry::Remove(const Ref<AiAreaMarker>& marker) {
 void AiAreaMarker::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("anchor", anchor);
+    r.Field("points", points);
+    r.Field("unlisted", unlisted);
     r.Field("Kind", Kind);
     r.Method(kStuckMessage, &AiAreaMarker::OnProjectileStuck);
 }
 
 void AiAreaMarker::Awake() {
+    if (unlisted) return;
     if (AiAreaMarkerRegistry* registry = AiAreaMarkerRegistry::Get()) registry->Add(Ref<AiAreaMarker>(this));
 }
 
 void AiAreaMarker::OnDestroy() {
+    if (unlisted) return;
     if (AiAreaMarkerRegistry* registry = AiAreaMarkerRegistry::Get()) registry->Remove(Ref<AiAreaMarker>(this));
 }
 
@@ -46,9 +50,28 @@ Vector3 AiAreaMarker::get_Position() const {
     return anchor ? anchor->position() : transform()->position();
 }
 
+Ref<Transform> AiAreaMarker::get_CentreTransform() const { return anchor ? anchor : transform(); }
+
+namespace {
+bool WithinPlanar(const Vector3& centre, const Vector3& at, float radius) {
+    Vector3 d = centre - at;
+    d.z = 0.0f;
+    return d.sqrMagnitude() < radius * radius;
+}
+}  // namespace
+
+bool AiAreaMarker::Contains(const Ref<Transform>& object, bool usePoints, float radius) const {
+    const Vector3 at = object->position();
+    if (WithinPlanar(get_Position(), at, radius)) return true;
+    if (!usePoints) return false;
+    for (const Ref<Transform>& point : points)
+        if (point && WithinPlanar(point->position(), at, radius)) return true;
+    return false;
+}
+
 void AiAreaMarker::OnProjectileStuck(Ref<Object> /*projectile*/) { ++stuckCount_; }
 
-void AiAreaMarker::Remove() {
+void AiAreaMarker::RemoveBody() {
     if (const Ref<CharacterMotor> motor = GetComponent<CharacterMotor>()) {
         Object::Destroy(motor);
         return;

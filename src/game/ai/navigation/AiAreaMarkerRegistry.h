@@ -1,6 +1,6 @@
 #pragma once
-// Lists the AI area markers that joined it (a marker joins at its awake and leaves when it is
-// destroyed), in the order they joined.
+// The game root's list of the AI area markers that joined it (a marker joins at its awake and
+// leaves when it is destroyed, unless it is unlisted), in the order they joined.
 #include <vector>
 
 #include "engine/object/Object.h"

@@ -165,8 +165,8 @@ void CES2NavNodeEffect::Execute() {
     NavLink& link = links[static_cast<size_t>(linkIndex)];
     link.enabled = enabled;
     if (bothWays) {
-        if (const Ref<NavNode> other = graph->FindNode(link.targetId))
-            if (NavLink* reverse = other->FindLinkTo(navNode->get_Id())) reverse->enabled = enabled;
+        if (const Ref<NavNode> other = graph->FindNodeByIndex(link.targetIndex))
+            if (NavLink* reverse = other->FindLink(navNode->Index)) reverse->enabled = enabled;
     }
     Node->Fire(true);
 }

@@ -170,7 +170,7 @@ void WindBlownProp::FollowPath() {
     if (!pathTimer.HasElapsed(pathDuration)) return;
     pathTimer.Stop();
     markerTransform->SetParent(transform(), true);
-    if (markerTransform->GetComponent<Rigidbody>()) target->Remove();
+    if (markerTransform->GetComponent<Rigidbody>()) target->RemoveBody();
     switch (target->Kind) {
         case 0:
             roll = rollSpeed;

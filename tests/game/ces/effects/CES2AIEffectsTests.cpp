@@ -183,10 +183,10 @@ class NavNodeEffectTest : public AIEffectTest, public ::testing::WithParamInterf
 
 TEST_P(NavNodeEffectTest, SwitchesTheLinkAndTheLinkBackWhenThereIsOne) {
     const NavRow& row = GetParam();
-    const std::string objects = R"(, {"id": 40, "name": "Graph", "components": [{"type": "NavNodeGraph", "fields": {}}]},
-        {"id": 41, "name": "N1", "parent": 40, "components": [{"type": "NavNode", "id": 51, "fields": {"id": 1, "links": [{"targetId": 2}, {"targetId": 3}]}}]},
-        {"id": 42, "name": "N2", "parent": 40, "components": [{"type": "NavNode", "fields": {"id": 2, "links": [{"targetId": 1}]}}]},
-        {"id": 43, "name": "N3", "parent": 40, "components": [{"type": "NavNode", "fields": {"id": 3, "links": []}}]})";
+    const std::string objects = R"(, {"id": 40, "name": "Graph", "components": [{"type": "NavNodeGraph", "fields": {"Nodes": [{"ref": 51}, {"ref": 52}, {"ref": 53}]}}]},
+        {"id": 41, "name": "N1", "parent": 40, "components": [{"type": "NavNode", "id": 51, "fields": {"Index": 1, "Links": [{"targetIndex": 2}, {"targetIndex": 3}]}}]},
+        {"id": 42, "name": "N2", "parent": 40, "components": [{"type": "NavNode", "id": 52, "fields": {"Index": 2, "Links": [{"targetIndex": 1}]}}]},
+        {"id": 43, "name": "N3", "parent": 40, "components": [{"type": "NavNode", "id": 53, "fields": {"Index": 3, "Links": []}}]})";
     CES2Effect* e = LoadEffect(8,
                                R"("navNode": {"ref": 51}, "enabled": false, "linkIndex": )" + std::to_string(row.linkIndex) +
                                    R"(, "bothWays": )" + (row.bothWays ? "true" : "false"),
@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, NavNodeEffectTest, ::testing::ValuesIn(kNavRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AIEffectTest, NavNodeOutsideAGraphDoesNothing) {
-    const std::string objects = R"(, {"id": 41, "name": "Loose", "components": [{"type": "NavNode", "id": 51, "fields": {"id": 1, "links": [{"targetId": 2}]}}]})";
+    const std::string objects = R"(, {"id": 41, "name": "Loose", "components": [{"type": "NavNode", "id": 51, "fields": {"Index": 1, "Links": [{"targetIndex": 2}]}}]})";
     CES2Effect* e = LoadEffect(8, R"("navNode": {"ref": 51}, "enabled": false)", "", "", objects);
     EXPECT_FALSE(e->Completed);
     EXPECT_TRUE(GameObject::Find("Loose")->GetComponent<NavNode>()->get_Links()[0].enabled);
