@@ -16,11 +16,11 @@ void RopeBodyLink::Awake() {
     PathConstraint::Awake();
     body_ = GetComponent<Rigidbody>();
     if (body_) WasDynamic = !body_->isKinematic();
-    // Carried by weight along the rope, turned with it, not looking anywhere of its own.
+    // Carried by weight along the rope, not looking anywhere of its own, and kept at its depth.
     projectionMode = static_cast<int>(PathProjection::Point);
     pathMode = 1;
     keepX = false;
-    followRotation = true;
+    keepZ = true;
 }
 
 void RopeBodyLink::SetKinematic(bool on) {

@@ -2,7 +2,7 @@
 // A body that can hang on a built rope: the rope builder attaches it (kinematic, the rope's
 // path as its path link, a weight from where it touched) and releases it (back to physics,
 // unless it was kinematic at wake, with an impulse along ReleaseDirection). The link is the
-// body's path constraint, set to follow by weight along the rope and to take its rotation.
+// body's path constraint, set to follow by weight along the rope and to keep its depth.
 // CharacterRopeBodyLink lets a character hang: the rope builder drives its controller's
 // on-rope bool, and the body's position is the character's motor position.
 #include "engine/math/Vector.h"

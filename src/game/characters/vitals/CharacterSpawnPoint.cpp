@@ -149,7 +149,7 @@ void CharacterSpawnPoint::Spawn() {
     const Ref<Transform> surface = waterSurface;
     const Ref<CharacterBoundMover> mover = boundMover;
     const Ref<DepthOfFieldEffect> focus = depthOfField;
-    const Ref<Component> look = lookTarget;
+    const Ref<BezierPathLink> look = lookTarget;
     const Ref<NavNodeGraph> graph = navGraph;
 
     character->SetActive(true);

@@ -15,6 +15,7 @@
 
 namespace game {
 
+class BezierPathLink;
 class CharacterBoundMover;
 class NavNodeGraph;
 
@@ -43,8 +44,8 @@ public:
     int characterKind = 4;
     Ref<CharacterBoundMover> boundMover;
     Ref<DepthOfFieldEffect> depthOfField;
-    // What the character's look-at driver follows (a path link).
-    Ref<Component> lookTarget;
+    // What the character's look-at driver follows.
+    Ref<BezierPathLink> lookTarget;
     Ref<NavNodeGraph> navGraph;
     bool spawnInWater = false;
     Ref<Transform> waterSurface;

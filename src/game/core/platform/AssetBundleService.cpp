@@ -26,14 +26,6 @@ void Report(const AssetBundleCallback& callback, bool ok) {
 
 }  // namespace
 
-void AssetBundleRecord::ReadJson(const JSONObject& entry) {
-    id = entry.GetInt("id", 0);
-    file = entry.GetString("file");
-    names.clear();
-    if (const JSONObject* list = entry.GetField("names"); list != nullptr && list->IsArray())
-        for (const auto& element : list->list) names.push_back(element->IsString() ? element->str : std::string());
-}
-
 void LoadedAssetBundle::Unload(bool /*unloadAllLoadedObjects*/) {
     // Nothing is made from the bytes yet, so both forms drop only the bytes.
     bytes_.clear();
@@ -66,7 +58,15 @@ void AssetBundleService::LoadTable(const std::string& path) {
     std::unique_ptr<JSONObject> root;
     if (!JSONObject::TryParse(text, root) || !root) return;
     records_.resize(root->list.size());
-    for (size_t i = 0; i < root->list.size(); ++i) records_[i].ReadJson(*root->list[i]);
+    for (size_t i = 0; i < root->list.size(); ++i) {
+        try {
+            AssetBundleRecord::ReadJson(records_[i], *root->list[i]);
+        } catch (const std::exception& e) {
+            AssetBundleRecord& record = records_[i];
+            Debug::LogError("asset bundle table " + path + ": entry " + std::to_string(i) + " (id " +
+                            std::to_string(record.id) + ", file '" + record.name + "'): " + e.what());
+        }
+    }
 }
 
 void AssetBundleService::Update() {
@@ -108,8 +108,8 @@ bool AssetBundleService::Request(int id, bool load, AssetBundleCallback callback
     if (record.id == 0) return false;
     std::string url = locationPrefix_;
     if (!url.empty() && url.back() != '/') url += '/';
-    url += record.file;
-    pending_ = std::make_unique<AssetBundleDownload>(url, id, std::move(callback), record.names);
+    url += record.name;
+    pending_ = std::make_unique<AssetBundleDownload>(url, id, std::move(callback), record.values);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/io/Encoding.h"
 #include "game/core/Callbacks.h"
 #include "game/core/Prelude.h"
+#include "game/core/platform/KeyedStringListRecord.h"
 #include "game/core/platform/PlatformServicesManager.h"
 
 namespace engine {
@@ -23,14 +24,9 @@ class WWW;
 
 namespace game {
 
-struct AssetBundleRecord {
-    int id = 0;
-    std::string file;
-    std::vector<std::string> names;
-
-    // Fills the record from one table entry; missing members keep their defaults.
-    void ReadJson(const JSONObject& entry);
-};
+// One table entry: the bundle's id, its file name (the record's name) and its asset names (the
+// record's values).
+using AssetBundleRecord = KeyedStringListRecord;
 
 // A downloaded bundle: its bytes and the asset names the table gives for it.
 class LoadedAssetBundle {
@@ -101,7 +97,8 @@ public:
     static std::string DefaultLocationPrefix();
 
 protected:
-    // The table load; a variant may read nothing.
+    // The table load; a variant may read nothing. An entry that cannot be read is logged as an
+    // error naming it and keeps what was read of it; the others load.
     virtual void LoadTable(const std::string& path);
     // Runs the table load after construction, so that a variant's override applies.
     void ReadTable();

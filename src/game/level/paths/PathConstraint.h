@@ -3,17 +3,17 @@
 // object's position onto it, or from the weight, the normalised position along the path),
 // turns the object along the path and moves it (or hands the displacement to its character
 // motor) part of the way there. Characters carry one as their look-at driver: their states
-// switch it on and off and turn its looking off and on.
-//
-// So far it keeps what the controllers and the AIs switch and read; it follows nothing until
-// the paths exist (without a path link it does nothing).
+// switch it on and off and turn its looking off and on; ropes, spawners and creatures set its
+// path link and drive its weight. Without a link, or a link without a path, it does nothing.
 #include "engine/math/Vector.h"
 #include "engine/object/Component.h"
 #include "game/core/Prelude.h"
 #include "game/data/diagnostics/DebugInspectorPanel.h"
+#include "game/level/paths/BezierPathLink.h"
 
 namespace game {
 
+class BezierPathLink;
 class CharacterMotor;
 
 // How the path point and the facing are found from the object's position (path mode 0).
@@ -32,12 +32,17 @@ public:
     virtual bool AcceptsPathLink() { return true; }
     virtual Vector3 GetPositionOffset() { return Vector3::zero; }
     virtual Vector3 GetCurrentPosition();
+    // The path's side axis and normal at a horizontal position; zero without a path or a segment
+    // holding x.
+    virtual Vector3 GetPathSideAt(float x);
+    virtual Vector3 GetPathNormalAt(float x);
 
     // Enabled and holding a path link.
     bool get_HasTarget() const { return constraintEnabled && static_cast<bool>(pathLink); }
     bool HasTarget() const { return get_HasTarget(); }
     // Any projection mode but 0 turns the object.
     bool IsLooking() const { return projectionMode != static_cast<int>(PathProjection::Point); }
+    bool get_IsLooking() const { return IsLooking(); }
     float get_Weight() const { return weight; }
     // Not clamped.
     void set_Weight(float w) { weight = w; }
@@ -49,12 +54,14 @@ public:
     void SetLookActive(bool active);
     int get_PathMode() const { return pathMode; }
     void set_PathMode(int mode) { pathMode = mode; }
-    Ref<Component> get_PathLink() const { return pathLink; }
-    void set_PathLink(const Ref<Component>& link) { pathLink = link; }
+    Ref<BezierPathLink> get_PathLink() const { return pathLink; }
+    void set_PathLink(const Ref<BezierPathLink>& link) { pathLink = link; }
+    // The linked path, none without a link or a path on it.
+    Ref<BezierPath> get_Path() const;
 
     // ---- serialised fields, in this order ----
     // The link that gives the followed path.
-    Ref<Component> pathLink;
+    Ref<BezierPathLink> pathLink;
     // Share per second of the remaining distance covered.
     float followSpeed = 1.0f;
     float turnSpeed = 2.0f;
@@ -70,11 +77,10 @@ public:
     float weight = 0.0f;
     // 1: the weight counts from the path's start; any other value from its end.
     int fromStart = 1;
-    // The object takes the path's rotation as it follows (the rope bodies hang along it).
-    bool followRotation = false;
 
 protected:
     void Awake() override;
+    void Update() override;
 
 private:
     int savedProjectionMode_ = static_cast<int>(PathProjection::Tangent);

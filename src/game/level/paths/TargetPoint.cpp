@@ -92,6 +92,11 @@ void CharacterTargetPoint::Reflect(Reflector& r) {
     r.Field("left", left);
 }
 
+void CharacterTargetPoint::OnDrawGizmos() {
+    DrawGizmos();
+    Gizmos::DrawIcon(GetPosition(), kIcon);
+}
+
 void CharacterTargetPoint::Reset() {
     innerColor = Color::cyan;
     outerColor = Color::green;

@@ -50,6 +50,8 @@ protected:
 class CharacterTargetPoint : public TargetPoint {
     ENGINE_COMPONENT(CharacterTargetPoint, TargetPoint)
 public:
+    static constexpr const char* kIcon = "CharacterTargetPoint.png";
+
     CharacterTargetPoint() = default;
     void Reflect(Reflector& r) override;
 
@@ -61,6 +63,8 @@ public:
     bool IsTargetCharacter(const Ref<GameObject>& character) const;
     bool get_Left() const { return left; }
     bool get_Reached() const { return reached; }
+    // The radii, and the icon at the point's position.
+    void OnDrawGizmos() override;
 
     int characterMode = 0;
     Ref<GameObject> object;

@@ -10,6 +10,7 @@ namespace game {
 
 void RopeBuilder::Reflect(Reflector& r) {
     Super::Reflect(r);
+    r.Field("pathLink", pathLink);
     r.Field("pathStart", pathStart);
     r.Field("pathEnd", pathEnd);
     r.Field("releaseStrength", releaseStrength);
@@ -25,6 +26,8 @@ Ref<Rigidbody> RopeBuilder::GetSegmentBody(int index) const {
 }
 
 float RopeBuilder::WeightAt(const Vector3& point) const {
+    if (const Ref<BezierPathLink> link = pathLink)
+        if (const Ref<BezierPath> path = link->get_Path()) return path->ProjectToNormalizedDistance(true, point);
     if (!pathStart || !pathEnd) return 0.0f;
     const Vector3 a = pathStart->position();
     const Vector3 ab = pathEnd->position() - a;
@@ -36,7 +39,7 @@ bool RopeBuilder::AttachClimber(const Ref<RopeBodyLink>& link) {
     if (!link || link->get_AttachedRope()) return false;
     link->set_AttachedRope(Ref<RopeBuilder>(this));
     link->SetKinematic(true);
-    link->set_PathLink(Ref<Component>(this));
+    link->set_PathLink(pathLink);
     link->set_Weight(WeightAt(link->GetCurrentPosition()));
     climbers_.push_back(link);
     if (link->HasAnimation())

@@ -1,9 +1,9 @@
 #pragma once
 // A rope that carries the bodies hanging on it. So far its climbers: attaching one (kinematic,
-// the rope as its path link, a weight from where it touched, the character's on-rope bool) and
-// releasing it (back to physics with the release push, no weight, no path, the bool cleared).
+// the rope's path link as its own, a weight from where it touched, the character's on-rope bool)
+// and releasing it (back to physics with the release push, no weight, no path, the bool cleared).
 // Its segments are its children in order from the top, each with a rigidbody; its top anchor is
-// the object the top segment hangs from. The path and the carrying come with the ropes.
+// the object the top segment hangs from. The carrying along the path comes with the ropes.
 #include <string>
 #include <vector>
 
@@ -11,6 +11,7 @@
 #include "engine/object/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/Prelude.h"
+#include "game/level/paths/BezierPathLink.h"
 
 namespace game {
 
@@ -29,7 +30,8 @@ public:
     // Releases a link that hangs on this rope; in every case it leaves the climber list.
     void ReleaseClimber(const Ref<RopeBodyLink>& link);
     const std::vector<Ref<RopeBodyLink>>& get_Climbers() const { return climbers_; }
-    // Where the point lies between the rope's ends, 0..1 (0 without both ends).
+    // Where the point lies along the rope, 0..1: on the linked path when there is one, else
+    // between the rope's ends (0 without both).
     float WeightAt(const Vector3& point) const;
     // The segments: the children, from the top.
     int get_SegmentCount() const;
@@ -37,6 +39,8 @@ public:
     Ref<Rigidbody> GetSegmentBody(int index) const;
     Ref<Transform> get_TopAnchor() const { return topAnchor; }
 
+    // The path the climbers ride; handed to each as its own path link.
+    Ref<BezierPathLink> pathLink;
     Ref<Transform> pathStart;
     Ref<Transform> pathEnd;
     float releaseStrength = 1.0f;

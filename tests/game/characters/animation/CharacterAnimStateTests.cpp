@@ -234,7 +234,7 @@ TEST_F(CharacterAnimStateTest, TheFacingSyncTurnsTheBodyOnlyWhileLookingAtATarge
         const Ref<PathConstraint> look = c.controller->get_LookAt();
         ASSERT_TRUE(look) << k.name;
         look->set_Enabled(true);
-        if (k.target) look->set_PathLink(floor);
+        if (k.target) look->set_PathLink(floor->gameObject()->AddComponent<BezierPathLink>());
         c.controller->SetBool(CharacterAnimBase::kTurnParameter, k.turnBool);
         c.controller->IsBusy = k.busy;
         c.go->transform()->set_rotation(Quaternion::Euler(0, k.bodyFacesRight ? 90.0f : 270.0f, 0));

@@ -19,6 +19,7 @@ protected:
         const Ref<GameObject> go = GameObject::Create("Rope");
         rope = go->AddComponent<RopeBuilder>();
         rope->releaseStrength = 2.0f;
+        rope->pathLink = go->AddComponent<BezierPathLink>();
         for (Ref<Transform>* end : {&rope->pathStart, &rope->pathEnd}) {
             const Ref<GameObject> point = GameObject::Create("End");
             *end = point->transform();
@@ -68,11 +69,12 @@ TEST_F(RopeBodyLinkTest, AttachAndReleaseByTheKindOfBodyAtWake) {
         EXPECT_EQ(link->get_WasDynamic(), c.withBody && !c.kinematic);
         EXPECT_EQ(link->get_PathMode(), 1);
         EXPECT_FALSE(link->IsLooking());
-        EXPECT_TRUE(link->followRotation);
+        EXPECT_TRUE(link->keepZ);
 
         ASSERT_TRUE(rope->AttachClimber(link));
         EXPECT_EQ(link->get_AttachedRope(), rope);
-        EXPECT_EQ(link->get_PathLink(), Ref<Component>(rope));
+        EXPECT_EQ(link->get_PathLink(), rope->pathLink);
+        EXPECT_TRUE(link->get_PathLink().IsSet());
         EXPECT_NEAR(link->get_Weight(), 0.25f, 1e-5f);
         if (body) {
             EXPECT_TRUE(body->isKinematic());

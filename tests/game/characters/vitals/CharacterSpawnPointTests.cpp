@@ -144,7 +144,7 @@ TEST_F(CharacterSpawnPointTest, TheSpawnWiresTheCharacterIntoTheLevel) {
     const Ref<CharacterSpawnPoint> foxs = MakePoint(6, foxTemplate, Vector3(3, 0, 0));
     foxs->boundMover = GameObject::Create("Mover")->AddComponent<CharacterBoundMover>();
     foxs->depthOfField = GameObject::Create("Lens")->AddComponent<DepthOfFieldEffect>();
-    foxs->lookTarget = GameObject::Create("Path link")->transform();
+    foxs->lookTarget = GameObject::Create("Path link")->AddComponent<BezierPathLink>();
     foxs->navGraph = GameObject::Create("Graph")->AddComponent<NavNodeGraph>();
     const Ref<InteractionZoneChild> zone = GameObject::Create("Carried zone")->AddComponent<InteractionZoneChild>();
     zone->transform()->set_position(Vector3(9, 9, 9));

@@ -68,12 +68,12 @@ protected:
 
 TEST_F(AssetBundleServiceTest, ReadsTheTableAndFindsTheFirstRecordOfAnId) {
     ASSERT_EQ(service->get_RecordCount(), 4);
-    EXPECT_EQ(service->FindRecord(3).file, "forest.bundle");
-    EXPECT_EQ(service->FindRecord(3).names, (std::vector<std::string>{"Forest/Tree", "Forest/Rock"}));
-    EXPECT_EQ(service->FindRecord(5).names.size(), 0u);
+    EXPECT_EQ(service->FindRecord(3).name, "forest.bundle");
+    EXPECT_EQ(service->FindRecord(3).values, (std::vector<std::string>{"Forest/Tree", "Forest/Rock"}));
+    EXPECT_EQ(service->FindRecord(5).values.size(), 0u);
     EXPECT_EQ(service->FindRecord(-3).id, 0);
-    EXPECT_EQ(service->FindRecord(42).file, "");
-    EXPECT_EQ(service->GetRecord(1).file, "shadowed.bundle");
+    EXPECT_EQ(service->FindRecord(42).name, "");
+    EXPECT_EQ(service->GetRecord(1).name, "shadowed.bundle");
     EXPECT_THROW(service->GetRecord(4), engine::IndexOutOfRangeException);
 
     for (const char* broken : {"", "not json", "[1, 2", "42"}) {
@@ -206,3 +206,21 @@ TEST_F(AssetBundleServiceTest, TheVariantsPlatformOperations) {
 }
 
 }  // namespace
+
+TEST_F(AssetBundleServiceTest, AnEntryWithoutItsNamesIsReportedByNameAndTheOthersLoad) {
+    File::WriteAllText(temp / "partly.json", R"([
+      {"id": 1, "file": "one.bundle", "names": ["One/A"]},
+      {"id": 2, "file": "two.bundle"},
+      {"id": 3, "file": "three.bundle", "names": ["Three/A", "Three/B"]}
+    ])");
+    engine::Debug::ClearEntries();
+    AssetBundleServiceVariantA partly(temp / "partly.json", server.Url("/"));
+    ASSERT_EQ(partly.get_RecordCount(), 3);
+    EXPECT_EQ(partly.FindRecord(1).values, (std::vector<std::string>{"One/A"}));
+    EXPECT_EQ(partly.FindRecord(3).values, (std::vector<std::string>{"Three/A", "Three/B"}));
+    EXPECT_EQ(partly.GetRecord(2).name, "three.bundle");
+    const std::string errors = testsupport::LoggedText(engine::LogType::Error);
+    EXPECT_NE(errors.find("entry 1 (id 2, file 'two.bundle')"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("'names'"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("entry 0"), std::string::npos) << errors;
+}
