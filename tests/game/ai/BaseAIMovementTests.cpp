@@ -49,9 +49,10 @@ protected:
             child->transform()->SetParent(graphObject->transform(), false);
             child->transform()->set_position(positions[i]);
             const Ref<NavNode> node = child->AddComponent<NavNode>();
-            node->id = int(i) + 1;
-            if (i > 0) node->links.push_back(NavLink{int(i), true});
-            if (i + 1 < positions.size()) node->links.push_back(NavLink{int(i) + 2, true});
+            node->Index = int(i) + 1;
+            if (i > 0) node->Links.push_back(NavLink{int(i), true});
+            if (i + 1 < positions.size()) node->Links.push_back(NavLink{int(i) + 2, true});
+            graph->Nodes.push_back(node);
         }
         Step();
         return graph;
@@ -310,7 +311,9 @@ TEST_F(BaseAIMovementTest, TheNodeCandidatesAreAtMostEightNearestWithinTheNodeRa
     const Ref<GameObject> far = GameObject::Create("Far");
     far->transform()->SetParent(graph->transform(), false);
     far->transform()->set_position(Vector3(0, radius + 11.0f, 0));
-    far->AddComponent<NavNode>()->id = 99;
+    const Ref<NavNode> farNode = far->AddComponent<NavNode>();
+    farNode->Index = 99;
+    graph->Nodes.push_back(farNode);
     ai->SetWaypointNetwork(graph);
     ai->RefreshNodeCandidates(Vector3(10, 0, 0));
     std::vector<float> start, goal;
