@@ -1,6 +1,8 @@
 #include "game/ces/CES2SystemControl.h"
 
 #include "game/ces/CauseAndEffectSystem.h"
+#include "game/core/GameManager.h"
+#include "game/state/Checkpoint.h"
 
 namespace game {
 
@@ -36,7 +38,15 @@ void CES2SystemControl::set_Fired(bool value) {
             if (System) System->SetGroupStopped(GroupId, true);
             break;
     }
-    if (checkpoint && CheckpointActivator) CheckpointActivator(checkpoint);
+    if (!checkpoint) return;
+    if (CheckpointActivator) {
+        CheckpointActivator(checkpoint);
+        return;
+    }
+    if (const Ref<Checkpoint> target = checkpoint.As<Checkpoint>()) {
+        const GameManager* game = GameManager::get_ExistingInstance();
+        target->Activate(game != nullptr ? game->GetActiveCharacter() : Ref<GameObject>());
+    }
 }
 
 }  // namespace game

@@ -25,12 +25,12 @@ public:
     std::string GetDisplayText() const override { return "System control"; }
     void set_Fired(bool value) override;
 
-    // Activates a checkpoint for the active character. The checkpoint code installs it; until
-    // then a set checkpoint is noted and skipped.
+    // Takes the place of the activation when set (tests count the calls through it); unset, a
+    // Checkpoint is activated for the game manager's active character.
     static inline std::function<void(const Ref<MonoBehaviour>& checkpoint)> CheckpointActivator;
 
-    // The checkpoint component to activate after the action (any behaviour until the
-    // checkpoint class exists).
+    // The checkpoint component to activate after the action; anything but a Checkpoint is
+    // skipped unless CheckpointActivator takes it.
     Ref<MonoBehaviour> checkpoint;
     CES2SystemControlAction action = CES2SystemControlAction::StopSystem;
     bool destroySystem = false;

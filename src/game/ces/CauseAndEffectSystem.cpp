@@ -4,6 +4,7 @@
 #include "engine/object/Transform.h"
 #include "game/ces/CESUpdateScheduler.h"
 #include "game/core/GameRoot.h"
+#include "game/state/SaveGameManager.h"
 
 namespace game {
 
@@ -81,6 +82,15 @@ void CauseAndEffectSystem::Update() {
 void CauseAndEffectSystem::FixedUpdate() {
     if (!running || stopped || !needsFixedUpdate) return;
     for (size_t i = 0; i < effects.size(); ++i) effects[i]->FixedTick();
+}
+
+void CauseAndEffectSystem::OnEnable() {
+    if (const Ref<SaveGameManager> saves = SaveGameManager::GetRegistered()) saves->AddTrackedObject(Ref<Component>(this));
+}
+
+void CauseAndEffectSystem::OnDisable() {
+    if (const Ref<SaveGameManager> saves = SaveGameManager::GetRegistered())
+        saves->RemoveTrackedObject(Ref<Component>(this));
 }
 
 void CauseAndEffectSystem::OnDestroy() { Teardown(); }

@@ -62,6 +62,9 @@ public:
     static inline std::function<bool()> CharacterPairQuery;
 
     // ---- Run control ----
+    // The throttled node tick the engine calls every frame; a checkpoint calls it once more on
+    // the systems it pulses.
+    void Update() override;
     bool IsRunning() const { return running; }
     // Ignored while stopped. true: begins the graph unless begun. false: pauses, unfiring
     // triggers, conditions, system controls and the effects flagged ResetOnPause.
@@ -220,8 +223,11 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void Update() override;
     void FixedUpdate() override;
+    // The save game manager keeps the objects of the enabled systems (its checkpoint snapshot
+    // walks them).
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:

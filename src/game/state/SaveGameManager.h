@@ -13,11 +13,13 @@
 
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
+#include "engine/render/Lighting.h"
 #include "game/core/Prelude.h"
 
 namespace game {
 
 class AsyncSaveWriter;
+class Checkpoint;
 
 class SaveGameManager : public MonoBehaviour {
     ENGINE_COMPONENT(SaveGameManager, MonoBehaviour)
@@ -59,7 +61,31 @@ public:
     Ref<Component> get_CurrentCheckpoint() const { return currentCheckpoint; }
     void set_CurrentCheckpoint(Ref<Component> checkpoint) { currentCheckpoint = std::move(checkpoint); }
 
+    // ---- What the checkpoints and the cause-and-effect systems call (SaveGameManagerSeams.cpp) ----
+    // Slot 1 gets the current zone and the checkpoint's order index (0 without one), then the
+    // storage is saved; nothing without a storage or a current zone.
+    void SaveProgress(const Ref<Checkpoint>& checkpoint);
+    // What a restart at the checkpoint goes back to: so far the mark that a snapshot exists and
+    // the stopped states of the tracked systems that keep them.
+    void SnapshotLighting(const Ref<Checkpoint>& checkpoint, const Ref<GameObject>& activator);
+    // The light whose place and colour the restart puts back (null: none).
+    void RecordCheckpointLight(const Ref<Light>& light);
+    // The objects of the enabled cause-and-effect systems.
+    void AddTrackedObject(const Ref<Component>& component);
+    void RemoveTrackedObject(const Ref<Component>& component);
+    const std::vector<Ref<GameObject>>& get_TrackedObjects() const { return trackedObjects; }
+    bool get_SnapshotTaken() const { return snapshotTaken; }
+    Ref<Light> get_SnapshotLight() const { return snapshotLight; }
+    Color get_LightColor() const { return lightColor; }
+
 private:
+    std::vector<Ref<GameObject>> trackedObjects;
+    bool snapshotTaken = false;
+    Ref<Light> snapshotLight;
+    Vector3 lightPosition;
+    Quaternion lightRotation;
+    Color lightColor;
+
     int respawnReason = 0;
     Ref<Component> currentCheckpoint;
     std::string unlockedInsights;  // without a save store

@@ -16,6 +16,7 @@
 #include "game/input/InputController.h"
 #include "game/input/InputWrapper.h"
 #include "game/input/VirtualInputState.h"
+#include "kits/widgets/UITweener.h"
 
 namespace game {
 
@@ -40,6 +41,9 @@ void InGameUIManager::Reflect(Reflector& r) {
     r.Field("hudElement", hudElement_);
     r.Field("menuWidgetPrefab", menuWidgetPrefab_);
     r.Field("widgetParent", widgetParent_);
+    r.Field("checkpointIndicator", checkpointIndicator);
+    r.Field("checkpointImageA", checkpointImageA);
+    r.Field("checkpointImageB", checkpointImageB);
     r.Field("controlPrompt", controlPrompt_);
     r.Field("promptKeyboardLabel", promptKeyboardLabel_);
     r.Field("promptOtherLabel", promptOtherLabel_);
@@ -240,5 +244,23 @@ void InGameUIManager::Update() {
 
 bool InGameUIManager::get_PauseMenuSuppressed() { return PauseMenuSuppressed(); }
 void InGameUIManager::set_PauseMenuSuppressed(bool suppressed) { PauseMenuSuppressed() = suppressed; }
+
+void InGameUIManager::ShowCheckpointIndicator(bool useImageB) {
+    if (!checkpointIndicator) return;
+    checkpointIndicator->set_mainTexture(useImageB ? checkpointImageB : checkpointImageA);
+    const Ref<GameObject> indicator = checkpointIndicator->gameObject();
+    // The first tween is the indicator's own (it fades it in and out).
+    if (const Ref<kits::widgets::UITweener> tween = indicator->GetComponent<kits::widgets::UITweener>()) {
+        tween->ResetToBeginning();
+        tween->PlayForward();
+    }
+    if (const Ref<kits::widgets::TweenRotation> spin = indicator->GetComponent<kits::widgets::TweenRotation>()) {
+        spin->style = kits::widgets::TweenStyle::Loop;
+        spin->ResetToBeginning();
+        spin->from = Vector3(0, 0, 0);
+        spin->to = Vector3(0, 0, 180);
+        spin->PlayForward();
+    }
+}
 
 }  // namespace game

@@ -14,7 +14,9 @@
 #include "engine/ui/Selectable.h"
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
+#include "engine/render/Texture.h"
 #include "kits/widgets/UILabel.h"
+#include "kits/widgets/UISprite.h"
 
 namespace game {
 
@@ -119,6 +121,14 @@ public:
     void CloseInputPopup();
     bool get_InputPopupOpen() const { return inputPopupOpen_; }
     const std::string& get_InputPopupKeyText() const { return inputPopupKeyText_; }
+
+    // ---- The checkpoint indicator ----
+    // Nothing without the indicator; otherwise it shows image B (shown with true) or A and plays
+    // its tween from the start; a rotation tween on it spins it half a turn, over and over.
+    void ShowCheckpointIndicator(bool useImageB);
+    Ref<kits::widgets::UITexture> checkpointIndicator;
+    Ref<Texture> checkpointImageA;
+    Ref<Texture> checkpointImageB;
 
 protected:
     void Update() override;

@@ -28,7 +28,8 @@ class HumanoidAnimController;
 class PathConstraint;
 class RigidbodyPushTrigger;
 class SpiritObject;
-class TriggerVolumeGizmo;
+class FlowVolume;
+using TriggerVolumeGizmo = FlowVolume;
 
 // Type 5: a scripted interaction press or release for the character's command source, which
 // reports it once as the next press or release of the interact button.

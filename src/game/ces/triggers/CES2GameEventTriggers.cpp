@@ -67,7 +67,7 @@ void CES2CheckpointTrigger::CollectReferences(CES2Object* node, std::vector<CES2
 
 void CES2CheckpointTrigger::Init(CES2Trigger* node) {
     CES2TriggerBehaviour::Init(node);
-    subscription_.Attach(checkpoint, &Checkpoint::CheckpointReached,
+    subscription_.Attach(checkpoint, &Checkpoint::Activated,
                          CES2LiveHandler<CheckpointHandler>(this, &CES2CheckpointTrigger::OnCheckpoint));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Objects that speed volumes (TriggerVolumeGizmo) carry along the world x axis. Volumes join a
-// mover when it enters them and leave when it exits; each frame the mover averages the speeds
+// Objects that flow volumes (FlowVolume) carry along the world x axis. A volume joins a mover
+// while the mover stays in it and leaves when it exits; each frame the mover averages the speeds
 // the volumes give at its sample point over the number of volumes it is in, eases its speed
 // toward that target and moves. Once the target has reached the threshold (the third entry of
 // the game manager's speed table) the mover reacts: OnThresholdReached while at or above it,
@@ -18,18 +18,22 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
+#include "game/triggers/TriggerVolumeGizmo.h"
 
 namespace game {
 
 class CharacterAnimBase;
 class TraversalSegment;
-class TriggerVolumeGizmo;
 
-class VolumeDrivenMover : public MonoBehaviour {
+class VolumeDrivenMover : public MonoBehaviour, public IFlowVolumeListener {
     ENGINE_COMPONENT(VolumeDrivenMover, MonoBehaviour)
 public:
     VolumeDrivenMover() = default;
     void Reflect(Reflector& r) override;
+
+    // The flow volume's calls: it joins on every stay (once) and leaves on the exit.
+    void OnFlowVolumeStay(FlowVolume* volume) override { AddVolume(Ref<TriggerVolumeGizmo>(volume)); }
+    void OnFlowVolumeExit(FlowVolume* volume) override { RemoveVolume(Ref<TriggerVolumeGizmo>(volume)); }
 
     // ---- overridable operations, in slot order ----
     void Awake() override;

@@ -329,7 +329,7 @@ TEST_F(GameplayEffectTest, TheGizmoEffectFiresWithoutAVolumeAndAnyDirectionValue
     manager->speedTable = {2.0f};
     LoadEffect(120, R"("gizmo": {"ref": 40}, "direction": 3)", "", "",
                R"(, {"id": 40, "name": "Current", "components": [{"type": "BoxCollider", "fields": {"m_IsTrigger": true, "m_Size": [4, 2, 2]}},
-                                                            {"type": "TriggerVolumeGizmo"}]})");
+                                                            {"type": "FlowVolume"}]})");
     const Ref<TriggerVolumeGizmo> gizmo = Find<TriggerVolumeGizmo>("Current");
     EXPECT_EQ(gizmo->get_Direction(), 3);
     EXPECT_FLOAT_EQ(gizmo->EvaluateProgress(0.0f, 0.0f), -2.0f);

@@ -33,7 +33,7 @@ protected:
         GameManager::get_Instance()->speedTable = {1.0f, 2.0f, 3.0f};
     }
 
-    // A speed volume of the table's index, on the volumes' layer (outside the motor's mask).
+    // A flow volume of the table's level, on the volumes' layer (outside the motor's mask).
     static Ref<TriggerVolumeGizmo> Volume(Vector3 centre, Vector3 size, int index, const std::string& name = "Current") {
         const Ref<GameObject> go = GameObject::Create(name);
         go->set_layer(kVolumeLayer);
@@ -42,7 +42,8 @@ protected:
         box->set_isTrigger(true);
         box->set_size(size);
         const Ref<TriggerVolumeGizmo> volume = go->AddComponent<TriggerVolumeGizmo>();
-        volume->speedIndex = index;
+        volume->level = index;
+        volume->fullStrengthDepth = 1.0f;  // full strength down to the bottom
         return volume;
     }
     template <class M = CountingMover>
@@ -90,11 +91,11 @@ TEST_F(VolumeDrivenMoverTest, OnceTheThresholdWasReachedEveryFrameBelowItCallsOn
     Step(3);
     EXPECT_EQ(mover->reached, 0);
     EXPECT_EQ(mover->left, 0);  // never reached: nothing left
-    slow->speedIndex = 2;       // the threshold itself
+    slow->level = 2;       // the threshold itself
     Step(2);
     EXPECT_EQ(mover->reached, 2);
     EXPECT_TRUE(mover->get_ThresholdReached());
-    slow->speedIndex = 0;
+    slow->level = 0;
     Step(4);
     EXPECT_EQ(mover->left, 4);
     EXPECT_TRUE(mover->get_ThresholdReached());
@@ -142,7 +143,7 @@ TEST_F(VolumeDrivenMoverTest, TheCharacterMoverHandsItsMotionToTheControllerAndK
     c.controller->traversalEnabled = true;
     c.controller->EnterTraversal(segment);
     ASSERT_TRUE(c.controller->HasCurrentTraversal());
-    volume->speedIndex = 0;
+    volume->level = 0;
     Step(5);
     EXPECT_FLOAT_EQ(mover->get_TargetSpeed(), 2.0f);
 }
@@ -177,7 +178,7 @@ TEST_F(VolumeDrivenMoverTest, ASegmentMoverAtABlockedEndMovesOnlyAwayFromIt) {
     EXPECT_TRUE(lamp->GetBool("SegmentActive"));
     // Reversed, the current carries it away from the blocked end, and below the threshold the
     // linked bool goes off again.
-    current->direction = -1.0f;
+    current->SetReversed(true);
     Step(60);
     EXPECT_LT(go->transform()->position().x, x0);
     EXPECT_FALSE(lamp->GetBool("SegmentActive"));

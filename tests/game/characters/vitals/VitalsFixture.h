@@ -80,10 +80,11 @@ protected:
     void SetUp() override {
         PlatformTest::SetUp();
         savedInstantiator_ = GameRoot::prefabInstantiator();
-        GameRoot::prefabInstantiator() = [](const Ref<GameObject>&) -> Ref<Object> {
+        GameRoot::prefabInstantiator() = [this](const Ref<GameObject>&) -> Ref<Object> {
             const Ref<GameObject> go = GameObject::Create("Services(Clone)");
             go->AddComponent<HealthPool>();
             go->AddComponent<SaveGameManager>();
+            AddServices(go);
             return go;
         };
         const Ref<GameObject> rootObject = GameObject::Create("GameRoot");
@@ -107,6 +108,8 @@ protected:
         GameRoot::prefabInstantiator() = savedInstantiator_;
     }
     void Frames(int n) { Step(n, kDt); }
+    // More root-prefab components a fixture wants (registered with the game root like the two).
+    virtual void AddServices(const Ref<GameObject>& /*services*/) {}
 
     // A playable character stored with the game manager.
     Character MakeCharacter(int id) {

@@ -526,6 +526,9 @@ public:
     bool get_IsMotorOverridden() const { return IsMotorOverridden; }
     void set_IsMotorOverridden(bool v) { IsMotorOverridden = v; }
     bool get_IsBusy() const { return IsBusy; }
+    // A volume the character stands in keeps it busy (externalBusy) while it is inside.
+    void set_VolumeBusyFlag(bool v) { externalBusy = v; }
+    bool get_VolumeBusyFlag() const { return externalBusy; }
     Ref<AutoparentCharacter> get_CurrentPlatform() const { return CurrentPlatform; }
     Ref<TraversalSegment> get_CurrentTraversal() const { return CurrentTraversal; }
     bool HasCurrentTraversal() const { return static_cast<bool>(CurrentTraversal); }

@@ -1,0 +1,128 @@
+// The demo level's checkpoints, played with a scripted pad: the girl walking east from the start
+// (a running jump out of the dip before the ramp) makes checkpoints 1, 2 and 3 current in order, each announced on the bus, with the
+// indicator shown; the system volume between 2 and 3 starts the graph that lights the beacon at
+// 3, and checkpoint 1 leaves the resettable crate as it is from then on.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DemoLevelSupport.h"
+#include "engine/io/Application.h"
+#include "engine/io/Files.h"
+#include "engine/io/TempDir.h"
+#include "engine/object/Debug.h"
+#include "engine/scene/SceneManager.h"
+#include "game/ces/CauseAndEffectSystem.h"
+#include "game/characters/girl/GirlAnimController.h"
+#include "game/characters/vitals/CharacterLookup.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameRoot.h"
+#include "game/state/Checkpoint.h"
+#include "game/state/CheckpointRestoreClone.h"
+#include "game/state/GameStateVariables.h"
+#include "game/triggers/FlowVolume.h"
+#include "game/ui/InGameUIManager.h"
+#include "kits/widgets/UITweener.h"
+
+using namespace engine;
+using namespace game;
+
+namespace {
+
+constexpr int kJumpButton = 0;  // pad A
+constexpr float kGroundTop = -0.5f;
+constexpr float kRampFoot = 6.0f;
+
+class DemoCheckpointsTest : public demotest::DemoLevelTest {
+protected:
+    void SetUp() override {
+        // The checkpoints save: into a folder of the test's own.
+        Application::SetDataDirectory(temp.str());
+        DemoLevelTest::SetUp();
+        ASSERT_TRUE(SceneManager::LoadLevelNow(0));
+        JoinPad();
+        girl = CharacterLookup::GetCharacterComponent<GirlAnimController>(CharacterLookup::kGirl);
+        ASSERT_TRUE(girl);
+        EventManager::Get()->AddListener(GameEventHandler([this](GameEventId, Ref<GameObject> sender, GameEventArgs*) {
+                                             announced.push_back(sender ? sender->name() : std::string());
+                                         }),
+                                         GameEventId(Checkpoint::kReachedEvent));
+    }
+    void TearDown() override {
+        DemoLevelTest::TearDown();
+        AsyncFileWrite::WaitForAll();
+        Application::SetDataDirectory("");
+    }
+    static std::string CurrentName() {
+        const Ref<Checkpoint> current = Checkpoint::GetCurrent();
+        return current ? current->gameObject()->name() : std::string();
+    }
+
+    engine::testing::TempDir temp;
+    Ref<GirlAnimController> girl;
+    std::vector<std::string> announced;
+};
+
+TEST_F(DemoCheckpointsTest, WalkingEastTheGirlReachesTheThreeCheckpointsInOrder) {
+    const Ref<GameObject> crate = GameObject::Find("Checkpoint Crate");
+    ASSERT_TRUE(crate);
+    ASSERT_FALSE(GameObject::Find("Checkpoint Beacon")) << "the beacon is out at the start";
+    const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>();
+    ASSERT_TRUE(ui && ui->checkpointIndicator);
+    const Ref<kits::widgets::UITweener> fade = ui->checkpointIndicator->GetComponent<kits::widgets::UITweener>();
+    ASSERT_TRUE(fade);
+    EXPECT_FALSE(fade->enabled());
+    EXPECT_TRUE(CurrentName().empty());
+
+    input->SetJoystickAxis(1, 0, 1.0f);
+    std::vector<std::string> currents;
+    int indicatorShows = 0;
+    int jumpFrames = -1;  // out of the dip at the ramp's foot with a running jump
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            const Vector3 feet = girl->transform()->position();
+            if (jumpFrames < 0 && feet.x > kRampFoot - 0.9f && feet.y < kGroundTop - 0.2f) {
+                input->PressJoystickButton(1, kJumpButton);
+                jumpFrames = 0;
+            } else if (jumpFrames >= 0 && ++jumpFrames == 20) {
+                input->ReleaseJoystickButton(1, kJumpButton);
+            }
+            const std::string name = CurrentName();
+            if (!name.empty() && (currents.empty() || currents.back() != name)) {
+                currents.push_back(name);
+                if (fade->enabled()) ++indicatorShows;
+            }
+            return name == "Checkpoint 3";
+        },
+        1500))
+        << "the girl got to " << girl->transform()->position().x << ", " << girl->transform()->position().y;
+    input->SetJoystickAxis(1, 0, 0.0f);
+    EXPECT_EQ(currents, (std::vector<std::string>{"Checkpoint 1", "Checkpoint 2", "Checkpoint 3"}));
+    EXPECT_EQ(indicatorShows, 3);
+    // Each take-over was announced (the fox catching up may announce an earlier one again).
+    std::vector<std::string> firsts;
+    for (const std::string& name : announced)
+        if (std::find(firsts.begin(), firsts.end(), name) == firsts.end()) firsts.push_back(name);
+    EXPECT_EQ(firsts, currents);
+
+    EXPECT_TRUE(crate->GetComponent<CheckpointRestoreClone>()->keepState) << "kept from checkpoint 1 on";
+    EXPECT_EQ(GameStateVariables::FindInRoot()->GetString("demo.checkpoint"), "2");
+    EXPECT_TRUE(GameObject::Find("Checkpoint Logic")->GetComponent<CauseAndEffectSystem>()->IsRunning());
+    ASSERT_TRUE(StepUntil([] { return static_cast<bool>(GameObject::Find("Checkpoint Beacon")); }, 10))
+        << "checkpoint 3 lights the beacon";
+    Step();
+    EXPECT_FALSE(Checkpoint::GetCurrent()->savePending) << "saved on the frame after";
+    EXPECT_EQ(Debug::CountOf(LogType::Error) + Debug::CountOf(LogType::Exception), 0)
+        << testsupport::LoggedText(LogType::Error) << testsupport::LoggedText(LogType::Exception);
+}
+
+TEST_F(DemoCheckpointsTest, TheConveyorIsAFlowVolumeUnderItsSurface) {
+    const Ref<FlowVolume> conveyor = GameObject::Find("Conveyor")->GetComponent<FlowVolume>();
+    ASSERT_TRUE(conveyor);
+    const Bounds b = conveyor->get_Collider()->bounds();
+    EXPECT_NEAR(b.max().y, GameObject::Find("Conveyor Surface")->transform()->position().y, 1e-4f);
+    EXPECT_NEAR(conveyor->SampleStrength(b.center.x, b.min().y + 0.01f), 1.0f, 0.02f) << "full down to its bottom";
+}
+
+}  // namespace
