@@ -123,6 +123,20 @@ void PlaceCharacter(int id, const Vector3& position, const Ref<Transform>& facin
     }
 }
 
+// The level start's spawn points of the zone. When it found none that still exist (a level whose
+// spawn points lie outside its zone volume, or a restart before any level start) the characters,
+// already destroyed, would never come back: the spawn points registered with the game manager
+// bring them instead.
+std::vector<Ref<CharacterSpawnPoint>> SpawnPointsForRestart(const std::vector<Ref<CharacterSpawnPoint>>& levelPoints) {
+    if (std::any_of(levelPoints.begin(), levelPoints.end(), [](const Ref<CharacterSpawnPoint>& p) { return static_cast<bool>(p); }))
+        return levelPoints;
+    std::vector<Ref<CharacterSpawnPoint>> registered;
+    for (const int id : {kGirl, kFox})
+        if (const Ref<GameObject> anchor = CharacterLookup::GetSpawnPoint(id))
+            if (const Ref<CharacterSpawnPoint> point = anchor->GetComponent<CharacterSpawnPoint>()) registered.push_back(point);
+    return registered;
+}
+
 }  // namespace
 
 namespace SaveLinks {
@@ -292,7 +306,7 @@ void SaveGameManager::PerformRestart() {
         if (checkpoint) Guarded([&] { checkpoint->PrepareRestart(); });
 
         // Copied: a spawn runs the new character's wake-up and the spawn listeners.
-        const std::vector<Ref<CharacterSpawnPoint>> points = levelSpawnPoints;
+        const std::vector<Ref<CharacterSpawnPoint>> points = SpawnPointsForRestart(levelSpawnPoints);
         for (const Ref<CharacterSpawnPoint>& point : points) {
             Guarded([&] {
                 if (!point || !ZoneActivity::IsActiveInZone(point->gameObject())) return;

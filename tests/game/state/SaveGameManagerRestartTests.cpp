@@ -113,6 +113,21 @@ TEST_F(RestartTest, BeforeAnySnapshotARestartLeavesTheLightingAlone) {
     EXPECT_EQ(Girl()->transform()->position(), Vector3(-7, 0, 0));  // no checkpoint: the level's start
 }
 
+TEST_F(RestartTest, WithoutTheLevelsSpawnPointsTheRegisteredOnesBringTheCharactersBack) {
+    SpawnBoth();
+    girlSpawn->transform()->SetParent(Ref<Transform>());  // spawn points beside the zone volume
+    foxSpawn->transform()->SetParent(Ref<Transform>());
+    StartLevel();
+    ASSERT_TRUE(saves->levelSpawnPoints.empty());
+    const Ref<Checkpoint> checkpoint = CheckpointWithSpawns();
+    Reach(checkpoint, Girl());
+    saves->BeginCheckpointRestart();
+    Frames(2);
+    ASSERT_TRUE(Girl() && Fox());
+    EXPECT_EQ(Girl()->transform()->position(), Vector3(10, 0, 0));
+    EXPECT_EQ(Fox()->transform()->position(), Vector3(9, 0, 0));
+}
+
 TEST_F(RestartTest, ADeathRestartsAtTheCurrentCheckpoint) {
     SpawnBoth();
     const Ref<Checkpoint> checkpoint = CheckpointWithSpawns();
@@ -132,6 +147,7 @@ TEST_F(RestartTest, ADeathRestartsAtTheCurrentCheckpoint) {
     bridge->set_KeptByCheckpoint(true);
     const std::string crateId = IdOf(crate);
     const Ref<GameObject> settledObject = settled->gameObject();
+    const Ref<GameObject> crateObject = crate->gameObject();
     crate->transform()->set_position(Vector3(30, 0, 0));  // pushed away in play
     settled->transform()->set_position(Vector3(31, 0, 0));
     Girl()->transform()->set_position(Vector3(20, 0, 0));
@@ -150,7 +166,7 @@ TEST_F(RestartTest, ADeathRestartsAtTheCurrentCheckpoint) {
     EXPECT_FALSE(Girl()->GetComponent<CharacterAnimBase>()->IsFacingRight()) << "facing the checkpoint's way";
     const Ref<GameObject> crateNow = CheckpointRestoreClone::FindById(crateId);
     ASSERT_TRUE(crateNow);
-    EXPECT_FALSE(crateNow == crate->gameObject());
+    EXPECT_FALSE(crateObject) << "replaced by a fresh copy";
     EXPECT_EQ(crateNow->transform()->position(), Vector3(2, 0, 0));
     EXPECT_TRUE(settledObject) << "settled at the checkpoint: kept as it is";
     EXPECT_EQ(settledObject->transform()->position(), Vector3(31, 0, 0));
