@@ -102,6 +102,7 @@ Ref<Checkpoint> Checkpoint::GetCurrent() {
 
 void Checkpoint::ClearLastCheckpointId() { LastCheckpointId().clear(); }
 const std::string& Checkpoint::get_LastCheckpointId() { return LastCheckpointId(); }
+void Checkpoint::set_LastCheckpointId(const std::string& id) { LastCheckpointId() = id; }
 
 void Checkpoint::Activate(const Ref<GameObject>& activator) {
     const Ref<Checkpoint> self(this);

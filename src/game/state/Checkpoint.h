@@ -61,6 +61,8 @@ public:
     // Forgets which checkpoint was activated last (a new game starts).
     static void ClearLastCheckpointId();
     static const std::string& get_LastCheckpointId();
+    // A continue or a developer jump names the checkpoint that restarts go back to.
+    static void set_LastCheckpointId(const std::string& id);
 
     // At the level start: the checkpoint's own unique id (made when missing), the ids of its
     // three lists, and the zone's character spawn points.

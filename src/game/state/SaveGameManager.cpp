@@ -26,51 +26,6 @@
 
 namespace game {
 
-namespace {
-
-constexpr int kPlaying = 3;
-constexpr int kPaused = 4;
-constexpr int kRespawnPrompt = 7;
-constexpr int kRespawnCountdown = 8;
-
-Ref<HealthPool> Pool() { return GameRoot::get_HasInstance() ? GameRoot::GetManager<HealthPool>() : Ref<HealthPool>(); }
-
-Ref<CharacterAnimBase> ControllerOf(int id) { return CharacterLookup::GetCharacterComponent<CharacterAnimBase>(id); }
-
-// A character that left a replacement body takes its place again (the body goes, the
-// character is shown), and rides no platform.
-void BringBack(int id) {
-    const Ref<CharacterAnimBase> controller = ControllerOf(id);
-    if (!controller) return;
-    if (controller->get_ReplacementBody()) {
-        controller->DestroyReplacementBody();
-        if (controller) controller->gameObject()->SetActive(true);
-    }
-    if (controller) controller->LeaveAllPlatforms();
-}
-
-// Puts the character where its spawn point stands, facing the spawn point's way, at rest.
-void PlaceAtSpawnPoint(int id) {
-    const Ref<GameObject> character = CharacterLookup::GetCharacterObject(id);
-    const Ref<GameObject> anchor = CharacterLookup::GetSpawnPoint(id);
-    if (!character || !anchor) return;
-    const Ref<CharacterSpawnPoint> point = anchor->GetComponent<CharacterSpawnPoint>();
-    character->transform()->SetPositionAndRotation(anchor->transform()->position(), anchor->transform()->rotation());
-    if (const Ref<VelocityTracker> tracker = character->GetComponent<VelocityTracker>()) tracker->Reset();
-    if (!character) return;
-    SettleCharacterController(character);
-    if (const Ref<CharacterAnimBase> controller = character->GetComponent<CharacterAnimBase>(); controller && point)
-        controller->SetFacing(point->facing);
-}
-
-}  // namespace
-
-namespace SaveLinks {
-void RestoreLighting() {
-    if (const Ref<SaveGameManager> saves = SaveGameManager::GetRegistered()) saves->BeginCheckpointRestart();
-}
-}  // namespace SaveLinks
-
 void SaveGameManager::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Method("RestartFromCheckpoint", &SaveGameManager::RestartFromCheckpoint);
@@ -83,71 +38,6 @@ AsyncSaveWriter* SaveGameManager::GetSaveStorage() {
 
 Ref<SaveGameManager> SaveGameManager::GetRegistered() {
     return GameRoot::get_HasInstance() ? GameRoot::GetManager<SaveGameManager>() : Ref<SaveGameManager>();
-}
-
-void SaveGameManager::PlaceCharactersAtCheckpoint(int selector, int reason, bool spawnBodies, bool waitForInput) {
-    GameManager* manager = GameManager::get_ExistingInstance();
-    if (manager == nullptr || manager->get_State() != kPlaying) {
-        DebugLog::Log("respawn refused: not playing");
-        return;
-    }
-    int id = CharacterLookup::kNone;
-    if (selector == kGirlCharacter) id = CharacterLookup::kGirl;
-    else if (selector == kFoxCharacter) id = CharacterLookup::kFox;
-    else if (selector == kActiveCharacter) id = manager->get_ActiveCharacterKind();
-    if (!CharacterLookup::HasCharacter(id)) {
-        DebugLog::Log("respawn refused: no such character");
-        return;
-    }
-    const Ref<SaveGameManager> self(this);
-    respawnReason = reason;
-    InputWrapper::SetInputBlocked(true);
-    if (const Ref<HealthPool> pool = Pool()) pool->Reset();
-    if (spawnBodies) {
-        if (const Ref<CharacterAnimBase> girl = ControllerOf(CharacterLookup::kGirl)) girl->SpawnReplacementBodyAtRest();
-        if (const Ref<CharacterAnimBase> fox = ControllerOf(CharacterLookup::kFox)) fox->SpawnReplacementBodyAtRest();
-    }
-    if (!self) return;
-    if (GameManager* m = GameManager::get_ExistingInstance()) {
-        m->SetState(waitForInput ? kRespawnPrompt : kRespawnCountdown);
-        m->set_SavedTimeScale(1.0f);
-    }
-    Time::set_timeScale(1.0f);
-}
-
-void SaveGameManager::RestartFromCheckpoint() {
-    GameManager* manager = GameManager::get_ExistingInstance();
-    if (manager == nullptr) return;
-    if (manager->get_State() == kPaused) {
-        const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>();
-        if (ui && ui->get_MenuDisabled()) manager->SetPaused(false, false);
-    } else if (manager->get_State() != kPlaying) {
-        DebugLog::Log("restart refused in state " + std::to_string(manager->get_State()));
-        return;
-    }
-    InputWrapper::SetInputBlocked(true);
-    if (GameManager* m = GameManager::get_ExistingInstance()) {
-        m->SetState(kRespawnCountdown);
-        m->set_SavedTimeScale(1.0f);
-    }
-    Time::set_timeScale(1.0f);
-}
-
-void SaveGameManager::BeginCheckpointRestart() {
-    // No checkpoint is current yet: the characters start again where their level starts them.
-    // Placing one may run game code (the controllers' settling), so each is looked up afresh.
-    for (const int id : {CharacterLookup::kGirl, CharacterLookup::kFox}) {
-        // One character's fault must not keep the other where it is, nor the game input blocked.
-        try {
-            BringBack(id);
-            PlaceAtSpawnPoint(id);
-        } catch (const std::exception& e) {
-            Debug::LogException(e);
-        }
-    }
-    if (const Ref<HealthPool> pool = Pool()) pool->Reset();
-    ResetCameras();
-    if (GameManager* manager = GameManager::get_ExistingInstance()) manager->ResetToGirl();
 }
 
 void SaveGameManager::ResetCameras() {

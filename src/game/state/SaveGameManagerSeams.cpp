@@ -1,11 +1,9 @@
 // The save game manager's operations that the checkpoints and the cause-and-effect systems
-// call, in their least form: the slot save, the snapshot's mark and the tracked systems'
-// stopped states, the checkpoint light, and the list of tracked objects.
+// call: the slot save (in its least form) and the list of tracked objects.
 #include <algorithm>
 #include <string>
 
 #include "engine/object/Transform.h"
-#include "game/ces/CauseAndEffectSystem.h"
 #include "game/state/AsyncSaveWriter.h"
 #include "game/state/Checkpoint.h"
 #include "game/state/SaveGameManager.h"
@@ -32,32 +30,6 @@ void SaveGameManager::SaveProgress(const Ref<Checkpoint>& checkpoint) {
     storage->Set(kKeySlot + number, SaveValue(int32_t(kWrittenSlot)));
     storage->Set(kKeyLastSaveNumber, SaveValue(int32_t(kWrittenSlot)));
     storage->Save();
-}
-
-void SaveGameManager::SnapshotLighting(const Ref<Checkpoint>& /*checkpoint*/, const Ref<GameObject>& /*activator*/) {
-    snapshotTaken = true;
-    // Systems that keep their state across restarts remember whether they (and which of their
-    // groups) were stopped when the checkpoint was reached. Gone objects leave the list.
-    for (size_t i = trackedObjects.size(); i-- > 0;) {
-        const Ref<GameObject> object = trackedObjects[i];
-        if (!object) {
-            trackedObjects.erase(trackedObjects.begin() + std::ptrdiff_t(i));
-            continue;
-        }
-        const Ref<CauseAndEffectSystem> system = object->GetComponent<CauseAndEffectSystem>();
-        if (!system || !system->keepStateAcrossRestore || !ZoneActivity::IsActiveInZone(object)) continue;
-        if (system->IsStopped()) system->SetStoppedAtCheckpoint(true);
-        for (const auto& group : system->GetGroups())
-            if (group->Stopped) group->SetStoppedAtCheckpoint(true);
-    }
-}
-
-void SaveGameManager::RecordCheckpointLight(const Ref<Light>& light) {
-    snapshotLight = light;
-    if (!light) return;
-    lightColor = light->color();
-    lightPosition = light->transform()->position();
-    lightRotation = light->transform()->rotation();
 }
 
 void SaveGameManager::AddTrackedObject(const Ref<Component>& component) {

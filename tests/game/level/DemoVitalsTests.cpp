@@ -1,6 +1,6 @@
 // The demo level's steam vent played with a scripted pad: walking through it hurts the shared
 // health, standing in it knocks the girl down, the camera turns to her, and both characters
-// start again at their spawn points with the health full.
+// start again, made afresh at their spawn points, with the health full.
 #include <gtest/gtest.h>
 
 #include "DemoLevelSupport.h"
@@ -59,6 +59,12 @@ TEST_F(DemoVitalsTest, StandingInTheSteamKnocksTheGirlDownAndBothStartAgainAtThe
     const Ref<game::GameManager> manager = game::GameManager::get_Instance();
     ASSERT_TRUE(StepUntil([&] { return manager->get_State() == 3; }, 600));
     Step(60);
+    // The restart made both characters again.
+    EXPECT_FALSE(girl);
+    EXPECT_FALSE(fox);
+    girl = game::CharacterLookup::GetCharacterObject(game::GameManager::kGirl);
+    fox = game::CharacterLookup::GetCharacterObject(game::GameManager::kFox);
+    ASSERT_TRUE(girl && fox);
     EXPECT_NEAR(X(girl), girlStart, 0.05f);
     EXPECT_NEAR(X(fox), foxStart, 0.05f);
     EXPECT_FALSE(girl->GetComponent<game::DemoKnockdown>()->get_IsDown());

@@ -132,9 +132,14 @@ TEST_F(DemoWorldTest, ADropIntoThePitLeavesABodyUntilBothStartAgain) {
     EXPECT_TRUE(body->GetComponent<Rigidbody>());
 
     const Ref<game::GameManager> manager = game::GameManager::get_Instance();
-    ASSERT_TRUE(StepUntil([&] { return manager->get_State() == 3 && girl->activeSelf(); }, 900));
+    // The restart makes her afresh: the one in the pit goes with her body.
+    const auto current = [] { return game::CharacterLookup::GetCharacterObject(game::GameManager::kGirl); };
+    ASSERT_TRUE(StepUntil([&] { return manager->get_State() == 3 && current() && current()->activeSelf(); }, 900));
     Step(60);
     EXPECT_FALSE(body);
+    EXPECT_FALSE(girl);
+    girl = current();
+    controller = girl->GetComponent<game::CharacterAnimBase>();
     EXPECT_FALSE(controller->get_ReplacementBody().IsSet());
     EXPECT_NEAR(Pos(girl).x, girlStart, 0.1f) << "back at her spawn point";
     EXPECT_GT(pool->Value(), 99.0f);

@@ -1,14 +1,15 @@
 // The save game manager's respawns: the request (while playing, for an existing character), the
-// restart after a death, and the end of the countdown, which puts the characters back at their
+// restart after a death, and the end of the countdown, which brings the characters back at their
 // spawn points with the shared health full again.
 #include "game/state/SaveGameManager.h"
 
 #include <gtest/gtest.h>
 
-#include "../characters/vitals/VitalsFixture.h"
+#include "RestartTestSupport.h"
 #include "game/characters/vitals/CharacterSpawnPoint.h"
 #include "game/characters/vitals/PlayerAvatarManager.h"
 #include "game/input/InputWrapper.h"
+#include "game/level/CharacterSpawnListener.h"
 #include "game/presentation/camera/CameraTargetSwitcher.h"
 #include "game/ui/InGameUIManager.h"
 
@@ -17,23 +18,8 @@ using vitalstest::Record;
 
 namespace {
 
-class SaveGameManagerTest : public vitalstest::VitalsTest {
-protected:
-    Ref<CharacterSpawnPoint> MakeSpawnPoint(int kind, Vector3 position, int facing) {
-        const Ref<GameObject> go = GameObject::Create("Spawn " + std::to_string(kind));
-        go->SetActive(false);
-        go->transform()->set_position(position);
-        const Ref<CharacterSpawnPoint> point = go->AddComponent<CharacterSpawnPoint>();
-        point->characterKind = kind;
-        point->facing = facing;
-        go->SetActive(true);
-        return point;
-    }
-    bool RunUntilPlaying(int maxFrames = 40) {
-        for (int i = 0; i < maxFrames && manager->get_State() != 3; ++i) Frames(1);
-        return manager->get_State() == 3;
-    }
-};
+// The respawns happen in a level: a zone is current (without one a request only counts down).
+class SaveGameManagerTest : public restarttest::RestartLevelTest {};
 
 TEST_F(SaveGameManagerTest, ARespawnRequestStartsOnlyWhilePlayingAndForAnExistingCharacter) {
     MakeBoth();
@@ -57,30 +43,32 @@ TEST_F(SaveGameManagerTest, ARespawnRequestStartsOnlyWhilePlayingAndForAnExistin
     }
 }
 
-TEST_F(SaveGameManagerTest, ADeathPutsBothCharactersBackAtTheirSpawnPointsAfterTheCountdown) {
-    MakeBoth();
-    MakeSpawnPoint(GameManager::kGirl, Vector3(-7, 0, 0), 0);
-    MakeSpawnPoint(GameManager::kFox, Vector3(-8, 0, 0), 1);
-    girl.go->transform()->set_position(Vector3(3, 1, 0));
-    fox.go->transform()->set_position(Vector3(4, 1, 0));
+TEST_F(SaveGameManagerTest, ADeathBringsBothCharactersBackAtTheirSpawnPointsAfterTheCountdown) {
+    SpawnBoth(Vector3(-7, 0, 0), Vector3(-8, 0, 0));
+    StartLevel();
+    Girl()->transform()->set_position(Vector3(3, 1, 0));
+    Fox()->transform()->set_position(Vector3(4, 1, 0));
     const Ref<GameObject> rig = GameObject::Create("Rig");
     const Ref<CameraTargetSwitcher> switcher = rig->AddComponent<CameraTargetSwitcher>();
     PlayerAvatarManager::Get()->SetMainAvatar(rig->AddComponent<PlayerAvatar>());
     manager->SetActiveCharacter(GameManager::kFox);
     Frames(1);
 
-    girl.health->ApplyDamage(Ref<GameObject>(), Record("steam", 8), 100.0f);
+    const Ref<GameObject> dying = Girl();
+    CharacterLookup::GetCharacterComponent<PlayerHealth>(GameManager::kGirl)->ApplyDamage(Ref<GameObject>(), Record("steam", 8), 100.0f);
     Frames(3);  // the death check, the dying update, the dead state's restart
     EXPECT_EQ(manager->get_State(), 8);
     EXPECT_TRUE(InputWrapper::IsInputBlocked());
     EXPECT_TRUE(switcher->get_IsMoving());  // the fox's reaction turned the camera
-    EXPECT_EQ(girl.go->transform()->position(), Vector3(3, 1, 0));
+    EXPECT_EQ(dying->transform()->position(), Vector3(3, 1, 0));
 
     ASSERT_TRUE(RunUntilPlaying());
-    EXPECT_EQ(girl.go->transform()->position(), Vector3(-7, 0, 0));
-    EXPECT_EQ(fox.go->transform()->position(), Vector3(-8, 0, 0));
-    EXPECT_TRUE(girl.controller->IsFacingRight());
-    EXPECT_FALSE(fox.controller->IsFacingRight());
+    EXPECT_FALSE(dying);
+    ASSERT_TRUE(Girl() && Fox());
+    EXPECT_EQ(Girl()->transform()->position(), Vector3(-7, 0, 0));
+    EXPECT_EQ(Fox()->transform()->position(), Vector3(-8, 0, 0));
+    EXPECT_TRUE(Girl()->GetComponent<CharacterAnimBase>()->IsFacingRight());
+    EXPECT_FALSE(Fox()->GetComponent<CharacterAnimBase>()->IsFacingRight());
     EXPECT_EQ(pool->get_State(), HealthPoolState::Alive);
     EXPECT_FLOAT_EQ(pool->Value(), 100.0f);
     EXPECT_FALSE(InputWrapper::IsInputBlocked());
@@ -88,30 +76,40 @@ TEST_F(SaveGameManagerTest, ADeathPutsBothCharactersBackAtTheirSpawnPointsAfterT
     EXPECT_EQ(manager->get_ActiveCharacterKind(), GameManager::kGirl);
 }
 
-TEST_F(SaveGameManagerTest, ACharacterWithoutASpawnPointStaysWhereItIs) {
-    MakeBoth();
-    MakeSpawnPoint(GameManager::kGirl, Vector3(-7, 0, 0), 0);
-    fox.go->transform()->set_position(Vector3(4, 1, 0));
+TEST_F(SaveGameManagerTest, OnlyTheLevelsSpawnPointsBringACharacterBack) {
+    SpawnBoth();
+    foxSpawn->transform()->SetParent(Ref<Transform>());  // outside the zone: not one of the level's
+    StartLevel();
     saves->RestartFromCheckpoint();
     ASSERT_TRUE(RunUntilPlaying());
-    EXPECT_EQ(girl.go->transform()->position(), Vector3(-7, 0, 0));
-    EXPECT_EQ(fox.go->transform()->position(), Vector3(4, 1, 0));
+    ASSERT_TRUE(Girl());
+    EXPECT_EQ(Girl()->transform()->position(), Vector3(-7, 0, 0));
+    EXPECT_FALSE(Fox());
 }
 
-TEST_F(SaveGameManagerTest, AFaultPuttingOneCharacterBackLeavesTheRestOfTheRestart) {
-    girl = MakeCharacter(GameManager::kGirl);
-    // A fox without a motor: settling it at its spawn point faults.
-    const Ref<GameObject> brokenFox = GameObject::Create("Fox");
-    brokenFox->AddComponent<vitalstest::StillController>();
-    manager->SetCharacter(GameManager::kFox, brokenFox);
-    MakeSpawnPoint(GameManager::kGirl, Vector3(-7, 0, 0), 0);
-    MakeSpawnPoint(GameManager::kFox, Vector3(-8, 0, 0), 0);
+// A spawn listener that faults when told of the fox.
+class FaultyListener : public CharacterSpawnListener {
+    ENGINE_COMPONENT(FaultyListener, CharacterSpawnListener)
+public:
+    void OnCharacterSpawned(int id) override {
+        if (id == GameManager::kFox && armed) throw InvalidOperationException("listener fault");
+    }
+    bool armed = false;
+};
+
+TEST_F(SaveGameManagerTest, AFaultBringingOneCharacterBackLeavesTheRestOfTheRestart) {
+    SpawnBoth();
+    const Ref<FaultyListener> listener = Under("Listener", Vector3())->AddComponent<FaultyListener>();
+    StartLevel();
+    listener->armed = true;
     pool->ApplyDamage(Record("hit"), 30.0f);
     saves->RestartFromCheckpoint();
     ASSERT_TRUE(RunUntilPlaying());
-    EXPECT_EQ(girl.go->transform()->position(), Vector3(-7, 0, 0));
+    ASSERT_TRUE(Girl());
+    EXPECT_EQ(Girl()->transform()->position(), Vector3(-7, 0, 0));
     EXPECT_FLOAT_EQ(pool->Value(), 100.0f);
     EXPECT_FALSE(InputWrapper::IsInputBlocked());
+    EXPECT_FALSE(saves->restartRequested);
     EXPECT_EQ(Debug::CountOf(LogType::Exception), 1);
     Debug::ClearEntries();
 }

@@ -50,6 +50,9 @@ public:
     float maxClimbHeight = 2.0f;
     Ref<GameObject> LeaderObject;
     void SetOtherCharacter(const Ref<GameObject>& other) { LeaderObject = other; }
+    // Takes up the leader again after a checkpoint jump re-created the characters (the leader's
+    // events it follows come with the follow states).
+    virtual void BindLeader() {}
     // The leader's controller (none without a leader or a controller on it).
     Ref<CharacterAnimBase> get_OtherCharacter() const;
 

@@ -93,6 +93,8 @@ void CharacterSpawnPoint::Reflect(Reflector& r) {
     r.Field("waterSurface", waterSurface);
     r.Field("facing", facing);
     r.Field("spawnPending", spawnPending);
+    r.Field("alternateStart", alternateStart);
+    r.Field("facingReference", facingReference);
 }
 
 void CharacterSpawnPoint::OnEnable() {
@@ -144,7 +146,7 @@ void CharacterSpawnPoint::Spawn() {
     const Ref<GameObject> self = gameObject();
     const Ref<GameObject> source = characterTemplate;
     const int kind = characterKind;
-    const int side = facing;
+    const int side = Alive(facingReference) ? (facingReference->forward().x < 0.0f ? 1 : 0) : facing;
     const bool inWater = spawnInWater;
     const Ref<Transform> surface = waterSurface;
     const Ref<CharacterBoundMover> mover = boundMover;

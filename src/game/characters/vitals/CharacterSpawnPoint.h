@@ -33,6 +33,7 @@ public:
     bool get_SpawnPending() const { return spawnPending; }
     void set_SpawnPending(bool pending) { spawnPending = pending; }
     int get_CharacterKind() const { return characterKind; }
+    int get_Kind() const { return characterKind; }
 
     // Creates and wires the character now (the update does it once a level start asked and the
     // character is missing); nothing but a log line without a template or a game manager, or
@@ -51,6 +52,12 @@ public:
     Ref<Transform> waterSurface;
     int facing = 0;  // 0 right, 1 left
     bool spawnPending = false;
+    // Set by a restart at a checkpoint: the character is to start in its alternate state (the
+    // controllers have none yet, so nothing reads it so far).
+    bool alternateStart = false;
+    // Set by a restart at a checkpoint: when present the character faces this transform's way
+    // (toward smaller x when its forward points there) instead of `facing`.
+    Ref<Transform> facingReference;
 
 protected:
     void Awake() override { spawnPending = false; }

@@ -47,6 +47,11 @@ void SpiritObject::ForceAttach() {
     RaiseSpiritEvent(kForcedAttachCode);
 }
 
+void SpiritObject::ResetToStart() {
+    forceFree_ = false;
+    visible = true;
+}
+
 void SpiritObject::ApplyVisibility() {
     if (!visible || !mover || !moveTarget) return;
     mover->SetActive(true);

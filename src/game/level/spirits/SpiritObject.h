@@ -56,6 +56,9 @@ public:
     // spirits; so far a forced detach and attach announce themselves and attaching shows it.
     virtual void ForceDetach();
     virtual void ForceAttach();
+    // Back to how it started (a restart at a checkpoint): no longer forced free, shown again.
+    // Its anchors, found again by the set-up, come with the spirits.
+    virtual void ResetToStart();
     void set_ForceFree(bool value) { forceFree_ = value; }
     bool get_ForceFree() const { return forceFree_; }
     // Releases the mover: while the spirit is visible and has a mover and a move target, the

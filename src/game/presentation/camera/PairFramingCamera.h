@@ -29,6 +29,14 @@ public:
 
     // While false the camera stays where it is.
     void set_FramingEnabled(bool enabled) { framingEnabled_ = enabled; }
+    // After a restart or a jump: the framing starts afresh from where the characters are now
+    // (it keeps no smoothed state yet, so that is its look point), when framing runs.
+    void ResetIfEnabled() {
+        if (framingEnabled_) Update();
+    }
+    // After a continue: the framing starts afresh; finding the objects it refers to by id and
+    // the camera-curve volumes again comes with the rest of the framing.
+    void ResetState() { ResetIfEnabled(); }
     bool get_FramingEnabled() const { return framingEnabled_; }
     bool get_FramingPointInUse() const { return framingPointInUse_; }
     Vector3 get_FramingPoint() const { return framingPoint_; }

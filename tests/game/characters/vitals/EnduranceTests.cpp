@@ -8,6 +8,8 @@
 #include "engine/render/ImageEffects.h"
 #include "game/characters/vitals/PlayerAvatarManager.h"
 #include "game/fx/FrostEffect.h"
+#include "game/state/ZoneManager.h"
+#include "game/state/ZoneTrigger.h"
 
 using namespace game;
 using vitalstest::BusEvent;
@@ -18,6 +20,8 @@ class EnduranceTest : public vitalstest::VitalsTest {
 protected:
     void SetUp() override {
         VitalsTest::SetUp();
+        // The respawn of an exhaustion happens in a level: a zone is current.
+        ZoneManager::Get()->OnZoneEnter(GameObject::Create("Zone")->AddComponent<ZoneTrigger>());
         endurancePool = GameObject::Create("Endurance")->AddComponent<EndurancePool>();
         Frames(1);
     }

@@ -1,0 +1,1 @@
+#include "game/characters/vitals/InventoryItem.h"
