@@ -27,6 +27,13 @@ namespace {
 
 using namespace game;
 
+// The AI's route in walking order (the AI keeps it from the goal back).
+std::vector<Vector3> RoutePoints(const Ref<BaseAI>& ai) {
+    const std::vector<Vector3>& route = ai->get_Route();
+    return std::vector<Vector3>(route.rbegin(), route.rend());
+}
+
+
 // Volumes lie on this layer, which the default collision mask leaves out, so that rays
 // between nodes pass through them.
 constexpr int kZonesLayer = 12;
@@ -283,7 +290,7 @@ TEST_P(NavRouteKindTest, KindMultipliersPriceTheLinksAndDisabledLinksAreNotFollo
     const float cost = graph->QueryPath(ai, false, nullptr, nullptr, {10, 0, 0});
     const float detour = 2.0f * Vector3::Distance({0, 0, 0}, {5, 3, 0});
     EXPECT_FLOAT_EQ(cost, 1.0f + (row.direct ? graph->Cost(a, b) : detour));
-    EXPECT_EQ(ai->get_RoutePoints(), row.direct ? Positions({a, b}) : Positions({a, over, b}));
+    EXPECT_EQ(RoutePoints(ai), row.direct ? Positions({a, b}) : Positions({a, over, b}));
     ExpectQueryLinksCleared();
 }
 
@@ -302,7 +309,7 @@ TEST_F(NavGraphTest, TheRouteWalksBackThroughTheParentsToTheNodeNearestTheGoal) 
     const Ref<BaseAI> ai = AI({0.5f, 0, 0});
     const float cost = graph->QueryPath(ai, false, nullptr, nullptr, {12.5f, 0, 0});
     EXPECT_NEAR(cost, 0.5f + 12.0f + 0.5f, 1e-4f) << "to the last node, plus the rest to the goal";
-    EXPECT_EQ(ai->get_RoutePoints(), Positions({chain[0], chain[1], chain[2], chain[3]}));
+    EXPECT_EQ(RoutePoints(ai), Positions({chain[0], chain[1], chain[2], chain[3]}));
     EXPECT_TRUE(graph->get_GoalNode()->parent.SameHandle(chain[3]));
     EXPECT_TRUE(chain[3]->parent.SameHandle(chain[2]));
     EXPECT_TRUE(chain[0]->get_SearchParent().SameHandle(graph->get_StartNode()));
@@ -317,12 +324,12 @@ TEST_F(NavGraphTest, WithFacingWeightZeroTheStartLinksOnlyToItsNearestVisibleNod
     LinkBoth(aside, ahead);
     const Ref<BaseAI> ai = AI({0, 0, 0});
     EXPECT_GE(graph->QueryPath(ai, false, nullptr, nullptr, {8, 0, 0}), 0.0f);
-    EXPECT_EQ(ai->get_RoutePoints(), Positions({behind, aside, ahead}));
+    EXPECT_EQ(RoutePoints(ai), Positions({behind, aside, ahead}));
 
     // A wall hides the nearest node: the start takes the next one it sees.
     Wall({-0.5f, 0, 0}, {0.2f, 1, 1});
     EXPECT_GE(graph->QueryPath(ai, false, nullptr, nullptr, {8, 0, 0}), 0.0f);
-    EXPECT_EQ(ai->get_RoutePoints(), Positions({aside, ahead}));
+    EXPECT_EQ(RoutePoints(ai), Positions({aside, ahead}));
 }
 
 TEST_F(NavGraphTest, WithAFacingWeightTheStartKeepsTheNodesInFrontOrFallsBackToTheNearestItSees) {
@@ -334,7 +341,7 @@ TEST_F(NavGraphTest, WithAFacingWeightTheStartKeepsTheNodesInFrontOrFallsBackToT
     LinkBoth(aside, ahead);
     const Ref<BaseAI> ai = AI({0, 0, 0});
     EXPECT_FLOAT_EQ(graph->QueryPath(ai, false, nullptr, nullptr, {8, 0, 0}), 8.0f) << "straight to the node ahead";
-    EXPECT_EQ(ai->get_RoutePoints(), Positions({ahead}));
+    EXPECT_EQ(RoutePoints(ai), Positions({ahead}));
 
     EXPECT_FLOAT_EQ(graph->DirectionFactor(*ai, ahead), 1.0f) << "in front";
     EXPECT_FLOAT_EQ(graph->DirectionFactor(*ai, behind), 2.0f) << "straight behind: 1 + weight";
@@ -344,7 +351,7 @@ TEST_F(NavGraphTest, WithAFacingWeightTheStartKeepsTheNodesInFrontOrFallsBackToT
     const Ref<BaseAI> past = AI({9, 0, 0});
     Wall({8.5f, 0, 0}, {0.2f, 0.2f, 1});
     EXPECT_GE(graph->QueryPath(past, false, nullptr, nullptr, {-1, 0, 0}), 0.0f);
-    EXPECT_EQ(past->get_RoutePoints(), Positions({aside, behind}));
+    EXPECT_EQ(RoutePoints(past), Positions({aside, behind}));
 }
 
 TEST_F(NavGraphTest, WithoutARouteTheQueryAnswersMinusOneAndClearsItsLinks) {
@@ -356,11 +363,11 @@ TEST_F(NavGraphTest, WithoutARouteTheQueryAnswersMinusOneAndClearsItsLinks) {
 
     EXPECT_FLOAT_EQ(graph->QueryPath(ai, false, nullptr, nullptr, {60, 0, 0}), -1.0f) << "no node sees the goal";
     ExpectQueryLinksCleared();
-    EXPECT_TRUE(ai->get_RoutePoints().empty()) << "the link to node 0 is no way to the goal";
+    EXPECT_TRUE(RoutePoints(ai).empty()) << "the link to node 0 is no way to the goal";
 
     EXPECT_FLOAT_EQ(graph->QueryPath(ai, false, nullptr, nullptr, {30, 1, 0}), -1.0f) << "on the island";
     ExpectQueryLinksCleared();
-    EXPECT_TRUE(ai->get_RoutePoints().empty());
+    EXPECT_TRUE(RoutePoints(ai).empty());
     EXPECT_FLOAT_EQ(graph->QueryPath(Ref<BaseAI>(), false, nullptr, nullptr, {4, 0, 0}), -1.0f);
 }
 
