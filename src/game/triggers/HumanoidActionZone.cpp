@@ -41,7 +41,6 @@ void HumanoidActionZone::ResetDefaults() {
 }
 
 void HumanoidActionZone::Update() {
-    Super::Update();
     if (!hideTimer.IsRunning() || !hideTimer.HasElapsed(kHideDelay)) return;
     hideTimer.Stop();
     if (hideAfterStart) hideAfterStart->SetActive(false);
