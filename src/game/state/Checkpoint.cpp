@@ -13,6 +13,7 @@
 #include "game/fx/UniqueObjectId.h"
 #include "game/state/CheckpointRestoreClone.h"
 #include "game/state/GameStateVariables.h"
+#include "game/state/RestartNeighbours.h"
 #include "game/state/SaveGameManager.h"
 #include "game/state/ZoneActivity.h"
 #include "game/state/ZoneManager.h"
@@ -40,11 +41,6 @@ bool PlayerIsDead() {
     if (!GameRoot::get_HasInstance()) return false;
     const Ref<HealthPool> pool = GameRoot::GetManager<HealthPool>();
     return pool && pool->Value() <= 0.0f;
-}
-
-// What holds now becomes what restarts go back to.
-void CommitAllVariables(GameStateVariables& variables) {
-    for (const std::string& name : variables.GetNames()) variables.CommitValue(name);
 }
 
 GameStateVariables* Variables() { return GameRoot::get_HasInstance() ? GameStateVariables::FindInRoot() : nullptr; }
@@ -249,7 +245,8 @@ void Checkpoint::PrepareRestart() {
     MoveSpawnPoints(kGirl, GetSpawnPosition(kGirl));
     MoveSpawnPoints(kFox, GetSpawnPosition(kFox));
     ApplySettings(true, false);
-    if (GameStateVariables* variables = Variables()) CommitAllVariables(*variables);
+    // What holds now becomes what restarts go back to.
+    RestartNeighbours::CommitAllVariables();
 }
 
 void Checkpoint::ApplyRestoreValues() { ApplySettings(false, true); }
