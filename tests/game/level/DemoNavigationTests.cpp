@@ -73,7 +73,8 @@ TEST_F(DemoNavigationTest, TheGirlsRouteClimbsFromTheGroundOntoTheLedge) {
     ASSERT_GT(goal.y, kLedgeTop) << "the ledge node stands on the ledge";
     const float cost = graph->QueryPath(girl, false, nullptr, nullptr, goal);
     EXPECT_GE(cost, Vector3::Distance(girl->GetPosition(), goal));
-    const std::vector<Vector3>& route = girl->get_RoutePoints();
+    // The AI keeps its route from the goal back; walking order is the reverse.
+    const std::vector<Vector3> route(girl->get_Route().rbegin(), girl->get_Route().rend());
     ASSERT_GE(route.size(), 3u);
     EXPECT_EQ(route.back(), goal);
     EXPECT_LT(route.front().y, kGroundTop + 0.5f) << "it starts on the ground";
