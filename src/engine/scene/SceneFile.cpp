@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <unordered_map>
 
 #include "engine/io/Application.h"
 #include "engine/io/Files.h"
+#include "engine/math/LayerMask.h"
 #include "engine/object/Debug.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Layers.h"
 #include "engine/object/ReflectionMath.h"
 #include "engine/object/Transform.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Runtime.h"
 
@@ -782,6 +785,27 @@ void ProjectSettings::Apply(const Json& s, const std::string& file) {
                 throw FormatException(file + ": field 'layers." + it.key() + "': user layers are 8 to 31 with a name");
             Layers::SetName(index, it->get<std::string>());
         }
+    }
+    if (auto rows = s.find("layerCollisions"); rows != s.end()) {
+        const std::string field = file + ": field 'layerCollisions'";
+        if (!rows->is_object()) throw FormatException(field + ": expected {\"Layer\": [\"Other layer\", ...]}");
+        auto layerOf = [&](const Json& name, const std::string& where) {
+            const int layer = name.is_string() ? LayerMask::NameToLayer(name.get<std::string>()) : -1;
+            if (layer < 0) throw FormatException(field + where + ": " + name.dump() + " is not a layer's name");
+            return layer;
+        };
+        // Every row is read before the matrix changes, so a broken one changes nothing.
+        std::vector<std::pair<int, std::uint32_t>> reach;
+        for (auto it = rows->begin(); it != rows->end(); ++it) {
+            const int layer = layerOf(Json(it.key()), "");
+            if (!it->is_array()) throw FormatException(field + "." + it.key() + ": expected a list of layer names");
+            std::uint32_t mask = 0;
+            for (const Json& other : *it) mask |= 1u << layerOf(other, "." + it.key());
+            reach.emplace_back(layer, mask);
+        }
+        for (const auto& [layer, mask] : reach)
+            for (int other = 0; other < Layers::kCount; ++other)
+                Physics::IgnoreLayerCollision(layer, other, (mask & (1u << other)) == 0);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The arguments of the zone events and of the level-load events 51, 52 and 53 (for those the
 // zone id is the build index of the level being loaded).
+#include "engine/object/Delegate.h"
 #include "game/core/GameEventArgs.h"
 
 namespace game {
@@ -20,5 +21,8 @@ public:
     bool Entered = false;
     int ZoneId = -1;
 };
+
+// Listeners of zone entries and exits (the zone manager's ZoneEvent), called in the order added.
+using ZoneEventHandler = Delegate<void(ZoneEventArgs* args)>;
 
 }  // namespace game

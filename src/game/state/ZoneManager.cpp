@@ -14,6 +14,10 @@
 #include "game/core/platform/PlatformPaths.h"
 #include "game/data/JsonDataFile.h"
 #include "game/data/console/DevConsole.h"
+#include "game/data/diagnostics/DebugGraph.h"
+#include "engine/gui/GUI.h"
+#include "engine/io/Device.h"
+#include "game/core/GameManager.h"
 #include "game/state/ZoneEventArgs.h"
 #include "game/state/ZoneTrigger.h"
 
@@ -62,7 +66,58 @@ bool ZoneManager::OnZoneEnter(const Ref<ZoneTrigger>& zone) {
     if (!zone) return false;
     SetZone(zone->get_ZoneId());
     currentZone_ = Ref<Object>(zone.get());
+    if (ZoneEvent.IsSet()) {
+        ZoneEventArgs args(true, currentZoneId_, false);
+        ZoneEvent(&args);
+    }
+    ApplyZoneSettings();
     return true;
+}
+
+void ZoneManager::OnZoneExit() {
+    SetZone(-1);
+    if (ZoneEvent.IsSet()) {
+        ZoneEventArgs args(false, currentZoneId_, false);
+        ZoneEvent(&args);
+    }
+}
+
+void ZoneManager::ApplyZoneSettings() {
+    const auto record = std::dynamic_pointer_cast<ZoneRecord>(zoneTable_->FindById(currentZoneId_));
+    if (!record || !GameManager::get_HasInstance()) return;
+    GameManager::get_Instance()->set_LevelText(record->get_SettingText());
+}
+
+void ZoneManager::OnInitialise() {
+    ManagerBase::OnInitialise();
+    debugDisplaySwitch_ = std::make_unique<ConsoleVariable>(kLoadDisplaySwitchName, 0);
+    // Through Get, so that the answers follow whichever root is alive.
+    GameManager::links().isOnDefaultLevel = [] {
+        const ZoneManager* zones = Get();
+        return zones != nullptr && zones->IsOnDefaultLevel();
+    };
+    GameManager::links().optionsChanged = [] {
+        if (ZoneManager* zones = Get()) zones->OnOptionsChanged();
+    };
+}
+
+void ZoneManager::OnShutdown() {
+    GameManager::links().isOnDefaultLevel = nullptr;
+    GameManager::links().optionsChanged = nullptr;
+    ManagerBase::OnShutdown();
+}
+
+void ZoneManager::OnDrawGui() {
+    if (!debugDisplaySwitch_ || debugDisplaySwitch_->get_IntValue() <= 0) return;
+    const float width = static_cast<float>(Screen::width());
+    const Rect box(0.75f * width, 25.0f, 0.24f * width, 120.0f);
+    GUI::Box(box, GUIContent(""));
+    const ZoneLoadStateId state = zoneLoadStateMachine_->get_Current();
+    const char* name = state == ZoneLoadStateId::Activating ? "Activating" : "Idle";
+    GUI::Label(Rect(box.x + 5.0f, box.y + 5.0f, box.width - 10.0f, 22.0f), GUIContent(std::string("Zone load: ") + name));
+    if (state == ZoneLoadStateId::Activating && pendingZoneLoad_)
+        GUI::Label(Rect(box.x + 5.0f, box.y + 27.0f, box.width - 10.0f, 22.0f),
+                   GUIContent("Progress: " + std::to_string(static_cast<int>(pendingZoneLoad_->progress() * 100.0f)) + "%"));
 }
 
 void ZoneManager::ClearCurrentZone(const Ref<ZoneTrigger>& zone) {
@@ -72,13 +127,15 @@ void ZoneManager::ClearCurrentZone(const Ref<ZoneTrigger>& zone) {
 }
 
 void ZoneManager::OnUpdate() {
+    DebugDraw::BeginProfileBlock("ZoneManager.OnUpdate");
+    zoneLoadStateMachine_->Update();
     if (currentZoneId_ != announcedZoneId_) {
         announcedZoneId_ = currentZoneId_;
         if (currentZoneId_ != -1)
             if (EventManager* bus = EventManager::Get())
                 bus->Dispatch(GameEventId(kZoneChangedEvent), Ref<GameObject>(), EventManager::get_EmptyArgs());
     }
-    zoneLoadStateMachine_->Update();
+    DebugDraw::EndProfileBlock();
 }
 
 void ZoneManager::LoadLevelList() {

@@ -10,6 +10,8 @@
 #include "engine/scene/AsyncOperation.h"
 #include "game/core/ManagerBase.h"
 #include "game/core/Prelude.h"
+#include "game/data/console/ConsoleVariable.h"
+#include "game/state/ZoneEventArgs.h"
 #include "game/state/ZoneLoadStateMachine.h"
 #include "game/state/ZoneTables.h"
 
@@ -32,6 +34,8 @@ public:
     static constexpr int kLevelLoadReadyEvent = 53;
     // The progress at which the engine holds a load whose activation is not allowed.
     static constexpr float kLoadReadyProgress = 0.9f;
+    // Console switch (default 0) of the on-screen zone-load state box.
+    static constexpr const char* kLoadDisplaySwitchName = "zone_load_display";
 
     // Reads the zone table and the level list.
     ZoneManager();
@@ -51,13 +55,29 @@ public:
     Ref<ZoneTrigger> get_CurrentZone() const;
     // SetZone with the volume's id, then OnZoneEnter (so event 45 goes out twice).
     void EnterZoneTrigger(const Ref<ZoneTrigger>& zone);
-    // SetZone with the volume's id; the volume becomes the current zone.
+    // SetZone with the volume's id; the volume becomes the current zone; the zone event
+    // (entered, the id) and the zone's record follow. Always true.
     bool OnZoneEnter(const Ref<ZoneTrigger>& zone);
+    // SetZone(-1), then the zone event (left, -1). The volumes' own exits do not call it.
+    void OnZoneExit();
     // A live volume clears the current zone (id -1, no volume) without an event.
     void ClearCurrentZone(const Ref<ZoneTrigger>& zone);
-    // Event 49 once the current zone differs from the one announced last (none for -1); then
-    // the zone-load state machine.
+    // The zone-load state machine, then event 49 once the current zone differs from the one
+    // announced last (none for -1).
     void OnUpdate() override;
+    // The current zone's record gives the game manager its setting text; nothing for a zone
+    // the table lacks.
+    void ApplyZoneSettings();
+    // The game options changed: nothing to do.
+    void OnOptionsChanged() {}
+    // The zone-load display switch, and the game manager's answers about zones.
+    void OnInitialise() override;
+    void OnShutdown() override;
+    // The zone-load state box while the display switch is on.
+    void OnDrawGui() override;
+
+    // Listeners of zone entries and exits; components add themselves directly.
+    ZoneEventHandler ZoneEvent;
     // The current zone is the zone table's default zone (-1 when the table flags none, so with
     // no current zone and no default zone this is true).
     bool IsOnDefaultLevel() const { return currentZoneId_ == GetDefaultZoneId(); }
@@ -134,6 +154,7 @@ private:
     bool levelReady_ = false;
     std::unique_ptr<ZoneLoadStateMachine> zoneLoadStateMachine_;
     AsyncOperationPtr pendingZoneLoad_;
+    std::unique_ptr<ConsoleVariable> debugDisplaySwitch_;
 };
 
 }  // namespace game

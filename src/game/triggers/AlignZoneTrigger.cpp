@@ -56,6 +56,7 @@ float AlignZoneTrigger::Top() const {
 }
 
 void AlignZoneTrigger::Update() {
+    Super::Update();
     const Ref<Collider> volume = GetComponent<Collider>();
     if (!volume || !alignTarget || alignTarget->parent() != transform()) return;
     const bool was = targetOutside;

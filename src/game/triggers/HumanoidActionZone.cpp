@@ -41,6 +41,7 @@ void HumanoidActionZone::ResetDefaults() {
 }
 
 void HumanoidActionZone::Update() {
+    Super::Update();
     if (!hideTimer.IsRunning() || !hideTimer.HasElapsed(kHideDelay)) return;
     hideTimer.Stop();
     if (hideAfterStart) hideAfterStart->SetActive(false);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/Files.h"
+#include "engine/object/Layers.h"
+#include "engine/physics/Physics.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneProbe.h"
@@ -252,6 +254,29 @@ TEST_F(SceneFileTest, ProjectSettingsAddTagsAndLayers) {
     EXPECT_EQ(Layers::Index("Props"), 9);
     EXPECT_THROW(ProjectSettings::Apply(Json::parse(R"({"layers": {"3": "Builtin"}})"), "ProjectSettings.json"),
                  FormatException);
+}
+
+// A layer listed under "layerCollisions" collides with the layers it names and no others; a
+// broken list changes nothing.
+TEST_F(SceneFileTest, ProjectSettingsLimitWhatALayerCollidesWith) {
+    ProjectSettings::EnsureApplied();
+    const int props = Layers::Index("Props");
+    ProjectSettings::Apply(Json::parse(R"({"layers": {"20": "Walkers"}, "layerCollisions": {"Props": ["Walkers", "Props"]}})"),
+                           "ProjectSettings.json");
+    const int walkers = Layers::Index("Walkers");
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(props, walkers));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(walkers, props)) << "both ways";
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(props, props));
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(props, 0));
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(0, props));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(0, walkers)) << "an unlisted layer keeps its row";
+    for (const char* broken : {R"({"layerCollisions": ["Props"]})", R"({"layerCollisions": {"Nowhere": []}})",
+                               R"({"layerCollisions": {"Props": "Walkers"}})",
+                               R"({"layerCollisions": {"Default": [], "Props": ["Nowhere"]}})"}) {
+        SCOPED_TRACE(broken);
+        EXPECT_THROW(ProjectSettings::Apply(Json::parse(broken), "ProjectSettings.json"), FormatException);
+        EXPECT_FALSE(Physics::GetIgnoreLayerCollision(0, walkers)) << "nothing changed";
+    }
 }
 
 }  // namespace
