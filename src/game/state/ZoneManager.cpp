@@ -90,7 +90,7 @@ void ZoneManager::ApplyZoneSettings() {
 
 void ZoneManager::OnInitialise() {
     ManagerBase::OnInitialise();
-    debugDisplaySwitch_ = std::make_unique<ConsoleVariable>(kLoadDisplaySwitchName, 0);
+    debugDisplaySwitch_ = std::make_unique<ConsoleVariable>(kLoadDisplaySwitchName, 0, 1);
     // Through Get, so that the answers follow whichever root is alive.
     GameManager::links().isOnDefaultLevel = [] {
         const ZoneManager* zones = Get();

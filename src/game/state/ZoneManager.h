@@ -35,7 +35,7 @@ public:
     // The progress at which the engine holds a load whose activation is not allowed.
     static constexpr float kLoadReadyProgress = 0.9f;
     // Console switch (default 0) of the on-screen zone-load state box.
-    static constexpr const char* kLoadDisplaySwitchName = "zone_load_display";
+    static constexpr const char* kLoadDisplaySwitchName = "show_zone_loads";
 
     // Reads the zone table and the level list.
     ZoneManager();

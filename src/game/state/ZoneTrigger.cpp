@@ -37,7 +37,7 @@ void ZoneTrigger::Awake() {
     Trace("ZoneTrigger start: " + gameObject()->name());
     timeOfDay = FindClock();
     if (noCullingGroup) return;
-    cullingSwitch = std::make_unique<ConsoleVariable>(kCullingSwitchName, 1);
+    cullingSwitch = std::make_unique<ConsoleVariable>(kCullingSwitchName, 1, 1);
     if (cullingSwitch->get_IntValue() > 0 && !GetComponent<DistanceCullingGroup>())
         gameObject()->AddComponent<DistanceCullingGroup>();
 }

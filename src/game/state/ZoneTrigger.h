@@ -25,7 +25,7 @@ class ZoneTrigger : public MonoBehaviour {
     ENGINE_COMPONENT(ZoneTrigger, MonoBehaviour)
 public:
     // Console switch (default 1) that makes every zone object a distance-culling group.
-    static constexpr const char* kCullingSwitchName = "zone_culling_group";
+    static constexpr const char* kCullingSwitchName = "cull_zone_groups";
 
     ZoneTrigger() = default;
     void Reflect(Reflector& r) override;

@@ -21,7 +21,6 @@ Ref<CharacterAnimBase> FindCharacterController(const Ref<Collider>& collider) {
 void CharacterTrigger::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("facingMode", facingMode);
-    r.Field("target", target);
     r.Field("targetFlag", targetFlag);
     r.Field("foxOption", foxOption);
     r.Field("timedHold", timedHold);

@@ -30,9 +30,9 @@ public:
     int facingMode = 0;
 
     // ---- the target a four-legged character takes while it stands in the volume ----
-    // The point a character standing in it is offered (the girl lines up with it while the flag
-    // is set; a four-legged character takes it, with targetFlag set without the ground-height test).
-    Ref<Transform> target;
+    // The base's `target` is the point a character standing in it is offered (the girl lines up
+    // with it while the flag is set; a four-legged character takes it, with targetFlag set
+    // without the ground-height test).
     bool targetFlag = false;
     // The fox option: a fox hanging on the target pushes off without a jump.
     bool foxOption = false;

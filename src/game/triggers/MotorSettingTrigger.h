@@ -24,6 +24,8 @@ public:
     float speedThreshold = 0.25f;
 
 protected:
+    // The pull zone does not filter what enters it: a refused entry would end its stay messages.
+    void OnTriggerEnter(Ref<Collider> /*other*/) override {}
     void OnTriggerStay(Ref<Collider> other) override;
     void OnTriggerExit(Ref<Collider> other) override;
 };

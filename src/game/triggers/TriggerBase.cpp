@@ -148,29 +148,25 @@ void TriggerBase::Raise(int entered) {
     Triggered(this, &args);
 }
 
+bool TriggerBase::Admit(const Ref<Collider>& collider, bool isStay) {
+    rejected = !Filter(collider, isStay);
+    if (rejected) IgnoreRejected(collider);
+    return !rejected;
+}
+
 void TriggerBase::OnTriggerEnter(Ref<Collider> collider) {
-    rejected = !Filter(collider, false);
-    if (rejected) {
-        IgnoreRejected(collider);
-        return;
-    }
+    if (!Admit(collider, false)) return;
     AddOccupant();
     Raise(1);
 }
 
 void TriggerBase::OnTriggerStay(Ref<Collider> collider) {
-    rejected = !Filter(collider, true);
-    if (rejected) IgnoreRejected(collider);
-    else AddOccupant();
+    if (Admit(collider, true)) AddOccupant();
 }
 
 void TriggerBase::OnTriggerExit(Ref<Collider> collider) {
-    rejected = !Filter(collider, false);
     // A refused exit leaves the object listed and reports nothing.
-    if (rejected) {
-        IgnoreRejected(collider);
-        return;
-    }
+    if (!Admit(collider, false)) return;
     if (trackOccupants && other) RemoveOccupant(other->gameObject());
     Raise(0);
 }

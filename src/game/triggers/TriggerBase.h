@@ -199,6 +199,8 @@ protected:
     std::vector<Ref<GameObject>> occupants;
 
 private:
+    // Filter, and for a refusal the rejected flag and IgnoreRejected; true when accepted.
+    bool Admit(const Ref<Collider>& collider, bool isStay);
     void AddOccupant();
     void DrawShape(const Color& color) const;
     // The bounds of the volume's collider; false without one.

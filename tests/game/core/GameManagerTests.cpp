@@ -26,6 +26,8 @@ protected:
         wasDebugBuild = engine::Debug::isDebugBuild();
         engine::Debug::set_isDebugBuild(false);
         MakeRoot();
+        // Play in a level: no zone volume here makes a zone current, which would count as the front end.
+        GameManager::links().isOnDefaultLevel = [] { return false; };
         manager = GameObject::Create("Game manager")->AddComponent<GameManager>();
         Step();  // the frame update raises the level start (41) of the new containers
         EventManager::Get()->AddGlobalListener(

@@ -56,6 +56,8 @@ protected:
     void SetUp() override {
         PlatformTest::SetUp();
         MakeRoot();
+        // Play in a level: no zone volume here makes a zone current, which would count as the front end.
+        GameManager::links().isOnDefaultLevel = [] { return false; };
         manager = GameObject::Create("Game manager")->AddComponent<GameManager>();
         manager->SetState(3);
     }

@@ -17,6 +17,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/platform/PlatformPaths.h"
 #include "game/core/platform/PlatformTestSupport.h"
+#include "game/data/console/ConsoleVariable.h"
 #include "game/data/diagnostics/DistanceActivationCuller.h"
 #include "game/fx/TimeOfDayClock.h"
 #include "game/state/ZoneTrigger.h"
@@ -260,7 +261,7 @@ TEST_F(ZoneVolumeTest, TheGameManagersZoneQuestionsReachTheZoneManager) {
 }
 
 // At start-up the volume takes the first clock on itself or its active children, and becomes a
-// distance-culling group unless told not to.
+// distance-culling group unless told not to or the console switch is off.
 TEST_F(ZoneVolumeTest, StartUpFindsTheClockAndMakesTheCullingGroup) {
     auto make = [](bool clockActive, bool noGroup) {
         const Ref<GameObject> volume = GameObject::Create("Clock zone");
@@ -280,6 +281,8 @@ TEST_F(ZoneVolumeTest, StartUpFindsTheClockAndMakesTheCullingGroup) {
     const Ref<ZoneTrigger> dark = make(false, true);
     EXPECT_FALSE(dark->get_TimeOfDay()) << "the clock's object is switched off";
     EXPECT_FALSE(dark->GetComponent<DistanceCullingGroup>());
+    ConsoleVariable(ZoneTrigger::kCullingSwitchName).SetInt(0);
+    EXPECT_FALSE(make(true, false)->GetComponent<DistanceCullingGroup>()) << "the switch is off";
 }
 
 }  // namespace

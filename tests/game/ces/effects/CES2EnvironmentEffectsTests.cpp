@@ -38,6 +38,8 @@ protected:
     void SetUp() override {
         CharacterSceneTest::SetUp();
         PlaceCharacters();
+        // Play in a level: no zone volume here makes a zone current, which would count as the front end.
+        GameManager::links().isOnDefaultLevel = [] { return false; };
     }
     void Load(const std::vector<std::pair<int, std::string>>& effects, bool triggered, const std::string& objects = "",
               const std::string& node = "") {

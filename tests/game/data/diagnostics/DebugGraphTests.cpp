@@ -151,6 +151,8 @@ TEST_F(DebugGraphTest, LineShapesIssueTheirSegments) {
 
 TEST_F(DebugGraphTest, AssertionsLogAnErrorAndPauseTheGame) {
     BootWithSampler();
+    // Play in a level: no zone volume here makes a zone current, which would count as the front end.
+    game::GameManager::links().isOnDefaultLevel = [] { return false; };
     Manager().set_StateDirect(3);
     DebugDraw::Assert(true);
     DebugDraw::AssertWithMessage(true, "fine");

@@ -26,6 +26,8 @@ protected:
     // A level whose in-game interface is up and idle.
     FrameRateMonitor& InLevel() {
         FrameRateMonitor::links().inGameUiExists = [] { return true; };
+        // No zone volume here makes a zone current, which the zone manager counts as the front end.
+        FrameRateMonitor::links().isOnDefaultLevel = [] { return false; };
         return Monitor();
     }
     // The front end with a playing game manager, a controller and the front-end panel.
