@@ -1,4 +1,5 @@
 #include "game/ai/companion/CompanionAI.h"
+#include "game/ai/companion/CompanionHelpStates.h"
 
 #include <cmath>
 
@@ -44,8 +45,13 @@ public:
 
 void CompanionAI::Awake() {
     BaseAI::Awake();
+    BuildStates();
+}
+
+void CompanionAI::BuildStates() {
     for (int id = 0; id < kStateCount; ++id) {
         if (id == kLockedState) AddState(id, std::make_unique<CompanionLockedState>(id, gameObject()));
+        else if (id == kWaitState) AddState(id, std::make_unique<CompanionWaitState>(id, gameObject()));
         else AddState(id, std::make_unique<AIState>(id, gameObject()));
     }
     ChangeState(kFreeState);

@@ -15,12 +15,15 @@
 namespace game {
 
 class CharacterAnimBase;
+class CompanionHelpTrigger;
 
 class CompanionAI : public BaseAI {
     ENGINE_COMPONENT(CompanionAI, BaseAI)
 public:
     CompanionAI() = default;
     void Awake() override;
+    // The states the awake registers (the companion set; a subclass with its own set replaces it).
+    virtual void BuildStates();
     std::vector<std::string> GetStateNames() const override;
     static constexpr int kStateCount = 9;
 
@@ -112,7 +115,87 @@ public:
     virtual void OnControllerNotice() {}
     virtual void OnControllerObject(const Ref<GameObject>& /*object*/) {}
 
+
+    // ---- help spots, scripted moves and what the volumes ask (CompanionAIHelp.cpp) ----
+    // The animator bools of the waits: the entry bool, cleared as a wait begins, and the
+    // waiting bool; the integer of the help animation.
+    static constexpr const char* kWaitExitBool = "WaitExit";
+    static constexpr const char* kWaitingBool = "CompanionWait";
+    static constexpr const char* kHelpAnimationParameter = "HelpAnimation";
+    // Enabling walks the help volumes it stands in again.
+    void set_IsActive(bool active) override;
+    Ref<CharacterAnimBase> get_Character() const;
+    // The help volume that holds it in the wait state (6).
+    Ref<CompanionHelpTrigger> get_HelpTarget() const { return helpTarget_; }
+    void SetHelpTarget(const Ref<CompanionHelpTrigger>& volume) { helpTarget_ = volume; }
+    // The volume becomes the help target; with one, its help animation is copied and the wait
+    // state (6) entered.
+    void SetHelpTargetAndState(const Ref<CompanionHelpTrigger>& volume);
+    int get_HelpAnimation() const { return helpAnimation_; }
+    // The help volumes it stands in (once each).
+    void AddHintTrigger(const Ref<CompanionHelpTrigger>& volume);
+    void RemoveHintTrigger(const Ref<CompanionHelpTrigger>& volume);
+    bool HasHints() const { return !hintTriggers_.empty(); }
+    // Each listed volume that contains it claims it when its facing filter accepts its
+    // character; otherwise the help target is cleared.
+    void NotifyHintTriggers();
+    bool IsInWaitState() const { return IsInState(kWaitState); }
+    // Waiting: in the animated wait the level logic forces it into.
+    bool IsWaiting() const override { return IsInState(kAnimatedWaitState); }
+    // Asked first by a volume's companion-position test.
+    virtual bool CanHelpAtSpot() { return true; }
+    int get_ReturnState() const { return returnStateId_; }
+    void set_ReturnState(int id) { returnStateId_ = id; }
+    void ReturnToStoredState() { ChangeState(returnStateId_); }
+    // The subclass's scripted-move state (none in the base).
+    virtual void EnterScriptedMove() {}
+    virtual bool IsInScriptedMove() const { return false; }
+    void SetScriptedStateTarget(const Ref<Transform>& target) { scriptedTarget_ = target; }
+    Ref<Transform> get_ScriptedTarget() const { return scriptedTarget_; }
+    // Back to the state that was current when the scripted move began.
+    void EnterScriptedState() { ChangeState(scriptedStateId_); }
+    int get_ScriptedStateId() const { return scriptedStateId_; }
+    void set_ScriptedStateId(int id) { scriptedStateId_ = id; }
+    // The leader has moved so that following it is wanted: it or the companion is in one of the
+    // two shared states that need it, or it left its reference position away from the companion.
+    virtual bool ShouldFollowLeader();
+    bool IsOtherPastReferencePosition() const;
+    // The leader's companion AI, or none.
+    Ref<CompanionAI> get_LeaderAI() const;
+    // The follow distance: between the idle one (toleranceB) and kFollowDistanceMoving by the
+    // leader's speed; 0 without a leader.
+    static constexpr float kFollowDistanceMoving = 1.5f;
+    virtual float GetFollowDistance() const;
+    // +1 when it stands at or right of the leader, else -1.
+    float GetSideOfLeader() const;
+    bool get_PendingRequest() const { return pendingRequest_; }
+    void SetPendingRequest(bool value) { pendingRequest_ = value; }
+    bool get_FollowEnabled() const { return IsInState(kFreeState); }
+    // The offset move's flags.
+    void SetOffsetActive(bool value) { offsetMoveActive_ = value; }
+    bool get_OffsetActive() const { return offsetMoveActive_; }
+    bool get_OffsetPositiveSide() const { return sideFlag_; }
+    bool get_OffsetReached() const { return offsetReached_; }
+    void set_OffsetReached(bool value) { offsetReached_ = value; }
+    float offsetDistance = 3.0f;
+    float offsetNearDistance = 1.0f;
+    // A move toward the point (nothing at a point of exactly zero).
+    void MoveToward(const Vector3& point);
+    // The waypoint step of the states.
+    void UpdateMoveInput();
+    bool get_CompanionWaitBool() const;
+    void set_Suspended(bool value) { suspended_ = value; }
+
 private:
+    Ref<CompanionHelpTrigger> helpTarget_;
+    std::vector<Ref<CompanionHelpTrigger>> hintTriggers_;
+    int helpAnimation_ = 0;
+    int returnStateId_ = 0;
+    Ref<Transform> scriptedTarget_;
+    int scriptedStateId_ = 0;
+    bool pendingRequest_ = false;
+    bool offsetMoveActive_ = false;
+    bool offsetReached_ = false;
     bool forceFollow_ = false;
     bool delayedCallRequested_ = false;
     bool suspended_ = false;
