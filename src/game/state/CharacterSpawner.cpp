@@ -117,7 +117,7 @@ void SpawnPlacementTrigger::Update() {
     const bool step = controller->GetButtonDown(kStepButton);
     const int axis = step ? controller->GetAxisStep(kStepButton) : 0;
     upPressed = InputWrapper::GetButtonDownIfEnabled(kUpButton, false) || (step && axis == 1);
-    downPressed = InputWrapper::GetButtonDownIfEnabled(kDownButton, false) || (step && axis == -1);
+    downPressed = step && axis == -1;
 }
 
 void SpawnPlacementTrigger::OnTriggerEnter(Ref<Collider> collider) {

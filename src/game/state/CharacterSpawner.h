@@ -59,8 +59,9 @@ public:
     static constexpr int kTransitionState = 10;
     // The virtual button whose axis step also counts as up or down.
     static constexpr int kStepButton = 11;
-    static constexpr const char* kUpButton = "Up";
-    static constexpr const char* kDownButton = "Down";
+    // Up is the vertical axis' positive keys; the input settings have no button for down (a
+    // named button they lack is a fault on every query), so down is the virtual button's step.
+    static constexpr const char* kUpButton = "Vertical";
 
     SpawnPlacementTrigger() = default;
     void Reflect(Reflector& r) override;

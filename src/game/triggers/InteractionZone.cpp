@@ -1,5 +1,6 @@
 #include "game/triggers/InteractionZone.h"
 
+#include "engine/math/LayerMask.h"
 #include "engine/object/Reflection.h"
 #include "engine/object/ReflectionMath.h"
 #include "engine/physics/Rigidbody.h"
@@ -67,12 +68,16 @@ void InteractionZone::Awake() {
     TriggerBase::Awake();
     usedUp = false;
     pushTimer = GameTimer();
+    CaptureZoneObject(true);
+}
+
+void InteractionZone::CaptureZoneObject(bool makeProbe) {
     const Ref<Transform> parent = transform()->parent();
     zoneObject = zoneObjectOverride ? zoneObjectOverride : (parent ? parent->gameObject() : Ref<GameObject>());
     // Where the object lives in the level, kept from now on: a picked-up object hangs on the
     // character, and a drop puts it back here.
     if (parent) owner = parent->parent();
-    if (behaviourIndex == kPushPullIndex || behaviourIndex == kLiftCarryIndex) MakeProbe();
+    if (makeProbe && (behaviourIndex == kPushPullIndex || behaviourIndex == kLiftCarryIndex)) MakeProbe();
 }
 
 void InteractionZone::MakeProbe() {
@@ -90,6 +95,8 @@ void InteractionZone::MakeProbe() {
     object->transform()->set_localScale(scale);
     probe = object->AddComponent<TriggerBaseStub>();
     probe->ResetDefaults();
+    // On the volumes' own layer, outside the characters' collision mask like every zone.
+    if (const int layer = LayerMask::NameToLayer(kExcludedLayerName); layer >= 0) object->set_layer(layer);
     probe->options = kExcludeLayer;
     TraceZone(zoneObject, "interaction probe made");
     object->AddComponent<Rigidbody>()->set_isKinematic(true);
@@ -238,6 +245,8 @@ void InteractionZoneChild::AttachTo(const Ref<GameObject>& carrier) {
     const Ref<Transform> own = transform();
     own->SetParent(carrier->transform(), false);
     own->set_localPosition(Vector3::zero);
+    // The zone now stands for its carrier (its probe stays the one the awake made).
+    CaptureZoneObject(false);
 }
 
 }  // namespace game

@@ -121,6 +121,9 @@ public:
     bool liftUseForward = false;
 
 protected:
+    // The zone object, its owner and the probe, from where the zone hangs now.
+    void CaptureZoneObject(bool makeProbe);
+
     Ref<GameObject> occupant;
 
 private:

@@ -601,7 +601,6 @@ void GirlVariantCompanionAI::Update() {
         }
         CompanionAI::Update();
     } else {
-        if (variantController) variantController->SetBool(kWaitingBool, false);
         UpdateIdleGlance();
     }
 }
