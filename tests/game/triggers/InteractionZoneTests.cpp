@@ -1,5 +1,5 @@
 // The interaction zone: what it offers and withdraws (with and without a parent), its probe
-// volume, the loose body's freeze by body mode, the timed push and the grip points.
+// volume, the loose body's freeze by body mode, the timed push, the grip points and the anchor.
 #include "game/triggers/InteractionZone.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +117,33 @@ TEST_F(InteractionZoneTest, TheNearerGripPointIsTheTargetAndATieGivesTheSecond) 
         const Vector3 target = i.zone->GetTargetPosition();
         EXPECT_NEAR(target.x, c.expectedX, 1e-4f) << "0.5 of the box and gripMargin 0.3 beyond it";
         i.zone->OnTriggerExit(Body());
+    }
+}
+
+TEST_F(InteractionZoneTest, TheAnchorIsTheParentOrTheZonePlusTheCentreOfItsShapesCollider) {
+    const struct {
+        bool atParent;
+        int shape;
+        Vector3 expected;
+    } cases[] = {
+        {true, TriggerBase::kBox, Vector3(5, 1, 0)},
+        {false, TriggerBase::kBox, Vector3(5.5f, 1.35f, 0)},
+        {false, 0, Vector3(5.5f, 1, 0)},
+        // A box collider read as a sphere volume has no sphere centre to add.
+        {false, TriggerBase::kSphere, Vector3(5.5f, 1, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.atParent ? "at the parent" : "at the zone") << ", shape " << c.shape);
+        Interactable i = MakeInteractable("Thing", Vector3(5, 1, 0), 0, false, Vector3(0.5f, 0.5f, 0.5f),
+                                          Vector3(2, 2, 2), [&](InteractionZone& z) {
+                                              z.anchorAtParent = c.atParent;
+                                              z.shape = c.shape;
+                                              z.transform()->set_localPosition(Vector3(0.5f, 0, 0));
+                                              z.GetComponent<BoxCollider>()->set_center(Vector3(0, 0.35f, 0));
+                                          });
+        const Vector3 anchor = i.zone->GetAnchorPosition();
+        EXPECT_NEAR((anchor - c.expected).magnitude(), 0.0f, 1e-4f);
+        Object::DestroyImmediate(i.go);
     }
 }
 
