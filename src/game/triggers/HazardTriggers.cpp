@@ -159,9 +159,15 @@ void JointAttachTrigger::OnTriggerStay(Ref<Collider> collider) {
 }
 
 void JointAttachTrigger::OnTriggerExit(Ref<Collider> collider) {
-    // Exits are not filtered: whatever was captured is let go.
+    // Exits are not filtered: whatever was captured is let go. A refused body's pair is ended
+    // by the refusal itself, which reports an exit while the body is still inside: that one is
+    // watched from Update instead.
     if (!captureBodies || !collider) return;
-    if (const Ref<Rigidbody> body = collider->GetComponent<Rigidbody>(); body && IsCaptured(body)) Release(body);
+    const Ref<Rigidbody> body = collider->GetComponent<Rigidbody>();
+    if (!body || !IsCaptured(body)) return;
+    const auto c = std::find_if(captures_.begin(), captures_.end(), [&](const CapturedBody& e) { return e.body == body; });
+    if (c != captures_.end() && c->refused) return;
+    Release(body);
 }
 
 void JointAttachTrigger::Hurt(const Ref<Collider>& collider, const std::shared_ptr<DamageInfo>& record, float amount) {

@@ -32,7 +32,14 @@ void ParticleFieldTrigger::Reflect(Reflector& r) {
 
 void ParticleFieldTrigger::Awake() {
     TriggerProgress::Awake();
-    systems = gameObject()->GetComponentsInChildren<ParticleSystem>();
+    // Asked while the object itself wakes, so activity is read from the objects' own switches.
+    systems.clear();
+    for (const Ref<ParticleSystem>& s : gameObject()->GetComponentsInChildren<ParticleSystem>(true)) {
+        bool active = true;
+        for (Ref<Transform> t = s->transform(); t && active && !t.SameHandle(transform()); t = t->parent())
+            active = t->gameObject()->activeSelf();
+        if (active) systems.push_back(s);
+    }
 }
 
 void ParticleFieldTrigger::ApplyProgress(float progress) {

@@ -64,7 +64,9 @@ TEST_F(CurveMoveTest, OneKeyCurvesGiveUncomparedDepthTargetsAndStillTheirOffsets
     volume->focusCurve = one;
     volume->dofCurveA = one;
     volume->offsetCurveBY = one;
+    // The entry's own progress comes before the character is followed: the stay applies it.
     volume->OnTriggerEnter(At(girl, 5));
+    volume->OnTriggerStay(At(girl, 5));
     EXPECT_EQ(volume->focusTarget, -1.0f);
     EXPECT_EQ(volume->dofTargetA, -1.0f);
     EXPECT_EQ(volume->dofTargetB, -1.0f) << "no curve at all";
@@ -95,6 +97,7 @@ TEST_F(CurveMoveTest, TheSideLeftByDecidesTheLastProgress) {
 
 TEST_F(CurveMoveTest, TheVectorsEaseBySixtiethsAndSnapWithinTheGrid) {
     volume->OnTriggerEnter(At(girl, 5));
+    volume->OnTriggerStay(At(girl, 5));
     ASSERT_NEAR(volume->offsetTargetA.x, 1.0f, 1e-5f);
     camera->SetScriptedOffsets(Vector3::zero, Vector3::zero, Vector3::zero);
     float expected = 0.0f;

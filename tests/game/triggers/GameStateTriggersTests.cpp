@@ -93,7 +93,7 @@ TEST_F(GameStateTriggerTest, ZeroAmountsStillSendTheirDamageCalls) {
     });
     const Ref<GameObject> walker = MakeBody("Walker", Vector3(0, 0, 0));
     const Ref<HitCountingHealth> health = walker->AddComponent<HitCountingHealth>();
-    Step(3);
+    Step(6);
     ASSERT_GE(health->hits.size(), 3u) << "the entry and a call per physics step";
     for (const HealthHit& hit : health->hits) {
         EXPECT_EQ(hit.amount, 0.0f);
@@ -104,7 +104,7 @@ TEST_F(GameStateTriggerTest, ZeroAmountsStillSendTheirDamageCalls) {
 
     volume->damagePerSecond = 30.0f;
     health->hits.clear();
-    Step();
+    Step(3);
     ASSERT_FALSE(health->hits.empty());
     EXPECT_NEAR(health->hits.back().amount, 30.0f * Time::fixedDeltaTime(), 1e-6f);
     EXPECT_FLOAT_EQ(health->hits.back().damage->SecondValue, 30.0f);

@@ -59,7 +59,7 @@ TEST_F(HazardTest, TheThirdArrivalInsideTheClassGetsTheCrowdRecord) {
     std::vector<Ref<GameObject>> victims;
     for (const Arrival& a : arrivals) {
         victims.push_back(Victim(a.name, a.at));
-        Step();
+        Step(3);
         const auto& hits = Hits(victims.back());
         ASSERT_FALSE(hits.empty()) << a.name;
         EXPECT_EQ(hits.front().damage, a.record) << a.name;
@@ -113,7 +113,9 @@ TEST_F(HazardTest, CapturedBodiesAreFreedOfJointAndAnchorOnRelease) {
         });
         const Ref<GameObject> fly = MakeBody("Fly", Vector3(0.3f, 0, 0), 0.2f, false);
         const Ref<Rigidbody> body = fly->GetComponent<Rigidbody>();
-        body->set_useGravity(true);
+        // With a direction the capture turns gravity off and the release on; without one
+        // nothing touches it, so a body floating in the web stays floating.
+        body->set_useGravity(withDirection);
         volume->OnTriggerEnter(ColliderOf(fly));
         ASSERT_TRUE(volume->IsCaptured(body));
         const Ref<FixedJoint> joint = fly->GetComponent<FixedJoint>();
@@ -125,9 +127,10 @@ TEST_F(HazardTest, CapturedBodiesAreFreedOfJointAndAnchorOnRelease) {
             EXPECT_NEAR(body->velocity().x, 0.01f, 1e-5f) << "nudged along the direction";
             EXPECT_FALSE(body->useGravity());
         } else {
-            EXPECT_TRUE(body->useGravity()) << "no nudge without a direction";
+            EXPECT_EQ(body->velocity(), Vector3::zero) << "no nudge without a direction";
         }
         const Ref<GameObject> anchor = joint->connectedBody()->gameObject();
+        fly->transform()->set_position(Vector3(10, 0, 0));
         volume->OnTriggerExit(ColliderOf(fly));
         Step();
         EXPECT_FALSE(volume->IsCaptured(body));
@@ -154,7 +157,7 @@ TEST_F(HazardTest, ARefusedBodyIsCapturedUnhurtAndLetGoWhenCarriedOut) {
     const Ref<GameObject> moth = Victim("Moth", Vector3(0.2f, 0, 0));
     const Ref<Rigidbody> body = moth->GetComponent<Rigidbody>();
     body->set_isKinematic(false);
-    Step();
+    Step(3);
     ASSERT_TRUE(volume->IsCaptured(body)) << "the filter does not keep it out of the web";
     EXPECT_TRUE(Hits(moth).empty()) << "but it is not hurt";
     // Something carries it off: no exit message comes for a refused pair.

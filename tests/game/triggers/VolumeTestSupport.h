@@ -1,6 +1,7 @@
 #pragma once
 // Volumes and bodies for the trigger tests: a trigger box of a volume class that lets every
 // object through (or only what its options say), and small boxes with a rigidbody.
+#include <concepts>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,7 @@ using namespace game;
 // A trigger box of the size at the centre; the volume is made on an inactive object, so that its
 // fields are set before it wakes (Configure runs then).
 template <class T, class F>
+    requires std::invocable<F&, const Ref<T>&>
 Ref<T> MakeVolume(const char* name, const Vector3& centre, const Vector3& size, F&& configure,
                   int options = TriggerBase::kExcludeLayer) {
     const Ref<GameObject> go = GameObject::Create(name);
