@@ -38,7 +38,20 @@ void RigidbodyPushTrigger::Awake() {
 void RigidbodyPushTrigger::OnTriggerEnter(Ref<Collider> other) {
     TriggerBase::OnTriggerEnter(other);
     if (rejected || !other) return;
+    if (launched_ && launched_ == other->gameObject()) return;
     MakeKinematic(other->gameObject());
+}
+
+bool RigidbodyPushTrigger::StillInside(const Ref<Collider>& collider) const {
+    const Ref<Collider> own = volumeCollider ? volumeCollider : GetComponent<Collider>();
+    return collider && own && collider->enabled() && collider->gameObject()->activeInHierarchy() &&
+           collider->bounds().Intersects(own->bounds());
+}
+
+void RigidbodyPushTrigger::OnTriggerExit(Ref<Collider> other) {
+    if (StillInside(other)) return;
+    if (other && launched_ == other->gameObject()) launched_ = {};
+    TriggerBase::OnTriggerExit(other);
 }
 
 void RigidbodyPushTrigger::Update() {
@@ -97,6 +110,7 @@ void RigidbodyPushTrigger::Launch() {
     body->set_isKinematic(false);
     body->AddForce(launchDirection * launchForce, ForceMode::Impulse);
     const Ref<GameObject> launched = heldBody;
+    launched_ = launched;
     const Ref<RigidbodyPushTrigger> alive(this);
     Announce({}, RigidbodyPushEventArgs::kLaunched);
     if (alive) RemoveOccupant(launched);

@@ -40,6 +40,9 @@ public:
     void Awake() override;
     void Update() override;
     void OnTriggerEnter(Ref<Collider> other) override;
+    // The engine reports a body whose kind changed (made kinematic here, or launched) as leaving
+    // and entering again while it is still inside: such an exit is not a leaving.
+    void OnTriggerExit(Ref<Collider> other) override;
     // Also lets go of the held body.
     void RemoveOccupant(const Ref<GameObject>& object) override;
     void OnDrawGizmos() override;
@@ -61,6 +64,9 @@ public:
 
 private:
     void Announce(const Ref<GameObject>& other, int kind);
+    bool StillInside(const Ref<Collider>& collider) const;
+    // The body launched last, until it really leaves: its re-entry does not make it kinematic.
+    Ref<GameObject> launched_;
 };
 
 }  // namespace game
