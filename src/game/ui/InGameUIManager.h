@@ -67,6 +67,14 @@ public:
     bool get_MenuWidgetShown() const { return static_cast<bool>(menuWidget_); }
     // The last prompt asked for by name (its panel comes with the in-game interface).
     void ShowPrompt(const std::string& name, const Ref<Object>& other);
+    // The prompt of a volume, with the flag it passes (kept with the name).
+    void ShowPrompt(const std::string& name, bool flag) {
+        lastPrompt_ = name;
+        lastPromptFlag_ = flag;
+    }
+    bool get_LastPromptFlag() const { return lastPromptFlag_; }
+    // Prompts close themselves; nothing to do.
+    void ClosePrompt() {}
     const std::string& get_LastPrompt() const { return lastPrompt_; }
 
     static bool get_PauseMenuSuppressed();
@@ -148,6 +156,7 @@ private:
     GameTimer hudTimer_;
     bool busy_ = false;
     std::string lastPrompt_;
+    bool lastPromptFlag_ = false;
     bool cardShown_ = false;
     bool cardAnimated_ = false;
     Ref<GameObject> controlPrompt_;
