@@ -480,8 +480,13 @@ void SaveGameManager::RestoreCheckpointState() {
     if (!self || !target) return;
     target->ApplyRestoreValues();
     if (!self || !target) return;
-    for (const Ref<CharacterSpawnPoint>& point : levelSpawnPoints)
-        if (point) point->alternateStart = target->forceAlternateStart;
+    // The registered spawn points too, when the zone holds none: characters that spawn after the
+    // restore come at the target.
+    for (const Ref<CharacterSpawnPoint>& point : SpawnPointsForRestart(levelSpawnPoints)) {
+        if (!point) continue;
+        point->alternateStart = target->forceAlternateStart;
+        point->transform()->set_position(target->GetSpawnPosition(point->get_Kind()));
+    }
     // The characters came with the level start, before the snapshot moved the spawn points.
     for (const int id : {kGirl, kFox}) {
         Guarded([&] {
