@@ -46,6 +46,9 @@ public:
     void set_IsInsightOpen(bool open) { insightOpen_ = open; }
     bool get_MenuDisabled() const { return menuDisabled_; }
     void set_MenuDisabled(bool disabled) { menuDisabled_ = disabled; }
+    // Back to the parent of the open menu panel; the menus' open-panel stack comes with the front
+    // end, so there is none to go back in yet.
+    void BackToParentPanel() {}
     bool get_IsModalOpen() const { return modalOpen_; }
     void set_IsModalOpen(bool open);
     int get_BlockMask() const { return blockMask_; }
