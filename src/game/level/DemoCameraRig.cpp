@@ -15,6 +15,7 @@ namespace game {
 void DemoCameraRig::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("returnRate", returnRate);
+    r.Field("screenEdgeHolds", screenEdgeHolds);
 }
 
 void DemoCameraRig::Start() {
@@ -26,7 +27,14 @@ void DemoCameraRig::Start() {
 void DemoCameraRig::Update() {
     // The demo's characters get the window its framing camera follows them by (the shared
     // character prefabs stay without one); a character made again at a restart gets a new one.
-    if (!GetComponent<PairFramingCamera>() || !GameManager::get_HasInstance()) return;
+    const Ref<PairFramingCamera> framing = GetComponent<PairFramingCamera>();
+    if (!framing) return;
+    // Before the framing camera's update (this rig comes first on the camera).
+    if (!screenEdgeHolds) {
+        framing->set_HorizontalEdgeLock(false);
+        framing->set_VerticalEdgeLock(false);
+    }
+    if (!GameManager::get_HasInstance()) return;
     const Ref<GameManager> manager = GameManager::get_Instance();
     if (!manager) return;
     for (const Ref<GameObject>& character : manager->GetCharacters())

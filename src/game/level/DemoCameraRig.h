@@ -17,6 +17,9 @@ public:
 
     // How much of the way home the camera goes per second.
     float returnRate = 3.0f;
+    // Off: the framing camera's screen-edge locks are kept off (even after a reset), so that a
+    // character may walk out of view of the other one.
+    bool screenEdgeHolds = true;
 
 private:
     void Start() override;

@@ -13,6 +13,7 @@
 #include "game/characters/vitals/PlayerAvatarManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
+#include "game/level/DemoCameraRig.h"
 #include "game/presentation/camera/PairFramingCamera.h"
 #include "game/presentation/camera/ScreenAspectFitter.h"
 #include "game/presentation/camera/ScreenEdgeEventArgs.h"
@@ -63,6 +64,10 @@ protected:
 TEST_F(DemoFramingTest, WalkingAwayFromAWaitingFoxEndsInTheScreenEdgeHold) {
     EXPECT_TRUE(OnScreen(girl));
     EXPECT_TRUE(OnScreen(fox));
+    // The screen edges hold the characters once the rig lets them.
+    camera->GetComponent<game::DemoCameraRig>()->screenEdgeHolds = true;
+    framing->set_HorizontalEdgeLock(true);
+    framing->set_VerticalEdgeLock(true);
     // The fox waits beyond the gap; the girl walks west toward the wall.
     const Vector3 foxPlace(9.0f, fox->transform()->position().y, 0.0f);
     auto holdFox = [&] { fox->transform()->set_position(Vector3(foxPlace.x, fox->transform()->position().y, 0.0f)); };
