@@ -68,8 +68,10 @@ TEST_F(DemoFramingTest, WalkingAwayFromAWaitingFoxEndsInTheScreenEdgeHold) {
     camera->GetComponent<game::DemoCameraRig>()->screenEdgeHolds = true;
     framing->set_HorizontalEdgeLock(true);
     framing->set_VerticalEdgeLock(true);
-    // The fox waits beyond the gap; the girl walks west toward the wall.
-    const Vector3 foxPlace(9.0f, fox->transform()->position().y, 0.0f);
+    // A narrow frame, so that the edges come within the west ground: the fox waits between the
+    // step and the gap, the girl walks west toward the wall.
+    framing->minFrameWidth = framing->maxFrameWidth = 4.0f;
+    const Vector3 foxPlace(2.0f, fox->transform()->position().y, 0.0f);
     auto holdFox = [&] { fox->transform()->set_position(Vector3(foxPlace.x, fox->transform()->position().y, 0.0f)); };
     for (int frame = 0; frame < 240; ++frame) {
         holdFox();
