@@ -36,8 +36,8 @@ void CameraZone::Reflect(Reflector& r) {
 void CameraZone::Start() {
     Controller = GetComponent<CharacterAnimBase>();
     Motor = GetComponent<CharacterMotor>();
-    const Vector3 f = GetFocus();
-    Centre = LastCentre = f;
+    // Without a motor there is no focus to centre on: the window stays where it was put.
+    if (Motor) Centre = LastCentre = GetFocus();
     PushTarget = SmoothedPush = PreviousPushTarget = Vector3::zero;
     CachedFocus = Vector3::zero;
 }
