@@ -11,8 +11,7 @@ void DemoCharacterSwitch::Update() {
     const Ref<GameObject> active = manager->GetActiveCharacter();
     const Ref<CharacterAnimBase> controller = active ? active->GetComponent<CharacterAnimBase>() : Ref<CharacterAnimBase>();
     IPlayableCharacter* source = controller ? controller->get_InputProvider() : nullptr;
-    // Forced: the other character's companion AI is active (it follows), which a plain switch waits for.
-    if (source != nullptr && source->WasButton5Pressed()) manager->SwitchCharacter(true);
+    if (source != nullptr && source->WasButton5Pressed()) manager->SwitchCharacter(false);
 }
 
 }  // namespace game

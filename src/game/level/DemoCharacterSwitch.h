@@ -1,7 +1,7 @@
 #pragma once
 // The demo level's character switch: the switch button of the controlled character's input
-// source (button 5) makes the game manager switch characters (forced: the other one follows
-// under its companion AI meanwhile). The in-game interface takes this over when it exists.
+// source (button 5) asks the game manager to switch characters. The in-game interface takes
+// this over when it exists.
 #include "engine/object/Component.h"
 #include "game/core/Prelude.h"
 

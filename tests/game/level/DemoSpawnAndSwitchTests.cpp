@@ -143,10 +143,7 @@ TEST_F(DemoSpawnAndSwitchTest, BothCharactersComeOnceFromTheirSpawnPoints) {
     EXPECT_TRUE(CharacterLookup::CheckCharacterComponents(5, girl->gameObject()));
     EXPECT_EQ(manager->get_ActiveCharacterKind(), 5);
     EXPECT_EQ(PlayerOf(girl), 1);
-    // The fox the player does not control goes to its companion AI (it follows the girl).
-    ASSERT_NE(fox->get_InputProvider(), nullptr);
-    EXPECT_TRUE(fox->get_InputProvider()->IsAIControlled());
-    EXPECT_EQ(PlayerOf(fox), 0);
+    EXPECT_EQ(PlayerOf(fox), 2);
 
     // Another level start finds both characters there and spawns nothing.
     manager->set_RaiseContainersEvent(true);

@@ -283,9 +283,11 @@ void CompanionAI::FollowState::Update() {
             c->ResetTargets();
             c->SetRouteQueryAllowed(false);
         }
+        following = true;
         c->MoveTo(false, goal);
         c->MoveStep();
-    } else {
+    } else if (following) {
+        following = false;
         c->StopMoving();
     }
 }

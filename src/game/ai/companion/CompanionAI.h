@@ -49,6 +49,8 @@ public:
 
     protected:
         Ref<CompanionAI> companion;
+        // Its own move runs: only that one it stops (an order of the level logic stays).
+        bool following = false;
     };
     // Its character's input while it drives it.
     std::unique_ptr<IPlayableCharacter> MakeInputSource() override;

@@ -4,8 +4,6 @@
 #include "engine/render/ImageEffects.h"
 #include "game/ai/companion/CompanionAI.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
-#include "game/characters/fox/FoxAnimController.h"
-#include "game/characters/girl/GirlAnimController.h"
 #include "game/characters/vitals/CharacterSpawnPoint.h"
 #include "game/characters/vitals/Health.h"
 #include "game/characters/vitals/HealthPool.h"
@@ -53,11 +51,6 @@ void GiveToCompanion(const Ref<GameObject>& character) {
     controller->SetInputSource(2);
     if (Alive(controller)) controller->OnControlReleased(1);
     if (Alive(controller)) controller->CancelInteraction();
-    // The character's companion AI takes it over (each controller's rules decide).
-    if (auto* girl = Alive(controller) ? dynamic_cast<GirlAnimController*>(controller.get()) : nullptr)
-        girl->SetCompanionControl(true);
-    else if (auto* fox = Alive(controller) ? dynamic_cast<FoxAnimController*>(controller.get()) : nullptr)
-        fox->SetCompanionControl(true);
 }
 
 // The depth of field of the active avatar focuses on the girl.
