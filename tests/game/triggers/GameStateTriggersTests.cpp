@@ -6,8 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "../characters/vitals/VitalsFixture.h"
+#include "engine/io/Application.h"
+#include "engine/io/Files.h"
+#include "game/core/platform/PlatformPaths.h"
+#include "game/core/platform/SaveSlot.h"
 #include "game/data/console/ConsoleVariable.h"
 #include "game/state/GameStateVariables.h"
 #include "game/ui/InGameUIManager.h"
@@ -59,13 +64,24 @@ TEST_F(GameStateTriggerTest, TheVariableKeepsTheEndOnlyWhenLeftThroughIt) {
 TEST_F(GameStateTriggerTest, TheInsightPromptShowsOnlyForAFirstUnsuppressedUnlock) {
     const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>();
     ASSERT_TRUE(ui);
+    // Only insights of the catalogue unlock; their ids are numbers, as the save keeps them.
+    engine::Application::SetAssetsDirectory(temp.str());
+    std::filesystem::create_directories(PlatformPaths::get_DataFolder());
+    engine::File::WriteAllText(PlatformPaths::GetInsightCataloguePath(),
+                               R"({"insight": {"id": "7", "name": "owl"}, "insight": {"id": "8", "name": "heron"}})");
+    // Unlocks are kept in the save store, which the slot makes on its first load.
+    SaveSlot* slot = SaveSlotStartup::FindCurrentSlot();
+    ASSERT_NE(slot, nullptr);
+    slot->RequestLoad();
+    Step();
+    ASSERT_NE(SaveGameManager::GetSaveStorage(), nullptr);
     const auto volume = MakeVolume<InsightUnlockTrigger>("Insight", Vector3(0, 0, 0), Vector3(2, 2, 2), [](const Ref<InsightUnlockTrigger>& v) {
-        v->insightId = "owl";
+        v->insightId = "7";
         v->promptFlag = true;
     });
     const Ref<GameObject> girl = MakeBody("Girl", Vector3(20, 0, 0));
     volume->OnTriggerEnter(ColliderOf(girl));
-    EXPECT_EQ(ui->get_LastPrompt(), "owl");
+    EXPECT_EQ(ui->get_LastPrompt(), "7");
     EXPECT_TRUE(ui->get_LastPromptFlag());
     EXPECT_TRUE(volume->get_Shown());
     volume->OnTriggerExit(ColliderOf(girl));
@@ -78,12 +94,12 @@ TEST_F(GameStateTriggerTest, TheInsightPromptShowsOnlyForAFirstUnsuppressedUnloc
 
     ConsoleVariable suppress(GameManager::DevSwitchNames()[14]);
     suppress.SetInt(1);
-    volume->insightId = "heron";
+    volume->insightId = "8";
     volume->OnTriggerEnter(ColliderOf(girl));
     EXPECT_EQ(ui->get_LastPrompt(), "") << "on-screen feedback suppressed";
     EXPECT_FALSE(volume->get_Shown());
     const auto unlocked = saves->GetUnlockedInsightIds();
-    EXPECT_NE(std::find(unlocked.begin(), unlocked.end(), "heron"), unlocked.end()) << "but it is unlocked";
+    EXPECT_NE(std::find(unlocked.begin(), unlocked.end(), "8"), unlocked.end()) << "but it is unlocked";
 }
 
 TEST_F(GameStateTriggerTest, ZeroAmountsStillSendTheirDamageCalls) {
