@@ -54,6 +54,12 @@ protected:
         if (const Ref<CharacterAnimBase> leader = fox ? fox->get_LeaderController() : Ref<CharacterAnimBase>())
             CompanionAI::SetBoolIfDeclared(leader, name, true);
     }
+    // Without a look target of its own the fox looks at the girl when she leads.
+    void LookAtGirlLeader() {
+        const Ref<CharacterAnimBase> leader = fox ? fox->get_LeaderController() : Ref<CharacterAnimBase>();
+        if (controller && !controller->get_TargetObject() && leader && dynamic_cast<GirlAnimController*>(leader.get()))
+            controller->set_TargetObject(leader->transform());
+    }
     Ref<FoxCompanionAI> fox;
     Ref<FoxAnimController> controller;
 };
@@ -106,9 +112,7 @@ public:
         AIState::Enter(previousId);
         if (!fox) return;
         fox->SetSpeedScale(1.0f);
-        const Ref<CharacterAnimBase> leader = fox->get_LeaderController();
-        auto* girl = leader ? dynamic_cast<GirlAnimController*>(leader.get()) : nullptr;
-        if (controller && !controller->get_TargetObject() && girl != nullptr) controller->set_TargetObject(girl->transform());
+        LookAtGirlLeader();
     }
     void Update() override {
         const Ref<GameObject> leader = Leader();
@@ -127,9 +131,7 @@ public:
         if (!fox) return;
         fox->SetSpeedScale(1.0f);
         if (controller) CompanionAI::SetBoolIfDeclared(controller, FoxCompanionAI::kAheadBool, true);
-        const Ref<CharacterAnimBase> leader = fox->get_LeaderController();
-        if (controller && !controller->get_TargetObject() && leader && dynamic_cast<GirlAnimController*>(leader.get()))
-            controller->set_TargetObject(leader->transform());
+        LookAtGirlLeader();
     }
     void Update() override {
         const Ref<GameObject> leader = Leader();
