@@ -21,10 +21,15 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
 #include "game/core/Boot.h"
+#include "game/core/platform/PlatformPaths.h"
+#include "game/core/platform/SaveSlot.h"
+#include "game/data/JsonDataFile.h"
 #include "game/data/diagnostics/RemoteInspector.h"
 #include "game/input/InputManager.h"
 #include "game/input/InputWrapper.h"
 #include "game/input/touch/TouchInputController.h"
+#include "game/state/SaveGameManager.h"
+#include "game/state/ZoneTables.h"
 
 namespace {
 
@@ -41,6 +46,29 @@ bool DataFolderWritable(const std::string& folder) {
     }
     std::filesystem::remove(probe, ec);
     return ok;
+}
+
+// Until the front end's level menu exists, --continue asks the save game manager directly. It
+// waits for the save slot's start-up load (the first frame) and answers whether it is done:
+// `failed` is set when the slot holds no game to continue.
+bool TryContinue(int slot, bool& failed) {
+    const game::SaveSlot* save = game::SaveSlotStartup::FindCurrentSlot();
+    if (save != nullptr && save->get_IsBusy()) return false;
+    const engine::Ref<game::SaveGameManager> saves = game::SaveGameManager::GetRegistered();
+    failed = !saves || !saves->ContinueFromSlot(slot);
+    return true;
+}
+
+// The level list's transition level (the loading screen), or -1. A continued game starts there:
+// a level's zone start would write slot 1 afresh before the continue could read it.
+int TransitionLevel() {
+    int index = -1;
+    game::JsonDataFile().Load(game::PlatformPaths::GetLevelListPath(), game::JsonLoadBeginHandler([] {}),
+                              game::JsonElementHandler([&index](const game::JSONObject& entry) {
+                                  const game::LevelListEntry read = game::ReadLevelListEntry(entry);
+                                  if (read.isTransitionLevel) index = read.record.buildIndex;
+                              }));
+    return index;
 }
 
 }  // namespace
@@ -64,6 +92,9 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", screenshot, "Save a PNG of the side view after the last frame");
     app.add_flag("--log-input", logInput, "Log each input action going down or up");
     app.add_flag("--fast", fast, "Headless: run frames as fast as possible instead of at --rate");
+    int continueSlot = 0;
+    app.add_option("--continue", continueSlot, "Continue the saved game of slot N (1 to 4): its level and checkpoint")
+        ->check(CLI::Range(1, 4));
     bool inspector = false;
     std::string inspectorAddress = "127.0.0.1";
     app.add_flag("--inspector", inspector, "Listen for the remote inspector (UDP 36000-36004)");
@@ -149,6 +180,10 @@ int main(int argc, char** argv) {
         game::InputWrapper::platformManagerHook() = [] { return std::make_unique<game::PlatformInputManager>(); };
         engine::Input::set_touchesFromMouse(true);
     }
+    if (app.count("--continue") > 0 && app.count("--level") == 0) {
+        const int transition = TransitionLevel();
+        if (transition >= 0 && transition < levels) level = transition;
+    }
     if (!engine::SceneManager::LoadLevelNow(level)) return 1;
     const int managers = game::Boot();
     if (inspector) {
@@ -162,10 +197,18 @@ int main(int argc, char** argv) {
     const auto period = std::chrono::duration<double>(dt);
     auto next = std::chrono::steady_clock::now();
     int ran = 0;
+    bool continuePending = app.count("--continue") > 0;
     while ((frames < 0 || ran < frames) && !engine::Application::quitRequested()) {
         if (window && !window->PumpEvents()) break;
         player.Step(dt);
         ++ran;
+        if (bool failed = false; continuePending && TryContinue(continueSlot, failed)) {
+            continuePending = false;
+            if (failed) {
+                std::fprintf(stderr, "tandem: slot %d holds no saved game to continue (see the log)\n", continueSlot);
+                return 1;
+            }
+        }
         if (window) window->Draw();
         // Headless runs keep the game's pace too, so an open-ended run doesn't spin a core.
         if (window || !fast) {

@@ -131,7 +131,7 @@ public:
     // The end of the current move: the targets are reset, AIEvent and then the current state
     // are told.
     virtual void OnMoveEnded(bool arrived);
-    bool IsWithinTolerance(float dx, float dy) const { return dx <= GetXTolerance() && dy <= GetYTolerance(); }
+    virtual bool IsWithinTolerance(float dx, float dy) const { return dx <= GetXTolerance() && dy <= GetYTolerance(); }
     // Where the route query starts, and the facing its costs use.
     virtual Vector3 GetPathPosition() const;
     virtual Vector3 GetFacingDirection() const;
@@ -272,8 +272,8 @@ public:
     virtual void ResetActionState() {}
     virtual void EmptyNotifyHook() {}
     virtual void SetSignalBool(bool /*on*/) {}
-    // The AI as its character's input source (axes 0, no buttons until the AI steers).
-    std::unique_ptr<IPlayableCharacter> MakeInputSource();
+    // The AI as its character's input source (axes 0, no buttons, unless a family steers).
+    virtual std::unique_ptr<IPlayableCharacter> MakeInputSource();
     // The level logic's older names: a signal of kind k is the end of a move (arrived unless k
     // is 0), the signal flag the alerted flag.
     void Signal(int kind) { OnMoveEnded(kind != 0); }

@@ -21,4 +21,7 @@ private:
     GameTimer timer_;
 };
 
+// The name the splash volumes use; its delay is `lifetime`.
+using DestroyAfterDelay = DestroyAfterTime;
+
 }  // namespace game

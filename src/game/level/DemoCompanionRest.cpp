@@ -5,8 +5,19 @@
 
 namespace game {
 
-void DemoCompanionRest::OnCharacterSpawned(int characterId) {
-    if (const Ref<CompanionAI> ai = CharacterLookup::GetCharacterComponent<CompanionAI>(characterId)) ai->Suspend(true, false);
+void DemoCompanionRest::OnCharacterSpawned(int /*characterId*/) {
+    for (const int id : {CharacterLookup::kGirl, CharacterLookup::kFox}) {
+        const Ref<CompanionAI> ai = CharacterLookup::GetCharacterComponent<CompanionAI>(id);
+        const Ref<GameObject> other = CharacterLookup::GetCharacterObject(id == CharacterLookup::kGirl ? CharacterLookup::kFox : CharacterLookup::kGirl);
+        if (!ai || !other) continue;
+        ai->SetOtherCharacter(other);
+        ai->AcquireLeader();
+        // Suspended, the companions leave switching to the player; resumed at once, they follow.
+        if (!ai->get_Suspended()) {
+            ai->Suspend(true, false);
+            if (ai) ai->ResumeDefaultState();
+        }
+    }
 }
 
 }  // namespace game

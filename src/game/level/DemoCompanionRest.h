@@ -1,8 +1,8 @@
 #pragma once
-// The demo level's companion AIs have nothing to do yet (their states come with the AI): a
-// spawned character's companion AI is suspended at once. The game manager waits with a switch
-// while a companion AI is active and not suspended, and the spawn switches the fox's AI on; so
-// without this the fox, which carries its AI for being lifted, would stop every switch.
+// The demo level's companions take up their leaders as soon as both characters are spawned
+// (rather than on their next update), so that the first frames already follow. They are marked
+// suspended (the game manager lets the player switch only while every active companion is) and
+// resumed at once, so that they follow.
 #include "game/core/Prelude.h"
 #include "game/level/CharacterSpawnListener.h"
 

@@ -13,7 +13,6 @@
 #include "game/fx/UniqueObjectId.h"
 #include "game/state/CheckpointRestoreClone.h"
 #include "game/state/GameStateVariables.h"
-#include "game/state/RestartNeighbours.h"
 #include "game/state/SaveGameManager.h"
 #include "game/state/ZoneActivity.h"
 #include "game/state/ZoneManager.h"
@@ -246,7 +245,7 @@ void Checkpoint::PrepareRestart() {
     MoveSpawnPoints(kFox, GetSpawnPosition(kFox));
     ApplySettings(true, false);
     // What holds now becomes what restarts go back to.
-    RestartNeighbours::CommitAllVariables();
+    if (GameStateVariables* variables = GameStateVariables::FindInRoot()) variables->CommitAll();
 }
 
 void Checkpoint::ApplyRestoreValues() { ApplySettings(false, true); }

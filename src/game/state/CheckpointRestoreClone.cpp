@@ -9,7 +9,6 @@
 #include "game/data/diagnostics/DebugLog.h"
 #include "game/fx/UniqueObjectId.h"
 #include "game/level/ropes/ProceduralRope.h"
-#include "game/state/RestartNeighbours.h"
 #include "game/state/ZoneActivity.h"
 #include "game/state/ZoneTrigger.h"
 #include "game/triggers/TriggerBase.h"
@@ -327,7 +326,7 @@ void CheckpointRestoreClone::RebuildRegistry() {
     // The volumes' own handlers and the pose copies may destroy objects: each is checked again.
     for (const Ref<UniqueObjectId>& id : ids) {
         if (!id || !IsRegistrable(id->gameObject())) continue;
-        if (const Ref<TriggerBase> volume = id->GetComponent<TriggerBase>()) RestartNeighbours::ResolveTriggerTarget(volume);
+        if (const Ref<TriggerBase> volume = id->GetComponent<TriggerBase>()) volume->ResolveTargetFromId(true);
         if (!id) continue;
         if (const Ref<CheckpointRestoreClone> clone = id->GetComponent<CheckpointRestoreClone>()) clone->SyncTemplateTransform();
     }

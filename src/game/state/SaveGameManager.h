@@ -9,6 +9,17 @@
 // are rebuilt from their templates and the lighting of the checkpoint comes back. Two per-frame
 // checks later PerformRestart relinks the checkpoints and systems, spawns the characters at the
 // checkpoint and resets the cameras.
+//
+// Progress lives in the storage as text values under text keys: a key prefix followed by a slot
+// or save number (the save slots), or by an item's id or name (unlocked levels and insights);
+// lists are comma-joined. Setting keys touches memory only; the file is written when a save
+// asks, and when the application quits (unlocks and play time would be lost otherwise).
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,7 +27,11 @@
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Lighting.h"
+#include "game/core/Callbacks.h"
+#include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
+#include "game/core/platform/HandlerStack.h"
+#include "game/frontend/Insight.h"
 
 namespace game {
 
@@ -30,7 +45,17 @@ struct CheckpointComparer {
     bool operator()(const Ref<Checkpoint>& a, const Ref<Checkpoint>& b) const;
 };
 
-class SaveGameManager : public MonoBehaviour {
+// One save slot as the menus list it.
+struct SaveSlotInfo {
+    int saveNumber = 0;
+    int slot = 0;
+    std::string displayText;
+    int levelId = 0;
+    int checkpointIndex = 0;
+    std::string dateText;
+};
+
+class SaveGameManager : public MonoBehaviour, public IPlatformMessageHandler {
     ENGINE_COMPONENT(SaveGameManager, MonoBehaviour)
 public:
     // Selectors of PlaceCharactersAtCheckpoint.
@@ -47,30 +72,10 @@ public:
     // The game root's save game manager; null without a root (never creates one) or without one.
     static Ref<SaveGameManager> GetRegistered();
 
-    // The camera reset of a respawn: the active avatar's target switcher gives the camera back.
-    static void ResetCameras();
-
     int get_RespawnReason() const { return respawnReason; }
-    // True when the id is new: it joins the unlocked list (in the current slot's store when one
-    // is open). The insight catalogue comes with the insights; until then every id counts.
-    bool UnlockInsight(const std::string& id, bool flagA, bool flagB);
-    std::vector<std::string> GetUnlockedInsightIds() const;
-    static constexpr const char* kUnlockedInsightsKey = "unlocked_insights";
     // The current checkpoint (a Checkpoint), null before the first activation.
     Ref<Component> get_CurrentCheckpoint() const { return currentCheckpoint; }
     void set_CurrentCheckpoint(Ref<Component> checkpoint) { currentCheckpoint = std::move(checkpoint); }
-
-    // ---- What the checkpoints and the cause-and-effect systems call (SaveGameManagerSeams.cpp) ----
-    // Slot 1 gets the current zone and the checkpoint's order index (0 without one), then the
-    // storage is saved; nothing without a storage or a current zone.
-    void SaveProgress(const Ref<Checkpoint>& checkpoint);
-    // The objects of the enabled cause-and-effect systems.
-    void AddTrackedObject(const Ref<Component>& component);
-    void RemoveTrackedObject(const Ref<Component>& component);
-    const std::vector<Ref<GameObject>>& get_TrackedObjects() const { return trackedObjects; }
-    bool get_SnapshotTaken() const { return snapshotTaken; }
-    Ref<Light> get_SnapshotLight() const { return snapshotLight; }
-    Color get_LightColor() const { return lightColor; }
 
     // ---- Restart at the checkpoint and the lighting snapshot (SaveGameManagerRestart.cpp) ----
 
@@ -105,8 +110,6 @@ public:
     std::vector<Ref<Checkpoint>> GetCheckpointsInCurrentZone() const;
     // Every trigger volume under the current zone drops its destroyed occupants.
     static void ClearTriggerOccupants();
-    // The saved variables of a save number: this prefix followed by the number.
-    static constexpr const char* KeySlotVariables = "slot_variables_";
 
     // The snapshot (taken by SnapshotLighting; the render settings are put back by restarts).
     bool snapshotTaken = false;
@@ -121,6 +124,7 @@ public:
     Vector3 lightPosition;
     Quaternion lightRotation;
     Color lightColor;
+    // The framing camera's snapshot that the camera reset writes back.
     Vector3 framingVectorA, framingVectorB, framingVectorC;
     float framingFieldOfView = 0.0f;
     // The alternate start: what the activator's controller held at the checkpoint.
@@ -140,13 +144,151 @@ public:
     int restoreOrderIndex = -1;
     int restoreSaveNumber = -1;
 
+    // ==== Save slots and progress ====
+
+    // The storage keys: prefixes followed by a slot number, a save number, an insight id or a
+    // level name (see the operations), or alone. Only slot 1 and save number 1 are written.
+    static inline const std::string KeyLastSaveNumber = "LastSaveNumber";
+    // Shared with the storage's own slot test (HasSlot).
+    static inline const std::string KeySlot = "Slot";
+    static inline const std::string KeySlotLevel = "SlotLevel";
+    static inline const std::string KeySlotCheckpoint = "SlotCheckpoint";
+    static inline const std::string KeyUnlockedInsights = "UnlockedInsights";
+    static inline const std::string KeyViewedInsights = "ViewedInsights";
+    static inline const std::string KeyInsightUnlockTime = "InsightUnlockTime";
+    static inline const std::string KeyInsightProgress = "InsightProgress";
+    static inline const std::string KeyUnlockedLevels = "UnlockedLevels";
+    static inline const std::string KeyLevelUnlockTime = "LevelUnlockTime";
+    static inline const std::string KeyPlayTime = "PlayTime";
+    static inline const std::string KeySlotDate = "SlotDate";
+    static constexpr const char* KeySlotVariables = "SlotVariables";
+    // The slot display texts: "Slot 1: Demo (checkpoint 2)", "Slot 3 (empty)".
+    static constexpr const char* kSlotLabel = "Slot ";
+    static constexpr const char* kSlotLevelSeparator = ": ";
+    static constexpr const char* kSlotCheckpointSeparator = " (checkpoint ";
+    static constexpr const char* kSlotClosing = ")";
+    static constexpr const char* kEmptySlotText = " (empty)";
+    // The insights every player has.
+    static constexpr const char* kDefaultInsightA = "1";
+    static constexpr const char* kDefaultInsightB = "2";
+    static constexpr int kZoneChangedEvent = 49;
+
+    // The wall clock of unlock times and save dates; tests put their own in its place.
+    using WallClock = std::function<std::chrono::system_clock::time_point()>;
+    static WallClock& wallClock();
+    // 100-nanosecond ticks since 1601-01-01 UTC.
+    static int64_t ToFileTime(std::chrono::system_clock::time_point time);
+    // The local date and time, "2024-05-01 17:30:05" (7-bit, as the save file needs).
+    static std::string ToDateText(std::chrono::system_clock::time_point time);
+
+    // Slots 1 to slotCount in order; an empty slot has its label, number and the empty-slot text.
+    std::vector<SaveSlotInfo> ListSlots() const;
+    // None without a storage or for a slot the storage does not hold.
+    std::optional<SaveSlotInfo> ReadSlotInfo(int slot) const;
+    // Forgets the slot's level, checkpoint and date; its variables and the last save number stay.
+    // The storage is not saved.
+    void DeleteSlot(int slot);
+    void DeleteAllSlots();
+    // Writes slot 1 (the current zone, the checkpoint's index or 0, the date, the committed
+    // variables, the play time) and saves the storage. Nothing without a storage or a zone.
+    void SaveProgress(const Ref<Checkpoint>& checkpoint);
+    // Starts loading the slot's level and records what the zone start restores: false (logged)
+    // without a storage, for an empty slot, and when no level has the slot's level id.
+    bool ContinueFromSlot(int slot);
+    // The listener of event 49 (zone changed): the default level turns game input off; a zone's
+    // first start after a level load resets the world, unlocks the level and writes slot 1, or
+    // restores a continued checkpoint; the play timer starts with the first zone.
+    void HandleLevelLoaded(GameEventId id, Ref<GameObject> sender, GameEventArgs* args);
+    // Prepares the current zone's objects for a level start (ids, links, templates, spawn points,
+    // tracked systems, framing camera), calms the wind and makes the girl active.
+    void ResetWorldState();
+    void AddTrackedObject(const Ref<Component>& component);
+    // Kept while the component still takes part in its zone.
+    void RemoveTrackedObject(const Ref<Component>& component);
+    // Resets the camera components on the active avatar (logged without one).
+    void ResetCameras();
+    // Deletes every key and saves the empty storage.
+    void ClearStorage();
+    void OnHandlerMessage(int message);
+    void Handle(int code, int /*value*/, GameEventArgs* /*payload*/) override { OnHandlerMessage(code); }
+    // The option pages and the managers reload from the storage; the default insights unlock.
+    void ResetOptionsAndDefaults();
+
+    int get_RestoreOrderIndex() const { return restoreOrderIndex; }
+    int get_RestoreSaveNumber() const { return restoreSaveNumber; }
+    void set_RestoreOrderIndex(int index) { restoreOrderIndex = index; }
+    void set_RestoreSaveNumber(int number) { restoreSaveNumber = number; }
+    const std::vector<Ref<CharacterSpawnPoint>>& get_LevelSpawnPoints() const { return levelSpawnPoints; }
+    const std::vector<Ref<GameObject>>& get_TrackedObjects() const { return trackedObjects; }
+    bool get_SnapshotTaken() const { return snapshotTaken; }
+    Ref<Light> get_SnapshotLight() const { return snapshotLight; }
+    Color get_LightColor() const { return lightColor; }
+    Ref<PairFramingCamera> get_FramingCamera() const { return framingCamera; }
+
+    // ==== Unlocked levels, insights and play time ====
+
+    // Unlocks a catalogue insight; false for an unknown id and (unless refreshTime) for one
+    // unlocked already. The storage is not saved.
+    bool UnlockInsight(const std::string& id, bool refreshTime, bool withoutTime);
+    // Adds the id to the viewed list, keeps the greatest progress, and saves.
+    void MarkInsightViewed(const std::string& id, float progress);
+    // The stored lists; unlocked ids that do not read as positive numbers are dropped.
+    std::vector<std::string> GetUnlockedInsightIds() const;
+    std::vector<std::string> GetViewedInsightIds() const;
+    std::vector<UnlockedInsightEntry> GetUnlockedInsights() const;
+    std::map<std::string, UnlockedInsightEntry> GetInsightStates() const;
+    // The first entry with the greatest unlock time; 0 for an empty list.
+    static int FindNewestInsightIndex(const std::vector<UnlockedInsightEntry>& entries);
+    // Unlocked insights viewed beyond 0.001 over the catalogue's size (0 for an empty catalogue).
+    float GetInsightCompletion() const;
+    static const InsightRecord* FindInsight(const std::string& id);
+    bool HasUnviewedInsights() const;
+    int CountUnviewedInsights() const;
+    void UnlockAllInsights();
+    // Forgets the viewed insights' progress and unlock times and both lists (not saved).
+    void DeleteViewedInsightKeys();
+
+    bool UnlockLevel(const std::string& name);
+    bool IsLevelUnlocked(const std::string& name) const;
+    std::vector<std::string> GetUnlockedLevels() const;
+    // Progress levels of the level list that are unlocked, and their share (at most 1; 0 when
+    // the list has none).
+    int CountUnlockedProgressLevels() const;
+    float GetLevelCompletion() const;
+    bool get_HasSeveralUnlockedLevels() const;
+    // The position of the last name unlocked (with a stored unlock time); 0 when none is.
+    int FindLastUnlockedIndex(const std::vector<std::string>& names) const;
+    // The item ids of the level of that build index; none without such a level or items.
+    std::optional<std::vector<std::string>> GetLevelItemIds(int buildIndex) const;
+    void LockAllLevels();
+    void UnlockAllLevels();
+
+    // The stored total play time in seconds (0 without a storage).
+    float GetPlayTime() const;
+    // Stores the total while the play timer runs (not saved).
+    void AccumulatePlayTime();
+    float get_BasePlayTime() const { return basePlayTime; }
+    const GameTimer& get_PlayTimer() const { return playTimer; }
+
 protected:
     void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    // A zone of the new level starts afresh again.
+    void OnLevelWasLoaded(int level) override;
+    // The last save: unlocks, viewed insights and the play time since the last save.
+    void OnApplicationQuit() override;
 
 private:
     int respawnReason = 0;
     Ref<Component> currentCheckpoint;
-    std::string unlockedInsights;  // without a save store
+    int slotCount = 4;
+    GameTimer playTimer;
+    float basePlayTime = 0.0f;
+    // The zones started since the last level load: entering one again is no fresh start.
+    std::set<int> startedZones_;
+    bool listening_ = false;
+    bool registered_ = false;
 };
 
 }  // namespace game

@@ -37,12 +37,15 @@
 #include "game/state/CheckpointRestoreClone.h"
 #include "game/state/CheckpointRestorer.h"
 #include "game/state/QuestLog.h"
-#include "game/state/RestartNeighbours.h"
 #include "game/state/SaveGameManager.h"
+#include "game/state/SlotVariables.h"
+#include "game/state/GameStateVariables.h"
 #include "game/state/ZoneActivity.h"
 #include "game/state/ZoneManager.h"
 #include "game/state/ZoneTrigger.h"
 #include "game/triggers/TriggerBase.h"
+#include "game/triggers/TriggerProgress.h"
+#include "game/level/paths/BezierPathLink.h"
 #include "game/ui/InGameUIManager.h"
 
 namespace game {
@@ -91,6 +94,20 @@ void Guarded(F&& step) {
     } catch (const std::exception& e) {
         Debug::LogException(e);
     }
+}
+
+void ResetPlayValues() {
+    if (GameStateVariables* variables = GameStateVariables::FindInRoot()) variables->ResetPlayValues();
+}
+
+// The look-at controller's path link follows the path the object carries; false without a link
+// or a path.
+bool LinkLookPath(const Ref<LookAtController>& look, const Ref<GameObject>& pathObject) {
+    const Ref<BezierPathLink> link = look->get_PathLink();
+    const Ref<BezierPath> path = pathObject->GetComponent<BezierPath>();
+    if (!link || !path) return false;
+    link->set_Path(path);
+    return true;
 }
 
 void RestoreCheckpointLists(const Ref<Checkpoint>& checkpoint) {
@@ -181,7 +198,7 @@ void SaveGameManager::PlaceCharactersAtCheckpoint(int selector, int reason, bool
             if (const Ref<CharacterAnimBase> girl = ControllerOf(kGirl)) girl->SpawnReplacementBodyAtRest();
             if (const Ref<CharacterAnimBase> fox = ControllerOf(kFox)) fox->SpawnReplacementBodyAtRest();
         }
-        RestartNeighbours::ResetPlayValues();
+        ResetPlayValues();
         if (QuestLog* quests = QuestLog::get_Instance()) quests->RestoreCheckpointState();
         ResetPool();
     } else {
@@ -209,7 +226,7 @@ void SaveGameManager::RestartFromCheckpoint() {
     }
     InputWrapper::SetInputBlocked(true);
     if (GameManager* m = GameManager::get_ExistingInstance()) m->SetState(kRespawnCountdown);
-    RestartNeighbours::ResetPlayValues();
+    ResetPlayValues();
     if (QuestLog* quests = QuestLog::get_Instance()) quests->RestoreCheckpointState();
     if (GameManager* m = GameManager::get_ExistingInstance()) m->set_SavedTimeScale(1.0f);
     Time::set_timeScale(1.0f);
@@ -327,14 +344,15 @@ void SaveGameManager::PerformRestart() {
                 if (!pathObject) continue;
                 const Ref<GameObject> character = CharacterLookup::GetCharacterObject(id);
                 const Ref<LookAtController> look = character ? character->GetComponentInChildren<LookAtController>(true) : nullptr;
-                if (!look || !RestartNeighbours::LinkLookPath(look, pathObject))
+                if (!look || !LinkLookPath(look, pathObject))
                     DebugLog::Log("restart: no look-at path for character " + std::to_string(id));
             }
         });
         if (zone) {
             Guarded([&] {
                 const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(kGirl);
-                RestartNeighbours::SnapProgressVolumes(zone, girl ? girl->transform() : Ref<Transform>());
+                const Ref<Transform> target = girl ? girl->transform() : Ref<Transform>();
+                ZoneActivity::ForEachInZone<TriggerProgress>(zone, [&](const Ref<TriggerProgress>& p) { p->SnapProgress(target); });
             });
             Guarded([&] { ZoneActivity::ForEachInZone<SpiritObject>(zone, [](const Ref<SpiritObject>& s) { s->ResetToStart(); }); });
         }
@@ -354,7 +372,7 @@ void SaveGameManager::PerformRestart() {
         if (framingCamera) framingCamera->SetScriptedOffsets(framingVectorA, framingVectorB, framingVectorC);
         ActiveCharacterWatcher::set_SwitchSoundEnabled(true);
         restartRequested = false;
-        Guarded([] { ResetCameras(); });
+        Guarded([this] { ResetCameras(); });
         Resources::UnloadUnusedAssets();
     }
     restartHold = false;
@@ -372,7 +390,7 @@ void SaveGameManager::SnapshotLighting(const Ref<Checkpoint>& checkpoint, const 
         if (point->get_Kind() == kFox) point->transform()->set_position(foxPosition);
         else if (point->get_Kind() == kGirl) point->transform()->set_position(girlPosition);
     }
-    RestartNeighbours::CommitAllVariables();
+    if (GameStateVariables* variables = GameStateVariables::FindInRoot()) variables->CommitAll();
 
     for (size_t i = trackedObjects.size(); i-- > 0;) {
         if (i >= trackedObjects.size()) continue;
@@ -447,8 +465,9 @@ void SaveGameManager::RestoreCheckpointState() {
     if (!self || !target) return;
 
     if (restoreSaveNumber >= 0) {
-        if (const AsyncSaveWriter* store = GetSaveStorage())
-            RestartNeighbours::LoadVariablesFromText(store->GetString(KeySlotVariables + std::to_string(restoreSaveNumber)));
+        const AsyncSaveWriter* store = GetSaveStorage();
+        if (GameStateVariables* variables = GameStateVariables::FindInRoot(); store != nullptr && variables != nullptr)
+            SlotVariables::Read(store->GetString(KeySlotVariables + std::to_string(restoreSaveNumber)), *variables);
         restoreSaveNumber = -1;
     }
     restoreOrderIndex = -1;
@@ -461,8 +480,13 @@ void SaveGameManager::RestoreCheckpointState() {
     if (!self || !target) return;
     target->ApplyRestoreValues();
     if (!self || !target) return;
-    for (const Ref<CharacterSpawnPoint>& point : levelSpawnPoints)
-        if (point) point->alternateStart = target->forceAlternateStart;
+    // The registered spawn points too, when the zone holds none: characters that spawn after the
+    // restore come at the target.
+    for (const Ref<CharacterSpawnPoint>& point : SpawnPointsForRestart(levelSpawnPoints)) {
+        if (!point) continue;
+        point->alternateStart = target->forceAlternateStart;
+        point->transform()->set_position(target->GetSpawnPosition(point->get_Kind()));
+    }
     // The characters came with the level start, before the snapshot moved the spawn points.
     for (const int id : {kGirl, kFox}) {
         Guarded([&] {

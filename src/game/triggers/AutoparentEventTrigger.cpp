@@ -8,6 +8,7 @@
 #include "engine/render/Gizmos.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
+#include "game/triggers/CentralBand.h"
 #include "game/triggers/TraversalEventArgs.h"
 
 namespace game {
@@ -40,9 +41,7 @@ void AutoparentEventTrigger::OnTriggerExit(Ref<Collider> collider) {
 }
 
 bool AutoparentEventTrigger::IsInCentralBand(float x) const {
-    const float p = GetProgress(x);
-    const float h = (1.0f - bandWidth) / 2.0f;
-    return h < p && p < 1.0f - h;
+    return IsInCentralBandOf(GetProgress(x), bandWidth);
 }
 
 bool AutoparentEventTrigger::IsTransformInCentralBand(const Ref<Transform>& t) const {

@@ -1,10 +1,10 @@
 #include "game/triggers/CharacterProgressTrigger.h"
 
-#include <cmath>
-
 #include "engine/object/Reflection.h"
 #include "engine/object/ReflectionMath.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
+#include "game/triggers/CentralBand.h"
+#include "game/triggers/CharacterTrigger.h"
 
 namespace game {
 
@@ -16,20 +16,20 @@ void CharacterProgressTrigger::Reflect(Reflector& r) {
 }
 
 bool CharacterProgressTrigger::IsInCentralBand(float x) const {
-    return std::fabs(GetProgress(x) - 0.5f) <= bandWidth * 0.5f;
+    return IsInCentralBandOf(GetProgress(x), bandWidth);
 }
 
 void CharacterProgressTrigger::OnTriggerStay(Ref<Collider> collider) {
     TriggerBase::OnTriggerStay(collider);
     if (rejected || !collider) return;
-    if (const Ref<CharacterAnimBase> c = collider->GetComponent<CharacterAnimBase>())
+    if (const Ref<CharacterAnimBase> c = FindCharacterController(collider))
         c->traversalTracker.Set(segment, IsInCentralBand(c->GetMotorPosition().x));
 }
 
 void CharacterProgressTrigger::OnTriggerExit(Ref<Collider> collider) {
     TriggerBase::OnTriggerExit(collider);
     if (rejected || !collider) return;
-    if (const Ref<CharacterAnimBase> c = collider->GetComponent<CharacterAnimBase>()) c->traversalTracker.Clear();
+    if (const Ref<CharacterAnimBase> c = FindCharacterController(collider)) c->traversalTracker.Clear();
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/object/Reflection.h"
 #include "engine/object/ReflectionMath.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/characters/motor/CharacterMotor.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/characters/fox/AnimalAnimController.h"
 #include "game/characters/fox/FoxAnimController.h"
@@ -92,11 +93,73 @@ void FoxFlagTrigger::OnTriggerExit(Ref<Collider> other) {
 
 void CharacterProbeTrigger::Reflect(Reflector& r) {
     Super::Reflect(r);
+    r.Field("probeMode", probeMode);
     r.Field("probeRange", probeRange);
     r.Field("probeCurve", probeCurve);
+    r.Field("motorProbeScale", motorProbeScale);
     r.Field("probeValue", probeValue);
     r.Field("probeFlag", probeFlag);
 }
+
+void CharacterProbeTrigger::ProbeEnter(const Ref<Collider>& other) {
+    if (probeMode != kEnterOnly && probeMode != kEnterAndStay) return;
+    const Ref<CharacterAnimBase> c = FindCharacterController(other);
+    // A character turning about takes the zone up once it faces its new way.
+    if (!c || c->GetBool(CharacterAnimBase::kTurnParameter)) return;
+    c->SetSlideZone(Ref<CharacterProbeTrigger>(this));
+    c->SetBool(CharacterAnimBase::kSlidePermitParameter, true);
+    if (c->slideCapable) c->SetBool(CharacterAnimBase::kSlidingParameter, false);
+    c->set_ProbeFlag(false);
+    if (const Ref<CharacterMotor> motor = c->get_Motor()) motor->set_ProbeScale(motorProbeScale);
+}
+
+void CharacterProbeTrigger::ProbeStay(const Ref<Collider>& other) {
+    if (probeMode != kStayOnly && probeMode != kEnterAndStay) return;
+    const Ref<CharacterAnimBase> c = FindCharacterController(other);
+    if (!c || !c->slideCapable) return;
+    c->SetSlideZone(Ref<CharacterProbeTrigger>(this));
+    if (c->ShouldSlide()) {
+        c->set_SlideSpeed(probeValue < 0.0f ? c->slideDefaultSpeed : probeValue);
+        if (!c->IsInStateH7OrH8()) {
+            if (c->get_BlocksInteraction()) {
+                c->SetBool(CharacterAnimBase::kSlidingParameter, true);
+                c->set_ProbeFlag(true);
+            } else if (!c->get_ClimbFlag()) {
+                c->StartSlideTimer();
+            }
+        }
+        c->SetBool(CharacterAnimBase::kSlidePermitParameter, false);
+    } else {
+        c->SetBool(CharacterAnimBase::kSlidePermitParameter, false);
+        c->SetBool(CharacterAnimBase::kSlidingParameter, false);
+    }
+}
+
+// The slide zone takes every entry (no base filter): a refused character would get no more stay
+// messages, and the levels' slide zones filter by facing alone.
+void CharacterProbeTrigger::OnTriggerEnter(Ref<Collider> other) {
+    if (Accepts(FindCharacterController(other))) ProbeEnter(other);
+}
+
+void CharacterProbeTrigger::OnTriggerStay(Ref<Collider> other) {
+    if (Accepts(FindCharacterController(other))) ProbeEnter(other);
+    else ProbeStay(other);
+}
+
+void CharacterProbeTrigger::OnTriggerExit(Ref<Collider> other) {
+    const Ref<CharacterProbeTrigger> alive(this);
+    const Ref<CharacterAnimBase> c = FindCharacterController(other);
+    if (!c) return;
+    c->StopSlideTimer();
+    if (const Ref<CharacterMotor> motor = c->get_Motor()) motor->set_ProbeScale(1.0f);
+    // Only the zone that holds the character lets it go (zones may overlap).
+    if (!c->get_SlideZone() || !c->get_SlideZone().SameHandle(alive)) return;
+    c->SetSlideZone(Ref<CharacterProbeTrigger>());
+    c->SetBool(CharacterAnimBase::kSlidePermitParameter, false);
+    if (c->slideCapable) c->SetBool(CharacterAnimBase::kSlidingParameter, false);
+}
+
+// ---- the stance volume -------------------------------------------------------------------
 
 void CharacterTimedFlagTrigger::Reflect(Reflector& r) {
     Super::Reflect(r);
@@ -108,30 +171,87 @@ void CharacterTimedFlagTrigger::Reflect(Reflector& r) {
     r.Field("exitBlendCurve", exitBlendCurve);
 }
 
-void CharacterProbeTrigger::Hold(const Ref<CharacterAnimBase>& character) {
-    const Ref<CharacterProbeTrigger> alive(this);
-    character->SetSlideZone(alive);
-    character->SetBool(CharacterAnimBase::kSlidePermitParameter, Accepts(character));
+void CharacterTimedFlagTrigger::Awake() {
+    CharacterTrigger::Awake();
+    enteredCharacters.clear();
+    delayTimer = GameTimer();
 }
 
-void CharacterProbeTrigger::OnTriggerEnter(Ref<Collider> other) {
-    if (const Ref<CharacterAnimBase> c = FindCharacterController(other)) Hold(c);
+void CharacterTimedFlagTrigger::MarkInside(const Ref<Collider>& other) {
+    const Ref<CharacterAnimBase> c = FindCharacterController(other);
+    if (!c || !Accepts(c)) return;
+    c->set_InStanceVolume(1);
+    c->set_StanceVolume(Ref<CharacterTimedFlagTrigger>(this));
+    if (!delayTimer.IsRunning() && c->get_StanceValue() != insideStance) {
+        pendingCharacter = c;
+        delayTimer.Start();
+    }
 }
 
-void CharacterProbeTrigger::OnTriggerStay(Ref<Collider> other) {
+void CharacterTimedFlagTrigger::OnTriggerEnter(Ref<Collider> other) {
+    const Ref<CharacterTimedFlagTrigger> alive(this);
+    TriggerBase::OnTriggerEnter(other);
+    if (!alive || rejected) return;
+    MarkInside(other);
     const Ref<CharacterAnimBase> c = FindCharacterController(other);
     if (!c) return;
-    Hold(c);
-    if (c->ShouldSlide()) c->set_SlideSpeed(probeValue < 0.0f ? c->slideDefaultSpeed : probeValue);
+    for (const Ref<CharacterAnimBase>& listed : enteredCharacters)
+        if (listed.SameHandle(c)) return;
+    enteredCharacters.push_back(c);
 }
 
-void CharacterProbeTrigger::OnTriggerExit(Ref<Collider> other) {
+void CharacterTimedFlagTrigger::OnTriggerStay(Ref<Collider> other) {
+    const Ref<CharacterTimedFlagTrigger> alive(this);
+    TriggerBase::OnTriggerStay(other);
+    if (alive && !rejected) MarkInside(other);
+}
+
+void CharacterTimedFlagTrigger::Update() {
+    const Ref<CharacterTimedFlagTrigger> alive(this);
+    CharacterTrigger::Update();
+    if (!alive) return;
+    if (delayTimer.HasElapsed(switchDelay)) {
+        if (pendingCharacter && pendingCharacter->get_StanceValue() != insideStance)
+            pendingCharacter->SetBool(CharacterAnimBase::kStanceSwitchParameter, true);
+        delayTimer.Stop();
+    }
+    // A character that left asks for the outside stance until it has it. Index by index: the
+    // stance bool may reach code that changes the list.
+    for (size_t i = 0; i < enteredCharacters.size();) {
+        const Ref<CharacterAnimBase> c = enteredCharacters[i];
+        if (!c || IsOccupant(c->gameObject()) || c->get_StanceValue() == outsideStance) {
+            ++i;
+            continue;
+        }
+        enteredCharacters.erase(enteredCharacters.begin() + static_cast<long>(i));
+        c->SetBool(CharacterAnimBase::kStanceSwitchParameter, true);
+        if (!alive) return;
+    }
+}
+
+void CharacterTimedFlagTrigger::OnTriggerExit(Ref<Collider> other) {
+    const Ref<CharacterTimedFlagTrigger> alive(this);
+    TriggerBase::OnTriggerExit(other);
+    if (!alive || rejected) return;
     const Ref<CharacterAnimBase> c = FindCharacterController(other);
     if (!c) return;
-    // Only the zone that holds the character lets it go (zones may overlap).
-    if (c->get_SlideZone() && !c->get_SlideZone().SameHandle(Ref<CharacterProbeTrigger>(this))) return;
-    c->SetSlideZone(Ref<CharacterProbeTrigger>());
-    c->SetBool(CharacterAnimBase::kSlidePermitParameter, false);
+    c->set_InStanceVolume(0);
+    c->set_StanceVolume(Ref<Component>());
+    if (c->get_StanceValue() != outsideStance) c->SetBool(CharacterAnimBase::kStanceSwitchParameter, true);
+    if (exitBlend && exitBlendDuration >= 0.0f) c->StartStanceExitBlend(exitBlendCurve, exitBlendDuration);
+}
+
+void CharacterTimedFlagTrigger::OnDisable() {
+    // A snapshot: the base's disable makes every occupant leave.
+    const std::vector<Ref<GameObject>> inside = get_Occupants();
+    for (const Ref<GameObject>& object : inside) {
+        if (!object) continue;
+        if (const Ref<CharacterAnimBase> c = object->GetComponent<CharacterAnimBase>()) {
+            c->set_InStanceVolume(0);
+            c->set_StanceVolume(Ref<Component>());
+        }
+    }
+    CharacterTrigger::OnDisable();
 }
 
 }  // namespace game

@@ -4,12 +4,15 @@
 // CharacterTrigger's facing filter: mode 0 accepts a character facing +x, 1 one facing -x,
 // 2 any object (a character or not), anything else nothing.
 //
-// CharacterProbeTrigger is, so far, the slide zone: while a character's controller stands in it
-// the zone is the controller's slide zone (it speeds the slide along its curve and gives the
-// slide speed), and the slide-permission bool is raised while the zone accepts the character.
+// CharacterProbeTrigger is the slide zone: a character facing the zone's way takes it up as its
+// slide zone (the slide-permission bool raised, its motor's probe scaled); one facing the other
+// way slides in it once its slide engages. Leaving lets go and puts the probe scale back to 1.
+#include <vector>
+
 #include "engine/math/AnimationCurve.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
+#include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
 #include "game/triggers/TriggerBase.h"
 
@@ -62,6 +65,11 @@ protected:
 class CharacterProbeTrigger : public CharacterTrigger {
     ENGINE_COMPONENT(CharacterProbeTrigger, CharacterTrigger)
 public:
+    // When the zone acts: on entry only, while staying only, or both.
+    static constexpr int kEnterOnly = 0;
+    static constexpr int kStayOnly = 1;
+    static constexpr int kEnterAndStay = 2;
+
     CharacterProbeTrigger() = default;
     void Reflect(Reflector& r) override;
 
@@ -73,11 +81,14 @@ public:
     // Copied to the controller's slide-zone value when the zone is set.
     float get_Value() const { return probeFlag ? 1.0f : 0.0f; }
 
+    int probeMode = kEnterAndStay;
     // The slide's acceleration.
     float probeRange = 10.0f;
     // Scales the acceleration over the progress across the zone (0 left .. 1 right); without
     // keys there is no acceleration.
     AnimationCurve probeCurve;
+    // The probe radius scale the character's motor takes on entry (back to 1 on leaving).
+    float motorProbeScale = 1.0f;
     // The slide speed handed over while staying; below 0 the controller's default.
     float probeValue = -1.0f;
     bool probeFlag = true;
@@ -88,27 +99,44 @@ protected:
     void OnTriggerExit(Ref<Collider> other) override;
 
 private:
-    void Hold(const Ref<CharacterAnimBase>& character);
+    // A character facing the zone's way takes it up; one facing the other way slides in it.
+    void ProbeEnter(const Ref<Collider>& other);
+    void ProbeStay(const Ref<Collider>& other);
 };
 
-// A volume that asks the characters inside it for one stance and for another after they leave.
-// So far only its settings, which the navigation graph's link kinds read; the stance switching
-// comes with the characters' stance.
+// A volume that asks the characters inside it for one stance, checked once a short delay after
+// the first contact, and for another once they have left (checked every frame until it holds).
 class CharacterTimedFlagTrigger : public CharacterTrigger {
     ENGINE_COMPONENT(CharacterTimedFlagTrigger, CharacterTrigger)
 public:
     CharacterTimedFlagTrigger() = default;
     void Reflect(Reflector& r) override;
+    void Awake() override;
+    void Update() override;
+    void OnDisable() override;
 
     // The stance a character should have inside, and after leaving.
     int insideStance = 0;
     int outsideStance = 0;
+    // The character whose stance check waits for the delay (one at a time).
+    Ref<CharacterAnimBase> pendingCharacter;
     // Seconds from the first accepted contact to the stance check.
     float switchDelay = 0.1f;
     bool exitBlend = false;
     // Below 0: no exit blend.
     float exitBlendDuration = 1.0f;
     AnimationCurve exitBlendCurve = AnimationCurve::Linear(0.0f, 0.25f, 1.0f, 1.0f);
+    // Characters that entered and whose leaving has not been settled yet.
+    std::vector<Ref<CharacterAnimBase>> enteredCharacters;
+    GameTimer delayTimer;
+
+protected:
+    void OnTriggerEnter(Ref<Collider> other) override;
+    void OnTriggerStay(Ref<Collider> other) override;
+    void OnTriggerExit(Ref<Collider> other) override;
+
+private:
+    void MarkInside(const Ref<Collider>& other);
 };
 
 // The controller of the character whose collider this is (on the collider's object, else on

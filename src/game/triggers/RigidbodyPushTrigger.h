@@ -1,8 +1,9 @@
 #pragma once
 // A volume that gathers loose bodies at a point and launches the one it holds, announcing the
-// capture, the touch of another body and the launch on the event bus (event 61). So far the
-// entry, the launch and the announcement; the drawing toward the point and the capture come
-// with the volume's own work.
+// capture, the touch of another body and the launch on the event bus (event 61). Every body that
+// enters is made kinematic and drawn toward the gather point each frame (its depth kept); the
+// first to come within the capture radius is held, and other bodies touching it are announced
+// on every frame they overlap.
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "game/core/GameEventArgs.h"
@@ -30,12 +31,25 @@ public:
 class RigidbodyPushTrigger : public TriggerBase {
     ENGINE_COMPONENT(RigidbodyPushTrigger, TriggerBase)
 public:
+    static constexpr const char* kGatherPointName = "GatherPoint";
+    static constexpr const char* kIconName = "PushVolume";
+
     void Reflect(Reflector& r) override;
+    // The base set-up and a gather point at the volume's origin.
+    void ResetDefaults() override;
     void Awake() override;
+    void Update() override;
     void OnTriggerEnter(Ref<Collider> other) override;
+    // The engine reports a body whose kind changed (made kinematic here, or launched) as leaving
+    // and entering again while it is still inside: such an exit is not a leaving.
+    void OnTriggerExit(Ref<Collider> other) override;
+    // Also lets go of the held body.
+    void RemoveOccupant(const Ref<GameObject>& object) override;
+    void OnDrawGizmos() override;
 
     bool HasBody() const { return static_cast<bool>(heldBody); }
-    // Throws the held body off along the launch direction; nothing without one.
+    // Throws the held body off along the launch direction; nothing without one. The body rejoins
+    // the occupants only through a new entry or stay.
     void Launch();
     static void MakeKinematic(const Ref<GameObject>& object);
 
@@ -50,6 +64,9 @@ public:
 
 private:
     void Announce(const Ref<GameObject>& other, int kind);
+    bool StillInside(const Ref<Collider>& collider) const;
+    // The body launched last, until it really leaves: its re-entry does not make it kinematic.
+    Ref<GameObject> launched_;
 };
 
 }  // namespace game

@@ -46,6 +46,9 @@ public:
     void set_IsInsightOpen(bool open) { insightOpen_ = open; }
     bool get_MenuDisabled() const { return menuDisabled_; }
     void set_MenuDisabled(bool disabled) { menuDisabled_ = disabled; }
+    // Back to the parent of the open menu panel; the menus' open-panel stack comes with the front
+    // end, so there is none to go back in yet.
+    void BackToParentPanel() {}
     bool get_IsModalOpen() const { return modalOpen_; }
     void set_IsModalOpen(bool open);
     int get_BlockMask() const { return blockMask_; }
@@ -67,6 +70,14 @@ public:
     bool get_MenuWidgetShown() const { return static_cast<bool>(menuWidget_); }
     // The last prompt asked for by name (its panel comes with the in-game interface).
     void ShowPrompt(const std::string& name, const Ref<Object>& other);
+    // The prompt of a volume, with the flag it passes (kept with the name).
+    void ShowPrompt(const std::string& name, bool flag) {
+        lastPrompt_ = name;
+        lastPromptFlag_ = flag;
+    }
+    bool get_LastPromptFlag() const { return lastPromptFlag_; }
+    // Prompts close themselves; nothing to do.
+    void ClosePrompt() {}
     const std::string& get_LastPrompt() const { return lastPrompt_; }
 
     static bool get_PauseMenuSuppressed();
@@ -148,6 +159,7 @@ private:
     GameTimer hudTimer_;
     bool busy_ = false;
     std::string lastPrompt_;
+    bool lastPromptFlag_ = false;
     bool cardShown_ = false;
     bool cardAnimated_ = false;
     Ref<GameObject> controlPrompt_;

@@ -2,6 +2,8 @@
 // start to the east end stays in zone 1 all the way, through both of its volumes.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "DemoLevelSupport.h"
 #include "engine/math/LayerMask.h"
 #include "engine/physics/Physics.h"
@@ -11,7 +13,7 @@
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/core/GameManager.h"
 #include "game/core/VelocityTracker.h"
-#include "game/state/SaveEventListener.h"
+#include "game/core/EventManager.h"
 #include "game/state/ZoneManager.h"
 #include "game/state/ZoneTrigger.h"
 
@@ -26,6 +28,13 @@ protected:
     void SetUp() override {
         DemoLevelTest::SetUp();
         ASSERT_TRUE(SceneManager::LoadLevelNow(0));
+        // Every bus event from the first frame on.
+        game::EventManager* bus = game::EventManager::Get();
+        ASSERT_NE(bus, nullptr);
+        bus->AddGlobalListener(game::GameEventHandler([this](game::GameEventId id, Ref<GameObject>, game::GameEventArgs*) {
+                                   ++counts[int(id)];
+                               }),
+                               game::EventManager::kGlobalListenerMode);
         JoinPad();
         girl = game::CharacterLookup::GetCharacterObject(game::GameManager::kGirl);
         ASSERT_TRUE(girl);
@@ -40,14 +49,14 @@ protected:
         controller->SetHorizontalSpeed(0.0f);
         controller->CachePositionY();
     }
-    static int Count(int id) {
-        int n = 0;
-        game::SaveEventListener::Get()->TryGetCount(id, n);
-        return n;
+    int Count(int id) const {
+        const auto it = counts.find(id);
+        return it != counts.end() ? it->second : 0;
     }
 
     Ref<GameObject> girl;
     Ref<game::CharacterAnimBase> controller;
+    std::map<int, int> counts;
     game::ZoneManager* zones = nullptr;
 };
 

@@ -1,9 +1,14 @@
 #pragma once
 // The AI each playable character carries: it drives the character the player does not
-// control. So far what the character services set and ask: the request that a spawn in water
-// leaves for the next update, and the suspension. Its awake gives it the companion's states
-// 0 to 8 (so far without behaviour of their own, but the locked state 2 locks the state machine
-// while it is current) and enters state 0.
+// control, following its leader (the other playable character). Its awake builds the
+// companion's states (0 follow, 1 animated wait, 2 locked, 3 route, 4 idle, 5 offset move,
+// 6 wait, 7 side point, and the scripted move under the subclass's id) and enters state 0.
+//
+// Following: once the leader has left its reference position and moved away from the
+// companion's side, the follow state walks the companion to the follow distance beside the
+// leader (along x; the route over the navigation graph is asked for every planningDelay).
+// The companion is its character's input source while it drives it: its move input is the
+// character's stick, and a climb it decides on is a jump press.
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +19,7 @@
 
 namespace game {
 
+class BehaviorFlagEventArgs;
 class CharacterAnimBase;
 class CompanionHelpTrigger;
 
@@ -22,10 +28,88 @@ class CompanionAI : public BaseAI {
 public:
     CompanionAI() = default;
     void Awake() override;
-    // The states the awake registers (the companion set; a subclass with its own set replaces it).
-    virtual void BuildStates();
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
     std::vector<std::string> GetStateNames() const override;
     static constexpr int kStateCount = 9;
+    static constexpr int kRouteState = 3;
+    static constexpr int kIdleState = 4;
+    static constexpr int kScriptedMoveState = 8;
+    // Bus events: a character entered or left a traversal platform volume.
+    static constexpr int kPlatformEnteredEvent = 59;
+    static constexpr int kPlatformExitedEvent = 60;
+
+    // The companion's follow state (0): walks to the follow distance beside a leader that
+    // moved away, else stands.
+    class FollowState : public AIState {
+    public:
+        FollowState(int id, const Ref<GameObject>& owner);
+        void Enter(int previousId) override;
+        void Update() override;
+
+    protected:
+        Ref<CompanionAI> companion;
+        // Its own move runs: only that one it stops (an order of the level logic stays).
+        bool following = false;
+    };
+    // Its character's input while it drives it.
+    std::unique_ptr<IPlayableCharacter> MakeInputSource() override;
+    // Switched on it starts from rest where it stands (its reference position).
+    void set_IsActive(bool active) override;
+
+    // ---- the leader ----
+    // Takes the leader's companion AI and controller from the leader object and listens to the
+    // leader's holding changes; nothing without a leader object.
+    virtual void AcquireLeader();
+    void BindLeader() { AcquireLeader(); }
+    Ref<CompanionAI> get_LeaderAI() const { return leaderAI; }
+    Ref<CharacterAnimBase> get_LeaderController() const { return leaderController; }
+    Ref<CharacterAnimBase> get_Character() const { return get_Controller(); }
+    // The holding event of its own controller and of the leader's: its own holding stores the
+    // reference position.
+    virtual void OnHoldingChanged(CharacterAnimBase* sender, BehaviorFlagEventArgs* args);
+    // Bus events 59 and 60 (empty here).
+    virtual void OnPlatformVolumeEntered(Ref<GameObject> /*sender*/, GameEventArgs* /*args*/) {}
+    virtual void OnPlatformVolumeExited(Ref<GameObject> /*sender*/, GameEventArgs* /*args*/) {}
+    // The scripted move: the subclass's state id (none here).
+    virtual void EnterScriptedMove() {}
+    virtual bool IsInScriptedMove() const { return false; }
+    void SetScriptedStateTarget(const Ref<Transform>& target) { scriptedTarget = target; }
+    Ref<Transform> get_ScriptedTarget() const { return scriptedTarget; }
+    int get_ScriptedStateId() const { return scriptedStateId; }
+    void set_ScriptedStateId(int id) { scriptedStateId = id; }
+
+    // ---- the leader's geometry (false or 0 without a leader) ----
+    float GetLeaderDistanceX() const;
+    bool IsRightOfLeader() const;
+    // +1 when the companion is right of the leader (also without a leader), else -1.
+    float SignTowardLeader() const;
+    float GetLeaderMoveMagnitude() const;
+    // Ground: between followDistanceIdle and followDistanceMoving by the leader's move
+    // magnitude, shortened on the leader's slope; 0 without a leader controller or motor.
+    float GetFollowDistance() const;
+    virtual bool LeaderHasLeftReference() const;
+    // The leader passed its reference position on the side away from the companion.
+    virtual bool LeaderMovedAway() const;
+    bool IsOtherPastReferencePosition() const;
+    bool ShouldFollowLeader() const;
+    bool get_FollowEnabled() const { return IsInState(kFreeState); }
+    bool IsInWaitState() const { return IsInState(kWaitState); }
+    void SetPendingRequest(bool value) { pendingRequest_ = value; }
+    bool get_PendingRequest() const { return pendingRequest_; }
+    int get_CompanionKind() const { return companionKind; }
+    // Sets the bool on the controller when its animator declares it (the companions' bools are
+    // not every character's; a missing one would warn every frame).
+    static void SetBoolIfDeclared(const Ref<CharacterAnimBase>& controller, const char* name, bool value);
+
+    // Ground follow distances (leader moving at full speed, standing) and the near-leader
+    // distance of the subclasses' arrival tests.
+    float followDistanceMoving = 1.5f;
+    float followDistanceIdle = 0.75f;
+    float nearLeaderDistance = 1.5f;
+    // How often the follow may ask for a new route.
+    float planningDelay = 0.5f;
 
     // Asks the next update to enter the route state after the spawn delay.
     void SetRequestFlag(bool value) { delayedCallRequested_ = value; }
@@ -53,9 +137,6 @@ public:
     float maxClimbHeight = 2.0f;
     Ref<GameObject> LeaderObject;
     void SetOtherCharacter(const Ref<GameObject>& other) { LeaderObject = other; }
-    // Takes up the leader again after a checkpoint jump re-created the characters (the leader's
-    // events it follows come with the follow states).
-    virtual void BindLeader() {}
     // The leader's controller (none without a leader or a controller on it).
     Ref<CharacterAnimBase> get_OtherCharacter() const;
 
@@ -122,9 +203,6 @@ public:
     static constexpr const char* kWaitExitBool = "WaitExit";
     static constexpr const char* kWaitingBool = "CompanionWait";
     static constexpr const char* kHelpAnimationParameter = "HelpAnimation";
-    // Enabling walks the help volumes it stands in again.
-    void set_IsActive(bool active) override;
-    Ref<CharacterAnimBase> get_Character() const;
     // The help volume that holds it in the wait state (6).
     Ref<CompanionHelpTrigger> get_HelpTarget() const { return helpTarget_; }
     void SetHelpTarget(const Ref<CompanionHelpTrigger>& volume) { helpTarget_ = volume; }
@@ -139,7 +217,6 @@ public:
     // Each listed volume that contains it claims it when its facing filter accepts its
     // character; otherwise the help target is cleared.
     void NotifyHintTriggers();
-    bool IsInWaitState() const { return IsInState(kWaitState); }
     // Waiting: in the animated wait the level logic forces it into.
     bool IsWaiting() const override { return IsInState(kAnimatedWaitState); }
     // Asked first by a volume's companion-position test.
@@ -147,30 +224,10 @@ public:
     int get_ReturnState() const { return returnStateId_; }
     void set_ReturnState(int id) { returnStateId_ = id; }
     void ReturnToStoredState() { ChangeState(returnStateId_); }
-    // The subclass's scripted-move state (none in the base).
-    virtual void EnterScriptedMove() {}
-    virtual bool IsInScriptedMove() const { return false; }
-    void SetScriptedStateTarget(const Ref<Transform>& target) { scriptedTarget_ = target; }
-    Ref<Transform> get_ScriptedTarget() const { return scriptedTarget_; }
     // Back to the state that was current when the scripted move began.
-    void EnterScriptedState() { ChangeState(scriptedStateId_); }
-    int get_ScriptedStateId() const { return scriptedStateId_; }
-    void set_ScriptedStateId(int id) { scriptedStateId_ = id; }
-    // The leader has moved so that following it is wanted: it or the companion is in one of the
-    // two shared states that need it, or it left its reference position away from the companion.
-    virtual bool ShouldFollowLeader();
-    bool IsOtherPastReferencePosition() const;
-    // The leader's companion AI, or none.
-    Ref<CompanionAI> get_LeaderAI() const;
-    // The follow distance: between the idle one (toleranceB) and kFollowDistanceMoving by the
-    // leader's speed; 0 without a leader.
-    static constexpr float kFollowDistanceMoving = 1.5f;
-    virtual float GetFollowDistance() const;
-    // +1 when it stands at or right of the leader, else -1.
-    float GetSideOfLeader() const;
-    bool get_PendingRequest() const { return pendingRequest_; }
-    void SetPendingRequest(bool value) { pendingRequest_ = value; }
-    bool get_FollowEnabled() const { return IsInState(kFreeState); }
+    void EnterScriptedState() { ChangeState(scriptedStateId); }
+    // The volumes' name for SignTowardLeader.
+    float GetSideOfLeader() const { return SignTowardLeader(); }
     // The offset move's flags.
     void SetOffsetActive(bool value) { offsetMoveActive_ = value; }
     bool get_OffsetActive() const { return offsetMoveActive_; }
@@ -182,20 +239,40 @@ public:
     // A move toward the point (nothing at a point of exactly zero).
     void MoveToward(const Vector3& point);
     // The waypoint step of the states.
-    void UpdateMoveInput();
+    void UpdateMoveInput() { MoveStep(); }
     bool get_CompanionWaitBool() const;
     void set_Suspended(bool value) { suspended_ = value; }
 
+protected:
+    // The states of the companion set (the subclasses replace or add some).
+    virtual void BuildStates();
+    void AddCompanionState(int id);
+    // The scripted move under the subclass's id.
+    void AddScriptedMoveState(int id);
+    // 2 the fox, 1 the girl.
+    int companionKind = 0;
+    Ref<CompanionAI> leaderAI;
+    Ref<CharacterAnimBase> leaderController;
+    Ref<Transform> scriptedTarget;
+    int scriptedStateId = 0;
+
 private:
+    void ListenToLeader(bool on);
+    void ListenToPlatforms(bool on);
+    GameTimer planningTimer_;
+    bool pendingRequest_ = false;
+    Ref<CharacterAnimBase> listenedLeader_;
+    Ref<CharacterAnimBase> listenedOwn_;
+    GameEventHandler platformEnteredListener_;
+    GameEventHandler platformExitedListener_;
+    bool listeningToPlatforms_ = false;
     Ref<CompanionHelpTrigger> helpTarget_;
     std::vector<Ref<CompanionHelpTrigger>> hintTriggers_;
     int helpAnimation_ = 0;
     int returnStateId_ = 0;
-    Ref<Transform> scriptedTarget_;
-    int scriptedStateId_ = 0;
-    bool pendingRequest_ = false;
     bool offsetMoveActive_ = false;
     bool offsetReached_ = false;
+
     bool forceFollow_ = false;
     bool delayedCallRequested_ = false;
     bool suspended_ = false;

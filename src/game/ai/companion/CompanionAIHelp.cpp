@@ -1,24 +1,13 @@
-// The companion's help spots, scripted moves and the leader queries the volumes ask.
+// The companion's help spots and scripted moves.
 #include <algorithm>
-#include <cmath>
 
-#include "engine/math/Mathf.h"
 #include "engine/object/Transform.h"
 #include "game/ai/companion/CompanionAI.h"
 #include "game/ai/companion/CompanionHelpStates.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
-#include "game/core/VelocityTracker.h"
 #include "game/triggers/CompanionHelpTrigger.h"
 
 namespace game {
-
-void CompanionAI::set_IsActive(bool active) {
-    const Ref<CompanionAI> alive(this);
-    BaseAI::set_IsActive(active);
-    if (alive && active) NotifyHintTriggers();
-}
-
-Ref<CharacterAnimBase> CompanionAI::get_Character() const { return GetComponent<CharacterAnimBase>(); }
 
 void CompanionAI::SetHelpTargetAndState(const Ref<CompanionHelpTrigger>& volume) {
     helpTarget_ = volume;
@@ -51,46 +40,10 @@ void CompanionAI::NotifyHintTriggers() {
     }
 }
 
-Ref<CompanionAI> CompanionAI::get_LeaderAI() const {
-    return LeaderObject ? LeaderObject->GetComponent<CompanionAI>() : Ref<CompanionAI>();
-}
-
-bool CompanionAI::IsOtherPastReferencePosition() const {
-    const Ref<CompanionAI> leader = get_LeaderAI();
-    return leader && leader->IsPastReferencePosition();
-}
-
-bool CompanionAI::ShouldFollowLeader() {
-    if (!LeaderObject) return false;
-    const Ref<CharacterAnimBase> own = get_Character();
-    const Ref<CharacterAnimBase> leader = get_OtherCharacter();
-    if ((own && own->IsInStateH7OrH8()) || (leader && leader->IsInStateH7OrH8())) return true;
-    const Ref<CompanionAI> leaderAI = get_LeaderAI();
-    if (!leaderAI || !leaderAI->HasLeftReferencePosition()) return false;
-    // Moved away: past its reference on the side away from the companion.
-    const bool rightOfLeader = transform()->position().x > LeaderObject->transform()->position().x;
-    return IsOtherPastReferencePosition() != rightOfLeader;
-}
-
-float CompanionAI::GetFollowDistance() const {
-    const Ref<CharacterAnimBase> leader = get_OtherCharacter();
-    if (!leader) return 0.0f;
-    const Ref<VelocityTracker> tracker = leader->get_VelocityTracker();
-    const float speed = tracker ? tracker->get_SpeedXZ() : 0.0f;
-    return Mathf::Lerp(toleranceB, kFollowDistanceMoving, Mathf::Clamp01(speed));
-}
-
-float CompanionAI::GetSideOfLeader() const {
-    if (!LeaderObject) return 1.0f;
-    return transform()->position().x >= LeaderObject->transform()->position().x ? 1.0f : -1.0f;
-}
-
 void CompanionAI::MoveToward(const Vector3& point) {
     if (point == Vector3::zero) return;
     MoveTo(false, point);
 }
-
-void CompanionAI::UpdateMoveInput() { MoveStep(); }
 
 bool CompanionAI::get_CompanionWaitBool() const {
     const Ref<CharacterAnimBase> c = get_Character();

@@ -323,7 +323,7 @@ void GirlVariantCompanionAI::Unbind() {
     boundLeader_ = nullptr;
 }
 
-void GirlVariantCompanionAI::BindLeader() {
+void GirlVariantCompanionAI::AcquireLeader() {
     Unbind();
     LeaderObject = CharacterLookup::GetCharacterObject(5);
     if (LeaderObject)
@@ -333,7 +333,7 @@ void GirlVariantCompanionAI::BindLeader() {
             girl->SharedState34Current += GirlStateEventHandler::Bind(this, &GirlVariantCompanionAI::OnLeaderSummons);
             boundLeader_ = girl;
         }
-    CompanionAI::BindLeader();
+    CompanionAI::AcquireLeader();
 }
 
 Ref<CharacterAnimBase> GirlVariantCompanionAI::LeaderController() const { return get_OtherCharacter(); }
@@ -581,7 +581,7 @@ void GirlVariantCompanionAI::UpdateThrownObjects() {
 
 void GirlVariantCompanionAI::Update() {
     const Ref<GirlVariantCompanionAI> alive(this);
-    if (!LeaderObject) BindLeader();
+    if (!LeaderObject) AcquireLeader();
     if (!alive) return;
     if (variantController) variantController->set_SpeedOverride(-1.0f);
     if (turnTimer.HasElapsed(turnDelay)) {

@@ -50,7 +50,7 @@ public:
     std::vector<std::string> GetStateNames() const override;
 
     void set_IsActive(bool active) override;
-    void BindLeader() override;
+    void AcquireLeader() override;
     float GetXTolerance() const override;
     // Enters the animated wait (1) locked; the id is not used.
     void ForceState(int stateId) override;

@@ -99,6 +99,8 @@ public:
     void set_UseAltPrefab(bool on) { useAltPrefab = on; }
     // Called by message from other objects.
     void BreakApart();
+    // Switches the wind's push on or off (water stops it).
+    virtual void SetSwitch(bool on) { windAffected = on; }
 
     Ref<AiAreaMarker> get_Target() const { return target; }
     bool get_Seeking() const { return seeking; }

@@ -7,6 +7,12 @@
 
 namespace game {
 
+void WeightedRandomSpawner::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("maximumAlive", maximumAlive);
+    r.Field("entries", entries);
+}
+
 void WeightedRandomSpawner::SpawnEntry(int index) {
     if (index >= 0 && index < get_EntryCount()) Spawn(entries[size_t(index)]);
 }

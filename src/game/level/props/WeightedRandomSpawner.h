@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/object/GameObject.h"
+#include "engine/object/Reflection.h"
 #include "engine/object/Transform.h"
 #include "game/core/GameEventArgs.h"
 #include "game/core/Prelude.h"
@@ -29,6 +30,13 @@ public:
 };
 
 struct WeightedSpawnEntry {
+    void Reflect(Reflector& r) {
+        r.Field("prefab", prefab);
+        r.Field("weight", weight);
+        r.Field("spawnPoint", spawnPoint);
+        r.Field("snapToGround", snapToGround);
+        r.Field("enabled", enabled);
+    }
     Ref<GameObject> prefab;
     float weight = 1.0f;
     // The spawner's own transform when empty.
@@ -40,6 +48,7 @@ struct WeightedSpawnEntry {
 class WeightedRandomSpawner : public TriggerBase {
     ENGINE_COMPONENT(WeightedRandomSpawner, TriggerBase)
 public:
+    void Reflect(Reflector& r) override;
     bool get_IsActive() const { return active_; }
     void SetActive(bool active) { active_ = active; }
     const std::vector<Ref<GameObject>>& get_Spawned() const { return spawned_; }

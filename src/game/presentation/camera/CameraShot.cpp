@@ -72,6 +72,12 @@ void CameraShot::Blend(float amount) {
             camera->set_fieldOfView(Mathf::Lerp(startFieldOfView_, request_.fieldOfView, amount));
 }
 
+void CameraShot::Prepare() {
+    playing_ = false;
+    timer_.Stop();
+    completed.Clear();
+}
+
 void CameraShot::Finish() {
     playing_ = false;
     timer_.Stop();

@@ -46,6 +46,9 @@ public:
     // reaches 1 or the time of its last key has passed (1.0 s without keys).
     void Play(const CameraShotRequest& request, const AnimationCurve& curve);
 
+    // Drops a running shot where it stands, without its completion (a level start or a
+    // checkpoint restart takes the camera back).
+    void Prepare();
     bool get_IsPlaying() const { return playing_; }
     int get_Mode() const { return request_.mode; }
     const CameraShotRequest& get_Request() const { return request_; }

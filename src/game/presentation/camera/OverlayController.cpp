@@ -44,6 +44,15 @@ void OverlayQuad::Update() {
     if (disableInputAtEnd_) InputWrapper::SetInputEnabled(false);
 }
 
+void OverlayController::ResetOverlays() {
+    for (const Ref<OverlayQuad>& overlay : {quad, overlayA}) {
+        if (!overlay) continue;
+        overlay->SetAlpha(0.0f);
+        overlay->texture = Ref<Texture>();
+        overlay->ApplyTexture();
+    }
+}
+
 void OverlayController::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("quad", quad);

@@ -27,6 +27,8 @@ public:
     // `disableInputAtEnd` game input goes off when the curve ends.
     void StartFade(const AnimationCurve& curve, bool disableInputAtEnd);
 
+    // Shows the stored texture on the quad again.
+    void ApplyTexture() { appliedTexture_ = texture; }
     float get_Alpha() const { return alpha; }
     const Ref<Texture>& get_AppliedTexture() const { return appliedTexture_; }
     bool get_IsFading() const { return fadeTimer_.IsRunning(); }
@@ -53,6 +55,8 @@ public:
     Ref<OverlayQuad> get_Quad() const { return quad; }
     Ref<OverlayQuad> get_OverlayA() const { return overlayA; }
     Ref<OverlayQuad> get_OverlayB() const { return overlayB; }
+    // The quad and overlay A go clear and without a texture (overlay B stays as it is).
+    void ResetOverlays();
 
     Ref<OverlayQuad> quad;
     Ref<OverlayQuad> overlayA;

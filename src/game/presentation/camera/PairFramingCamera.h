@@ -38,6 +38,9 @@ public:
     // the camera-curve volumes again comes with the rest of the framing.
     void ResetState() { ResetIfEnabled(); }
     bool get_FramingEnabled() const { return framingEnabled_; }
+    // Whether something else holds the camera, so that curve volumes leave it alone; nothing
+    // does.
+    bool HasOverride() const { return false; }
     bool get_FramingPointInUse() const { return framingPointInUse_; }
     Vector3 get_FramingPoint() const { return framingPoint_; }
     void SetFramingPoint(const Vector3& point, bool inUse) {

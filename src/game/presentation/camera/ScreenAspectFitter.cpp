@@ -2,12 +2,24 @@
 
 #include "engine/io/Device.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Reflection.h"
+#include "engine/render/Camera.h"
 #include "game/characters/vitals/PlayerAvatarManager.h"
 #include "game/presentation/camera/PairFramingCamera.h"
 
 namespace game {
 
+void ScreenAspectFitter::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("Cameras", Cameras);
+}
+
 void ScreenAspectFitter::Start() { FindFramingCamera(); }
+
+void ScreenAspectFitter::ApplyFieldOfView(float fieldOfView) {
+    for (const Ref<Camera>& camera : Cameras)
+        if (camera) camera->set_fieldOfView(fieldOfView);
+}
 
 void ScreenAspectFitter::FindFramingCamera() {
     PlayerAvatarManager* avatars = PlayerAvatarManager::Get();

@@ -17,6 +17,11 @@ public:
     Ref<GameObject> get_Target() const { return target_; }
     bool get_Held() const { return held_; }
     void set_Held(bool held) { held_ = held; }
+    // Stops following: held, and without a target.
+    void ResetMotion() {
+        held_ = true;
+        target_ = Ref<GameObject>();
+    }
 
 private:
     Ref<GameObject> target_;

@@ -12,6 +12,7 @@
 #include "game/input/InputManager.h"
 #include "game/input/InputWrapper.h"
 #include "game/input/touch/TouchInputController.h"
+#include "game/data/JsonDataFile.h"
 #include "game/state/GameStateVariables.h"
 
 namespace cestest {
@@ -114,13 +115,20 @@ TEST_F(LogicConditionTest, SoundPlayingWithoutSuchSoundIsFalse) {
 }
 
 TEST_F(LogicConditionTest, InsightUnlocked) {
-    CES2Condition* c = LoadCondition(46, R"("insightId": "moth")");
+    // Insights unlock from the catalogue only.
+    const JsonDataFile::ResourceTextLookup saved = JsonDataFile::resourceTextLookup;
+    JsonDataFile::resourceTextLookup = [](const std::string& name) -> std::optional<std::string> {
+        if (name != "Insights") return std::nullopt;
+        return R"({"insight": {"id": "7", "name": "moth"}, "insight": {"id": "71", "name": "mothwing"}})";
+    };
+    CES2Condition* c = LoadCondition(46, R"("insightId": "7")");
     EXPECT_FALSE(Met(c));
     ASSERT_TRUE(SaveGameManager::GetRegistered());
-    SaveGameManager::GetRegistered()->UnlockInsight("mothwing", false, false);
+    EXPECT_TRUE(SaveGameManager::GetRegistered()->UnlockInsight("71", false, false));
     EXPECT_FALSE(Met(c)) << "exact ids only";
-    SaveGameManager::GetRegistered()->UnlockInsight("moth", false, false);
+    EXPECT_TRUE(SaveGameManager::GetRegistered()->UnlockInsight("7", false, false));
     EXPECT_TRUE(Met(c));
+    JsonDataFile::resourceTextLookup = saved;
 }
 
 // ---- 12: one game variable ----

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/data/JsonDataFile.h"
+
 #include "engine/render/Renderer.h"
 #include "game/ces/CESSceneSupport.h"
 #include "game/ces/triggers/CES2GameEventTriggers.h"
@@ -254,16 +256,23 @@ TEST_F(LogicEffectTest, SwitchLockAndDispatchSendTheirEvents) {
 }
 
 TEST_F(LogicEffectTest, UnlockInsightPromptsOnlyWhenNew) {
-    LoadEffect(113, R"("insightId": "fox_tracks")");
-    EXPECT_EQ(ui->get_LastPrompt(), "fox_tracks");
+    // Insights unlock from the catalogue only.
+    const JsonDataFile::ResourceTextLookup saved = JsonDataFile::resourceTextLookup;
+    JsonDataFile::resourceTextLookup = [](const std::string& name) -> std::optional<std::string> {
+        if (name != "Insights") return std::nullopt;
+        return R"({"insight": {"id": "5", "name": "fox_tracks"}})";
+    };
+    LoadEffect(113, R"("insightId": "5")");
+    EXPECT_EQ(ui->get_LastPrompt(), "5");
     EXPECT_TRUE(FirstEffect()->Completed);
     ui->ShowPrompt("", {});
     UnloadGraph();
-    CES2Effect* again = LoadEffect(113, R"("insightId": "fox_tracks")");
+    CES2Effect* again = LoadEffect(113, R"("insightId": "5")");
     EXPECT_EQ(ui->get_LastPrompt(), "") << "already unlocked: no prompt";
     EXPECT_TRUE(again->Completed);
     UnloadGraph();
     EXPECT_TRUE(LoadEffect(113, R"("insightId": "")")->Completed) << "an empty id only logs";
+    JsonDataFile::resourceTextLookup = saved;
 }
 
 TEST_F(LogicEffectTest, SendMessageReachesOnlyRegisteredMethods) {

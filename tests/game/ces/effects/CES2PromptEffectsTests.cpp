@@ -390,6 +390,8 @@ TEST_F(PromptEffectTest, AHintFollowsItsTargetForItsTimeAndBlocksItsUiElements) 
 
 TEST_F(PromptEffectTest, TheHintsOptionTheDurationAndTheBlockDecideWhatShows) {
     const Ref<GameObject> camera = AddUiCamera();
+    // The save's start-up load hands the options their stored values first.
+    Step(2);
     // The block masks the interface announces (event 67) while a case runs.
     std::vector<int> masks;
     const GameEventHandler::Handler heard([&](GameEventId, Ref<GameObject>, GameEventArgs*) { masks.push_back(ui->get_BlockMask()); });

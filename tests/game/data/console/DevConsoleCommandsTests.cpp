@@ -41,6 +41,7 @@
 #include "game/presentation/camera/CameraTargetSwitcher.h"
 #include "game/presentation/camera/AvatarCameraMarker.h"
 #include "game/state/GameStateVariables.h"
+#include "game/state/SaveEventListener.h"
 #include "game/triggers/OnScreenHintTrigger.h"
 
 namespace {
@@ -562,11 +563,12 @@ TEST_F(ConsoleCommandsTest, VsyncClampsAndWindParticlesCap) {
 }
 
 TEST_F(ConsoleCommandsTest, CountersListTheCountedEventIds) {
-    EventManager* bus = EventManager::Get();
-    bus->Dispatch(GameEventId(5), Ref<GameObject>(), nullptr);
-    bus->Dispatch(GameEventId(5), Ref<GameObject>(), nullptr);
-    bus->Dispatch(GameEventId(40), Ref<GameObject>(), nullptr);  // outside 4 to 32
-    EXPECT_EQ(Run("counters"), (Lines{"[Event5 = 2"}));
+    SaveEventListener* listener = SaveEventListener::Get();
+    ASSERT_NE(listener, nullptr);
+    listener->SetCount(5, 2);
+    listener->Increment(40);  // outside 4 to 32
+    listener->Increment(int(StatisticId::GirlDeaths));
+    EXPECT_EQ(Run("counters"), (Lines{"[OtherControllerUsed = 2", "[GirlDeaths = 1"}));
 }
 
 TEST_F(ConsoleCommandsTest, PauseFollowsTheArgument) {

@@ -106,7 +106,6 @@ void CharacterAnimBase::Reflect(Reflector& r) {
     r.Field("swimLatchDuration", swimLatchDuration);
     r.Field("traversalEnabled", traversalEnabled);
     r.Field("moveSpeed", moveSpeed);
-    r.Field("focusPoint", focusPoint);
     r.Field("ResponseTime", ResponseTime);
     r.Field("counterPlatformSpeed", counterPlatformSpeed);
     r.Field("hangBackJumpScale", hangBackJumpScale);

@@ -685,6 +685,50 @@ public:
     Ref<CharacterProbeTrigger> SlideZone;
     float SlideTargetSpeed = 0.0f;
     float slideCurrentSpeed = 0.0f;
+    // Off: slide zones leave the character's sliding alone.
+    bool slideCapable = true;
+    // Lowered when a slide zone takes the character, raised again once it engages the slide.
+    bool slideFlag = false;
+    void set_ProbeFlag(bool value) { slideFlag = value; }
+    // While set the interaction sensor and the slide zones treat the character as engaged.
+    bool blocksInteraction = false;
+    bool get_BlocksInteraction() const { return blocksInteraction; }
+    // Hanging on or climbing a ledge.
+    bool get_ClimbFlag() const { return isOnLedge; }
+
+    // ---- what the character volumes hand over: stance, the zone float, the state factor ----
+    // Asks the stance states to switch the character's stance.
+    static constexpr const char* kStanceSwitchParameter = "StanceSwitch";
+    // Written by a float curve volume (only while zoneFloatEnabled).
+    static constexpr const char* kZoneFloatParameter = "ZoneFloat";
+    int get_StanceValue() const { return StanceValue; }
+    // While 1 the character stands in a stance volume.
+    void set_InStanceVolume(int value) { InStanceVolume = value; }
+    void set_StanceVolume(const Ref<Component>& volume) { StanceVolume = volume; }
+    Ref<Component> get_StanceVolume() const { return StanceVolume; }
+    void StartStanceExitBlend(const AnimationCurve& curve, float duration) {
+        stanceExitCurve = curve;
+        stanceExitDuration = duration;
+        stanceExitTimer_.Start();
+    }
+    bool IsStanceExitBlendRunning() const { return stanceExitTimer_.IsRunning(); }
+    void SetFloatCurveZone(const Ref<Component>& volume) { FloatCurveZone = volume; }
+    Ref<Component> get_FloatCurveZone() const { return FloatCurveZone; }
+    void set_FloatCurveScale(float scale) { FloatCurveScale = scale; }
+    float get_StateFactor() const { return StateFactor; }
+    // The focus point's position; zero without one.
+    Vector3 GetFocusPointPosition() const { return lookPoint ? lookPoint->position() : Vector3::zero; }
+    int StanceValue = 0;
+    int InStanceVolume = 0;
+    Ref<Component> StanceVolume;
+    AnimationCurve stanceExitCurve;
+    float stanceExitDuration = 0.0f;
+    GameTimer stanceExitTimer_;
+    bool zoneFloatEnabled = false;
+    Ref<Component> FloatCurveZone;
+    float FloatCurveScale = 1.0f;
+    // Kept by the character states (1: their normal pace).
+    float StateFactor = 1.0f;
 
     // ---- what the shared states keep here (the facing sync: CharacterAnimBaseAlignment.cpp) ----
     static constexpr const char* kReachedParameter = "Reached";
@@ -752,8 +796,6 @@ public:
     virtual Vector3 GetFacing() const { return Vector3(GetFacingSign(), 0.0f, 0.0f); }
     // The velocity tracker's velocity, zero without one.
     Vector3 GetBodyVelocity() const { return GetTrackedVelocity(); }
-    // Where the character's focus point is (its head), zero without one.
-    Vector3 GetFocusPointPosition() const { return focusPoint ? focusPoint->position() : Vector3::zero; }
     // The free-movement query: the character moves on its own (nothing holds it).
     virtual bool IsLocomotionFree() { return !get_IsBusy(); }
     // An action integer plays.
@@ -764,7 +806,6 @@ public:
     void set_IsParameterDriven(bool v) { isParameterDriven = v; }
     bool get_HurryBlocked() const { return hurryBlocked; }
     void set_HurryBlocked(bool v) { hurryBlocked = v; }
-    Ref<Transform> focusPoint;
     bool hasTargetPoint = false;
     bool isParameterDriven = false;
     bool hurryBlocked = false;

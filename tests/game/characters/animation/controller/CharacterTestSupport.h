@@ -55,7 +55,8 @@ inline const std::string kTestParameters = R"(
     {"name": "WindResist", "type": "Float"}, {"name": "SlopeAlign", "type": "Float"},
     {"name": "WindLean", "type": "Float"}, {"name": "StaggerFront", "type": "Bool"}, {"name": "StaggerBehind", "type": "Bool"},
     {"name": "MotionVariant", "type": "Float"}, {"name": "TraversalBand", "type": "Bool"},
-    {"name": "TraversalFacing", "type": "Bool"}
+    {"name": "TraversalFacing", "type": "Bool"}, {"name": "StanceSwitch", "type": "Bool"},
+    {"name": "ZoneFloat", "type": "Float"}, {"name": "VolumeStep", "type": "Bool"}, {"name": "VolumeFinal", "type": "Bool"}
   ],)";
 
 // The four states the shared ground and air states need; no root motion, so only the offsets move.

@@ -1,0 +1,40 @@
+#pragma once
+// The options pages of the front-end menus. So far what the save game manager asks of them when
+// a save storage has been loaded: each page reloads its settings from the storage. The pages'
+// own settings come with the menus; until then the player's options are the game root's
+// options manager's, which reads the storage through its settings hook.
+#include "game/core/Prelude.h"
+
+namespace game {
+
+class DisplayOptionsPage {
+public:
+    static void LoadSettings() {}
+};
+
+class GraphicsOptionsPage {
+public:
+    static void LoadSettings() {}
+};
+
+class AudioOptionsPage {
+public:
+    static void LoadAndApply() {}
+};
+
+class LanguagePage {
+public:
+    static void LoadSettings() {}
+};
+
+class ControlsPage {
+public:
+    static void LoadSettings() {}
+};
+
+class ControllerSettingsPage {
+public:
+    static void LoadSettings() {}
+};
+
+}  // namespace game

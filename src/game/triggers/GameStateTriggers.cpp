@@ -1,0 +1,110 @@
+#include "game/triggers/GameStateTriggers.h"
+
+#include <memory>
+
+#include "engine/object/GameObject.h"
+#include "engine/object/Reflection.h"
+#include "engine/scene/Time.h"
+#include "game/characters/vitals/Health.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameRoot.h"
+#include "game/core/Singleton.h"
+#include "game/data/DamageInfo.h"
+#include "game/data/diagnostics/DebugLog.h"
+#include "game/state/GameStateVariables.h"
+#include "game/state/SaveGameManager.h"
+#include "game/ui/InGameUIManager.h"
+#include "kits/audio/AudioController.h"
+
+namespace game {
+
+// ---- GameStateAdvanceTrigger ----
+
+void GameStateAdvanceTrigger::OnTriggerEnter(Ref<Collider> collider) {
+    TriggerBase::OnTriggerEnter(collider);
+    if (rejected) return;
+    Singleton<GameManager>::get_Instance()->TryBeginExitFromPlaying();
+}
+
+// ---- GameVariableTrigger ----
+
+void GameVariableTrigger::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("variableName", variableName);
+}
+
+void GameVariableTrigger::ApplyProgress(float progress) {
+    if (variableName.empty()) {
+        DebugLog::Log("GameVariableTrigger " + gameObject()->name() + ": no variable name");
+        return;
+    }
+    GameStateVariables* variables = GameRoot::GetFromRoot<GameStateVariables>();
+    if (!variables) {
+        DebugLog::Log("GameVariableTrigger " + gameObject()->name() + ": no game-state variables");
+        return;
+    }
+    variables->SetFloat(variableName, false, progress);
+}
+
+// ---- InsightUnlockTrigger ----
+
+void InsightUnlockTrigger::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("insightId", insightId);
+    r.Field("promptFlag", promptFlag);
+}
+
+void InsightUnlockTrigger::OnTriggerEnter(Ref<Collider> collider) {
+    TriggerBase::OnTriggerEnter(collider);
+    if (rejected || !other || shown) return;
+    if (insightId.empty()) {
+        DebugLog::Log("InsightUnlockTrigger " + gameObject()->name() + ": no insight id");
+        return;
+    }
+    const Ref<SaveGameManager> saves = GameRoot::GetManager<SaveGameManager>();
+    if (!saves || !saves->UnlockInsight(insightId, false, false)) return;
+    if (Singleton<GameManager>::get_Instance()->IsDebugModeOne()) return;
+    if (const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>()) ui->ShowPrompt(insightId, promptFlag);
+    shown = true;
+    kits::audio::AudioController::PlayById(kUnlockSound);
+}
+
+void InsightUnlockTrigger::OnTriggerExit(Ref<Collider> collider) {
+    TriggerBase::OnTriggerExit(collider);
+    if (rejected || !other || !shown) return;
+    if (const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>()) ui->ClosePrompt();
+    shown = false;
+}
+
+// ---- DamageOverTimeTrigger ----
+
+void DamageOverTimeTrigger::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("damagePerSecond", damagePerSecond);
+    r.Field("damageOnEnter", damageOnEnter);
+}
+
+void DamageOverTimeTrigger::OnTriggerEnter(Ref<Collider> collider) {
+    TriggerBase::OnTriggerEnter(collider);
+    if (rejected || !other) return;
+    const Ref<Health> health = other->GetComponent<Health>();
+    if (!health) return;
+    auto record = std::make_shared<DamageInfo>(kRecordName);
+    record->Type = kDamageType;
+    record->set_Amount(damageOnEnter);
+    health->TakeDamage(gameObject(), record, damageOnEnter);
+}
+
+void DamageOverTimeTrigger::OnTriggerStay(Ref<Collider> collider) {
+    TriggerBase::OnTriggerStay(collider);
+    if (rejected || !other) return;
+    const Ref<Health> health = other->GetComponent<Health>();
+    if (!health) return;
+    // A new record every step: the receiver takes one record at most once a frame.
+    auto record = std::make_shared<DamageInfo>(kRecordName);
+    record->Type = kDamageType;
+    record->SecondValue = damagePerSecond;
+    health->TakeDamage(gameObject(), record, damagePerSecond * Time::fixedDeltaTime());
+}
+
+}  // namespace game

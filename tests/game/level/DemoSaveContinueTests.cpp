@@ -1,0 +1,128 @@
+// The demo's saved game, played as two runs of the program on one data folder: in the first the
+// girl walks east to checkpoint 2, slot 1 is written and the run quits; the second continues
+// slot 1, as --continue does, and finds both characters, the variables and the current
+// checkpoint as they were at checkpoint 2; a death then restarts there.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "DemoLevelSupport.h"
+#include "engine/io/Application.h"
+#include "engine/io/Files.h"
+#include "engine/io/TempDir.h"
+#include "engine/object/Debug.h"
+#include "engine/scene/SceneManager.h"
+#include "game/characters/vitals/CharacterLookup.h"
+#include "game/characters/vitals/Health.h"
+#include "game/core/GameManager.h"
+#include "game/core/platform/SaveSlot.h"
+#include "game/data/DamageInfo.h"
+#include "game/state/AsyncSaveWriter.h"
+#include "game/state/Checkpoint.h"
+#include "game/state/GameStateVariables.h"
+#include "game/state/SaveGameManager.h"
+#include "game/state/ZoneManager.h"
+
+using namespace engine;
+using namespace game;
+
+namespace {
+
+constexpr int kJumpButton = 0;  // pad A
+constexpr int kPlaying = 3;
+// The program continues a game from the transition level, as from a loading screen.
+constexpr int kTransition = 3;
+// Checkpoint 2 lies in the dip before the ramp, without spawn points of its own.
+const Vector3 kCheckpoint2(4.75f, -0.82f, 0.0f);
+
+class DemoSaveContinueTest : public demotest::DemoLevelTest {
+protected:
+    void SetUp() override {
+        Application::SetDataDirectory(temp.str());
+        DemoLevelTest::SetUp();
+        ASSERT_TRUE(SceneManager::LoadLevelNow(0));
+    }
+    void TearDown() override {
+        DemoLevelTest::TearDown();
+        AsyncFileWrite::WaitForAll();
+        Application::SetDataDirectory("");
+    }
+    // The program quits (its last save waits for the write) and starts again on the same data
+    // folder, in the level it continues from.
+    void NewRun(int level) {
+        player.reset();
+        player = std::make_unique<Player>();
+        input = &ScriptedInput::Install();
+        ASSERT_TRUE(SceneManager::LoadLevelNow(level));
+    }
+    static std::string CurrentName() {
+        const Ref<Checkpoint> current = Checkpoint::GetCurrent();
+        return current ? current->gameObject()->name() : std::string();
+    }
+    static Ref<GameObject> Character(int id) { return CharacterLookup::GetCharacterObject(id); }
+    static float DistanceToCheckpoint2(int id) {
+        const Ref<GameObject> c = Character(id);
+        return c ? Vector3::Distance(c->transform()->position(), kCheckpoint2) : 1e9f;
+    }
+    // The game plays again once the level is in and its checkpoint restored.
+    bool PlayingWithBoth() {
+        const Ref<GameManager> manager = GameManager::get_Instance();
+        return manager && manager->get_State() == kPlaying && Character(CharacterLookup::kGirl) &&
+               Character(CharacterLookup::kGirl)->activeSelf() && Character(CharacterLookup::kFox);
+    }
+
+    engine::testing::TempDir temp;
+};
+
+TEST_F(DemoSaveContinueTest, ASlotSavedAtCheckpoint2ContinuesThereInANewRunAndADeathRestartsThere) {
+    JoinPad();
+    const Ref<GameObject> girl = Character(CharacterLookup::kGirl);
+    ASSERT_TRUE(girl);
+    input->SetJoystickAxis(1, 0, 1.0f);
+    ASSERT_TRUE(StepUntil([] { return CurrentName() == "Checkpoint 2"; }, 900))
+        << "the girl got to " << girl->transform()->position().x;
+    input->SetJoystickAxis(1, 0, 0.0f);
+    Step();  // the checkpoint saves on the frame after
+    AsyncSaveWriter* store = SaveGameManager::GetSaveStorage();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetString("Slot1"), "1");
+    EXPECT_EQ(store->GetString("SlotLevel1"), "1");
+    EXPECT_EQ(store->GetString("SlotCheckpoint1"), "3") << "checkpoint 2's order index";
+    // Made during play after the checkpoint: the slot keeps what the checkpoint settled.
+    GameStateVariables::FindInRoot()->SetInt("demo.after_checkpoint", 7, false);
+
+    NewRun(kTransition);
+    Step();  // the save slot loads in the first frame
+    const Ref<SaveGameManager> saves = SaveGameManager::GetRegistered();
+    ASSERT_TRUE(saves);
+    ASSERT_TRUE(saves->ContinueFromSlot(1));
+    ASSERT_TRUE(StepUntil([&] { return saves->get_RestoreOrderIndex() == -1 && PlayingWithBoth(); }, 600))
+        << "restore index " << saves->get_RestoreOrderIndex();
+    EXPECT_FALSE(ZoneManager::Get()->get_IsLoading());
+    EXPECT_EQ(CurrentName(), "Checkpoint 2");
+    for (const int id : {CharacterLookup::kGirl, CharacterLookup::kFox})
+        EXPECT_LT(DistanceToCheckpoint2(id), 0.6f) << "character " << id;
+    GameStateVariables* variables = GameStateVariables::FindInRoot();
+    EXPECT_EQ(variables->GetString("demo.checkpoint"), "2") << "from the slot: the checkpoint was not reached again";
+    EXPECT_FALSE(variables->Has("demo.after_checkpoint"));
+    store = SaveGameManager::GetSaveStorage();
+    EXPECT_EQ(store->GetString("SlotCheckpoint1"), "3") << "the continue saves nothing over the slot";
+    EXPECT_EQ(Debug::CountOf(LogType::Error) + Debug::CountOf(LogType::Exception), 0)
+        << testsupport::LoggedText(LogType::Error) << testsupport::LoggedText(LogType::Exception);
+
+    // A death: both come back at checkpoint 2 (dying in its volume, the girl's activation is refused
+    // with an error line).
+    const Ref<GameObject> died = Character(CharacterLookup::kGirl);
+    const Ref<Health> health = died->GetComponent<Health>();
+    ASSERT_TRUE(health);
+    health->ApplyDamage(Ref<GameObject>(), std::make_shared<DamageInfo>("fall"), 1000.0f);
+    ASSERT_TRUE(StepUntil([&] { return !died && PlayingWithBoth(); }, 900)) << "the restart makes the girl afresh";
+    Step(10);
+    EXPECT_EQ(CurrentName(), "Checkpoint 2");
+    for (const int id : {CharacterLookup::kGirl, CharacterLookup::kFox})
+        EXPECT_LT(DistanceToCheckpoint2(id), 0.6f) << "character " << id;
+    EXPECT_EQ(variables->GetString("demo.checkpoint"), "2");
+}
+
+}  // namespace
