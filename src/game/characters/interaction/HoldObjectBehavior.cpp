@@ -190,11 +190,18 @@ void LiftCarryBehavior::FinishRelease() {
     if (!alive) return;
     ReleasePending = Carrying = false;
     SetTargetHeld(true, true);
-    if (kind > 1 && Target)
-        if (const Ref<Rigidbody> body = Target->GetComponent<Rigidbody>()) {
-            const Vector3 direction = kind == kThrowForward ? transform()->forward() : Vector3(0, 0, -1);
-            body->AddForce(direction * ThrowForce + Vector3::up * ThrowLift, ForceMode::Impulse);
-        }
+    const Ref<Rigidbody> body = Target ? Target->GetComponent<Rigidbody>() : Ref<Rigidbody>();
+    // While carried the body was moved by its transform, which gives a kinematic body the
+    // velocity of its last carry step; released, it would keep that drift. It leaves the hands
+    // at rest, and a throw is its impulse alone.
+    if (body && !body->isKinematic()) {
+        body->set_velocity(Vector3::zero);
+        body->set_angularVelocity(Vector3::zero);
+    }
+    if (kind > 1 && body) {
+        const Vector3 direction = kind == kThrowForward ? transform()->forward() : Vector3(0, 0, -1);
+        body->AddForce(direction * ThrowForce + Vector3::up * ThrowLift, ForceMode::Impulse);
+    }
     if (Girl) Girl->SetHandTargets(nullptr, nullptr);
     EndInteraction();
 }
