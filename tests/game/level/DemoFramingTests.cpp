@@ -1,0 +1,79 @@
+// The demo's gameplay camera: it frames the girl and the fox together, and when they walk apart
+// they meet the screen edges, which hold them in view.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "DemoLevelSupport.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneManager.h"
+#include "game/characters/vitals/CharacterLookup.h"
+#include "game/characters/vitals/PlayerAvatarManager.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameManager.h"
+#include "game/level/DemoCameraRig.h"
+#include "game/presentation/camera/PairFramingCamera.h"
+#include "game/presentation/camera/ScreenAspectFitter.h"
+#include "game/presentation/camera/ScreenEdgeEventArgs.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Ref;
+using engine::SceneManager;
+using engine::Vector2;
+using engine::Vector3;
+
+class DemoFramingTest : public demotest::DemoLevelTest {
+protected:
+    void SetUp() override {
+        DemoLevelTest::SetUp();
+        ASSERT_TRUE(SceneManager::LoadLevelNow(0));
+        JoinPad();
+        girl = game::CharacterLookup::GetCharacterObject(game::GameManager::kGirl);
+        fox = game::CharacterLookup::GetCharacterObject(game::GameManager::kFox);
+        camera = game::PlayerAvatarManager::Get()->ActiveCamera();
+        ASSERT_TRUE(girl && fox && camera);
+        framing = camera->GetComponent<game::PairFramingCamera>();
+        ASSERT_TRUE(framing);
+        game::EventManager::Get()->AddListener(
+            game::GameEventHandler([this](game::GameEventId, Ref<GameObject>, game::GameEventArgs* args) {
+                if (auto* e = dynamic_cast<game::ScreenEdgeEventArgs*>(args))
+                    edges.push_back({e->get_Character() ? e->get_Character()->name() : "", e->get_Direction()});
+            }),
+            game::GameEventId(game::ScreenEdgeEventArgs::kEvent));
+    }
+    bool OnScreen(const Ref<GameObject>& character) const {
+        const Vector3 v = camera->WorldToViewportPoint(character->transform()->position());
+        return v.z > 0.0f && v.x >= 0.0f && v.x <= 1.0f && v.y >= 0.0f && v.y <= 1.0f;
+    }
+    bool Held(const Ref<GameObject>& character, const Vector2& direction) const {
+        for (const auto& [who, d] : edges)
+            if (who == character->name() && d == direction) return true;
+        return false;
+    }
+
+    Ref<GameObject> girl, fox;
+    Ref<engine::Camera> camera;
+    Ref<game::PairFramingCamera> framing;
+    std::vector<std::pair<std::string, Vector2>> edges;
+};
+
+TEST_F(DemoFramingTest, TheFitterUnderTheCameraFitsAFourByThreeScreen) {
+    const Ref<game::ScreenAspectFitter> fitter = camera->GetComponentInChildren<game::ScreenAspectFitter>(true);
+    ASSERT_TRUE(fitter);
+    const float base = framing->get_BaseFieldOfView();
+    engine::DeviceProfile square = engine::DeviceProfile::Desktop();
+    square.screenWidth = 1024;
+    square.screenHeight = 768;
+    engine::SystemInfo::SetProfile(square);
+    Step();
+    EXPECT_NEAR(camera->fieldOfView(), base * 768.0f / 1024.0f * 1.7777778f, 1e-3f);
+    EXPECT_NEAR(fitter->get_BarSizes().y, 96.0f, 0.5f) << "a letterbox bar of an eighth of the height";
+    EXPECT_TRUE(OnScreen(girl));
+    EXPECT_TRUE(OnScreen(fox));
+}
+
+}  // namespace
