@@ -14,6 +14,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/level/DemoCameraRig.h"
+#include "game/presentation/camera/CameraZone.h"
 #include "game/presentation/camera/PairFramingCamera.h"
 #include "game/presentation/camera/ScreenAspectFitter.h"
 #include "game/presentation/camera/ScreenEdgeEventArgs.h"
@@ -74,6 +75,24 @@ TEST_F(DemoFramingTest, TheFitterUnderTheCameraFitsAFourByThreeScreen) {
     EXPECT_NEAR(fitter->get_BarSizes().y, 96.0f, 0.5f) << "a letterbox bar of an eighth of the height";
     EXPECT_TRUE(OnScreen(girl));
     EXPECT_TRUE(OnScreen(fox));
+}
+
+// The window's push is shared by every zone: a level loaded again after the girl walked off must
+// start framed where its characters stand, not where the last level's push pointed, nor (while
+// the new zones have no window yet) at the world's origin.
+TEST_F(DemoFramingTest, ALevelLoadedAgainStartsFramedOnItsCharacters) {
+    input->SetJoystickAxis(1, 0, 1.0f);
+    Step(90);
+    input->SetJoystickAxis(1, 0, 0.0f);
+    ASSERT_GT(game::CameraZone::PushTarget.x, 0.3f) << "walking east pushes the frame east";
+    ASSERT_TRUE(SceneManager::LoadLevelNow(0));
+    const Ref<GameObject> reloaded = GameObject::Find("Main Camera");
+    ASSERT_TRUE(reloaded);
+    const Vector3 home = reloaded->transform()->position();
+    for (int frame = 0; frame < 60; ++frame) {
+        Step();
+        ASSERT_NEAR(reloaded->transform()->position().x, home.x, 0.1f) << "frame " << frame;
+    }
 }
 
 }  // namespace

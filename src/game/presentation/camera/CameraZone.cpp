@@ -38,7 +38,7 @@ void CameraZone::Start() {
     Motor = GetComponent<CharacterMotor>();
     // Without a motor there is no focus to centre on: the window stays where it was put.
     if (Motor) Centre = LastCentre = GetFocus();
-    PushTarget = SmoothedPush = PreviousPushTarget = Vector3::zero;
+    ClearSharedPush();
     CachedFocus = Vector3::zero;
 }
 

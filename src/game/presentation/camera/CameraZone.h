@@ -55,6 +55,9 @@ public:
     static inline Vector3 PushTarget;
     static inline Vector3 SmoothedPush;
     static inline Vector3 PreviousPushTarget;
+    // Zeroes the shared push: a zone's start does, and so does a level load, so that a new
+    // level is not framed with the push the last one ended on.
+    static void ClearSharedPush() { PushTarget = SmoothedPush = PreviousPushTarget = Vector3::zero; }
 
 protected:
     void Start() override;

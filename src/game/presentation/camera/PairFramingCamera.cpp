@@ -148,6 +148,10 @@ void PairFramingCamera::OnDisable() {
 
 void PairFramingCamera::LateUpdate() { focus_ = lastPlacementPoint_; }
 
+// The zones' push is class-wide: until the new level's zones start, it would still hold where
+// the last level's characters were heading.
+void PairFramingCamera::OnLevelWasLoaded(int) { CameraZone::ClearSharedPush(); }
+
 void PairFramingCamera::ResetState() {
     targetOffsets_ = heldOffsets_ = currentOffsets_ = FramingOffsets();
     focus_ = lastPlacementPoint_ = Vector3::zero;
@@ -239,8 +243,11 @@ bool PairFramingCamera::CacheCharacters() {
     foxZone_ = fox->GetComponent<CameraZone>();
     girlCollider_ = girl->transform()->GetComponent<Collider>();
     foxCollider_ = fox->transform()->GetComponent<Collider>();
-    if (!girlController_ || !foxController_ || !girlZone_ || !foxZone_ || !girlCollider_ || !foxCollider_) {
-        DebugLog::Log("Framing camera: a character lacks its controller, camera zone or collider");
+    const bool complete = girlController_ && foxController_ && girlZone_ && foxZone_ && girlCollider_ && foxCollider_;
+    if (!complete) DebugLog::Log("Framing camera: a character lacks its controller, camera zone or collider");
+    // A zone added this frame has no window until its start centres it on the character: framed
+    // now, the camera would swing to the world's origin for a frame.
+    if (!complete || !girlZone_->started_() || !foxZone_->started_()) {
         // Asked again next frame, when the character may be complete.
         girlObject_ = foxObject_ = Ref<GameObject>();
         return false;

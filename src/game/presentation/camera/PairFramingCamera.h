@@ -219,6 +219,7 @@ protected:
     void OnDisable() override;
     void Update() override;
     void LateUpdate() override;
+    void OnLevelWasLoaded(int level) override;
     void OnDrawGizmos() override;
 
 private:
