@@ -62,6 +62,45 @@ protected:
     std::vector<std::pair<std::string, Vector2>> edges;
 };
 
+TEST_F(DemoFramingTest, WalkingAwayFromAWaitingFoxEndsInTheScreenEdgeHold) {
+    EXPECT_TRUE(OnScreen(girl));
+    EXPECT_TRUE(OnScreen(fox));
+    // The screen edges hold the characters once the rig lets them.
+    camera->GetComponent<game::DemoCameraRig>()->screenEdgeHolds = true;
+    framing->set_HorizontalEdgeLock(true);
+    framing->set_VerticalEdgeLock(true);
+    // A narrow frame, so that the edges come within the west ground: the fox waits between the
+    // step and the gap, the girl walks west toward the wall.
+    framing->minFrameWidth = framing->maxFrameWidth = 4.0f;
+    const Vector3 foxPlace(2.0f, fox->transform()->position().y, 0.0f);
+    auto holdFox = [&] { fox->transform()->set_position(Vector3(foxPlace.x, fox->transform()->position().y, 0.0f)); };
+    for (int frame = 0; frame < 240; ++frame) {
+        holdFox();
+        Step();
+    }
+    ASSERT_TRUE(OnScreen(girl));
+    ASSERT_TRUE(OnScreen(fox)) << "the camera took the fox in";
+    edges.clear();
+    input->SetJoystickAxis(1, 0, -1.0f);
+    int frame = 0;
+    for (; frame < 600 && !Held(girl, Vector2(-1, 0)); ++frame) {
+        holdFox();
+        Step();
+        ASSERT_TRUE(OnScreen(girl)) << "frame " << frame;
+        ASSERT_TRUE(OnScreen(fox)) << "frame " << frame;
+    }
+    EXPECT_TRUE(Held(girl, Vector2(-1, 0))) << "the girl reached the left edge";
+    // Still pressing west: the edge keeps her in view.
+    for (int i = 0; i < 30; ++i) {
+        holdFox();
+        Step();
+        ASSERT_TRUE(OnScreen(girl)) << "after the hold, frame " << i;
+        ASSERT_TRUE(OnScreen(fox)) << "after the hold, frame " << i;
+    }
+    EXPECT_TRUE(framing->IsAnyEdgeHeld());
+    input->SetJoystickAxis(1, 0, 0.0f);
+}
+
 TEST_F(DemoFramingTest, TheFitterUnderTheCameraFitsAFourByThreeScreen) {
     const Ref<game::ScreenAspectFitter> fitter = camera->GetComponentInChildren<game::ScreenAspectFitter>(true);
     ASSERT_TRUE(fitter);

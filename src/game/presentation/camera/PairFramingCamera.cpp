@@ -42,9 +42,6 @@ bool Same(const Ref<GameObject>& a, const Ref<GameObject>& b) { return a && b &&
 // The girl-only point filters: the two states of hers, and the two others or the shared states.
 bool InGirlState(const GirlAnimController* g) { return g != nullptr && g->IsInStateGirl27Or28(); }
 bool InGirlOrSharedState(const GirlAnimController* g) { return g != nullptr && g->IsInStateGirl24Or25OrShared5Or6(); }
-// The controllers keep no point-filter or vertical-frame flag yet: both read as clear.
-bool PointFilterFlag(const CharacterAnimBase&) { return false; }
-bool VerticalFrameFlag(const CharacterAnimBase&) { return false; }
 
 // Entries 1 to 6 (the six offsets) or 1 to 7 (with the query point) of a set.
 constexpr int kOffsetEntries = 6;
@@ -436,8 +433,8 @@ Vector3 PairFramingCamera::Attract(const Vector3& q, const Ref<CharacterAnimBase
             if (o->RequireNotStateA && c->IsInStateH7OrH8()) continue;
             if (o->RequireBlocked && !c->IsInteractionBlocked()) continue;
             if (o->RequireNotBlocked && c->IsInteractionBlocked()) continue;
-            if (o->RequireH17WithFlag && !(c->IsInStateH17() && PointFilterFlag(*c))) continue;
-            if (o->RequireH17WithoutFlag && !(c->IsInStateH17() && !PointFilterFlag(*c))) continue;
+            if (o->RequireH17WithFlag && !(c->IsInStateH17() && c->get_PointFilterFlag())) continue;
+            if (o->RequireH17WithoutFlag && !(c->IsInStateH17() && !c->get_PointFilterFlag())) continue;
         }
         if (girl) {
             const GirlAnimController* g = dynamic_cast<const GirlAnimController*>(c.get());
@@ -501,7 +498,7 @@ float PairFramingCamera::RequiredDistance() {
             const Ref<CharacterAnimBase> activeController =
                 girlObject_ && Manager() && Same(Manager()->GetActiveCharacter(), girlObject_) ? girlController_ : foxController_;
             if (noExtras && activeController &&
-                (activeController->IsInteractionBlocked() || VerticalFrameFlag(*activeController)))
+                (activeController->IsInteractionBlocked() || activeController->get_VerticalFrameFlag()))
                 verticalFitDistance = v0 / 1.5f;
             result = std::max(maximumDistance_, verticalFitDistance);
             zoomFraction_ = 0.0f;

@@ -86,6 +86,29 @@ TEST_F(PairFramingCameraTest, FixedDistanceJumpsToTheCentreEveryFrame) {
     }
 }
 
+// A frame taller than the camera's reach: the camera steps back to V0 / 1.5 only while the active
+// character's interaction is blocked or its controller asks for the vertical frame.
+TEST_F(PairFramingCameraTest, ATallFrameStepsBackWhileTheActiveCharacterIsBlockedOrFramedVertically) {
+    struct Case {
+        bool interactionAllowed, verticalFrame, stepsBack;
+    } cases[] = {{false, false, true}, {true, false, false}, {true, true, true}};
+    const float maximum = 1.5f * 8.0f * 0.5f / kTanHalf40;
+    const float tall = 20.0f / kTanHalf40 / 1.5f;
+    StartAt(0.0f, 0.0f);
+    const Ref<CharacterAnimBase> active = manager->GetActiveCharacter()->GetComponent<CharacterAnimBase>();
+    ASSERT_TRUE(active);
+    for (const Case& k : cases) {
+        active->InteractionAllowed = k.interactionAllowed;
+        active->VerticalFrameFlag = k.verticalFrame;
+        framing->verticalFitDistance = 0.0f;
+        Put(girl, 0.0f, 1.0f);
+        Put(fox, 0.0f, 21.0f);
+        Step();
+        EXPECT_NEAR(framing->RequiredDistance(), k.stepsBack ? tall : maximum, 1e-3f)
+            << k.interactionAllowed << " " << k.verticalFrame;
+    }
+}
+
 TEST_F(PairFramingCameraTest, LimitPathsKeepTheCameraBackAndAboveTheFloor) {
     struct Case {
         const char* name;
