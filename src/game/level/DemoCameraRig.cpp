@@ -5,13 +5,17 @@
 #include "engine/object/Transform.h"
 #include "engine/scene/Time.h"
 #include "game/characters/vitals/PlayerAvatarManager.h"
+#include "game/core/GameManager.h"
 #include "game/presentation/camera/CameraTargetSwitcher.h"
+#include "game/presentation/camera/CameraZone.h"
+#include "game/presentation/camera/PairFramingCamera.h"
 
 namespace game {
 
 void DemoCameraRig::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("returnRate", returnRate);
+    r.Field("screenEdgeHolds", screenEdgeHolds);
 }
 
 void DemoCameraRig::Start() {
@@ -20,9 +24,38 @@ void DemoCameraRig::Start() {
     if (PlayerAvatarManager* avatars = PlayerAvatarManager::Get(); avatars != nullptr && avatar) avatars->SetMainAvatar(avatar);
 }
 
+void DemoCameraRig::Update() {
+    // The demo's characters get the window its framing camera follows them by (the shared
+    // character prefabs stay without one); a character made again at a restart gets a new one.
+    const Ref<PairFramingCamera> framing = GetComponent<PairFramingCamera>();
+    if (!framing) return;
+    // Before the framing camera's update (this rig comes first on the camera).
+    if (!screenEdgeHolds) {
+        framing->set_HorizontalEdgeLock(false);
+        framing->set_VerticalEdgeLock(false);
+    }
+    if (!GameManager::get_HasInstance()) return;
+    const Ref<GameManager> manager = GameManager::get_Instance();
+    if (!manager) return;
+    for (const Ref<GameObject>& character : manager->GetCharacters())
+        if (character && !character->GetComponent<CameraZone>()) character->AddComponent<CameraZone>();
+}
+
 void DemoCameraRig::LateUpdate() {
     const Ref<CameraTargetSwitcher> switcher = GetComponent<CameraTargetSwitcher>();
-    if (switcher && switcher->get_IsMoving()) return;
+    const Ref<PairFramingCamera> framing = GetComponent<PairFramingCamera>();
+    const bool switching = switcher && switcher->get_IsMoving();
+    if (framing) {
+        if (switching && !framing->get_ComputeOnly()) {
+            framing->set_ComputeOnly(true);
+            heldFraming_ = true;
+        } else if (!switching && heldFraming_) {
+            framing->set_ComputeOnly(false);
+            heldFraming_ = false;
+        }
+    }
+    if (switching) return;
+    if (framing && framing->enabled() && framing->get_FramingEnabled() && !framing->get_ComputeOnly()) return;
     transform()->set_position(Vector3::Lerp(transform()->position(), home_, returnRate * Time::deltaTime()));
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The demo level's camera rig, until the follow and framing cameras drive it: it makes its
-// avatar the main one, and whenever its camera target switcher is not moving the camera it
-// eases the camera back to where the level placed it.
+// The demo level's camera rig: it makes its avatar the main one and gives the characters their
+// camera zones. While its camera target
+// switcher moves the camera the framing camera only computes; otherwise the framing camera
+// drives, and without one (or with framing off) the camera eases back to where the level put it.
 #include "engine/math/Math.h"
 #include "engine/object/Component.h"
 #include "game/core/Prelude.h"
@@ -16,12 +17,18 @@ public:
 
     // How much of the way home the camera goes per second.
     float returnRate = 3.0f;
+    // Off: the framing camera's screen-edge locks are kept off (even after a reset), so that a
+    // character may walk out of view of the other one.
+    bool screenEdgeHolds = true;
 
 private:
     void Start() override;
+    void Update() override;
     void LateUpdate() override;
 
     Vector3 home_;
+    // The framing was switched to compute-only by this rig (and is handed back by it).
+    bool heldFraming_ = false;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
 #include "game/data/diagnostics/DebugLog.h"
+#include "game/presentation/camera/PairFramingCamera.h"
 
 namespace game {
 
@@ -21,6 +22,8 @@ void CameraShot::Play(const CameraShotRequest& request, const AnimationCurve& cu
         framingPosition_ = transform()->position();
         framingRotation_ = transform()->rotation();
         hasFramingPose_ = true;
+        // The shot owns the camera now; the framing camera only computes.
+        if (const Ref<PairFramingCamera> framing = GetComponent<PairFramingCamera>()) framing->set_ComputeOnly(true);
     }
     request_ = request;
     curve_ = curve;
@@ -81,6 +84,9 @@ void CameraShot::Prepare() {
 void CameraShot::Finish() {
     playing_ = false;
     timer_.Stop();
+    // Back on the framing key: the framing camera drives again.
+    if (request_.mode == 0)
+        if (const Ref<PairFramingCamera> framing = GetComponent<PairFramingCamera>()) framing->set_ComputeOnly(false);
     const CompletionCallback done = completed;
     completed.Clear();
     done.Invoke();

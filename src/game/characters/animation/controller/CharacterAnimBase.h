@@ -574,6 +574,10 @@ public:
     virtual bool IsSpecialLocomotion() { return false; }
     bool get_AiActionBlocked() const { return AiActionBlocked; }
     bool get_ClimbFinished() const { return ClimbFinished; }
+    // Read by the framing camera: the first by its target points' ledge-hold filters, the second
+    // lets a frame too tall for the camera's reach step back to take both characters in.
+    bool get_PointFilterFlag() const { return PointFilterFlag; }
+    bool get_VerticalFrameFlag() const { return VerticalFrameFlag; }
     bool get_SpiritOwnerState() const { return SpiritOwnerState; }
     void set_SpiritOwnerState(bool v) { SpiritOwnerState = v; }
     bool get_RuleGateFlag() const { return RuleGateFlag; }
@@ -1283,6 +1287,8 @@ public:
     bool AiActionBlocked = false;
     bool IsSwimming = false;
     bool ClimbFinished = false;
+    bool PointFilterFlag = false;
+    bool VerticalFrameFlag = false;
     bool SpiritOwnerState = false;
     bool RuleGateFlag = false;
     // Flags of the shared states (they set and read them).
