@@ -121,7 +121,9 @@ void RopeBuilder::ReleaseAll() {
     // A release takes the climber off the list; one that cannot be released still leaves it.
     while (!climbers_.empty()) {
         const size_t before = climbers_.size();
-        ReleaseClimber(climbers_.front());
+        // A copy: the release erases the list's own element.
+        const Ref<RopeBodyLink> first = climbers_.front();
+        ReleaseClimber(first);
         if (climbers_.size() == before) climbers_.erase(climbers_.begin());
     }
 }
