@@ -142,6 +142,7 @@ void GameManager::Reflect(Reflector& r) {
     r.Field("quitWait", quitWait_);
     r.Field("respawnHold", respawnHold_);
     r.Field("fallDamageHeight", fallDamageHeight);
+    r.Field("ropeSpeed", ropeSpeed);
     r.Field("speedTable", speedTable);
     r.Field("respawnSkipWindow", respawnSkipWindow_);
     r.Field("respawnFadeDelay", respawnFadeDelay_);

@@ -268,6 +268,9 @@ public:
     bool IsConstantQueryA() const { return false; }
     // A drop between two ground contacts of a character larger than this hurts it.
     float fallDamageHeight = 3.0f;
+    // World units per second that a built rope carries its climbers along its path.
+    static constexpr float kDefaultRopeSpeed = 5.0f;
+    float ropeSpeed = kDefaultRopeSpeed;
     // The speeds of the speed volumes by their index; the third is also the threshold at which
     // volume-driven movers react.
     std::vector<float> speedTable{0.5f, 1.0f, 2.0f};

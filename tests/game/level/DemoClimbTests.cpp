@@ -1,7 +1,8 @@
 // The demo level's climbing wall and rope, played with a scripted pad: the girl climbs the wall
 // from its foot onto its top, climbs down, slides and gets off at the foot, jumps off it with a
 // half turn; she climbs the ladder past its middle zone onto the loft, and a jump at the ladder
-// is caught there; she catches the rope in a jump, swings on it and jumps off.
+// is caught there; she catches the rope in a jump, swings on it and jumps off. On the second
+// level she takes the Hillside rope at its foot, climbs it and lets go at its foot again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,8 +12,11 @@
 #include "DemoLevelSupport.h"
 #include "engine/scene/SceneManager.h"
 #include "game/characters/girl/GirlAnimController.h"
+#include "game/characters/motor/RopeBodyLink.h"
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/core/VelocityTracker.h"
+#include "game/level/ropes/RopeBuilder.h"
+#include "game/triggers/RopeSegmentTrigger.h"
 #include "game/triggers/AlignZoneTrigger.h"
 
 using namespace engine;
@@ -31,12 +35,16 @@ constexpr float kOnTheWall = 1.0f;
 constexpr float kRopeX = -37.0f;
 constexpr float kLadderFace = -26.0f;
 constexpr float kLoftTop = 5.5f;
+constexpr int kHillside = 2;
+constexpr float kHillsideRopeX = 17.0f;
+constexpr float kBeamBottom = 4.5f;
 
 class DemoClimbTest : public demotest::DemoLevelTest {
 protected:
+    virtual int Level() const { return 0; }
     void SetUp() override {
         DemoLevelTest::SetUp();
-        ASSERT_TRUE(SceneManager::LoadLevelNow(0));
+        ASSERT_TRUE(SceneManager::LoadLevelNow(Level()));
         JoinPad();
         girl = CharacterLookup::GetCharacterComponent<GirlAnimController>(CharacterLookup::kGirl);
         ASSERT_TRUE(girl);
@@ -254,6 +262,72 @@ TEST_F(DemoClimbTest, TheGirlCatchesTheRopeInAJumpSwingsOnItAndJumpsOff) {
     EXPECT_FALSE(girl->IsInAction());
     EXPECT_NEAR(Pos().y, kGround, 0.1f) << "landed";
     EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 4), 1) << "one jump off";
+    ExpectNoFaults();
+}
+
+// The Hillside rope: three segment volumes hanging from a beam, its foot a rope zone where she
+// takes it and lets go, a zone under the beam that she climbs no higher than.
+class DemoHillsideRopeTest : public DemoClimbTest {
+protected:
+    int Level() const override { return kHillside; }
+    Ref<RopeBuilder> Rope() const { return GameObject::Find("Hillside Rope")->GetComponent<RopeBuilder>(); }
+    Ref<RopeBodyLink> Body() const { return girl->GetComponent<RopeBodyLink>(); }
+    // The rope's segment volume that holds the middle of her body.
+    std::string Segment() const {
+        const Vector3 middle = Pos() + Vector3(0, 0.65f, 0);
+        for (const Ref<RopeSegmentTrigger>& s : Rope()->GetComponentsInChildren<RopeSegmentTrigger>())
+            if (s->ContainsPoint(middle)) return s->gameObject()->name();
+        return "(none)";
+    }
+};
+
+TEST_F(DemoHillsideRopeTest, TheGirlTakesTheRopeClimbsItFromSegmentToSegmentAndLetsGoAtItsFoot) {
+    const Ref<RopeBuilder> rope = Rope();
+    ASSERT_TRUE(rope && Body());
+    // She walks up to the rope's foot and pushes up there.
+    Place(Vector3(kHillsideRopeX - 2.0f, kGround + 0.05f, 0), true);
+    Stick(0.6f);
+    ASSERT_TRUE(StepUntil([&] { return Pos().x > kHillsideRopeX - 0.6f; }, 240)) << Pos().x;
+    Stick(0.0f, 1.0f);
+    ASSERT_TRUE(StepInto("RopeHang", 180)) << Visited();
+    EXPECT_TRUE(girl->IsInAction());
+    EXPECT_TRUE(Body()->get_AttachedRope() == rope) << "the rope holds her body";
+    EXPECT_TRUE(girl->GetBool(RopeBuilder::kOnRopeParameter));
+
+    // Up the rope from segment to segment, the rope keeping her.
+    std::vector<std::string> held;
+    float top = Pos().y;
+    bool keptOn = true;
+    StepUntil([&] {
+        Note();
+        if (held.empty() || held.back() != Segment()) held.push_back(Segment());
+        keptOn = keptOn && Body()->get_AttachedRope() == rope;
+        top = std::max(top, Pos().y);
+        return false;
+    }, 360);
+    held.erase(std::remove(held.begin(), held.end(), std::string("(none)")), held.end());
+    held.erase(std::unique(held.begin(), held.end()), held.end());
+    const std::vector<std::string> upward = {"Hillside Rope Segment 3", "Hillside Rope Segment 2", "Hillside Rope Segment 1"};
+    EXPECT_EQ(held, upward) << Visited();
+    EXPECT_TRUE(keptOn);
+    EXPECT_GT(top, 2.0f) << "well up the rope";
+    EXPECT_LT(top + 1.3f, kBeamBottom) << "no higher than the zone under the beam";
+    EXPECT_TRUE(girl->IsInAction());
+
+    // Down again into the foot, where she lets go, leaves the rope's last segment and stands.
+    Stick(0.0f, -1.0f);
+    ASSERT_TRUE(StepInto("RopeLeaveEndA", 600)) << Visited() << " at " << Pos().y;
+    Stick(0.0f);
+    ASSERT_TRUE(StepInto("Locomotion", 240)) << Visited();
+    Step(20);
+    EXPECT_FALSE(girl->IsInAction());
+    EXPECT_NEAR(Pos().y, kGround, 0.1f) << "on the ground";
+    Stick(-1.0f);
+    Step(60);
+    Stick(0.0f);
+    EXPECT_FALSE(Body()->get_AttachedRope()) << "let go";
+    EXPECT_TRUE(rope->get_Climbers().empty());
+    EXPECT_FALSE(girl->GetBool(RopeBuilder::kOnRopeParameter));
     ExpectNoFaults();
 }
 

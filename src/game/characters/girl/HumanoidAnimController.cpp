@@ -13,6 +13,7 @@
 #include "game/characters/interaction/PlayerBehavior.h"
 #include "game/characters/motor/CharacterMotor.h"
 #include "game/characters/motor/PhysicsLayerMasks.h"
+#include "game/characters/motor/RopeBodyLink.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
 #include "game/fx/LightColorTransition.h"
@@ -371,6 +372,11 @@ void HumanoidAnimController::ExitAlignMode(bool notify) {
 void HumanoidAnimController::ExitActionMode(bool notify) {
     if (!ActionEnabled) return;
     if (notify) RaiseModeEvent(ActionChanged, 2, ActionTarget);
+    // Her hands leave the rope, so her body does too: the rope would carry it on, wherever she
+    // went, until it left the rope's last segment.
+    if (const Ref<RopeBuilder> rope = ActionAnchor)
+        if (const Ref<RopeBodyLink> body = GetComponent<RopeBodyLink>(); body && body->get_AttachedRope() == rope)
+            rope->ReleaseClimber(body);
     SetAnimatorSpeed(1.0f);
     SetLookEnabled(true);
     CharacterMotor& motor = Motor();

@@ -1,5 +1,5 @@
 // The humanoid's action mechanism on a rope of rigidbody segments: the segment search, the kick
-// on a catch, the grab jolt, the turnaround and the drag.
+// on a catch, the grab jolt, the turnaround, the drag, and her body let go with her hands.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +9,7 @@
 #include "game/characters/girl/HumanoidStates.h"
 #include "engine/scene/Time.h"
 #include "game/characters/motor/CharacterMotor.h"
+#include "game/characters/motor/RopeBodyLink.h"
 #include "game/level/ropes/RopeBuilder.h"
 #include "game/triggers/HumanoidActionZone.h"
 
@@ -165,6 +166,21 @@ TEST_F(HumanoidRopeTest, TheDragIsSpreadOverTheSegmentsAndARopeWithoutSegmentsIs
     h->SetRopeDrag(32.0f);
     EXPECT_EQ(h->GetRopeDirection(), Vector3::down);
     EXPECT_EQ(h->GetRopeSpeed(), 0.0f);
+}
+
+TEST_F(HumanoidRopeTest, LettingGoOfTheRopeByHandTakesHerBodyOffItButNotOffAnotherRope) {
+    const Ref<RopeBuilder> rope = MakeRope(2.0f, {3.0f, 2.0f}), other = MakeRope(5.0f, {3.0f});
+    const Ref<TestHumanoid> h = Make<TestHumanoid>();
+    const Ref<CharacterRopeBodyLink> body = h->gameObject()->AddComponent<CharacterRopeBodyLink>();
+    for (const bool onThisRope : {true, false}) {
+        const Ref<RopeBuilder> holder = onThisRope ? rope : other;
+        ASSERT_TRUE(holder->AttachClimber(body));
+        h->set_ActionAnchor(rope);
+        h->ExitActionMode(false);
+        EXPECT_EQ(body->get_AttachedRope() == holder, !onThisRope) << onThisRope;
+        EXPECT_EQ(holder->get_Climbers().empty(), onThisRope) << onThisRope;
+        holder->ReleaseClimber(body);
+    }
 }
 
 }  // namespace
