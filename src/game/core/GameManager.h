@@ -172,10 +172,10 @@ public:
     void ApplyActiveCharacter();
     void EnableSwitching() { switchingAllowed_ = true; }
     bool get_SwitchingAllowed() const { return switchingAllowed_; }
-    // Companion mode (on from the start): a character without a command source is driven by
-    // its companion AI; the hand-overs set it and clear it.
-    bool get_CompanionMode() const { return companionMode_; }
-    void set_CompanionMode(bool on) { companionMode_ = on; }
+    // Companion mode is shared control under the characters' name for it: while one player
+    // plays both, the character the player does not control is its companion AI's.
+    bool get_CompanionMode() const { return sharedControl_; }
+    void set_CompanionMode(bool on) { sharedControl_ = on; }
     Ref<GameObject> GetAnchor(int id) const;
     // A marker stands for the object that carries it, with its character id.
     void RegisterAnchor(int characterId, const Ref<GameObject>& marker);
@@ -293,7 +293,6 @@ protected:
     void Start() override;
 
 private:
-    bool companionMode_ = true;
     bool Confirmed(const InputController* current) const;
     void UpdateState(InputController* current);
     void UpdateRespawn(InputController* current);

@@ -12,11 +12,6 @@ void DemoCompanionRest::OnCharacterSpawned(int /*characterId*/) {
         if (!ai || !other) continue;
         ai->SetOtherCharacter(other);
         ai->AcquireLeader();
-        // Suspended, the companions leave switching to the player; resumed at once, they follow.
-        if (!ai->get_Suspended()) {
-            ai->Suspend(true, false);
-            if (ai) ai->ResumeDefaultState();
-        }
     }
 }
 

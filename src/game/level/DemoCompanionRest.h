@@ -1,8 +1,6 @@
 #pragma once
 // The demo level's companions take up their leaders as soon as both characters are spawned
-// (rather than on their next update), so that the first frames already follow. They are marked
-// suspended (the game manager lets the player switch only while every active companion is) and
-// resumed at once, so that they follow.
+// (rather than on their next update), so that the first frames already follow.
 #include "game/core/Prelude.h"
 #include "game/level/CharacterSpawnListener.h"
 

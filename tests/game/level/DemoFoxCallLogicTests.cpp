@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/SceneManager.h"
+#include "game/ai/BaseAI.h"
 #include "game/core/GameManager.h"
 #include "kits/audio/AudioController.h"
 #include "game/core/GameRoot.h"
@@ -25,6 +26,10 @@ protected:
         fox = manager->GetCharacter(game::GameManager::kFox);
         ASSERT_TRUE(girl);
         ASSERT_TRUE(fox);
+        // The fox stays where the test puts it: its companion AI would walk it after the girl.
+        const Ref<game::BaseAI> ai = fox->GetComponent<game::BaseAI>();
+        ASSERT_TRUE(ai);
+        ai->SetPaused(true);
     }
     static game::GameStateVariables& Variables() { return *game::GameRoot::GetFromRoot<game::GameStateVariables>(); }
     static int Calls() { return Variables().GetInt("fox_calls"); }

@@ -5,6 +5,7 @@
 
 #include "DemoLevelSupport.h"
 #include "engine/scene/SceneManager.h"
+#include "game/ai/BaseAI.h"
 #include "game/characters/fox/FoxAnimController.h"
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/core/GameManager.h"
@@ -152,7 +153,7 @@ TEST_F(DemoFoxTest, TheSwitchMovesPlayer1BetweenTheGirlAndTheFox) {
     input->SetJoystickAxis(1, 0, 1.0f);
     Step(30);
     input->SetJoystickAxis(1, 0, 0.0f);
-    // The fox stands under player 2's empty input.
-    EXPECT_NEAR(Feet().x, foxAt.x, 0.05f);
-    EXPECT_FALSE(fox->get_InputProvider()->IsAIControlled());
+    // Its companion AI drives the fox now: it walks after the girl.
+    EXPECT_TRUE(fox->get_InputProvider()->IsAIControlled());
+    EXPECT_TRUE(fox->get_CompanionAI()->get_IsActive());
 }

@@ -80,6 +80,10 @@ protected:
         const auto* p = dynamic_cast<const game::PlayerInputProvider*>(c->get_InputProvider());
         return p ? p->PlayerIndex() + 1 : 0;
     }
+    // Its companion AI drives it (the player has the other one).
+    static bool AIDriven(const Ref<CharacterAnimBase>& c) {
+        return c->get_InputProvider() != nullptr && c->get_InputProvider()->IsAIControlled();
+    }
     static bool Glowing(const Ref<CharacterAnimBase>& c) {
         return c->GetComponent<kits::glow::OutlineGlowRenderer>()->enabled();
     }
@@ -143,7 +147,7 @@ TEST_F(DemoSpawnAndSwitchTest, BothCharactersComeOnceFromTheirSpawnPoints) {
     EXPECT_TRUE(CharacterLookup::CheckCharacterComponents(5, girl->gameObject()));
     EXPECT_EQ(manager->get_ActiveCharacterKind(), 5);
     EXPECT_EQ(PlayerOf(girl), 1);
-    EXPECT_EQ(PlayerOf(fox), 2);
+    EXPECT_TRUE(AIDriven(fox));
 
     // Another level start finds both characters there and spawns nothing.
     manager->set_RaiseContainersEvent(true);
@@ -176,7 +180,7 @@ TEST_P(DemoSwitchTest, ASwitchHandsControlOverAndTheNewCharacterGlowsForTheCurve
     EXPECT_EQ(Count(37), 1);
     EXPECT_EQ(Count(36), 0);
     EXPECT_EQ(PlayerOf(fox), 1);
-    EXPECT_EQ(PlayerOf(girl), 2);
+    EXPECT_TRUE(AIDriven(girl));
 
     // The watcher sees the switch in the same frame's update or the next.
     Step();
@@ -204,6 +208,7 @@ TEST_P(DemoSwitchTest, ASwitchHandsControlOverAndTheNewCharacterGlowsForTheCurve
     EXPECT_EQ(manager->get_ActiveCharacterKind(), 5);
     EXPECT_EQ(Count(36), 1);
     EXPECT_EQ(PlayerOf(girl), 1);
+    EXPECT_TRUE(AIDriven(fox));
     EXPECT_TRUE(Glowing(girl));
     EXPECT_FALSE(Glowing(fox));
     EXPECT_TRUE(kits::audio::AudioController::IsIdPlaying("switch_girl"));

@@ -212,13 +212,18 @@ Vector3 FoxCompanionAI::GetFacingDirection() const {
 }
 
 void FoxCompanionAI::ListenToGirl(bool on) {
-    if (listenedGirl_)
+    if (listenedGirl_) {
         listenedGirl_->ActionLayerInterrupted -= CharacterAnimHandler09::Bind(this, &FoxCompanionAI::OnLeaderCalled);
+        listenedGirl_->SharedState32Changed -= GirlStateEventHandler::Bind(this, &FoxCompanionAI::OnGirlCue);
+        listenedGirl_->SharedState29Exited -= GirlStateEventHandler::Bind(this, &FoxCompanionAI::OnGirlCueEnded);
+    }
     listenedGirl_.reset();
     if (!on || !LeaderObject) return;
     const Ref<GirlAnimController> girl = LeaderObject->GetComponent<GirlAnimController>();
     if (!girl) return;
     girl->ActionLayerInterrupted += CharacterAnimHandler09::Bind(this, &FoxCompanionAI::OnLeaderCalled);
+    girl->SharedState32Changed += GirlStateEventHandler::Bind(this, &FoxCompanionAI::OnGirlCue);
+    girl->SharedState29Exited += GirlStateEventHandler::Bind(this, &FoxCompanionAI::OnGirlCueEnded);
     listenedGirl_ = girl;
 }
 
@@ -293,6 +298,13 @@ void FoxCompanionAI::OnLeaderCueEnded(CharacterAnimBase* sender) {
     if (!leaderController || leaderController.get() != sender) return;
     if (IsInState(kAheadOfLeaderState)) ResumeDefaultState();
 }
+
+void FoxCompanionAI::OnGirlCue(GirlAnimController* sender, GameEventArgs* args) {
+    const auto* cue = dynamic_cast<BehaviorEventArgs*>(args);
+    OnLeaderCue(sender, cue != nullptr && cue->Active);
+}
+
+void FoxCompanionAI::OnGirlCueEnded(GirlAnimController* sender, GameEventArgs* /*args*/) { OnLeaderCueEnded(sender); }
 
 void FoxCompanionAI::SetCarried(bool value) {
     isCarried = value;

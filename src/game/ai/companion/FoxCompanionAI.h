@@ -16,6 +16,7 @@ namespace game {
 
 class BezierPathLink;
 class FoxAnimController;
+class GirlAnimController;
 
 class FoxCompanionAI : public CompanionAI {
     ENGINE_COMPONENT(FoxCompanionAI, CompanionAI)
@@ -64,6 +65,9 @@ public:
     void OnLeaderCalled(CharacterAnimBase* sender, GameEventArgs* args);
     void OnLeaderCue(CharacterAnimBase* sender, bool flag);
     void OnLeaderCueEnded(CharacterAnimBase* sender);
+    // Her two cue events as she raises them (the flag rides in a behaviour event's value).
+    void OnGirlCue(GirlAnimController* sender, GameEventArgs* args);
+    void OnGirlCueEnded(GirlAnimController* sender, GameEventArgs* args);
 
     bool get_CarryBlocked() const { return carryBlocked; }
     void set_CarryBlocked(bool value) { carryBlocked = value; }
@@ -124,7 +128,7 @@ private:
     Vector3 pendingMovePosition;
     Ref<BezierPathLink> savedLookTarget;
     Ref<GameObject> prey;
-    Ref<CharacterAnimBase> listenedGirl_;
+    Ref<GirlAnimController> listenedGirl_;
 };
 
 }  // namespace game

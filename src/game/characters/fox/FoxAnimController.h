@@ -123,6 +123,8 @@ public:
     // Without a source: the AI when shared control is on and it exists, else player 2.
     void EnsureInputSource();
     void SetCompanionControl(bool on);
+    // Released from a player (1), the fox goes to its AI; 0 switches the AI off.
+    void OnControlReleased(int reason) override { SetCompanionControl(reason != 0); }
     // False installs a neutral (queued) source; the AI's set-active follows the value.
     void SetInputEnabled(bool enabled);
     void ResetInteractionInput() override;

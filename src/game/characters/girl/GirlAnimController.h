@@ -166,6 +166,8 @@ public:
     // ---- command source switches ----
     // on: her AI drives her (when there is one); off: the AI stops. Without an AI her source stays.
     virtual void SetCompanionControl(bool on);
+    // Released from a player (1), she goes to her AI; 0 stops the AI.
+    void OnControlReleased(int reason) override { SetCompanionControl(reason != 0); }
     // false: the queued source relays the requests stored on her controller.
     virtual void SetInputEnabled(bool enabled);
     Ref<GirlCompanionAI> get_CompanionAI() const { return companionAI; }

@@ -43,8 +43,9 @@ void GiveToPlayer(const Ref<GameObject>& character, int playerNumber) {
     if (Alive(controller)) controller->ResetInteractionInput();
 }
 
-// The character leaves the player: the second player's input source, released, its
-// interaction cancelled.
+// The character leaves the player: the second player's input source, then released (its
+// controller hands it to its companion AI while one player plays both), its interaction
+// cancelled.
 void GiveToCompanion(const Ref<GameObject>& character) {
     const Ref<CharacterAnimBase> controller = HandOverTarget(character);
     if (!Alive(controller)) return;
@@ -107,10 +108,12 @@ Ref<HealthPool> CharacterLookup::GetHealthPool() {
     return GameRoot::get_HasInstance() ? GameRoot::GetManager<HealthPool>() : Ref<HealthPool>();
 }
 
+// The active query is the AI's "in control when it was suspended", not its driving: the
+// companion that follows the player's character leaves switching to the player.
 bool CharacterLookup::IsAnyCompanionActive() {
     for (int id : {kGirl, kFox}) {
         const Ref<CompanionAI> ai = GetCharacterComponent<CompanionAI>(id);
-        if (Alive(ai) && ai->get_IsActive()) return true;
+        if (Alive(ai) && ai->get_SuspendedB()) return true;
     }
     return false;
 }
@@ -118,7 +121,7 @@ bool CharacterLookup::IsAnyCompanionActive() {
 bool CharacterLookup::AreActiveCompanionsSuspended() {
     for (int id : {kGirl, kFox}) {
         const Ref<CompanionAI> ai = GetCharacterComponent<CompanionAI>(id);
-        if (Alive(ai) && ai->get_IsActive() && !ai->get_Suspended()) return false;
+        if (Alive(ai) && ai->get_SuspendedB() && !ai->get_Suspended()) return false;
     }
     return true;
 }

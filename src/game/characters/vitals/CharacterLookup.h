@@ -47,9 +47,10 @@ public:
     static Ref<HealthPool> GetHealthPool();
     static bool BothCharactersPresent() { return HasCharacter(kGirl) && HasCharacter(kFox); }
     static bool BothCharacterObjectsAlive() { return BothCharactersPresent(); }
-    // A companion AI of either character is active.
+    // A companion AI of either character was in control when it was last suspended (driving
+    // its character alone does not count).
     static bool IsAnyCompanionActive();
-    // Every active companion AI is suspended (true when none is active).
+    // Every such companion AI is still suspended (true when there is none).
     static bool AreActiveCompanionsSuspended();
     // A spawn point is registered, and the character of each registered one exists.
     static bool CheckCharacterPair();
@@ -65,8 +66,9 @@ public:
     static bool IsSwitchingBlocked();
 
     // Hands the player's control to the character of the id and the companion role to the
-    // other; with a second player in control the girl is player 1's and the fox player 2's
-    // whatever the id. The active avatar's depth of field focuses on the girl.
+    // other (its companion AI drives it); with a second player in control the girl is player
+    // 1's and the fox player 2's whatever the id. The active avatar's depth of field focuses
+    // on the girl.
     static void AssignPlayers(int id);
     static void AssignPlayersByNumber(int playerNumber) { AssignPlayers(playerNumber + 4); }
     // The character goes back to the companion role (for the fox: shared control comes back).

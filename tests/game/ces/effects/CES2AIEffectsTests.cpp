@@ -318,7 +318,7 @@ TEST_F(AIEffectTest, CompanionValuesFedByAValueNodeFollowItUntilStopped) {
 struct ResumeRow {
     const char* name;
     bool activeWhenSuspended;
-    int foxPlayer;
+    int foxPlayer;  // 0: no player's source, its AI drives it
 };
 class SwitchCharacterTest : public AIEffectTest, public ::testing::WithParamInterface<ResumeRow> {};
 
@@ -339,7 +339,7 @@ TEST_P(SwitchCharacterTest, ResumingHandsControlToTheNodesCharacterAndTellsTheBu
     EXPECT_EQ(companionEvents, 1);
     EXPECT_TRUE(companionEventSender.SameHandle(ai->gameObject()));
 }
-const ResumeRow kResumeRows[] = {{"ToTheFox", false, 1}, {"KeptWhileItWasActive", true, 2}};
+const ResumeRow kResumeRows[] = {{"ToTheFox", false, 1}, {"KeptWhileItWasActive", true, 0}};
 INSTANTIATE_TEST_SUITE_P(Rows, SwitchCharacterTest, ::testing::ValuesIn(kResumeRows),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -6,6 +6,7 @@
 
 #include "engine/object/Debug.h"
 #include "game/ai/companion/CompanionAI.h"
+#include "game/characters/vitals/PlayerInputProvider.h"
 #include "game/ces/CESSceneSupport.h"
 #include "game/ces/conditions/CharacterConditionSupport.h"
 #include "game/ces/effects/CES2MovementEffects.h"
@@ -253,7 +254,11 @@ TEST_F(CharacterCinematicTest, SuspendedAIOnReleaseHandsControlOnlyToThePlayersC
         EXPECT_EQ(ai->get_SuspendedB(), c.aiActive);
         ASSERT_GT(FramesUntilCompleted(40), 0);
         EXPECT_EQ(ai->CurrentStateId(), CompanionAI::kFreeState) << "resumed";
-        EXPECT_EQ(held.controller->get_InputProvider() != source, c.handedToPlayer);
+        // The hold hands the character to its AI; releasing gives the player back only a
+        // character the player had.
+        IPlayableCharacter* after = held.controller->get_InputProvider();
+        EXPECT_EQ(after != source && dynamic_cast<PlayerInputProvider*>(after) != nullptr, c.handedToPlayer);
+        EXPECT_EQ(after->IsAIControlled(), !c.handedToPlayer);
         EventManager::Get()->RemoveListener(heard, GameEventId(80));
         built.Discard();
         Step();

@@ -130,12 +130,21 @@ TEST_F(CharacterLookupTest, TheGirlNeedsHerSlotsAndInventory) {
     EXPECT_TRUE(manager->GetCharacter(5).SameHandle(girl));
 }
 
-TEST_F(CharacterLookupTest, CompanionQueriesAskTheActiveAIs) {
+TEST_F(CharacterLookupTest, CompanionQueriesAskTheAIsSuspendedInCharge) {
     const Ref<CompanionAI> girlsAI = girl->GetComponent<CompanionAI>();
     const Ref<CompanionAI> foxsAI = fox->GetComponent<CompanionAI>();
     EXPECT_FALSE(CharacterLookup::IsAnyCompanionActive());  // AIs wake inactive
     EXPECT_TRUE(CharacterLookup::AreActiveCompanionsSuspended());
     foxsAI->set_IsActive(true);
+    EXPECT_FALSE(CharacterLookup::IsAnyCompanionActive()) << "driving its character leaves switching to the player";
+    EXPECT_TRUE(CharacterLookup::AreActiveCompanionsSuspended());
+    manager->SwitchCharacter(false);
+    EXPECT_EQ(manager->get_ActiveCharacterKind(), 6);
+    manager->EnableSwitching();
+    manager->SwitchCharacter(false);
+    ASSERT_EQ(manager->get_ActiveCharacterKind(), 5);
+    manager->EnableSwitching();
+    foxsAI->Suspend(false, false);  // in charge at its suspension, no longer suspended
     EXPECT_TRUE(CharacterLookup::IsAnyCompanionActive());
     EXPECT_FALSE(CharacterLookup::AreActiveCompanionsSuspended());
     girlsAI->Suspend(true, false);  // an inactive AI's suspension does not count

@@ -52,13 +52,16 @@ TEST_F(TouchControlsTest, TheButtonMaskFollowsTheActiveCharacter) {
         {"button 2 off", [this] { girlController->IsMotorOverridden = false; girlController->button2Flag = false; }, {3, 5, 12, 13}},
         {"button 3 off", [this] { girlController->button2Flag = true; girlController->button3Flag = false; }, {2, 5, 12, 13}},
         {"switching locked", [this] { girlController->button3Flag = true; game->set_SwitchingBlocked(true); }, {2, 3, 12, 13}},
-        {"a companion AI in charge", [this] {
+        {"a companion AI driving", [this] {
              game->set_SwitchingBlocked(false);
              fox->AddComponent<CompanionAI>()->set_IsActive(true);
-         }, {2, 3, 12, 13}},
-        {"that AI suspended", [this] { fox->GetComponent<CompanionAI>()->Suspend(true, false); }, {2, 3, 5, 12, 13}},
+         }, {2, 3, 5, 12, 13}},
+        {"that AI suspended in charge", [this] { fox->GetComponent<CompanionAI>()->Suspend(true, false); }, {2, 3, 5, 12, 13}},
+        {"in charge at its suspension, no longer suspended", [this] { fox->GetComponent<CompanionAI>()->Suspend(false, false); },
+         {2, 3, 12, 13}},
         {"the fox played", [this] {
              fox->GetComponent<CompanionAI>()->set_IsActive(false);
+             fox->GetComponent<CompanionAI>()->Suspend(false, false);
              game->SetActiveCharacter(GameManager::kFox);
          }, {2, 3, 5}},
         {"the girl's controls allowed", [] { TouchControlsController::SetGirlControlsAllowed(true); }, {2, 3, 5, 12, 13}},
