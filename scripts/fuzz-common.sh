@@ -3,9 +3,12 @@
 FUZZ_BUILD=build/fuzz
 FUZZ_WORK=fuzz/work   # git-ignored: corpora grown by long runs, crash artifacts
 
-# Builds every fuzz target with clang, the libraries instrumented once for all of them.
+# Builds every fuzz target with clang, the libraries instrumented once for all of them. Line
+# tables are all the reports' stacks need, and keep the build a fraction of full debug info's size.
 fuzz_build() {  # jobs
   CC=clang CXX=clang++ cmake -S . -B "$FUZZ_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
     -DTANDEM_TESTS=OFF -DTANDEM_FUZZ=ON >/dev/null
   cmake --build "$FUZZ_BUILD" --target fuzz_targets -j "$1"
 }

@@ -1,2 +1,178 @@
-// The class registers itself from its header; this unit links it into the game.
 #include "game/ai/HumanoidNpcAIBase.h"
+
+#include "engine/object/Reflection.h"
+#include "game/ai/navigation/AiAreaMarker.h"
+#include "game/characters/animation/controller/CharacterAnimBase.h"
+#include "game/characters/vitals/CharacterLookup.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameRoot.h"
+#include "game/core/RecordTable.h"
+#include "game/core/Singleton.h"
+#include "game/data/DamageInfo.h"
+
+namespace game {
+
+namespace {
+
+EventManager* Bus() { return GameRoot::get_HasInstance() ? EventManager::Get() : nullptr; }
+
+}  // namespace
+
+void HumanoidNpcAIBase::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("ReachDistance", ReachDistance);
+    r.Field("DetectionDistance", DetectionDistance);
+    r.Field("RequireInFront", RequireInFront);
+    r.Field("BehindReachDistance", BehindReachDistance);
+    r.Field("IncludeFox", IncludeFox);
+    r.Field("DamageRecordId", DamageRecordId);
+}
+
+void HumanoidNpcAIBase::Awake() {
+    BaseAI::Awake();
+    areaMarker_ = GetComponent<AiAreaMarker>();
+    if (DetectionDistance < 0.0f) DetectionDistance = kNoLimit;
+    Triggered = false;
+    if (EventManager* bus = Bus(); bus != nullptr && !listening_) {
+        const Ref<HumanoidNpcAIBase> self(this);
+        spawnHandler_ = GameEventHandler::Handler([self](GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
+            if (self) self->OnCharacterSpawned(id, sender, args);
+        });
+        objectHandler_ = GameEventHandler::Handler([self](GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
+            if (self) self->OnObjectEvent(id, sender, args);
+        });
+        bus->AddListener(spawnHandler_, GameEventId(kCharacterSpawnedEvent));
+        bus->AddListener(objectHandler_, GameEventId(kObjectEvent));
+        listening_ = true;
+    }
+    RecordTableHolder* holder = GameRoot::FindRegistered<RecordTableHolder>();
+    if (holder == nullptr) return;
+    const RecordTable::RecordPtr record = holder->FindById(DamageRecordId);
+    damageInfo_ = dynamic_cast<DamageInfo*>(record.get());
+    damageRecord_ = damageInfo_ != nullptr ? std::shared_ptr<void>(record) : nullptr;
+}
+
+void HumanoidNpcAIBase::OnDestroy() {
+    if (EventManager* bus = Bus(); bus != nullptr && listening_) {
+        bus->RemoveListener(spawnHandler_, GameEventId(kCharacterSpawnedEvent));
+        bus->RemoveListener(objectHandler_, GameEventId(kObjectEvent));
+    }
+    listening_ = false;
+    BaseAI::OnDestroy();
+}
+
+void HumanoidNpcAIBase::OnCharacterSpawned(GameEventId, Ref<GameObject>, GameEventArgs*) { Candidates.clear(); }
+
+void HumanoidNpcAIBase::OnObjectEvent(GameEventId, Ref<GameObject>, GameEventArgs* args) {
+    HandleObjectEvent(Ref<GameObject>(), dynamic_cast<WorldEventArgs*>(args));
+}
+
+void HumanoidNpcAIBase::HandleObjectEvent(Ref<GameObject>, WorldEventArgs*) {}
+
+float HumanoidNpcAIBase::GetApproachOffset(const Vector3&) { return 0.0f; }
+
+void HumanoidNpcAIBase::Update() {
+    const Ref<HumanoidNpcAIBase> alive(this);
+    BaseAI::Update();
+    if (!alive) return;
+    if (Singleton<GameManager>::get_HasInstance() && CharacterLookup::CheckCharacterPair() && !HasCandidates())
+        BuildCandidates();
+}
+
+void HumanoidNpcAIBase::BuildCandidates() {
+    std::vector<Ref<GameObject>> list;
+    if (const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(5)) list.push_back(girl);
+    if (IncludeFox)
+        if (const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(6)) list.push_back(fox);
+    Candidates = std::move(list);
+}
+
+bool HumanoidNpcAIBase::IsInFront(const Ref<Transform>& t) const {
+    if (!t) return false;
+    const Vector3 to = (t->position() - transform()->position()).normalized();
+    return Vector3::Dot(transform()->forward(), to) > 0.0f;
+}
+
+bool HumanoidNpcAIBase::FindTarget() {
+    if (Candidates.empty()) return false;
+    Ref<GameObject> best;
+    float bestSq = kNoLimit;
+    const Vector3 own = transform()->position();
+    const float reachSq = ReachDistance * ReachDistance;
+    const float detectSq = DetectionDistance >= kNoLimit ? kNoLimit : DetectionDistance * DetectionDistance;
+    // A snapshot: OnTargetInReach may change the list.
+    const std::vector<Ref<GameObject>> candidates = Candidates;
+    for (const Ref<GameObject>& candidate : candidates) {
+        if (!candidate || !candidate->activeSelf()) continue;
+        const float dSq = (candidate->transform()->position() - own).sqrMagnitude();
+        if (dSq < reachSq) {
+            targetObject = candidate;
+            OnTargetInReach();
+            return true;
+        }
+        if (RequireInFront && !IsInFront(candidate->transform())) continue;
+        if (dSq < detectSq && dSq < bestSq) {
+            best = candidate;
+            bestSq = dSq;
+        }
+    }
+    targetObject = best;
+    return best.IsSet();
+}
+
+Ref<GameObject> HumanoidNpcAIBase::GetTargetObject() const {
+    if (TargetOverride.IsSet()) return TargetOverride;
+    return targetObject;
+}
+
+void HumanoidNpcAIBase::SignalIdle() {
+    if (Triggered) return;
+    if (const Ref<CharacterAnimBase> c = get_Controller()) c->SetBool(kIdleBool, true);
+}
+
+void HumanoidNpcAIBase::DebugInspect(DebugInspectorPanel& panel) {
+    BaseAI::DebugInspect(panel);
+    const Ref<GameObject> target = GetTargetObject();
+    panel.AddString("NPC target", HasCandidates() && target ? target->name() : std::string("(none)"));
+}
+
+// ---- shared states -----------------------------------------------------------------------
+
+DirectedMoveState::DirectedMoveState(int id, const Ref<GameObject>& ownerObject)
+    : AIState(id, ownerObject),
+      Controller(ownerObject ? ownerObject->GetComponent<CharacterAnimBase>() : Ref<CharacterAnimBase>()) {}
+
+void DirectedMoveState::Enter(int previousId) {
+    AIState::Enter(previousId);
+    if (AI) AI->StopMoving();
+}
+
+void DirectedMoveState::Update() {
+    if (AI) AI->MoveStep();
+}
+
+TargetChaseState::TargetChaseState(int id, const Ref<GameObject>& ownerObject)
+    : AIState(id, ownerObject),
+      Controller(ownerObject ? ownerObject->GetComponent<CharacterAnimBase>() : Ref<CharacterAnimBase>()) {}
+
+void TargetChaseState::Update() {
+    AIState::Update();
+    const Ref<HumanoidNpcAIBase> npc = AI.As<HumanoidNpcAIBase>();
+    if (!npc) return;
+    npc->FindTarget();
+    if (!npc) return;
+    const Ref<GameObject> target = npc->GetTargetObject();
+    if (!target) return;
+    const Vector3 p = target->transform()->position();
+    npc->SetRouteQueryAllowed(true);
+    npc->MoveTo(false, Vector3(p.x + npc->GetApproachOffset(p), p.y, p.z));
+    npc->MoveStep();
+}
+
+void TargetChaseState::OnMoveEnded(bool arrived) {
+    AIState::OnMoveEnded(arrived);
+    if (AI) AI->StopMoving();
+}
+
+}  // namespace game

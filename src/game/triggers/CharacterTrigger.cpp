@@ -67,12 +67,16 @@ void CharacterTrigger::OnTriggerExit(Ref<Collider> other) {
     if (const Ref<AnimalAnimController> animal = FourLeggedIn(other)) animal->ExitCharacterTrigger(alive);
 }
 
+bool CharacterTrigger::AcceptsOther() const {
+    return Accepts(other ? other->GetComponent<CharacterAnimBase>() : Ref<CharacterAnimBase>());
+}
+
 // ---- the fox flag volume -----------------------------------------------------------------
 
 void FoxFlagTrigger::OnTriggerStay(Ref<Collider> other) {
     const Ref<FoxFlagTrigger> alive(this);
     TriggerBase::OnTriggerStay(other);
-    if (!alive) return;
+    if (!alive || rejected) return;
     const Ref<CharacterAnimBase> c = FindCharacterController(other);
     if (FoxAnimController* fox = c ? dynamic_cast<FoxAnimController*>(c.get()) : nullptr) fox->set_TriggerFlag(true);
 }
@@ -80,7 +84,7 @@ void FoxFlagTrigger::OnTriggerStay(Ref<Collider> other) {
 void FoxFlagTrigger::OnTriggerExit(Ref<Collider> other) {
     const Ref<FoxFlagTrigger> alive(this);
     TriggerBase::OnTriggerExit(other);
-    if (!alive) return;
+    if (!alive || rejected) return;
     const Ref<CharacterAnimBase> c = FindCharacterController(other);
     if (FoxAnimController* fox = c ? dynamic_cast<FoxAnimController*>(c.get()) : nullptr) fox->set_TriggerFlag(false);
 }

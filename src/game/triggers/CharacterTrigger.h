@@ -29,6 +29,8 @@ public:
     // The facing filter; mode 2 accepts even no character.
     bool Accepts(const Ref<CharacterAnimBase>& character) const;
     bool Accepts(const CharacterAnimBase* character) const;
+    // Accepts applied to the controller of `other` (none when it has none).
+    bool AcceptsOther() const;
 
     int facingMode = 0;
 

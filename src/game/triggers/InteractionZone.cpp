@@ -4,125 +4,159 @@
 #include "engine/object/Reflection.h"
 #include "engine/object/ReflectionMath.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Gizmos.h"
+#include "game/ai/companion/FoxCompanionAI.h"
 #include "game/characters/interaction/InteractableSensor.h"
+#include "game/characters/motor/CharacterMotor.h"
+#include "game/characters/vitals/CharacterLookup.h"
+#include "game/data/diagnostics/DebugEventTracer.h"
 
 namespace game {
 
+namespace {
+
+void TraceZone(const Ref<GameObject>& subject, const char* text) {
+    if (DebugEventTracer* tracer = DebugEventTracer::get_Instance()) tracer->Trace(2, subject, text);
+}
+
+}  // namespace
+
 void InteractionZone::Reflect(Reflector& r) {
     Super::Reflect(r);
-    r.Field("BehaviourIndex", BehaviourIndex);
-    r.Field("Duration", Duration);
-    r.Field("ActorAnimatorBool", ActorAnimatorBool);
-    r.Field("TargetAnimatorBool", TargetAnimatorBool);
-    r.Field("RequireFacing", RequireFacing);
-    r.Field("LenientFacing", LenientFacing);
-    r.Field("SpendOnEnd", SpendOnEnd);
-    r.Field("RequiredItem", RequiredItem);
-    r.Field("ApproachMode", ApproachMode);
-    r.Field("ApproachRotates", ApproachRotates);
-    r.Field("ApproachAnchorA", ApproachAnchorA);
-    r.Field("ApproachAnchorB", ApproachAnchorB);
-    r.Field("Handles", Handles);
-    r.Field("BoundsCollider", BoundsCollider);
-    r.Field("LeftLimit", LeftLimit);
-    r.Field("RightLimit", RightLimit);
-    r.Field("Kind", Kind);
-    r.Field("CenterRayFraction", CenterRayFraction);
-    r.Field("GroundRayLength", GroundRayLength);
+    r.Field("behaviourIndex", behaviourIndex);
+    r.Field("zoneObjectOverride", zoneObjectOverride);
+    r.Field("approachTime", approachTime);
+    r.Field("animationSetIndex", animationSetIndex);
+    r.Field("characterBoolName", characterBoolName);
+    r.Field("targetBoolName", targetBoolName);
+    r.Field("requireFacing", requireFacing);
+    r.Field("lenientFacing", lenientFacing);
+    r.Field("anchorAtParent", anchorAtParent);
+    r.Field("singleUse", singleUse);
+    r.Field("requiredItem", requiredItem);
+    r.Field("gripMode", gripMode);
+    r.Field("gripValue", gripValue);
+    r.Field("gripA", gripA);
+    r.Field("gripB", gripB);
+    r.Field("gripMargin", gripMargin);
+    r.Field("handlePoints", handlePoints);
+    r.Field("bodyCollider", bodyCollider);
+    r.Field("leftLimit", leftLimit);
+    r.Field("rightLimit", rightLimit);
+    r.Field("bodyMode", bodyMode);
+    r.Field("pushForce", pushForce);
+    r.Field("pushDuration", pushDuration);
+    r.Field("probeOffset", probeOffset);
+    r.Field("probeScale", probeScale);
+    r.Field("probeRange", probeRange);
     r.Field("MoveActor", MoveActor);
-    r.Field("ApproachFraction", ApproachFraction);
+    r.Field("consumeFraction", consumeFraction);
     r.Field("AdjustCenter", AdjustCenter);
     r.Field("EndCenterY", EndCenterY);
-    r.Field("ConsumeAmount", ConsumeAmount);
+    r.Field("consumeDamage", consumeDamage);
     r.Field("HoldToActivate", HoldToActivate);
-    r.Field("WindHoldObject", WindHoldObject);
-    r.Field("ForwardAxis", ForwardAxis);
-    r.Field("WeightClass", WeightClass);
-    r.Field("InteractableObject", InteractableObject);
-    r.Field("AnchorAtParent", AnchorAtParent);
-    r.Field("ApproachMargin", ApproachMargin);
-    r.Field("SettingsScale", SettingsScale);
-    r.Field("PushOffForce", PushOffForce);
-    r.Field("PushOffTime", PushOffTime);
+    r.Field("windGrabTarget", windGrabTarget);
+    r.Field("liftUseForward", liftUseForward);
+}
+
+void InteractionZone::ResetDefaults() {
+    TriggerBase::ResetDefaults();
+    gizmoColor = Color(1.0f, 0.1f, 0.1f, 0.4f);
 }
 
 void InteractionZone::Awake() {
     TriggerBase::Awake();
-    spent = false;
-    pushOffTimer = GameTimer();
+    usedUp = false;
+    pushTimer = GameTimer();
+    CaptureZoneObject(true);
+}
+
+void InteractionZone::CaptureZoneObject(bool makeProbe) {
+    const Ref<Transform> parent = transform()->parent();
+    zoneObject = zoneObjectOverride ? zoneObjectOverride : (parent ? parent->gameObject() : Ref<GameObject>());
     // Where the object lives in the level, kept from now on: a picked-up object hangs on the
     // character, and a drop puts it back here.
-    if (const Ref<GameObject> object = get_InteractableObject()) target = object->transform()->parent();
-    if (BehaviourIndex == kPushPullIndex || BehaviourIndex == kLiftCarryIndex) MakeSettingsTrigger();
+    if (parent) owner = parent->parent();
+    if (makeProbe && (behaviourIndex == kPushPullIndex || behaviourIndex == kLiftCarryIndex)) MakeProbe();
 }
 
-void InteractionZone::MakeSettingsTrigger() {
-    const Ref<GameObject> object = get_InteractableObject();
-    if (!object || settings) return;
-    const Ref<GameObject> probe = GameObject::Create(kSettingsName);
-    probe->SetActive(false);
-    probe->transform()->SetParent(object->transform(), false);
-    probe->transform()->set_localPosition(Vector3::zero);
-    probe->transform()->set_localRotation(Quaternion::identity);
-    Vector3 scale(1.0f, SettingsScale, SettingsScale);
-    if (BehaviourIndex == kPushPullIndex && BoundsCollider) {
-        const Vector3 size = BoundsCollider->size();
-        scale = Vector3(size.x, size.y * SettingsScale, size.z * SettingsScale);
+void InteractionZone::MakeProbe() {
+    if (!zoneObject || probe) return;
+    const Ref<GameObject> object = GameObject::Create(kProbeName);
+    object->SetActive(false);
+    object->transform()->SetParent(zoneObject->transform(), false);
+    object->transform()->set_localPosition(Vector3::zero);
+    object->transform()->set_localRotation(Quaternion::identity);
+    Vector3 scale(1.0f, probeScale, probeScale);
+    if (behaviourIndex == kPushPullIndex && bodyCollider) {
+        const Vector3 size = bodyCollider->size();
+        scale = Vector3(size.x, size.y * probeScale, size.z * probeScale);
     }
-    probe->transform()->set_localScale(scale);
-    if (const int layer = LayerMask::NameToLayer(kExcludedLayerName); layer >= 0) probe->set_layer(layer);
-    const Ref<BoxCollider> box = probe->AddComponent<BoxCollider>();
-    box->set_isTrigger(true);
-    settings = probe->AddComponent<TriggerBase>();
-    settings->shape = kBox;
-    settings->options = kExcludeLayer;
-    probe->AddComponent<Rigidbody>()->set_isKinematic(true);
+    object->transform()->set_localScale(scale);
+    probe = object->AddComponent<TriggerBaseStub>();
+    probe->ResetDefaults();
+    // On the volumes' own layer, outside the characters' collision mask like every zone.
+    if (const int layer = LayerMask::NameToLayer(kExcludedLayerName); layer >= 0) object->set_layer(layer);
+    probe->options = kExcludeLayer;
+    TraceZone(zoneObject, "interaction probe made");
+    object->AddComponent<Rigidbody>()->set_isKinematic(true);
+    pushPullStarted = false;
 }
 
-Ref<GameObject> InteractionZone::get_InteractableObject() const {
-    if (InteractableObject) return InteractableObject;
-    const Ref<Transform> parent = transform()->parent();
-    return parent ? parent->gameObject() : Ref<GameObject>();
+Ref<Rigidbody> InteractionZone::BodyRigidbody() const {
+    if (behaviourIndex != kPushPullIndex || !bodyCollider) return {};
+    return bodyCollider->GetComponent<Rigidbody>();
 }
 
-Ref<Transform> InteractionZone::get_Target() const { return target; }
+void InteractionZone::Update() {
+    TriggerBase::Update();
+    const Ref<Rigidbody> body = BodyRigidbody();
+    if (!body) return;
+    const bool mayFreeze = bodyMode != kBodyNeverFreeze && (bodyMode != kBodyFreezeAfterUse || pushPullStarted);
+    if (mayFreeze && !body->isKinematic() && body->IsSleeping()) {
+        TraceZone(zoneObject, "interaction body frozen at rest");
+        body->set_isKinematic(true);
+    }
+}
+
+void InteractionZone::FixedUpdate() {
+    if (!pushTimer.IsRunning()) return;
+    const Ref<Rigidbody> body = BodyRigidbody();
+    if (!body) return;
+    body->AddForce(pushDirection * pushForce, ForceMode::Force);
+    if (pushTimer.HasElapsed(pushDuration)) pushTimer.Stop();
+}
+
+void InteractionZone::StartPush(float x, float y, float z) {
+    pushDirection = Vector3(x, y, z);
+    pushTimer.Start();
+}
 
 Vector3 InteractionZone::GetAnchorPosition() const {
     const Ref<Transform> parent = transform()->parent();
-    if (parent && AnchorAtParent != 0) return parent->position();
+    if (parent && anchorAtParent) return parent->position();
     Vector3 anchor = transform()->position();
-    if (const Ref<BoxCollider> box = volumeCollider.As<BoxCollider>()) anchor += box->center();
-    else if (const Ref<SphereCollider> sphere = volumeCollider.As<SphereCollider>()) anchor += sphere->center();
+    if (!volumeCollider) return anchor;
+    if (shape == kSphere) {
+        if (const Ref<SphereCollider> sphere = volumeCollider.As<SphereCollider>()) anchor += sphere->center();
+    } else if (shape == kBox) {
+        if (const Ref<BoxCollider> box = volumeCollider.As<BoxCollider>()) anchor += box->center();
+    }
     return anchor;
 }
 
-void InteractionZone::ComputeApproachPoints() {
-    const Ref<GameObject> object = get_InteractableObject();
-    const Ref<Collider> collider = object ? object->GetComponent<Collider>() : Ref<Collider>();
+void InteractionZone::ComputeGripPoints() {
+    const Ref<Collider> collider = zoneObject ? zoneObject->GetComponent<Collider>() : Ref<Collider>();
     if (!collider) return;
     const Bounds b = collider->bounds();
-    const Vector3 side(b.extents.x + ApproachMargin, 0.0f, 0.0f);
-    approachPoints = {b.center + side, b.center - side};
+    const Vector3 side(b.extents.x + gripMargin, 0.0f, 0.0f);
+    gripPoints = {b.center + side, b.center - side};
 }
 
 Vector3 InteractionZone::GetTargetPosition() const {
     if (!occupant) return Vector3::zero;
     const Vector3 p = occupant->transform()->position();
-    return (approachPoints[0] - p).sqrMagnitude() < (approachPoints[1] - p).sqrMagnitude() ? approachPoints[0]
-                                                                                             : approachPoints[1];
-}
-
-void InteractionZone::StartPushOff(const Vector3& direction) {
-    pushOffDirection = direction;
-    pushOffTimer.Start();
-}
-
-void InteractionZone::FixedUpdate() {
-    if (!pushOffTimer.IsRunning()) return;
-    const Ref<GameObject> object = get_InteractableObject();
-    if (const Ref<Rigidbody> body = object ? object->GetComponent<Rigidbody>() : Ref<Rigidbody>())
-        body->AddForce(pushOffDirection * PushOffForce, ForceMode::Force);
-    if (pushOffTimer.HasElapsed(PushOffTime)) pushOffTimer.Stop();
+    return (gripPoints[0] - p).magnitude() < (gripPoints[1] - p).magnitude() ? gripPoints[0] : gripPoints[1];
 }
 
 void InteractionZone::OnTriggerEnter(Ref<Collider> collider) {
@@ -130,9 +164,10 @@ void InteractionZone::OnTriggerEnter(Ref<Collider> collider) {
     if (rejected || !collider) return;
     const Ref<InteractableSensor> sensor = collider->GetComponent<InteractableSensor>();
     if (!sensor) return;
+    offered_ = zoneObject;
+    sensor->AddCandidate(zoneObject);
     occupant = collider->gameObject();
-    ComputeApproachPoints();
-    sensor->AddCandidate(get_InteractableObject());
+    ComputeGripPoints();
 }
 
 void InteractionZone::OnTriggerStay(Ref<Collider> collider) {
@@ -140,27 +175,78 @@ void InteractionZone::OnTriggerStay(Ref<Collider> collider) {
     if (rejected || !collider || !transform()->parent()) return;
     const Ref<InteractableSensor> sensor = collider->GetComponent<InteractableSensor>();
     if (!sensor) return;
-    ComputeApproachPoints();
-    sensor->OfferCandidate(get_InteractableObject(), Ref<InteractionZone>(this));
+    sensor->StartBehaviourFor(zoneObject, Ref<InteractionZone>(this));
+    ComputeGripPoints();
 }
 
 void InteractionZone::OnTriggerExit(Ref<Collider> collider) {
     TriggerBase::OnTriggerExit(collider);
-    if (rejected || !collider || !transform()->parent()) return;
+    if (rejected || !collider) return;
     const Ref<InteractableSensor> sensor = collider->GetComponent<InteractableSensor>();
     if (!sensor) return;
+    // A zone without a parent offers itself too: what was offered is withdrawn, or the sensor
+    // would keep a candidate that has gone.
+    if (!transform()->parent() && !offered_.IsSet()) return;
+    const Ref<GameObject> withdrawn = offered_.IsSet() ? offered_ : zoneObject;
+    offered_ = nullptr;
+    sensor->RemoveCandidate(withdrawn);
     occupant = nullptr;
-    if (const Ref<GameObject> object = get_InteractableObject()) sensor->RemoveCandidate(object);
+}
+
+void InteractionZone::OnDrawGizmos() {
+    TriggerBase::OnDrawGizmos();
+    if (!occupant) return;
+    const Vector3 anchor = GetAnchorPosition();
+    Vector3 end = occupant->transform()->position();
+    Color color(1.0f, 0.0f, 0.0f, 1.0f);
+    // The character's capsule centre stands for its controller's centre.
+    if (const Ref<CharacterMotor> motor = occupant->GetComponent<CharacterMotor>()) {
+        end = motor->GetCapsuleMidpointWorld();
+        if (Vector3::Dot((anchor - end).normalized(), occupant->transform()->forward()) > 0.5f)
+            color = Color(0.0f, 0.0f, 1.0f, 1.0f);
+    }
+    Gizmos::set_color(color);
+    Gizmos::DrawLine(anchor, end);
+    const Ref<Collider> collider = zoneObject ? zoneObject->GetComponent<Collider>() : Ref<Collider>();
+    if (!collider) return;
+    const Bounds b = collider->bounds();
+    Gizmos::set_color(Color(1.0f, 0.92f, 0.016f, 1.0f));
+    Gizmos::DrawWireSphere(b.center, 0.15f);
+    Gizmos::set_color(Color(1.0f, 0.0f, 1.0f, 1.0f));
+    Gizmos::DrawWireCube(b.center, b.size());
+    Gizmos::DrawWireSphere(gripPoints[0], 0.1f);
+    Gizmos::DrawWireSphere(gripPoints[1], 0.1f);
 }
 
 // ---- the fox's zone ----------------------------------------------------------------------
+
+void InteractionZoneChild::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("pauseFoxAI", pauseFoxAI);
+}
+
+void InteractionZoneChild::OnTriggerEnter(Ref<Collider> collider) {
+    const Ref<InteractionZoneChild> alive(this);
+    InteractionZone::OnTriggerEnter(collider);
+    if (!alive || rejected || !collider) return;
+    if (!pauseFoxAI) return;
+    if (const Ref<FoxCompanionAI> fox = CharacterLookup::GetCharacterComponent<FoxCompanionAI>(6)) fox->set_IsActive(false);
+}
+
+void InteractionZoneChild::OnTriggerExit(Ref<Collider> collider) {
+    const Ref<InteractionZoneChild> alive(this);
+    InteractionZone::OnTriggerExit(collider);
+    if (!alive || rejected || !collider) return;
+    if (const Ref<FoxCompanionAI> fox = CharacterLookup::GetCharacterComponent<FoxCompanionAI>(6)) fox->set_IsActive(true);
+}
 
 void InteractionZoneChild::AttachTo(const Ref<GameObject>& carrier) {
     if (!carrier.IsSet() || !carrier) return;
     const Ref<Transform> own = transform();
     own->SetParent(carrier->transform(), false);
     own->set_localPosition(Vector3::zero);
-    own->set_localRotation(Quaternion::identity);
+    // The zone now stands for its carrier (its probe stays the one the awake made).
+    CaptureZoneObject(false);
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/math/Math.h"
 #include "engine/object/Reflection.h"
 #include "engine/object/Transform.h"
+#include "game/ai/companion/CompanionHelpStates.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/characters/interaction/PlayerBehavior.h"
 #include "game/characters/motor/CharacterMotor.h"
@@ -55,29 +56,6 @@ public:
     }
 };
 
-// Walks to the scripted target, then back to the state that was current before.
-class CompanionScriptedMoveState : public AIState {
-public:
-    using AIState::AIState;
-    void Enter(int previousId) override {
-        AIState::Enter(previousId);
-        if (const Ref<CompanionAI> c = Companion()) c->set_ScriptedStateId(previousId);
-    }
-    void Update() override {
-        const Ref<CompanionAI> c = Companion();
-        if (!c || !c->get_ScriptedTarget()) return;
-        c->MoveTo(false, c->get_ScriptedTarget()->position());
-        c->MoveStep();
-    }
-    void OnMoveEnded(bool arrived) override {
-        const Ref<CompanionAI> c = Companion();
-        if (arrived && c) c->ChangeState(c->get_ScriptedStateId());
-    }
-
-private:
-    Ref<CompanionAI> Companion() const { return AI ? Ref<CompanionAI>(dynamic_cast<CompanionAI*>(AI.get())) : Ref<CompanionAI>(); }
-};
-
 // The AI's move input is the stick; a climb it decided on is the jump button.
 class CompanionInputSource : public AIInputSource {
 public:
@@ -121,16 +99,20 @@ void CompanionAI::AddCompanionState(int id) {
         case kLockedState: AddState(id, std::make_unique<CompanionLockedState>(id, owner)); break;
         case kRouteState: AddState(id, std::make_unique<FollowState>(id, owner)); break;
         case kIdleState: AddState(id, std::make_unique<CompanionIdleState>(id, owner)); break;
+        case kWaitState: AddState(id, std::make_unique<CompanionWaitState>(id, owner)); break;
         default: AddState(id, std::make_unique<AIState>(id, owner)); break;
     }
 }
 
 void CompanionAI::set_IsActive(bool active) {
+    const Ref<CompanionAI> alive(this);
     BaseAI::set_IsActive(active);
-    if (!active) return;
+    if (!alive || !active) return;
     set_MoveInputX(0.0f);
     set_MoveInputY(0.0f);
     StoreReferencePosition();
+    // The help volumes it already stands in claim it again.
+    NotifyHintTriggers();
 }
 
 void CompanionAI::AddScriptedMoveState(int id) {

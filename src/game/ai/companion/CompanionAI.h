@@ -21,6 +21,7 @@ namespace game {
 
 class BehaviorFlagEventArgs;
 class CharacterAnimBase;
+class CompanionHelpTrigger;
 
 class CompanionAI : public BaseAI {
     ENGINE_COMPONENT(CompanionAI, BaseAI)
@@ -195,6 +196,53 @@ public:
     virtual void OnControllerNotice() {}
     virtual void OnControllerObject(const Ref<GameObject>& /*object*/) {}
 
+
+    // ---- help spots, scripted moves and what the volumes ask (CompanionAIHelp.cpp) ----
+    // The animator bools of the waits: the entry bool, cleared as a wait begins, and the
+    // waiting bool; the integer of the help animation.
+    static constexpr const char* kWaitExitBool = "WaitExit";
+    static constexpr const char* kWaitingBool = "CompanionWait";
+    static constexpr const char* kHelpAnimationParameter = "HelpAnimation";
+    // The help volume that holds it in the wait state (6).
+    Ref<CompanionHelpTrigger> get_HelpTarget() const { return helpTarget_; }
+    void SetHelpTarget(const Ref<CompanionHelpTrigger>& volume) { helpTarget_ = volume; }
+    // The volume becomes the help target; with one, its help animation is copied and the wait
+    // state (6) entered.
+    void SetHelpTargetAndState(const Ref<CompanionHelpTrigger>& volume);
+    int get_HelpAnimation() const { return helpAnimation_; }
+    // The help volumes it stands in (once each).
+    void AddHintTrigger(const Ref<CompanionHelpTrigger>& volume);
+    void RemoveHintTrigger(const Ref<CompanionHelpTrigger>& volume);
+    bool HasHints() const { return !hintTriggers_.empty(); }
+    // Each listed volume that contains it claims it when its facing filter accepts its
+    // character; otherwise the help target is cleared.
+    void NotifyHintTriggers();
+    // Waiting: in the animated wait the level logic forces it into.
+    bool IsWaiting() const override { return IsInState(kAnimatedWaitState); }
+    // Asked first by a volume's companion-position test.
+    virtual bool CanHelpAtSpot() { return true; }
+    int get_ReturnState() const { return returnStateId_; }
+    void set_ReturnState(int id) { returnStateId_ = id; }
+    void ReturnToStoredState() { ChangeState(returnStateId_); }
+    // Back to the state that was current when the scripted move began.
+    void EnterScriptedState() { ChangeState(scriptedStateId); }
+    // The volumes' name for SignTowardLeader.
+    float GetSideOfLeader() const { return SignTowardLeader(); }
+    // The offset move's flags.
+    void SetOffsetActive(bool value) { offsetMoveActive_ = value; }
+    bool get_OffsetActive() const { return offsetMoveActive_; }
+    bool get_OffsetPositiveSide() const { return sideFlag_; }
+    bool get_OffsetReached() const { return offsetReached_; }
+    void set_OffsetReached(bool value) { offsetReached_ = value; }
+    float offsetDistance = 3.0f;
+    float offsetNearDistance = 1.0f;
+    // A move toward the point (nothing at a point of exactly zero).
+    void MoveToward(const Vector3& point);
+    // The waypoint step of the states.
+    void UpdateMoveInput() { MoveStep(); }
+    bool get_CompanionWaitBool() const;
+    void set_Suspended(bool value) { suspended_ = value; }
+
 protected:
     // The states of the companion set (the subclasses replace or add some).
     virtual void BuildStates();
@@ -218,6 +266,12 @@ private:
     GameEventHandler platformEnteredListener_;
     GameEventHandler platformExitedListener_;
     bool listeningToPlatforms_ = false;
+    Ref<CompanionHelpTrigger> helpTarget_;
+    std::vector<Ref<CompanionHelpTrigger>> hintTriggers_;
+    int helpAnimation_ = 0;
+    int returnStateId_ = 0;
+    bool offsetMoveActive_ = false;
+    bool offsetReached_ = false;
 
     bool forceFollow_ = false;
     bool delayedCallRequested_ = false;

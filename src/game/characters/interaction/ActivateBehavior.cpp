@@ -28,7 +28,7 @@ void ActivateBehavior::Awake() {
 
 bool ActivateBehavior::Begin(const Ref<GameObject>& target, const Ref<InteractionZone>& zone) {
     if (!GrabbingBehavior::Begin(target, zone)) return false;
-    ActivateDuration = zone ? zone->Duration : 0.0f;
+    ActivateDuration = zone ? zone->approachTime : 0.0f;
     ActivateTimer.Start();
     const Ref<ActivateBehavior> alive(this);
     if (Activated.IsSet()) {
@@ -87,7 +87,7 @@ bool ConsumableBehavior::Begin(const Ref<GameObject>& target, const Ref<Interact
 }
 
 void ConsumableBehavior::End() {
-    const float amount = Zone ? Zone->ConsumeAmount : 0.0f;
+    const float amount = Zone ? Zone->consumeDamage : 0.0f;
     GrabbingBehavior::End();
     if (const Ref<Health> health = GetComponent<Health>()) {
         auto record = std::make_shared<DamageInfo>(kDamageName);

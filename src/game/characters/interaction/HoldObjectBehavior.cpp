@@ -40,7 +40,7 @@ bool HoldObjectBehavior::Begin(const Ref<GameObject>& target, const Ref<Interact
         return false;
     }
     if (zone)
-        if (const Ref<TriggerBase> settings = zone->get_Settings()) {
+        if (const Ref<TriggerBase> settings = zone->get_ProbeTrigger()) {
             settings->gameObject()->SetActive(true);
             Unsubscribe();
             settings->Triggered += TriggerEventHandler::Bind(this, &HoldObjectBehavior::OnSettingsTrigger);
@@ -56,7 +56,7 @@ void HoldObjectBehavior::Unsubscribe() {
 
 void HoldObjectBehavior::End() {
     if (Zone)
-        if (const Ref<TriggerBase> settings = Zone->get_Settings()) {
+        if (const Ref<TriggerBase> settings = Zone->get_ProbeTrigger()) {
             Unsubscribe();
             settings->gameObject()->SetActive(false);
         }
@@ -72,7 +72,7 @@ Vector3 HoldObjectBehavior::GetMoveDirection() { return transform()->forward(); 
 Vector3 HoldObjectBehavior::GetSettingsOffset() { return Vector3(1, 0, 0); }
 
 void HoldObjectBehavior::OnSettingsTrigger(TriggerBase* sender, TriggerEventArgs* args) {
-    if (!Zone || args == nullptr || sender == nullptr || Zone->get_Settings() != sender) return;
+    if (!Zone || args == nullptr || sender == nullptr || Zone->get_ProbeTrigger().get() != sender) return;
     const Ref<Transform> other = args->Other;
     if (!other || other == transform() || (Target && other == Target->transform())) return;
     if (other->gameObject()->layer() != LayerMask::NameToLayer(kIgnoredLayerName)) Obstructed = args->Entered != 0;
@@ -81,7 +81,7 @@ void HoldObjectBehavior::OnSettingsTrigger(TriggerBase* sender, TriggerEventArgs
 void HoldObjectBehavior::UpdateHold() {
     TurnToTarget();
     if (!Target || !Zone) return;
-    if (const Ref<TriggerBase> settings = Zone->get_Settings()) settings->transform()->set_localPosition(GetSettingsOffset());
+    if (const Ref<TriggerBase> settings = Zone->get_ProbeTrigger()) settings->transform()->set_localPosition(GetSettingsOffset());
 }
 
 bool HoldObjectBehavior::IsObstructed() const { return Target && Obstructed; }
@@ -133,7 +133,7 @@ bool LiftCarryBehavior::Begin(const Ref<GameObject>& target, const Ref<Interacti
         fox->SetCarried(true);
     }
     const Ref<Transform> t = target->transform();
-    const Vector3 axis = zone && zone->ForwardAxis != 0 ? t->forward() : t->right();
+    const Vector3 axis = zone && zone->liftUseForward != 0 ? t->forward() : t->right();
     FacingSame = Vector3::Dot(transform()->forward(), axis) > 0.0f;
     HandPointB = t->Find(HandPointNameA(FacingSame));
     HandPointA = t->Find(HandPointNameB(FacingSame));
@@ -177,7 +177,7 @@ void LiftCarryBehavior::Carry() {
     const Vector3 point = CarryPoint ? CarryPoint->position() : self->position();
     const Vector3 carryAt = point + self->forward() * (CarryForwardOffset + Girl->GetAnimatorFloat());
     t->set_position(Vector3::Lerp(t->position(), carryAt, Time::deltaTime() * CarryFollowRate));
-    const Vector3 side = Zone && Zone->ForwardAxis != 0 ? self->forward() : self->right();
+    const Vector3 side = Zone && Zone->liftUseForward != 0 ? self->forward() : self->right();
     const Vector3 lookAxis = side * (FacingSame ? 1.0f : -1.0f) * kLookDistance;
     const Vector3 here = self->position();
     t->LookAt(Vector3(here.x, t->position().y, here.z) + lookAxis, Vector3::up);
@@ -235,7 +235,7 @@ void LiftCarryBehavior::Update() {
 
 Vector3 LiftCarryBehavior::GetSettingsOffset() {
     if (!Zone) return Vector3(1, 0, 0);
-    return Zone->ForwardAxis != 0 ? Vector3(0, 0, SettingsOffset) : Vector3(SettingsOffset, 0, 0);
+    return Zone->liftUseForward != 0 ? Vector3(0, 0, SettingsOffset) : Vector3(SettingsOffset, 0, 0);
 }
 
 }  // namespace game

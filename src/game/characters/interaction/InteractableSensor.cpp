@@ -118,9 +118,9 @@ void InteractableSensor::RemoveCandidate(const Ref<GameObject>& object) {
     if (ZoneOf(object)) RefreshGirlSidePoints();
 }
 
-void InteractableSensor::OfferCandidate(const Ref<GameObject>& /*object*/, const Ref<InteractionZone>& zone) {
+void InteractableSensor::StartBehaviourFor(const Ref<GameObject>& /*object*/, const Ref<InteractionZone>& zone) {
     if (CurrentTarget || !zone) return;
-    if (const Ref<PlayerBehavior> behaviour = GetBehaviour(zone->BehaviourIndex); behaviour && behaviour->enabled())
+    if (const Ref<PlayerBehavior> behaviour = GetBehaviour(zone->behaviourIndex); behaviour && behaviour->enabled())
         return;
     if (!IsValidCandidate(zone) || ActiveBehaviour) return;
     if (!Controller) return;
@@ -165,8 +165,8 @@ bool InteractableSensor::IsValidCandidate(const Ref<InteractionZone>& zone) {
     }
     if (anchor.y - transform()->position().y < 0.0f) return false;
     const float dot = Vector3::Dot(offset.normalized(), transform()->forward());
-    if (zone->RequireFacing == 0) return true;
-    return dot > kFacingDot || (dot > 0.0f && zone->LenientFacing != 0);
+    if (zone->requireFacing == 0) return true;
+    return dot > kFacingDot || (dot > 0.0f && zone->lenientFacing != 0);
 }
 
 // ---- starting and ending -----------------------------------------------------------------
@@ -175,7 +175,7 @@ void InteractableSensor::SetTarget(const Ref<GameObject>& object) {
     CurrentTarget = object;
     const Ref<InteractionZone> zone = ZoneOf(object);
     if (!zone) return;
-    const int index = zone->BehaviourIndex;
+    const int index = zone->behaviourIndex;
     if (index < 0 || index >= kBehaviourCount) {
         DebugLog::Log(gameObject()->name() + ": no interaction behaviour " + std::to_string(index));
         return;

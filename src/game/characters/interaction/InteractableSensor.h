@@ -47,7 +47,7 @@ public:
     // A zone the character entered: appended once (event 69 when it was new).
     void AddCandidate(const Ref<GameObject>& object);
     // A zone the character stays in: a held interact control scans (strict).
-    void OfferCandidate(const Ref<GameObject>& object, const Ref<InteractionZone>& zone);
+    void StartBehaviourFor(const Ref<GameObject>& object, const Ref<InteractionZone>& zone);
     // A zone the character left (or a spent one, or a level object): event 69 when it was there.
     void RemoveCandidate(const Ref<GameObject>& object);
     // Ranks the valid candidates; the nearest becomes the current candidate and is offered.

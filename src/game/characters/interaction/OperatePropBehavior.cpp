@@ -107,7 +107,7 @@ bool CurveDriveBehavior::Begin(const Ref<GameObject>& target, const Ref<Interact
     DebugLog::Log(gameObject()->name() + ": drives " + target->name());
     Drive = target ? target->GetComponent<CurveTimerAnimation>() : Ref<CurveTimerAnimation>();
     if (Drive) {
-        const float approach = zone ? zone->ApproachFraction : 0.75f;
+        const float approach = zone ? zone->consumeFraction : 0.75f;
         DriveStart = transform()->position();
         DriveEnd = Vector3::Lerp(DriveStart, Drive->transform()->position(), approach);
         if (const Ref<BoxCollider> box = target->GetComponent<BoxCollider>()) {
@@ -121,7 +121,7 @@ bool CurveDriveBehavior::Begin(const Ref<GameObject>& target, const Ref<Interact
             End();
             return false;
         }
-        DriveDuration = (1.0f - StartProgress) * (zone ? zone->Duration : 0.0f);
+        DriveDuration = (1.0f - StartProgress) * (zone ? zone->approachTime : 0.0f);
         DriveTimer.Start();
     }
     SetDriveBool(true);

@@ -58,9 +58,9 @@ void PlayerBehavior::Trace(const std::string& text) const {
 bool PlayerBehavior::IsControllerBusy() const { return Controller && Controller->get_IsBusy(); }
 
 bool PlayerBehavior::Begin(const Ref<GameObject>& target, const Ref<InteractionZone>& zone) {
-    const bool spent = zone && zone->get_Spent();
-    const bool missingItem = CharacterInventory && zone && zone->RequiredItem &&
-                             CharacterInventory->GetItem() != zone->RequiredItem;
+    const bool spent = zone && zone->get_UsedUp();
+    const bool missingItem = CharacterInventory && zone && zone->requiredItem &&
+                             CharacterInventory->GetItem() != zone->requiredItem;
     if (spent || missingItem || IsControllerBusy()) {
         Trace(spent ? "refused: spent zone" : missingItem ? "refused: item missing" : "refused: busy");
         EndInteraction();
@@ -79,18 +79,18 @@ bool PlayerBehavior::Begin(const Ref<GameObject>& target, const Ref<InteractionZ
             Trace("target body held");
         }
     }
-    if (zone && !zone->ActorAnimatorBool.empty())
-        if (const Ref<Animator> animator = GetComponent<Animator>()) animator->SetBool(zone->ActorAnimatorBool, true);
-    if (zone && target && !zone->TargetAnimatorBool.empty())
+    if (zone && !zone->characterBoolName.empty())
+        if (const Ref<Animator> animator = GetComponent<Animator>()) animator->SetBool(zone->characterBoolName, true);
+    if (zone && target && !zone->targetBoolName.empty())
         if (const Ref<Animator> animator = target->GetComponent<Animator>())
-            animator->SetBool(zone->TargetAnimatorBool, true);
+            animator->SetBool(zone->targetBoolName, true);
     Trace("begin");
     return true;
 }
 
 void PlayerBehavior::End() {
-    if (Zone && !Zone->ActorAnimatorBool.empty())
-        if (const Ref<Animator> animator = GetComponent<Animator>()) animator->SetBool(Zone->ActorAnimatorBool, false);
+    if (Zone && !Zone->characterBoolName.empty())
+        if (const Ref<Animator> animator = GetComponent<Animator>()) animator->SetBool(Zone->characterBoolName, false);
     if (Target) {
         if (const Ref<Rigidbody> body = Target->GetComponent<Rigidbody>()) {
             body->set_useGravity(SavedUseGravity);
@@ -98,7 +98,7 @@ void PlayerBehavior::End() {
                 body->set_isKinematic(SavedIsKinematic);
                 if (!body->isKinematic()) body->AddForce(Vector3::up * kWakeForce, ForceMode::Force);
                 Trace("target body restored");
-            } else if (Zone && (Zone->Kind == 3 || Zone->Kind == 4)) {
+            } else if (Zone && (Zone->bodyMode == 3 || Zone->bodyMode == 4)) {
                 body->set_isKinematic(false);
                 Trace("target body released");
             } else {
@@ -106,12 +106,12 @@ void PlayerBehavior::End() {
             }
         }
     }
-    if (Zone && Zone->SpendOnEnd != 0) {
+    if (Zone && Zone->singleUse != 0) {
         const Ref<Transform> parent = Zone->transform()->parent();
         if (Sensor && parent) Sensor->RemoveCandidate(parent->gameObject());
         if (Zone) {
             Zone->gameObject()->SetActive(false);
-            Zone->set_Spent(true);
+            Zone->set_UsedUp(true);
         }
     }
     IsActive = false;
@@ -165,9 +165,9 @@ bool GrabbingBehavior::Begin(const Ref<GameObject>& target, const Ref<Interactio
     if (!PlayerBehavior::Begin(target, zone)) return false;
     if (!zone) return true;
     const Ref<Transform> self = transform();
-    if (zone->ApproachMode == InteractionZone::kApproachAnchors) {
-        const Ref<Transform>& a = zone->ApproachAnchorA;
-        const Ref<Transform>& b = zone->ApproachAnchorB;
+    if (zone->gripMode == InteractionZone::kGripAtTransforms) {
+        const Ref<Transform>& a = zone->gripA;
+        const Ref<Transform>& b = zone->gripB;
         if (!a && !b) return true;
         // The facing picks the anchor; with only one set, that one serves either way.
         const bool right = !Controller || Controller->IsFacingRight();
@@ -176,9 +176,9 @@ bool GrabbingBehavior::Begin(const Ref<GameObject>& target, const Ref<Interactio
         TurnTargetRotation = anchor->rotation();
         TurnStart = self->position();
         TurnStartRotation = self->rotation();
-        TurnRotates = zone->ApproachRotates != 0;
+        TurnRotates = zone->gripValue != 0;
         StartTurn();
-    } else if (zone->ApproachMode == InteractionZone::kApproachGround) {
+    } else if (zone->gripMode == InteractionZone::kGripGround) {
         const Vector3 above = zone->GetTargetPosition();
         if (above == Vector3::zero) return true;
         RaycastHit hit;

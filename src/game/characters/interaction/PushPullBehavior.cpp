@@ -106,7 +106,7 @@ void PushPullBehavior::FindNearestHandle() {
     if (!Zone) return;
     const Vector3 here = transform()->position();
     float best = Mathf::Infinity;
-    for (const Ref<Transform>& handle : Zone->Handles) {
+    for (const Ref<Transform>& handle : Zone->handlePoints) {
         if (!handle) continue;
         const float d = Vector3::Distance(handle->position(), here);
         if (d < best) {
@@ -120,7 +120,7 @@ void PushPullBehavior::FindFarHandle() {
     FarHandle = nullptr;
     if (!Zone) return;
     float lowest = Mathf::Infinity;
-    for (const Ref<Transform>& handle : Zone->Handles) {
+    for (const Ref<Transform>& handle : Zone->handlePoints) {
         if (!handle || handle.SameHandle(NearHandle)) continue;
         if (handle->position().y < lowest) {
             lowest = handle->position().y;
@@ -133,14 +133,14 @@ void PushPullBehavior::FindEndHandles() {
     LeftmostHandle = RightmostHandle = nullptr;
     if (!Zone) return;
     float minX = Mathf::Infinity, maxX = -Mathf::Infinity;
-    for (const Ref<Transform>& handle : Zone->Handles) {
+    for (const Ref<Transform>& handle : Zone->handlePoints) {
         if (!handle) continue;
         const float x = handle->position().x;
-        if (Zone->LeftLimit && x < minX) {
+        if (Zone->leftLimit && x < minX) {
             minX = x;
             LeftmostHandle = handle;
         }
-        if (Zone->RightLimit && x > maxX) {
+        if (Zone->rightLimit && x > maxX) {
             maxX = x;
             RightmostHandle = handle;
         }
@@ -155,7 +155,7 @@ bool PushPullBehavior::FirstValidHit(std::vector<RaycastHit> hits, RaycastHit& h
         const Ref<Transform> t = h.transform();
         if (!t) continue;
         if (Target && t->gameObject() == Target) continue;
-        if (Zone && (t == Zone->RightLimit || t == Zone->LeftLimit)) continue;
+        if (Zone && (t == Zone->rightLimit || t == Zone->leftLimit)) continue;
         hit = h;
         return true;
     }
@@ -163,7 +163,7 @@ bool PushPullBehavior::FirstValidHit(std::vector<RaycastHit> hits, RaycastHit& h
 }
 
 bool PushPullBehavior::CastDown(const Vector3& origin, const Vector3& direction, RaycastHit& hit) const {
-    const float length = Zone ? Zone->GroundRayLength : 2.0f;
+    const float length = Zone ? Zone->probeRange : 2.0f;
     // Ground rays look for ground: trigger volumes (zones, their settings triggers) are not it.
     return FirstValidHit(Physics::RaycastAll(origin, direction, length, PhysicsLayerMasks::get_PushPullMask(),
                                              QueryTriggerInteraction::Ignore),
@@ -173,7 +173,7 @@ bool PushPullBehavior::CastDown(const Vector3& origin, const Vector3& direction,
 bool PushPullBehavior::IsObjectAboveHands() const {
     if (!Zone || !ActiveHand) return false;
     int above = 0;
-    for (const Ref<Transform>& handle : Zone->Handles)
+    for (const Ref<Transform>& handle : Zone->handlePoints)
         if (handle && handle->position().y > ActiveHand->position().y) ++above;
     return above == 4;
 }
@@ -197,7 +197,7 @@ void PushPullBehavior::FollowTo(const Vector3& point) {
 }
 
 float PushPullBehavior::BoundsWidth() const {
-    if (Zone && Zone->BoundsCollider) return Zone->BoundsCollider->bounds().size().x;
+    if (Zone && Zone->bodyCollider) return Zone->bodyCollider->bounds().size().x;
     if (Target)
         if (const Ref<Collider> c = Target->GetComponent<Collider>()) return c->bounds().size().x;
     return 0.0f;
@@ -218,13 +218,13 @@ Vector3 PushPullBehavior::GetSettingsOffset() {
 // ---- Begin and End -----------------------------------------------------------------------
 
 bool PushPullBehavior::Begin(const Ref<GameObject>& target, const Ref<InteractionZone>& zone) {
-    if (zone && zone->IsPushOffRunning()) {
+    if (zone && zone->IsTimerRunning()) {
         Trace("refused: the object is still pushed off");
         EndInteraction();
         return false;
     }
     if (!HoldObjectBehavior::Begin(target, zone)) return false;
-    if (zone) zone->set_InUse(true);
+    if (zone) zone->set_SecondFlag(true);
     BlockedLeft = BlockedRight = false;
     const bool right = !Controller || Controller->IsFacingRight();
     ActiveHand = right ? HandPointRight : HandPointLeft;
@@ -249,7 +249,7 @@ bool PushPullBehavior::Begin(const Ref<GameObject>& target, const Ref<Interactio
         if (std::fabs(dot) < 0.01f && Vector3::Dot(Vector3(1, 0, 0), up) > 0.0f) tilt += 180.0f;
         BaseTilt = tilt;
     }
-    WeightClass = zone ? Mathf::Clamp(zone->WeightClass, 0, 2) : 0;
+    WeightClass = zone ? Mathf::Clamp(zone->animationSetIndex, 0, 2) : 0;
     const size_t w = static_cast<size_t>(WeightClass);
     ActiveCurveDuration = PushDirection ? PushCurveDurations[w] : PullCurveDurations[w];
     const std::array<const AnimationCurve*, 3> push{&PushCurve0, &PushCurve1, &PushCurve2};
@@ -281,7 +281,7 @@ void PushPullBehavior::End() {
             Motor->SetSlopeProjection(true);
         }
     }
-    if (Target && Zone && (Zone->Kind == 3 || Zone->Kind == 4))
+    if (Target && Zone && (Zone->bodyMode == 3 || Zone->bodyMode == 4))
         if (const Ref<Rigidbody> body = Target->GetComponent<Rigidbody>()) {
             Trace("object released to physics");
             body->set_isKinematic(false);
@@ -304,12 +304,12 @@ void PushPullBehavior::UpdateLimits() {
     if (!Zone) return;
     const bool edgeBlocked = Controller && Controller->edgeBlockX;
     const int edgeSide = Controller ? Controller->edgeSideX : -1;
-    if (Zone->LeftLimit && LeftmostHandle) {
-        BlockedLeft = LeftmostHandle->position().x <= Zone->LeftLimit->position().x;
+    if (Zone->leftLimit && LeftmostHandle) {
+        BlockedLeft = LeftmostHandle->position().x <= Zone->leftLimit->position().x;
         if (edgeBlocked && edgeSide == 1) BlockedLeft = true;
     }
-    if (Zone->RightLimit && RightmostHandle) {
-        BlockedRight = RightmostHandle->position().x >= Zone->RightLimit->position().x;
+    if (Zone->rightLimit && RightmostHandle) {
+        BlockedRight = RightmostHandle->position().x >= Zone->rightLimit->position().x;
         if (edgeBlocked && edgeSide == 0) BlockedRight = true;
     }
 }
@@ -394,7 +394,7 @@ bool PushPullBehavior::FollowGround() {
     const Ref<Transform> self = transform();
     const Vector3 up = Vector3::up;
     const Vector3 centreOrigin =
-        ActiveHand->position() + self->forward() * (BoundsWidth() * (Zone ? Zone->CenterRayFraction : 0.35f));
+        ActiveHand->position() + self->forward() * (BoundsWidth() * (Zone ? Zone->probeOffset : 0.35f));
     GroundRays[0] = {centreOrigin, Vector3::down};
     RaycastHit centre;
     const bool centreFound = CastDown(centreOrigin, Vector3::down, centre);
@@ -410,10 +410,10 @@ bool PushPullBehavior::FollowGround() {
     }
     if (!centreFound) {
         // No ground under the object: physics takes it, with a push along the character's way.
-        if (const Ref<Rigidbody> body = Target->GetComponent<Rigidbody>(); body && Zone && Zone->Kind != 0) {
+        if (const Ref<Rigidbody> body = Target->GetComponent<Rigidbody>(); body && Zone && Zone->bodyMode != 0) {
             Trace("no ground: the object is pushed off");
             body->set_isKinematic(false);
-            Zone->StartPushOff(self->forward());
+            { const Vector3 f = self->forward(); Zone->StartPush(f.x, f.y, f.z); }
         }
         End();
         return false;
@@ -483,7 +483,7 @@ void PushPullBehavior::Follow(const RaycastHit* nearHit, const RaycastHit* farHi
 
 void PushPullBehavior::OnDrawGizmos() {
     if (!Controller || !Controller->get_HandsEngaged() || !Target) return;
-    const float length = Zone ? Zone->GroundRayLength : 2.0f;
+    const float length = Zone ? Zone->probeRange : 2.0f;
     const std::array<Color, 3> colors{Color::yellow, Color::cyan, Color::magenta};
     for (size_t i = 0; i < GroundRays.size(); ++i) {
         Gizmos::set_color(colors[i]);

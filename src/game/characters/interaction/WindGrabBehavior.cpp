@@ -12,9 +12,9 @@ namespace game {
 namespace {
 // The zone names its hold object as an object or as a component on one.
 Ref<GameObject> HoldObjectOf(const Ref<InteractionZone>& zone) {
-    if (!zone || !zone->WindHoldObject) return {};
-    if (const Ref<GameObject> go = zone->WindHoldObject.As<GameObject>()) return go;
-    if (const Ref<Component> c = zone->WindHoldObject.As<Component>()) return c->gameObject();
+    if (!zone || !zone->windGrabTarget) return {};
+    if (const Ref<GameObject> go = zone->windGrabTarget.As<GameObject>()) return go;
+    if (const Ref<Component> c = zone->windGrabTarget.As<Component>()) return c->gameObject();
     return {};
 }
 }  // namespace

@@ -6,23 +6,18 @@
 #include "engine/object/Reflection.h"
 #include "game/ai/BaseAI.h"
 #include "game/ai/companion/CompanionAI.h"
-#include "game/ai/creatures/ChildComponentSwitcher.h"
 #include "game/ai/navigation/NavNodeGraph.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/characters/vitals/CharacterLookup.h"
-#include "game/characters/vitals/Inventory.h"
+#include "game/characters/vitals/CharacterSpawnWiring.h"
 #include "game/characters/vitals/PlayerAvatarManager.h"
 #include "game/core/DebugTextFile.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
-#include "game/fx/ScaleAnimatorBase.h"
-#include "game/level/CharacterSpawnListener.h"
 #include "game/level/LookAtController.h"
 #include "game/level/props/CharacterBoundMover.h"
 #include "game/presentation/camera/PairFramingCamera.h"
-#include "game/triggers/InteractionZone.h"
-#include "game/ui/widgets/AttachmentSlots.h"
 #include "kits/glow/OutlineGlow.h"
 
 namespace game {
@@ -43,16 +38,6 @@ bool Alive(const Ref<T>& ref) {
 GameManager* Manager() { return GameManager::get_ExistingInstance(); }
 
 EventManager* Bus() { return GameRoot::get_HasInstance() ? EventManager::Get() : nullptr; }
-
-// Calls fn on every live T of the scene; what a call destroys is skipped. Stops once the
-// character is gone.
-template <class T, class F>
-void ForEachInScene(const Ref<GameObject>& character, F fn) {
-    for (const Ref<T>& item : Object::FindObjectsOfType<T>()) {
-        if (!Alive(character)) return;
-        if (Alive(item)) fn(item);
-    }
-}
 
 Ref<CharacterAnimBase> ControllerOf(const Ref<GameObject>& character) {
     return Alive(character) ? character->GetComponent<CharacterAnimBase>() : Ref<CharacterAnimBase>();
@@ -181,24 +166,9 @@ void CharacterSpawnPoint::Spawn() {
     if (inWater) MarkSpawnedInWater(character, surface);
 
     if (kind == CharacterLookup::kFox) {
-        if (Alive(ai)) ai->set_IsActive(true);
-        ForEachInScene<InteractionZoneChild>(character, [&](const Ref<InteractionZoneChild>& zone) { zone->AttachTo(character); });
-        const Ref<Component> controller = ControllerOf(character);  // the scale animators follow it
-        ForEachInScene<ScaleAnimatorBase>(character, [&](const Ref<ScaleAnimatorBase>& animator) {
-            if (animator->followSpawnedCharacter) animator->set_Target(controller);
-        });
-        ForEachInScene<CharacterSpawnListener>(character,
-                                              [&](const Ref<CharacterSpawnListener>& l) { l->OnCharacterSpawned(kind); });
+        SpawnWiring::WireFox(character);
     } else if (kind == CharacterLookup::kGirl) {
-        if (Alive(ai)) ai->set_IsActive(false);
-        if (const auto switcher = character->GetComponent<ChildComponentSwitcher>(); Alive(switcher) && Alive(source))
-            switcher->AdoptFrom(source->GetComponent<ChildComponentSwitcher>());
-        if (const auto slots = character->GetComponent<AttachmentSlots>(); Alive(slots) && Alive(source))
-            slots->CopyFrom(source->GetComponent<AttachmentSlots>());
-        if (const auto inventory = character->GetComponent<Inventory>(); Alive(inventory) && Alive(source))
-            inventory->CopyFrom(source->GetComponent<Inventory>());
-        ForEachInScene<CharacterSpawnListener>(character,
-                                              [&](const Ref<CharacterSpawnListener>& l) { l->OnCharacterSpawned(kind); });
+        SpawnWiring::WireGirl(character, source);
         if (const PlayerAvatarManager* avatars = PlayerAvatarManager::Get(); avatars != nullptr && Alive(character)) {
             const Ref<Camera> camera = avatars->ActiveCamera();
             if (Alive(camera))

@@ -88,7 +88,7 @@ TEST_P(ObjectTable, TrueWhileTheBehaviourWorksTheNamedObjectOrAnyWithItEmpty) {
     AddGirl();
     const Interactable thing =
         MakeInteractable("Thing", Vector3(0.9f, 0.25f, 0), row.zoneIndex, true, Vector3(0.5f, 0.5f, 0.5f), Vector3(2, 2, 2),
-                         [](InteractionZone& z) { z.Duration = 30.0f; });
+                         [](InteractionZone& z) { z.approachTime = 30.0f; });
     LoadCondition(row.type, "", R"(, "CharacterId": 1)");
     Ref<GameObject>* object = row.type == 16 ? &Comp<CES2LiftCarryCondition>()->object
                                              : &Comp<CES2ActivateCondition>()->object;

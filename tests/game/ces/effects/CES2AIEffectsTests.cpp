@@ -468,9 +468,9 @@ const InstantRow kInstantRows[] = {
      [](AIEffectTest&) { return !GameObject::Find("Spawner")->GetComponent<WeightedRandomSpawner>()->get_HasSpawned(); },
      R"(, {"id": 33, "name": "Spawner", "components": [{"type": "WeightedRandomSpawner", "id": 34, "fields": {}}]})"},
     {"HumanoidTargetByCharacter", 67, R"("targetAI": {"ref": 32}, "targetCharacterIndex": 2)", "", true,
-     [](AIEffectTest& t) { return Npc()->get_ScriptedTarget().SameHandle(t.fox); }, kHumanoid},
+     [](AIEffectTest& t) { return Npc()->TargetOverride.SameHandle(t.fox); }, kHumanoid},
     {"HumanoidTargetObject", 67, R"("targetAI": {"ref": 32}, "targetObject": {"ref": 30})", "", true,
-     [](AIEffectTest&) { return Npc()->get_Target().SameHandle(GameObject::Find("Pass")); },
+     [](AIEffectTest&) { return Npc()->GetTargetObject().SameHandle(GameObject::Find("Pass")); },
      R"(, {"id": 30, "name": "Pass"}, {"id": 31, "name": "Npc", "components": [{"type": "HumanoidNpcAIBase", "id": 32, "fields": {}}]})"},
     {"HumanoidWithoutAnAI", 67, R"("targetCharacterIndex": 2)", "", false, [](AIEffectTest&) { return true; }},
 };

@@ -32,7 +32,7 @@ protected:
     Interactable Lever(float duration, bool hold = false) {
         return MakeInteractable("Lever", Vector3(0.9f, 1, 0), 0, false, Vector3(0.3f, 0.3f, 0.3f), Vector3(2, 2, 2),
                                 [&](InteractionZone& z) {
-                                    z.Duration = duration;
+                                    z.approachTime = duration;
                                     z.HoldToActivate = hold ? 1 : 0;
                                 });
     }

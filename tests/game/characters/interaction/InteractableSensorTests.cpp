@@ -53,7 +53,7 @@ TEST_F(InteractableSensorTest, TheReachIsTheBoxsWholeScaledDiagonal) {
 TEST_F(InteractableSensorTest, AnAnchorBelowTheCharactersFeetIsRefusedAtAnyDistance) {
     const float feet = a.Position().y;
     const float midpoint = a.motor->GetCapsuleMidpointWorld().y;
-    const auto anyFacing = [](InteractionZone& z) { z.RequireFacing = 0; };
+    const auto anyFacing = [](InteractionZone& z) { z.requireFacing = 0; };
     for (float dx : {0.2f, 1.0f}) {
         Interactable below = ZoneAt(Vector3(dx, feet - midpoint - 0.01f, 0), 10.0f, Vector3::one, anyFacing);
         Interactable level = ZoneAt(Vector3(dx, feet - midpoint + 0.01f, 0), 10.0f, Vector3::one, anyFacing);
@@ -81,8 +81,8 @@ TEST_F(InteractableSensorTest, FacingNeedsADotAboveThreePointOneOrAboveZeroWhenL
         // Facing +x: the dot is the direction's x; the rest goes up (the anchor stays above the feet).
         const Vector3 direction(c.dot, std::sqrt(1.0f - c.dot * c.dot), 0);
         Interactable i = ZoneAt(direction * 0.8f, 4.0f, Vector3::one, [&](InteractionZone& z) {
-            z.RequireFacing = c.require;
-            z.LenientFacing = c.lenient;
+            z.requireFacing = c.require;
+            z.lenientFacing = c.lenient;
         });
         EXPECT_EQ(a.sensor->IsValidCandidate(i.zone), c.valid);
         Object::DestroyImmediate(i.go);
@@ -171,7 +171,7 @@ TEST_F(InteractableSensorTest, AHoldInsideAZoneStartsItOnlyWhenItsObjectIsSelect
         }
         a.sensor->AddCandidate(i.go);
         a.In().held = true;
-        a.sensor->OfferCandidate(i.go, i.zone);
+        a.sensor->StartBehaviourFor(i.go, i.zone);
         Step();
         EXPECT_EQ(Probe()->enabled(), c.started);
         // A press takes it either way.
@@ -192,7 +192,7 @@ TEST_F(InteractableSensorTest, AHoldDoesNotRescanWhileTheZonesBehaviourIsEnabled
     a.sensor->AddCandidate(i.go);
     Probe()->set_enabled(true);
     a.In().held = true;
-    a.sensor->OfferCandidate(i.go, i.zone);
+    a.sensor->StartBehaviourFor(i.go, i.zone);
     EXPECT_FALSE(a.sensor->get_CurrentCandidate());
 }
 
@@ -229,7 +229,7 @@ TEST_F(InteractableSensorTest, ZonesReportTheCharacterEnteringAndLeaving) {
 
 TEST_F(InteractableSensorTest, AZoneIndexOutsideTheBehavioursStartsNothing) {
     for (int index : {-1, 8}) {
-        Interactable i = ZoneAt(Vector3(0.6f, 0, 0), 4.0f, Vector3::one, [&](InteractionZone& z) { z.BehaviourIndex = index; });
+        Interactable i = ZoneAt(Vector3(0.6f, 0, 0), 4.0f, Vector3::one, [&](InteractionZone& z) { z.behaviourIndex = index; });
         a.sensor->StartBehaviourOn(i.go);
         EXPECT_FALSE(a.sensor->HasActiveBehaviour());
         EXPECT_EQ(a.sensor->get_CurrentTarget(), i.go);

@@ -255,7 +255,7 @@ protected:
         box->set_isTrigger(true);
         box->set_size(reach);
         i.zone = zoneObject->AddComponent<InteractionZone>();
-        i.zone->BehaviourIndex = behaviourIndex;
+        i.zone->behaviourIndex = behaviourIndex;
         // Anything but other trigger volumes is let in (the test characters are not the girl and the fox).
         i.zone->options = TriggerBase::kExcludeLayer;
         if (configure) configure(*i.zone);
@@ -280,7 +280,7 @@ protected:
         Interactable crate = MakeInteractable("Crate", Vector3(0.35f + half, 0.25f, 0), InteractionZone::kPushPullIndex,
                                               true, Vector3(width, 0.5f, 0.5f), Vector3(3, 2, 2), [&](InteractionZone& z) {
                                                   // The settings trigger takes the object's size.
-                                                  z.BoundsCollider = z.transform()->parent()->GetComponent<BoxCollider>();
+                                                  z.bodyCollider = z.transform()->parent()->GetComponent<BoxCollider>();
                                                   if (configure) configure(z);
                                               });
         const Vector3 corners[4] = {{-half, -0.25f, 0}, {half, -0.25f, 0}, {-half, 0.25f, 0}, {half, 0.25f, 0}};
@@ -288,7 +288,7 @@ protected:
             const Ref<GameObject> handle = GameObject::Create("Handle");
             handle->transform()->SetParent(crate.go->transform(), false);
             handle->transform()->set_localPosition(corners[i]);
-            crate.zone->Handles[size_t(i)] = handle->transform();
+            crate.zone->handlePoints[size_t(i)] = handle->transform();
         }
         return crate;
     }

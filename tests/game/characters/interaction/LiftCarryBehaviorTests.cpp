@@ -53,7 +53,7 @@ TEST_F(LiftCarryBehaviorTest, TheLiftAnnouncesItselfAndTheCrateIsCarriedInFrontO
     Start(girl, crate);
     EXPECT_EQ(lifts.states, std::vector<int>{LiftCarryBehavior::kLifted});
     EXPECT_TRUE(crate.body->isKinematic());
-    EXPECT_TRUE(crate.zone->get_Settings()->gameObject()->activeSelf());
+    EXPECT_TRUE(crate.zone->get_ProbeTrigger()->gameObject()->activeSelf());
     ASSERT_TRUE(StepUntil([&] { return carry->get_Carrying(); }, 40));
     EXPECT_TRUE(controller->GetAnimatorFlag());
     EXPECT_EQ(crate.go->layer(), kHeldLayer);
@@ -63,7 +63,7 @@ TEST_F(LiftCarryBehaviorTest, TheLiftAnnouncesItselfAndTheCrateIsCarriedInFrontO
     const Vector3 carryAt = carry->CarryPoint->position() + girl.go->transform()->forward() * carry->CarryForwardOffset;
     EXPECT_NEAR((crate.go->transform()->position() - carryAt).magnitude(), 0.0f, 0.01f);
     // The settings trigger sits ahead of the crate in the direction of travel.
-    EXPECT_EQ(crate.zone->get_Settings()->transform()->localPosition(), Vector3(carry->SettingsOffset, 0, 0));
+    EXPECT_EQ(crate.zone->get_ProbeTrigger()->transform()->localPosition(), Vector3(carry->SettingsOffset, 0, 0));
 }
 
 TEST_F(LiftCarryBehaviorTest, TheReleaseKindDecidesTheThrow) {
@@ -154,7 +154,7 @@ TEST_F(LiftCarryBehaviorTest, TheFoxIsCarriedThroughItsOwnZoneAndLetGoAgain) {
     box->set_isTrigger(true);
     box->set_size(Vector3(2, 2, 2));
     const Ref<InteractionZoneChild> zone = zoneObject->AddComponent<InteractionZoneChild>();
-    zone->BehaviourIndex = 2;
+    zone->behaviourIndex = 2;
     zone->options = TriggerBase::kExcludeLayer;
     zone->AttachTo(fox.go);
     zoneObject->SetActive(true);
@@ -192,7 +192,7 @@ TEST_F(LiftCarryBehaviorTest, SomethingInTheSettingsTriggerStopsTheGirlWhileSheC
     Interactable crate = Crate();
     LiftAndCarry(crate);
     EXPECT_FALSE(carry->IsObstructed());
-    const Vector3 probe = crate.zone->get_Settings()->transform()->position();
+    const Vector3 probe = crate.zone->get_ProbeTrigger()->transform()->position();
     const Ref<BoxCollider> wall = MakeBox("Wall", probe + Vector3(0.4f, 0, 0), Vector3(0.2f, 0.4f, 0.4f));
     Step(2);
     EXPECT_TRUE(carry->IsObstructed());

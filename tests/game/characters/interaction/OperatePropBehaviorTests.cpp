@@ -24,8 +24,8 @@ protected:
         anchor->transform()->set_rotation(girl.go->transform()->rotation());
         crank = MakeInteractable("Crank", Vector3(0.8f, 0.5f, 0), 3, false, Vector3(0.3f, 0.3f, 0.3f), Vector3(2, 2, 2),
                                  [this](InteractionZone& z) {
-                                     z.ApproachMode = InteractionZone::kApproachAnchors;
-                                     z.ApproachAnchorA = anchor->transform();
+                                     z.gripMode = InteractionZone::kGripAtTransforms;
+                                     z.gripA = anchor->transform();
                                  });
         prop = crank.go->AddComponent<AnimatedPropBehaviour>();
         prop->playbackTime = 1.0f;
@@ -80,7 +80,7 @@ protected:
         fox = MakeActor<FoxAnimController>(0.0f, true, nullptr, "Fox");
         drive = fox.Get<CurveDriveBehavior>();
         bridge = MakeInteractable("Bridge", Vector3(2.0f, 0.5f, 0), 5, false, Vector3(2.0f, 1.0f, 1.0f), Vector3(5, 3, 3),
-                                  [](InteractionZone& z) { z.Duration = 4.0f; });
+                                  [](InteractionZone& z) { z.approachTime = 4.0f; });
         curve = bridge.go->AddComponent<CurveTimerAnimation>();
         curve->set_Progress(0.5f);
         fox.controller.As<FoxAnimController>()->FoxEvent +=

@@ -29,7 +29,7 @@ protected:
     // A key stone lying in front of the girl, with its slot attachment.
     Interactable Stone(const std::string& name = "Key Stone", float x = 0.8f) {
         Interactable stone = MakeInteractable(name, Vector3(x, 0.15f, 0), 4, true, Vector3(0.3f, 0.3f, 0.3f),
-                                              Vector3(2, 2, 2), [](InteractionZone& z) { z.ApproachMode = 1; });
+                                              Vector3(2, 2, 2), [](InteractionZone& z) { z.gripMode = 1; });
         stone.go->AddComponent<SlotAttachment>();
         return stone;
     }

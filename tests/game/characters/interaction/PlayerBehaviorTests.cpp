@@ -26,13 +26,13 @@ TEST_F(PlayerBehaviorTest, BeginRefusesASpentZoneAMissingItemAndABusyControllerL
         std::function<void(Actor&, Interactable&)> arrange;
     };
     const Case cases[] = {
-        {"spent zone", [](Actor&, Interactable& i) { i.zone->set_Spent(true); }},
+        {"spent zone", [](Actor&, Interactable& i) { i.zone->set_UsedUp(true); }},
         {"another item held",
          [](Actor& a, Interactable& i) {
-             i.zone->RequiredItem = GameObject::Create("Key");
+             i.zone->requiredItem = GameObject::Create("Key");
              a.Get<Inventory>()->SetItem(GameObject::Create("Pebble"));
          }},
-        {"no item held", [](Actor&, Interactable& i) { i.zone->RequiredItem = GameObject::Create("Key"); }},
+        {"no item held", [](Actor&, Interactable& i) { i.zone->requiredItem = GameObject::Create("Key"); }},
         {"busy controller", [](Actor& a, Interactable&) { a.controller->IsBusy = true; }},
     };
     for (const Case& c : cases) {
@@ -54,7 +54,7 @@ TEST_F(PlayerBehaviorTest, TheRequiredItemHeldLetsItBegin) {
     Actor a = Character();
     Interactable door = MakeInteractable("Door", Vector3(1, 1, 0), 0);
     const Ref<GameObject> key = GameObject::Create("Key");
-    door.zone->RequiredItem = key;
+    door.zone->requiredItem = key;
     a.Get<Inventory>()->SetItem(key);
     Start(a, door);
     EXPECT_TRUE(Probe(a)->get_IsActive());
@@ -82,7 +82,7 @@ TEST_F(PlayerBehaviorTest, EndGivesTheTargetsPhysicsBackAsTheZoneSays) {
         SCOPED_TRACE(c.what);
         Actor a = Character();
         Interactable crate = MakeInteractable("Crate", Vector3(1, 1.5f, 0), 0, true);
-        crate.zone->Kind = c.kind;
+        crate.zone->bodyMode = c.kind;
         // Without gravity the wake-up push is all the body feels.
         crate.body->set_useGravity(false);
         crate.body->set_isKinematic(c.kinematicBefore);
@@ -106,8 +106,8 @@ TEST_F(PlayerBehaviorTest, TheZonesAnimatorBoolsAreSetAtBeginAndOnlyTheCharacter
     Interactable chest = MakeInteractable("Chest", Vector3(1, 1, 0), 0);
     chest.go->AddComponent<Animator>()->set_runtimeAnimatorController(
         AnimatorController::FromJson(kGirlController, "chest.controller"));
-    chest.zone->ActorAnimatorBool = "Busy";
-    chest.zone->TargetAnimatorBool = "Busy";
+    chest.zone->characterBoolName = "Busy";
+    chest.zone->targetBoolName = "Busy";
     Start(a, chest);
     EXPECT_TRUE(a.go->GetComponent<Animator>()->GetBool("Busy"));
     EXPECT_TRUE(chest.go->GetComponent<Animator>()->GetBool("Busy"));
@@ -122,8 +122,8 @@ TEST_F(PlayerBehaviorTest, AnApproachIsHalfWayAtHalfItsTimeThroughTheMotorAndLoo
     anchor->set_position(a.Position() + Vector3(0.6f, 0, 0));
     Interactable lever = MakeInteractable("Lever", Vector3(1.5f, 1, 0), 0, false, Vector3(0.5f, 0.5f, 0.5f),
                                           Vector3(3, 2, 2), [&](InteractionZone& z) {
-                                              z.ApproachMode = InteractionZone::kApproachAnchors;
-                                              z.ApproachAnchorA = anchor;
+                                              z.gripMode = InteractionZone::kGripAtTransforms;
+                                              z.gripA = anchor;
                                           });
     const Vector3 start = a.Position();
     EXPECT_TRUE(a.lookAt->get_Enabled());
@@ -164,9 +164,9 @@ TEST_F(PlayerBehaviorTest, AnchorApproachesTakeTheAnchorOfTheFacingOrTheOneThatI
         anchorB->set_position(Vector3(-0.7f, 0, 0));
         Interactable lever = MakeInteractable("Lever", Vector3(0, 1, 0), 0, false, Vector3(0.5f, 0.5f, 0.5f),
                                               Vector3(2, 2, 2), [&](InteractionZone& z) {
-                                                  z.ApproachMode = InteractionZone::kApproachAnchors;
-                                                  if (c.withA) z.ApproachAnchorA = anchorA;
-                                                  if (c.withB) z.ApproachAnchorB = anchorB;
+                                                  z.gripMode = InteractionZone::kGripAtTransforms;
+                                                  if (c.withA) z.gripA = anchorA;
+                                                  if (c.withB) z.gripB = anchorB;
                                               });
         Start(a, lever);
         EXPECT_TRUE(Probe(a)->IsTurning());
@@ -185,23 +185,23 @@ TEST_F(PlayerBehaviorTest, AGroundApproachGoesToTheGroundBelowTheTargetAndTurnsN
     anchor->set_rotation(Quaternion::Euler(0, -90, 0));
     Interactable chest = MakeInteractable("Chest", Vector3(1.5f, 0.8f, 0), 0, false, Vector3(0.6f, 0.6f, 0.6f),
                                           Vector3(4, 3, 2), [&](InteractionZone& z) {
-                                              z.ApproachMode = InteractionZone::kApproachAnchors;
-                                              z.ApproachAnchorA = anchor;
-                                              z.ApproachRotates = 1;
+                                              z.gripMode = InteractionZone::kGripAtTransforms;
+                                              z.gripA = anchor;
+                                              z.gripValue = 1;
                                           });
     // A rotating anchor approach first, then the same behaviour approaches the ground.
     Start(a, chest);
     EXPECT_TRUE(Probe(a)->get_TurnRotates());
     Probe(a)->Finish();
     Step();
-    chest.zone->ApproachMode = InteractionZone::kApproachGround;
+    chest.zone->gripMode = InteractionZone::kGripGround;
     Step(3);  // the zone has seen its occupant (the approach points are known)
     const Quaternion facing = a.go->transform()->rotation();
     Start(a, chest);
     EXPECT_FALSE(Probe(a)->get_TurnRotates());
     const Vector3 destination = Probe(a)->get_TurnDestination();
     // The approach point nearer to the character, beside the chest, on the floor (its top is 0).
-    EXPECT_NEAR(destination.x, 1.5f - 0.3f - chest.zone->ApproachMargin, 1e-3f);
+    EXPECT_NEAR(destination.x, 1.5f - 0.3f - chest.zone->gripMargin, 1e-3f);
     EXPECT_NEAR(destination.y, 0.0f, 1e-3f);
     Step(25);
     EXPECT_LT(Quaternion::Angle(a.go->transform()->rotation(), facing), 0.01f);
@@ -211,7 +211,7 @@ TEST_F(PlayerBehaviorTest, AGroundApproachWithoutAnOccupantDoesNotApproach) {
     Actor a = Character();
     Interactable chest = MakeInteractable("Chest", Vector3(30, 0.8f, 0), 0, false, Vector3(0.6f, 0.6f, 0.6f),
                                           Vector3(1, 1, 1),
-                                          [](InteractionZone& z) { z.ApproachMode = InteractionZone::kApproachGround; });
+                                          [](InteractionZone& z) { z.gripMode = InteractionZone::kGripGround; });
     Start(a, chest);
     EXPECT_TRUE(Probe(a)->get_IsActive());
     EXPECT_FALSE(Probe(a)->IsTurning());
@@ -220,14 +220,14 @@ TEST_F(PlayerBehaviorTest, AGroundApproachWithoutAnOccupantDoesNotApproach) {
 TEST_F(PlayerBehaviorTest, SpendOnEndSpendsTheZoneAndWithdrawsItsObject) {
     Actor a = Character();
     Interactable lever = MakeInteractable("Lever", Vector3(0.8f, 1, 0), 0, false, Vector3(0.5f, 0.5f, 0.5f),
-                                          Vector3(2, 2, 2), [](InteractionZone& z) { z.SpendOnEnd = 1; });
+                                          Vector3(2, 2, 2), [](InteractionZone& z) { z.singleUse = 1; });
     Step(3);
     ASSERT_EQ(a.sensor->get_CandidateCount(), 1);
     BusRecorder changes;
     changes.Listen(InteractableSensor::kCandidatesChangedEvent);
     Start(a, lever);
     Probe(a)->Finish();
-    EXPECT_TRUE(lever.zone->get_Spent());
+    EXPECT_TRUE(lever.zone->get_UsedUp());
     EXPECT_FALSE(lever.zone->gameObject()->activeSelf());
     EXPECT_EQ(a.sensor->get_CandidateCount(), 0);
     EXPECT_EQ(changes.count, 1);

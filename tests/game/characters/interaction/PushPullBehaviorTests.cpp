@@ -93,7 +93,7 @@ TEST_F(PushPullBehaviorTest, ThePushDirectionKeepsItsSideUntilLastFramesInputPas
 TEST_F(PushPullBehaviorTest, TheEffortRisesInStepsOfMotionAndTheStepTimerPausesWhileTheObjectStands) {
     // Standing reads the pull's durations (the input pushes no more): the same here.
     push->PushStepDurations = push->PullStepDurations = {1.0f, 1.5f, 0.0f};
-    Interactable crate = Crate(0.5f, [](InteractionZone& z) { z.WeightClass = 2; });
+    Interactable crate = Crate(0.5f, [](InteractionZone& z) { z.animationSetIndex = 2; });
     Grip(crate, 0.5f);
     EXPECT_EQ(push->get_EffortTarget(), 0.0f);
     EXPECT_TRUE(push->get_StepTimer().IsRunning());
@@ -131,8 +131,8 @@ TEST_F(PushPullBehaviorTest, HandlesOneApartCastTwoRaysBetweenThemAtAQuarterAndA
     Grip(crate);
     EXPECT_EQ(push->get_RayCount(), 4);
     // The far handle is the other bottom corner.
-    EXPECT_EQ(push->get_NearHandle(), crate.zone->Handles[0]);
-    EXPECT_EQ(push->get_FarHandle(), crate.zone->Handles[1]);
+    EXPECT_EQ(push->get_NearHandle(), crate.zone->handlePoints[0]);
+    EXPECT_EQ(push->get_FarHandle(), crate.zone->handlePoints[1]);
     girl.controller->HandsEngaged = true;
     Step();
     const Vector3 nearHandle = push->get_NearHandle()->position();
@@ -191,8 +191,8 @@ TEST_F(PushPullBehaviorTest, TheLimitsAndTheScreenEdgesBlockTheirSide) {
         left->transform()->set_position(Vector3(c.leftLimit, 0, 0));
         right->transform()->set_position(Vector3(c.rightLimit, 0, 0));
         Interactable crate = Crate(0.5f, [&](InteractionZone& z) {
-            z.LeftLimit = left->transform();
-            z.RightLimit = right->transform();
+            z.leftLimit = left->transform();
+            z.rightLimit = right->transform();
         });
         Grip(crate);
         girl.controller->edgeBlockX = c.edge;
@@ -215,7 +215,7 @@ TEST_F(PushPullBehaviorTest, TheLimitsAndTheScreenEdgesBlockTheirSide) {
 
 TEST_F(PushPullBehaviorTest, AZoneStillPushingItsObjectOffRefuses) {
     Interactable crate = Crate();
-    crate.zone->StartPushOff(Vector3::right);
+    crate.zone->StartPush(1.0f, 0.0f, 0.0f);
     girl.In().held = true;
     Step(2);
     Start(girl, crate);
@@ -237,7 +237,7 @@ TEST_F(PushPullBehaviorTest, NoGroundUnderTheCentreHandsTheObjectToPhysicsWithAP
     EXPECT_FALSE(push->get_IsActive());
     EXPECT_FALSE(push->enabled());
     EXPECT_FALSE(crate.body->isKinematic());
-    EXPECT_TRUE(crate.zone->IsPushOffRunning());
+    EXPECT_TRUE(crate.zone->IsTimerRunning());
     EXPECT_EQ(moved, (std::vector<Moved>{{true, true}, {true, false}}));
 }
 
@@ -250,7 +250,7 @@ TEST_F(PushPullBehaviorTest, MovedReportsTheStartAndTheEndAndTheReleaseGivesTheC
     girl.In().x = 0.0f;
     Step();
     girl.In().x = -0.5f;
-    EXPECT_TRUE(crate.zone->get_InUse());
+    EXPECT_TRUE(crate.zone->get_PushPullStarted());
     EXPECT_TRUE(girl.controller->GetBool(PushPullBehavior::kPushParameter));
     Step(3);
     girl.In().held = false;

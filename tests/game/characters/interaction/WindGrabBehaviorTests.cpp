@@ -23,7 +23,7 @@ protected:
         });
         post = MakeInteractable("Post", Vector3(0.6f, 1.0f, 0), 7, false, Vector3(0.2f, 2.0f, 0.2f), Vector3(2, 2, 2),
                                 [](InteractionZone&) {});
-        post.zone->WindHoldObject = post.go;
+        post.zone->windGrabTarget = post.go;
     }
 
     // Holds on and waits until her hold state has cleared the turn block that the grip set.

@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
 #include "game/frontend/MenuScreenBase.h"
+#include "game/ai/companion/CompanionAI.h"
 #include "game/triggers/CompanionHelpTrigger.h"
 #include "kits/audio/AudioController.h"
 #include "kits/audio/AudioObject.h"
@@ -55,8 +56,12 @@ TEST_F(VisualizerTest, TheCubeCoversTheCollidersWorldBoxAndShowsTheTriggersState
     ExpectCovers(v->cube, go->GetComponent<BoxCollider>());
     const Ref<Material> m = v->cube->GetComponent<Renderer>()->sharedMaterial();
     EXPECT_EQ(m->GetColor(BoxCoverVisualizer::kColorProperty), Color(1, 0, 0, 1));
-    help->set_Ready(true);
-    Step();
+    // No condition left to hold, both points in place: ready from the next update.
+    help->subjectObject = go->transform();
+    help->referenceObject = go->transform();
+    help->Claim(Ref<CompanionAI>());
+    help->conditions = 0;
+    Step(2);
     EXPECT_EQ(m->GetColor(BoxCoverVisualizer::kColorProperty), Color(0, 1, 0, 1));
     Object::Destroy(go);
     Step(2);

@@ -788,6 +788,30 @@ public:
     void set_StateValueA(float v) { stateValueA = v; }
     bool get_StateFlagB() const { return stateFlagB; }
     void set_StateFlagB(bool v) { stateFlagB = v; }
+    bool get_StateFlagA() const { return stateFlagA; }
+    void set_StateFlagA(bool v) { stateFlagA = v; }
+    // Set while the character stands in a flag volume: two shared states skip an input query.
+    bool get_SuppressFlag() const { return suppressFlag; }
+    void set_SuppressFlag(bool v) { suppressFlag = v; }
+    void set_PlatformAttachDisabled(bool v) { PlatformAttachDisabled = v; }
+    // ---- what the companion AIs ask of the controller ----
+    // The facing direction: along x by the facing flag.
+    virtual Vector3 GetFacing() const { return Vector3(GetFacingSign(), 0.0f, 0.0f); }
+    // The velocity tracker's velocity, zero without one.
+    Vector3 GetBodyVelocity() const { return GetTrackedVelocity(); }
+    // The free-movement query: the character moves on its own (nothing holds it).
+    virtual bool IsLocomotionFree() { return !get_IsBusy(); }
+    // An action integer plays.
+    bool IsActionRunning() { return GetInteger(kActionParameter) > 0; }
+    bool get_HasTargetPoint() const { return hasTargetPoint; }
+    void set_HasTargetPoint(bool v) { hasTargetPoint = v; }
+    bool get_IsParameterDriven() const { return isParameterDriven; }
+    void set_IsParameterDriven(bool v) { isParameterDriven = v; }
+    bool get_HurryBlocked() const { return hurryBlocked; }
+    void set_HurryBlocked(bool v) { hurryBlocked = v; }
+    bool hasTargetPoint = false;
+    bool isParameterDriven = false;
+    bool hurryBlocked = false;
     bool get_ScreenEdgeLock() const { return screenEdgeLock; }
     void set_ScreenEdgeLock(bool v) { screenEdgeLock = v; }
     // The input angle the turning works from, about the axis (the traversal states set it;
@@ -813,6 +837,8 @@ public:
     bool suspendFlag = false;
     float stateValueA = 0.0f;
     bool stateFlagB = false;
+    bool stateFlagA = false;
+    bool suppressFlag = false;
     bool screenEdgeLock = false;
     Vector3 inputAngleAxis;
     float inputAngle = 0.0f;
