@@ -1,6 +1,7 @@
 #include "game/ai/HumanoidNpcVariantAI.h"
 
 #include "engine/object/Reflection.h"
+#include "game/ai/NpcReactions.h"
 #include "game/characters/girl/HumanoidNpcAnimController.h"
 
 namespace game {
@@ -132,7 +133,7 @@ void HumanoidNpcVariantAI::SetHeading(bool toA) {
 }
 
 void HumanoidNpcVariantAI::RaiseBool(const char* name, bool value) {
-    if (controller_ && controller_->get_Animator()) controller_->SetBool(name, value);
+    if (controller_) SetAnimatorBool(*controller_, name, value);
 }
 
 void HumanoidNpcVariantAI::WalkTo(const Ref<Transform>& point) {

@@ -113,7 +113,7 @@ void PairedPropNpcAI::OnDestroy() {
 }
 
 void PairedPropNpcAI::SetOwnBool(const char* name, bool value) {
-    if (const Ref<CharacterAnimBase> c = get_Controller(); c && c->get_Animator()) c->SetBool(name, value);
+    if (const Ref<CharacterAnimBase> c = get_Controller()) SetAnimatorBool(*c, name, value);
 }
 
 void PairedPropNpcAI::HandleObjectEvent(Ref<GameObject> sender, WorldEventArgs* args) {
@@ -170,7 +170,7 @@ void PairedPropNpcAI::Grabbed(const Ref<CharacterAnimBase>& target) {
         target->ReplacementBodySpawned += CharacterAnimHandler03::Bind(this, &PairedPropNpcAI::OnGrabbedBodySpawned);
     }
     const bool sameWay = Vector3::Dot(transform()->forward(), target->transform()->forward()) > 0.0f;
-    if (target->get_Animator()) target->SetBool(sameWay ? kBackHitBool : kFrontHitBool, true);
+    SetAnimatorBool(*target, sameWay ? kBackHitBool : kFrontHitBool, true);
     SetOwnBool(kHoldingBool, true);
     grabTimer_.Start();
 }

@@ -7,6 +7,7 @@
 #include "engine/object/Reflection.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/ai/NpcReactions.h"
 #include "game/characters/animation/BasicAnimation.h"
 #include "game/characters/girl/HumanoidPropControllers.h"
 #include "game/characters/motor/CharacterMotor.h"
@@ -86,8 +87,8 @@ public:
         if (Owner && !Owner->IsCueTimerRunning()) Owner->FlankStep();
     }
     void OnMoveEnded(bool) override {
-        if (const Ref<HumanoidPropAnimController> c = Owner ? Owner->get_PropController() : nullptr; c && c->get_Animator())
-            c->SetBool(Ai::kForcedCueBool, true);
+        if (const Ref<HumanoidPropAnimController> c = Owner ? Owner->get_PropController() : nullptr)
+            SetAnimatorBool(*c, Ai::kForcedCueBool, true);
     }
 };
 
@@ -183,7 +184,7 @@ void PropNpcAI::Update() {
 }
 
 void PropNpcAI::SetCueBool() {
-    if (controller_ && controller_->get_Animator()) controller_->SetBool(forcedCue_ ? kForcedCueBool : kCueBool, true);
+    if (controller_) SetAnimatorBool(*controller_, forcedCue_ ? kForcedCueBool : kCueBool, true);
 }
 
 void PropNpcAI::PickTargets() {

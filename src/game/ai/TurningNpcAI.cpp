@@ -4,6 +4,7 @@
 #include "engine/object/Reflection.h"
 #include "engine/render/Gizmos.h"
 #include "engine/scene/Time.h"
+#include "game/ai/NpcReactions.h"
 #include "game/ai/navigation/AiAreaMarker.h"
 #include "game/characters/animation/BasicAnimation.h"
 #include "game/data/diagnostics/DebugGraph.h"
@@ -167,7 +168,7 @@ void TurningNpcAI::SearchMarkers() {
 }
 
 void TurningNpcAI::TogglePose() {
-    if (animation_ && animation_->get_Animator()) animation_->SetBool(poseFlag_ ? kPoseSetBool : kPoseClearBool, true);
+    if (animation_) SetAnimatorBool(*animation_, poseFlag_ ? kPoseSetBool : kPoseClearBool, true);
     poseFlag_ = !poseFlag_;
     poseTimer_.Start();
 }
@@ -193,7 +194,9 @@ void TurningNpcAI::TurnToward(float angle, bool advance) {
 void TurningNpcAI::TurnAndMove(float x, float y, float z) {
     const Vector3 goal(x, y, z);
     const Vector3 p = transform()->position();
-    float a = Vector3::Angle((goal - p).normalized(), Vector3(-1, 0, 0));
+    // Measured from +x: with the body's y turned to 180 its nose (-right) then points at the
+    // goal; measured from -x the nose would point away from it along x.
+    float a = Vector3::Angle((goal - p).normalized(), Vector3(1, 0, 0));
     if (p.y < goal.y) a = 360.0f - a;
     TurnToward(a, true);
 }

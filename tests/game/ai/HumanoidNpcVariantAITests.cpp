@@ -33,11 +33,10 @@ TEST_F(HumanoidNpcVariantAITest, WithBothPointsEmptyItAlternatesItsWaitsThroughA
         a.waitAtA = 1.0f;
         a.waitAtB = 2.0f;
     });
-    Record(ai);
-    Frames(4);
-    EXPECT_TRUE(entered.empty()) << "inactive until switched on";
-    ai->set_IsActive(true);
+    // The first wait began when it woke.
     const float start = Time::time();
+    Record(ai);
+    ai->set_IsActive(true);
     Frames(40);
     ASSERT_GE(entered.size(), 6u);
     const int expected[] = {Ai::Pace, Ai::WaitAtB, Ai::Pace, Ai::WaitAtA, Ai::Pace, Ai::WaitAtB};

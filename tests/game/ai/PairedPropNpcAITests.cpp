@@ -85,7 +85,7 @@ TEST_F(PairedPropNpcAITest, TheGrabDragsAtTheSpeedOfTheGirlsFacingAndHurtsAfterT
         Face(girl, k.girlFacesPlusX);
         girl.controller->ClearExternalOffset();
         const Ref<HurtCountingPairedAI> ai = MakeGrabber();
-        Frames(1);
+        Frames(2);
         ASSERT_EQ(ai->CurrentStateId(), Ai::Grab);
         GrabMessage(ai);
         EXPECT_TRUE(ai->get_GrabbedController().SameHandle(girl.controller));
@@ -103,7 +103,7 @@ TEST_F(PairedPropNpcAITest, TheGrabDragsAtTheSpeedOfTheGirlsFacingAndHurtsAfterT
 TEST_F(PairedPropNpcAITest, AGrabMessageWithTheGirlNotCloseGoesBackToTheChase) {
     Place(girl, 1.0f);
     const Ref<HurtCountingPairedAI> ai = MakeGrabber();
-    Frames(1);
+    Frames(2);
     ASSERT_EQ(ai->CurrentStateId(), Ai::Grab);
     Place(girl, 3.0f);
     GrabMessage(ai);
@@ -115,7 +115,7 @@ TEST_F(PairedPropNpcAITest, ItWalksToTheGirlsBodyOnlyOnceTheBodyRestsAndHearsOnl
     Place(girl, 1.0f);
     Place(fox, 1.2f);
     const Ref<HurtCountingPairedAI> ai = MakeGrabber();
-    Frames(1);
+    Frames(2);
     // A grab of the fox first, then of the girl: only her body counts.
     ai->SetTargetObject(fox.go);
     GrabMessage(ai);

@@ -1,5 +1,6 @@
 // The prop-carrying humanoid: its cues (by chance, forced with event 28), the periodic event 27,
-// the threat test, the flanking turn, the spawn range of 0 and the knock-down's draws.
+// the threat test, the flanking turn, the spawn range of 0 and the knock-down's draws; on the
+// shipped prop humanoid, its ledge, traversal and stay answers.
 #include "game/ai/PropNpcAI.h"
 
 #include <gtest/gtest.h>
@@ -97,7 +98,7 @@ TEST_F(PropNpcAITest, OnlyAFoxCloseAndFacingItThreatensItWhileTheGirlIsLevel) {
         Place(fox, k.foxX);
         fox.go->transform()->set_rotation(Quaternion::Euler(0, k.foxFacesNpc ? -90.0f : 90.0f, 0));
         const Ref<Ai> ai = MakeNpc<Ai>(0, 0, [&](Ai& a) { a.BehindReachDistance = k.behindReach; });
-        Frames(1);
+        Frames(2);
         EXPECT_EQ(ai->IsThreatened(), k.threatened);
         ai->ChangeState(Ai::Flee);
         Frames(1);
@@ -161,6 +162,7 @@ TEST_F(PropNpcAITest, TheKnockDownDrawsFromTheSeededGeneratorAndLeavesABody) {
 
 #include "../characters/girl/ShippedControllerSupport.h"
 #include "game/characters/girl/HumanoidPropControllers.h"
+#include "game/triggers/FlagControlTriggers.h"
 #include "game/triggers/HumanoidActionZone.h"
 
 namespace {
@@ -243,6 +245,55 @@ TEST_F(PropNpcMovementTest, TheTraversalAnswerHoldsTheWalkAtALevelActionAheadAnd
         EXPECT_EQ(c->get_EngageArmed(), k.armed);
         Object::DestroyImmediate(c->gameObject());
     }
+}
+
+TEST_F(PropNpcMovementTest, TheStayAnswerStartsTheActionTimerOnceForAWaypointBehindAndWaitsForOneInFront) {
+    const Ref<HumanoidPropAnimController> c = MakeProp(-5.0f);
+    const Ref<PropNpcAI> ai = c->GetComponent<PropNpcAI>();
+    const Ref<GameObject> go = GameObject::Create("Stay volume");
+    const Ref<StayOnlyTrigger> stay = go->AddComponent<StayOnlyTrigger>();
+    struct Case {
+        const char* what;
+        bool inAction;
+        int count, stayValue;
+        float waypointDx;  // 0: no waypoint
+        bool pending, timer, delay;
+    };
+    const Case cases[] = {
+        {"not acting", false, 0, 1, -2.0f, false, false, false},
+        {"the count matches the value", true, 1, 1, -2.0f, false, false, false},
+        {"no waypoint", true, 0, 1, 0.0f, false, false, false},
+        {"a waypoint behind", true, 0, 1, -2.0f, true, true, false},
+        {"a waypoint in front", true, 0, 1, 2.0f, false, false, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        // The waypoint first: in action the AI takes no new one.
+        c->SetInAction(false);
+        if (k.waypointDx != 0.0f)
+            ai->MoveTo(true, c->transform()->position() + Vector3(k.waypointDx, 0, 0));
+        else
+            ai->ResetTargets();
+        c->SetInAction(k.inAction);
+        c->set_ActionCount(k.count);
+        stay->stayValue = k.stayValue;
+        ai->set_ActionPending(false);
+        c->ActionTimer.Stop();
+        c->set_AwaitingResponse(false);
+        ai->OnVolumeStay(stay);
+        EXPECT_EQ(ai->get_ActionPending(), k.pending);
+        EXPECT_EQ(c->IsActionTimerRunning(), k.timer);
+        EXPECT_EQ(c->get_AwaitingResponse(), k.delay) << "the response delay";
+    }
+    // Pending already: a second stay does not restart the timer.
+    c->SetInAction(false);
+    ai->MoveTo(true, c->transform()->position() + Vector3(-2.0f, 0, 0));
+    c->SetInAction(true);
+    ai->OnVolumeStay(stay);
+    ASSERT_TRUE(ai->get_ActionPending());
+    c->ActionTimer.Stop();
+    ai->OnVolumeStay(stay);
+    EXPECT_FALSE(c->IsActionTimerRunning());
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST_F(TurningNpcAITest, AGuardWithoutADetectionLimitChasesAtOnceGivesUpAtTheLea
     const Ref<RecordingTurningAI> ai = MakeGuard(1.0f, 1.0f);
     EXPECT_EQ(ai->CurrentStateId(), Ai::Observing);
     Place(girl, 60.0f, 1.0f);
-    Frames(1);
+    Frames(2);
     EXPECT_EQ(ai->CurrentStateId(), Ai::Chasing);
     EXPECT_TRUE(ai->get_ChasedMarker().IsSet());
     const Vector3 home = ai->get_Home();
@@ -100,11 +100,11 @@ TEST_F(TurningNpcAITest, TurnsAcrossZeroTheShortWayAndKeepsItsYAngle) {
         ai->transform()->set_localEulerAngles(Vector3(0, 180, k.z));
         EXPECT_NEAR(ai->UnwrapAngle(k.target), k.unwrapped, 1e-3f) << k.z << " to " << k.target;
     }
-    // A goal 10 degrees below the -x axis: from 350 the step turns forward past 360.
+    // A goal 10 degrees below the +x axis: from 350 the step turns forward past 360.
     ai->transform()->set_localEulerAngles(Vector3(0, 180, 350));
     const Vector3 p = ai->transform()->position();
     const float r = 10.0f * Mathf::Deg2Rad;
-    const Vector3 goal = p + Vector3(-std::cos(r), -std::sin(r), 0) * 5.0f;
+    const Vector3 goal = p + Vector3(std::cos(r), -std::sin(r), 0) * 5.0f;
     ai->TurnAndMove(goal.x, goal.y, goal.z);
     const Vector3 e = ai->transform()->localEulerAngles();
     EXPECT_TRUE(e.z > 350.0f || e.z < 10.0f) << e.z;

@@ -166,7 +166,7 @@ bool AnimalAI::FollowWaypointStep() {
     if (!get_HasDestination() && Mathf::Abs(w.x - p.x) < waypointArrivalX && Mathf::Abs(w.y - p.y) < waypointArrivalHeight) {
         ResetTargets();
         StopMoving();
-        animalController_->SetBool(kFollowBool, true);
+        SetAnimatorBool(*animalController_, kFollowBool, true);
         return true;
     }
     const Vector3 forward = transform()->forward();
@@ -174,7 +174,7 @@ bool AnimalAI::FollowWaypointStep() {
         SetRouteQueryAllowed(true);
         MoveTo(false, w + forward * waypointLead);
     }
-    animalController_->SetBool(kFollowBool, false);
+    SetAnimatorBool(*animalController_, kFollowBool, false);
     return false;
 }
 
@@ -249,12 +249,12 @@ std::vector<std::string> AnimalCreatureAI::GetStateNames() const {
 }
 
 void AnimalCreatureAI::SetCreatureBool(const char* name, bool value) {
-    if (const Ref<CharacterAnimBase> c = get_Controller(); c && c->get_Animator()) c->SetBool(name, value);
+    if (const Ref<CharacterAnimBase> c = get_Controller()) SetAnimatorBool(*c, name, value);
 }
 
 bool AnimalCreatureAI::GetCreatureBool(const char* name) const {
     const Ref<CharacterAnimBase> c = get_Controller();
-    return c && c->get_Animator() && c->GetBool(name);
+    return c && GetAnimatorBool(*c, name);
 }
 
 bool AnimalCreatureAI::FacesMinusX() const {

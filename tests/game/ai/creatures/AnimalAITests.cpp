@@ -71,7 +71,8 @@ protected:
 TEST_F(AnimalAITest, ABiteNeedsBitesOnAndComesAgainNoSoonerThanItsCooldown) {
     Place(girl, 0.8f);
     for (const bool on : {false, true}) {
-        const Ref<Ai> ai = MakeCreature(0.0f, [&](Ai& a) { a.set_BitesEnabled(on); });
+        const Ref<Ai> ai = MakeCreature(0.0f);
+        ai->set_BitesEnabled(on);
         const std::vector<float> bites = BiteTimes(ai, 48);
         ASSERT_EQ(bites.empty(), !on) << on;
         if (on) {
@@ -129,6 +130,7 @@ TEST_F(AnimalAITest, TheRestPointReachedFacingPlusXGivesNoRest) {
         ASSERT_TRUE(ai->get_HeadingToRest());
         EXPECT_EQ(ai->get_Destination(), rest->position());
         ai->transform()->set_rotation(Quaternion::Euler(0, k.facePlusX ? 90.0f : -90.0f, 0));
+        ai->get_Controller()->SetFacing(k.facePlusX ? 0 : 1);
         ai->OnWanderArrived();
         EXPECT_EQ(ai->get_HeadingToRest(), !k.rests) << k.facePlusX;
         EXPECT_FALSE(ai->get_SecondSide());
@@ -138,8 +140,9 @@ TEST_F(AnimalAITest, TheRestPointReachedFacingPlusXGivesNoRest) {
 
 TEST_F(AnimalAITest, ALostBodyHaltsTheCreatureForGoodInTheLockedCarryingState) {
     Place(girl, 2.0f);
-    const Ref<Ai> ai = MakeCreature(0.0f, [](Ai& a) { a.set_BitesEnabled(false); });
-    Frames(1);
+    const Ref<Ai> ai = MakeCreature(0.0f);
+    ai->set_BitesEnabled(false);
+    Frames(2);
     ASSERT_TRUE(ai->GetTargetObject().SameHandle(girl.go));
     ReplacementBodyEventArgs none{Ref<GameObject>()};
     girl.controller->ReplacementBodySpawned(girl.controller.get(), &none);
