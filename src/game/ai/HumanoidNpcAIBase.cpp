@@ -1,9 +1,11 @@
 #include "game/ai/HumanoidNpcAIBase.h"
 
 #include "engine/object/Reflection.h"
+#include "game/ai/NpcInputSource.h"
 #include "game/ai/navigation/AiAreaMarker.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/characters/vitals/CharacterLookup.h"
+#include "game/characters/vitals/Health.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
@@ -135,6 +137,18 @@ void HumanoidNpcAIBase::DebugInspect(DebugInspectorPanel& panel) {
     BaseAI::DebugInspect(panel);
     const Ref<GameObject> target = GetTargetObject();
     panel.AddString("NPC target", HasCandidates() && target ? target->name() : std::string("(none)"));
+}
+
+void HumanoidNpcAIBase::HurtWithDamageRecord(const Ref<GameObject>& target) {
+    if (!target || damageInfo_ == nullptr) return;
+    const Ref<Health> health = target->GetComponent<Health>();
+    if (!health) return;
+    const std::shared_ptr<const DamageInfo> record(damageRecord_, damageInfo_);
+    health->TakeDamage(gameObject(), record, damageInfo_->get_Amount());
+}
+
+std::unique_ptr<IPlayableCharacter> HumanoidNpcAIBase::MakeInputSource() {
+    return std::make_unique<NpcInputSource>(Ref<BaseAI>(this));
 }
 
 // ---- shared states -----------------------------------------------------------------------

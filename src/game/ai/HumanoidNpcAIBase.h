@@ -56,6 +56,11 @@ public:
     void SetTriggered(bool value) { Triggered = value; }
     bool get_Triggered() const { return Triggered; }
     DamageInfo* get_DamageInfo() const { return damageInfo_; }
+    // The damage record dealt to the object's Health (Health::TakeDamage with the record's
+    // amount); nothing without either.
+    virtual void HurtWithDamageRecord(const Ref<GameObject>& target);
+    // The controller polls the NPC through an NpcInputSource.
+    std::unique_ptr<IPlayableCharacter> MakeInputSource() override;
     Ref<AiAreaMarker> get_AreaMarker() const { return areaMarker_; }
 
     void OnCharacterSpawned(GameEventId id, Ref<GameObject> sender, GameEventArgs* args);

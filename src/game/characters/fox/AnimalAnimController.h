@@ -122,6 +122,9 @@ public:
     // ---- target position and head ----
     void set_TargetPosition(const Vector3& v) { TargetPosition = v; }
     Vector3 get_TargetPosition() const { return TargetPosition; }
+    // The waypoint its AI walks the carried body toward (zero: none).
+    Vector3 get_WaypointPosition() const { return WaypointPosition; }
+    void set_WaypointPosition(const Vector3& v) { WaypointPosition = v; }
     bool HasTargetPosition() const { return !TargetSuppressed && TargetPosition != Vector3::zero; }
     bool get_TargetSuppressed() const { return TargetSuppressed; }
     void set_TargetSuppressed(bool value) { TargetSuppressed = value; }
@@ -238,6 +241,7 @@ public:
     bool FlagB = false;
     bool FlagC = false;
     Vector3 TargetPosition;
+    Vector3 WaypointPosition;
     bool FlagD = false;
     bool TargetSuppressed = false;
     // The base flags the four-legged code reads (see docs/GAME.md): M allows trigger targets

@@ -308,6 +308,19 @@ public:
     void ClampSwingPose();
     void StartRopeTurn();
     bool IsActionTimerRunningB() const { return RopeTurnTimer.IsRunning(); }
+    // What an AI walking through action volumes reads and sets: the count flag the action
+    // states set (1) and clear, the delay they use, and the action timer (restarted unless
+    // suppressed).
+    // A pose that keeps a non-player humanoid where it stands (none here).
+    virtual bool IsHoldingPose() const { return false; }
+    int get_ActionCount() const { return ActionCount; }
+    void set_ActionCount(int v) { ActionCount = v; }
+    float get_ActionDelay() const { return ActionDelay; }
+    void set_ActionDelay(float v) { ActionDelay = v; }
+    void StartActionTimer() {
+        if (!ActionTimerSuppressed) ActionTimer.Start();
+    }
+    bool IsActionTimerRunning() const { return ActionTimer.IsRunning(); }
     // Also tells the animator whether she swings (the opposite of the answer).
     bool IsRopeNearVertical();
     void StartReleaseBlend() { ReleaseBlendTimer.Start(); }
@@ -403,6 +416,10 @@ public:
     bool SwingInput = false;
     float SwingPose = 0.25f;
     GameTimer RopeTurnTimer;
+    GameTimer ActionTimer;
+    int ActionCount = 0;
+    float ActionDelay = 0.0f;
+    bool ActionTimerSuppressed = false;
     float SwingPoseAtTurn = 0.5f;
     GameTimer ReleaseBlendTimer;
     bool PushingForward = false;

@@ -526,6 +526,9 @@ public:
     bool get_IsMotorOverridden() const { return IsMotorOverridden; }
     void set_IsMotorOverridden(bool v) { IsMotorOverridden = v; }
     bool get_IsBusy() const { return IsBusy; }
+    // While set the character plays no further hit reaction (a reaction runs).
+    bool get_ReactionLock() const { return reactionLock; }
+    void set_ReactionLock(bool v) { reactionLock = v; }
     // A volume the character stands in keeps it busy (externalBusy) while it is inside.
     void set_VolumeBusyFlag(bool v) { externalBusy = v; }
     bool get_VolumeBusyFlag() const { return externalBusy; }
@@ -1260,6 +1263,7 @@ public:
     // Mode flags.
     bool IsMotorOverridden = false;
     bool IsBusy = false;
+    bool reactionLock = false;
     bool externalBusy = false;
     bool InteractionAllowed = false;
     bool interactionLock = false;

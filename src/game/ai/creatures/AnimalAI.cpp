@@ -1,0 +1,442 @@
+#include "game/ai/creatures/AnimalAI.h"
+
+#include "engine/math/Mathf.h"
+#include "engine/math/Random.h"
+#include "engine/object/Reflection.h"
+#include "engine/physics/Physics.h"
+#include "game/ai/NpcReactions.h"
+#include "game/ai/navigation/AiAreaMarker.h"
+#include "game/characters/animation/controller/CharacterEventArgs.h"
+#include "game/characters/fox/AnimalAnimController.h"
+#include "game/characters/fox/AnimalCreatureAnimController.h"
+#include "game/characters/motor/CharacterMotor.h"
+#include "game/characters/motor/PhysicsLayerMasks.h"
+#include "game/characters/vitals/CharacterLookup.h"
+#include "game/characters/vitals/Health.h"
+#include "game/core/GeometryMath.h"
+#include "game/data/diagnostics/DebugGraph.h"
+#include "game/data/diagnostics/DebugLog.h"
+#include "game/triggers/HeightTargetZoneTrigger.h"
+
+namespace game {
+
+namespace {
+
+class AnimalState : public AIState {
+public:
+    AnimalState(int id, const Ref<GameObject>& owner) : AIState(id, owner), Owner(AI.As<AnimalAI>()) {}
+    const Ref<AnimalAI> Owner;
+};
+
+class AnimalChaseState : public TargetChaseState {
+public:
+    AnimalChaseState(int id, const Ref<GameObject>& owner) : TargetChaseState(id, owner), Owner(AI.As<AnimalAI>()) {}
+    void Enter(int previousId) override {
+        TargetChaseState::Enter(previousId);
+        if (!Owner) return;
+        Owner->ResetTargets();
+        Owner->SetRouteQueryAllowed(true);
+    }
+    void Update() override {
+        TargetChaseState::Update();
+        if (Owner && Owner->GetTargetObject() && Owner->ShouldAttack()) Owner->ChangeState(AnimalAI::Attack);
+    }
+    const Ref<AnimalAI> Owner;
+};
+
+class AnimalAttackState : public AnimalState {
+public:
+    using AnimalState::AnimalState;
+    void Enter(int previousId) override {
+        AIState::Enter(previousId);
+        if (!Owner) return;
+        Owner->StopMoving();
+        Owner->OnAttack();
+        if (!Owner || !Owner->biteOnEntering) return;
+        if (const Ref<GameObject> target = Owner->GetTargetObject())
+            if (const Ref<AiAreaMarker> marker = target->GetComponent<AiAreaMarker>()) Owner->Bite(marker->gameObject());
+    }
+};
+
+// Locked once entered: the creature carries the body until unlocked from outside, and halts for
+// good when the body is lost.
+class CreatureCarryState : public AIState {
+public:
+    CreatureCarryState(int id, const Ref<GameObject>& owner) : AIState(id, owner), Owner(AI.As<AnimalCreatureAI>()) {}
+    void Enter(int previousId) override {
+        AIState::Enter(previousId);
+        if (Owner) Owner->SetStateLocked(true);
+    }
+    void Update() override {
+        if (!Owner) return;
+        if (Owner->get_BodyLost()) {
+            Owner->ResetTargets();
+            Owner->StopMoving();
+        }
+        if (Owner->get_Halted()) return;
+        const Ref<AnimalCreatureAI> owner = Owner;
+        if (!owner->FollowWaypointStep() && owner) owner->MoveStep();
+    }
+    const Ref<AnimalCreatureAI> Owner;
+};
+
+class CreatureReactionState : public AIState {
+public:
+    CreatureReactionState(int id, const Ref<GameObject>& owner) : AIState(id, owner), Owner(AI.As<AnimalCreatureAI>()) {}
+    void Enter(int previousId) override {
+        AIState::Enter(previousId);
+        if (Owner) Owner->RaiseReaction();
+    }
+    const Ref<AnimalCreatureAI> Owner;
+};
+
+class CreatureWanderState : public AIState {
+public:
+    CreatureWanderState(int id, const Ref<GameObject>& owner) : AIState(id, owner), Owner(AI.As<AnimalCreatureAI>()) {}
+    void Enter(int previousId) override {
+        AIState::Enter(previousId);
+        if (Owner) Owner->StartWander();
+    }
+    void Update() override {
+        if (Owner) Owner->WanderUpdate();
+    }
+    void OnMoveEnded(bool arrived) override {
+        if (arrived && Owner) Owner->OnWanderArrived();
+    }
+    const Ref<AnimalCreatureAI> Owner;
+};
+
+}  // namespace
+
+// ---- the animal base ------------------------------------------------------------------------
+
+void AnimalAI::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("territoryCentre", territoryCentre);
+    r.Field("coreHalfWidth", coreHalfWidth);
+    r.Field("coreHalfHeight", coreHalfHeight);
+    r.Field("biteOnEntering", biteOnEntering);
+    r.Field("waypointArrivalX", waypointArrivalX);
+    r.Field("waypointArrivalHeight", waypointArrivalHeight);
+    r.Field("waypointLead", waypointLead);
+}
+
+void AnimalAI::Awake() {
+    HumanoidNpcAIBase::Awake();
+    animalController_ = get_Controller().As<AnimalAnimController>();
+}
+
+void AnimalAI::OnDestroy() {
+    Unsubscribe();
+    HumanoidNpcAIBase::OnDestroy();
+}
+
+void AnimalAI::Unsubscribe() {
+    for (const Ref<CharacterAnimBase>& c : subscribed_)
+        if (c) c->ReplacementBodySpawned -= CharacterAnimHandler03::Bind(this, &AnimalAI::OnTargetEvent);
+    subscribed_.clear();
+}
+
+void AnimalAI::BuildCandidates() {
+    HumanoidNpcAIBase::BuildCandidates();
+    Unsubscribe();
+    for (const Ref<GameObject>& candidate : Candidates) {
+        const Ref<CharacterAnimBase> c = candidate ? candidate->GetComponent<CharacterAnimBase>() : Ref<CharacterAnimBase>();
+        if (!c) continue;
+        c->ReplacementBodySpawned += CharacterAnimHandler03::Bind(this, &AnimalAI::OnTargetEvent);
+        subscribed_.push_back(c);
+    }
+}
+
+void AnimalAI::OnTargetEvent(CharacterAnimBase* sender, ReplacementBodyEventArgs* args) {
+    const Ref<GameObject> target = GetTargetObject();
+    if (!target) return;
+    const Ref<CharacterAnimBase> targetController = target->GetComponent<CharacterAnimBase>();
+    if (targetController && targetController.get() == sender) {
+        const bool fox = target.SameHandle(CharacterLookup::GetCharacterObject(6));
+        body_ = fox || args == nullptr ? Ref<GameObject>() : args->Body;
+    }
+    ChangeState(Carry);
+}
+
+bool AnimalAI::FollowWaypointStep() {
+    if (!animalController_) return false;
+    const Vector3 w = animalController_->get_WaypointPosition();
+    const Vector3 p = transform()->position();
+    if (!get_HasDestination() && Mathf::Abs(w.x - p.x) < waypointArrivalX && Mathf::Abs(w.y - p.y) < waypointArrivalHeight) {
+        ResetTargets();
+        StopMoving();
+        SetAnimatorBool(*animalController_, kFollowBool, true);
+        return true;
+    }
+    const Vector3 forward = transform()->forward();
+    if (w != Vector3::zero && Vector3::Dot((w - p).normalized(), forward) > 0.0f) {
+        SetRouteQueryAllowed(true);
+        MoveTo(false, w + forward * waypointLead);
+    }
+    SetAnimatorBool(*animalController_, kFollowBool, false);
+    return false;
+}
+
+Vector3 AnimalAI::TargetPoint() const {
+    const Ref<GameObject> target = GetTargetObject();
+    if (!target) return Vector3::zero;
+    if (const Ref<AiAreaMarker> marker = target->GetComponent<AiAreaMarker>()) return marker->get_Position();
+    return target->transform()->position();
+}
+
+bool AnimalAI::InReach(const Vector3& point, float halfWidth, float halfHeight) const {
+    if (!territoryCentre) return false;
+    const Vector3 c = territoryCentre->position();
+    if (GeometryMath::IsBetween(point, c, transform()->position())) return true;
+    return Mathf::Abs(point.x - c.x) < halfWidth && Mathf::Abs(point.y - c.y) < halfHeight;
+}
+
+bool AnimalAI::ShouldAttack() {
+    if (get_Triggered() || !GetTargetObject()) return false;
+    if (!territoryCentre) {
+        DebugLog::Log("AnimalAI " + gameObject()->name() + ": no territory centre");
+        return false;
+    }
+    return InReach(TargetPoint(), coreHalfWidth, coreHalfHeight);
+}
+
+void AnimalAI::Bite(const Ref<GameObject>& markerObject) { HurtWithDamageRecord(markerObject); }
+
+// ---- the creature ---------------------------------------------------------------------------
+
+void AnimalCreatureAI::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("biteCooldown", biteCooldown);
+    r.Field("bitePointA", bitePointA);
+    r.Field("bitePointB", bitePointB);
+    r.Field("wanderCentre", wanderCentre);
+    r.Field("wanderRadius", wanderRadius);
+    r.Field("wanderRadiusVariation", wanderRadiusVariation);
+    r.Field("flourishChance", flourishChance);
+    r.Field("pauseTime", pauseTime);
+    r.Field("pauseTimeVariation", pauseTimeVariation);
+    r.Field("idleCueInterval", idleCueInterval);
+    r.Field("idleCueIntervalVariation", idleCueIntervalVariation);
+    r.Field("altIdleChance", altIdleChance);
+    r.Field("pauseChance", pauseChance);
+    r.Field("wanderSpeedMin", wanderSpeedMin);
+    r.Field("wanderSpeedMax", wanderSpeedMax);
+    r.Field("restPoint", restPoint);
+    r.Field("restPointChance", restPointChance);
+    r.Field("restTime", restTime);
+    r.Field("restTimeVariation", restTimeVariation);
+}
+
+void AnimalCreatureAI::Awake() {
+    AnimalAI::Awake();
+    set_IsActive(true);
+    controller_ = get_Controller().As<AnimalCreatureAnimController>();
+    bitesEnabled_ = true;
+    halted_ = false;
+    const Ref<GameObject> owner = gameObject();
+    AddState(Chase, std::make_unique<AnimalChaseState>(Chase, owner));
+    AddState(Attack, std::make_unique<AnimalAttackState>(Attack, owner));
+    AddState(Carry, std::make_unique<CreatureCarryState>(Carry, owner));
+    AddState(Reaction, std::make_unique<CreatureReactionState>(Reaction, owner));
+    AddState(Directed, std::make_unique<DirectedMoveState>(Directed, owner));
+    AddState(Wander, std::make_unique<CreatureWanderState>(Wander, owner));
+    ChangeState(Chase);
+}
+
+std::vector<std::string> AnimalCreatureAI::GetStateNames() const {
+    return {"Wander", "Watch", "Idle", "Chase", "Attack", "Stunned", "Flee", "Carry", "Reaction", "Directed", "Roam"};
+}
+
+void AnimalCreatureAI::SetCreatureBool(const char* name, bool value) {
+    if (const Ref<CharacterAnimBase> c = get_Controller()) SetAnimatorBool(*c, name, value);
+}
+
+bool AnimalCreatureAI::GetCreatureBool(const char* name) const {
+    const Ref<CharacterAnimBase> c = get_Controller();
+    return c && GetAnimatorBool(*c, name);
+}
+
+bool AnimalCreatureAI::FacesMinusX() const {
+    if (const Ref<CharacterAnimBase> c = get_Controller()) return !c->IsFacingRight();
+    return transform()->forward().x < 0.0f;
+}
+
+void AnimalCreatureAI::Update() {
+    const Ref<AnimalCreatureAI> alive(this);
+    AnimalAI::Update();
+    if (!alive) return;
+    CheckBite();
+    if (!alive) return;
+    const Ref<AnimalAnimController> head = get_AnimalController();
+    if (head) head->set_TargetPosition(Vector3::zero);
+    const Ref<GameObject> target = GetTargetObject();
+    if (!head || !HasCandidates() || !target) return;
+    const Ref<CharacterAnimBase> tc = target->GetComponent<CharacterAnimBase>();
+    if (!tc) return;
+    if (const Ref<Health> health = target->GetComponent<Health>(); health && health->IsDead()) return;
+    const Vector3 look = tc->GetFocusPointPosition();
+    const Vector3 from = head->HeadPivot ? head->HeadPivot->position() : transform()->position();
+    if (Vector3::Dot((look - from).normalized(), transform()->forward()) > 0.0f) head->set_TargetPosition(look);
+}
+
+void AnimalCreatureAI::CheckBite() {
+    if (biteCooldownTimer_.IsRunning()) {
+        if (!biteCooldownTimer_.HasElapsed(biteCooldown)) return;
+        biteCooldownTimer_.Stop();
+    }
+    const Ref<GameObject> target = GetTargetObject();
+    if (!bitesEnabled_ || !HasCandidates() || !target || !bitePointA || !bitePointB) return;
+    const Ref<CharacterAnimBase> tc = target->GetComponent<CharacterAnimBase>();
+    if (!tc) return;
+    const Ref<CharacterMotor> motor = get_Motor();
+    const float r = motor ? motor->GetCapsuleRadius() : 0.0f;
+    const int mask = PhysicsLayerMasks::get_MaskF();
+    const Vector3 a = bitePointA->position();
+    const Vector3 b = bitePointB->position();
+    if (Physics::CheckCapsule(b, a, r, mask)) {
+        const std::vector<Ref<Collider>> hits = Physics::OverlapSphere((a + b) * 0.5f, 2.0f * r, mask);
+        for (const Ref<Collider>& hit : hits) {
+            if (!hit || !hit->gameObject().SameHandle(target)) continue;
+            PlayHitReaction(*tc, *transform(), kTargetFrontHitBool, kTargetBackHitBool);
+            SetCreatureBool(kHitBool, true);
+            biteCooldownTimer_.Start();
+            return;
+        }
+        return;
+    }
+    const Ref<CharacterAnimBase> own = get_Controller();
+    const Ref<HeightTargetZoneTrigger> mine = own ? own->get_CurrentLedge() : nullptr;
+    const Ref<HeightTargetZoneTrigger> theirs = tc->get_CurrentLedge();
+    if (!mine || !theirs) return;
+    const bool same = mine.SameHandle(theirs) ||
+                      (mine->GrabPoint && theirs->GrabPoint && (mine->GrabPoint->position() - theirs->GrabPoint->position()).sqrMagnitude() < 0.01f);
+    if (!same) return;
+    if (const Ref<AiAreaMarker> marker = target->GetComponent<AiAreaMarker>()) Bite(marker->gameObject());
+}
+
+void AnimalCreatureAI::HandleObjectEvent(Ref<GameObject> sender, WorldEventArgs* args) {
+    AnimalAI::HandleObjectEvent(sender, args);
+    const Ref<AiAreaMarker> marker = get_AreaMarker();
+    const Ref<CharacterAnimBase> c = get_Controller();
+    if (!marker || !c || args == nullptr || args->kind != WorldEventArgs::kPropHit || !args->other.SameHandle(marker->gameObject()))
+        return;
+    const Vector3 dir = (args->get_Position() - c->GetMotorPosition()).normalized();
+    SetCreatureBool(Vector3::Dot(transform()->forward(), dir) > 0.0f ? kFrontHitBool : kHitBool, true);
+}
+
+void AnimalCreatureAI::SignalIdle() {
+    if (controller_) controller_->PickRandomVariant();
+    AnimalAI::SignalIdle();
+}
+
+void AnimalCreatureAI::OnTargetEvent(CharacterAnimBase* sender, ReplacementBodyEventArgs* args) {
+    const Ref<AnimalCreatureAI> alive(this);
+    AnimalAI::OnTargetEvent(sender, args);
+    if (alive && !body_) bodyLost_ = true;
+}
+
+bool AnimalCreatureAI::FollowWaypointStep() {
+    const Ref<CharacterMotor> motor = get_Motor();
+    const Ref<AnimalAnimController> c = get_AnimalController();
+    const Ref<Transform> standingOn = motor ? motor->GetAttachedBody() : Ref<Transform>();
+    const Vector3 w = c ? c->get_WaypointPosition() : Vector3::zero;
+    if (standingOn && w != Vector3::zero) {
+        for (const RaycastHit& hit : Physics::RaycastAll(w, Vector3::down, 20.0f, PhysicsLayerMasks::get_DefaultCollisionMask()))
+            if (hit.transform().SameHandle(standingOn)) return AnimalAI::FollowWaypointStep();
+    }
+    if (!bodyLost_) return AnimalAI::FollowWaypointStep();
+    SetCreatureBool(kHitBool, true);
+    bodyLost_ = true;
+    halted_ = true;
+    ResetTargets();
+    StopMoving();
+    return false;
+}
+
+void AnimalCreatureAI::OnEnable() {
+    AnimalAI::OnEnable();
+    if (!IsInState(Wander) || Random::value() >= pauseChance) return;
+    StopMoving();
+    pauseTimer_.Start();
+}
+
+void AnimalCreatureAI::StartWander() {
+    if (!wanderCentre) {
+        DebugLog::Log("AnimalCreatureAI " + gameObject()->name() + ": no wander centre");
+        return;
+    }
+    drawnRadius_ = GeometryMath::Vary(wanderRadius, wanderRadiusVariation);
+    drawnPause_ = GeometryMath::Vary(pauseTime, pauseTimeVariation);
+    drawnIdleCue_ = GeometryMath::Vary(idleCueInterval, idleCueIntervalVariation);
+    PickWanderPoint(false);
+    idleCueTimer_.Start();
+}
+
+void AnimalCreatureAI::PickWanderPoint(bool fixedSpeed) {
+    SetSpeedScale(fixedSpeed ? wanderSpeedMax : Random::Range(wanderSpeedMin, wanderSpeedMax));
+    if (!wanderCentre) return;
+    MoveTo(false, wanderCentre->position() + Vector3::right * drawnRadius_ * (secondSide_ ? -1.0f : 1.0f));
+}
+
+void AnimalCreatureAI::WalkOn() {
+    if (headingToRest_ && restPoint)
+        MoveTo(false, restPoint->position());
+    else
+        PickWanderPoint(false);
+}
+
+void AnimalCreatureAI::WanderUpdate() {
+    const bool facingBack = FacesMinusX() && transform()->forward().x <= 0.0f;
+    if (!facingBack && GetCreatureBool(kRestingBool)) SetCreatureBool(kRestingBool, false);
+    if (pauseTimer_.HasElapsed(drawnPause_)) {
+        pauseTimer_.Stop();
+        WalkOn();
+    }
+    if (idleCueTimer_.HasElapsed(drawnIdleCue_)) {
+        SetCreatureBool(Random::value() < altIdleChance ? kAltIdleBool : kHitBool, true);
+        drawnIdleCue_ = GeometryMath::Vary(idleCueInterval, idleCueIntervalVariation);
+        idleCueTimer_.Start();
+    }
+    if (restTimer_.HasElapsed(drawnRest_)) {
+        restTimer_.Stop();
+        SetCreatureBool(kRestingBool, false);
+    }
+    MoveStep();
+}
+
+void AnimalCreatureAI::OnWanderArrived() {
+    bool fixedSpeed = false;
+    if (secondSide_) {
+        const Ref<CharacterAnimBase> c = get_Controller();
+        if (headingToRest_ && !(c && c->get_IsBusy()) && FacesMinusX()) {
+            StopMoving();
+            SetCreatureBool(kRestingBool, true);
+            drawnRest_ = GeometryMath::Vary(restTime, restTimeVariation);
+            restTimer_.Start();
+            headingToRest_ = false;
+        } else if (Random::value() < flourishChance) {
+            SetCreatureBool(kFlourishBool, true);
+            fixedSpeed = true;
+        }
+        secondSide_ = false;
+    } else {
+        secondSide_ = true;
+        if (restPoint && Random::value() < restPointChance) {
+            headingToRest_ = true;
+            MoveTo(false, restPoint->position());
+            return;
+        }
+    }
+    PickWanderPoint(fixedSpeed);
+}
+
+void AnimalCreatureAI::OnDrawGizmos() {
+    AnimalAI::OnDrawGizmos();
+    const Ref<CharacterMotor> motor = get_Motor();
+    if (!motor) return;
+    for (const Ref<Transform>& p : {bitePointA, bitePointB})
+        if (p) DebugDraw::DrawCircleC(24, p->position(), motor->GetCapsuleRadius(), Color(1, 0.92f, 0.016f, 1));
+}
+
+}  // namespace game

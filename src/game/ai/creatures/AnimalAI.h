@@ -1,0 +1,173 @@
+#pragma once
+// The animal AIs. AnimalAI: the base of the territorial four-legged creatures. So far what its
+// creature subclass stands on: the chase (3) that attacks (4) once the target reaches the
+// territory's core, the attack, the carrying of the body a hunted character leaves behind
+// (the replacement-body event of each candidate's controller switches to 7), the waypoint step
+// and the hurt with the damage record.
+//
+// AnimalCreatureAI adds a bite test between two points of its body with a cooldown, a head look
+// toward the target, reactions to wind-blown props hitting it, wandering about a centre with a
+// rest point, a locked carrying state that halts when the carried body is lost, and a reaction.
+#include <vector>
+
+#include "engine/object/Transform.h"
+#include "game/ai/HumanoidNpcAIBase.h"
+#include "game/core/GameTimer.h"
+#include "game/core/Prelude.h"
+
+namespace game {
+
+class AnimalAnimController;
+class AnimalCreatureAnimController;
+class ReplacementBodyEventArgs;
+
+class AnimalAI : public HumanoidNpcAIBase {
+    ENGINE_COMPONENT(AnimalAI, HumanoidNpcAIBase)
+public:
+    enum State : int { Chase = 3, Attack = 4, Carry = 7 };
+    static constexpr const char* kFollowBool = "Follow";
+
+    AnimalAI() = default;
+    void Reflect(Reflector& r) override;
+    void Awake() override;
+    void OnDestroy() override;
+    void BuildCandidates() override;
+
+    // ---- the overridable operations ----
+    // The replacement-body event of a candidate's controller: the target's body is kept (none
+    // for the fox) and, with a target, the animal goes to carry it.
+    virtual void OnTargetEvent(CharacterAnimBase* sender, ReplacementBodyEventArgs* args);
+    // One step toward the controller's waypoint; true once it is reached and the animal stops.
+    virtual bool FollowWaypointStep();
+    // The attack's hook: the idle signal.
+    virtual void OnAttack() { SignalIdle(); }
+
+    bool ShouldAttack();
+    // Between the territory centre and the animal, or within the box about the centre.
+    bool InReach(const Vector3& point, float halfWidth, float halfHeight) const;
+    // The target's marker position when it has one, else its position.
+    Vector3 TargetPoint() const;
+    // The damage record on the marker's object, when it has a Health.
+    void Bite(const Ref<GameObject>& markerObject);
+    Ref<GameObject> get_Body() const { return body_; }
+    Ref<AnimalAnimController> get_AnimalController() const { return animalController_; }
+
+    Ref<Transform> territoryCentre;
+    float coreHalfWidth = 0.25f;
+    float coreHalfHeight = 0.5f;
+    bool biteOnEntering = false;
+    float waypointArrivalX = 1.0f;
+    float waypointArrivalHeight = 1.5f;
+    float waypointLead = 1.0f;
+
+protected:
+    Ref<GameObject> body_;
+
+private:
+    void Unsubscribe();
+
+    Ref<AnimalAnimController> animalController_;
+    std::vector<Ref<CharacterAnimBase>> subscribed_;
+};
+
+// Shared AIs and volumes know this one by type too.
+class AnimalAIVariant : public AnimalAI {
+    ENGINE_COMPONENT(AnimalAIVariant, AnimalAI)
+public:
+    AnimalAIVariant() = default;
+};
+
+class AnimalCreatureAI : public AnimalAI {
+    ENGINE_COMPONENT(AnimalCreatureAI, AnimalAI)
+public:
+    enum CreatureState : int { Reaction = 8, Directed = 9, Wander = 10 };
+    static constexpr const char* kHitBool = "Hit";
+    static constexpr const char* kFrontHitBool = "FrontHit";
+    static constexpr const char* kReactionBool = "Reaction";
+    static constexpr const char* kRestingBool = "Resting";
+    static constexpr const char* kFlourishBool = "Flourish";
+    static constexpr const char* kAltIdleBool = "AltIdle";
+    // The bools the target's controller plays its hit reaction with.
+    static constexpr const char* kTargetFrontHitBool = "HitFront";
+    static constexpr const char* kTargetBackHitBool = "HitBack";
+
+    AnimalCreatureAI() = default;
+    void Reflect(Reflector& r) override;
+    void Awake() override;
+    void Update() override;
+    void OnEnable() override;
+    void OnDrawGizmos() override;
+    std::vector<std::string> GetStateNames() const override;
+    // The creature's controller hands it back: counted (the controller's tests read it).
+    void ResumeDefaultState() override { ++resumeCount_; }
+    int get_ResumeCount() const { return resumeCount_; }
+
+    void HandleObjectEvent(Ref<GameObject> sender, WorldEventArgs* args) override;
+    void SignalIdle() override;
+    void OnTargetEvent(CharacterAnimBase* sender, ReplacementBodyEventArgs* args) override;
+    bool FollowWaypointStep() override;
+
+    void CheckBite();
+    bool get_BitesEnabled() const { return bitesEnabled_; }
+    void set_BitesEnabled(bool on) { bitesEnabled_ = on; }
+    void ToggleBites() { bitesEnabled_ = !bitesEnabled_; }
+    bool get_BodyLost() const { return bodyLost_; }
+    void set_BodyLost(bool v) { bodyLost_ = v; }
+    bool get_Halted() const { return halted_; }
+    void set_Halted(bool v) { halted_ = v; }
+    void RaiseReaction() { SetCreatureBool(kReactionBool, true); }
+    void SetCreatureBool(const char* name, bool value);
+    bool GetCreatureBool(const char* name) const;
+
+    // ---- wandering ----
+    void StartWander();
+    void PickWanderPoint(bool fixedSpeed);
+    void WanderUpdate();
+    void OnWanderArrived();
+    bool get_SecondSide() const { return secondSide_; }
+    bool get_HeadingToRest() const { return headingToRest_; }
+    GameTimer& get_BiteCooldownTimer() { return biteCooldownTimer_; }
+
+    float biteCooldown = 4.0f;
+    Ref<Transform> bitePointA;
+    Ref<Transform> bitePointB;
+    Ref<Transform> wanderCentre;
+    float wanderRadius = 3.0f;
+    float wanderRadiusVariation = 0.25f;
+    float flourishChance = 0.35f;
+    float pauseTime = 1.5f;
+    float pauseTimeVariation = 0.4f;
+    float idleCueInterval = 4.0f;
+    float idleCueIntervalVariation = 0.5f;
+    float altIdleChance = 0.3f;
+    float pauseChance = 0.35f;
+    float wanderSpeedMin = 0.1f;
+    float wanderSpeedMax = 0.5f;
+    Ref<Transform> restPoint;
+    float restPointChance = 0.25f;
+    float restTime = 5.0f;
+    float restTimeVariation = 0.3f;
+
+private:
+    // Whether the creature faces -x (its controller's facing, the transform's without one).
+    bool FacesMinusX() const;
+    void WalkOn();
+
+    Ref<AnimalCreatureAnimController> controller_;
+    GameTimer biteCooldownTimer_;
+    GameTimer pauseTimer_;
+    GameTimer idleCueTimer_;
+    GameTimer restTimer_;
+    float drawnRadius_ = 0.0f;
+    float drawnPause_ = 0.0f;
+    float drawnIdleCue_ = 0.0f;
+    float drawnRest_ = 0.0f;
+    bool secondSide_ = false;
+    bool headingToRest_ = false;
+    bool bitesEnabled_ = true;
+    bool bodyLost_ = false;
+    bool halted_ = false;
+    int resumeCount_ = 0;
+};
+
+}  // namespace game
