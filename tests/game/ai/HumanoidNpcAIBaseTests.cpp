@@ -4,8 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../characters/vitals/VitalsFixture.h"
-#include "game/characters/vitals/CharacterSpawnPoint.h"
+#include "NpcAIFixture.h"
 
 namespace {
 
@@ -16,13 +15,7 @@ protected:
     void SetUp() override {
         VitalsTest::SetUp();
         MakeBoth();
-        // The level's spawn points promise both characters: the pair check holds.
-        for (const int kind : {5, 6}) {
-            const Ref<GameObject> point = GameObject::Create("Spawn point");
-            point->SetActive(false);
-            point->AddComponent<CharacterSpawnPoint>()->characterKind = kind;
-            point->SetActive(true);
-        }
+        npctest::PromiseBothCharacters();
     }
     // An NPC at the origin facing +x.
     Ref<HumanoidNpcAIBase> MakeNpc() {

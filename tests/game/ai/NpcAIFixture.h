@@ -16,18 +16,24 @@ namespace npctest {
 using namespace game;
 using vitalstest::kDt;
 
+// Spawn points for the girl and the fox: the level promises both characters, so the AIs'
+// pair check holds.
+inline void PromiseBothCharacters() {
+    for (const int kind : {5, 6}) {
+        const Ref<GameObject> point = GameObject::Create("Spawn point");
+        point->SetActive(false);
+        point->AddComponent<CharacterSpawnPoint>()->characterKind = kind;
+        point->SetActive(true);
+    }
+}
+
 class NpcAITest : public vitalstest::VitalsTest {
 protected:
     void SetUp() override {
         VitalsTest::SetUp();
         Random::InitState(53);
         MakeBoth();
-        for (const int kind : {5, 6}) {
-            const Ref<GameObject> point = GameObject::Create("Spawn point");
-            point->SetActive(false);
-            point->AddComponent<CharacterSpawnPoint>()->characterKind = kind;
-            point->SetActive(true);
-        }
+        PromiseBothCharacters();
         Place(girl, 100.0f);
         Place(fox, 200.0f);
     }
