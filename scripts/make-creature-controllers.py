@@ -32,19 +32,35 @@ def params(base, own):
     return out
 
 
-def layer(name, entry, states, requests, curves=None, lengths=None):
-    """states: names; requests: {state: bool}; curves: {state: {float: keys}}."""
+# The half turns on the spot that a ground state asks for (the Turn bool) when the stick points the
+# other way; they turn the body about themselves.
+TURNS = {"TurnLeft": "IfNot", "TurnRight": "If"}
+
+
+def layer(name, entry, states, requests, curves=None, lengths=None, walk=None):
+    """states: names; requests: {state: bool}; curves: {state: {float: keys}}; walk: the entry's
+    root motion forward, which follows the stick (MoveMagnitude), and the half turns with it."""
     curves, lengths = curves or {}, lengths or {}
     out = []
-    for s in [entry] + [s for s in states if s != entry]:
+    turns = list(TURNS) if walk else []
+    for s in [entry] + [s for s in states if s != entry] + turns:
         st = {"name": s, "loop": s == entry}
         if s in lengths:
             st["length"] = lengths[s]
+        if s in TURNS and walk:
+            st["length"] = 0.35
+        if s == entry and walk:
+            st["rootVelocity"] = [0, 0, walk]
+            st["speedParameter"] = "MoveMagnitude"
         if s in curves:
             st["curves"] = curves[s]
         if s == entry:
             st["transitions"] = [{"to": t, "conditions": [{"parameter": b, "mode": "If"}], "duration": 0.1, "hasFixedDuration": True}
                                  for t, b in requests.items()]
+            st["transitions"] += [{"to": t, "conditions": [{"parameter": "Turn", "mode": "If"}, {"parameter": "FacingRight", "mode": m}],
+                                   "duration": 0} for t, m in TURNS.items() if walk]
+        elif s in TURNS:
+            st["transitions"] = [{"to": entry, "hasExitTime": True, "exitTime": 1, "duration": 0.05, "hasFixedDuration": True}]
         else:
             st["transitions"] = [{"to": entry, "hasExitTime": True, "exitTime": 1, "duration": 0.1, "hasFixedDuration": True}]
         out.append(st)
@@ -78,7 +94,7 @@ def main():
                   "CreatureWake": "LongWait", "HalfTurn": "HalfTurnRequest", "CreatureAction20": "CreatureAction20",
                   "CreatureAction21": "CreatureAction21", "CreatureActive": "CreatureAction27"},
                  {"HalfTurn": {"CreatureHalfTurn": HALF}, "HalfTurnBack": {"CreatureHalfTurn": HALF}},
-                 {"HalfTurn": 1.0, "HalfTurnBack": 1.0}),
+                 {"HalfTurn": 1.0, "HalfTurnBack": 1.0}, walk=1.2),
            layer("Upper Layer", "CreatureActionA", ["CreatureActionB", "CreatureActionC"], {})])
     npc_bools = ["NpcAction0", "NpcRest", "NpcRestEnd", "NpcBackOff", "NpcBackOffTurn", "NpcAction3", "NpcAction4",
                  "NpcAction7", "NpcAction9", "NpcAction10"]

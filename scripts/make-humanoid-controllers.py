@@ -52,15 +52,19 @@ def back(to):
     return {"to": to, "hasExitTime": True, "exitTime": 1, "duration": 0.1, "hasFixedDuration": True}
 
 
-def layer(name, entry, states, transitions=None, curves=None, lengths=None, loops=()):
+def layer(name, entry, states, transitions=None, curves=None, lengths=None, loops=(), walks=None):
     """states: names (the entry first or not); transitions: {state: [transition]} (others go back
-    to the entry at their end); curves: {state: {float: keys}}."""
-    transitions, curves, lengths = transitions or {}, curves or {}, lengths or {}
+    to the entry at their end); curves: {state: {float: keys}}; walks: {state: speed}, a root
+    motion forward that follows the stick (MoveMagnitude)."""
+    transitions, curves, lengths, walks = transitions or {}, curves or {}, lengths or {}, walks or {}
     out = []
     for s in [entry] + [s for s in states if s != entry]:
         st = {"name": s, "loop": s == entry or s in loops}
         if s in lengths:
             st["length"] = lengths[s]
+        if s in walks:
+            st["rootVelocity"] = [0, 0, walks[s]]
+            st["speedParameter"] = "MoveMagnitude"
         if s in curves:
             st["curves"] = curves[s]
         st["transitions"] = transitions.get(s, [] if s == entry or s in loops else [back(entry)])
@@ -153,12 +157,17 @@ def npc(girl):
 
 
 def npc_variant(girl):
-    own = [("NpcRequestA", "Bool"), ("NpcRequestB", "Bool")] + [(e, "Float") for e in NPC_EVENTS]
+    own = [("NpcRequestA", "Bool"), ("NpcRequestB", "Bool"), ("NpcHeadingToA", "Bool"), ("NpcWaiting", "Bool"), ("NpcWalking", "Bool"),
+           ("NpcArrived", "Bool")] + [(e, "Float") for e in NPC_EVENTS]
     idle = BASE[1]
+    # Its AI's side bool names the post it walks to next (A lies west of B): facing the other way,
+    # it turns about first.
+    about = [go(NPC_VARIANT[2], cond("NpcHeadingToA"), cond("FacingRight")),
+             go(NPC_VARIANT[2], cond("NpcHeadingToA", "IfNot"), cond("FacingRight", "IfNot"))]
     transitions = {
         idle: [go(NPC_VARIANT[2], cond("NpcRequestA"), cond("NpcRequestB")), go(NPC_VARIANT[5], cond("NpcRequestB")),
-               go(NPC_VARIANT[0], cond("NpcRequestA")), go(BASE[0], cond("MoveMagnitude", "Greater", 0.1))],
-        BASE[0]: [go(idle, cond("MoveMagnitude", "Less", 0.1))],
+               go(NPC_VARIANT[0], cond("NpcRequestA"))] + about + [go(BASE[0], cond("MoveMagnitude", "Greater", 0.1))],
+        BASE[0]: about + [go(idle, cond("MoveMagnitude", "Less", 0.1))],
         NPC_VARIANT[0]: [back(NPC_VARIANT[1])],
         NPC_VARIANT[1]: [go(NPC_VARIANT[3], cond("NpcRequestA"))] + [back(idle)],
     }
@@ -168,7 +177,7 @@ def npc_variant(girl):
           params(girl, own),
           [layer("Base Layer", idle, [idle, BASE[0]] + NPC_VARIANT + [BASE[4], BASE[5], BASE[6]], transitions,
                  curves={NPC_VARIANT[2]: turn, NPC_VARIANT[3]: turn}, lengths={NPC_VARIANT[2]: 1.0, NPC_VARIANT[3]: 1.5},
-                 loops=(BASE[0],))])
+                 loops=(BASE[0],), walks={BASE[0]: 1.8})])
 
 
 def prop(girl):

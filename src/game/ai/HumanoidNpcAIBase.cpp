@@ -128,7 +128,7 @@ Ref<GameObject> HumanoidNpcAIBase::GetTargetObject() const {
     return targetObject;
 }
 
-void HumanoidNpcAIBase::SignalIdle() {
+void HumanoidNpcAIBase::SignalUnlessTriggered() {
     if (Triggered) return;
     if (const Ref<CharacterAnimBase> c = get_Controller()) c->SetBool(kIdleBool, true);
 }
@@ -166,27 +166,28 @@ void DirectedMoveState::Update() {
     if (AI) AI->MoveStep();
 }
 
-TargetChaseState::TargetChaseState(int id, const Ref<GameObject>& ownerObject)
+HumanoidNpcChaseStateBase::HumanoidNpcChaseStateBase(int id, const Ref<GameObject>& ownerObject)
     : AIState(id, ownerObject),
+      Npc(AI.As<HumanoidNpcAIBase>()),
       Controller(ownerObject ? ownerObject->GetComponent<CharacterAnimBase>() : Ref<CharacterAnimBase>()) {}
 
-void TargetChaseState::Update() {
+void HumanoidNpcChaseStateBase::Update() {
     AIState::Update();
-    const Ref<HumanoidNpcAIBase> npc = AI.As<HumanoidNpcAIBase>();
-    if (!npc) return;
-    npc->FindTarget();
-    if (!npc) return;
-    const Ref<GameObject> target = npc->GetTargetObject();
+    if (!Npc) return;
+    Npc->FindTarget();
+    // The search may reach the level's logic, which may remove the NPC.
+    if (!Npc) return;
+    const Ref<GameObject> target = Npc->GetTargetObject();
     if (!target) return;
     const Vector3 p = target->transform()->position();
-    npc->SetRouteQueryAllowed(true);
-    npc->MoveTo(false, Vector3(p.x + npc->GetApproachOffset(p), p.y, p.z));
-    npc->MoveStep();
+    Npc->SetRouteQueryAllowed(true);
+    Npc->MoveTo(false, Vector3(p.x + Npc->GetApproachOffset(p), p.y, p.z));
+    if (Npc) Npc->MoveStep();
 }
 
-void TargetChaseState::OnMoveEnded(bool arrived) {
+void HumanoidNpcChaseStateBase::OnMoveEnded(bool arrived) {
     AIState::OnMoveEnded(arrived);
-    if (AI) AI->StopMoving();
+    if (Npc) Npc->StopMoving();
 }
 
 }  // namespace game

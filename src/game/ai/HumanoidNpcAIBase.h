@@ -4,7 +4,9 @@
 // a nearest-candidate search with a reach, a detection distance and an in-front filter, a
 // target the level logic can put in place of the found one, the triggered flag of the
 // interaction volumes, the damage record it deals, and hooks for the spawn (42) and object (31)
-// events. DirectedMoveState, the stand-until-sent state, is shared by many AIs.
+// events. It is its character's command source (NpcInputSource). DirectedMoveState, the
+// stand-until-sent state, and HumanoidNpcChaseStateBase, the base of the chase states, are shared
+// by many AIs.
 #include <vector>
 
 #include "engine/object/GameObject.h"
@@ -24,6 +26,7 @@ public:
     static constexpr int kCharacterSpawnedEvent = 42;
     static constexpr int kObjectEvent = 31;
     static constexpr float kNoLimit = 3.4028235e38f;
+    // The controller's signal bool.
     static constexpr const char* kIdleBool = "Idle";
 
     HumanoidNpcAIBase() = default;
@@ -46,8 +49,9 @@ public:
     // The nearest candidate: one within reach wins at once (even behind); others must be within
     // the detection distance and, with RequireInFront, in front.
     virtual bool FindTarget();
-    // The idle animator bool on the controller, unless triggered.
-    virtual void SignalIdle();
+    // The signal bool on the controller, unless triggered.
+    virtual void SignalUnlessTriggered();
+    void SignalIdle() { SignalUnlessTriggered(); }
 
     bool HasCandidates() const { return !Candidates.empty(); }
     const std::vector<Ref<GameObject>>& get_Candidates() const { return Candidates; }
@@ -97,14 +101,18 @@ public:
     Ref<CharacterAnimBase> Controller;
 };
 
-// Walks toward the owner's target (its approach offset added), finding it each frame.
-class TargetChaseState : public AIState {
+// The base of the chase states: walks toward the owner's target (its approach offset added),
+// searching for it each frame (FindTarget is the pre-chase hook); without a target it leaves the
+// move alone. The end of a move stops the walk.
+class HumanoidNpcChaseStateBase : public AIState {
 public:
-    TargetChaseState(int id, const Ref<GameObject>& ownerObject);
+    HumanoidNpcChaseStateBase(int id, const Ref<GameObject>& ownerObject);
     void Update() override;
     void OnMoveEnded(bool arrived) override;
 
+    Ref<HumanoidNpcAIBase> Npc;
     Ref<CharacterAnimBase> Controller;
 };
+using TargetChaseState = HumanoidNpcChaseStateBase;
 
 }  // namespace game

@@ -23,6 +23,8 @@ public:
     void Enter(int previousId) override {
         AIState::Enter(previousId);
         if (!Owner) return;
+        // An arrival leaves the last, slow steering in place: waiting means standing.
+        Owner->StopMoving();
         Owner->get_WaitTimer().Start();
         Owner->RaiseBool(Ai::kWaitingBool);
     }
@@ -75,17 +77,17 @@ public:
     }
 };
 
-class ChaseState : public TargetChaseState {
+class ChaseState : public HumanoidNpcChaseStateBase {
 public:
-    ChaseState(int id, const Ref<GameObject>& owner) : TargetChaseState(id, owner), Owner(AI.As<Ai>()) {}
+    ChaseState(int id, const Ref<GameObject>& owner) : HumanoidNpcChaseStateBase(id, owner), Owner(AI.As<Ai>()) {}
     void Enter(int previousId) override {
-        TargetChaseState::Enter(previousId);
+        HumanoidNpcChaseStateBase::Enter(previousId);
         if (!Owner) return;
         Owner->RaiseBool(Ai::kArrivedBool, false);
         Owner->SetSpeedScale(1.0f);
     }
     void OnMoveEnded(bool arrived) override {
-        TargetChaseState::OnMoveEnded(arrived);
+        HumanoidNpcChaseStateBase::OnMoveEnded(arrived);
         if (arrived && Owner) Owner->ChangeState(Ai::Caught);
     }
     const Ref<Ai> Owner;

@@ -25,11 +25,11 @@ namespace {
 
 using Ai = PairedPropNpcAI;
 
-class PairedChaseState : public TargetChaseState {
+class PairedChaseState : public HumanoidNpcChaseStateBase {
 public:
-    PairedChaseState(int id, const Ref<GameObject>& owner) : TargetChaseState(id, owner), Owner(AI.As<Ai>()) {}
+    PairedChaseState(int id, const Ref<GameObject>& owner) : HumanoidNpcChaseStateBase(id, owner), Owner(AI.As<Ai>()) {}
     void Update() override {
-        TargetChaseState::Update();
+        HumanoidNpcChaseStateBase::Update();
         if (Owner && Owner->CanGrab()) Owner->ChangeState(Ai::Grab);
     }
     const Ref<Ai> Owner;
@@ -42,7 +42,7 @@ public:
         AIState::Enter(previousId);
         if (!Owner) return;
         Owner->StopMoving();
-        Owner->SignalIdle();
+        Owner->SignalUnlessTriggered();
     }
     void Update() override {
         if (Owner) Owner->GrabUpdate();
@@ -123,8 +123,8 @@ void PairedPropNpcAI::HandleObjectEvent(Ref<GameObject> sender, WorldEventArgs* 
         SetOwnBool(kHitBool, true);
 }
 
-void PairedPropNpcAI::SignalIdle() {
-    HumanoidNpcAIBase::SignalIdle();
+void PairedPropNpcAI::SignalUnlessTriggered() {
+    HumanoidNpcAIBase::SignalUnlessTriggered();
     SetOwnBool(kHoldingBool, false);
 }
 

@@ -35,7 +35,7 @@ public:
     void OnDestroy() override;
     std::vector<std::string> GetStateNames() const override;
     void HandleObjectEvent(Ref<GameObject> sender, WorldEventArgs* args) override;
-    void SignalIdle() override;
+    void SignalUnlessTriggered() override;
     void OnAnimationEvent(BasicAnimation* sender, BasicAnimationEventArgs* args) override;
 
     bool IsDirected() const { return IsInState(Directed); }

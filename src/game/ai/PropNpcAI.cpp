@@ -36,20 +36,20 @@ public:
     const Ref<Ai> Owner;
 };
 
-class PropChaseState : public TargetChaseState {
+class PropChaseState : public HumanoidNpcChaseStateBase {
 public:
-    PropChaseState(int id, const Ref<GameObject>& owner) : TargetChaseState(id, owner), Owner(AI.As<Ai>()) {}
+    PropChaseState(int id, const Ref<GameObject>& owner) : HumanoidNpcChaseStateBase(id, owner), Owner(AI.As<Ai>()) {}
     void Enter(int previousId) override {
-        TargetChaseState::Enter(previousId);
+        HumanoidNpcChaseStateBase::Enter(previousId);
         if (Owner) Owner->StartRepeatTimer();
     }
     void Update() override {
         if (!Owner) return;
-        if (Owner->chaseEnabled) TargetChaseState::Update();
+        if (Owner->chaseEnabled) HumanoidNpcChaseStateBase::Update();
         if (Owner && Owner->RepeatIfDue() && Owner) Owner->StartRepeatTimer();
     }
     void Exit() override {
-        TargetChaseState::Exit();
+        HumanoidNpcChaseStateBase::Exit();
         if (Owner) Owner->StopRepeatTimer();
     }
     const Ref<Ai> Owner;

@@ -1,5 +1,5 @@
 // The non-player base: the nearest-candidate search (reach first, detection, in front, the fox
-// left out), the candidate upkeep around event 42 and the target override.
+// left out), the candidate upkeep around event 42, the target override and the chase state base.
 #include "game/ai/HumanoidNpcAIBase.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +110,30 @@ TEST_F(HumanoidNpcAIBaseTest, AnInactiveCandidateIsSkippedAndADestroyedOneNotLis
     Object::DestroyImmediate(girl.go);
     npc->BuildCandidates();
     EXPECT_EQ(npc->get_Candidates().size(), 1u);
+}
+
+TEST_F(HumanoidNpcAIBaseTest, TheChaseWalksToTheFoundTargetAndWithoutOneLeavesTheMoveAlone) {
+    Place(10, 20);
+    struct Case {
+        const char* what;
+        float detection;
+        bool chases;
+    };
+    for (const Case& k : {Case{"nobody within 1", 1.0f, false}, Case{"the girl found", 100.0f, true}}) {
+        SCOPED_TRACE(k.what);
+        const Ref<HumanoidNpcAIBase> npc = MakeNpc();
+        Frames(1);
+        npc->DetectionDistance = k.detection;
+        const Vector3 earlier(5, 0, 0);
+        npc->MoveTo(true, earlier);
+        npc->set_MoveInputX(-0.3f);
+        HumanoidNpcChaseStateBase chase(0, npc->gameObject());
+        chase.Update();
+        EXPECT_EQ(npc->get_Destination(), k.chases ? girl.go->transform()->position() : earlier);
+        if (k.chases) EXPECT_GT(npc->get_MoveInputX(), 0.0f) << "it steers toward her";
+        else EXPECT_FLOAT_EQ(npc->get_MoveInputX(), -0.3f) << "no steering";
+        Object::DestroyImmediate(npc->gameObject());
+    }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The pacing humanoid: the wait-pace cycle (with empty points), a zero wait, the one-way walk
-// to B and the chase's end.
+// The pacing humanoid: the wait-pace cycle (with empty points), a zero wait at either point, the
+// stop at a point, the one-way walk to B and the chase's end.
 #include "game/ai/HumanoidNpcVariantAI.h"
 
 #include <gtest/gtest.h>
@@ -48,11 +48,35 @@ TEST_F(HumanoidNpcVariantAITest, WithBothPointsEmptyItAlternatesItsWaitsThroughA
     EXPECT_NEAR(entered[1].at - entered[0].at, kDt, 1e-4f);
 }
 
-TEST_F(HumanoidNpcVariantAITest, AZeroWaitLeavesOnTheFirstUpdate) {
-    const Ref<Ai> ai = MakeNpc<Ai>(0, 0, [](Ai& a) { a.waitAtA = 0.0f; });
+TEST_F(HumanoidNpcVariantAITest, AZeroWaitLeavesOnTheFirstUpdateAtEitherPoint) {
+    for (const int wait : {Ai::WaitAtA, Ai::WaitAtB}) {
+        const Ref<Ai> ai = MakeNpc<Ai>(0, 0, [wait](Ai& a) {
+            a.waitAtA = wait == Ai::WaitAtA ? 0.0f : 5.0f;
+            a.waitAtB = wait == Ai::WaitAtB ? 0.0f : 5.0f;
+        });
+        ai->set_IsActive(true);
+        ai->ChangeState(wait);
+        Frames(1);
+        EXPECT_EQ(ai->CurrentStateId(), Ai::Pace) << wait;
+        Object::DestroyImmediate(ai->gameObject());
+    }
+}
+
+TEST_F(HumanoidNpcVariantAITest, ArrivingAtAPointItStandsThroughTheWait) {
+    const Ref<Transform> b = Point(4.0f);
+    const Ref<Ai> ai = MakeNpc<Ai>(0, 0, [&](Ai& a) {
+        a.waitAtA = 0.0f;
+        a.pointB = b;
+    });
     ai->set_IsActive(true);
+    Frames(2);
+    ASSERT_EQ(ai->CurrentStateId(), Ai::Pace);
+    ASSERT_GT(ai->get_MoveInputX(), 0.0f);
+    // Within the arrival tolerance: the walk ends there.
+    ai->transform()->set_position(Vector3(3.9f, 0, 0));
     Frames(1);
-    EXPECT_EQ(ai->CurrentStateId(), Ai::Pace);
+    ASSERT_EQ(ai->CurrentStateId(), Ai::WaitAtB);
+    EXPECT_EQ(ai->get_MoveInputX(), 0.0f) << "no slow steering left over";
 }
 
 TEST_F(HumanoidNpcVariantAITest, TheOneWayWalkAlwaysGoesToBAndTheChaseEndsOnlyWhenItArrives) {

@@ -136,9 +136,12 @@ TEST_F(PairedPropNpcAITest, ItWalksToTheGirlsBodyOnlyOnceTheBodyRestsAndHearsOnl
     ReplacementBodyEventArgs args(body);
     girl.controller->ReplacementBodySpawned(girl.controller.get(), &args);
     ASSERT_TRUE(ai->get_BodyAnchor().SameHandle(body->transform()));
-    part->set_velocity(Vector3(0.2f, 0, 0));
-    Frames(1);
-    EXPECT_EQ(ai->CurrentStateId(), Ai::Grab) << "still sliding";
+    // Resting is slower than 0.1.
+    for (const float speed : {0.2f, 0.1f}) {
+        part->set_velocity(Vector3(speed, 0, 0));
+        Frames(1);
+        EXPECT_EQ(ai->CurrentStateId(), Ai::Grab) << "still sliding at " << speed;
+    }
     part->set_velocity(Vector3::zero);
     Frames(1);
     EXPECT_EQ(ai->CurrentStateId(), Ai::WalkToBody);

@@ -1,5 +1,6 @@
-// The turning creature: the guard's chase, leash and return home, the watched points (the second
-// list first, the cooldown), the angle unwrapping across 0/360 and the pose alternation.
+// The turning creature: the guard's chase, leash and return home (none to the origin), the
+// watched points (the second list first, the cooldown), the angle unwrapping across 0/360 and the
+// pose alternation.
 #include "game/ai/TurningNpcAI.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,14 @@ TEST_F(TurningNpcAITest, AGuardWithoutADetectionLimitChasesAtOnceGivesUpAtTheLea
     while (ai->CurrentStateId() == Ai::Returning && frames++ < 400) Frames(1);
     EXPECT_EQ(ai->CurrentStateId(), Ai::Observing);
     EXPECT_LT((ai->transform()->position() - home).magnitude(), ai->homeRadius + ai->moveSpeed * kDt);
+}
+
+TEST_F(TurningNpcAITest, AGuardWhoseHomeIsTheOriginNeverSetsOutForIt) {
+    const Ref<RecordingTurningAI> ai = MakeGuard(0.0f);
+    ai->ChangeState(Ai::Returning);
+    Frames(10);
+    EXPECT_EQ(ai->CurrentStateId(), Ai::Returning);
+    EXPECT_EQ(ai->transform()->position(), Vector3::zero);
 }
 
 TEST_F(TurningNpcAITest, APointOfTheSecondListWinsAndTheCooldownBlocksHooksAndTheSearch) {

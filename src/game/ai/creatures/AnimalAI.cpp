@@ -28,17 +28,17 @@ public:
     const Ref<AnimalAI> Owner;
 };
 
-class AnimalChaseState : public TargetChaseState {
+class AnimalChaseState : public HumanoidNpcChaseStateBase {
 public:
-    AnimalChaseState(int id, const Ref<GameObject>& owner) : TargetChaseState(id, owner), Owner(AI.As<AnimalAI>()) {}
+    AnimalChaseState(int id, const Ref<GameObject>& owner) : HumanoidNpcChaseStateBase(id, owner), Owner(AI.As<AnimalAI>()) {}
     void Enter(int previousId) override {
-        TargetChaseState::Enter(previousId);
+        HumanoidNpcChaseStateBase::Enter(previousId);
         if (!Owner) return;
         Owner->ResetTargets();
         Owner->SetRouteQueryAllowed(true);
     }
     void Update() override {
-        TargetChaseState::Update();
+        HumanoidNpcChaseStateBase::Update();
         if (Owner && Owner->GetTargetObject() && Owner->ShouldAttack()) Owner->ChangeState(AnimalAI::Attack);
     }
     const Ref<AnimalAI> Owner;
@@ -325,9 +325,9 @@ void AnimalCreatureAI::HandleObjectEvent(Ref<GameObject> sender, WorldEventArgs*
     SetCreatureBool(Vector3::Dot(transform()->forward(), dir) > 0.0f ? kFrontHitBool : kHitBool, true);
 }
 
-void AnimalCreatureAI::SignalIdle() {
+void AnimalCreatureAI::SignalUnlessTriggered() {
     if (controller_) controller_->PickRandomVariant();
-    AnimalAI::SignalIdle();
+    AnimalAI::SignalUnlessTriggered();
 }
 
 void AnimalCreatureAI::OnTargetEvent(CharacterAnimBase* sender, ReplacementBodyEventArgs* args) {

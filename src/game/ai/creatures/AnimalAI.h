@@ -40,7 +40,7 @@ public:
     // One step toward the controller's waypoint; true once it is reached and the animal stops.
     virtual bool FollowWaypointStep();
     // The attack's hook: the idle signal.
-    virtual void OnAttack() { SignalIdle(); }
+    virtual void OnAttack() { SignalUnlessTriggered(); }
 
     bool ShouldAttack();
     // Between the territory centre and the animal, or within the box about the centre.
@@ -103,7 +103,7 @@ public:
     int get_ResumeCount() const { return resumeCount_; }
 
     void HandleObjectEvent(Ref<GameObject> sender, WorldEventArgs* args) override;
-    void SignalIdle() override;
+    void SignalUnlessTriggered() override;
     void OnTargetEvent(CharacterAnimBase* sender, ReplacementBodyEventArgs* args) override;
     bool FollowWaypointStep() override;
 
