@@ -38,6 +38,12 @@ protected:
         input->ReleaseJoystickButton(1, kJoinButton);
         Step();
     }
+    // Player 1's pad button held for that many frames, then let go.
+    void TapPadButton(int button, int heldFrames = 1) {
+        input->PressJoystickButton(1, button);
+        Step(heldFrames);
+        input->ReleaseJoystickButton(1, button);
+    }
     // Steps frames until `done` holds; false when it never did.
     bool StepUntil(const std::function<bool()>& done, int maxFrames) {
         for (int i = 0; i < maxFrames; ++i) {

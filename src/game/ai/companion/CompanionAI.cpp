@@ -56,7 +56,8 @@ public:
     }
 };
 
-// The AI's move input is the stick; a climb it decided on is the jump button.
+// The AI's move input is the stick; a climb it decided on is the jump button, and so is the
+// press the controller queues when its ledge code sends the AI up.
 class CompanionInputSource : public AIInputSource {
 public:
     explicit CompanionInputSource(const Ref<CompanionAI>& ai) : AIInputSource(ai), companion_(ai) {}
@@ -66,12 +67,18 @@ public:
         const bool held = IsJumpHeld();
         const bool pressed = held && !wasHeld_;
         wasHeld_ = held;
-        return pressed;
+        return TakeQueuedJump() || pressed;
     }
     bool IsJumpHeld() override { return Driving() && companion_->get_LedgeRequested(); }
 
 private:
     bool Driving() const { return companion_ && companion_->get_IsActive(); }
+    bool TakeQueuedJump() {
+        const Ref<CharacterAnimBase> c = Driving() ? companion_->get_Controller() : Ref<CharacterAnimBase>();
+        if (!c || !c->get_queuedJump()) return false;
+        c->get_queuedJump() = false;
+        return true;
+    }
     Ref<CompanionAI> companion_;
     bool wasHeld_ = false;
 };

@@ -1,8 +1,11 @@
 // The fox's companion AI: its prey among the spawned creatures, its catch-up parameter, the
-// state it takes in front of the girl, its look while carried and its hunt without a registry.
+// state it takes in front of the girl, its look while carried, the jump press its input gives
+// and its hunt without a registry.
 #include "game/ai/companion/FoxCompanionAI.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "../../characters/animation/controller/CharacterTestSupport.h"
 #include "game/ai/AISpawner.h"
@@ -120,6 +123,21 @@ TEST_F(FoxCompanionAITest, PutDownTheFoxLooksWhereItLookedBeforeBeingCarried) {
         EXPECT_TRUE(look->get_PathLink().SameHandle(before));
         EXPECT_EQ(look->get_PathLink().IsSet(), before.IsSet());
     }
+}
+
+TEST_F(FoxCompanionAITest, TheJumpPressTheControllerQueuedIsPressedOnceAndOnlyWhileTheAIDrives) {
+    const std::unique_ptr<IPlayableCharacter> input = ai->MakeInputSource();
+    ASSERT_TRUE(ai->get_IsActive());
+    // The ledge code's press for a climb it sends the fox up: pressed, then spent.
+    fox.controller->get_queuedJump() = true;
+    EXPECT_TRUE(input->WasJumpPressed());
+    EXPECT_FALSE(fox.controller->get_queuedJump());
+    EXPECT_FALSE(input->WasJumpPressed());
+    // Switched off, the AI presses nothing and leaves the press for whoever drives next.
+    ai->set_IsActive(false);
+    fox.controller->get_queuedJump() = true;
+    EXPECT_FALSE(input->WasJumpPressed());
+    EXPECT_TRUE(fox.controller->get_queuedJump());
 }
 
 namespace {
