@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     int frames = -1;
     int rate = 60;
     int level = 0;
-    std::string assets, platform, dataDir, screenshot;
+    std::string assets, platform, dataDir, screenshot, windowSize;
     bool logInput = false;
     bool fast = false;
     app.add_flag("--headless", headless, "Run without a window");
@@ -90,6 +90,7 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", dataDir, "Folder for saved data and caches");
     app.add_option("--assets", assets, "The content folder");
     app.add_option("--screenshot", screenshot, "Save a PNG of the side view after the last frame");
+    app.add_option("--window-size", windowSize, "Size of the window as WIDTHxHEIGHT (default 1024x576); headless, the size of the screen");
     app.add_flag("--log-input", logInput, "Log each input action going down or up");
     app.add_flag("--fast", fast, "Headless: run frames as fast as possible instead of at --rate");
     int continueSlot = 0;
@@ -106,6 +107,18 @@ int main(int argc, char** argv) {
     if (app.count("--frames") && frames < 1) {
         std::fprintf(stderr, "tandem: --frames must be 1 or more (leave it out to run until quit)\n");
         return 2;
+    }
+    int windowWidth = 1024, windowHeight = 576;
+    if (!windowSize.empty()) {
+        int w = 0, h = 0;
+        char tail = 0;
+        if (std::sscanf(windowSize.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 1 || h < 1 || w > 16384 || h > 16384) {
+            std::fprintf(stderr, "tandem: --window-size '%s' is not WIDTHxHEIGHT (1 to 16384 each), as 1024x768\n",
+                         windowSize.c_str());
+            return 2;
+        }
+        windowWidth = w;
+        windowHeight = h;
     }
     if (!assets.empty() && !std::filesystem::is_directory(assets)) {
         std::fprintf(stderr, "tandem: the content folder '%s' does not exist\n", assets.c_str());
@@ -157,11 +170,13 @@ int main(int argc, char** argv) {
     std::unique_ptr<app::Window> window;
     if (!headless) {
         std::string error;
-        window = app::Window::Open("Tandem", 1024, 576, error);
+        window = app::Window::Open("Tandem", windowWidth, windowHeight, error);
         if (!window) std::fprintf(stderr, "tandem: can't open a window (%s); running headless\n", error.c_str());
     }
 
     engine::Player player;
+    // Headless, the screen takes the size asked for the window.
+    if (!window && !windowSize.empty()) engine::Screen::SetResolution(windowWidth, windowHeight, engine::Screen::fullScreen());
     // One fixed step per frame, so the characters' motors step once per frame.
     engine::Time::set_fixedDeltaTime(1.0f / float(rate));
     if (window) {

@@ -19,6 +19,7 @@ const char* const kBuiltinShaders = R"({
   "Diffuse": {"queue": 2000, "tags": {"RenderType": "Opaque"},
               "properties": {"_Color": ["Color", [1, 1, 1, 1]], "_MainTex": ["Texture"]}},
   "Unlit/Texture": {"queue": 2000, "properties": {"_MainTex": ["Texture"]}},
+  "Unlit/Color": {"queue": 2000, "properties": {"_Color": ["Color", [1, 1, 1, 1]]}},
   "Particles/Additive": {"queue": 3000, "tags": {"RenderType": "Transparent"},
               "properties": {"_TintColor": ["Color", [0.5, 0.5, 0.5, 0.5]], "_MainTex": ["Texture"]}},
   "Hidden/Internal-Colored": {"queue": 2000, "properties": {"_Color": ["Color", [1, 1, 1, 1]]}}

@@ -8,6 +8,8 @@
 #include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Gizmos.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 
 #pragma GCC diagnostic push
@@ -58,12 +60,19 @@ void SideView::Image::BlendPixel(int x, int y, Color32 c) {
 }
 
 void SideView::Image::DrawLine(float x0, float y0, float x1, float y1, Color32 c) {
+    DrawLine(x0, y0, x1, y1, c, PixelRect{0, 0, width, height});
+}
+
+void SideView::Image::DrawLine(float x0, float y0, float x1, float y1, Color32 c, const PixelRect& clip) {
     if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
-    // Clip to the image (Liang-Barsky), so that far-off lines cost nothing.
+    const int cx0 = std::max(clip.x, 0), cy0 = std::max(clip.y, 0);
+    const int cx1 = std::min(clip.x + clip.width, width), cy1 = std::min(clip.y + clip.height, height);
+    if (cx0 >= cx1 || cy0 >= cy1) return;
+    // Clip to the rectangle (Liang-Barsky), so that far-off lines cost nothing.
     const float dx = x1 - x0, dy = y1 - y0;
     float t0 = 0.0f, t1 = 1.0f;
     const float p[4] = {-dx, dx, -dy, dy};
-    const float q[4] = {x0 + 1.0f, float(width) - x0, y0 + 1.0f, float(height) - y0};
+    const float q[4] = {x0 - float(cx0) + 1.0f, float(cx1) - x0, y0 - float(cy0) + 1.0f, float(cy1) - y0};
     for (int i = 0; i < 4; ++i) {
         if (p[i] == 0.0f) {
             if (q[i] < 0.0f) return;
@@ -78,8 +87,32 @@ void SideView::Image::DrawLine(float x0, float y0, float x1, float y1, Color32 c
     const int steps = int(std::ceil(std::max(std::fabs(bx - ax), std::fabs(by - ay)))) + 1;
     for (int i = 0; i <= steps; ++i) {
         const float t = float(i) / float(steps);
-        BlendPixel(int(std::floor(ax + (bx - ax) * t)), int(std::floor(ay + (by - ay) * t)), c);
+        const int px = int(std::floor(ax + (bx - ax) * t)), py = int(std::floor(ay + (by - ay) * t));
+        if (px >= cx0 && py >= cy0 && px < cx1 && py < cy1) BlendPixel(px, py, c);
     }
+}
+
+void SideView::Image::FillTriangle(const Vector2& a, const Vector2& b, const Vector2& c, Color32 colour,
+                                   const PixelRect& clip) {
+    if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y) ||
+        !std::isfinite(c.x) || !std::isfinite(c.y))
+        return;
+    const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    if (area == 0.0f) return;
+    const int x0 = std::max({clip.x, 0, int(std::floor(std::min({a.x, b.x, c.x})))});
+    const int y0 = std::max({clip.y, 0, int(std::floor(std::min({a.y, b.y, c.y})))});
+    const int x1 = std::min({clip.x + clip.width, width, int(std::ceil(std::max({a.x, b.x, c.x})))});
+    const int y1 = std::min({clip.y + clip.height, height, int(std::ceil(std::max({a.y, b.y, c.y})))});
+    const float sign = area > 0.0f ? 1.0f : -1.0f;
+    auto edge = [sign](const Vector2& p, const Vector2& q, float x, float y) {
+        return sign * ((q.x - p.x) * (y - p.y) - (q.y - p.y) * (x - p.x));
+    };
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const float px = float(x) + 0.5f, py = float(y) + 0.5f;
+            if (edge(a, b, px, py) >= 0.0f && edge(b, c, px, py) >= 0.0f && edge(c, a, px, py) >= 0.0f)
+                BlendPixel(x, y, colour);
+        }
 }
 
 void SideView::Image::FillRect(int x, int y, int w, int h, Color32 c) {
@@ -92,8 +125,8 @@ void SideView::Image::FillRect(int x, int y, int w, int h, Color32 c) {
 bool SideView::Canvas::Project(const Vector3& v, float& x, float& y) const {
     const Vector4 clip = projection * Vector4(v.x, v.y, v.z, 1.0f);
     if (clip.w == 0.0f) return false;
-    x = (clip.x / clip.w + 1.0f) * 0.5f * float(image->width);
-    y = (1.0f - (clip.y / clip.w + 1.0f) * 0.5f) * float(image->height);
+    x = float(viewport.x) + (clip.x / clip.w + 1.0f) * 0.5f * float(viewport.width);
+    y = float(viewport.y) + (1.0f - (clip.y / clip.w + 1.0f) * 0.5f) * float(viewport.height);
     return true;
 }
 
@@ -105,7 +138,7 @@ void SideView::Canvas::Line(const Vector3& a, const Vector3& b, const Color& c) 
     if (da < 0.0f) va = va + (vb - va) * (da / (da - db));
     else if (db < 0.0f) vb = vb + (va - vb) * (db / (db - da));
     float x0, y0, x1, y1;
-    if (Project(va, x0, y0) && Project(vb, x1, y1)) image->DrawLine(x0, y0, x1, y1, Color32(c));
+    if (Project(va, x0, y0) && Project(vb, x1, y1)) image->DrawLine(x0, y0, x1, y1, Color32(c), viewport);
 }
 
 void SideView::Canvas::Polyline(const std::vector<Vector3>& points, const Color& c, bool closed) {
@@ -143,8 +176,43 @@ void SideView::Canvas::Cross(const Vector3& p, float pixels, const Color& c) {
     if (-v.z < nearPlane) return;
     float x, y;
     if (!Project(v, x, y)) return;
-    image->DrawLine(x - pixels, y, x + pixels, y, Color32(c));
-    image->DrawLine(x, y - pixels, x, y + pixels, Color32(c));
+    image->DrawLine(x - pixels, y, x + pixels, y, Color32(c), viewport);
+    image->DrawLine(x, y - pixels, x, y + pixels, Color32(c), viewport);
+}
+
+void SideView::Canvas::FillMesh(const engine::Mesh& mesh, const Matrix4x4& localToWorld, const Color& c) {
+    const std::vector<Vector3>& vertices = mesh.vertices();
+    const std::vector<int> triangles = mesh.triangles();
+    const Matrix4x4 toView = view * localToWorld;
+    std::vector<Vector3> points;
+    points.reserve(vertices.size());
+    for (const Vector3& v : vertices) points.push_back(toView.MultiplyPoint3x4(v));
+    const Color32 colour(c);
+    for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        // Keep the part in front of the near plane (camera space looks down -z): a triangle cut
+        // by it becomes a polygon of up to four corners.
+        Vector3 in[3];
+        for (int k = 0; k < 3; ++k) {
+            const int index = triangles[t + size_t(k)];
+            if (index < 0 || size_t(index) >= points.size()) return;
+            in[k] = points[size_t(index)];
+        }
+        Vector3 polygon[4];
+        int count = 0;
+        for (int k = 0; k < 3; ++k) {
+            const Vector3& a = in[k];
+            const Vector3& b = in[(k + 1) % 3];
+            const float da = -a.z - nearPlane, db = -b.z - nearPlane;
+            if (da >= 0.0f) polygon[count++] = a;
+            if ((da >= 0.0f) != (db >= 0.0f) && count < 4) polygon[count++] = a + (b - a) * (da / (da - db));
+        }
+        if (count < 3) continue;
+        Vector2 screen[4];
+        bool projected = true;
+        for (int k = 0; k < count && projected; ++k) projected = Project(polygon[k], screen[k].x, screen[k].y);
+        if (!projected) continue;
+        for (int k = 1; k + 1 < count; ++k) image->FillTriangle(screen[0], screen[k], screen[k + 1], colour, viewport);
+    }
 }
 
 // ---- the view --------------------------------------------------------------------------
@@ -199,47 +267,63 @@ void SideView::RemoveProvider(int handle) {
 
 const SideView::Image& SideView::LastImage() { return lastImage(); }
 
-const SideView::Image& SideView::Render(const Ref<Camera>& cameraRef, int width, int height) {
-    Image& img = lastImage();
-    const Camera* cam = cameraRef ? cameraRef.get() : Camera::main().get();
-    const float aspect = height > 0 ? float(width) / float(height) : 1.0f;
+namespace {
+// A flat-colour surface, which the view can draw as it looks: filled with its colour.
+constexpr const char* kFlatShader = "Unlit/Color";
+
+const Mesh* FilledMesh(const Renderer* r) {
+    if (!dynamic_cast<const MeshRenderer*>(r)) return nullptr;
+    const Material* material = r->sharedMaterial().get();
+    const Shader* shader = material ? material->shader().get() : nullptr;
+    if (!shader || shader->name() != kFlatShader) return nullptr;
+    const Ref<MeshFilter> filter = r->GetComponent<MeshFilter>();
+    const Mesh* mesh = filter ? filter->sharedMesh().get() : nullptr;
+    return mesh && mesh->vertexCount() >= 3 ? mesh : nullptr;
+}
+}  // namespace
+
+void SideView::DrawThrough(const Camera& cam, Image& img, const PixelRect& viewport, bool debugLayer) {
+    if (viewport.width <= 0 || viewport.height <= 0) return;
     Canvas canvas;
     canvas.image = &img;
-    int mask = -1;
-    Color background = kBackground;
-    if (cam) {
-        // The camera's own projection, at the image's aspect.
-        canvas.view = cam->worldToCameraMatrix();
-        const float s = cam->orthographicSize();
-        canvas.projection = cam->orthographic()
-                                ? Matrix4x4::Ortho(-s * aspect, s * aspect, -s, s, cam->nearClipPlane(), cam->farClipPlane())
-                                : Matrix4x4::Perspective(cam->fieldOfView(), aspect, cam->nearClipPlane(), cam->farClipPlane());
-        canvas.nearPlane = cam->orthographic() ? -1e30f : cam->nearClipPlane();
-        mask = cam->cullingMask();
-        if (cam->clearFlags() == CameraClearFlags::SolidColor) background = cam->backgroundColor();
+    canvas.viewport = viewport;
+    // The camera's own projection, at the viewport's aspect.
+    const float aspect = float(viewport.width) / float(viewport.height);
+    canvas.view = cam.worldToCameraMatrix();
+    const float s = cam.orthographicSize();
+    canvas.projection = cam.orthographic()
+                            ? Matrix4x4::Ortho(-s * aspect, s * aspect, -s, s, cam.nearClipPlane(), cam.farClipPlane())
+                            : Matrix4x4::Perspective(cam.fieldOfView(), aspect, cam.nearClipPlane(), cam.farClipPlane());
+    canvas.nearPlane = cam.orthographic() ? -1e30f : cam.nearClipPlane();
+    const int mask = cam.cullingMask();
+    // Depth and Nothing keep what the cameras below drew.
+    if (cam.clearFlags() == CameraClearFlags::Skybox || cam.clearFlags() == CameraClearFlags::SolidColor) {
+        Color background = cam.clearFlags() == CameraClearFlags::SolidColor ? cam.backgroundColor() : kBackground;
         background.a = 1.0f;
-    } else {
-        // No camera: look along +z at everything there is.
-        Bounds all;
-        bool any = false;
-        auto add = [&](const Bounds& b) {
-            if (any) all.Encapsulate(b);
-            else all = b;
-            any = true;
-        };
-        for (GameObject* go : ActiveObjects()) add(Bounds(go->transformPtr_()->position(), Vector3::zero));
-        for (Renderer* r : Renderer::All_())
-            if (Drawn(r)) add(r->bounds());
-        const float half = Mathf::Max(all.extents.y, all.extents.x / aspect) * 1.1f + 1.0f;
-        canvas.view = Matrix4x4::Scale({1, 1, -1}) * Matrix4x4::Translate(-all.center);
-        canvas.projection = Matrix4x4::Ortho(-half * aspect, half * aspect, -half, half, -1e4f, 1e4f);
-        canvas.nearPlane = -1e30f;
+        const Color32 fill(background);
+        for (int y = std::max(viewport.y, 0); y < std::min(viewport.y + viewport.height, img.height); ++y)
+            for (int x = std::max(viewport.x, 0); x < std::min(viewport.x + viewport.width, img.width); ++x)
+                img.SetPixel(x, y, fill);
     }
-    img.Resize(width, height, Color32(background));
-    if (img.width == 0 || img.height == 0) return img;
 
-    for (Renderer* r : Renderer::All_())
-        if (Drawn(r) && (mask & (1 << r->owner_()->layer()))) canvas.Box(r->bounds(), kRendererColor);
+    DrawRenderers(canvas, mask);
+    if (debugLayer) DrawDebugLayer(canvas, mask);
+}
+
+void SideView::DrawRenderers(Canvas& canvas, int mask) {
+    // Filled surfaces first, the farthest first, then the outlines over them.
+    std::vector<std::pair<float, const Renderer*>> filled;
+    for (Renderer* r : Renderer::All_()) {
+        if (!Drawn(r) || !(mask & (1 << r->owner_()->layer()))) continue;
+        if (FilledMesh(r)) filled.emplace_back(canvas.view.MultiplyPoint3x4(r->bounds().center).z, r);
+        else canvas.Box(r->bounds(), kRendererColor);
+    }
+    std::stable_sort(filled.begin(), filled.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [depth, r] : filled)
+        canvas.FillMesh(*FilledMesh(r), r->localToWorldMatrix(), r->sharedMaterial()->color());
+}
+
+void SideView::DrawDebugLayer(Canvas& canvas, int mask) {
     for (auto& [id, fn] : std::vector(providers().shapes)) {
         try {
             fn(canvas);
@@ -249,8 +333,44 @@ const SideView::Image& SideView::Render(const Ref<Camera>& cameraRef, int width,
     }
     for (GameObject* go : ActiveObjects())
         if (mask & (1 << go->layer())) canvas.Cross(go->transformPtr_()->position(), 3.0f, kTransformColor);
-    for (const GizmoSegment& s : Gizmos::Segments()) canvas.Line(s.start, s.end, s.color);
+    for (const GizmoSegment& seg : Gizmos::Segments()) canvas.Line(seg.start, seg.end, seg.color);
     for (const DebugLine& l : Debug::Lines()) canvas.Line(l.start, l.end, l.color);
+}
+
+const SideView::Image& SideView::Render(const Ref<Camera>& cameraRef, int width, int height) {
+    Image& img = lastImage();
+    const PixelRect whole{0, 0, std::max(width, 0), std::max(height, 0)};
+    if (cameraRef) {
+        img.Resize(width, height, Color32(kBackground));
+        DrawThrough(*cameraRef, img, whole, true);
+    } else {
+        // The cameras that draw to the screen, lowest depth first (the frame's order).
+        std::vector<Ref<Camera>> cameras;
+        for (const Ref<Camera>& c : Camera::allCameras())
+            if (!c->targetTexture()) cameras.push_back(c);
+        std::stable_sort(cameras.begin(), cameras.end(),
+                         [](const Ref<Camera>& a, const Ref<Camera>& b) { return a->depth() < b->depth(); });
+        if (cameras.empty()) {
+            img.Resize(width, height, Color32(kBackground));
+            DrawWholeScene(img);
+        } else {
+            // What no camera covers stays black.
+            img.Resize(width, height, Color32(0, 0, 0, 255));
+            const Ref<Camera> main = Camera::main();
+            const Camera* debugCamera = main && !main->targetTexture() ? main.get() : cameras.front().get();
+            for (const Ref<Camera>& c : cameras) {
+                // A provider drawing through an earlier camera may have destroyed or disabled it.
+                if (!c || !c->isActiveAndEnabled()) continue;
+                const Rect r = c->rect();
+                const int x0 = int(std::lround(r.x * float(width))), x1 = int(std::lround((r.x + r.width) * float(width)));
+                // The rect's origin is the bottom-left corner; the image's rows run from the top.
+                const int y0 = int(std::lround((1.0f - r.y - r.height) * float(height)));
+                const int y1 = int(std::lround((1.0f - r.y) * float(height)));
+                DrawThrough(*c, img, PixelRect{x0, y0, x1 - x0, y1 - y0}, c.get() == debugCamera);
+            }
+        }
+    }
+    if (img.width == 0 || img.height == 0) return img;
     for (auto& [id, fn] : std::vector(providers().overlays)) {
         try {
             fn(img);
@@ -259,6 +379,31 @@ const SideView::Image& SideView::Render(const Ref<Camera>& cameraRef, int width,
         }
     }
     return img;
+}
+
+void SideView::DrawWholeScene(Image& img) {
+    if (img.width == 0 || img.height == 0) return;
+    const float aspect = float(img.width) / float(img.height);
+    // No camera: look along +z at everything there is.
+    Bounds all;
+    bool any = false;
+    auto add = [&](const Bounds& b) {
+        if (any) all.Encapsulate(b);
+        else all = b;
+        any = true;
+    };
+    for (GameObject* go : ActiveObjects()) add(Bounds(go->transformPtr_()->position(), Vector3::zero));
+    for (Renderer* r : Renderer::All_())
+        if (Drawn(r)) add(r->bounds());
+    const float half = Mathf::Max(all.extents.y, all.extents.x / aspect) * 1.1f + 1.0f;
+    Canvas canvas;
+    canvas.image = &img;
+    canvas.viewport = PixelRect{0, 0, img.width, img.height};
+    canvas.view = Matrix4x4::Scale({1, 1, -1}) * Matrix4x4::Translate(-all.center);
+    canvas.projection = Matrix4x4::Ortho(-half * aspect, half * aspect, -half, half, -1e4f, 1e4f);
+    canvas.nearPlane = -1e30f;
+    DrawRenderers(canvas, -1);
+    DrawDebugLayer(canvas, -1);
 }
 
 bool SideView::WritePNG(const Image& image, const std::string& path) {

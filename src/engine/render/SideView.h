@@ -1,9 +1,12 @@
 #pragma once
-// A headless software view of the scene through a camera: renderer bounds, debug shapes
-// from other engine parts (collider outlines), gizmo segments, debug lines and a small
-// cross per game object, drawn as lines into an RGBA image. The window shows this image;
-// `SavePNG` writes it for screenshots. Overlay providers (the playing full-screen movie) draw
-// on top in pixel space; the window draws the immediate-mode GUI over the image itself.
+// A headless software view of the scene: every enabled camera draws, by depth, into its
+// viewport of an RGBA image (cleared as its clear flags say) the renderers of its layers:
+// flat-colour ("Unlit/Color") meshes filled, every other renderer as its bounds box. The debug
+// layer (shapes from other engine parts such as collider outlines, a small cross per game
+// object, gizmo segments and debug lines) is drawn once, through the main camera. The window
+// shows this image; `SavePNG` writes it for screenshots. Overlay providers (the playing
+// full-screen movie) draw on top in pixel space; the window draws the immediate-mode GUI over
+// the image itself.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -15,10 +18,17 @@
 namespace engine {
 
 class Camera;
+class Mesh;
 
 class SideView {
 public:
     // 8-bit RGBA, rows from the top (as PNG and SDL surfaces store them).
+    // Pixels from the top-left corner.
+    struct PixelRect {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool Contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
+    };
+
     struct Image {
         int width = 0, height = 0;
         std::vector<uint8_t> rgba;
@@ -29,7 +39,11 @@ public:
         // Alpha-blended over what is there.
         void BlendPixel(int x, int y, Color32 c);
         void DrawLine(float x0, float y0, float x1, float y1, Color32 c);
+        // Only the part inside `clip` (itself cut to the image).
+        void DrawLine(float x0, float y0, float x1, float y1, Color32 c, const PixelRect& clip);
         void FillRect(int x, int y, int w, int h, Color32 c);
+        // The pixels whose centres lie inside the triangle (either winding), within `clip`.
+        void FillTriangle(const Vector2& a, const Vector2& b, const Vector2& c, Color32 colour, const PixelRect& clip);
     };
 
     // World-space drawing, handed to shape providers.
@@ -44,10 +58,13 @@ public:
         void Circle(const Vector3& center, const Vector3& normal, float radius, const Color& c);
         void Cross(const Vector3& p, float pixels, const Color& c);
 
+        // A mesh's triangles through a transform, filled (clipped at the near plane).
+        void FillMesh(const Mesh& mesh, const Matrix4x4& localToWorld, const Color& c);
+
     private:
         friend class SideView;
         Image* image = nullptr;
-        const Camera* camera = nullptr;
+        PixelRect viewport;
         Matrix4x4 view, projection;
         float nearPlane = 0.3f;
         bool Project(const Vector3& viewPoint, float& x, float& y) const;
@@ -67,8 +84,11 @@ public:
     static constexpr Color kRendererColor{0.35f, 0.45f, 1.0f, 1.0f};
     static constexpr Color kTransformColor{1.0f, 0.85f, 0.25f, 1.0f};
 
-    // Draws the scene through `camera` (the main camera when unset; a view of the whole
-    // scene's bounds when there is none) into an image of w x h pixels.
+    // Draws the scene through `camera` alone over the whole image of w x h pixels; when unset,
+    // every enabled camera that draws to the screen (no target texture), by depth (ties in
+    // creation order), each into its viewport rect; with no such camera, a view of the whole
+    // scene's bounds. A provider that destroys or disables a camera is safe: each camera is
+    // checked again just before it draws.
     static const Image& Render(const Ref<Camera>& camera, int width, int height);
     static const Image& Render(int width, int height) { return Render(Ref<Camera>(), width, height); }
     // The image of the last Render.
@@ -76,6 +96,13 @@ public:
     // Renders and writes a PNG; false (with an error logged) when it cannot be written.
     static bool SavePNG(const std::string& path, int width, int height);
     static bool WritePNG(const Image& image, const std::string& path);
+
+private:
+    static void DrawThrough(const Camera& camera, Image& img, const PixelRect& viewport, bool debugLayer);
+    static void DrawWholeScene(Image& img);
+    static void DrawRenderers(Canvas& canvas, int mask);
+    // Shape providers, transform crosses (of the mask's layers), gizmo segments, debug lines.
+    static void DrawDebugLayer(Canvas& canvas, int mask);
 };
 
 }  // namespace engine

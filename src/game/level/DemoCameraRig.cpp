@@ -30,9 +30,10 @@ void DemoCameraRig::Update() {
     const Ref<PairFramingCamera> framing = GetComponent<PairFramingCamera>();
     if (!framing) return;
     // Before the framing camera's update (this rig comes first on the camera).
+    // Switching a lock off lets go of a hold already made (and says so once).
     if (!screenEdgeHolds) {
-        framing->set_HorizontalEdgeLock(false);
-        framing->set_VerticalEdgeLock(false);
+        if (framing->get_HorizontalEdgeLock()) framing->DisableHorizontalEdgeLock();
+        if (framing->get_VerticalEdgeLock()) framing->SetVerticalEdgeLock(false);
     }
     if (!GameManager::get_HasInstance()) return;
     const Ref<GameManager> manager = GameManager::get_Instance();

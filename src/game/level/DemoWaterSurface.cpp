@@ -6,6 +6,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "game/level/DemoMeshes.h"
 
 namespace game {
 
@@ -15,15 +16,10 @@ void DemoWaterSurface::Reflect(Reflector& r) {
 }
 
 void DemoWaterSurface::Awake() {
-    const Ref<GameObject> go = gameObject();
-    Ref<MeshFilter> filter = go->GetComponent<MeshFilter>();
-    if (!filter) filter = go->AddComponent<MeshFilter>();
     const Ref<Mesh> mesh = Object::CreateObject<Mesh>();
     mesh->set_name("Water Surface");
     mesh->set_bounds(Bounds(Vector3::zero, size));
-    filter->set_sharedMesh(mesh);
-    Ref<Renderer> renderer = go->GetComponent<Renderer>();
-    if (!renderer) renderer = go->AddComponent<MeshRenderer>();
+    const Ref<Renderer> renderer = GiveDemoMesh(gameObject(), mesh);
     if (!renderer->sharedMaterial()) renderer->set_sharedMaterial(Object::CreateObject<Material>(Shader::Find(kShaderName)));
 }
 

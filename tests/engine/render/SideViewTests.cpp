@@ -3,6 +3,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Gizmos.h"
+#include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SideView.h"
 #include "support/EngineFixture.h"
@@ -15,6 +16,20 @@
 using namespace engine;
 
 namespace {
+
+// Switches one camera off and destroys another's object as its own camera renders.
+class CameraSaboteur : public MonoBehaviour {
+    ENGINE_COMPONENT(CameraSaboteur, MonoBehaviour)
+public:
+    Ref<Camera> disable;
+    Ref<GameObject> destroy;
+
+protected:
+    void OnPreRender() override {
+        if (disable) disable->set_enabled(false);
+        if (destroy) Object::DestroyImmediate(destroy);
+    }
+};
 
 class SideViewTest : public testsupport::EngineTest {
 protected:
@@ -115,6 +130,126 @@ TEST_F(SideViewTest, LinesBehindThePerspectiveCameraAreClipped) {
     Debug::DrawLine({0, 1, -1000}, {0, 1, 1000}, Color::cyan, 10.0f);
     const SideView::Image& img = SideView::Render(64, 48);
     EXPECT_GT(CountColour(img, Color32(Color::cyan)), 0);
+}
+
+// Cameras composited by depth: each draws its layers into its viewport, cleared as its clear
+// flags say. Orthographic cameras at one place; one full-screen quad on the main camera's layer,
+// a small one on the second camera's.
+class SideViewCompositeTest : public SideViewTest {
+protected:
+    static constexpr int kOwnLayer = 8;
+    const Color32 blue{0, 0, 255, 255}, green{0, 255, 0, 255}, yellow{255, 255, 0, 255};
+
+    Ref<Camera> MakeCamera(const char* name, float depth, int mask) {
+        Ref<GameObject> go = GameObject::Create(name);
+        go->transform()->set_position({0, 0, -10});
+        Ref<Camera> c = go->AddComponent<Camera>();
+        c->set_orthographic(true);
+        c->set_orthographicSize(5.0f);
+        c->set_depth(depth);
+        c->set_cullingMask(mask);
+        return c;
+    }
+    Ref<GameObject> FlatQuad(const Color& colour, float size, int layer) {
+        Ref<GameObject> q = GameObject::CreatePrimitive(PrimitiveType::Quad);
+        if (auto collider = q->GetComponent("Collider")) Object::DestroyImmediate(collider);
+        q->set_layer(layer);
+        q->transform()->set_localScale({size, size, 1});
+        Ref<Material> m = Object::CreateObject<Material>(Shader::Find("Unlit/Color"));
+        m->set_color(colour);
+        q->GetComponent<Renderer>()->set_sharedMaterial(m);
+        return q;
+    }
+    void BuildPair() {
+        main = MakeCamera("Main Camera", 0.0f, 1 << 0);
+        main->gameObject()->set_tag("MainCamera");
+        second = MakeCamera("Second Camera", 1.0f, 1 << kOwnLayer);
+        // The right half of the screen.
+        second->set_rect({0.5f, 0.0f, 0.5f, 1.0f});
+        second->set_backgroundColor(Color(yellow));
+        FlatQuad(Color(blue), 100.0f, 0);
+        FlatQuad(Color(green), 2.0f, kOwnLayer);
+    }
+
+    Ref<Camera> main, second;
+};
+
+TEST_F(SideViewCompositeTest, EachCameraDrawsItsLayersIntoItsViewportByDepthAndClearFlags) {
+    struct Case {
+        const char* name;
+        CameraClearFlags clear;
+        float depth;
+        Color32 centre, corner;  // of the second camera's half
+    } cases[] = {
+        {"over the main camera, depth only", CameraClearFlags::Depth, 1.0f, green, blue},
+        {"over the main camera, nothing cleared", CameraClearFlags::Nothing, 1.0f, green, blue},
+        {"over the main camera, its own colour", CameraClearFlags::SolidColor, 1.0f, green, yellow},
+        {"under the main camera", CameraClearFlags::SolidColor, -1.0f, blue, blue},
+    };
+    BuildPair();
+    Step();
+    for (const Case& k : cases) {
+        second->set_clearFlags(k.clear);
+        second->set_depth(k.depth);
+        const SideView::Image& img = SideView::Render(200, 100);
+        EXPECT_EQ(img.GetPixel(40, 20), blue) << k.name << ": the main camera's half";
+        EXPECT_EQ(img.GetPixel(150, 50), k.centre) << k.name;
+        EXPECT_EQ(img.GetPixel(104, 4), k.corner) << k.name;
+        // The second camera sees its quad as 2 of its 10 units: 20 of its 100 pixels.
+        if (k.centre == green) {
+            EXPECT_EQ(img.GetPixel(139, 50), k.corner) << k.name;
+            EXPECT_EQ(img.GetPixel(141, 50), green) << k.name;
+        }
+    }
+    // A camera that draws into a texture is not on the screen.
+    second->set_clearFlags(CameraClearFlags::SolidColor);
+    second->set_depth(1.0f);
+    second->set_targetTexture(RenderTexture::GetTemporary(16, 16, 0));
+    EXPECT_EQ(SideView::Render(200, 100).GetPixel(104, 4), blue);
+}
+
+// A camera switched off or destroyed from inside a callback, in the frame or while the view
+// draws through the camera below it, is left out; what is left still draws.
+TEST_F(SideViewCompositeTest, ACameraSwitchedOffOrDestroyedFromACallbackIsLeftOut) {
+    struct Case {
+        const char* name;
+        bool duringTheFrame, destroy;
+    } cases[] = {
+        {"switched off by a render notification", true, false},
+        {"destroyed by a render notification", true, true},
+        {"switched off by a shape provider", false, false},
+        {"destroyed by a shape provider", false, true},
+    };
+    for (const Case& k : cases) {
+        BuildPair();
+        second->set_clearFlags(CameraClearFlags::SolidColor);
+        const Ref<GameObject> secondObject = second->gameObject();
+        int provider = 0;
+        if (k.duringTheFrame) {
+            Ref<CameraSaboteur> saboteur = main->gameObject()->AddComponent<CameraSaboteur>();
+            if (k.destroy) saboteur->destroy = secondObject;
+            else saboteur->disable = second;
+            Step();
+        } else {
+            Step();
+            provider = SideView::AddShapeProvider([&](SideView::Canvas&) {
+                if (k.destroy) Object::DestroyImmediate(secondObject);
+                else if (second) second->set_enabled(false);
+            });
+        }
+        const SideView::Image& img = SideView::Render(200, 100);
+        if (provider) SideView::RemoveProvider(provider);
+        EXPECT_FALSE(second && second->isActiveAndEnabled()) << k.name;
+        if (k.duringTheFrame && second) {
+            EXPECT_EQ(second->renderCount(), 0) << k.name;
+        }
+        EXPECT_EQ(img.GetPixel(104, 4), blue) << k.name;
+        EXPECT_EQ(img.GetPixel(150, 50), blue) << k.name;
+        EXPECT_EQ(img.GetPixel(40, 20), blue) << k.name;
+        Object::DestroyImmediate(main->gameObject());
+        if (secondObject) Object::DestroyImmediate(secondObject);
+        for (Renderer* r : std::vector<Renderer*>(Renderer::All_())) Object::DestroyImmediate(r->gameObject());
+    }
 }
 
 }  // namespace

@@ -27,6 +27,8 @@ protected:
         DemoLevelTest::SetUp();
         ASSERT_TRUE(SceneManager::LoadLevelNow(0));
         JoinPad();
+        // One character walks off on its own here, away from the other.
+        LetThePairPart();
         game::GameManager* manager = game::GameManager::get_ExistingInstance();
         ASSERT_NE(manager, nullptr);
         manager->SwitchCharacter(true);

@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "DemoLevelSupport.h"
+#include "engine/io/Device.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SideView.h"
 #include "engine/scene/SceneManager.h"
+#include "game/ai/companion/CompanionAI.h"
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/characters/vitals/PlayerAvatarManager.h"
 #include "game/core/EventManager.h"
@@ -21,9 +24,11 @@
 
 namespace {
 
+using engine::Color32;
 using engine::GameObject;
 using engine::Ref;
 using engine::SceneManager;
+using engine::SideView;
 using engine::Vector2;
 using engine::Vector3;
 
@@ -131,6 +136,92 @@ TEST_F(DemoFramingTest, ALevelLoadedAgainStartsFramedOnItsCharacters) {
     for (int frame = 0; frame < 60; ++frame) {
         Step();
         ASSERT_NEAR(reloaded->transform()->position().x, home.x, 0.1f) << "frame " << frame;
+    }
+}
+
+// The scene's camera holds the characters at the screen edges. The fox waits at the helper yard's
+// help spot (its hint volume keeps it there while the girl is far); the girl walks west away from
+// it until the left edge holds her, and both stay in the picture all the while.
+TEST_F(DemoFramingTest, TheGirlWalkingAwayFromTheFoxWaitingAtTheHelpSpotIsHeldAtTheEdge) {
+    ASSERT_TRUE(camera->GetComponent<game::DemoCameraRig>()->screenEdgeHolds) << "the scene switches the holds on";
+    const Ref<game::CompanionAI> ai = fox->GetComponent<game::CompanionAI>();
+    ASSERT_TRUE(ai);
+    PlaceCharacter(girl, Vector3(-69.5f, -0.47f, 0));
+    PlaceCharacter(fox, Vector3(-63.0f, -0.47f, 0));
+    ai->set_IsActive(true);
+    ASSERT_TRUE(StepUntil([&] { return ai->IsInWaitState(); }, 60)) << "the fox takes the spot";
+    ASSERT_TRUE(StepUntil([&] { return OnScreen(girl) && OnScreen(fox); }, 300)) << "the camera came over";
+    Step(120);
+    ASSERT_TRUE(framing->get_HorizontalEdgeLock());
+    const float foxPlace = fox->transform()->position().x;
+    edges.clear();
+    input->SetJoystickAxis(1, 0, -1.0f);
+    int frame = 0;
+    for (; frame < 600 && !Held(girl, Vector2(-1, 0)); ++frame) {
+        Step();
+        ASSERT_TRUE(OnScreen(girl)) << "frame " << frame;
+        ASSERT_TRUE(OnScreen(fox)) << "frame " << frame;
+    }
+    ASSERT_TRUE(Held(girl, Vector2(-1, 0))) << "the girl reached the left edge at " << girl->transform()->position().x;
+    EXPECT_TRUE(ai->IsInWaitState()) << "the fox still waits";
+    // Still pressing west: the edge keeps her in view, and the fox where it waits.
+    const float heldAt = girl->transform()->position().x;
+    for (int i = 0; i < 60; ++i) {
+        Step();
+        ASSERT_TRUE(OnScreen(girl)) << "after the hold, frame " << i;
+        ASSERT_TRUE(OnScreen(fox)) << "after the hold, frame " << i;
+    }
+    EXPECT_TRUE(framing->IsAnyEdgeHeld());
+    EXPECT_NEAR(girl->transform()->position().x, heldAt, 0.5f) << "the edge stops her";
+    EXPECT_NEAR(fox->transform()->position().x, foxPlace, 0.3f);
+    input->SetJoystickAxis(1, 0, 0.0f);
+}
+
+// The fitter's bars in the picture: black bands that the bar camera draws over the main
+// camera's view, each an eighth of the height on 4:3, an eighteenth of the width on 2:1; none
+// on 16:9.
+TEST_F(DemoFramingTest, ThePictureShowsTheBarsTheScreenNeeds) {
+    struct Case {
+        int width, height;
+        int bar;  // pixels: letterbox height, or pillarbox width when negative
+    } cases[] = {{1024, 576, 0}, {1024, 768, 96}, {1152, 576, -64}};
+    const Color32 black(0, 0, 0, 255);
+    auto column = [](const SideView::Image& img, int x, Color32 c) {
+        for (int y = 0; y < img.height; y += 7)
+            if (img.GetPixel(x, y) != c) return false;
+        return true;
+    };
+    auto row = [](const SideView::Image& img, int y, Color32 c) {
+        for (int x = 0; x < img.width; x += 7)
+            if (img.GetPixel(x, y) != c) return false;
+        return true;
+    };
+    for (const Case& k : cases) {
+        engine::DeviceProfile screen = engine::DeviceProfile::Desktop();
+        screen.screenWidth = k.width;
+        screen.screenHeight = k.height;
+        engine::SystemInfo::SetProfile(screen);
+        Step();
+        const SideView::Image& img = SideView::Render(k.width, k.height);
+        const std::string name = std::to_string(k.width) + "x" + std::to_string(k.height);
+        if (k.bar > 0) {
+            for (int y : {0, k.bar - 2}) {
+                EXPECT_TRUE(row(img, y, black)) << name << " top bar, row " << y;
+                EXPECT_TRUE(row(img, k.height - 1 - y, black)) << name << " bottom bar, row " << y;
+            }
+            EXPECT_FALSE(row(img, k.bar + 2, black)) << name << " below the top bar";
+            EXPECT_FALSE(column(img, 0, black)) << name << " no pillars";
+        } else if (k.bar < 0) {
+            for (int x : {0, -k.bar - 2}) {
+                EXPECT_TRUE(column(img, x, black)) << name << " left bar, column " << x;
+                EXPECT_TRUE(column(img, k.width - 1 - x, black)) << name << " right bar, column " << x;
+            }
+            EXPECT_FALSE(column(img, -k.bar + 2, black)) << name << " right of the left bar";
+            EXPECT_FALSE(row(img, 0, black)) << name << " no letterbox";
+        } else {
+            EXPECT_FALSE(row(img, 0, black)) << name;
+            EXPECT_FALSE(column(img, 0, black)) << name;
+        }
     }
 }
 

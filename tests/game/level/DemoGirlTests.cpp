@@ -30,6 +30,8 @@ protected:
         DemoLevelTest::SetUp();
         ASSERT_TRUE(SceneManager::LoadLevelNow(0));
         JoinPad();
+        // One character walks off on its own here, away from the other.
+        LetThePairPart();
         girl = game::CharacterLookup::GetCharacterComponent<GirlAnimController>(game::CharacterLookup::kGirl);
         ASSERT_TRUE(girl);
     }

@@ -35,6 +35,8 @@ protected:
         DemoLevelTest::SetUp();
         ASSERT_TRUE(SceneManager::LoadLevelNow(0));
         JoinPad();
+        // One character walks off on its own here, away from the other.
+        LetThePairPart();
         girl = CharacterLookup::GetCharacterComponent<GirlAnimController>(CharacterLookup::kGirl);
         fox = CharacterLookup::GetCharacterComponent<FoxAnimController>(CharacterLookup::kFox);
         ASSERT_TRUE(girl && fox);

@@ -9,7 +9,12 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/io/Application.h"
 #include "engine/io/Device.h"
+#include "engine/object/GameObject.h"
 #include "engine/object/Layers.h"
+#include "engine/object/Transform.h"
+#include "game/characters/animation/controller/CharacterAnimBase.h"
+#include "game/core/VelocityTracker.h"
+#include "game/level/DemoCameraRig.h"
 #include "support/EngineFixture.h"
 
 namespace demotest {
@@ -43,6 +48,23 @@ protected:
         input->PressJoystickButton(1, button);
         Step(heldFrames);
         input->ReleaseJoystickButton(1, button);
+    }
+    // Puts a character down at rest: its tracked velocity, speeds and cached height follow.
+    static void PlaceCharacter(const engine::Ref<engine::GameObject>& character, const engine::Vector3& at) {
+        character->transform()->set_position(at);
+        if (const engine::Ref<game::VelocityTracker> tracker = character->GetComponent<game::VelocityTracker>()) tracker->Reset();
+        if (const engine::Ref<game::CharacterAnimBase> c = character->GetComponent<game::CharacterAnimBase>()) {
+            c->SetVerticalSpeed(0.0f);
+            c->SetHorizontalSpeed(0.0f);
+            c->CachePositionY();
+        }
+    }
+    // The demo's camera holds a character at the screen edge when it walks away from the other
+    // one; tests that play one character far from the other let them part.
+    static void LetThePairPart() {
+        const engine::Ref<engine::GameObject> camera = engine::GameObject::Find("Main Camera");
+        if (const engine::Ref<game::DemoCameraRig> rig = camera ? camera->GetComponent<game::DemoCameraRig>() : engine::Ref<game::DemoCameraRig>())
+            rig->screenEdgeHolds = false;
     }
     // Steps frames until `done` holds; false when it never did.
     bool StepUntil(const std::function<bool()>& done, int maxFrames) {

@@ -29,6 +29,8 @@ protected:
         DemoLevelTest::SetUp();
         ASSERT_TRUE(SceneManager::LoadLevelNow(0));
         JoinPad();
+        // One character walks off on its own here, away from the other.
+        LetThePairPart();
         girl = game::CharacterLookup::GetCharacterObject(game::GameManager::kGirl);
         fox = game::CharacterLookup::GetCharacterObject(game::GameManager::kFox);
         ASSERT_TRUE(girl && fox);

@@ -266,3 +266,27 @@ TEST_F(SharedLedgeWaterStateTest, TheSecondRuleEventClearsTheInputLock) {
     rule.OnAnimationEvent(SharedStateNames::kRuleUnlockEvent);
     EXPECT_FALSE(c.controller->inputLocked);
 }
+
+// The framing camera's vertical frame (a tall frame steps back while it is set): the two states
+// that move the character onto its hang set it; the hold's end and a wind stagger clear it.
+TEST_F(SharedLedgeWaterStateTest, TheHangMovesSetTheVerticalFrameAndTheHoldOrAStaggerClearsIt) {
+    struct Case {
+        const char* name;
+        bool before;
+        void (*hook)(const Ref<GameObject>&);
+        bool after;
+    } cases[] = {
+        {"move to the hang point", false, [](const Ref<GameObject>& go) { CharacterAnimStateH15(go).Enter(); }, true},
+        {"hang with turn-around", false, [](const Ref<GameObject>& go) { CharacterAnimStateHangTurn(go).Enter(); }, true},
+        {"the hold's exit", true, [](const Ref<GameObject>& go) { CharacterAnimStateH17(go).ExitBegin(); }, false},
+        {"a wind stagger", true, [](const Ref<GameObject>& go) { CharacterAnimStateWindStagger(go).Enter(); }, false},
+    };
+    float x = -10.0f;
+    for (const Case& k : cases) {
+        Character c = Holding(x += 5.0f);
+        c.controller->hangBlocked = k.before;
+        ASSERT_EQ(c.controller->get_VerticalFrameFlag(), k.before) << k.name;
+        k.hook(c.go);
+        EXPECT_EQ(c.controller->get_VerticalFrameFlag(), k.after) << k.name;
+    }
+}

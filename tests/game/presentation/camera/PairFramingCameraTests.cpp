@@ -99,7 +99,7 @@ TEST_F(PairFramingCameraTest, ATallFrameStepsBackWhileTheActiveCharacterIsBlocke
     ASSERT_TRUE(active);
     for (const Case& k : cases) {
         active->InteractionAllowed = k.interactionAllowed;
-        active->VerticalFrameFlag = k.verticalFrame;
+        active->hangBlocked = k.verticalFrame;
         framing->verticalFitDistance = 0.0f;
         Put(girl, 0.0f, 1.0f);
         Put(fox, 0.0f, 21.0f);

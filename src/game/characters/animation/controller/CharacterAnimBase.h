@@ -578,9 +578,12 @@ public:
     bool get_AiActionBlocked() const { return AiActionBlocked; }
     bool get_ClimbFinished() const { return ClimbFinished; }
     // Read by the framing camera: the first by its target points' ledge-hold filters, the second
-    // lets a frame too tall for the camera's reach step back to take both characters in.
+    // lets a frame too tall for the camera's reach step back to take both characters in. The
+    // vertical frame is the hang block: set as the character moves to a hang point (or turns
+    // while hanging), cleared once the hold ends, at a jump or a wind stagger, and when the hang
+    // ends.
     bool get_PointFilterFlag() const { return PointFilterFlag; }
-    bool get_VerticalFrameFlag() const { return VerticalFrameFlag; }
+    bool get_VerticalFrameFlag() const { return hangBlocked; }
     bool get_SpiritOwnerState() const { return SpiritOwnerState; }
     void set_SpiritOwnerState(bool v) { SpiritOwnerState = v; }
     bool get_RuleGateFlag() const { return RuleGateFlag; }
@@ -1292,7 +1295,6 @@ public:
     bool IsSwimming = false;
     bool ClimbFinished = false;
     bool PointFilterFlag = false;
-    bool VerticalFrameFlag = false;
     bool SpiritOwnerState = false;
     bool RuleGateFlag = false;
     // Flags of the shared states (they set and read them).

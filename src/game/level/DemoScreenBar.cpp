@@ -1,0 +1,30 @@
+#include "game/level/DemoScreenBar.h"
+
+#include "engine/object/GameObject.h"
+#include "engine/object/Reflection.h"
+#include "engine/object/ReflectionMath.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+#include "game/level/DemoMeshes.h"
+
+namespace game {
+
+void DemoScreenBar::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("color", color);
+}
+
+void DemoScreenBar::Awake() {
+    const Ref<Mesh> mesh = Object::CreateObject<Mesh>();
+    mesh->set_name("Screen Bar");
+    mesh->set_vertices({Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(1, -1, 0), Vector3(0, -1, 0)});
+    mesh->set_triangles({0, 1, 2, 0, 2, 3});
+    mesh->RecalculateBounds();
+    const Ref<Renderer> renderer = GiveDemoMesh(gameObject(), mesh);
+    const Ref<Material> material = Object::CreateObject<Material>(Shader::Find(kShaderName));
+    material->set_color(color);
+    renderer->set_sharedMaterial(material);
+}
+
+}  // namespace game

@@ -1,0 +1,24 @@
+#pragma once
+// One of the demo's letterbox and pillarbox bars: content files carry no meshes or materials, so
+// on waking it gives its object a unit quad whose pivot is its top-left corner (it extends toward
+// +x and -y, as the aspect fitter places and scales it) and a flat colour.
+#include "engine/math/Math.h"
+#include "engine/object/Component.h"
+#include "game/core/Prelude.h"
+
+namespace game {
+
+class DemoScreenBar : public MonoBehaviour {
+    ENGINE_COMPONENT(DemoScreenBar, MonoBehaviour)
+public:
+    static constexpr const char* kShaderName = "Unlit/Color";
+
+    void Reflect(Reflector& r) override;
+
+    Color color{0.0f, 0.0f, 0.0f, 1.0f};
+
+protected:
+    void Awake() override;
+};
+
+}  // namespace game
