@@ -23,6 +23,7 @@ protected:
         DemoLevelTest::SetUp();
         ASSERT_TRUE(SceneManager::LoadLevelNow(0));
         JoinPad();
+        LetThePairPart();
         girl = CharacterLookup::GetCharacterObject(GameManager::kGirl);
         ASSERT_TRUE(girl);
     }
