@@ -284,6 +284,15 @@ public:
     Vector3 GetPosition() const { return GetPathPosition(); }
     Vector3 GetForward() const { return GetFacingDirection(); }
     int ObstacleMask() const { return GetCollisionMask(); }
+    // Whether the AI may answer another character's signal: here, while its state machine is
+    // locked (a held AI reacts; one busy with its own moves does not).
+    virtual bool CanRespondToSignal() const { return IsStateLocked(); }
+    // Steering that plans outside MoveTo/MoveStep (free movement) sets the move's ends and the
+    // climb and drop requests directly.
+    void set_Destination(const Vector3& value) { destination_ = value; }
+    void set_Waypoint(const Vector3& value) { waypoint_ = value; }
+    void set_LedgeRequested(bool value) { ledgeRequested_ = value; }
+    void set_DropRequested(bool value) { dropRequested_ = value; }
 
     // ---- scene settings ----
     float xTolerance = 0.25f;

@@ -33,7 +33,10 @@ public:
     std::vector<std::string> GetStateNames() const override;
 
     bool CanTakeOver() const override { return takeOverAllowed; }
-    void OnActionStateReset() override { ++actionResetCount; }
+    void OnActionStateReset() override {
+        ++actionResetCount;
+        CompanionAI::OnActionStateReset();
+    }
     // The companion's leader is the fox (character 6).
     void AcquireLeader() override;
     void OnHoldingChanged(CharacterAnimBase* sender, BehaviorFlagEventArgs* args) override;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../characters/animation/controller/CharacterTestSupport.h"
+#include "NavGraphTestSupport.h"
 #include "game/ai/AIRoute.h"
 #include "game/ai/BaseAI.h"
 #include "game/ai/navigation/NavNode.h"
@@ -42,18 +43,7 @@ protected:
     }
     // A graph of nodes (ids 1, 2, ...) at the positions, each linked both ways to its neighbours.
     Ref<NavNodeGraph> MakeRow(const std::vector<Vector3>& positions) {
-        const Ref<GameObject> graphObject = GameObject::Create("Graph");
-        const Ref<NavNodeGraph> graph = graphObject->AddComponent<NavNodeGraph>();
-        for (size_t i = 0; i < positions.size(); ++i) {
-            const Ref<GameObject> child = GameObject::Create("Node " + std::to_string(i + 1));
-            child->transform()->SetParent(graphObject->transform(), false);
-            child->transform()->set_position(positions[i]);
-            const Ref<NavNode> node = child->AddComponent<NavNode>();
-            node->Index = int(i) + 1;
-            if (i > 0) node->Links.push_back(NavLink{int(i), true});
-            if (i + 1 < positions.size()) node->Links.push_back(NavLink{int(i) + 2, true});
-            graph->Nodes.push_back(node);
-        }
+        const Ref<NavNodeGraph> graph = navtest::MakeNavRow(positions);
         Step();
         return graph;
     }

@@ -43,15 +43,15 @@ TEST_F(CompanionTriggersTest, OnlyAnAIDrivenCompanionTakesTheTolerancesAndTheFol
     for (const bool byAI : {false, true}) {
         SCOPED_TRACE(byAI ? "AI-driven" : "player-driven");
         DriveByAI(girl, byAI);
-        girlAI->referenceTolerance = 0.5f;
-        girlAI->toleranceB = 1.0f;
+        girlAI->followDistanceMoving = 0.5f;
+        girlAI->followDistanceIdle = 1.0f;
         const Ref<CompanionToleranceTrigger> tolerance = MakeVolume<CompanionToleranceTrigger>("Tolerance");
         tolerance->facingMode = 2;
         tolerance->toleranceA = 2.5f;
         tolerance->toleranceB = 0.25f;
         tolerance->OnTriggerEnter(ColliderOf(girl.go));
-        EXPECT_EQ(girlAI->referenceTolerance, byAI ? 2.5f : 0.5f);
-        EXPECT_EQ(girlAI->toleranceB, byAI ? 0.25f : 1.0f);
+        EXPECT_EQ(girlAI->followDistanceMoving, byAI ? 2.5f : 0.5f);
+        EXPECT_EQ(girlAI->followDistanceIdle, byAI ? 0.25f : 1.0f);
 
         girl.controller->set_SpeedOverride(-1.0f);
         const Ref<CompanionFollowTrigger> follow = MakeVolume<CompanionFollowTrigger>("Follow");

@@ -1,4 +1,4 @@
-// The companion's help spots and scripted moves.
+// The companion's hint volumes, the wait at one (state 6) and the scripted move.
 #include <algorithm>
 
 #include "engine/object/Transform.h"
@@ -10,45 +10,36 @@
 namespace game {
 
 void CompanionAI::SetHelpTargetAndState(const Ref<CompanionHelpTrigger>& volume) {
-    helpTarget_ = volume;
+    helpTarget = volume;
     if (!volume) return;
-    helpAnimation_ = volume->helpAnimation;
+    waitVariant = volume->helpAnimation;
     ChangeState(kWaitState);
 }
 
 void CompanionAI::AddHintTrigger(const Ref<CompanionHelpTrigger>& volume) {
     if (!volume) return;
-    if (std::find(hintTriggers_.begin(), hintTriggers_.end(), volume) == hintTriggers_.end())
-        hintTriggers_.push_back(volume);
+    if (std::find(hintTriggers.begin(), hintTriggers.end(), volume) == hintTriggers.end()) hintTriggers.push_back(volume);
 }
 
 void CompanionAI::RemoveHintTrigger(const Ref<CompanionHelpTrigger>& volume) {
-    hintTriggers_.erase(std::remove_if(hintTriggers_.begin(), hintTriggers_.end(),
-                                       [&](const Ref<CompanionHelpTrigger>& v) { return v.SameHandle(volume); }),
-                        hintTriggers_.end());
+    hintTriggers.erase(std::remove_if(hintTriggers.begin(), hintTriggers.end(),
+                                      [&](const Ref<CompanionHelpTrigger>& v) { return v.SameHandle(volume); }),
+                       hintTriggers.end());
 }
 
 void CompanionAI::NotifyHintTriggers() {
     const Ref<CompanionAI> alive(this);
     // A claim changes state and may change the list: walk a snapshot.
-    const std::vector<Ref<CompanionHelpTrigger>> volumes = hintTriggers_;
+    const std::vector<Ref<CompanionHelpTrigger>> volumes = hintTriggers;
     for (const Ref<CompanionHelpTrigger>& volume : volumes) {
         if (!alive) return;
         if (!volume || !volume->Contains(gameObject())) continue;
         if (volume->Accepts(get_Character())) volume->Claim(alive);
-        else helpTarget_ = nullptr;
+        else helpTarget = nullptr;
     }
 }
 
-void CompanionAI::MoveToward(const Vector3& point) {
-    if (point == Vector3::zero) return;
-    MoveTo(false, point);
-}
-
-bool CompanionAI::get_CompanionWaitBool() const {
-    const Ref<CharacterAnimBase> c = get_Character();
-    return c && c->GetBool(kWaitingBool);
-}
+bool CompanionAI::get_CompanionWaitBool() const { return GetBoolIfDeclared(get_Character(), kWaitingBool); }
 
 // ---- the states --------------------------------------------------------------------------
 
@@ -57,13 +48,13 @@ CompanionAIState::CompanionAIState(int id, const Ref<GameObject>& ownerObject)
       Companion(ownerObject ? ownerObject->GetComponent<CompanionAI>() : Ref<CompanionAI>()),
       Controller(ownerObject ? ownerObject->GetComponent<CharacterAnimBase>() : Ref<CharacterAnimBase>()) {}
 
-void CompanionWaitState::Enter(int previousId) {
+void CompanionAI::WaitState::Enter(int previousId) {
     AIState::Enter(previousId);
     if (Companion) Companion->set_ReturnState(previousId);
-    if (Controller) Controller->SetBool(CompanionAI::kWaitExitBool, false);
+    CompanionAI::SetBoolIfDeclared(Controller, kWaitExitBool, false);
 }
 
-void CompanionWaitState::Update() {
+void CompanionAI::WaitState::Update() {
     if (!Companion) return;
     Companion->StopMoving();
     const Ref<CompanionHelpTrigger> volume = Companion->get_HelpTarget();
@@ -72,12 +63,14 @@ void CompanionWaitState::Update() {
         return;
     }
     if (volume->animateHelp && Controller) {
+        CompanionAI::SetIntegerIfDeclared(Controller, kHelpAnimationParameter, Companion->get_WaitVariant());
+        // The paired wait: the volume's, or the leader leading a linked move.
+        const Ref<CharacterAnimBase> leader = Companion->get_LeaderController();
+        const bool paired = volume->get_WindBlocked() || (leader && leader->get_LinkedMoveFlag());
         IPlayableCharacter* input = Controller->get_InputProvider();
         const bool ai = input != nullptr && input->IsAIControlled();
-        Controller->SetInteger(CompanionAI::kHelpAnimationParameter, Companion->get_HelpAnimation());
-        // In the wind it shelters; otherwise it waits.
-        Controller->SetBool(CompanionAI::kWaitingBool, ai && !volume->get_WindBlocked());
-        Controller->SetBool(CompanionHelpTrigger::kShelterBool, ai && volume->get_WindBlocked());
+        CompanionAI::SetBoolIfDeclared(Controller, kWaitingBool, ai && !paired);
+        CompanionAI::SetBoolIfDeclared(Controller, kMirrorBool, ai && paired);
     }
     if (volume->get_Ready()) {
         Companion->SetHelpTarget(nullptr);
@@ -85,28 +78,34 @@ void CompanionWaitState::Update() {
     }
 }
 
-void CompanionWaitState::Exit() {
+void CompanionAI::WaitState::Exit() {
     AIState::Exit();
-    if (!Controller) return;
-    Controller->SetBool(CompanionAI::kWaitingBool, false);
-    Controller->SetBool(CompanionHelpTrigger::kShelterBool, false);
+    CompanionAI::SetBoolIfDeclared(Controller, kWaitingBool, false);
+    CompanionAI::SetBoolIfDeclared(Controller, kMirrorBool, false);
 }
 
-void CompanionScriptedMoveState::Enter(int previousId) {
+void CompanionAI::ScriptedMoveState::Enter(int previousId) {
     AIState::Enter(previousId);
     if (Companion) Companion->set_ScriptedStateId(previousId);
 }
 
-void CompanionScriptedMoveState::Update() {
+void CompanionAI::ScriptedMoveState::Update() {
     if (!Companion) return;
     const Ref<Transform> target = Companion->get_ScriptedTarget();
     if (!target) return;
+    if (Controller && Controller->get_IsMotorOverridden()) {
+        const Ref<CompanionAI> alive = Companion;
+        Companion->RouteMoveTo(target->position());
+        if (alive) Companion->DriveInput();
+        return;
+    }
     Companion->MoveTo(false, target->position());
     Companion->MoveStep();
 }
 
-void CompanionScriptedMoveState::OnMoveEnded(bool arrived) {
+void CompanionAI::ScriptedMoveState::OnMoveEnded(bool arrived) {
     AIState::OnMoveEnded(arrived);
+    // The arrival is the signal that returns it to where it was.
     if (arrived && Companion) Companion->EnterScriptedState();
 }
 

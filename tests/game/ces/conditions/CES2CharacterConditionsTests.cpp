@@ -154,6 +154,8 @@ TEST_F(CharacterConditionTest, TheRouteConditionOnTheFoxTestsTheFoxWhateverItsOb
 TEST_F(CharacterConditionTest, TheCompanionConditionAsksOnWhichSideItLeftItsReference) {
     LoadCondition(53, "", "", R"(, {"id": 10, "name": "Companion", "components": [{"type": "CompanionAI"}]})");
     const Ref<CompanionAI> ai = GameObject::Find("Companion")->GetComponent<CompanionAI>();
+    // Half a unit off its reference counts as having left it.
+    ai->referenceToleranceGround = 0.5f;
     ai->StoreReferencePosition();
     Comp<CES2CompanionAICondition>()->target = ai;
     Rebegin();

@@ -246,13 +246,13 @@ TEST_F(AIEffectTest, WithTheMotorOverriddenTheCompanionResumesToStateThreeAndTak
     PlaceCharacters();
     const Ref<CompanionAI> ai = OfFox<CompanionAI>();
     OfFox<CharacterAnimBase>()->set_IsMotorOverridden(true);
-    const float freeTolerance = ai->referenceTolerance;
+    const float freeTolerance = ai->followDistanceMoving;
     LoadGraph(R"("effects": [
         {"Id": 1, "Name": "unlock", "EffectType": 24, "CharacterId": 2, "Component": {"fields": {"lock": false}}},
-        {"Id": 2, "Name": "tolerance", "EffectType": 51, "CharacterId": 2, "Component": {"fields": {"tolerance": 2.0}}}])");
+        {"Id": 2, "Name": "tolerance", "EffectType": 51, "CharacterId": 2, "Component": {"fields": {"tolerance": 2.5}}}])");
     EXPECT_TRUE(ai->IsInState(CompanionAI::kOverriddenMotorState));
-    EXPECT_FLOAT_EQ(ai->overriddenTolerance, 2.0f);
-    EXPECT_FLOAT_EQ(ai->referenceTolerance, freeTolerance);
+    EXPECT_FLOAT_EQ(ai->freeFollowDistance, 2.5f);
+    EXPECT_FLOAT_EQ(ai->followDistanceMoving, freeTolerance);
 }
 
 struct SideRow {
@@ -268,10 +268,16 @@ TEST_P(CompanionSideTest, TheCompanionWalksBesideTheLeader) {
     CES2Effect* e = LoadEffect(77, R"("side": )" + std::to_string(GetParam().side), kFoxNode);
     EXPECT_TRUE(e->Completed);
     EXPECT_TRUE(fox->IsInState(CompanionAI::kSideOffsetState));
+    // The fox stands 3 to her right: there it has arrived; for her left it heads 3 to her left.
+    Step(2);
+    if (GetParam().offset > 0.0f) {
+        EXPECT_TRUE(fox->get_OffsetReached());
+        return;
+    }
     ASSERT_TRUE(fox->get_HasDestination());
     EXPECT_FLOAT_EQ(fox->get_Destination().x, girl->transform()->position().x + GetParam().offset);
 }
-const SideRow kSideRows[] = {{"SideZeroPositive", 0, 1.5f}, {"SideOneNegative", 1, -1.5f}, {"AnyOtherNegative", -4, -1.5f}};
+const SideRow kSideRows[] = {{"SideZeroPositive", 0, 3.0f}, {"SideOneNegative", 1, -3.0f}, {"AnyOtherNegative", -4, -3.0f}};
 INSTANTIATE_TEST_SUITE_P(Rows, CompanionSideTest, ::testing::ValuesIn(kSideRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -285,8 +291,8 @@ TEST_F(AIEffectTest, CompanionValuesWithoutAValueNodeAreWrittenOnceAndComplete) 
     const Ref<CompanionAI> fox = OfFox<CompanionAI>();
     CES2Effect* e = LoadEffect(51, R"("tolerance": 2.5, "toleranceB": 3.5)", kFoxNode);
     EXPECT_TRUE(e->Completed);
-    EXPECT_FLOAT_EQ(fox->referenceTolerance, 2.5f);
-    EXPECT_FLOAT_EQ(fox->toleranceB, 3.5f);
+    EXPECT_FLOAT_EQ(fox->followDistanceMoving, 2.5f);
+    EXPECT_FLOAT_EQ(fox->followDistanceIdle, 3.5f);
 }
 
 TEST_F(AIEffectTest, CompanionValuesFedByAValueNodeFollowItUntilStopped) {
@@ -303,11 +309,11 @@ TEST_F(AIEffectTest, CompanionValuesFedByAValueNodeFollowItUntilStopped) {
     CES2Effect* e = FirstEffect();
     ASSERT_TRUE(e->get_Fired());
     EXPECT_FALSE(e->Completed);
-    EXPECT_FLOAT_EQ(fox->referenceTolerance, 4.0f);
-    EXPECT_FLOAT_EQ(fox->toleranceB, 3.5f);
+    EXPECT_FLOAT_EQ(fox->followDistanceMoving, 4.0f);
+    EXPECT_FLOAT_EQ(fox->followDistanceIdle, 3.5f);
     system->GetValues()[0]->Offset = 6.0f;
     Step();
-    EXPECT_FLOAT_EQ(fox->referenceTolerance, 6.0f) << "tracked on every update";
+    EXPECT_FLOAT_EQ(fox->followDistanceMoving, 6.0f) << "tracked on every update";
     EXPECT_FALSE(e->Completed);
     e->Component->Abort();
     EXPECT_TRUE(e->Completed);

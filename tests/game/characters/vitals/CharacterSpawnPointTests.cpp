@@ -183,8 +183,16 @@ TEST_F(CharacterSpawnPointTest, TheSpawnWiresTheCharacterIntoTheLevel) {
 TEST_F(CharacterSpawnPointTest, ASpawnInWaterLeavesTheCompanionItsRequest) {
     const Ref<CharacterSpawnPoint> foxs = MakePoint(6, foxTemplate, Vector3(3, 0, 0));
     foxs->spawnInWater = true;
-    LevelStart();
-    EXPECT_TRUE(CharacterLookup::GetCharacterComponent<CompanionAI>(6)->get_RequestFlag());
+    LevelStart(1);
+    const Ref<CompanionAI> ai = CharacterLookup::GetCharacterComponent<CompanionAI>(6);
+    ASSERT_TRUE(ai);
+    // Its next update hands the request to the delayed calls: the route state after the
+    // post-spawn delay.
+    int frames = 0;
+    while (ai->get_RequestFlag() && frames < 3) Step(), ++frames;
+    EXPECT_FALSE(ai->get_RequestFlag()) << "served";
+    while (!ai->IsInState(CompanionAI::kRouteState) && frames < 60) Step(), ++frames;
+    EXPECT_TRUE(ai->IsInState(CompanionAI::kRouteState));
 }
 
 TEST_F(CharacterSpawnPointTest, AFailedSpawnIsAbandonedUntilTheNextLevelStart) {

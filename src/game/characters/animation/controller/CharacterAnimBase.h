@@ -57,6 +57,7 @@ class CharacterRuleScheduler;
 class CharacterTargetPoint;
 class CharacterTargetPointRegistry;
 class InteractableSensor;
+class CompanionPointTrigger;
 class MotorSettingTrigger;
 class TargetPoint;
 class PlayerHealth;
@@ -802,6 +803,17 @@ public:
     void set_SuppressFlag(bool v) { suppressFlag = v; }
     void set_PlatformAttachDisabled(bool v) { PlatformAttachDisabled = v; }
     // ---- what the companion AIs ask of the controller ----
+    // With the motor overridden: whether the character moves freely in x and y, and whether it
+    // keeps its own vertical steering (none of either on the ground controllers).
+    virtual bool IsFreeMoving() const { return false; }
+    virtual bool HasVerticalControl() const { return false; }
+    // A move the other character leads this one through (the companion's paired wait reads
+    // it; its mirror bool dropped with steering under way ends it).
+    bool get_LinkedMoveFlag() const { return linkedMoveFlag; }
+    void set_LinkedMoveFlag(bool v) { linkedMoveFlag = v; }
+    // The meeting-point volume the character stands in (none outside one).
+    Ref<CompanionPointTrigger> get_PointVolume() const { return pointVolume; }
+    void set_PointVolume(const Ref<CompanionPointTrigger>& volume) { pointVolume = volume; }
     // The facing direction: along x by the facing flag.
     virtual Vector3 GetFacing() const { return Vector3(GetFacingSign(), 0.0f, 0.0f); }
     // The velocity tracker's velocity, zero without one.
@@ -846,6 +858,8 @@ public:
     bool stateFlagB = false;
     bool stateFlagA = false;
     bool suppressFlag = false;
+    bool linkedMoveFlag = false;
+    Ref<CompanionPointTrigger> pointVolume;
     bool screenEdgeLock = false;
     Vector3 inputAngleAxis;
     float inputAngle = 0.0f;
