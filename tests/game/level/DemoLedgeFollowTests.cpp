@@ -17,7 +17,6 @@
 #include "game/characters/girl/GirlAnimController.h"
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/core/GameManager.h"
-#include "game/core/VelocityTracker.h"
 
 using namespace engine;
 using namespace game;
@@ -46,11 +45,7 @@ protected:
     // does not move that point.
     void PlaceBoth(float leaderX, float followerX, const Ref<CharacterAnimBase>& leader) {
         for (const auto& [c, x] : {std::pair{leader, leaderX}, std::pair{Other(leader), followerX}}) {
-            c->transform()->set_position(Vector3(x, kYardTop + 0.03f, 0));
-            if (const Ref<VelocityTracker> tracker = c->GetComponent<VelocityTracker>()) tracker->Reset();
-            c->SetVerticalSpeed(0.0f);
-            c->SetHorizontalSpeed(0.0f);
-            c->CachePositionY();
+            PlaceCharacter(c->gameObject(), Vector3(x, kYardTop + 0.03f, 0));
             c->SetFacing(0);
         }
         Step(20);
