@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "DemoLevelSupport.h"
@@ -122,4 +123,12 @@ TEST_F(DemoFollowTest, TheGirlsCuesReachTheFoxsAIAndOnlyHers) {
     EXPECT_TRUE(fox->get_TargetObject().SameHandle(girl->transform()));
     girl->SharedState29Exited(girl.get(), &cue);
     EXPECT_TRUE(ai->IsInState(game::CompanionAI::kFreeState));
+}
+
+TEST_F(DemoFollowTest, TheFoxsAIAnswersWhetherAControllerIsConnected) {
+    const std::unique_ptr<game::IPlayableCharacter> source = fox->GetComponent<game::FoxCompanionAI>()->MakeInputSource();
+    EXPECT_TRUE(source->AcceptsStickInteract()) << "the pad is connected";
+    input->SetJoystickNames({});
+    Step(30);
+    EXPECT_FALSE(source->AcceptsStickInteract());
 }

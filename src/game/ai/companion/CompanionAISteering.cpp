@@ -15,6 +15,7 @@
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/characters/motor/CharacterMotor.h"
 #include "game/characters/motor/PhysicsLayerMasks.h"
+#include "game/input/InputWrapper.h"
 #include "game/triggers/CompanionPointTrigger.h"
 
 namespace game {
@@ -59,6 +60,7 @@ public:
             return v;
         });
     }
+    bool AcceptsStickInteract() override { return InputWrapper::HasConnectedJoystick(); }
     bool WasInteractReleased(bool consume) override {
         return Take([consume](CharacterAnimBase& c) -> bool {
             const bool v = c.get_queuedInteractRelease();
