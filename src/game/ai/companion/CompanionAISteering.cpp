@@ -378,7 +378,8 @@ float CompanionAI::AnswerVertical() const {
     if (get_LedgeRequested()) return 1.0f;
     const Ref<CharacterAnimBase> own = get_Controller();
     if (own) {
-        if (own->IsInStateH16() || own->IsInStateH17()) return 1.0f;
+        // Up while the shared hang states run, and just in the water, before it swims: to the surface.
+        if (own->IsInStateH16() || own->IsInStateH17() || own->waterEntered) return 1.0f;
         if (own->get_IsMotorOverridden() && own->get_LinkedObject() && !routeFailed) return 1.0f;
     }
     if (get_DropRequested()) return -1.0f;

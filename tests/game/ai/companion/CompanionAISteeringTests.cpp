@@ -141,3 +141,18 @@ TEST_F(CompanionAITest, TurningTowardTheLeaderHappensOnceUntilTheNextActionReset
     ai->TurnTowardLeader();
     EXPECT_FALSE(companion.controller->IsFacingRight());
 }
+
+TEST_F(CompanionAITest, TheVerticalAnswerTakesTheFirstOfUpRequestWaterEntryAndDownRequestOverTheSteering) {
+    struct Case {
+        bool up, enteredWater, down;
+        float expected;
+    };
+    for (const Case& k : {Case{false, false, false, -0.4f}, Case{true, false, true, 1.0f}, Case{false, true, true, 1.0f},
+                          Case{false, false, true, -1.0f}}) {
+        ai->set_MoveInputY(-0.4f);
+        ai->set_LedgeRequested(k.up);
+        ai->set_DropRequested(k.down);
+        companion.controller->waterEntered = k.enteredWater;
+        EXPECT_FLOAT_EQ(ai->AnswerVertical(), k.expected) << k.up << k.enteredWater << k.down;
+    }
+}
