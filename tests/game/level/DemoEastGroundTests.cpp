@@ -4,7 +4,7 @@
 // conveyor carries its crates and the girl toward the far wall.
 #include <gtest/gtest.h>
 
-#include "DemoLevelSupport.h"
+#include "DemoPairSupport.h"
 #include "engine/scene/SceneManager.h"
 #include "game/characters/fox/FoxAnimController.h"
 #include "game/characters/girl/GirlAnimController.h"
@@ -27,18 +27,8 @@ constexpr int kInteractButton = 2;  // pad X
 constexpr int kSwitchButton = 3;    // pad Y
 constexpr float kGroundTop = 0.5f;
 
-class DemoEastGroundTest : public demotest::DemoLevelTest {
+class DemoEastGroundTest : public demotest::DemoPairTest {
 protected:
-    void SetUp() override {
-        DemoLevelTest::SetUp();
-        ASSERT_TRUE(SceneManager::LoadLevelNow(0));
-        JoinPad();
-        // One character walks off on its own here, away from the other.
-        LetThePairPart();
-        girl = CharacterLookup::GetCharacterComponent<GirlAnimController>(CharacterLookup::kGirl);
-        fox = CharacterLookup::GetCharacterComponent<FoxAnimController>(CharacterLookup::kFox);
-        ASSERT_TRUE(girl && fox);
-    }
     // At rest at the place, facing the way asked, as the developer teleport does.
     void Place(const Ref<CharacterAnimBase>& c, float x, bool facingRight) {
         c->transform()->set_position(Vector3(x, kGroundTop + 0.05f, 0));
@@ -58,8 +48,6 @@ protected:
     static Ref<GameObject> Find(const char* name) { return GameObject::Find(name); }
     void ExpectNoFaults() { EXPECT_EQ(Debug::CountOf(LogType::Error) + Debug::CountOf(LogType::Exception), 0); }
 
-    Ref<GirlAnimController> girl;
-    Ref<FoxAnimController> fox;
 };
 
 TEST_F(DemoEastGroundTest, TheGirlPushesTheCrateUpTheSlopeToTheRockAndPullsItBackToItsLimit) {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "DemoLevelSupport.h"
+#include "DemoPairSupport.h"
 #include "engine/scene/SceneManager.h"
 #include "game/characters/fox/FoxAnimController.h"
 #include "game/characters/girl/GirlAnimController.h"
@@ -29,18 +29,8 @@ constexpr float kWaterSurface = -3.5f;
 constexpr float kPitWestWall = 10.0f;
 constexpr float kFloatPoint = 0.65f;  // above the fox's feet
 
-class DemoLedgeWaterTest : public demotest::DemoLevelTest {
+class DemoLedgeWaterTest : public demotest::DemoPairTest {
 protected:
-    void SetUp() override {
-        DemoLevelTest::SetUp();
-        ASSERT_TRUE(SceneManager::LoadLevelNow(0));
-        JoinPad();
-        // One character walks off on its own here, away from the other.
-        LetThePairPart();
-        girl = CharacterLookup::GetCharacterComponent<GirlAnimController>(CharacterLookup::kGirl);
-        fox = CharacterLookup::GetCharacterComponent<FoxAnimController>(CharacterLookup::kFox);
-        ASSERT_TRUE(girl && fox);
-    }
     // At rest at the place, facing the way asked, as the developer teleport does.
     void Place(const Ref<CharacterAnimBase>& c, Vector3 at, bool facingRight) {
         c->transform()->set_position(at);
@@ -95,8 +85,6 @@ protected:
         EXPECT_FALSE(girl->IsFacingRight());
     }
 
-    Ref<GirlAnimController> girl;
-    Ref<FoxAnimController> fox;
 };
 
 TEST_F(DemoLedgeWaterTest, TheGirlCatchesTheLedgeFromAJumpAndClimbsUp) {

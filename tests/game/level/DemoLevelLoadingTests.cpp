@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "DemoLevelSupport.h"
+#include "DemoPairSupport.h"
 #include "engine/scene/SceneManager.h"
 #include "game/characters/fox/FoxAnimController.h"
 #include "game/characters/girl/GirlAnimController.h"
@@ -24,17 +24,11 @@ constexpr float kSquareTop = -0.5f;
 constexpr int kHillside = 2;
 constexpr int kTransition = 3;
 
-class DemoLevelLoadingTest : public demotest::DemoLevelTest {
+class DemoLevelLoadingTest : public demotest::DemoPairTest {
 protected:
     void SetUp() override {
-        DemoLevelTest::SetUp();
-        ASSERT_TRUE(SceneManager::LoadLevelNow(0));
-        JoinPad();
-        // One character walks off on its own here, away from the other.
-        LetThePairPart();
-        girl = CharacterLookup::GetCharacterComponent<GirlAnimController>(CharacterLookup::kGirl);
-        fox = CharacterLookup::GetCharacterComponent<FoxAnimController>(CharacterLookup::kFox);
-        ASSERT_TRUE(girl && fox);
+        DemoPairTest::SetUp();
+        if (HasFatalFailure()) return;
         zones = ZoneManager::Get();
         ASSERT_NE(zones, nullptr);
         for (int id : {ZoneManager::kLevelLoadStartedEvent, ZoneManager::kLevelLoadProgressEvent, ZoneManager::kLevelLoadReadyEvent})
@@ -61,8 +55,6 @@ protected:
         return n;
     }
 
-    Ref<GirlAnimController> girl;
-    Ref<FoxAnimController> fox;
     ZoneManager* zones = nullptr;
     std::vector<int> events;
     std::vector<int> zoneIds;

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "DemoLevelSupport.h"
+#include "DemoPairSupport.h"
 #include "engine/scene/SceneManager.h"
 #include "game/ai/companion/FoxCompanionAI.h"
 #include "game/ai/navigation/NavNode.h"
@@ -27,16 +27,11 @@ constexpr float kArchWest = 12.0f;
 constexpr float kArchEast = 12.4f;
 constexpr float kArchBottom = -4.05f;
 
-class DemoPondFollowTest : public demotest::DemoLevelTest {
+class DemoPondFollowTest : public demotest::DemoPairTest {
 protected:
     void SetUp() override {
-        DemoLevelTest::SetUp();
-        ASSERT_TRUE(SceneManager::LoadLevelNow(0));
-        JoinPad();
-        LetThePairPart();
-        girl = CharacterLookup::GetCharacterComponent<GirlAnimController>(CharacterLookup::kGirl);
-        fox = CharacterLookup::GetCharacterComponent<FoxAnimController>(CharacterLookup::kFox);
-        ASSERT_TRUE(girl && fox);
+        DemoPairTest::SetUp();
+        if (HasFatalFailure()) return;
         ai = fox->GetComponent<FoxCompanionAI>();
         ASSERT_TRUE(ai);
     }
@@ -52,8 +47,6 @@ protected:
         return false;
     }
 
-    Ref<GirlAnimController> girl;
-    Ref<FoxAnimController> fox;
     Ref<FoxCompanionAI> ai;
 };
 
