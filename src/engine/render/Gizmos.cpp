@@ -13,6 +13,7 @@ struct GizmoState {
     std::vector<GizmoSegment> segments;
     std::vector<GizmoIcon> icons;
     bool collect = true;
+    bool pending = false;  // a render pass has passed since the last collection
 };
 GizmoState& gs() {
     static GizmoState s;
@@ -55,8 +56,12 @@ void Box(const Vector3& c, const Vector3& size, bool solid) {
 }
 
 const bool kGizmoHook = [] {
+    // Collecting calls every behaviour's OnDrawGizmos: done when the frame's record is first
+    // read (the picture, a debug view, a test), not every frame, as headless nothing reads it.
     Runtime::AddStaticHook(FramePhase::Render, kHookGizmos, [] {
-        if (gs().collect) Gizmos::Collect();
+        if (!gs().collect) return;
+        Gizmos::Clear();
+        gs().pending = true;
     });
     Runtime::AddStaticHook(FramePhase::Reset, kHookResetRender, [] {
         const bool collect = gs().collect;
@@ -102,11 +107,24 @@ void Gizmos::DrawFrustum(const Vector3& center, float fov, float maxRange, float
     }
 }
 
-const std::vector<GizmoSegment>& Gizmos::Segments() { return gs().segments; }
-const std::vector<GizmoIcon>& Gizmos::Icons() { return gs().icons; }
+namespace {
+void CollectIfPending() {
+    if (gs().pending) Gizmos::Collect();
+}
+}  // namespace
+
+const std::vector<GizmoSegment>& Gizmos::Segments() {
+    CollectIfPending();
+    return gs().segments;
+}
+const std::vector<GizmoIcon>& Gizmos::Icons() {
+    CollectIfPending();
+    return gs().icons;
+}
 void Gizmos::Clear() {
     gs().segments.clear();
     gs().icons.clear();
+    gs().pending = false;  // what is drawn from now on is the record
 }
 bool Gizmos::collectEachFrame() { return gs().collect; }
 void Gizmos::set_collectEachFrame(bool on) { gs().collect = on; }

@@ -47,7 +47,8 @@ public:
     static const std::vector<GizmoSegment>& Segments();
     static const std::vector<GizmoIcon>& Icons();
     static void Clear();
-    // Whether the render pass collects OnDrawGizmos each frame (on by default).
+    // Whether each frame's render pass starts a new record (on by default): OnDrawGizmos is then
+    // collected when the record is first read after the pass.
     static bool collectEachFrame();
     static void set_collectEachFrame(bool on);
     // Clears the record and calls OnDrawGizmos on every enabled behaviour overriding it.

@@ -1,5 +1,8 @@
 // Gizmos recorded as segments, and their collection from OnDrawGizmos each frame.
 #include "engine/render/Gizmos.h"
+
+#include <algorithm>
+
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -63,7 +66,9 @@ TEST_F(GizmosTest, ColourAndMatrixApplyToLaterShapes) {
 class GizmoDrawer : public MonoBehaviour {
     ENGINE_COMPONENT(GizmoDrawer, MonoBehaviour)
 public:
+    inline static int calls = 0;
     void OnDrawGizmos() override {
+        ++calls;
         Gizmos::color();
         Gizmos::set_color(Color::green);
         Gizmos::DrawWireCube(transform()->position(), Vector3::one);
@@ -86,6 +91,23 @@ TEST_F(GizmosTest, EachFrameCollectsOnDrawGizmosAfresh) {
     Step();
     Gizmos::set_collectEachFrame(true);
     EXPECT_TRUE(Gizmos::Segments().empty());
+}
+
+// Headless, nothing reads the record: frames call no behaviour's gizmos until it is read, and a
+// read collects the latest frame once.
+TEST_F(GizmosTest, GizmosAreCollectedOnlyWhenTheRecordIsRead) {
+    Ref<GizmoDrawer> d = GameObject::Create("D")->AddComponent<GizmoDrawer>();
+    GizmoDrawer::calls = 0;
+    Step(5);
+    EXPECT_EQ(GizmoDrawer::calls, 0);
+    d->transform()->set_position({4, 0, 0});
+    Step();
+    EXPECT_EQ(Gizmos::Segments().size(), 12u);
+    EXPECT_EQ(Gizmos::Icons().size(), 0u);
+    EXPECT_EQ(GizmoDrawer::calls, 1);
+    float minX = 1e9f;
+    for (const auto& s : Gizmos::Segments()) minX = std::min(minX, s.start.x);
+    EXPECT_FLOAT_EQ(minX, 3.5f);
 }
 
 }  // namespace
