@@ -1,16 +1,26 @@
 #!/usr/bin/env bash
-# CI's fuzz stage: builds the fuzz targets with clang, replays every target's seed corpus once
-# (fuzz/corpus/<target>/, which holds every crash found and fixed so far), then fuzzes each
-# target for a short while. Any crash, sanitizer report, failed check or hang fails the stage;
-# the crashing input is printed in the log (base64) and kept under build/fuzz/ci/. FUZZ_SECONDS
-# sets the short runs' length, FUZZ_JOBS the build jobs and how many targets run at once.
+# CI's fuzz stage: builds the fuzz targets in the tests' build (scripts/test.sh; its libraries
+# already carry the coverage), replays every target's seed corpus once (fuzz/corpus/<target>/,
+# which holds every crash found and fixed so far), then fuzzes each target for a short while. Any
+# crash, sanitizer report, failed check or hang fails the stage; the crashing input is printed in
+# the log (base64) and kept under build/test/fuzz/ci/. FUZZ_SECONDS sets the short runs' length,
+# FUZZ_JOBS the build jobs and at most how many targets run at once (fewer when memory is short).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/build-common.sh
+FUZZ_BUILD="$TEST_BUILD"
 source scripts/fuzz-common.sh
 
 seconds="${FUZZ_SECONDS:-20}"
-jobs="${FUZZ_JOBS:-$(nproc)}"  # build jobs and targets fuzzed at once
-fuzz_build "$jobs"
+build_jobs="${FUZZ_JOBS:-$(nproc)}"
+stage_start "fuzz-build"
+configure_test_build
+cmake --build "$FUZZ_BUILD" --target fuzz_targets -j "$build_jobs"
+stage_end
+
+stage_start fuzz
+# Each target may grow to its 2 GB limit (-rss_limit_mb below) before libFuzzer stops it.
+jobs=$(jobs_by_memory 2560 "$build_jobs")
 
 out="$FUZZ_BUILD/ci"
 rm -rf "$out"
@@ -56,4 +66,5 @@ for t in $(fuzz_targets); do
     echo "fuzz_$t: $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/fuzz.log" | grep -o '[0-9]*$') runs, no crash"
   fi
 done
+stage_end
 exit "$failed"

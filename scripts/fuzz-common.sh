@@ -1,10 +1,11 @@
 # Shared by fuzz.sh and fuzz-ci.sh (sourced from the repository root): where the fuzz targets
 # are built, how, and the dictionary each one runs with.
-FUZZ_BUILD=build/fuzz
+FUZZ_BUILD="${FUZZ_BUILD:-build/fuzz}"  # fuzz-ci.sh uses the tests' build
 FUZZ_WORK=fuzz/work   # git-ignored: corpora grown by long runs, crash artifacts
 
-# Builds every fuzz target with clang, the libraries instrumented once for all of them. Line
-# tables are all the reports' stacks need, and keep the build a fraction of full debug info's size.
+# Builds every fuzz target with clang, optimised, the libraries instrumented once for all of them
+# (for long runs: CI's short ones use the tests' build). Line tables are all the reports' stacks
+# need, and keep the build a fraction of full debug info's size.
 fuzz_build() {  # jobs
   CC=clang CXX=clang++ cmake -S . -B "$FUZZ_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \

@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
-# Builds the tests with the sanitizers and runs them.
+# Builds the tests with clang and the sanitizers and runs them under CTest: one entry per test
+# suite (large suites in parts), each entry one process, as many at once as cores and memory allow.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTANDEM_SANITIZE=ON -DTANDEM_TESTS=ON
-cmake --build build/test --target tandem_tests -j "$(nproc)"
-cd build/test
-# A sanitized test process can reach about 2 GB: run no more at once than the memory holds, so a
-# loaded machine swaps no test past its timeout.
-jobs=$(nproc)
-avail_kb=$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo 2>/dev/null || echo 0)
-if [ "${avail_kb:-0}" -gt 0 ]; then
-    by_memory=$(( avail_kb / (2 * 1024 * 1024) ))
-    [ "$by_memory" -lt 1 ] && by_memory=1
-    [ "$by_memory" -lt "$jobs" ] && jobs=$by_memory
-fi
-ctest --output-on-failure -j "$jobs"
+source scripts/build-common.sh
+
+stage_start build
+configure_test_build
+cmake --build "$TEST_BUILD" --target tandem_tests -j "$(nproc)"
+stage_end
+
+stage_start tests
+# The largest entry's measured peak is about 1 GB; a margin keeps a loaded machine from swapping
+# a test past its timeout.
+jobs=$(jobs_by_memory 1536 "$(nproc)")
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+status=0
+(cd "$TEST_BUILD" && ctest --output-on-failure -j "$jobs") || status=$?
+stage_end
+exit "$status"

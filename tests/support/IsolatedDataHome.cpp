@@ -10,8 +10,11 @@
 #include <unistd.h>
 
 #include "engine/io/Files.h"
+#include "support/TestFolder.h"
 
 namespace {
+
+std::string currentFolder;  // the running test's, made at its start
 
 class IsolatedDataHome : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
@@ -19,6 +22,8 @@ class IsolatedDataHome : public ::testing::EmptyTestEventListener {
         std::string pattern = (std::filesystem::temp_directory_path() / "tandem-home-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) return;
         folder_ = pattern;
+        currentFolder = folder_ + "/files";
+        std::filesystem::create_directories(currentFolder);
         ::setenv("XDG_DATA_HOME", (folder_ + "/share").c_str(), 1);
         ::setenv("XDG_CACHE_HOME", (folder_ + "/cache").c_str(), 1);
     }
@@ -31,6 +36,7 @@ class IsolatedDataHome : public ::testing::EmptyTestEventListener {
         std::error_code ec;
         std::filesystem::remove_all(folder_, ec);
         folder_.clear();
+        currentFolder.clear();
     }
 
     static std::optional<std::string> Get(const char* name) {
@@ -52,3 +58,13 @@ const bool installed = [] {
 }();
 
 }  // namespace
+
+std::string testsupport::TestFolder() {
+    if (!currentFolder.empty()) return currentFolder;
+    // Outside a test (a suite's set-up): a folder of the process's own, left for the system.
+    static std::string shared = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tandem-suite-XXXXXX").string();
+        return ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string(::testing::TempDir());
+    }();
+    return shared;
+}

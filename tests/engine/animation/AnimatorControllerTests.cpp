@@ -6,6 +6,7 @@
 
 #include "engine/animation/Animator.h"
 #include "support/EngineFixture.h"
+#include "support/TestFolder.h"
 
 using namespace engine;
 
@@ -109,7 +110,7 @@ TEST_F(AnimatorControllerTest, CommentsAreAllowedAsInEveryContentFile) {
 }
 
 TEST_F(AnimatorControllerTest, LoadsFromFileAndReportsAMissingOne) {
-    auto dir = std::filesystem::temp_directory_path() / "tandem_animator_test";
+    auto dir = std::filesystem::path(testsupport::TestFolder()) / "tandem_animator_test";
     std::filesystem::create_directories(dir);
     auto path = (dir / "walker.json").string();
     std::ofstream(path) << R"({"layers": [{"states": [{"name": "Idle", "loop": true}]}]})";

@@ -8,6 +8,7 @@
 #include "engine/io/Files.h"
 #include "engine/object/Exception.h"
 #include "support/EngineFixture.h"
+#include "support/TestFolder.h"
 
 namespace {
 
@@ -349,7 +350,7 @@ TEST_F(InputTest, SensorsPassThrough) {
 namespace {
 
 TEST(InputSettingsFile, SurvivesPlayerResets) {
-    const std::string path = ::testing::TempDir() + "/InputManager.json";
+    const std::string path = testsupport::TestFolder() + "/InputManager.json";
     engine::File::WriteAllText(path, R"([{"name":"Dash","positiveButton":"x","sensitivity":1000,"gravity":1000}])");
     {
         engine::Player player;

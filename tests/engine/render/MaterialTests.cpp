@@ -6,6 +6,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "support/EngineFixture.h"
+#include "support/TestFolder.h"
 
 using namespace engine;
 
@@ -95,7 +96,7 @@ TEST_F(MaterialTest, CopyConstructionCopiesEverythingIndependently) {
 }
 
 TEST_F(MaterialTest, BrokenShaderTableIsLoggedAndBuiltinsRemain) {
-    const auto dir = std::filesystem::temp_directory_path() / "tandem_render_shaders";
+    const auto dir = std::filesystem::path(testsupport::TestFolder()) / "tandem_render_shaders";
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "shaders.json") << "{ \"Diffuse\": [ broken";
     Application::SetAssetsDirectory(dir.string());

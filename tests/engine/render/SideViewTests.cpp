@@ -11,6 +11,7 @@
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #include <stb/stb_image.h>
+#include "support/TestFolder.h"
 #pragma GCC diagnostic pop
 
 using namespace engine;
@@ -56,7 +57,7 @@ protected:
 TEST_F(SideViewTest, ScreenshotIsAPngOfTheSizeWithTheSceneDrawn) {
     BuildScene();
     Step();
-    const auto path = (std::filesystem::temp_directory_path() / "tandem_sideview_test.png").string();
+    const auto path = testsupport::TestFolder() + "/tandem_sideview_test.png";
     ASSERT_TRUE(SideView::SavePNG(path, 160, 90));
     int w = 0, h = 0, n = 0;
     unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);

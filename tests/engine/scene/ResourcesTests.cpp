@@ -8,6 +8,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Player.h"
 #include "engine/scene/SceneProbe.h"
+#include "support/TestFolder.h"
 
 using namespace engine;
 using testsupport::SceneProbe;
@@ -162,7 +163,7 @@ TEST_F(ResourcesTest, AFreedAssetReadsAsDestroyedAndAFlaggedOneStays) {
 }
 
 TEST_F(ResourcesTest, RegisteredLoadersAndBrokenFiles) {
-    const std::string dir = ::testing::TempDir() + "/tandem-resources-assets";
+    const std::string dir = testsupport::TestFolder() + "/tandem-resources-assets";
     Directory::CreateDirectory(dir + "/Resources/Sounds");
     File::WriteAllText(dir + "/Resources/Sounds/Beep.wav", "RIFF");
     File::WriteAllText(dir + "/Resources/Broken.prefab.json", R"({"objects": [{"id": 1, "name": "B", "components": [{"type": "Nope"}]}]})");
@@ -187,7 +188,7 @@ TEST_F(ResourcesTest, RegisteredLoadersAndBrokenFiles) {
 }
 
 TEST_F(ResourcesTest, TwoKindsOfOneExtensionEachLoadTheirOwn) {
-    const std::string dir = ::testing::TempDir() + "/tandem-resources-two-kinds";
+    const std::string dir = testsupport::TestFolder() + "/tandem-resources-two-kinds";
     Directory::CreateDirectory(dir + "/Resources");
     File::WriteAllText(dir + "/Resources/Face.twokinds.json", "{}");
     File::WriteAllText(dir + "/Resources/Odd.twokinds.json", "odd");

@@ -8,6 +8,7 @@
 #include "engine/object/Transform.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneProbe.h"
+#include "support/TestFolder.h"
 
 using namespace engine;
 using testsupport::SceneProbe;
@@ -201,7 +202,7 @@ TEST_F(SceneFileTest, NestedValuesLoadWithCommentsAndJointLimitTyposAreErrors) {
 // Prefabs that contain themselves, directly or through others, and prefabs with the wrong
 // number of roots are refused with the chain of files or the count found.
 TEST_F(SceneFileTest, PrefabCyclesAndRootCountsAreErrors) {
-    const std::string dir = ::testing::TempDir() + "/tandem-prefab-cycles";
+    const std::string dir = testsupport::TestFolder() + "/tandem-prefab-cycles";
     Directory::CreateDirectory(dir);
     auto write = [&](const std::string& name, const std::string& objects) {
         File::WriteAllText(dir + "/" + name + ".prefab.json", R"({"objects": [)" + objects + "]}");

@@ -6,6 +6,7 @@
 #include "engine/scene/AsyncOperation.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneProbe.h"
+#include "support/TestFolder.h"
 
 using namespace engine;
 using testsupport::SceneProbe;
@@ -94,7 +95,7 @@ TEST_F(SceneManagerTest, AsyncLoadWaitsForActivationAndKeepsSurvivors) {
 }
 
 TEST_F(SceneManagerTest, BrokenLevelIsLoggedAndTheLoadedSceneStays) {
-    const std::string dir = ::testing::TempDir() + "/tandem-broken-level";
+    const std::string dir = testsupport::TestFolder() + "/tandem-broken-level";
     Directory::CreateDirectory(dir + "/scenes");
     File::WriteAllText(dir + "/build.json", R"({"scenes": ["scenes/Good.scene.json", "scenes/Bad.scene.json"]})");
     File::WriteAllText(dir + "/scenes/Good.scene.json", R"({"objects": [{"id": 1, "name": "Keeper"}]})");

@@ -8,6 +8,7 @@
 #include "engine/object/ReflectionMath.h"
 #include "engine/scene/Resources.h"
 #include "support/EngineFixture.h"
+#include "support/TestFolder.h"
 
 namespace testsupport {
 
@@ -79,7 +80,7 @@ class SceneTest : public EngineTest {
 protected:
     void SetUp() override {
         engine::Application::SetAssetsDirectory(std::string(TANDEM_FIXTURES_DIR) + "/scene/assets");
-        engine::Application::SetDataDirectory(::testing::TempDir() + "/tandem-scene-tests");
+        engine::Application::SetDataDirectory(testsupport::TestFolder() + "/tandem-scene-tests");
         SceneProbe::totalAwakes = 0;
         EngineTest::SetUp();
     }

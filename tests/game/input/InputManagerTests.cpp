@@ -12,6 +12,7 @@
 #include "game/core/Boot.h"
 #include "game/data/console/DevConsole.h"
 #include "game/input/InputHooks.h"
+#include "support/TestFolder.h"
 
 using engine::KeyCode;
 using engine::ScriptedInput;
@@ -274,7 +275,7 @@ class InputFilesTest : public InputManagerTest {
 protected:
     void SetUp() override {
         InputManagerTest::SetUp();
-        root = std::filesystem::temp_directory_path() / ("tandem_input_" + std::to_string(::getpid()));
+        root = std::filesystem::path(testsupport::TestFolder()) / "tandem_input";
         std::filesystem::create_directories(root / "StreamingAssets");
         engine::Application::SetAssetsDirectory(root.string());
     }

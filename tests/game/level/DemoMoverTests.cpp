@@ -10,6 +10,7 @@
 #include "engine/render/SideView.h"
 #include "engine/scene/SceneManager.h"
 #include "support/EngineFixture.h"
+#include "support/TestFolder.h"
 
 using namespace engine;
 
@@ -52,7 +53,7 @@ TEST_F(DemoSceneTest, TheCrateFallsOntoTheGroundAndAScreenshotShowsTheLevel) {
     Step(30);
     EXPECT_NEAR(crate->transform()->position().y, restY, 0.02f);
 
-    const std::string path = ::testing::TempDir() + "/tandem-demo-shot.png";
+    const std::string path = testsupport::TestFolder() + "/tandem-demo-shot.png";
     ASSERT_TRUE(SideView::SavePNG(path, 320, 180));
     int w = 0, h = 0, n = 0;
     unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
