@@ -37,7 +37,9 @@ run_target() {  # target
     echo "replay" >"$work/FAILED"
     return
   fi
-  if ! "$bin" "${common[@]}" -dict="$dict" -max_total_time="$seconds" -print_final_stats=1 \
+  # Entropic scheduling weighs every coverage feature after each input: with the whole game
+  # instrumented that bookkeeping costs most of a short run, so these runs schedule plainly.
+  if ! "$bin" "${common[@]}" -dict="$dict" -max_total_time="$seconds" -entropic=0 -print_final_stats=1 \
       "$work/corpus" "fuzz/corpus/$t" >"$work/fuzz.log" 2>&1; then
     echo "fuzz" >"$work/FAILED"
   fi
