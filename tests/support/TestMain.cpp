@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -34,7 +35,8 @@ namespace {
 
 // Written by the main thread between tests, read by handlers: a fixed buffer, no allocation.
 char currentTest[1024] = "";
-std::atomic<bool> inTest{false};
+std::atomic<bool> named{false};   // currentTest names what runs now
+std::atomic<bool> inTest{false};  // a test body runs: the watchdog's clock
 std::atomic<long long> testStartedMs{0};
 
 long long NowMs() {
@@ -56,7 +58,7 @@ void WriteRaw(const char* text) {
 std::atomic<bool> reported{false};
 
 void ReportRunning(const char* what) {
-    if (!inTest.load() || reported.exchange(true)) return;
+    if (!named.load() || reported.exchange(true)) return;
     WriteRaw("\n[ ");
     WriteRaw(what);
     WriteRaw(" ] ");
@@ -100,14 +102,39 @@ void InstallCrashNaming() {
 #endif
 }
 
+// With TANDEM_TEST_JOURNAL naming a file (the supervisor below sets it), each test's start and
+// end go there as they happen, so that what a dead process was running is known.
+int journal = -1;
+
+void Journal(char kind, const std::string& name) {
+    if (journal < 0) return;
+    const std::string line = std::string(1, kind) + " " + name + "\n";
+    if (::write(journal, line.data(), line.size()) < 0) return;
+}
+
 class RunningTest : public ::testing::EmptyTestEventListener {
+    void OnTestSuiteStart(const ::testing::TestSuite& suite) override {
+        Name(std::string(suite.name()) + " (the suite's set-up)");
+    }
     void OnTestStart(const ::testing::TestInfo& info) override {
         const std::string name = std::string(info.test_suite_name()) + "." + info.name();
-        std::strncpy(currentTest, name.c_str(), sizeof(currentTest) - 1);
+        Name(name);
+        Journal('S', name);
         testStartedMs = NowMs();
         inTest = true;
     }
-    void OnTestEnd(const ::testing::TestInfo&) override { inTest = false; }
+    void OnTestEnd(const ::testing::TestInfo& info) override {
+        inTest = false;
+        Journal('E', std::string(info.test_suite_name()) + "." + info.name());
+        Name(std::string(info.test_suite_name()) + " (after " + info.name() + ")");
+    }
+    void OnTestSuiteEnd(const ::testing::TestSuite&) override { named = false; }
+
+    static void Name(const std::string& name) {
+        named = false;
+        std::strncpy(currentTest, name.c_str(), sizeof(currentTest) - 1);
+        named = true;
+    }
 };
 
 void StartWatchdog(long long limitSeconds) {
@@ -232,7 +259,7 @@ std::vector<Entry> PlanEntries(const std::vector<SuiteTests>& suites) {
     return entries;
 }
 
-int WriteCTestFile(const std::string& path) {
+int WriteCTestFile(const std::string& path, const std::string& supervisor) {
     char exe[4096];
     const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof(exe) - 1);
     if (n <= 0) return 1;
@@ -244,8 +271,8 @@ int WriteCTestFile(const std::string& path) {
         const std::string test = program + "/" + e.name;
         // The per-test watchdog fires before CTest's own limit, so a hang is named.
         const int timeout = kTestLimitSeconds + 60 + static_cast<int>(e.weight * 4);
-        out << "add_test(" << Quoted(test) << " " << Quoted(exe) << " " << Quoted("--gtest_filter=" + e.filter)
-            << ")\n";
+        out << "add_test(" << Quoted(test) << " " << Quoted(supervisor) << " " << Quoted(exe) << " "
+            << Quoted("--gtest_filter=" + e.filter) << ")\n";
         out << "set_tests_properties(" << Quoted(test) << " PROPERTIES TIMEOUT " << timeout << " COST "
             << e.weight << " ENVIRONMENT " << Quoted("TANDEM_TEST_TIMEOUT=" + std::to_string(kTestLimitSeconds))
             << ")\n";
@@ -256,14 +283,27 @@ int WriteCTestFile(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // With TANDEM_TEST_TIMES_DIR set, each process writes its tests' times there, to weigh them.
-    if (const char* dir = std::getenv("TANDEM_TEST_TIMES_DIR"); dir != nullptr && *dir != '\0')
-        ::testing::GTEST_FLAG(output) = std::string("json:") + dir + "/" + std::to_string(::getpid()) + ".json";
+    if (const char* path = std::getenv("TANDEM_TEST_JOURNAL"); path != nullptr && *path != '\0')
+        journal = ::open(path, O_WRONLY | O_APPEND | O_CLOEXEC);
+    // With TANDEM_TEST_TIMES_DIR set, each process writes its tests' times and its peak memory
+    // there, to weigh the entries and set the memory guard.
+    static std::string timesDir;
+    if (const char* dir = std::getenv("TANDEM_TEST_TIMES_DIR"); dir != nullptr && *dir != '\0') {
+        timesDir = dir;
+        ::testing::GTEST_FLAG(output) = "json:" + timesDir + "/" + std::to_string(::getpid()) + ".json";
+        std::atexit([] {
+            std::ifstream status("/proc/self/status");
+            std::ofstream out(timesDir + "/" + std::to_string(::getpid()) + ".peak");
+            for (std::string line; std::getline(status, line);)
+                if (line.rfind("VmHWM:", 0) == 0) out << line << "\n";
+        });
+    }
     ::testing::InitGoogleMock(&argc, argv);
-    for (int i = 1; i < argc; ++i) {
+    // --tandem_ctest_file=FILE SUPERVISOR: write the CTest entries, each run by the supervisor.
+    for (int i = 1; i + 1 < argc; ++i) {
         const std::string arg = argv[i];
         const std::string flag = "--tandem_ctest_file=";
-        if (arg.rfind(flag, 0) == 0) return WriteCTestFile(arg.substr(flag.size()));
+        if (arg.rfind(flag, 0) == 0) return WriteCTestFile(arg.substr(flag.size()), argv[i + 1]);
     }
     ::testing::UnitTest::GetInstance()->listeners().Append(new RunningTest);
     InstallCrashNaming();
