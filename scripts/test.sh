@@ -11,9 +11,9 @@ cmake --build "$TEST_BUILD" --target tandem_tests -j "$(nproc)"
 stage_end
 
 stage_start tests
-# The largest entry's measured peak is about 1 GB; a margin keeps a loaded machine from swapping
+# The largest entry's measured peak is about 0.7 GB; a margin keeps a loaded machine from swapping
 # a test past its timeout.
-jobs=$(jobs_by_memory 1536 "$(nproc)")
+jobs=$(jobs_by_memory 1024 "$(nproc)")
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 status=0
 (cd "$TEST_BUILD" && ctest --output-on-failure -j "$jobs") || status=$?
