@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "engine/io/Application.h"
 #include "engine/object/Debug.h"
 #include "engine/io/Device.h"
+#include "engine/io/QuitSignals.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Object.h"
 #include "engine/render/SideView.h"
@@ -220,6 +222,8 @@ int main(int argc, char** argv) {
         game::InputWrapper::platformManagerHook() = [] { return std::make_unique<game::PlatformInputManager>(); };
         engine::Input::set_touchesFromMouse(true);
     }
+    // Ctrl+C and a SIGTERM end the loop after the frame, so the quit path (the last save) runs.
+    engine::QuitSignals::Install();
     if (continuing && app.count("--level") == 0) {
         const int transition = TransitionLevel();
         if (transition >= 0 && transition < levels) level = transition;
@@ -258,6 +262,8 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_until(next);
         }
     }
+    if (const int signal = engine::QuitSignals::Received())
+        std::fprintf(stderr, "tandem: %s: quitting (the game saves first)\n", signal == SIGINT ? "interrupted" : "terminated");
     // With a window the screenshot is what the window shows; headless, the side view.
     if (!screenshot.empty()) {
         const bool saved = window ? window->SaveScreenshot(screenshot)

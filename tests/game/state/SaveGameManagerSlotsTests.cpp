@@ -3,11 +3,14 @@
 // messages and the last save at quit.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 #include <regex>
 
 #include "SaveGameManagerFixture.h"
+#include "engine/io/Application.h"
 #include "engine/io/Files.h"
+#include "engine/io/QuitSignals.h"
 #include "engine/scene/AsyncOperation.h"
 #include "engine/scene/SceneManager.h"
 #include "game/characters/vitals/PlayerAvatarManager.h"
@@ -352,6 +355,38 @@ TEST_F(SaveSlotsTest, QuittingSavesWhatOnlyMemoryHeldAndThePlayTime) {
     EnterZone(10);
     EXPECT_GE(store->GetFloat("PlayTime"), 9.7f);
     EXPECT_NEAR(saves->get_BasePlayTime(), saves->GetPlayTime(), 0.3f);
+}
+
+// Ctrl+C or a SIGTERM ends the program's loop after the frame, as a quit does: the quit path
+// runs, and with it the last save.
+TEST_F(SaveSlotsTest, AQuitSignalEndsTheRunThroughTheQuitSave) {
+    struct Unhook {
+        ~Unhook() {
+            engine::QuitSignals::Restore();
+            engine::Application::ResetQuitForTests();
+        }
+    } const unhook;
+    engine::QuitSignals::Install();
+    EnterZone(10);
+    store->WaitForWrite();
+    saves->UnlockLevel("30");  // held in memory until a save
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        engine::Application::ResetQuitForTests();
+        engine::QuitSignals::Install();
+        ASSERT_EQ(std::raise(signal), 0);
+        EXPECT_EQ(engine::QuitSignals::Received(), signal);
+        EXPECT_TRUE(engine::Application::quitRequested());
+        engine::QuitSignals::Restore();  // the handler went with the signal; put the test's back
+    }
+    int frames = 0;
+    while (!engine::Application::quitRequested() && frames < 10) {  // the program's loop
+        Step(1);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 0) << "the loop ends after the frame";
+    RestartGame();  // the player quits: OnApplicationQuit saves
+    EXPECT_TRUE(saves->IsLevelUnlocked("30"));
 }
 
 // Until the slot screens exist a plain start is a new game. Run 1 reaches checkpoint 3; run 2 is
