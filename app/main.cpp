@@ -126,6 +126,15 @@ int main(int argc, char** argv) {
         windowWidth = w;
         windowHeight = h;
     }
+    // An empty folder would silently mean the per-user default: a script's unset variable.
+    if (app.count("--data-dir") > 0 && dataDir.empty()) {
+        std::fprintf(stderr, "tandem: --data-dir is empty: give the folder for saves and settings, or leave the option out\n");
+        return 2;
+    }
+    if (app.count("--assets") > 0 && assets.empty()) {
+        std::fprintf(stderr, "tandem: --assets is empty: give the content folder, or leave the option out\n");
+        return 2;
+    }
     if (!assets.empty() && !std::filesystem::is_directory(assets)) {
         std::fprintf(stderr, "tandem: the content folder '%s' does not exist\n", assets.c_str());
         return 2;
