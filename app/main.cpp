@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "engine/io/Application.h"
 #include "engine/object/Debug.h"
 #include "engine/io/Device.h"
+#include "engine/io/QuitSignals.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Object.h"
 #include "engine/render/SideView.h"
@@ -50,12 +52,13 @@ bool DataFolderWritable(const std::string& folder) {
 
 // Until the front end's level menu exists, --continue asks the save game manager directly. It
 // waits for the save slot's start-up load (the first frame) and answers whether it is done:
-// `failed` is set when the slot holds no game to continue.
-bool TryContinue(int slot, bool& failed) {
+// `problem` is set when the slot can't be continued.
+bool TryContinue(int slot, std::string& problem) {
     const game::SaveSlot* save = game::SaveSlotStartup::FindCurrentSlot();
     if (save != nullptr && save->get_IsBusy()) return false;
     const engine::Ref<game::SaveGameManager> saves = game::SaveGameManager::GetRegistered();
-    failed = !saves || !saves->ContinueFromSlot(slot);
+    if (!saves) problem = "the game has no save game manager";
+    else if (!saves->ContinueFromSlot(slot)) problem = saves->get_ContinueProblem();
     return true;
 }
 
@@ -96,6 +99,9 @@ int main(int argc, char** argv) {
     int continueSlot = 0;
     app.add_option("--continue", continueSlot, "Continue the saved game of slot N (1 to 4): its level and checkpoint")
         ->check(CLI::Range(1, 4));
+    bool restorePrevious = false;
+    app.add_flag("--restore-previous", restorePrevious,
+                 "Put back the saved game that the last new game kept aside (save.dat.previous) and continue it");
     bool inspector = false;
     std::string inspectorAddress = "127.0.0.1";
     app.add_flag("--inspector", inspector, "Listen for the remote inspector (UDP 36000-36004)");
@@ -119,6 +125,15 @@ int main(int argc, char** argv) {
         }
         windowWidth = w;
         windowHeight = h;
+    }
+    // An empty folder would silently mean the per-user default: a script's unset variable.
+    if (app.count("--data-dir") > 0 && dataDir.empty()) {
+        std::fprintf(stderr, "tandem: --data-dir is empty: give the folder for saves and settings, or leave the option out\n");
+        return 2;
+    }
+    if (app.count("--assets") > 0 && assets.empty()) {
+        std::fprintf(stderr, "tandem: --assets is empty: give the content folder, or leave the option out\n");
+        return 2;
     }
     if (!assets.empty() && !std::filesystem::is_directory(assets)) {
         std::fprintf(stderr, "tandem: the content folder '%s' does not exist\n", assets.c_str());
@@ -167,6 +182,27 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tandem: the data folder '%s' can't be written: settings and saves will not be kept\n",
                      engine::Application::persistentDataPath().c_str());
 
+    bool continuing = app.count("--continue") > 0;
+    if (restorePrevious) {
+        std::string problem;
+        if (!game::SaveGameManager::RestorePreviousGame(problem)) {
+            std::fprintf(stderr, "tandem: --restore-previous: %s\n", problem.c_str());
+            return 1;
+        }
+        std::fprintf(stderr, "tandem: the kept game is the saved game again (the one it replaced is kept in its place)\n");
+        if (!continuing) continueSlot = 1;
+        continuing = true;
+    } else if (!continuing) {
+        // A new game saves over slot 1: the game saved there is kept, and the player is told how
+        // to go back to it.
+        game::SaveGameManager::keptGameHandler() = [](const game::SaveGameManager::KeptGame& kept) {
+            std::fprintf(stderr,
+                         "tandem: this new game saves over slot 1; the game saved there (%s) is kept in '%s': run with "
+                         "--restore-previous --continue 1 to go on with it\n",
+                         kept.slot.displayText.c_str(), kept.path.c_str());
+        };
+    }
+
     std::unique_ptr<app::Window> window;
     if (!headless) {
         std::string error;
@@ -195,7 +231,9 @@ int main(int argc, char** argv) {
         game::InputWrapper::platformManagerHook() = [] { return std::make_unique<game::PlatformInputManager>(); };
         engine::Input::set_touchesFromMouse(true);
     }
-    if (app.count("--continue") > 0 && app.count("--level") == 0) {
+    // Ctrl+C and a SIGTERM end the loop after the frame, so the quit path (the last save) runs.
+    engine::QuitSignals::Install();
+    if (continuing && app.count("--level") == 0) {
         const int transition = TransitionLevel();
         if (transition >= 0 && transition < levels) level = transition;
     }
@@ -212,15 +250,15 @@ int main(int argc, char** argv) {
     const auto period = std::chrono::duration<double>(dt);
     auto next = std::chrono::steady_clock::now();
     int ran = 0;
-    bool continuePending = app.count("--continue") > 0;
+    bool continuePending = continuing;
     while ((frames < 0 || ran < frames) && !engine::Application::quitRequested()) {
         if (window && !window->PumpEvents()) break;
         player.Step(dt);
         ++ran;
-        if (bool failed = false; continuePending && TryContinue(continueSlot, failed)) {
+        if (std::string problem; continuePending && TryContinue(continueSlot, problem)) {
             continuePending = false;
-            if (failed) {
-                std::fprintf(stderr, "tandem: slot %d holds no saved game to continue (see the log)\n", continueSlot);
+            if (!problem.empty()) {
+                std::fprintf(stderr, "tandem: can't continue slot %d: %s\n", continueSlot, problem.c_str());
                 return 1;
             }
         }
@@ -233,6 +271,8 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_until(next);
         }
     }
+    if (const int signal = engine::QuitSignals::Received())
+        std::fprintf(stderr, "tandem: %s: quitting (the game saves first)\n", signal == SIGINT ? "interrupted" : "terminated");
     // With a window the screenshot is what the window shows; headless, the side view.
     if (!screenshot.empty()) {
         const bool saved = window ? window->SaveScreenshot(screenshot)

@@ -1,10 +1,12 @@
 // The save store's reader: the input is the save text; it is stored mixed with the key, as the
 // store writes its files, and read back by Load, and given to LoadFromText as it is. Whatever
 // loaded must survive the store's own round trips unchanged: text form back through
-// LoadFromText, and a real save (temp file, rename) read back by Load.
+// LoadFromText, and a real save (temp file, rename) read back by Load; a file the format check
+// refused is left as it was.
 #include <cstdint>
 #include <string>
 
+#include "engine/io/Files.h"
 #include "game/core/StringUtils.h"
 #include "game/state/AsyncSaveWriter.h"
 #include "support/FuzzSupport.h"
@@ -47,6 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::Check(again.get_Entries() == store.get_Entries(), "the text form reloads the same table");
     }
 
+    // A file of another format version is the other version's: it is never written over.
+    const bool refused = store.get_RefusesWrites();
+    const engine::Bytes stored = engine::File::ReadAllBytes(path);
     store.Set("fuzz", std::string("written"));
     store.Save();
     // A save asked for during a write (the empty file's fresh markers) goes out from the
@@ -56,6 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         store.Update();
     }
     store.WaitForWrite();
+    if (refused) {
+        fuzz::Check(engine::File::ReadAllBytes(path) == stored, "a refused file is left as it was");
+        return 0;
+    }
     fuzz::Check(store.get_LastWriteSucceeded() == true, "the save was written");
     AsyncSaveWriter reloaded;
     reloaded.Load(path);

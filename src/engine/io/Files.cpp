@@ -213,6 +213,27 @@ std::string File::KeepAside(const std::string& path) {
     return aside;
 }
 
+std::string File::MoveAside(const std::string& path) {
+    RequireValid(path, "Cannot move file");
+    for (int n = 1; n <= 99; ++n) {
+        const std::string aside = path + ".rejected" + (n == 1 ? std::string() : "." + std::to_string(n));
+        std::error_code ec;
+        if (fs::exists(aside, ec) || ec) continue;
+        Move(path, aside);
+        return aside;
+    }
+    Fail("Cannot move file aside", path, "every .rejected name is taken");
+}
+
+std::uintmax_t File::Length(const std::string& path) {
+    RequireValid(path, "Cannot read file");
+    if (!Exists(path)) Fail("Could not find file", path);
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec) Fail("Cannot read file", path, ec.message());
+    return size;
+}
+
 void File::SetCrashBeforeRenameForTests(bool crash) { gCrashBeforeRename.store(crash); }
 
 // ---- Directory ----

@@ -5,6 +5,7 @@
 // Every writer of user data goes through the atomic writers: the bytes go to "<target>.tmp"
 // next to the target, are flushed to disk, and the temp file is renamed over the target, so a
 // crash leaves either the old file or the new one, never half of one.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,6 +59,12 @@ public:
     // so damaged user data is never lost; earlier rejected copies are kept too (".rejected.2" up
     // to ".rejected.9", the last of which is reused). Returns the copy's path; throws IOException.
     static std::string KeepAside(const std::string& path);
+    // Moves a file that is not to be read (too large to copy or load) to the first free name of
+    // "<path>.rejected", ".rejected.2" ... ".rejected.99"; nothing is read and nothing is
+    // overwritten. Returns the new path; throws IOException (the file stays) when it can't.
+    static std::string MoveAside(const std::string& path);
+    // The size in bytes of a file; throws IOException when there is none.
+    static std::uintmax_t Length(const std::string& path);
 };
 
 class Directory {

@@ -73,6 +73,16 @@ std::string_view StringUtils::Trim(std::string_view text) {
     return text;
 }
 
+std::string StringUtils::Clip(std::string_view text, std::size_t maxChars) {
+    std::size_t end = 0;
+    for (std::size_t chars = 0; end < text.size() && chars < maxChars; ++chars) {
+        ++end;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    }
+    if (end >= text.size()) return std::string(text);
+    return std::string(text.substr(0, end)) + "... (" + std::to_string(text.size() - end) + " more bytes)";
+}
+
 int StringUtils::ParseIntOrDefault(std::string_view text, int defaultValue) {
     int value = 0;
     return TryParseInt(text, value) ? value : defaultValue;

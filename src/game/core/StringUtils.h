@@ -63,6 +63,9 @@ public:
     // The white space that the parsers skip: tab to carriage return, and space.
     static bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
     static std::string_view Trim(std::string_view text);
+    // Text from outside, shortened for a log line: at most `maxChars` characters (UTF-8 code
+    // points), followed by how much was left out.
+    static std::string Clip(std::string_view text, std::size_t maxChars);
 };
 
 }  // namespace game

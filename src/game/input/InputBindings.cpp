@@ -14,6 +14,8 @@ namespace game {
 namespace {
 
 constexpr int kLastKeyboardKey = 322;
+// A refused line is echoed this far: the file may hold anything, of any length.
+constexpr std::size_t kEchoedChars = 120;
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -200,12 +202,12 @@ void InputDevice::set_ActiveTable(int t) {
 bool InputDevice::AddBindingByName(const std::string& keyName, const std::string& actionName, float scale) {
     const int action = InputNames::ParseAction(actionName);
     if (action == 0) {
-        Debug::LogWarning("bindings: unknown action '" + actionName + "'");
+        Debug::LogWarning("bindings: unknown action '" + StringUtils::Clip(actionName, kEchoedChars) + "'");
         return false;
     }
     const int key = InputNames::ParseKeyCode(keyName);
     if (key == 0) {
-        Debug::LogWarning("bindings: unknown key '" + keyName + "'");
+        Debug::LogWarning("bindings: unknown key '" + StringUtils::Clip(keyName, kEchoedChars) + "'");
         return false;
     }
     Table(activeTable_).AddButtonBinding(action, key, scale);
@@ -219,7 +221,7 @@ bool InputDevice::AddAxisBindingByName(int slot, const std::string& actionName) 
     }
     const int action = InputNames::ParseAction(actionName);
     if (action == 0) {
-        Debug::LogWarning("bindings: unknown action '" + actionName + "'");
+        Debug::LogWarning("bindings: unknown action '" + StringUtils::Clip(actionName, kEchoedChars) + "'");
         return false;
     }
     Table(activeTable_).AddAxisBinding(slot, action);
@@ -290,7 +292,7 @@ int InputDevice::ApplyBindingsText(const std::string& text) {
         }
         if (!ok) {
             ++refused;
-            Debug::LogWarning("bindings: line " + std::to_string(number) + " refused: " + line);
+            Debug::LogWarning("bindings: line " + std::to_string(number) + " refused: " + StringUtils::Clip(line, kEchoedChars));
         }
     }
     return refused;

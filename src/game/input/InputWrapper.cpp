@@ -1,6 +1,8 @@
 #include "game/input/InputWrapper.h"
 
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "engine/gui/GuiEvent.h"
 #include "engine/input/Input.h"
@@ -28,6 +30,50 @@ bool HasAnyBinding(const InputDevice& device) {
         if (!device.Table(t).buttons.empty() || !device.Table(t).axes.empty()) return true;
     return false;
 }
+
+// The devices a bindings file speaks of: the keyboard with the mouse (key codes below the
+// joystick buttons; the mouse drags axis slots 10 and 11), and pads (joystick buttons, axis
+// slots 0 to 7).
+enum class DeviceKind { KeyboardAndMouse, Pads };
+constexpr int kPadAxisSlots = 8;
+
+bool IsOfKind(const ButtonBinding& b, DeviceKind kind) {
+    return (b.key >= keys::kFirstJoystick) == (kind == DeviceKind::Pads);
+}
+bool IsOfKind(const AxisBinding& a, DeviceKind kind) { return (a.slot < kPadAxisSlots) == (kind == DeviceKind::Pads); }
+
+bool BindsKind(const InputDevice& device, DeviceKind kind) {
+    for (int t = 0; t < InputDevice::kTableCount; ++t) {
+        for (const ButtonBinding& b : device.Table(t).buttons)
+            if (IsOfKind(b, kind)) return true;
+        for (const AxisBinding& a : device.Table(t).axes)
+            if (IsOfKind(a, kind)) return true;
+    }
+    return false;
+}
+
+// Adds `from`'s bindings (those of `only` when given) to `to`, table by table, as applying the
+// text would.
+void AddBindings(const InputDevice& from, InputDevice& to, std::optional<DeviceKind> only = std::nullopt) {
+    for (int t = 0; t < InputDevice::kTableCount; ++t) {
+        BindingTable& table = to.Table(t);
+        for (const AxisBinding& a : from.Table(t).axes) {
+            if (only && !IsOfKind(a, *only)) continue;
+            table.AddAxisBinding(a.slot, a.action);
+            *table.FindAxisBinding(a.slot) = a;
+        }
+        for (const ButtonBinding& b : from.Table(t).buttons)
+            if (!only || IsOfKind(b, *only)) table.AddButtonBinding(b.action, b.key, b.scale);
+    }
+}
+
+int ApplyFileTo(InputDevice& device, const std::string& path) {
+    if (path.empty() || !File::Exists(path)) return -1;
+    const int refused = device.ApplyBindingsText(File::ReadAllText(path));
+    if (refused > 0) Debug::LogWarning("input: " + std::to_string(refused) + " lines of " + path + " were refused");
+    return refused;
+}
+
 }  // namespace
 
 void InputWrapper::OnInitialise() {
@@ -256,24 +302,32 @@ void InputWrapper::RunConsoleScript(const std::string& scriptPath) {
 
 int InputWrapper::ApplyBindingsFile(const std::string& path) {
     InputManager* m = get_InputManager();
-    if (m == nullptr || path.empty() || !File::Exists(path)) return -1;
-    const int refused = m->get_Device().ApplyBindingsText(File::ReadAllText(path));
-    if (refused > 0) Debug::LogWarning("input: " + std::to_string(refused) + " lines of " + path + " were refused");
-    return refused;
+    return m == nullptr ? -1 : ApplyFileTo(m->get_Device(), path);
 }
 
 int InputWrapper::RunBindingsScript() {
     InputManager* m = get_InputManager();
     if (m == nullptr) return -1;
-    int refused = -1;
-    for (const std::string& path : {InputPaths::UserBindingsFile(), InputPaths::DefaultBindingsFile()}) {
-        const int applied = ApplyBindingsFile(path);
-        if (applied < 0) continue;
-        refused = applied;
-        // The saved file is a whole snapshot; only one that bound nothing falls back to the
-        // shipped script.
-        if (HasAnyBinding(m->get_Device())) break;
+    InputDevice& device = m->get_Device();
+    const std::string userFile = InputPaths::UserBindingsFile();
+    InputDevice saved;
+    saved.set_ActiveTable(device.get_ActiveTable());
+    const int refused = ApplyFileTo(saved, userFile);
+    // Only a saved file that bound nothing falls back to the shipped script whole.
+    if (refused < 0 || !HasAnyBinding(saved)) return ApplyBindingsFile(InputPaths::DefaultBindingsFile());
+    // The saved file is a whole snapshot of the devices it binds; a device it has no binding
+    // for keeps the shipped ones, or it would be dead.
+    for (const DeviceKind kind : {DeviceKind::KeyboardAndMouse, DeviceKind::Pads}) {
+        if (BindsKind(saved, kind)) continue;
+        InputDevice shipped;
+        ApplyFileTo(shipped, InputPaths::DefaultBindingsFile());
+        AddBindings(shipped, saved, kind);
+        Debug::LogWarning("input: " + userFile +
+                          (kind == DeviceKind::Pads ? " has no pad binding: pads keep the shipped bindings"
+                                                    : " has no keyboard or mouse binding: the keyboard and mouse keep the shipped bindings"));
     }
+    AddBindings(saved, device);
+    device.set_ActiveTable(saved.get_ActiveTable());
     return refused;
 }
 

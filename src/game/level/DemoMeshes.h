@@ -1,6 +1,7 @@
 #pragma once
 // Content files carry no meshes or materials: the demo's visible pieces make their own.
 #include "engine/object/GameObject.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "game/core/Prelude.h"
@@ -16,6 +17,12 @@ inline Ref<Renderer> GiveDemoMesh(const Ref<GameObject>& go, const Ref<Mesh>& me
     Ref<Renderer> renderer = go->GetComponent<Renderer>();
     if (!renderer) renderer = go->AddComponent<MeshRenderer>();
     return renderer;
+}
+
+// Destroys the mesh and material a demo piece made for itself (those still alive).
+inline void DestroyDemoAssets(const Ref<Mesh>& mesh, const Ref<Material>& material) {
+    if (mesh) Object::Destroy(mesh);
+    if (material) Object::Destroy(material);
 }
 
 }  // namespace game

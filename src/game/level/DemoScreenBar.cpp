@@ -16,15 +16,17 @@ void DemoScreenBar::Reflect(Reflector& r) {
 }
 
 void DemoScreenBar::Awake() {
-    const Ref<Mesh> mesh = Object::CreateObject<Mesh>();
-    mesh->set_name("Screen Bar");
-    mesh->set_vertices({Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(1, -1, 0), Vector3(0, -1, 0)});
-    mesh->set_triangles({0, 1, 2, 0, 2, 3});
-    mesh->RecalculateBounds();
-    const Ref<Renderer> renderer = GiveDemoMesh(gameObject(), mesh);
-    const Ref<Material> material = Object::CreateObject<Material>(Shader::Find(kShaderName));
-    material->set_color(color);
-    renderer->set_sharedMaterial(material);
+    mesh_ = Object::CreateObject<Mesh>();
+    mesh_->set_name("Screen Bar");
+    mesh_->set_vertices({Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(1, -1, 0), Vector3(0, -1, 0)});
+    mesh_->set_triangles({0, 1, 2, 0, 2, 3});
+    mesh_->RecalculateBounds();
+    const Ref<Renderer> renderer = GiveDemoMesh(gameObject(), mesh_);
+    material_ = Object::CreateObject<Material>(Shader::Find(kShaderName));
+    material_->set_color(color);
+    renderer->set_sharedMaterial(material_);
 }
+
+void DemoScreenBar::OnDestroy() { DestroyDemoAssets(mesh_, material_); }
 
 }  // namespace game

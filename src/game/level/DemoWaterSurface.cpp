@@ -16,11 +16,16 @@ void DemoWaterSurface::Reflect(Reflector& r) {
 }
 
 void DemoWaterSurface::Awake() {
-    const Ref<Mesh> mesh = Object::CreateObject<Mesh>();
-    mesh->set_name("Water Surface");
-    mesh->set_bounds(Bounds(Vector3::zero, size));
-    const Ref<Renderer> renderer = GiveDemoMesh(gameObject(), mesh);
-    if (!renderer->sharedMaterial()) renderer->set_sharedMaterial(Object::CreateObject<Material>(Shader::Find(kShaderName)));
+    mesh_ = Object::CreateObject<Mesh>();
+    mesh_->set_name("Water Surface");
+    mesh_->set_bounds(Bounds(Vector3::zero, size));
+    const Ref<Renderer> renderer = GiveDemoMesh(gameObject(), mesh_);
+    if (!renderer->sharedMaterial()) {
+        material_ = Object::CreateObject<Material>(Shader::Find(kShaderName));
+        renderer->set_sharedMaterial(material_);
+    }
 }
+
+void DemoWaterSurface::OnDestroy() { DestroyDemoAssets(mesh_, material_); }
 
 }  // namespace game

@@ -4,6 +4,8 @@
 // a TextureLayerAnimator on the same object scrolls.
 #include "engine/math/Math.h"
 #include "engine/object/Component.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "game/core/Prelude.h"
 
 namespace game {
@@ -19,6 +21,12 @@ public:
 
 protected:
     void Awake() override;
+    // What it made goes with it: a level reload would otherwise leave a mesh and a material.
+    void OnDestroy() override;
+
+private:
+    Ref<Mesh> mesh_;
+    Ref<Material> material_;
 };
 
 }  // namespace game

@@ -81,10 +81,15 @@ void AppendJsonString(std::string& out, std::string_view text) {
 }
 
 // Adds the members of the top-level object as they are read, so that a text damaged half-way
-// leaves the members before the damage. Nested values are not save entries and are skipped.
+// leaves the members before the damage. A member holding an object or a list is no save entry:
+// it is skipped and noted, since writing the table back would lose it.
 class MemberCollector : public nlohmann::json_sax<nlohmann::json> {
 public:
     explicit MemberCollector(std::function<void(const std::string&, std::string)> add) : add_(std::move(add)) {}
+
+    // The first member that held an object or a list; empty when there was none.
+    const std::string& get_FirstNested() const { return firstNested_; }
+    bool get_HadNested() const { return hadNested_; }
 
     bool null() override { return Scalar("null"); }
     bool boolean(bool val) override { return Scalar(val ? "True" : "False"); }
@@ -96,6 +101,7 @@ public:
     bool start_object(std::size_t) override {
         if (depth_ == 0 && sawRoot_) throw FormatException("save text: more than one value");
         sawRoot_ = true;
+        NoteNested();
         ++depth_;
         return true;
     }
@@ -109,6 +115,7 @@ public:
     }
     bool start_array(std::size_t) override {
         if (depth_ == 0) throw FormatException("save text: not a JSON object");
+        NoteNested();
         ++depth_;
         return true;
     }
@@ -126,12 +133,32 @@ private:
         if (depth_ == 1) add_(key_, std::move(text));
         return true;
     }
+    void NoteNested() {
+        if (depth_ != 1 || hadNested_) return;
+        hadNested_ = true;
+        firstNested_ = key_;
+    }
 
     std::function<void(const std::string&, std::string)> add_;
     std::string key_;
+    std::string firstNested_;
     int depth_ = 0;
     bool sawRoot_ = false;
+    bool hadNested_ = false;
 };
+
+std::string TextOf(const std::vector<std::pair<std::string, std::string>>& entries) {
+    std::string text = "{\n";
+    for (size_t i = 0; i < entries.size(); ++i) {
+        AppendJsonString(text, entries[i].first);
+        text += ':';
+        AppendJsonString(text, entries[i].second);
+        if (i + 1 < entries.size()) text += ',';
+        text += '\n';
+    }
+    text += "}\n";
+    return text;
+}
 
 std::string ValueText(const SaveValue& value, bool& supported) {
     supported = true;
@@ -173,7 +200,7 @@ bool AsyncSaveWriter::IsFormatCheckActive() {
 AsyncSaveWriter::AsyncSaveWriter() : path_(DefaultSavePath()) {}
 
 AsyncSaveWriter::~AsyncSaveWriter() {
-    if (!queued_) return;
+    if (!queued_ || get_RefusesWrites()) return;
     // Writes to one path run in issue order, so this one lands after the write in flight.
     try {
         Put(kKeyFormatVersion, std::to_string(kFormatVersion));
@@ -256,20 +283,11 @@ void AsyncSaveWriter::DeleteAll() {
     Write();
 }
 
-std::string AsyncSaveWriter::ToText() const {
-    std::string text = "{\n";
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        AppendJsonString(text, entries_[i].first);
-        text += ':';
-        AppendJsonString(text, entries_[i].second);
-        if (i + 1 < entries_.size()) text += ',';
-        text += '\n';
-    }
-    text += "}\n";
-    return text;
-}
+std::string AsyncSaveWriter::ToText() const { return TextOf(entries_); }
 
 bool AsyncSaveWriter::Write() {
+    // A file that failed the format check belongs to another version of the game.
+    if (get_RefusesWrites()) return false;
     Put(kKeyFormatVersion, std::to_string(kFormatVersion));
     Put(kKeyFormatRevision, std::to_string(kFormatRevision));
     const bool unchanged = revision_ == writtenRevision_ && path_ == writtenPath_;
@@ -288,18 +306,56 @@ bool AsyncSaveWriter::Write() {
         writtenRevision_ = revision_;
         writtenPath_ = path_;
         std::shared_ptr<WriteState> state = state_;
-        inFlight_ = AsyncFileWrite::Start(path_, bytes, [state](bool succeeded, const std::string&) {
-            state->lastResult.store(succeeded ? 1 : 0, std::memory_order_release);
-            state->writing.store(false, std::memory_order_release);
-        });
+        inFlight_ = AsyncFileWrite::Start(path_, bytes,
+                                          [state, revision = revision_, path = path_](bool succeeded, const std::string& error) {
+                                              state->Ended(succeeded, revision, path, error);
+                                          });
         return true;
     } catch (const std::exception& e) {
-        DebugLine(std::string("save write failed: ") + e.what());
-        state_->lastResult.store(0, std::memory_order_release);
-        state_->writing.store(false, std::memory_order_release);
+        state_->Ended(false, revision_, path_, e.what());
         writtenRevision_ = ~uint64_t{0};
         return false;
     }
+}
+
+void AsyncSaveWriter::WriteState::Ended(bool succeeded, uint64_t revision, const std::string& path,
+                                        const std::string& error) {
+    {
+        const std::lock_guard<std::mutex> lock(reportedLock);
+        if (succeeded) {
+            reported.clear();  // a failure after this one is news again
+            uint64_t saved = savedRevision.load(std::memory_order_acquire);
+            while (saved < revision + 1 && !savedRevision.compare_exchange_weak(saved, revision + 1)) {
+            }
+        } else if (reported.insert(error).second) {
+            // Engine log: this runs on the writer thread, and the player has to hear of it.
+            engine::Debug::LogWarning("The game could not be saved to " + path + ": " + error +
+                                      " (progress since the last save is kept only while the game runs)");
+        }
+    }
+    lastResult.store(succeeded ? 1 : 0, std::memory_order_release);
+    writing.store(false, std::memory_order_release);
+}
+
+std::optional<bool> AsyncSaveWriter::SaveOutcome(uint64_t revision) const {
+    if (state_->savedRevision.load(std::memory_order_acquire) > revision) return true;
+    if (get_IsWriting() || queued_) return std::nullopt;
+    return false;
+}
+
+void AsyncSaveWriter::WriteCopyTo(const std::string& path) const {
+    std::vector<std::pair<std::string, std::string>> entries = entries_;
+    const auto mark = [&entries](const std::string& key, int value) {
+        for (auto& entry : entries)
+            if (entry.first == key) {
+                entry.second = std::to_string(value);
+                return;
+            }
+        entries.emplace_back(key, std::to_string(value));
+    };
+    mark(kKeyFormatVersion, kFormatVersion);
+    mark(kKeyFormatRevision, kFormatRevision);
+    File::WriteAllBytesAtomic(path, StringUtils::ToAsciiBytes(StringUtils::MixWithKey(TextOf(entries), get_MixKey())));
 }
 
 void AsyncSaveWriter::WaitForWrite() const {
@@ -312,31 +368,57 @@ std::optional<bool> AsyncSaveWriter::get_LastWriteSucceeded() const {
     return result == 1;
 }
 
-void AsyncSaveWriter::AddParsedMembers(const std::string& text) {
+std::string AsyncSaveWriter::AddParsedMembers(const std::string& text) {
     MemberCollector collector([this](const std::string& key, std::string value) { Put(key, std::move(value)); });
     nlohmann::json::sax_parse(text, &collector);
+    if (!collector.get_HadNested()) return {};
+    return "its member \"" + StringUtils::Clip(collector.get_FirstNested(), 60) + "\" holds an object or a list";
 }
 
 namespace {
 
-// Keeps a save that did not load whole beside it before anything can write over it, and says so
-// on the engine's log (the game's own debug lines are silent in a shipped build).
-void KeepSaveAside(const std::string& path, const std::string& problem) {
+// Keeps a save that did not load whole beside it before anything can write over it. Answers the
+// line for the player.
+std::string KeepSaveAside(const std::string& path, const std::string& problem) {
     try {
         const std::string aside = engine::File::KeepAside(path);
-        engine::Debug::LogWarning("Save file " + path + " did not load whole (" + problem + "); kept it as " + aside);
+        return "Save file " + path + " did not load whole (" + problem + "); kept it as " + aside;
     } catch (const std::exception& e) {
-        engine::Debug::LogWarning("Save file " + path + " did not load whole (" + problem + ") and could not be kept aside (" +
-                                  e.what() + ")");
+        return "Save file " + path + " did not load whole (" + problem + ") and could not be kept aside (" + e.what() + ")";
     }
 }
 
+std::string VersionText(int version, int revision) { return std::to_string(version) + "." + std::to_string(revision); }
+
 }  // namespace
+
+void AsyncSaveWriter::NoteLoadProblem(const std::string& problem) {
+    loadProblem_ = problem;
+    // The engine's log: the game's own debug lines are silent in a shipped build.
+    engine::Debug::LogWarning(problem);
+}
 
 void AsyncSaveWriter::Load(const std::string& path) {
     Clear();
+    loadProblem_.clear();
+    refusedPath_.clear();
     try {
         path_ = path.empty() ? SaveFilePath() : path;
+        if (File::Exists(path_) && File::Length(path_) > kMaxFileBytes) {
+            // Reading it would take memory in proportion, copying it as much disk: it is moved.
+            const std::string size = std::to_string(File::Length(path_) >> 20) + " MB";
+            try {
+                const std::string aside = File::MoveAside(path_);
+                NoteLoadProblem("Save file " + path_ + " is " + size + ", more than a save can be (" +
+                                std::to_string(kMaxFileBytes >> 20) + " MB): not read, moved to " + aside);
+            } catch (const std::exception& e) {
+                refusedPath_ = path_;
+                NoteLoadProblem("Save file " + path_ + " is " + size + ", more than a save can be (" +
+                                std::to_string(kMaxFileBytes >> 20) + " MB): not read, and the game saves nothing over it (" +
+                                e.what() + ")");
+            }
+            return;
+        }
         std::string stored;
         try {
             stored = File::ReadAllText(path_);
@@ -344,31 +426,39 @@ void AsyncSaveWriter::Load(const std::string& path) {
             stored.clear();  // a missing file is an empty save
             if (File::Exists(path_)) {
                 // There but unreadable: it may still be the player's progress.
-                KeepSaveAside(path_, e.what());
+                NoteLoadProblem(KeepSaveAside(path_, e.what()));
                 return;
             }
         }
         const std::string text = stored.empty() ? std::string() : StringUtils::MixWithKey(stored, get_MixKey());
         if (!text.empty()) {
+            std::string shape;
             try {
-                AddParsedMembers(text);
+                shape = AddParsedMembers(text);
             } catch (const std::exception& e) {
                 // What came before the damage stays loaded; the file itself is kept as it was.
-                DebugLine(std::string("save file could not be read: ") + e.what());
-                KeepSaveAside(path_, e.what());
+                NoteLoadProblem(KeepSaveAside(path_, e.what()));
+                return;
+            }
+            if (!shape.empty()) {
+                // Writing the table back would drop what it could not hold.
+                NoteLoadProblem(KeepSaveAside(path_, shape));
                 return;
             }
         }
-        if (Validate()) return;
+        const std::string mismatch = FormatMismatch();
+        if (mismatch.empty()) return;
         DebugLine("save file failed its format check: " + path_);
         if (stored.empty()) {
             DeleteAll();  // nothing there to lose: start the file with the markers
             return;
         }
-        // A file we cannot vouch for may still be the player's progress: keep it beside the
-        // save rather than writing an empty table over it.
-        KeepSaveAside(path_, "it failed the format check");
+        // Another version's save (a newer game's, most likely): it is neither read nor written
+        // over, so that the game it belongs to still finds it.
         Clear();
+        refusedPath_ = path_;
+        NoteLoadProblem("Save file " + path_ + " " + mismatch + ": it was not loaded, and the game saves nothing over it " +
+                        "(move it away to start a new save)");
     } catch (const std::exception& e) {
         DebugLine(std::string("save file could not be read: ") + e.what());
     }
@@ -387,20 +477,18 @@ void AsyncSaveWriter::LoadFromText(const std::string& text) {
     }
 }
 
-bool AsyncSaveWriter::Validate() const {
-    if (!IsFormatCheckActive()) return true;
+std::string AsyncSaveWriter::FormatMismatch() const {
+    if (!IsFormatCheckActive()) return {};
+    if (!HasKey(kKeyFormatVersion)) return "has no format version (this game writes " + VersionText(kFormatVersion, kFormatRevision) + ")";
     const int version = StringUtils::ParseIntOrDefault(GetString(kKeyFormatVersion), 0);
     const int revision = StringUtils::ParseIntOrDefault(GetString(kKeyFormatRevision), 0);
-    if (version != kFormatVersion) {
-        DebugLine("save format version mismatch");
-        return false;
-    }
-    if (revision != kFormatRevision) {
-        DebugLine("save format revision mismatch");
-        return false;
-    }
-    return true;
+    if (version == kFormatVersion && revision == kFormatRevision) return {};
+    const bool newer = version > kFormatVersion || (version == kFormatVersion && revision > kFormatRevision);
+    return "is format " + VersionText(version, revision) + ", " + (newer ? "newer" : "older") + " than this game's " +
+           VersionText(kFormatVersion, kFormatRevision);
 }
+
+bool AsyncSaveWriter::Validate() const { return FormatMismatch().empty(); }
 
 void NotifyingSaveWriter::Save() {
     AsyncSaveWriter::Save();

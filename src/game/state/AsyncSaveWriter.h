@@ -9,12 +9,19 @@
 //
 // Writes never put a good file at risk: the bytes go to a file beside the save which is then
 // renamed over it (on a worker thread), so a crash or a write error leaves the previous save.
-// A save asked for while a write is in flight is queued and goes out when that write ends.
+// A save asked for while a write is in flight is queued and goes out when that write ends. A
+// write that fails is logged (once for each kind of failure until a write works again).
+//
+// A load never costs the player a save either: a file too large to be a save is moved aside; a
+// damaged one, or one of another shape, is copied aside before anything can write over it; one
+// that fails the format check (another version's) is left as it is and never written over.
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -75,8 +82,11 @@ public:
     static constexpr const char* kKeySlot = "Slot";
     static constexpr int kFormatVersion = 2;
     static constexpr int kFormatRevision = 1;
-    // The console variable that switches the format check on while a console exists.
+    // The console variable that switches the format check on while a console exists; the save
+    // slot service declares it, on.
     static constexpr const char* kSaveCheckVariable = "save_check";
+    // A save file above this is not read (a save is a few kilobytes).
+    static constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{16} << 20;
 
     static SaveStoreSettings& Settings();
     static std::string get_MixKey() { return Settings().mixKey; }
@@ -148,8 +158,24 @@ public:
     // Whether both format markers hold the expected values (when the check is active).
     bool Validate() const;
 
+    // Writes the table, with the format markers, to another file now (atomically); throws
+    // IOException when it can't. The store's own file and its saves are not affected.
+    void WriteCopyTo(const std::string& path) const;
+
     const std::string& get_Path() const { return path_; }
     void set_Path(const std::string& path) { path_ = path; }
+    // What was wrong with the file of the last load, for the player; empty when it loaded whole
+    // (or was not there).
+    const std::string& get_LoadProblem() const { return loadProblem_; }
+    // The file of the last load failed the format check: it is left as it is, and every write to
+    // it is refused while the store lives.
+    bool get_RefusesWrites() const { return !refusedPath_.empty() && refusedPath_ == path_; }
+    // Grows with every change of the table; a save's outcome is asked by it.
+    uint64_t get_Revision() const { return revision_; }
+    // Whether the table as of `revision` reached the file: true once a write carrying it (or a
+    // later one) succeeded, false when no write in flight or queued can still carry it, empty
+    // meanwhile.
+    std::optional<bool> SaveOutcome(uint64_t revision) const;
     bool get_IsWriting() const { return state_->writing.load(std::memory_order_acquire); }
     bool get_HasQueuedSave() const { return queued_; }
     // The entries in enumeration order.
@@ -167,12 +193,22 @@ private:
     struct WriteState {
         std::atomic<bool> writing{false};
         std::atomic<int> lastResult{-1};  // -1 none yet, 0 failed, 1 succeeded
+        std::atomic<uint64_t> savedRevision{0};  // 1 + the revision of the last write that worked; 0 none
+        // The failures logged since the last write that worked: each kind is logged once.
+        std::mutex reportedLock;
+        std::set<std::string> reported;
+        void Ended(bool succeeded, uint64_t revision, const std::string& path, const std::string& error);
     };
 
     void Put(const std::string& key, std::string text);
     void Clear();
-    void AddParsedMembers(const std::string& text);
-    void CheckAfterLoad(bool fileHadContent);
+    // Adds the members of a save text (throws on text that is no JSON object); answers what in
+    // it a table cannot hold, empty when nothing.
+    std::string AddParsedMembers(const std::string& text);
+    // Why the table's format markers fail the check, for the player; empty when they pass.
+    std::string FormatMismatch() const;
+    // Logs a problem of the loaded file and keeps it for get_LoadProblem.
+    void NoteLoadProblem(const std::string& problem);
 
     std::vector<std::pair<std::string, std::string>> entries_;
     std::unordered_map<std::string, size_t> index_;
@@ -183,6 +219,8 @@ private:
     uint64_t revision_ = 0;       // bumps on every change of the table
     uint64_t writtenRevision_ = ~uint64_t{0};  // the revision the last write carried
     std::string writtenPath_;
+    std::string loadProblem_;
+    std::string refusedPath_;
 };
 
 // The store the factory builds when the development switch is on: also announces every save

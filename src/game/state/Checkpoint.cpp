@@ -11,6 +11,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
 #include "game/fx/UniqueObjectId.h"
+#include "game/state/AsyncSaveWriter.h"
 #include "game/state/CheckpointRestoreClone.h"
 #include "game/state/GameStateVariables.h"
 #include "game/state/SaveGameManager.h"
@@ -152,9 +153,8 @@ void Checkpoint::Activate(const Ref<GameObject>& activator) {
         if (system) system->SetRunning(false);
     if (!self) return;
 
-    if (const Ref<InGameUIManager> ui = GameRoot::get_HasInstance() ? GameRoot::GetManager<InGameUIManager>()
-                                                                    : Ref<InGameUIManager>())
-        ui->ShowCheckpointIndicator(showIndicator);
+    // The indicator waits for the save (Update): shown here it would claim one that may never
+    // be written, or that was never asked for.
     const GameManager* game = GameManager::get_ExistingInstance();
     if (self && showIndicator && game != nullptr && game->get_State() == kPlayingState && previous != self)
         savePending = true;
@@ -163,11 +163,23 @@ void Checkpoint::Activate(const Ref<GameObject>& activator) {
 void Checkpoint::ActivateByMessage() { Activate(Ref<GameObject>()); }
 
 void Checkpoint::Update() {
+    if (indicatorRevision_ != 0) {
+        const AsyncSaveWriter* store = SaveGameManager::GetSaveStorage();
+        const std::optional<bool> saved = store != nullptr ? store->SaveOutcome(indicatorRevision_ - 1) : false;
+        if (saved.has_value()) {
+            indicatorRevision_ = 0;
+            if (*saved)
+                if (const Ref<InGameUIManager> ui = GameRoot::get_HasInstance() ? GameRoot::GetManager<InGameUIManager>()
+                                                                                : Ref<InGameUIManager>())
+                    ui->ShowCheckpointIndicator(showIndicator);
+        }
+    }
     if (!savePending) return;
     const Ref<SaveGameManager> manager = SaveGameManager::GetRegistered();
     if (!manager) return;
     savePending = false;
-    manager->SaveProgress(Ref<Checkpoint>(this));
+    if (!manager->SaveProgress(Ref<Checkpoint>(this))) return;
+    if (const AsyncSaveWriter* store = SaveGameManager::GetSaveStorage()) indicatorRevision_ = store->get_Revision() + 1;
 }
 
 void Checkpoint::ApplySettings(bool onRestart, bool onContinue) const {

@@ -4,12 +4,14 @@
 // save game manager's current checkpoint (or finds none) makes this checkpoint current and
 // records what a later restart needs: the spawn positions, the game-state variables that hold
 // from here on, the lighting snapshot, which resettable objects keep their state, which objects
-// are gone, and which stopped graphs react once. Then it tells its subscribers, shows the
-// checkpoint indicator and, when it shows one during play, saves the progress on the next frame
-// (outside the trigger message that caused it).
+// are gone, and which stopped graphs react once. Then it tells its subscribers and, when it
+// shows the indicator during play, saves the progress on the next frame (outside the trigger
+// message that caused it). The checkpoint indicator tells the player the game was saved, so it
+// shows once that save has reached the file, and never for a save that failed.
 //
 // The object lists are scene references; RecordObjectIds keeps their unique ids at the level
 // start so that RelinkObjects can point them at the fresh copies a restart makes.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -115,6 +117,8 @@ private:
     void MoveSpawnPoints(int characterId, const Vector3& position);
 
     std::vector<Ref<CharacterSpawnPoint>> spawnPoints;
+    // The store's revision the indicator waits for; 0 while it waits for none.
+    uint64_t indicatorRevision_ = 0;
 };
 
 }  // namespace game

@@ -103,9 +103,14 @@ void GameStateVariables::Reload() {
 
 bool GameStateVariables::LoadFromFile() {
     const LoadingScope loading(IsLoading);
-    const std::string text = JsonDataFile::LoadText(PlatformPaths::GetGameStateVariablesPath());
+    const std::string path = PlatformPaths::GetGameStateVariablesPath();
+    const std::string text = JsonDataFile::LoadText(path);
     if (text.empty()) return false;
     ClearTables();
+    struct SourceScope {
+        std::string& source;
+        ~SourceScope() { source.clear(); }
+    } const named{source_ = path};
     const bool loaded = LoadFromText(text);
     Trace("GameStateVariables: loaded " + std::to_string(BaseTable.Count()) + " variables");
     return loaded;
@@ -311,8 +316,8 @@ void GameStateVariables::AddFloat(const std::string& name, float delta) {
 // --- The variables file's text ---
 
 bool GameStateVariables::Refuse(const std::string& why) {
-    lastError_ = why;
-    Debug::LogError("Game state variables: " + why);
+    lastError_ = source_.empty() ? why : source_ + ": " + why;
+    Debug::LogError("Game state variables: " + lastError_);
     return false;
 }
 

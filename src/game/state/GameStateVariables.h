@@ -189,6 +189,8 @@ private:
     void Trace(const std::string& line) const;
 
     std::string lastError_;
+    // The file whose text is being read, named in its error lines; empty for other texts.
+    std::string source_;
 };
 
 }  // namespace game

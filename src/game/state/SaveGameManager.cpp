@@ -6,6 +6,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/io/Files.h"
 #include "engine/object/Debug.h"
 #include "engine/object/Reflection.h"
 #include "engine/object/Transform.h"
@@ -152,12 +153,18 @@ void SaveGameManager::DeleteAllSlots() {
     for (int slot = 1; slot <= slotCount; ++slot) DeleteSlot(slot);
 }
 
-void SaveGameManager::SaveProgress(const Ref<Checkpoint>& checkpoint) {
+bool SaveGameManager::SaveProgress(const Ref<Checkpoint>& checkpoint) {
     AsyncSaveWriter* store = GetSaveStorage();
     ZoneManager* zones = ZoneManager::Get();
-    if (store == nullptr || zones == nullptr || zones->get_CurrentZoneId() == -1) return;
-    store->Set(Key(KeySlotLevel, 1), SaveValue(int32_t(zones->get_CurrentZoneId())));
-    store->Set(Key(KeySlotCheckpoint, 1), SaveValue(int32_t(checkpoint ? checkpoint->get_OrderIndex() : 0)));
+    if (store == nullptr || zones == nullptr || zones->get_CurrentZoneId() == -1) return false;
+    const int levelId = zones->get_CurrentZoneId();
+    const int checkpointIndex = checkpoint ? checkpoint->get_OrderIndex() : 0;
+    if (!slotClaimed_) {
+        if (!KeepPreviousGame(*store, levelId, checkpointIndex)) return false;
+        slotClaimed_ = true;
+    }
+    store->Set(Key(KeySlotLevel, 1), SaveValue(int32_t(levelId)));
+    store->Set(Key(KeySlotCheckpoint, 1), SaveValue(int32_t(checkpointIndex)));
     store->Set(Key(KeySlotDate, 1), SaveValue(ToDateText(wallClock()())));
     if (const GameStateVariables* variables = GameStateVariables::FindInRoot())
         store->Set(Key(KeySlotVariables, 1), SaveValue(SlotVariables::Write(*variables)));
@@ -167,15 +174,78 @@ void SaveGameManager::SaveProgress(const Ref<Checkpoint>& checkpoint) {
     store->Set(Key(KeySlot, 1), SaveValue(int32_t(1)));
     store->Set(KeyLastSaveNumber, SaveValue(int32_t(1)));
     store->Save();
+    return true;
+}
+
+bool SaveGameManager::KeepPreviousGame(AsyncSaveWriter& store, int levelId, int checkpointIndex) {
+    const std::optional<SaveSlotInfo> saved = ReadSlotInfo(1);
+    // An empty slot, or the same start again (a new game begun and left): nothing to lose.
+    if (!saved || (saved->levelId == levelId && saved->checkpointIndex == checkpointIndex)) return true;
+    KeptGame kept{store.get_Path() + kPreviousSuffix, *saved};
+    try {
+        store.WriteCopyTo(kept.path);
+    } catch (const std::exception& e) {
+        Debug::LogWarning(Prefixed("the game saved in slot 1 (") + saved->displayText + ") could not be kept (" + e.what() +
+                          "): the new game is not saved over it");
+        return false;
+    }
+    if (const KeptGameHandler& handler = keptGameHandler()) handler(kept);
+    else Debug::Log("A new game saves over slot 1: the game saved there (" + saved->displayText + ") is kept as " + kept.path);
+    return true;
+}
+
+SaveGameManager::KeptGameHandler& SaveGameManager::keptGameHandler() {
+    static KeptGameHandler handler;
+    return handler;
+}
+
+bool SaveGameManager::RestorePreviousGame(std::string& problem) {
+    std::vector<std::string> candidates{AsyncSaveWriter::SaveFilePath()};
+    if (AsyncSaveWriter::DefaultSavePath() != candidates.front()) candidates.push_back(AsyncSaveWriter::DefaultSavePath());
+    for (const std::string& save : candidates) {
+        const std::string previous = save + kPreviousSuffix;
+        if (!File::Exists(previous)) continue;
+        // Three moves, each of which leaves every game under some name: the save goes to a
+        // third name, the kept game takes its place, and the save becomes the kept one.
+        const std::string parked = save + ".restoring";
+        const bool hadSave = File::Exists(save);
+        try {
+            if (hadSave) {
+                File::Delete(parked);
+                File::Move(save, parked);
+            }
+            try {
+                File::Move(previous, save);
+            } catch (...) {
+                if (hadSave) File::Move(parked, save);
+                throw;
+            }
+            if (hadSave) File::Move(parked, previous);
+        } catch (const std::exception& e) {
+            problem = "the kept game " + previous + " could not be put back: " + e.what();
+            return false;
+        }
+        return true;
+    }
+    problem = "no game is kept (there is no " + candidates.front() + kPreviousSuffix;
+    for (size_t i = 1; i < candidates.size(); ++i) problem += " nor " + candidates[i] + kPreviousSuffix;
+    problem += ")";
+    return false;
 }
 
 bool SaveGameManager::ContinueFromSlot(int slot) {
+    continueProblem_.clear();
     AsyncSaveWriter* store = GetSaveStorage();
     if (store == nullptr) {
+        continueProblem_ = "the game has no save storage here";
         Debug::LogError(Prefixed("no save storage to continue slot ") + std::to_string(slot));
         return false;
     }
     if (!store->HasKey(Key(KeySlot, slot))) {
+        const std::string& path = store->get_Path();
+        if (!store->get_LoadProblem().empty()) continueProblem_ = "it holds no saved game: " + store->get_LoadProblem();
+        else if (!File::Exists(path)) continueProblem_ = "it holds no saved game: there is no save file " + path;
+        else continueProblem_ = "it holds no saved game in " + path;
         DebugLog::Log("continue: slot " + std::to_string(slot) + " is empty");
         return false;
     }
@@ -194,11 +264,16 @@ bool SaveGameManager::ContinueFromSlot(int slot) {
             } catch (const std::exception& e) {
                 // A level change under way, or a level the build lacks: nothing to restore into.
                 restoreOrderIndex = restoreSaveNumber = -1;
+                continueProblem_ = "its level " + level.sceneName + " can't be loaded: " + e.what();
                 Debug::LogWarning(Prefixed("can't continue slot ") + std::to_string(slot) + ": " + e.what());
                 return false;
             }
+            // Slot 1's game goes on: saving over it keeps nothing aside. (Saves go to slot 1
+            // only, so another slot's game continued still keeps slot 1's aside.)
+            if (slot == 1) slotClaimed_ = true;
             return true;
         }
+    continueProblem_ = "it names level " + std::to_string(levelId) + ", which the level list lacks";
     Debug::LogWarning(Prefixed("slot ") + std::to_string(slot) + " names level " + std::to_string(levelId) +
                       ", which the level list lacks");
     return false;
@@ -388,6 +463,10 @@ void SaveGameManager::OnLevelWasLoaded(int) { startedZones_.clear(); }
 void SaveGameManager::OnApplicationQuit() {
     AsyncSaveWriter* store = GetSaveStorage();
     if (store == nullptr) return;
+    // A quit before the slot's start-up load (a signal during boot): the table is not the
+    // player's yet, and saving it would write it over a file.
+    if (const SaveSlot* slot = SaveSlotStartup::FindCurrentSlot(); slot != nullptr && slot->get_Request() == SaveSlot::kLoad)
+        return;
     AccumulatePlayTime();
     SaveAndWait(*store);
 }

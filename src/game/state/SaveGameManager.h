@@ -190,11 +190,34 @@ public:
     void DeleteSlot(int slot);
     void DeleteAllSlots();
     // Writes slot 1 (the current zone, the checkpoint's index or 0, the date, the committed
-    // variables, the play time) and saves the storage. Nothing without a storage or a zone.
-    void SaveProgress(const Ref<Checkpoint>& checkpoint);
-    // Starts loading the slot's level and records what the zone start restores: false (logged)
-    // without a storage, for an empty slot, and when no level has the slot's level id.
+    // variables, the play time) and saves the storage; false when nothing was sent (no storage,
+    // no zone, or a saved game that could not be kept).
+    //
+    // Until the front end has its slot screens, a game that was not continued is a new game, and
+    // its first save must not cost the player the game saved before it: when slot 1 holds
+    // another game (another level or checkpoint), that game is first written beside the save file
+    // (kPreviousSuffix) and announced, one game kept.
+    bool SaveProgress(const Ref<Checkpoint>& checkpoint);
+    // Starts loading the slot's level and records what the zone start restores: false without a
+    // storage, for an empty slot, and when no level has the slot's level id; get_ContinueProblem
+    // then says why.
     bool ContinueFromSlot(int slot);
+    const std::string& get_ContinueProblem() const { return continueProblem_; }
+
+    // The game a new game saved over, kept beside the save file: "<save file>.previous".
+    static constexpr const char* kPreviousSuffix = ".previous";
+    struct KeptGame {
+        std::string path;   // where it is kept
+        SaveSlotInfo slot;  // what it was
+    };
+    using KeptGameHandler = std::function<void(const KeptGame&)>;
+    // Hears that a new game kept the game it saves over (the program tells the player how to go
+    // back to it); without one, the engine log says so.
+    static KeptGameHandler& keptGameHandler();
+    // Before the save slot loads: puts the kept game back as the save file, and the save file it
+    // replaces where the kept game was, so that nothing is lost. False, with `problem` set, when
+    // no game is kept or the files can't be moved (they are then as they were).
+    static bool RestorePreviousGame(std::string& problem);
     // The listener of event 49 (zone changed): the default level turns game input off; a zone's
     // first start after a level load resets the world, unlocks the level and writes slot 1, or
     // restores a continued checkpoint; the play timer starts with the first zone.
@@ -289,6 +312,13 @@ private:
     std::set<int> startedZones_;
     bool listening_ = false;
     bool registered_ = false;
+    // Slot 1 is this run's game: it was continued, or a first save has kept what it held.
+    bool slotClaimed_ = false;
+    std::string continueProblem_;
+
+    // Keeps the game of slot 1 aside when the first save of a new game would replace it; false
+    // when it could not be kept (the save must then not be written).
+    bool KeepPreviousGame(AsyncSaveWriter& store, int levelId, int checkpointIndex);
 };
 
 }  // namespace game

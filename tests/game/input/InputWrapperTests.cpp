@@ -11,6 +11,7 @@
 #include "game/core/Boot.h"
 #include "game/data/console/DevConsole.h"
 #include "game/input/InputHooks.h"
+#include "game/input/InputBindings.h"
 #include "game/input/InputPaths.h"
 
 using engine::KeyCode;
@@ -215,6 +216,48 @@ TEST_F(InputWrapperTest, ActionLogFollowsItsConsoleVariable) {
     input->PressJoystickButton(1, 3);
     Step();
     EXPECT_TRUE(engine::Debug::Contains("input: controller 1 Special down 1"));
+}
+
+// A saved file binds the devices it names; a device it has no binding for keeps the shipped
+// bindings (with one warning), or it would be dead.
+TEST_F(InputWrapperTest, ADeviceTheSavedFileDoesNotBindKeepsTheShippedBindings) {
+    const int space = static_cast<int>(KeyCode::Space), padA = static_cast<int>(KeyCode::JoystickButton0);
+    const int jump = 1;
+    struct Case {
+        const char* name;
+        const char* file;
+        int spaceAction, padAAction;  // table 1's actions for Space and pad A afterwards
+        const char* warning;          // empty: none
+    };
+    const Case cases[] = {
+        {"pads only", "bind_table 1\nbind JoystickButton0 Action 1\nbind_axis 0 MoveX\n", jump, 2, "has no keyboard or mouse binding"},
+        {"keyboard only", "bind_table 1\nbind Space Action 1\n", 2, jump, "has no pad binding"},
+        {"both", "bind_table 1\nbind Space Action 1\nbind JoystickButton0 Action 1\n", 2, 2, ""},
+    };
+    ASSERT_EQ(game::InputNames::ParseAction("Action"), 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::File::WriteAllText(game::InputPaths::UserBindingsFile(), c.file);
+        Device().ClearAll();
+        engine::Debug::ClearEntries();
+        EXPECT_EQ(InputWrapper::RunBindingsScript(), 0);
+        EXPECT_EQ(Device().ActionForKey(1, space), c.spaceAction);
+        EXPECT_EQ(Device().ActionForKey(1, padA), c.padAAction);
+        EXPECT_EQ(engine::Debug::CountOf(engine::LogType::Warning), *c.warning ? 1 : 0)
+            << testsupport::LoggedText(engine::LogType::Warning);
+        if (*c.warning) EXPECT_TRUE(engine::Debug::Contains(c.warning));
+    }
+}
+
+// A refused line is echoed up to 120 characters, however long it is.
+TEST_F(InputWrapperTest, ARefusedLineIsEchoedShort) {
+    const std::string longWord(200000, 'k');
+    engine::File::WriteAllText(game::InputPaths::UserBindingsFile(),
+                               "bind_table 1\nbind Space Jump 1\nbind JoystickButton0 Jump 1\n" + longWord + "\nbind " + longWord + " Jump\n");
+    engine::Debug::ClearEntries();
+    EXPECT_EQ(InputWrapper::RunBindingsScript(), 2);
+    for (const engine::LogEntry& e : engine::Debug::Entries()) EXPECT_LT(e.message.size(), 300u) << e.message.substr(0, 300);
+    EXPECT_TRUE(engine::Debug::Contains(std::string(120, 'k') + "..."));
 }
 
 TEST_F(InputWrapperTest, SavedFileThatBindsNothingFallsBackToTheShippedScript) {

@@ -4,6 +4,8 @@
 // 3, and checkpoint 1 leaves the resettable crate as it is from then on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,17 +22,21 @@
 #include "game/core/GameRoot.h"
 #include "game/state/Checkpoint.h"
 #include "game/state/CheckpointRestoreClone.h"
+#include "game/state/AsyncSaveWriter.h"
 #include "game/state/GameStateVariables.h"
+#include "game/state/SaveGameManager.h"
 #include "game/triggers/FlowVolume.h"
 #include "game/ui/InGameUIManager.h"
 #include "kits/widgets/UITweener.h"
+#include "kits/widgets/WidgetDrawList.h"
 
 using namespace engine;
 using namespace game;
 
 namespace {
 
-constexpr int kJumpButton = 0;  // pad A
+constexpr int kJumpButton = 0;    // pad A
+constexpr int kSwitchButton = 3;  // pad Y
 constexpr float kGroundTop = -0.5f;
 constexpr float kRampFoot = 6.0f;
 
@@ -77,10 +83,15 @@ TEST_F(DemoCheckpointsTest, WalkingEastTheGirlReachesTheThreeCheckpointsInOrder)
 
     input->SetJoystickAxis(1, 0, 1.0f);
     std::vector<std::string> currents;
-    int indicatorShows = 0;
+    int indicatorShows = 0;  // the fade started (again), once each checkpoint's save is written
+    bool fading = false;
+    float lastFactor = 0.0f;
     int jumpFrames = -1;  // out of the dip at the ramp's foot with a running jump
     ASSERT_TRUE(StepUntil(
         [&] {
+            if (fade->enabled() && (!fading || fade->tweenFactor() < lastFactor)) ++indicatorShows;
+            fading = fade->enabled();
+            lastFactor = fade->tweenFactor();
             const Vector3 feet = girl->transform()->position();
             if (jumpFrames < 0 && feet.x > kRampFoot - 0.9f && feet.y < kGroundTop - 0.2f) {
                 input->PressJoystickButton(1, kJumpButton);
@@ -89,17 +100,13 @@ TEST_F(DemoCheckpointsTest, WalkingEastTheGirlReachesTheThreeCheckpointsInOrder)
                 input->ReleaseJoystickButton(1, kJumpButton);
             }
             const std::string name = CurrentName();
-            if (!name.empty() && (currents.empty() || currents.back() != name)) {
-                currents.push_back(name);
-                if (fade->enabled()) ++indicatorShows;
-            }
+            if (!name.empty() && (currents.empty() || currents.back() != name)) currents.push_back(name);
             return name == "Checkpoint 3";
         },
         1500))
         << "the girl got to " << girl->transform()->position().x << ", " << girl->transform()->position().y;
     input->SetJoystickAxis(1, 0, 0.0f);
     EXPECT_EQ(currents, (std::vector<std::string>{"Checkpoint 1", "Checkpoint 2", "Checkpoint 3"}));
-    EXPECT_EQ(indicatorShows, 3);
     // Each take-over was announced (the fox catching up may announce an earlier one again).
     std::vector<std::string> firsts;
     for (const std::string& name : announced)
@@ -113,8 +120,62 @@ TEST_F(DemoCheckpointsTest, WalkingEastTheGirlReachesTheThreeCheckpointsInOrder)
         << "checkpoint 3 lights the beacon";
     Step();
     EXPECT_FALSE(Checkpoint::GetCurrent()->savePending) << "saved on the frame after";
+    for (int frame = 0; frame < 10 && indicatorShows < 3; ++frame) {
+        AsyncFileWrite::WaitForAll();
+        Step();
+        if (fade->enabled() && (!fading || fade->tweenFactor() < lastFactor)) ++indicatorShows;
+        fading = fade->enabled();
+        lastFactor = fade->tweenFactor();
+    }
+    EXPECT_EQ(indicatorShows, 3);
     EXPECT_EQ(Debug::CountOf(LogType::Error) + Debug::CountOf(LogType::Exception), 0)
         << testsupport::LoggedText(LogType::Error) << testsupport::LoggedText(LogType::Exception);
+}
+
+// What the player sees of the indicator (its painted alpha): nothing at the first switch, which
+// makes the level's checkpoint current without saving; the indicator once checkpoint 1's save is
+// written; nothing for checkpoint 2, whose save fails (a folder stands where the save goes), and
+// one warning that names the file.
+TEST_F(DemoCheckpointsTest, TheIndicatorIsPaintedOnlyForACheckpointSaveThatWasWritten) {
+    const auto indicatorAlpha = [] {
+        const kits::widgets::WidgetDrawCommand* painted = kits::widgets::WidgetDrawList::Find("Checkpoint Indicator");
+        return painted != nullptr ? painted->color.a : 0.0f;
+    };
+    // The most the indicator shows over some frames; writes are waited for each frame.
+    const auto shownOver = [&](int frames) {
+        float most = 0.0f;
+        for (int i = 0; i < frames; ++i) {
+            AsyncFileWrite::WaitForAll();
+            Step();
+            most = std::max(most, indicatorAlpha());
+        }
+        return most;
+    };
+    AsyncSaveWriter* store = SaveGameManager::GetSaveStorage();
+    ASSERT_NE(store, nullptr);
+    const std::string savePath = store->get_Path();
+
+    input->PressJoystickButton(1, kSwitchButton);
+    Step();
+    input->ReleaseJoystickButton(1, kSwitchButton);
+    ASSERT_TRUE(StepUntil([] { return CurrentName() == "Level Checkpoint"; }, 30)) << "the first switch";
+    EXPECT_EQ(shownOver(60), 0.0f) << "nothing was saved";
+
+    GameObject::Find("Checkpoint 1")->GetComponent<Checkpoint>()->Activate(girl->gameObject());
+    EXPECT_GT(shownOver(30), 0.5f) << "checkpoint 1 saved";
+    Step(200);  // the fade ends
+    ASSERT_EQ(indicatorAlpha(), 0.0f);
+
+    std::filesystem::create_directories(temp / "blocked");
+    store->set_Path(temp / "blocked");
+    Debug::ClearEntries();
+    GameObject::Find("Checkpoint 2")->GetComponent<Checkpoint>()->Activate(girl->gameObject());
+    EXPECT_EQ(shownOver(60), 0.0f) << "the save failed";
+    int warnings = 0;
+    for (const LogEntry& e : Debug::Entries())
+        if (e.type == LogType::Warning && e.message.find(temp / "blocked") != std::string::npos) ++warnings;
+    EXPECT_EQ(warnings, 1) << "one warning names the file: " << testsupport::LoggedText(LogType::Warning);
+    store->set_Path(savePath);
 }
 
 TEST_F(DemoCheckpointsTest, TheConveyorIsAFlowVolumeUnderItsSurface) {

@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "DemoPairSupport.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/scene/SceneManager.h"
 #include "game/characters/fox/FoxAnimController.h"
 #include "game/characters/girl/GirlAnimController.h"
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/core/EventManager.h"
 #include "game/core/VelocityTracker.h"
+#include "game/level/DemoScreenBar.h"
 #include "game/state/ZoneEventArgs.h"
 #include "game/state/ZoneManager.h"
 
@@ -85,6 +88,35 @@ TEST_F(DemoLevelLoadingTest, WalkingIntoTheNextLevelVolumeLoadsHillsideThroughTh
     EXPECT_TRUE(GameObject::Find("Hillside Ground"));
     EXPECT_FALSE(GameObject::Find("Humanoid Square"));
     EXPECT_FALSE(GameObject::Find("Transition Camera"));
+}
+
+}  // namespace
+
+namespace {
+
+// What the demo's pieces make for themselves at run time goes with them: reloading the level
+// again and again leaves no mesh or material behind.
+class DemoReloadTest : public demotest::DemoLevelTest {
+protected:
+    static size_t LiveMeshesAndMaterials() {
+        size_t count = 0;
+        ObjectRegistry::ForEach([&count](Object* o) {
+            if (o->GetType().IsA(Mesh::StaticType()) || o->GetType().IsA(Material::StaticType())) ++count;
+        });
+        return count;
+    }
+};
+
+TEST_F(DemoReloadTest, ReloadingTheLevelTwentyTimesLeavesNoMeshOrMaterialBehind) {
+    ASSERT_TRUE(SceneManager::LoadLevelNow(0));
+    Step(2);
+    ASSERT_EQ(Object::FindObjectsOfType<DemoScreenBar>().size(), 4u) << "the pieces that make their own";
+    const size_t first = LiveMeshesAndMaterials();
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(SceneManager::LoadLevelNow(0));
+        Step(2);
+    }
+    EXPECT_EQ(LiveMeshesAndMaterials(), first);
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/object/Debug.h"
+#include <filesystem>
+#include <fstream>
 
+#include "engine/object/Debug.h"
 #include "engine/io/Files.h"
+#include "game/data/console/DevConsole.h"
 #include "game/core/StringUtils.h"
 #include "game/core/platform/PlatformTestSupport.h"
 
@@ -186,18 +189,200 @@ TEST_F(AsyncSaveWriterTest, AnEmptyLoadPathMeansTheSaveFile) {
     EXPECT_EQ(store.get_Path(), PathOf("desktop.sav"));
 }
 
-TEST_F(AsyncSaveWriterTest, AFileThatFailsTheCheckIsKeptAsideNotEmptied) {
-    const std::string path = PathOf("old.sav");
-    const std::string oldText = "{\n\"Chapter\":\"4\"\n}\n";  // an older save without the markers
-    File::WriteAllBytes(path, StringUtils::ToAsciiBytes(StringUtils::MixWithKey(oldText, AsyncSaveWriter::get_MixKey())));
-    const engine::Bytes before = File::ReadAllBytes(path);
+// Another version's save (a newer game's most likely) is neither read nor written over: the
+// game it belongs to must still find it as it was.
+TEST_F(AsyncSaveWriterTest, AFileOfAnotherFormatIsRefusedAndNeverWrittenOver) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"newer version", "{\n\"Slot1\":\"1\",\n\"SaveFormatVersion\":\"7\",\n\"SaveFormatRevision\":\"1\"\n}\n", "format 7.1, newer"},
+        {"newer revision", "{\n\"SaveFormatVersion\":\"2\",\n\"SaveFormatRevision\":\"3\"\n}\n", "format 2.3, newer"},
+        {"older version", "{\n\"SaveFormatVersion\":\"1\",\n\"SaveFormatRevision\":\"0\"\n}\n", "format 1.0, older"},
+        {"no markers", "{\n\"Chapter\":\"4\"\n}\n", "has no format version"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Debug::ClearEntries();
+        const std::string path = PathOf(std::string(c.name) + ".sav");
+        File::WriteAllBytes(path, StringUtils::ToAsciiBytes(StringUtils::MixWithKey(c.text, AsyncSaveWriter::get_MixKey())));
+        const engine::Bytes before = File::ReadAllBytes(path);
 
+        AsyncSaveWriter store;
+        store.Load(path);
+        EXPECT_TRUE(store.get_Entries().empty());
+        EXPECT_TRUE(store.get_RefusesWrites());
+        EXPECT_NE(store.get_LoadProblem().find(c.problem), std::string::npos) << store.get_LoadProblem();
+        EXPECT_NE(store.get_LoadProblem().find(path), std::string::npos) << "the message names the file";
+        EXPECT_TRUE(engine::Debug::Contains(c.problem)) << "said on the log";
+        // Nothing this run does writes over it, nor leaves a copy beside it.
+        store.Set("Slot1", int32_t{1});
+        store.Save();
+        store.DeleteAll();
+        Settle(store);
+        EXPECT_EQ(store.SaveOutcome(store.get_Revision()), std::optional<bool>(false));
+        EXPECT_EQ(File::ReadAllBytes(path), before);
+        EXPECT_FALSE(File::Exists(path + ".rejected"));
+
+        // Another file is the store's to write.
+        store.set_Path(PathOf(std::string(c.name) + ".other"));
+        store.Save();
+        Settle(store);
+        EXPECT_EQ(store.SaveOutcome(store.get_Revision()), std::optional<bool>(true));
+    }
+}
+
+// The game declares the check's console variable: with the game's console the check runs, and
+// only a developer turning it off lets another version's file in.
+TEST_F(AsyncSaveWriterTest, TheGamesConsoleRunsTheFormatCheck) {
+    MakeRoot();
+    game::DevConsole* console = game::DevConsole::get_Instance();
+    ASSERT_NE(console, nullptr);
+    std::shared_ptr<game::GameVariable> check;
+    ASSERT_TRUE(console->TryGetVariable(AsyncSaveWriter::kSaveCheckVariable, check));
+    EXPECT_EQ(check->get_AsInt(), 1);
+    const std::string path = PathOf("seven.sav");
+    const std::string text = "{\n\"Slot1\":\"1\",\n\"SaveFormatVersion\":\"7\",\n\"SaveFormatRevision\":\"1\"\n}\n";
+    File::WriteAllBytes(path, StringUtils::ToAsciiBytes(StringUtils::MixWithKey(text, AsyncSaveWriter::get_MixKey())));
     AsyncSaveWriter store;
     store.Load(path);
+    EXPECT_FALSE(store.HasSlot(1));
+    EXPECT_TRUE(store.get_RefusesWrites());
+
+    console->SetVariableFromText(AsyncSaveWriter::kSaveCheckVariable, "0");
+    store.Load(path);
+    EXPECT_TRUE(store.HasSlot(1));
+    EXPECT_FALSE(store.get_RefusesWrites());
+}
+
+// Valid JSON that a table of text members cannot hold is kept aside, as damage is: the next save
+// would drop what did not load.
+TEST_F(AsyncSaveWriterTest, ASaveOfTheWrongShapeIsKeptAside) {
+    const std::string markers = "\"SaveFormatVersion\":\"2\",\"SaveFormatRevision\":\"1\"";
+    struct Case {
+        const char* name;
+        std::string text;
+        bool keepsMarkers;  // the members around the odd one still load
+    };
+    const Case cases[] = {
+        {"nested object", "{" + markers + ",\"Slot1\":{\"level\":\"2\"},\"after\":\"x\"}", true},
+        {"nested list", "{" + markers + ",\"Slot1\":[\"2\",\"3\"],\"after\":\"x\"}", true},
+        {"a list", "[\"SaveFormatVersion\", \"2\"]", false},
+        {"a string", "\"SaveFormatVersion\"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = PathOf(std::string(c.name) + ".sav");
+        File::WriteAllBytes(path, StringUtils::ToAsciiBytes(StringUtils::MixWithKey(c.text, AsyncSaveWriter::get_MixKey())));
+        const engine::Bytes before = File::ReadAllBytes(path);
+        AsyncSaveWriter store;
+        store.Load(path);
+        EXPECT_FALSE(store.HasSlot(1));
+        EXPECT_EQ(store.HasKey("after"), c.keepsMarkers);
+        EXPECT_EQ(store.HasKey(AsyncSaveWriter::kKeyFormatVersion), c.keepsMarkers);
+        EXPECT_FALSE(store.get_RefusesWrites());
+        EXPECT_NE(store.get_LoadProblem().find(path + ".rejected"), std::string::npos) << store.get_LoadProblem();
+        store.Save();
+        Settle(store);
+        EXPECT_EQ(File::ReadAllBytes(path + ".rejected"), before);
+    }
+}
+
+// A save is a few kilobytes: a huge file is not read (reading took memory in proportion), nor
+// copied, nor deleted: it is moved beside the save, and the game starts a fresh one.
+TEST_F(AsyncSaveWriterTest, AFileOverTheCapIsMovedAsideUnread) {
+    const std::string path = PathOf("huge.sav");
+    for (const std::string& aside : {path + ".rejected", path + ".rejected.2"}) {
+        SCOPED_TRACE(aside);
+        std::ofstream(path, std::ios::binary).put('x');
+        std::filesystem::resize_file(path, AsyncSaveWriter::kMaxFileBytes + 1);  // sparse: no disk
+        AsyncSaveWriter store;
+        store.Load(path);
+        EXPECT_TRUE(store.get_Entries().empty());
+        EXPECT_FALSE(File::Exists(path));
+        ASSERT_TRUE(File::Exists(aside)) << "an earlier one is not overwritten";
+        EXPECT_EQ(File::Length(aside), AsyncSaveWriter::kMaxFileBytes + 1);
+        EXPECT_NE(store.get_LoadProblem().find("16 MB"), std::string::npos) << store.get_LoadProblem();
+        store.Set("k", int32_t{1});
+        store.Save();
+        Settle(store);
+        AsyncSaveWriter fresh;
+        fresh.Load(path);
+        EXPECT_EQ(fresh.GetInt("k"), 1);
+        File::Delete(path);
+    }
+}
+
+// A failed write is logged with the file and the error, once per kind until a write works; its
+// outcome is false, so nothing claims the save.
+TEST_F(AsyncSaveWriterTest, FailedWritesAreLoggedOncePerKindAndAnswerFalse) {
+    const std::string path = PathOf("saves/slot.sav");
+    const auto warningsAbout = [&path] {
+        int count = 0;
+        for (const engine::LogEntry& e : engine::Debug::Entries())
+            if (e.type == engine::LogType::Warning && e.message.find(path) != std::string::npos) ++count;
+        return count;
+    };
+    AsyncSaveWriter store;
+    store.set_Path(path);
+    std::filesystem::create_directories(path);  // a folder where the save goes
+    for (int i = 0; i < 3; ++i) {
+        store.Set("step", int32_t{i});
+        store.Save();
+        Settle(store);
+        EXPECT_EQ(store.SaveOutcome(store.get_Revision()), std::optional<bool>(false)) << i;
+    }
+    EXPECT_EQ(warningsAbout(), 1) << testsupport::LoggedText(engine::LogType::Warning);
+    EXPECT_TRUE(engine::Debug::Contains("directory")) << testsupport::LoggedText(engine::LogType::Warning);
+
+    // Another kind: the folder of the save is a file.
+    std::filesystem::remove_all(PathOf("saves"));
+    std::ofstream(PathOf("saves"), std::ios::binary) << "in the way";
+    store.Set("step", int32_t{3});
+    store.Save();
     Settle(store);
-    EXPECT_TRUE(store.get_Entries().empty());
-    EXPECT_EQ(File::ReadAllBytes(path), before);
-    EXPECT_EQ(File::ReadAllBytes(path + ".rejected"), before);
+    EXPECT_EQ(warningsAbout(), 2);
+
+    // Once a write works, the next failure is news again.
+    File::Delete(PathOf("saves"));
+    store.Set("step", int32_t{4});
+    const uint64_t revision = store.get_Revision();
+    store.Save();
+    Settle(store);
+    EXPECT_EQ(store.SaveOutcome(revision), std::optional<bool>(true));
+    File::Delete(path);
+    std::filesystem::create_directories(path);
+    store.Set("step", int32_t{5});
+    store.Save();
+    Settle(store);
+    EXPECT_EQ(warningsAbout(), 3);
+}
+
+TEST_F(AsyncSaveWriterTest, ASaveOutcomeWaitsForItsWriteAndACopyIsAWholeSave) {
+    const std::string path = PathOf("outcome.sav");
+    AsyncSaveWriter store;
+    store.set_Path(path);
+    store.Set("blob", std::string(64 << 10, 'x'));
+    const uint64_t before = store.get_Revision();
+    EXPECT_EQ(store.SaveOutcome(before), std::optional<bool>(false)) << "never asked";
+    store.Save();
+    const uint64_t sent = store.get_Revision();
+    if (store.get_IsWriting()) EXPECT_FALSE(store.SaveOutcome(sent).has_value()) << "in flight";
+    Settle(store);
+    EXPECT_EQ(store.SaveOutcome(sent), std::optional<bool>(true));
+    EXPECT_EQ(store.SaveOutcome(before), std::optional<bool>(true)) << "a later write carries it too";
+
+    store.Set("late", int32_t{7});
+    store.WriteCopyTo(PathOf("copy.sav"));
+    AsyncSaveWriter copy;
+    copy.Load(PathOf("copy.sav"));
+    EXPECT_EQ(copy.GetInt("late"), 7);
+    EXPECT_TRUE(copy.Validate());
+    AsyncSaveWriter own;
+    own.Load(path);
+    EXPECT_FALSE(own.HasKey("late")) << "the store's own file is not written";
 }
 
 TEST_F(AsyncSaveWriterTest, ADamagedFileKeepsTheMembersBeforeTheDamageAndIsNotRewritten) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "../ces/CESTestSupport.h"
 #include "CheckpointFixture.h"
@@ -13,7 +14,10 @@
 #include "game/ces/CES2SystemControl.h"
 #include "game/fx/UniqueObjectId.h"
 #include "game/state/CheckpointRestoreClone.h"
+#include "game/state/AsyncSaveWriter.h"
 #include "game/state/GameStateVariables.h"
+#include "game/state/SaveGameManager.h"
+#include "game/state/ZoneManager.h"
 
 namespace {
 
@@ -205,28 +209,45 @@ TEST_F(CheckpointTest, AnActivatedHandlerMayDestroyTheCheckpointAndTheListedSyst
     EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
 }
 
-TEST_F(CheckpointTest, TheIndicatorShowsAndAPlayingActivationSavesOnTheNextFrame) {
+// The indicator tells the player the game was saved: it shows once a checkpoint's save reached
+// the file, never inside the activation, nor for one that saves nothing or a save that failed.
+TEST_F(CheckpointTest, TheIndicatorShowsOnceAPlayingActivationsSaveIsWritten) {
+    ZoneManager::Get()->SetZone(5);
+    Step();  // the zone's start writes slot 1
+    AsyncSaveWriter* store = SaveGameManager::GetSaveStorage();
+    ASSERT_NE(store, nullptr);
+    const std::string savePath = store->get_Path();
+    const std::string blocked = temp / "blocked";
+    std::filesystem::create_directories(blocked);  // a folder where the save would go
     struct Case {
         const char* name;
         int state;
-        bool showIndicator, saves;
+        bool showIndicator, writeFails;
+        bool saves, shows;
     };
     int index = 1;
-    for (const Case& c : {Case{"playing", 3, true, true}, Case{"paused", 4, true, false}, Case{"no indicator", 3, false, false}}) {
+    for (const Case& c : {Case{"playing", 3, true, false, true, true}, Case{"paused", 4, true, false, false, false},
+                          Case{"no indicator", 3, false, false, false, false},
+                          Case{"failed write", 3, true, true, true, false}}) {
         manager->set_StateDirect(c.state);
+        store->set_Path(c.writeFails ? blocked : savePath);
         const Ref<Checkpoint> checkpoint = MakeCheckpoint(c.name, index++);
         checkpoint->showIndicator = c.showIndicator;
         const Ref<kits::widgets::UITweener> fade = ui->checkpointIndicator->GetComponent<kits::widgets::UITweener>();
         fade->set_enabled(false);
         checkpoint->Activate(girl.go);
         EXPECT_TRUE(Checkpoint::GetCurrent() == checkpoint) << c.name << ": taken over in any state";
-        EXPECT_TRUE(fade->enabled()) << c.name << ": the indicator plays";
-        EXPECT_TRUE(ui->checkpointIndicator->mainTexture() == (c.showIndicator ? ui->checkpointImageB : ui->checkpointImageA))
-            << c.name;
+        EXPECT_FALSE(fade->enabled()) << c.name << ": nothing is claimed inside the activation";
         EXPECT_EQ(checkpoint->savePending, c.saves) << c.name << ": nothing is saved inside the activation";
-        Step();
+        for (int frame = 0; frame < 10 && !fade->enabled(); ++frame) {
+            Step();
+            store->WaitForWrite();
+        }
         EXPECT_FALSE(checkpoint->savePending) << c.name;
+        EXPECT_EQ(fade->enabled(), c.shows) << c.name;
+        if (c.shows) EXPECT_TRUE(ui->checkpointIndicator->mainTexture() == ui->checkpointImageB) << c.name;
     }
+    store->set_Path(savePath);
 }
 
 TEST_F(CheckpointTest, TheRecordedIdsFindTheFreshObjectsAndTheLastCheckpointBecomesCurrentAgain) {

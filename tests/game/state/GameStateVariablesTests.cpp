@@ -209,6 +209,22 @@ TEST_F(GameStateVariablesTest, ATopLevelArrayEmptiesBothTables) {
     EXPECT_TRUE(v.Has("kept")) << "no file: the tables stay";
 }
 
+// A broken variables file is named in its error; a slot's text (no file) is not given a name.
+TEST_F(GameStateVariablesTest, ABrokenVariablesFileIsNamedInItsError) {
+    GameStateVariables& v = Boot("{" + Entry("a", "1", "int") + "}");
+    const std::string path = PlatformPaths::GetGameStateVariablesPath();
+    for (const char* broken : {"{ \"variable\": ", "[1, 2]", "{\"variable\": 3}"}) {
+        SCOPED_TRACE(broken);
+        WriteFile(broken);
+        engine::Debug::ClearEntries();
+        v.LoadFromFile();
+        EXPECT_NE(v.get_LastError().find(path), std::string::npos) << v.get_LastError();
+        EXPECT_TRUE(engine::Debug::Contains(path)) << testsupport::LoggedText(engine::LogType::Error);
+    }
+    EXPECT_FALSE(v.LoadFromText("[1, 2]"));
+    EXPECT_EQ(v.get_LastError().find(path), std::string::npos) << v.get_LastError();
+}
+
 TEST_F(GameStateVariablesTest, AMemberWithoutItsKindEndsTheReading) {
     GameStateVariables& v = Boot("{" + Entry("a", "1", "int") + R"(, "variable": {"name": "b", "value": "2"}, )" +
                                  Entry("c", "3", "int") + "}");

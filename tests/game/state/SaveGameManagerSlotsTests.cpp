@@ -3,10 +3,14 @@
 // messages and the last save at quit.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
 #include <regex>
 
 #include "SaveGameManagerFixture.h"
+#include "engine/io/Application.h"
 #include "engine/io/Files.h"
+#include "engine/io/QuitSignals.h"
 #include "engine/scene/AsyncOperation.h"
 #include "engine/scene/SceneManager.h"
 #include "game/characters/vitals/PlayerAvatarManager.h"
@@ -27,6 +31,7 @@
 #include "game/state/ZoneTrigger.h"
 #include "game/state/GameStateVariables.h"
 #include "game/state/SlotVariables.h"
+#include "game/core/StringUtils.h"
 #include "engine/render/Camera.h"
 
 namespace {
@@ -350,6 +355,136 @@ TEST_F(SaveSlotsTest, QuittingSavesWhatOnlyMemoryHeldAndThePlayTime) {
     EnterZone(10);
     EXPECT_GE(store->GetFloat("PlayTime"), 9.7f);
     EXPECT_NEAR(saves->get_BasePlayTime(), saves->GetPlayTime(), 0.3f);
+}
+
+// Ctrl+C or a SIGTERM ends the program's loop after the frame, as a quit does: the quit path
+// runs, and with it the last save.
+TEST_F(SaveSlotsTest, AQuitSignalEndsTheRunThroughTheQuitSave) {
+    struct Unhook {
+        ~Unhook() {
+            engine::QuitSignals::Restore();
+            engine::Application::ResetQuitForTests();
+        }
+    } const unhook;
+    engine::QuitSignals::Install();
+    EnterZone(10);
+    store->WaitForWrite();
+    saves->UnlockLevel("30");  // held in memory until a save
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        engine::Application::ResetQuitForTests();
+        engine::QuitSignals::Install();
+        ASSERT_EQ(std::raise(signal), 0);
+        EXPECT_EQ(engine::QuitSignals::Received(), signal);
+        EXPECT_TRUE(engine::Application::quitRequested());
+        engine::QuitSignals::Restore();  // the handler went with the signal; put the test's back
+    }
+    int frames = 0;
+    while (!engine::Application::quitRequested() && frames < 10) {  // the program's loop
+        Step(1);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 0) << "the loop ends after the frame";
+    RestartGame();  // the player quits: OnApplicationQuit saves
+    EXPECT_TRUE(saves->IsLevelUnlocked("30"));
+}
+
+// Until the slot screens exist a plain start is a new game. Run 1 reaches checkpoint 3; run 2 is
+// a new game, whose first save keeps run 1's game beside the save file and says so once; run 3,
+// begun and left the same way, keeps nothing over it; the kept game is put back (the new game
+// taking its place) and continues at checkpoint 3.
+TEST_F(SaveSlotsTest, ANewGameKeepsTheGameItSavesOverAndTheKeptGameComesBack) {
+    std::vector<SaveGameManager::KeptGame> kept;
+    SaveGameManager::keptGameHandler() = [&kept](const SaveGameManager::KeptGame& k) { kept.push_back(k); };
+    struct Unhook {
+        ~Unhook() { SaveGameManager::keptGameHandler() = nullptr; }
+    } const unhook;
+    EnterZone(10);
+    EXPECT_TRUE(kept.empty()) << "nothing saved yet";
+    ASSERT_TRUE(saves->SaveProgress(MakeCheckpoint(3)));
+    const std::string savePath = store->get_Path();
+    const std::string previous = savePath + SaveGameManager::kPreviousSuffix;
+    const auto keptCheckpoint = [&previous] {
+        AsyncSaveWriter read;
+        read.Load(previous);
+        return read.HasKey("Slot1") ? read.GetInt("SlotCheckpoint1") : -1;
+    };
+
+    RestartGame();
+    EnterZone(10);
+    EXPECT_EQ(Stored("SlotCheckpoint1"), "0") << "the new game saves over slot 1";
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].path, previous);
+    EXPECT_EQ(kept[0].slot.displayText, "Slot 1: Meadow (checkpoint 3)");
+    EXPECT_EQ(keptCheckpoint(), 3);
+    saves->SaveProgress(MakeCheckpoint(4));
+    EXPECT_EQ(kept.size(), 1u) << "one new game keeps once";
+
+    RestartGame();  // slot 1 is at checkpoint 4 now: a new game keeps that one...
+    EnterZone(10);
+    EXPECT_EQ(kept.size(), 2u);
+    EXPECT_EQ(keptCheckpoint(), 4);
+    RestartGame();  // ...but a new game begun over a game just begun keeps nothing
+    EnterZone(10);
+    EXPECT_EQ(kept.size(), 2u);
+    EXPECT_EQ(keptCheckpoint(), 4);
+
+    player.reset();
+    engine::AsyncFileWrite::WaitForAll();
+    std::string problem;
+    ASSERT_TRUE(SaveGameManager::RestorePreviousGame(problem)) << problem;
+    player = std::make_unique<engine::Player>();
+    StartGame();
+    EXPECT_EQ(keptCheckpoint(), 0) << "the game it replaced is kept in its place";
+    RecordLoads();
+    ASSERT_TRUE(saves->ContinueFromSlot(1));
+    EXPECT_EQ(saves->get_RestoreOrderIndex(), 4);
+    // The continued game goes on: its saves keep nothing aside.
+    EnterZone(20);
+    saves->SaveProgress(MakeCheckpoint(5));
+    EXPECT_EQ(kept.size(), 2u);
+
+    engine::AsyncFileWrite::WaitForAll();
+    EXPECT_TRUE(SaveGameManager::RestorePreviousGame(problem)) << "kept games swap back and forth";
+    engine::File::Delete(previous);
+    EXPECT_FALSE(SaveGameManager::RestorePreviousGame(problem));
+    EXPECT_NE(problem.find(previous), std::string::npos) << problem;
+}
+
+// A continue that can't begin says why, for the program to print.
+TEST_F(SaveSlotsTest, ARefusedContinueSaysWhy) {
+    RecordLoads();
+    const std::string path = store->get_Path();
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"no save file", [&] { store->WaitForWrite(); engine::File::Delete(path); }, "there is no save file"},
+        {"an empty slot", [&] { store->Save(); store->WaitForWrite(); }, "holds no saved game in"},
+        {"another version's file",
+         [&] {
+             const std::string text = "{\n\"Slot1\":\"1\",\n\"SaveFormatVersion\":\"7\",\n\"SaveFormatRevision\":\"1\"\n}\n";
+             engine::File::WriteAllBytes(path, StringUtils::ToAsciiBytes(StringUtils::MixWithKey(text, AsyncSaveWriter::get_MixKey())));
+             store->Load(path);
+         },
+         "newer than this game's"},
+        {"a level the list lacks",
+         [&] {
+             store->Load(path + ".fresh");
+             store->Set("Slot1", SaveValue(int32_t(1)));
+             store->Set("SlotLevel1", SaveValue(int32_t(99)));
+         },
+         "names level 99"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.setUp();
+        EXPECT_FALSE(saves->ContinueFromSlot(1));
+        EXPECT_NE(saves->get_ContinueProblem().find(c.problem), std::string::npos) << saves->get_ContinueProblem();
+    }
+    EXPECT_TRUE(loads.empty());
 }
 
 }  // namespace

@@ -43,7 +43,9 @@ std::string PlatformPaths::GetInsightCataloguePath() {
     return get_DataFolder() + (FeatureQuery::ConstantFalse() ? "InsightsTest.json" : "Insights.json");
 }
 
-std::string PlatformPaths::GetDebugTextFilePath() { return Application::dataPath() + "/DebugText.txt"; }
+// Written on every start: it goes with the player's data, since the content folder may be
+// read-only (or under version control).
+std::string PlatformPaths::GetDebugTextFilePath() { return get_PersistentFolder() + kSeparator + "DebugText.txt"; }
 std::string PlatformPaths::GetEventTracePath() { return Application::dataPath() + "/EventTrace.json"; }
 std::string PlatformPaths::GetStorageFolder() { return Application::dataPath() + "/Storage"; }
 std::string PlatformPaths::GetStorageLocationPrefix() { return "file://" + Application::dataPath() + kSeparator; }

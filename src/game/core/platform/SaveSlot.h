@@ -13,6 +13,7 @@
 namespace game {
 
 class AsyncSaveWriter;
+class ConsoleVariable;
 
 class SaveSlot {
 public:
@@ -59,6 +60,8 @@ public:
 
 private:
     std::unique_ptr<SaveSlot> slot_;
+    // The store's format check, on unless a developer turns it off.
+    std::unique_ptr<ConsoleVariable> formatCheck_;
 };
 
 // The start-up routines that point the slot at a file and load it.

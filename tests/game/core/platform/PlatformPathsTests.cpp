@@ -49,7 +49,8 @@ TEST_F(PlatformPathsTest, DataFilesSitInTheDataFolderOnEveryPlatform) {
         EXPECT_EQ(PlatformPaths::GetInsightCataloguePath(), df + "Insights.json");
         EXPECT_EQ(PlatformPaths::GetLocalisationFolder(), df);
         EXPECT_EQ(PlatformPaths::GetLocalisationSubfolder(), "Localisation/");
-        EXPECT_EQ(PlatformPaths::GetDebugTextFilePath(), data + "/DebugText.txt");
+        // Written on every start: with the player's data, never in the (maybe read-only) content.
+        EXPECT_EQ(PlatformPaths::GetDebugTextFilePath(), Application::persistentDataPath() + "/DebugText.txt");
         EXPECT_EQ(PlatformPaths::GetEventTracePath(), data + "/EventTrace.json");
         EXPECT_EQ(PlatformPaths::GetStorageFolder(), data + "/Storage");
         EXPECT_EQ(PlatformPaths::GetStorageLocationPrefix(), "file://" + data + "/");
@@ -130,7 +131,7 @@ TEST_F(PlatformPathsTest, ReadScriptTextPrefersTheFileThenTheDataLoader) {
 }
 
 TEST_F(PlatformPathsTest, DebugTextFileWritesOnlyOnDesktopPlayers) {
-    std::filesystem::create_directories(data);
+    std::filesystem::create_directories(Application::persistentDataPath());
     const std::string path = PlatformPaths::GetDebugTextFilePath();
     On(8);
     DebugTextFile::Append("phone");
@@ -142,7 +143,8 @@ TEST_F(PlatformPathsTest, DebugTextFileWritesOnlyOnDesktopPlayers) {
     DebugTextFile::Clear();
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(PlatformPaths::ReadTextIfExists(path), "");
-    std::filesystem::remove_all(data);
+    EXPECT_FALSE(std::filesystem::exists(data + "/DebugText.txt")) << "nothing is written into the content";
+    std::filesystem::remove_all(Application::persistentDataPath());
     DebugTextFile::Append("no folder");  // logged, not thrown
 }
 

@@ -23,12 +23,16 @@ engine::Bytes Mixed(const std::string& text) {
 
 class SaveSlotTest : public gametest::PlatformTest {
 protected:
-    // The root up and its start-up load done.
+    // The root up and its start-up load done, with the file it began (a missing save file is
+    // started with the format markers) written: a save asked meanwhile would wait for the next
+    // update.
     SaveSlot* StartUp() {
         MakeRoot();
         Step(1);
         handler.messages.clear();
-        return SaveSlotStartup::FindCurrentSlot();
+        SaveSlot* slot = SaveSlotStartup::FindCurrentSlot();
+        if (slot != nullptr) slot->get_Store()->WaitForWrite();
+        return slot;
     }
     void WriteText(const std::string& path, const std::string& text) { File::WriteAllText(path, text); }
 };
@@ -100,6 +104,7 @@ TEST_F(SaveSlotTest, TheDesktopRestoreCases) {
         std::function<void()> prepare;
         std::string loadedPath;  // "desktop" or "default"
         std::string from;        // the loaded store's "from" value
+        bool refusedAgain = true;  // for a loaded default: the next restore still refuses it
     };
     const std::vector<Case> cases = {
         {"both present: the desktop file, unchanged",
@@ -112,8 +117,10 @@ TEST_F(SaveSlotTest, TheDesktopRestoreCases) {
          [&] { WriteText(PlatformPaths::GetSaveCopyPath(), plainDefault); }, "desktop", "default"},
         {"only a default the store wrote: copied as it is",
          [&] { File::WriteAllBytes(PlatformPaths::GetSaveCopyPath(), Mixed(plainDefault)); }, "desktop", "default"},
+        // The format check is on: the load starts the empty file with the markers, so the next
+        // restore finds a save in it.
         {"an empty default: the start-up load reads the default",
-         [&] { WriteText(PlatformPaths::GetSaveCopyPath(), ""); }, "default", ""},
+         [&] { WriteText(PlatformPaths::GetSaveCopyPath(), ""); }, "default", "", false},
         {"a default that is no save: left alone",
          [&] { WriteText(PlatformPaths::GetSaveCopyPath(), "not a save \x01\x02"); }, "default", ""},
         {"neither file: the desktop path", [] {}, "desktop", ""},
@@ -135,11 +142,14 @@ TEST_F(SaveSlotTest, TheDesktopRestoreCases) {
         EXPECT_EQ(slot->get_Store()->GetString("from"), c.from);
         if (desktopBefore) EXPECT_EQ(File::ReadAllBytes(PlatformPaths::GetSaveFilePath()), desktopBytes);
 
-        if (c.loadedPath == "default") {
+        if (c.loadedPath == "default" && c.refusedAgain) {
             // The restore refuses again, and says so with message 7.
             EXPECT_FALSE(DesktopAchievements::RestoreSaveFromCopy());
             EXPECT_EQ(handler.Codes(), (std::vector<int>{7}));
             EXPECT_FALSE(File::Exists(PlatformPaths::GetSaveFilePath()));
+        } else if (c.loadedPath == "default") {
+            EXPECT_TRUE(DesktopAchievements::RestoreSaveFromCopy());
+            EXPECT_TRUE(File::Exists(PlatformPaths::GetSaveFilePath()));
         }
         if (auto* stack = HandlerStack::Get()) stack->Unregister(&handler);
         player.reset();

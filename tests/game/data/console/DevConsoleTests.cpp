@@ -12,6 +12,7 @@
 #include "game/core/Boot.h"
 #include "game/data/JsonDataFile.h"
 #include "game/data/TestTempFolder.h"
+#include "game/state/AsyncSaveWriter.h"
 #include "support/EngineFixture.h"
 
 using namespace game;
@@ -166,6 +167,11 @@ TEST_F(DevConsoleTest, CompletionWalksOpenCommandsThenVariablesUpToAClosedOne) {
     Open();
     DevConsole& console = Console();
     console.RegisterCommand("zzhidden", "closed", ConsoleCommandHandler(), false);
+    // The game declares developer variables of its own as it boots (the save format check):
+    // opened here, so that the walk stops at the test's closed one.
+    std::shared_ptr<GameVariable> check;
+    ASSERT_TRUE(console.TryGetVariable(AsyncSaveWriter::kSaveCheckVariable, check));
+    check->set_Flags(1);
     AddVar("zopen", 1, 1);
     AddVar("zdev", 1, 0);
     AddVar("zlater", 1, 1);

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Runs the program headless as a player would around their saved game, on a data folder of its
+# own, and checks what they would meet: two plain starts keep the first game to go back to, the
+# kept game comes back, Ctrl+C and SIGTERM still make the last save, a slot without a game says
+# why, an empty --data-dir is refused, and nothing is written into the content folder.
+# Usage: scripts/check-saves-run.sh [path/to/tandem]   (default: build/dev/tandem)
+set -uo pipefail
+cd "$(dirname "$0")/.."
+tandem="${1:-build/dev/tandem}"
+[ -x "$tandem" ] || { echo "no program at $tandem (build the tandem target first)"; exit 2; }
+data="$(mktemp -d)"
+trap 'rm -rf "$data"' EXIT
+saves="$data/persistent"  # the program keeps saves and settings there, under --data-dir
+passed=0
+failed=0
+check() {  # check NAME CONDITION...
+    local name="$1"
+    shift
+    if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $name"; fi
+}
+run() { "$tandem" --assets "$(pwd)/assets" --data-dir "$data" --headless --fast "$@"; }
+
+# The first game: it walks nowhere, but its slot is checkpoint 0 of the demo; a continue then
+# goes on with it, so slot 1 is a game another start would lose.
+run --frames 30 >/dev/null 2>"$data/run1.log"
+check "the first run saves" test -f "$saves/save.dat"
+run --frames 30 --level 2 >/dev/null 2>"$data/run2.log"
+check "a new game in another level keeps the first game" test -f "$saves/save.dat.previous"
+check "and says how to go back to it" grep -q -- "--restore-previous --continue 1" "$data/run2.log"
+run --frames 30 --level 2 >/dev/null 2>"$data/run3.log"
+check "the same start again says nothing" bash -c "! grep -q -- '--restore-previous' '$data/run3.log'"
+run --frames 120 --restore-previous >/dev/null 2>"$data/run4.log"
+check "the kept game comes back and continues" grep -q "Continuing in Demo" "$data/run4.log"
+
+# The total play time in the save (the file is mixed with the store's fixed key).
+play_time() {
+    python3 - "$saves/save.dat" <<'PY'
+import json, sys
+key = "Tandem/girl+fox#2"
+data = open(sys.argv[1], "rb").read()
+text = "".join(chr(b ^ ord(key[i % len(key)])) for i, b in enumerate(data))
+print(float(json.loads(text).get("PlayTime", "0")))
+PY
+}
+for signal in INT TERM; do
+    before=$(play_time)
+    # Started here, not through run(): $! is then the program itself.
+    "$tandem" --assets "$(pwd)/assets" --data-dir "$data" --headless --fast >/dev/null 2>"$data/signal.log" &
+    pid=$!
+    sleep 6
+    kill -s "$signal" "$pid"
+    wait "$pid"
+    status=$?
+    check "SIG$signal ends the run cleanly" test "$status" -eq 0
+    check "SIG$signal says so" grep -q "quitting (the game saves first)" "$data/signal.log"
+    after=$(play_time)
+    check "SIG$signal still makes the quit save (play time $before -> $after)" \
+        python3 -c "import sys; sys.exit(0 if $after > $before + 1 else 1)"
+done
+
+run --frames 5 --continue 2 >/dev/null 2>"$data/continue.log"
+check "an empty slot ends with an error" test $? -ne 0
+check "that says why" grep -q "can't continue slot 2: it holds no saved game" "$data/continue.log"
+
+"$tandem" --assets "$(pwd)/assets" --data-dir '' --headless --frames 1 >/dev/null 2>"$data/empty.log"
+check "an empty --data-dir is refused" test $? -eq 2
+check "with a message" grep -q "data-dir is empty" "$data/empty.log"
+check "the debug text file is in the data folder" test -f "$saves/DebugText.txt"
+check "and not in the content" test ! -e assets/DebugText.txt
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
