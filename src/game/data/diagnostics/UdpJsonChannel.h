@@ -7,6 +7,9 @@
 // that speaks the plain format works as it is, and nothing from the network gets in unless both
 // sides were given the same token. The token rides every datagram sent while one is set.
 //
+// The port is bound exclusively (no address reuse): while the channel holds it, no other
+// socket, of this user or another, can bind it beside the channel and hear what is sent to it.
+//
 // The receive callback runs on the client's receive thread. A fault while one datagram is
 // handled drops that datagram only: reception goes on.
 #include <memory>
@@ -49,7 +52,8 @@ public:
 
     // Binds (Bind) and, only when that worked, adds the callback; a failed bind is quiet.
     void Start(int port, const JsonObjectCallback& callback);
-    // Binds the first of port .. port + 4 that is free and starts receiving.
+    // Binds the first of port .. port + 4 that is free and starts receiving. When none is,
+    // get_BindError says why the last one failed.
     bool Bind(int port);
     // One datagram to the endpoint: the text in ASCII (other characters as '?'). Faults are
     // swallowed.
@@ -62,6 +66,9 @@ public:
     // The address the socket is bound to (any-address while unbound).
     IPAddress get_BoundAddress() const { return boundAddress_; }
     const ChannelAccess& get_Access() const { return access_; }
+    // Why the last bind failed ("bind 127.0.0.1:36004: Address already in use"); empty after a
+    // bind that worked.
+    const std::string& get_BindError() const { return bindError_; }
     // The status member is a number that truncates to 2.
     static bool HasProtocolStatus(const JSONObject& object);
     // The sender rule above.
@@ -76,6 +83,7 @@ private:
     std::unique_ptr<UdpClient> client_;
     int boundPort_ = -1;
     IPAddress boundAddress_;
+    std::string bindError_;
     std::mutex callbacksMutex_;
     JsonObjectCallback messageCallbacks_;
 };

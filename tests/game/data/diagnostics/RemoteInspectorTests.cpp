@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <thread>
 
@@ -335,6 +336,42 @@ TEST_F(RemoteInspectorTest, RequestsArrivingDuringTheFramesWorkAreQueuedAtOnce) 
     ASSERT_TRUE(peer.Next(listing, nullptr, 0));
     ASSERT_TRUE(peer.Next(device, nullptr, 0));  // carried out on the next frame
     EXPECT_EQ(device, DeviceReply());
+}
+
+// The channel binds its port for itself: another socket, even one asking for address reuse,
+// cannot bind it beside the channel (on its address or the any-address), so what is sent there
+// reaches the channel only; with all five ports taken the bind fails and says why.
+TEST(UdpJsonChannelTest, ItsPortIsBoundExclusively) {
+    const int base = gametest::FreePortRange(5);
+    std::atomic<int> heard{0};
+    UdpJsonChannel channel;
+    channel.Start(base, JsonObjectCallback([&](const JSONObject&, const NetworkEndpoint&) { ++heard; }));
+    ASSERT_EQ(channel.get_BoundPort(), base);
+    for (const IPAddress& address : {IPAddress::Loopback(), IPAddress::Any()}) {
+        engine::UdpClient beside;
+        beside.SetReuseAddress(true);
+        try {
+            beside.Bind(IPEndPoint(address, base));
+            ADD_FAILURE() << "bound beside the channel on " << address.ToString();
+        } catch (const engine::SocketException& e) {
+            EXPECT_EQ(e.ErrorCode(), EADDRINUSE) << address.ToString();
+            EXPECT_NE(std::string(e.what()).find("Address already in use"), std::string::npos) << e.what();
+        }
+    }
+    gametest::DatagramPeer peer;
+    peer.Send(R"({"status":2})", base);
+    for (int i = 0; i < 1500 && heard == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(heard.load(), 1);
+
+    std::vector<std::unique_ptr<UdpJsonChannel>> taken;
+    for (int i = 1; i < UdpJsonChannel::kPortCount; ++i) {
+        taken.push_back(std::make_unique<UdpJsonChannel>());
+        ASSERT_TRUE(taken.back()->Bind(base));
+    }
+    UdpJsonChannel late;
+    EXPECT_FALSE(late.Bind(base));
+    EXPECT_EQ(late.get_BoundPort(), -1);
+    EXPECT_EQ(late.get_BindError(), "bind 127.0.0.1:" + std::to_string(base + 4) + ": Address already in use");
 }
 
 TEST(UdpJsonChannelTest, SenderRuleAndBindAddress) {
