@@ -95,8 +95,10 @@ void UdpJsonChannel::OnReceive(const Bytes& data, const IPEndPoint& sender) {
         }
         if (callbacks) {
             const std::unique_ptr<JSONObject> object = JSONObject::Parse(text);
-            if (object && object->IsObject() && HasProtocolStatus(*object) && IsTrusted(*object, sender))
-                callbacks(*object, NetworkEndpoint(sender));
+            if (object && object->IsObject() && HasProtocolStatus(*object)) {
+                if (IsTrusted(*object, sender)) callbacks(*object, NetworkEndpoint(sender));
+                else refused_.fetch_add(1);
+            }
         }
     } catch (const std::exception& e) {
         // One bad datagram (or a handler's fault) costs that datagram, not the channel.
