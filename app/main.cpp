@@ -104,10 +104,10 @@ int main(int argc, char** argv) {
                  "Put back the saved game that the last new game kept aside (save.dat.previous) and continue it");
     bool inspector = false;
     std::string inspectorAddress = "127.0.0.1";
-    app.add_flag("--inspector", inspector, "Listen for the remote inspector (UDP 36000-36004)");
-    app.add_option("--inspector-address", inspectorAddress,
-                   "Address the remote inspector binds (default 127.0.0.1; others hear only datagrams carrying "
-                   "the token of TANDEM_INSPECTOR_TOKEN)");
+    app.add_flag("--inspector", inspector,
+                 "Listen for the remote inspector (UDP 36000-36004); its requests carry the token of "
+                 "TANDEM_INSPECTOR_TOKEN, or of the file whose path it logs");
+    app.add_option("--inspector-address", inspectorAddress, "Address the remote inspector binds (default 127.0.0.1)");
     CLI11_PARSE(app, argc, argv);
 
     if (app.count("--frames") && frames < 1) {
@@ -154,11 +154,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tandem: --inspector-address '%s' is not an IPv4 address\n", inspectorAddress.c_str());
             return 2;
         }
-        // The shared token comes from the environment, so it shows neither in the process list
-        // nor in a log.
-        if (const char* token = std::getenv("TANDEM_INSPECTOR_TOKEN")) remote.access.token = token;
-        if (remote.access.token.empty() && (remote.access.bindAddress.value() >> 24) != 127u)
-            std::fprintf(stderr, "tandem: without TANDEM_INSPECTOR_TOKEN the remote inspector hears loopback only\n");
+        // Its token (the environment's or a made one) is settled when it starts.
         remote.enabled = true;
     }
     if (!assets.empty()) engine::Application::SetAssetsDirectory(assets);

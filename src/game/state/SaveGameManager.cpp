@@ -369,6 +369,9 @@ void SaveGameManager::ResetCameras() {
     }
     if (const Ref<PairFramingCamera> camera = avatar->GetComponent<PairFramingCamera>()) {
         camera->set_FramingEnabled(true);
+        // Back to its first-frame state, so that the next frame lands on the pair where they
+        // start rather than gliding over from where the camera last was.
+        camera->ResetIfEnabled();
         camera->SetScriptedOffsets(framingVectorA, framingVectorB, framingVectorC);
         if (framingFieldOfView > 0.0f)
             if (const Ref<ScreenAspectFitter> fitter = avatar->GetComponentInChildren<ScreenAspectFitter>(true))

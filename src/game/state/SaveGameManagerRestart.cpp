@@ -204,7 +204,9 @@ void SaveGameManager::PlaceCharactersAtCheckpoint(int selector, int reason, bool
     } else {
         const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(kGirl);
         const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(kFox);
-        if (girl && fox && girl->GetComponent<GirlAnimController>()) fox->transform()->set_position(girl->transform()->position());
+        // Not while the girl is in her special state: the fox stays where it is then.
+        const Ref<GirlAnimController> controller = girl ? girl->GetComponent<GirlAnimController>() : Ref<GirlAnimController>();
+        if (controller && fox && !controller->IsInStateBase38()) fox->transform()->set_position(girl->transform()->position());
     }
     if (!self) return;
     if (GameManager* m = GameManager::get_ExistingInstance()) {

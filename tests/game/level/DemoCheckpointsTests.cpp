@@ -178,6 +178,36 @@ TEST_F(DemoCheckpointsTest, TheIndicatorIsPaintedOnlyForACheckpointSaveThatWasWr
     store->set_Path(savePath);
 }
 
+// A restart at checkpoint 2 after the pair went on up the ledge: from the first frame after it
+// the camera frames the pair where they start again, rather than gliding over from the ledge.
+TEST_F(DemoCheckpointsTest, ARestartFramesThePairAtTheCheckpointFromTheFirstFrame) {
+    const Ref<GameObject> camera = GameObject::Find("Main Camera");
+    const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(CharacterLookup::kFox);
+    ASSERT_TRUE(camera && fox);
+    PlaceCharacter(girl->gameObject(), Vector3(4.75f, -0.8f, 0));
+    PlaceCharacter(fox, Vector3(4.2f, -0.8f, 0));
+    ASSERT_TRUE(StepUntil([] { return CurrentName() == "Checkpoint 2"; }, 60));
+    PlaceCharacter(girl->gameObject(), Vector3(12.5f, kGroundTop + 1.05f, 0));
+    PlaceCharacter(fox, Vector3(11.5f, kGroundTop + 1.05f, 0));
+    Step(300);
+    ASSERT_GT(camera->transform()->position().x, 8.0f) << "the camera came along";
+
+    const Ref<SaveGameManager> saves = SaveGameManager::GetRegistered();
+    ASSERT_TRUE(saves);
+    saves->PlaceCharactersAtCheckpoint(1, 0, false, false);
+    ASSERT_TRUE(StepUntil([&] { return saves->restartRequested; }, 600)) << "the countdown ended";
+    ASSERT_TRUE(StepUntil([&] { return !saves->restartRequested; }, 10)) << "the level was rebuilt";
+    for (int frame = 0; frame < 60; ++frame) {
+        Step();
+        const Ref<GameObject> g = CharacterLookup::GetCharacterObject(CharacterLookup::kGirl);
+        const Ref<GameObject> f = CharacterLookup::GetCharacterObject(CharacterLookup::kFox);
+        ASSERT_TRUE(g && f);
+        const float centre = (g->transform()->position().x + f->transform()->position().x) * 0.5f;
+        ASSERT_NEAR(centre, 4.75f, 0.3f) << "the pair at the checkpoint, frame " << frame;
+        EXPECT_NEAR(camera->transform()->position().x, centre, 0.05f) << "frame " << frame;
+    }
+}
+
 TEST_F(DemoCheckpointsTest, TheConveyorIsAFlowVolumeUnderItsSurface) {
     const Ref<FlowVolume> conveyor = GameObject::Find("Conveyor")->GetComponent<FlowVolume>();
     ASSERT_TRUE(conveyor);

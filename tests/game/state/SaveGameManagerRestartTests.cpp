@@ -51,6 +51,13 @@ struct Lighting {
 const Lighting kDusk{true, Color(0.2f, 0.3f, 0.4f, 1), FogMode::Exponential, 0.05f, 2, 40, Color(0.1f, 0.1f, 0.2f, 1)};
 const Lighting kCave{false, Color(0, 0, 0, 1), FogMode::Linear, 0.5f, 0, 9, Color(0.6f, 0.5f, 0.4f, 1)};
 
+// The girl's controller with its state record set by the test (it runs no frame).
+class RecordedGirl : public GirlAnimController {
+    ENGINE_COMPONENT(RecordedGirl, GirlAnimController)
+public:
+    void SetCurrentRecord(int hash) { CurrentStateInfo.nameHash = hash; }
+};
+
 class RestartTest : public RestartLevelTest {
 protected:
     void TearDown() override {
@@ -266,12 +273,24 @@ TEST_F(RestartTest, ARequestForAMissingCharacterBringsTheFoxToTheGirl) {
     Object::DestroyImmediate(girl.go);
     const Ref<GameObject> realGirl = gametest::MakeGirlObject("Girl");
     realGirl->AddComponent<Animator>();
-    realGirl->AddComponent<GirlAnimController>()->set_enabled(false);
+    const Ref<RecordedGirl> controller = realGirl->AddComponent<RecordedGirl>();
+    controller->set_enabled(false);
     realGirl->transform()->set_position(Vector3(2, 0, 0));
     manager->SetCharacter(GameManager::kGirl, realGirl);
-    saves->PlaceCharactersAtCheckpoint(7, 5, false, false);
-    EXPECT_EQ(fox.go->transform()->position(), Vector3(2, 0, 0));
-    EXPECT_EQ(manager->get_ActiveCharacterKind(), GameManager::kGirl);
+    // In her special state (Base[38]) the fox stays; in any other it comes to her.
+    struct Case {
+        int state;
+        bool comes;
+    };
+    for (const Case& k : {Case{CharacterAnimBase::StateHash(38), false}, Case{CharacterAnimBase::StateHash(37), true},
+                          Case{0, true}}) {
+        fox.go->transform()->set_position(Vector3(9, 0, 0));
+        manager->SetActiveCharacter(GameManager::kFox);
+        controller->SetCurrentRecord(k.state);
+        saves->PlaceCharactersAtCheckpoint(7, 5, false, false);
+        EXPECT_EQ(fox.go->transform()->position(), k.comes ? Vector3(2, 0, 0) : Vector3(9, 0, 0)) << k.state;
+        EXPECT_EQ(manager->get_ActiveCharacterKind(), GameManager::kGirl) << k.state;
+    }
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
     EXPECT_FLOAT_EQ(manager->get_SavedTimeScale(), 1.0f);
 }

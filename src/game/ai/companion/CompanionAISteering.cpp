@@ -403,6 +403,8 @@ bool CompanionAI::AnswerButton1Pressed() {
     const bool upBegins = up && !upWasRequested;
     upWasRequested = up;
     if (own->get_queuedJump() || upBegins) r = true;
+    // Its own press in the hang is held back while its input points a way.
+    else if (own->HasInputDirection()) r = false;
     own->get_queuedJump() = false;
     return r;
 }

@@ -1,6 +1,7 @@
 #include "game/core/platform/PlatformPaths.h"
 
 #include <exception>
+#include <filesystem>
 
 #include "engine/io/Application.h"
 #include "engine/io/Encoding.h"
@@ -90,6 +91,53 @@ std::string PlatformPaths::GetConsoleStartupScriptPath() {
         default: return get_PlatformDataRoot() + "/console.cfg";
     }
 }
+
+std::string PlatformPaths::GetConsoleScriptFolder() { return get_DataFolder(); }
+
+std::optional<std::string> PlatformPaths::ResolveConsoleScript(const std::string& relative, std::string& reason) {
+    namespace fs = std::filesystem;
+    if (relative.empty()) {
+        reason = "no script named";
+        return std::nullopt;
+    }
+    if (relative.front() == '/' || relative.front() == '\\' || (relative.size() > 1 && relative[1] == ':')) {
+        reason = "not a path in the console's script folder";
+        return std::nullopt;
+    }
+    std::size_t start = 0;
+    while (start <= relative.size()) {
+        const std::size_t end = relative.find_first_of("/\\", start);
+        const std::size_t stop = end == std::string::npos ? relative.size() : end;
+        if (relative.compare(start, stop - start, "..") == 0) {
+            reason = "not a path in the console's script folder";
+            return std::nullopt;
+        }
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    const std::string path = GetConsoleScriptFolder() + relative;
+    std::error_code ec;
+    const fs::path folder = fs::weakly_canonical(GetConsoleScriptFolder(), ec);
+    const fs::path file = ec ? fs::path() : fs::weakly_canonical(path, ec);
+    bool inside = !ec && !folder.empty();
+    if (inside) {
+        // Part by part, so that a folder named like the start of another does not pass.
+        auto f = folder.begin(), p = file.begin();
+        for (; f != folder.end() && !f->empty(); ++f, ++p)
+            if (p == file.end() || *p != *f) inside = false;
+    }
+    if (!inside) {
+        reason = "not a path in the console's script folder";
+        return std::nullopt;
+    }
+    if (!fs::is_regular_file(file, ec)) {
+        reason = "no such script in the console's script folder";
+        return std::nullopt;
+    }
+    return path;
+}
+
+std::string PlatformPaths::GetInspectorTokenPath() { return get_PersistentFolder() + kSeparator + "inspector_token"; }
 
 std::string PlatformPaths::ReadTextIfExists(const std::string& path) {
     try {

@@ -2,6 +2,7 @@
 // Every path the game reads and writes, built from the engine's folders and fixed names on each
 // call. Paths are joined by plain concatenation, base first (a name carries its separators);
 // existence is the caller's test.
+#include <optional>
 #include <string>
 
 #include "game/core/Prelude.h"
@@ -39,6 +40,15 @@ public:
     static std::string GetSaveCopyPath();
     static std::string GetUserBindingsFileName();
     static std::string GetConsoleStartupScriptPath();
+    // The folder of the console's own scripts (the data folder, with its start-up and bindings
+    // scripts).
+    static std::string GetConsoleScriptFolder();
+    // A script path given from outside (the remote inspector): relative, without a ".."
+    // part, naming a file that lies in the console's script folder (links that lead out of it
+    // do not count). Answers the file's path there, or nothing with the reason.
+    static std::optional<std::string> ResolveConsoleScript(const std::string& relative, std::string& reason);
+    // The file that holds the remote inspector's made token, in the data folder.
+    static std::string GetInspectorTokenPath();
 
     // The file's bytes decoded as UTF-8; empty when missing or unreadable (logged).
     static std::string ReadTextIfExists(const std::string& path);

@@ -137,17 +137,17 @@ GameVariable* DevConsole::FindVariable(const std::string& name) const {
 
 void DevConsole::Print(const std::string& text) { PushCapped(output_, text, kMaxOutputLines); }
 
-void DevConsole::Enqueue(const std::string& text, int depth) {
+void DevConsole::Enqueue(const std::string& text, int depth, bool remote) {
     if (pending_.size() >= kMaxPendingLines) {
         if (!queueFullReported_) Print("Console queue full; lines dropped");
         queueFullReported_ = true;
         return;
     }
     queueFullReported_ = false;
-    pending_.push_back({text, depth});
+    pending_.push_back({text, depth, remote});
 }
 
-void DevConsole::QueuePieces(const std::string& text, int depth) {
+void DevConsole::QueuePieces(const std::string& text, int depth, bool remote) {
     for (const std::string& piece : SplitPieces(text, kCommandSeparator)) {
         // Whatever the source (a typed line, a script the user could edit, a network peer),
         // a line never gets more than a typed line would.
@@ -156,11 +156,13 @@ void DevConsole::QueuePieces(const std::string& text, int depth) {
             continue;
         }
         Print(kQueueEchoPrefix + piece);
-        Enqueue(piece, depth);
+        Enqueue(piece, depth, remote);
     }
 }
 
-void DevConsole::ExecuteScriptLine(const std::string& text) { QueuePieces(text, runningDepth_); }
+void DevConsole::ExecuteScriptLine(const std::string& text, LineOrigin origin) {
+    QueuePieces(text, runningDepth_, origin == LineOrigin::Remote || runningRemote_);
+}
 
 std::vector<std::string> DevConsole::SplitWords(const std::string& line) {
     std::vector<std::string> words;
@@ -228,12 +230,18 @@ void DevConsole::RunQueue() {
         if (Time::frameCount() < waitFrame_) return;
         PendingLine line = std::move(pending_.front());
         pending_.pop_front();
-        struct DepthScope {
+        struct RunningScope {
             int& depth;
-            int saved;
-            ~DepthScope() { depth = saved; }
-        } scope{runningDepth_, runningDepth_};
+            bool& remote;
+            int savedDepth;
+            bool savedRemote;
+            ~RunningScope() {
+                depth = savedDepth;
+                remote = savedRemote;
+            }
+        } scope{runningDepth_, runningRemote_, runningDepth_, runningRemote_};
         runningDepth_ = line.depth;
+        runningRemote_ = line.remote;
         ExecuteLine(line.text);
     }
 }
@@ -249,7 +257,7 @@ void DevConsole::ExecFile(const std::string& path) {
         DebugLog::Log("DevConsole: script not found: " + path);
         return;
     }
-    for (const std::string& line : SplitScriptLines(text)) QueuePieces(line, depth);
+    for (const std::string& line : SplitScriptLines(text)) QueuePieces(line, depth, runningRemote_);
 }
 
 void DevConsole::SetVariableFromText(const std::string& name, const std::string& text) {

@@ -4,9 +4,10 @@
 // history and a queue of pending lines that a wait command can hold back for some frames.
 //
 // Lines reach the queue from the typed input, from script files and from other code
-// (ExecuteScriptLine); every queued line runs with the rights of a typed line. The console is
-// always in restricted mode: commands not marked open are refused, and variables whose flag
-// word is 0 cannot be shown or set from a line.
+// (ExecuteScriptLine); every queued line runs with the rights of a typed line. A line from the
+// network (and every line of a script it runs) may exec only scripts of the console's own script
+// folder. The console is always in restricted mode: commands not marked open are refused, and
+// variables whose flag word is 0 cannot be shown or set from a line.
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -72,13 +73,17 @@ public:
     // Output and lines.
     void Print(const std::string& text);
     void ClearOutput() { output_.clear(); }
+    // Where a line came from: this program (typed, a script, code) or the network.
+    enum class LineOrigin { Local, Remote };
     // Splits at the command separator and queues each piece (echoed with the queue prefix). A
-    // piece refused by IsLineAllowed is printed as it is and not queued.
-    void ExecuteScriptLine(const std::string& text);
+    // piece refused by IsLineAllowed is printed as it is and not queued. A piece queued while a
+    // remote line runs is remote too.
+    void ExecuteScriptLine(const std::string& text, LineOrigin origin = LineOrigin::Local);
     void ExecuteLine(const std::string& line);
     // Runs pending lines until the queue is empty, a wait holds it, or this frame's share ran.
     void RunQueue();
-    // Queues a script file's lines (as ExecuteScriptLine does with each).
+    // Queues a script file's lines (as ExecuteScriptLine does with each; remote ones while a
+    // remote line runs).
     void ExecFile(const std::string& path);
     void SetVariableFromText(const std::string& name, const std::string& text);
     bool IsLineAllowed(const std::string& text) const;
@@ -122,10 +127,11 @@ private:
     struct PendingLine {
         std::string text;
         int depth;  // script nesting: 0 typed or handed over, n inside n script files
+        bool remote;
     };
 
-    void Enqueue(const std::string& text, int depth);
-    void QueuePieces(const std::string& text, int depth);
+    void Enqueue(const std::string& text, int depth, bool remote);
+    void QueuePieces(const std::string& text, int depth, bool remote);
     void Dispatch(const std::string& line, const std::vector<std::string>& words);
     void AddHistory(const std::string& line);
     void HandleKeys();
@@ -151,6 +157,7 @@ private:
     std::deque<PendingLine> pending_;
     bool queueFullReported_ = false;
     int runningDepth_ = 0;
+    bool runningRemote_ = false;
 };
 
 }  // namespace game

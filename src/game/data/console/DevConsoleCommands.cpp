@@ -31,6 +31,7 @@
 #include "game/core/UtilityClasses.h"
 #include "game/core/UtilityComponents.h"
 #include "game/core/platform/Achievements.h"
+#include "game/core/platform/PlatformPaths.h"
 #include "game/core/platform/PlatformServicesManager.h"
 #include "game/core/platform/PlatformTraits.h"
 #include "game/data/DamageInfo.h"
@@ -646,6 +647,18 @@ void DevConsole::RegisterOwnCommands() {
     add("exec", "exec <path>: runs a script file", H([this](const std::string&, Words words) {
             if (words.size() < 2) {
                 Print("usage: exec <path>");
+                return;
+            }
+            if (runningRemote_) {
+                // A peer on the network names a script: only one of the console's own, never a
+                // file elsewhere on the machine.
+                std::string reason;
+                const std::optional<std::string> script = PlatformPaths::ResolveConsoleScript(words[1], reason);
+                if (!script) {
+                    Print("exec refused for a remote line: " + words[1] + " (" + reason + ")");
+                    return;
+                }
+                ExecFile(*script);
                 return;
             }
             ExecFile(words[1]);

@@ -19,8 +19,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Time.h"
 #include "game/core/GameRoot.h"
+#include "game/core/platform/PlatformPaths.h"
 #include "game/data/console/DevConsole.h"
 #include "game/data/diagnostics/DebugLog.h"
+#include "game/data/diagnostics/InspectorToken.h"
 
 namespace game {
 
@@ -128,12 +130,38 @@ std::size_t RemoteInspector::get_PendingCount() const {
     return pendingRequests_.size();
 }
 
+bool RemoteInspector::EnsureToken(Settings& s) {
+    if (!s.access.token.empty()) return true;
+    s.access.token = InspectorToken::FromEnvironment();
+    if (!s.access.token.empty()) return true;
+    const std::string token = InspectorToken::Generate();
+    if (token.empty()) {
+        Debug::LogError("Remote inspector: no secure random source for its token; not started");
+        return false;
+    }
+    const std::string path = PlatformPaths::GetInspectorTokenPath();
+    std::string error;
+    if (!InspectorToken::WriteFile(path, token, error)) {
+        Debug::LogError("Remote inspector: cannot write its token file " + path + " (" + error + "); not started");
+        return false;
+    }
+    s.access.token = token;
+    Debug::Log("Remote inspector: the token its requests must carry is in " + path);
+    return true;
+}
+
 void RemoteInspector::Start() {
-    const Settings& s = settings();
+    Settings& s = settings();
     if (!s.enabled) return;
+    if (!EnsureToken(s)) return;
     channel_ = std::make_unique<UdpJsonChannel>(s.access);
     channel_->Start(port, JsonObjectCallback::Bind(this, &RemoteInspector::OnChannelMessage));
-    if (channel_->get_BoundPort() < 0) DebugLog::Log("RemoteInspector: no free port from " + std::to_string(port));
+    const std::string range = std::to_string(port) + "-" + std::to_string(port + UdpJsonChannel::kPortCount - 1);
+    if (channel_->get_BoundPort() < 0)
+        Debug::LogError("Remote inspector: no free port in " + range + " (" + channel_->get_BindError() + ")");
+    else
+        Debug::Log("Remote inspector: listening on " + channel_->get_BoundAddress().ToString() + ":" +
+                   std::to_string(channel_->get_BoundPort()));
 }
 
 void RemoteInspector::OnDestroy() {
@@ -184,9 +212,10 @@ void RemoteInspector::Carry(const RemoteRequest& request) {
         reply.AddField(kValueKey, SystemInfo::deviceModel());
         SendReply(reply, request.sender);
     } else if (command == kConsoleLineRequest) {
-        // Queued as a typed line is, so the console's restricted mode refuses what it refuses there.
+        // Queued as a typed line is, so the console's restricted mode refuses what it refuses
+        // there; as a remote line it execs only the console's own scripts.
         if (DevConsole* console = GameRoot::get_HasInstance() ? DevConsole::get_Instance() : nullptr)
-            console->ExecuteScriptLine(json->GetString(kValueKey));
+            console->ExecuteScriptLine(json->GetString(kValueKey), DevConsole::LineOrigin::Remote);
     } else if (command == kTimeScaleRequest) {
         float scale = 0.0f;
         if (TryParseLenientFloat(json->GetString(kValueKey), scale) && std::isfinite(scale))

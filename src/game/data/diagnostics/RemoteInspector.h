@@ -5,8 +5,11 @@
 // component carries them out on the main thread once per frame.
 //
 // It is off unless its settings turn it on, and then binds the loopback address unless they
-// name another; see UdpJsonChannel for who may talk to it. Console lines from it run with the
-// rights of a typed line, and the values it sets are kept in range.
+// name another. Every request must carry the shared token (see UdpJsonChannel): the one the
+// settings give, else the environment's TANDEM_INSPECTOR_TOKEN, else one made at the start
+// from the system's secure random source and written to a file only the user can read, whose
+// path is logged once (the token never is). Console lines from it run with the rights of a
+// typed line and exec only the console's own scripts; the values it sets are kept in range.
 #include <memory>
 #include <mutex>
 #include <string>
@@ -63,7 +66,8 @@ public:
     static constexpr std::size_t kMaxPendingRequests = 256;
 
     // What turns the inspector on and whom it listens to. Class-wide: the program fills it
-    // from its options before the first scene starts.
+    // from its options before the first scene starts; a token made at the start is kept here,
+    // so that an inspector started again in the same run keeps it.
     struct Settings {
         bool enabled = false;
         ChannelAccess access;
@@ -77,6 +81,8 @@ public:
     int get_BoundPort() const { return channel_ ? channel_->get_BoundPort() : -1; }
     // Requests queued and not carried out yet.
     std::size_t get_PendingCount() const;
+    // Datagrams dropped for want of the right token.
+    std::size_t get_RefusedCount() const { return channel_ ? channel_->get_RefusedCount() : 0; }
 
     int port = kDefaultPort;
 
@@ -86,6 +92,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The settings' token, else the environment's, else a made one; false (logged) when there
+    // is none to be had.
+    static bool EnsureToken(Settings& s);
     void OnChannelMessage(const JSONObject& object, const NetworkEndpoint& sender);
     void Carry(const RemoteRequest& request);
     void SendReply(JSONObject& reply, const NetworkEndpoint& to);

@@ -29,13 +29,8 @@ void UdpJsonChannel::Start(int port, const JsonObjectCallback& callback) {
 }
 
 bool UdpJsonChannel::Bind(int port) {
+    // No address reuse: a socket bound beside this one would get the datagrams meant for it.
     client_ = std::make_unique<UdpClient>();
-    try {
-        client_->SetReuseAddress(true);
-    } catch (const std::exception& e) {
-        DebugLog::Log(std::string("UdpJsonChannel: ") + e.what());
-        return false;
-    }
     for (int i = 0; i < kPortCount; ++i) {
         try {
             client_->Bind(IPEndPoint(access_.bindAddress, port + i));
@@ -43,10 +38,12 @@ bool UdpJsonChannel::Bind(int port) {
             const IPEndPoint local = client_->LocalEndPoint();
             boundPort_ = local.Port;
             boundAddress_ = local.Address;
+            bindError_.clear();
             ReceiveNext();
             return true;
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             // Taken: the next port.
+            bindError_ = e.what();
         }
     }
     return false;
@@ -98,8 +95,10 @@ void UdpJsonChannel::OnReceive(const Bytes& data, const IPEndPoint& sender) {
         }
         if (callbacks) {
             const std::unique_ptr<JSONObject> object = JSONObject::Parse(text);
-            if (object && object->IsObject() && HasProtocolStatus(*object) && IsTrusted(*object, sender))
-                callbacks(*object, NetworkEndpoint(sender));
+            if (object && object->IsObject() && HasProtocolStatus(*object)) {
+                if (IsTrusted(*object, sender)) callbacks(*object, NetworkEndpoint(sender));
+                else refused_.fetch_add(1);
+            }
         }
     } catch (const std::exception& e) {
         // One bad datagram (or a handler's fault) costs that datagram, not the channel.

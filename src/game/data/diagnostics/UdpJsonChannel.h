@@ -3,12 +3,17 @@
 // datagram, 7-bit ASCII, with the status member 2 on every datagram.
 //
 // Who may talk to it: with no shared token set, only senders on the loopback address; with a
-// token set, only datagrams whose token member equals it (from any sender). So a local tool
-// that speaks the plain format works as it is, and nothing from the network gets in unless both
-// sides were given the same token. The token rides every datagram sent while one is set.
+// token set, only datagrams whose token member equals it (from any sender). Nothing from the
+// network gets in unless both sides were given the same token; what the rule refuses is
+// dropped and counted. The token rides every datagram sent while one is set.
+//
+// The port is bound exclusively (no address reuse): while the channel holds it, no other
+// socket, of this user or another, can bind it beside the channel and hear what is sent to it.
 //
 // The receive callback runs on the client's receive thread. A fault while one datagram is
 // handled drops that datagram only: reception goes on.
+#include <atomic>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -49,7 +54,8 @@ public:
 
     // Binds (Bind) and, only when that worked, adds the callback; a failed bind is quiet.
     void Start(int port, const JsonObjectCallback& callback);
-    // Binds the first of port .. port + 4 that is free and starts receiving.
+    // Binds the first of port .. port + 4 that is free and starts receiving. When none is,
+    // get_BindError says why the last one failed.
     bool Bind(int port);
     // One datagram to the endpoint: the text in ASCII (other characters as '?'). Faults are
     // swallowed.
@@ -62,6 +68,11 @@ public:
     // The address the socket is bound to (any-address while unbound).
     IPAddress get_BoundAddress() const { return boundAddress_; }
     const ChannelAccess& get_Access() const { return access_; }
+    // Why the last bind failed ("bind 127.0.0.1:36004: Address already in use"); empty after a
+    // bind that worked.
+    const std::string& get_BindError() const { return bindError_; }
+    // Protocol datagrams dropped because the sender rule refused them.
+    std::size_t get_RefusedCount() const { return refused_.load(); }
     // The status member is a number that truncates to 2.
     static bool HasProtocolStatus(const JSONObject& object);
     // The sender rule above.
@@ -76,6 +87,8 @@ private:
     std::unique_ptr<UdpClient> client_;
     int boundPort_ = -1;
     IPAddress boundAddress_;
+    std::string bindError_;
+    std::atomic<std::size_t> refused_{0};
     std::mutex callbacksMutex_;
     JsonObjectCallback messageCallbacks_;
 };

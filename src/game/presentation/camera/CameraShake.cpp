@@ -4,6 +4,7 @@
 #include "engine/object/Reflection.h"
 #include "engine/object/ReflectionMath.h"
 #include "game/core/GameManager.h"
+#include "game/presentation/camera/CameraShot.h"
 #include "game/presentation/camera/PairFramingCamera.h"
 
 namespace game {
@@ -15,6 +16,7 @@ void CameraShake::Reflect(Reflector& r) {
 
 void CameraShake::Awake() {
     framing_ = GetComponent<PairFramingCamera>();
+    shot_ = GetComponent<CameraShot>();
     duration_ = -1.0f;
 }
 
@@ -31,6 +33,7 @@ void CameraShake::Reset() {
     magnitude_ = 0.0f;
     currentCurve_ = AnimationCurve();
     framing_ = GetComponent<PairFramingCamera>();
+    shot_ = GetComponent<CameraShot>();
     ZeroOffsets();
 }
 
@@ -48,11 +51,14 @@ void CameraShake::Update() {
     const float x = Random::Range(-magnitude_, magnitude_) * 0.2f;
     const float y = Random::Range(-magnitude_, magnitude_) * 0.2f;
     const float z = Random::Range(-magnitude_, magnitude_) * 0.2f;
-    if (framing_) framing_->SetShakeOffsets(position, Vector3(x, y, z));
+    const Vector3 look(x, y, z);
+    if (framing_) framing_->SetShakeOffsets(position, look);
+    if (shot_) shot_->SetShakeOffsets(position, look);
 }
 
 void CameraShake::ZeroOffsets() {
     if (framing_) framing_->SetShakeOffsets(Vector3(), Vector3());
+    if (shot_) shot_->SetShakeOffsets(Vector3(), Vector3());
 }
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #pragma once
 // Shakes the gameplay camera: while a shake plays, its curve gives the magnitude over time and
-// every frame fresh random offsets go to the framing camera (a position and a look offset).
+// every frame fresh random offsets go to the framing camera (a position and a look offset) and
+// to the camera shot (the same position offset, and the look offset as a rotation in degrees),
+// each adding them to the pose it gives the camera.
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Math.h"
 #include "engine/object/Component.h"
@@ -9,6 +11,7 @@
 
 namespace game {
 
+class CameraShot;
 class PairFramingCamera;
 
 class CameraShake : public MonoBehaviour {
@@ -41,6 +44,7 @@ private:
     GameTimer timer_;
     float duration_ = -1.0f;
     Ref<PairFramingCamera> framing_;
+    Ref<CameraShot> shot_;
 };
 
 }  // namespace game

@@ -41,7 +41,21 @@ void CameraShot::Update() {
     const float elapsed = timer_.get_Elapsed();
     const float amount = curve_.length() > 0 ? curve_.Evaluate(elapsed) : (duration_ > 0.0f ? elapsed / duration_ : 1.0f);
     Blend(amount);
-    if (amount >= 1.0f || elapsed >= duration_) Finish();
+    // The frame a shot ends on shows its end pose as it is.
+    if (amount >= 1.0f || elapsed >= duration_) {
+        Finish();
+        return;
+    }
+    ApplyShake();
+}
+
+void CameraShot::ApplyShake() {
+    // The blend has just written the pose afresh, so the offsets go on top of it as they are.
+    const Ref<PairFramingCamera> framing = GetComponent<PairFramingCamera>();
+    if (!framing || !framing->get_ComputeOnly()) return;
+    const Ref<Transform> t = transform();
+    t->set_position(t->position() + shakePositionOffset_);
+    t->Rotate(shakeRotationOffset_, Space::Self);
 }
 
 void CameraShot::Blend(float amount) {

@@ -2,7 +2,8 @@
 // A timed, curve-driven move of the gameplay camera: to a fixed pose (mode 2), to follow a
 // target (mode 1), or back to where the framing camera had it (mode 0). So far the blend of
 // position, rotation and field of view; the depth-of-field blend and the framing camera's
-// compute-only pose come with the rest of the shots. Level graphs start shots and hear their
+// compute-only pose come with the rest of the shots. While the shot owns the camera (the framing
+// camera only computing) a camera shake's offsets ride on the blended pose. Level graphs start shots and hear their
 // end through the completion callback, which runs once when a shot ends (or at once when a
 // shot is refused) and is then cleared.
 #include "engine/math/AnimationCurve.h"
@@ -54,6 +55,15 @@ public:
     const CameraShotRequest& get_Request() const { return request_; }
     float get_Duration() const { return duration_; }
 
+    // What a shake adds this frame: a position offset and a rotation offset (Euler degrees, in
+    // the camera's own space).
+    void SetShakeOffsets(const Vector3& position, const Vector3& rotation) {
+        shakePositionOffset_ = position;
+        shakeRotationOffset_ = rotation;
+    }
+    Vector3 get_ShakePositionOffset() const { return shakePositionOffset_; }
+    Vector3 get_ShakeRotationOffset() const { return shakeRotationOffset_; }
+
     CompletionCallback completed;
 
 protected:
@@ -62,6 +72,7 @@ protected:
 private:
     void Finish();
     void Blend(float amount);
+    void ApplyShake();
 
     CameraShotRequest request_;
     AnimationCurve curve_;
@@ -75,6 +86,8 @@ private:
     bool hasFramingPose_ = false;
     Vector3 framingPosition_;
     Quaternion framingRotation_;
+    Vector3 shakePositionOffset_;
+    Vector3 shakeRotationOffset_;
 };
 
 }  // namespace game

@@ -156,3 +156,31 @@ TEST_F(CompanionAITest, TheVerticalAnswerTakesTheFirstOfUpRequestWaterEntryAndDo
         EXPECT_FLOAT_EQ(ai->AnswerVertical(), k.expected) << k.up << k.enteredWater << k.down;
     }
 }
+
+// Button 1: a queued jump or a climb beginning presses; the press the companion makes for itself
+// in the hang (the leader gone on, the companion facing away from it) is held back while its
+// input points a way, unless a stance volume makes that test refuse.
+TEST_F(CompanionAITest, TheJumpAnswerHoldsBackTheHangPressWhileTheInputPointsAWay) {
+    struct Case {
+        bool queued, hang;
+        float inputX;
+        int inStance;
+        bool pressed;
+    };
+    const Case cases[] = {
+        {false, true, 0.0f, 0, true},  {false, true, 0.5f, 0, false}, {false, true, -0.5f, 0, false},
+        {false, true, 0.1f, 0, true},  {false, true, 0.5f, 1, true},  {true, false, 0.5f, 0, true},
+        {true, true, -0.5f, 0, true},  {false, false, 0.0f, 0, false},
+    };
+    LeaderWalked(-5.0f, 2.0f);
+    companion.controller->SetFacing(1);  // away from the leader
+    ASSERT_TRUE(ai->LeaderHasLeftReference());
+    for (const Case& k : cases) {
+        companion.controller->SetCurrentRecord(k.hang ? CharacterAnimBase::StateHash(17) : CharacterAnimBase::StateHash(0));
+        companion.controller->get_queuedJump() = k.queued;
+        companion.controller->set_InputX(k.inputX);
+        companion.controller->set_InStanceVolume(k.inStance);
+        EXPECT_EQ(ai->AnswerButton1Pressed(), k.pressed) << k.queued << k.hang << " " << k.inputX << " " << k.inStance;
+        EXPECT_FALSE(companion.controller->get_queuedJump()) << "cleared";
+    }
+}

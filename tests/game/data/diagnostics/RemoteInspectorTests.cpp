@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <thread>
 
 #include "RemoteTestSupport.h"
+#include "engine/io/Application.h"
 #include "engine/io/Device.h"
+#include "engine/io/Files.h"
 #include "engine/io/JSONObject.h"
 #include "engine/object/Reflection.h"
 #include "engine/object/Debug.h"
@@ -15,8 +22,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Time.h"
 #include "game/core/GameRoot.h"
+#include "game/core/platform/PlatformPaths.h"
 #include "game/core/platform/PlatformTestSupport.h"
 #include "game/data/console/DevConsole.h"
+#include "game/data/diagnostics/InspectorToken.h"
 
 namespace {
 
@@ -30,6 +39,7 @@ protected:
         MakeRoot();
         RemoteInspector::settings() = {};
         RemoteInspector::settings().enabled = true;
+        RemoteInspector::settings().access.token = kToken;
     }
     void TearDown() override {
         if (inspectorObject.IsSet() && inspectorObject) Object::DestroyImmediate(inspectorObject);
@@ -71,13 +81,18 @@ protected:
         cameraObject->transform()->set_position(Vector3(0.0f, 0.0f, -10.0f));
     }
     static std::string Request(const std::string& command, const std::string& more = "") {
-        return R"({"command":")" + command + "\"" + more + R"(,"status":2})";
+        return R"({"command":")" + command + "\"" + more + R"(,"status":2,"token":")" + kToken + "\"}";
     }
+    // The text with the token as its first member.
+    static std::string Signed(const std::string& text) { return std::string(R"({"token":")") + kToken + "\"," + text.substr(1); }
+    // How every reply ends: the status, then the token.
+    static std::string ReplyEnd() { return std::string(R"("status":2,"token":")") + kToken + "\"}"; }
     static std::string Device() { return Request(RemoteInspector::kDeviceModelRequest); }
     static std::string DeviceReply() {
-        return R"({"reply":"device","value":")" + SystemInfo::deviceModel() + R"(","status":2})";
+        return R"({"reply":"device","value":")" + SystemInfo::deviceModel() + "\"," + ReplyEnd();
     }
 
+    static constexpr const char* kToken = "fixture-token";
     Ref<GameObject> inspectorObject;
 };
 
@@ -106,10 +121,10 @@ TEST_F(RemoteInspectorTest, OffUnlessTheSettingTurnsItOn) {
 TEST_F(RemoteInspectorTest, AcceptsOnlyAStatusThatIsANumberTruncatingToTwo) {
     const Ref<RemoteInspector> inspector = Started();
     DatagramPeer peer;
-    const std::string device = R"({"command":"device_model","status":)";
+    const std::string device = Signed(R"({"command":"device_model","status":)");
     // Each refused datagram is followed by nothing; the accepted ones each get a reply.
     Exchange(peer, inspector,
-             {device + "\"2\"}", device + "1}", R"({"command":"device_model"})", device + "2.7}", device + "-2.7}",
+             {device + "\"2\"}", device + "1}", Signed(R"({"command":"device_model"})"), device + "2.7}", device + "-2.7}",
               device + "true}", device + "2}"},
              2);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -121,10 +136,10 @@ TEST_F(RemoteInspectorTest, KeepsAnsweringAfterMalformedOrOversizedDatagrams) {
     const Ref<RemoteInspector> inspector = Started();
     DatagramPeer peer;
     // Read up to its first 8192 bytes only, so the command behind the padding is lost.
-    std::string big = R"({"status":2,"pad":")" + std::string(9000, 'x') + R"(","command":"device_model"})";
+    std::string big = Signed(R"({"status":2,"pad":")" + std::string(9000, 'x') + R"(","command":"device_model"})");
     Exchange(peer, inspector,
              {"{not json", std::string("\xff\xfe\x00\x01", 4), "[1,2,3]", "", big,
-              R"({"command":7,"status":2})", R"({"status":2})", Request("no_such_request"), Device()},
+              Signed(R"({"command":7,"status":2})"), Signed(R"({"status":2})"), Request("no_such_request"), Device()},
              1);
     std::string text;
     ASSERT_TRUE(peer.Next(text, nullptr, 0));
@@ -197,11 +212,11 @@ TEST_F(RemoteInspectorTest, RendererListingAndSwitching) {
     const std::string crateEntry = R"({"name":"Crate","id":")" + std::to_string(crate->GetInstanceID()) +
                                    R"(","layer":"3","enabled":true})";
     EXPECT_EQ(text, R"({"reply":"list_renderers","count":")" + std::to_string(objects) + R"(","entries":[)" +
-                        crateEntry + R"(],"status":2})");
+                        crateEntry + "]," + ReplyEnd());
     ASSERT_TRUE(peer.Next(text, nullptr, 0));  // every layer-3 object, in view or not
     EXPECT_NE(text.find(crateEntry), std::string::npos);
     ASSERT_TRUE(peer.Next(text, nullptr, 0));  // nothing listed: null entries
-    EXPECT_EQ(text, R"({"reply":"list_renderers","count":")" + std::to_string(objects) + R"(","entries":null,"status":2})");
+    EXPECT_EQ(text, R"({"reply":"list_renderers","count":")" + std::to_string(objects) + R"(","entries":null,)" + ReplyEnd());
 
     const std::string id = std::to_string(crate->GetInstanceID());
     const std::string set = RemoteInspector::kRendererSetRequest;
@@ -238,7 +253,7 @@ TEST_F(RemoteInspectorTest, MaterialListingAndSettingWithinTheCurrentArrays) {
     const std::string index = std::to_string(at - all.begin());
     EXPECT_EQ(text, R"({"reply":"list_materials","entries":[{"name":"Lamp","id":")" + std::to_string(lamp->GetInstanceID()) +
                         R"(","material":"Glow","shader":"Test/Emissive","renderer_index":)" + index +
-                        R"(,"material_index":0,"property_value":0.25}],"status":2})");
+                        R"(,"material_index":0,"property_value":0.25}],)" + ReplyEnd());
 
     engine::Debug::ClearEntries();
     const std::string set = RemoteInspector::kMaterialSetRequest;
@@ -281,7 +296,7 @@ TEST_F(RemoteInspectorTest, EachReplyGoesToItsOwnSenderInArrivalOrder) {
     EXPECT_EQ(first.Pending() + second.Pending(), 0u);
 }
 
-TEST_F(RemoteInspectorTest, WithATokenOnlyDatagramsCarryingItAreHeardAndRepliesCarryIt) {
+TEST_F(RemoteInspectorTest, OnlyDatagramsCarryingTheTokenAreHeardTheOthersCountedAndRepliesCarryIt) {
     RemoteInspector::settings().access.token = "s3cret";
     const Ref<RemoteInspector> inspector = Started();
     DatagramPeer peer;
@@ -290,9 +305,106 @@ TEST_F(RemoteInspectorTest, WithATokenOnlyDatagramsCarryingItAreHeardAndRepliesC
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     Step(2);
     ASSERT_EQ(peer.Pending(), 1u);
+    EXPECT_EQ(inspector->get_RefusedCount(), 3u) << "each datagram without the right token is counted";
     std::string text;
     peer.Next(text);
     EXPECT_EQ(text, R"({"reply":"device","value":")" + SystemInfo::deviceModel() + R"(","status":2,"token":"s3cret"})");
+}
+
+// Without a token in the settings: the environment's, else one made for the run and written to
+// a file only the user may read (whatever was there before), whose path is logged and the token
+// itself never. Requests are heard with that token only.
+TEST_F(RemoteInspectorTest, WithoutAGivenTokenItTakesTheEnvironmentsOrMakesOneInAPrivateFile) {
+    const char* saved = std::getenv(InspectorToken::kEnvironmentVariable);
+    const std::string savedValue = saved != nullptr ? saved : "";
+    const std::string path = PlatformPaths::GetInspectorTokenPath();
+    struct Case {
+        const char* environment;  // nullptr: unset
+        bool madeInFile;
+    };
+    for (const Case& k : {Case{nullptr, true}, Case{"", true}, Case{"from-the-environment", false}}) {
+        SCOPED_TRACE(k.environment ? k.environment : "unset");
+        if (k.environment) ::setenv(InspectorToken::kEnvironmentVariable, k.environment, 1);
+        else ::unsetenv(InspectorToken::kEnvironmentVariable);
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        engine::File::WriteAllText(path, "an old token");
+        ::chmod(path.c_str(), 0644);
+        engine::Debug::ClearEntries();
+        RemoteInspector::settings() = {};
+        RemoteInspector::settings().enabled = true;
+        const Ref<RemoteInspector> inspector = Started();
+        const std::string token = RemoteInspector::settings().access.token;
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        if (k.madeInFile) {
+            EXPECT_EQ(token.size(), 2 * InspectorToken::kRandomBytes);
+            EXPECT_EQ(token.find_first_not_of("0123456789abcdef"), std::string::npos);
+            EXPECT_EQ(engine::File::ReadAllText(path), token);
+            EXPECT_EQ(info.st_mode & 0777, 0600u) << std::oct << (info.st_mode & 0777);
+            EXPECT_TRUE(engine::Debug::Contains(path)) << "the path is logged";
+        } else {
+            EXPECT_EQ(token, k.environment);
+            EXPECT_EQ(engine::File::ReadAllText(path), "an old token") << "no file made";
+        }
+        EXPECT_FALSE(engine::Debug::Contains(token)) << "the token is never logged";
+        DatagramPeer peer;
+        Exchange(peer, inspector, {R"({"command":"device_model","status":2})", R"({"command":"device_model","status":2,"token":")" + token + "\"}"}, 1);
+        std::string text;
+        ASSERT_TRUE(peer.Next(text, nullptr, 0));
+        EXPECT_EQ(text.rfind(R"({"reply":"device")", 0), 0u);
+        EXPECT_EQ(inspector->get_RefusedCount(), 1u);
+        Object::DestroyImmediate(inspectorObject);
+    }
+    if (saved != nullptr) ::setenv(InspectorToken::kEnvironmentVariable, savedValue.c_str(), 1);
+    else ::unsetenv(InspectorToken::kEnvironmentVariable);
+}
+
+// A console line from the inspector runs a script of the console's own folder (the data
+// folder), and no other: not by an absolute path (even to a script inside), not through "..",
+// not through a link that leads out, and not from a script that it ran. Typed, the same line
+// still runs the file outside.
+TEST_F(RemoteInspectorTest, ExecFromTheInspectorRunsOnlyTheConsolesOwnScripts) {
+    const std::string assets = temp / "assets";
+    engine::Application::SetAssetsDirectory(assets);
+    const std::string folder = PlatformPaths::GetConsoleScriptFolder();
+    std::filesystem::create_directories(folder + "sub");
+    const std::string outside = temp / "outside.cfg";
+    engine::File::WriteAllText(outside, "echo outside ran");
+    engine::File::WriteAllText(folder + "inside.cfg", "echo inside ran");
+    engine::File::WriteAllText(folder + "sub/nested.cfg", "echo nested ran");
+    engine::File::WriteAllText(folder + "chain.cfg", "exec " + outside);
+    std::filesystem::create_symlink(outside, folder + "link.cfg");
+    const Ref<RemoteInspector> inspector = Started();
+    DevConsole* console = DevConsole::get_Instance();
+    ASSERT_NE(console, nullptr);
+    auto printed = [&](const std::string& line) {
+        const auto& out = console->get_OutputLines();
+        return std::find(out.begin(), out.end(), line) != out.end();
+    };
+    struct Case {
+        std::string script;
+        const char* runs;  // the line it prints, nullptr: refused
+    };
+    const Case cases[] = {
+        {"inside.cfg", "echo inside ran"}, {"sub/nested.cfg", "echo nested ran"}, {outside, nullptr},
+        {folder + "inside.cfg", nullptr},  {"../../outside.cfg", nullptr},        {"sub/../inside.cfg", nullptr},
+        {"link.cfg", nullptr},             {"chain.cfg", nullptr},                {"missing.cfg", nullptr},
+    };
+    DatagramPeer peer;
+    for (const Case& k : cases) {
+        console->ClearOutput();
+        peer.Send(Request(RemoteInspector::kConsoleLineRequest, R"(,"value":"exec )" + k.script + "\""),
+                  inspector->get_BoundPort());
+        WaitQueued(inspector, 1);
+        Step(3);  // carried out, run, and the script's lines run
+        EXPECT_FALSE(printed("echo outside ran")) << k.script;
+        if (k.runs) EXPECT_TRUE(printed(k.runs)) << k.script;
+        else EXPECT_TRUE(console->get_OutputLines().back().rfind("exec refused for a remote line", 0) == 0) << k.script;
+    }
+    console->ClearOutput();
+    console->ExecuteScriptLine("exec " + outside);
+    Step(2);
+    EXPECT_TRUE(printed("echo outside ran")) << "typed, it runs";
 }
 
 // A renderer whose bounds query (made while a listing is carried out) lets a test act in the
@@ -335,6 +447,42 @@ TEST_F(RemoteInspectorTest, RequestsArrivingDuringTheFramesWorkAreQueuedAtOnce) 
     ASSERT_TRUE(peer.Next(listing, nullptr, 0));
     ASSERT_TRUE(peer.Next(device, nullptr, 0));  // carried out on the next frame
     EXPECT_EQ(device, DeviceReply());
+}
+
+// The channel binds its port for itself: another socket, even one asking for address reuse,
+// cannot bind it beside the channel (on its address or the any-address), so what is sent there
+// reaches the channel only; with all five ports taken the bind fails and says why.
+TEST(UdpJsonChannelTest, ItsPortIsBoundExclusively) {
+    const int base = gametest::FreePortRange(5);
+    std::atomic<int> heard{0};
+    UdpJsonChannel channel;
+    channel.Start(base, JsonObjectCallback([&](const JSONObject&, const NetworkEndpoint&) { ++heard; }));
+    ASSERT_EQ(channel.get_BoundPort(), base);
+    for (const IPAddress& address : {IPAddress::Loopback(), IPAddress::Any()}) {
+        engine::UdpClient beside;
+        beside.SetReuseAddress(true);
+        try {
+            beside.Bind(IPEndPoint(address, base));
+            ADD_FAILURE() << "bound beside the channel on " << address.ToString();
+        } catch (const engine::SocketException& e) {
+            EXPECT_EQ(e.ErrorCode(), EADDRINUSE) << address.ToString();
+            EXPECT_NE(std::string(e.what()).find("Address already in use"), std::string::npos) << e.what();
+        }
+    }
+    gametest::DatagramPeer peer;
+    peer.Send(R"({"status":2})", base);
+    for (int i = 0; i < 1500 && heard == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(heard.load(), 1);
+
+    std::vector<std::unique_ptr<UdpJsonChannel>> taken;
+    for (int i = 1; i < UdpJsonChannel::kPortCount; ++i) {
+        taken.push_back(std::make_unique<UdpJsonChannel>());
+        ASSERT_TRUE(taken.back()->Bind(base));
+    }
+    UdpJsonChannel late;
+    EXPECT_FALSE(late.Bind(base));
+    EXPECT_EQ(late.get_BoundPort(), -1);
+    EXPECT_EQ(late.get_BindError(), "bind 127.0.0.1:" + std::to_string(base + 4) + ": Address already in use");
 }
 
 TEST(UdpJsonChannelTest, SenderRuleAndBindAddress) {

@@ -4,6 +4,8 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
+#include "game/presentation/camera/CameraShake.h"
+#include "game/presentation/camera/PairFramingCamera.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -73,6 +75,35 @@ TEST_F(CameraShotTest, ANewShotFinishesTheOneRunning) {
     shot->Play(FlyTo(), AnimationCurve::Linear(0, 0, 2, 1));
     EXPECT_EQ(completions, 1);
     EXPECT_TRUE(shot->get_IsPlaying());
+}
+
+// A shake while a shot owns the camera: each frame the camera stands at the shot's pose moved and
+// turned by the shake's offsets (those the shake wrote before the shot's update), and the frame
+// the shot ends on shows its end pose exactly, though the shake goes on.
+TEST_F(CameraShotTest, WhileItOwnsTheCameraAShakeMovesAndTurnsIt) {
+    rig->AddComponent<PairFramingCamera>();
+    const Ref<CameraShake> shake = rig->AddComponent<CameraShake>();
+    const Vector3 start = rig->transform()->position();
+    // A shot that stays on its from pose for a second, and a longer shake.
+    shot->Play(FlyTo(), AnimationCurve::Linear(0, 0, 1, 0));
+    shake->Play(AnimationCurve::Linear(0, 1, 3, 1));
+    int shaken = 0;
+    while (shot->get_IsPlaying()) {
+        const Vector3 offset = shot->get_ShakePositionOffset();
+        const Vector3 turn = shot->get_ShakeRotationOffset();
+        Step();
+        const Vector3 p = rig->transform()->position();
+        if (!shot->get_IsPlaying()) {
+            EXPECT_TRUE(shake->get_IsShaking());
+            EXPECT_LT(Vector3::Distance(p, start), 1e-5f) << "the end pose as it is";
+            break;
+        }
+        EXPECT_LT(Vector3::Distance(p, start + offset), 1e-5f) << shaken;
+        EXPECT_LT(Quaternion::Angle(rig->transform()->rotation(), Quaternion::Euler(turn)), 1e-2f) << shaken;
+        if (offset.magnitude() > 1e-3f) ++shaken;
+        ASSERT_LT(shaken, 200);
+    }
+    EXPECT_GT(shaken, 30) << "the camera shook through the shot";
 }
 
 }  // namespace

@@ -807,6 +807,9 @@ public:
     // keeps its own vertical steering (none of either on the ground controllers).
     virtual bool IsFreeMoving() const { return false; }
     virtual bool HasVerticalControl() const { return false; }
+    // The input-direction test: the horizontal command points a way (past the dead zone). It
+    // refuses (false) while the character stands in a stance volume.
+    bool HasInputDirection() const { return InStanceVolume != 1 && (InputX > kInputDeadZone || InputX < -kInputDeadZone); }
     // A move the other character leads this one through (the companion's paired wait reads
     // it; its mirror bool dropped with steering under way ends it).
     bool get_LinkedMoveFlag() const { return linkedMoveFlag; }
