@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs (only those missing).
 set -euo pipefail
 packages=(
-  cmake ninja-build g++ clang libclang-rt-dev lld ccache pkg-config
+  cmake ninja-build g++ clang libclang-rt-dev lld ccache pkg-config python3
   nlohmann-json3-dev libpugixml-dev libbullet-dev
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
   libcurl4-openssl-dev libcpp-httplib-dev zlib1g-dev libstb-dev

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Builds the tests with clang and the sanitizers and runs them under CTest: one entry per test
-# suite (large suites in parts), each entry one process, as many at once as cores and memory allow.
+# Builds the tests and the program with clang and the sanitizers and runs the tests under CTest:
+# one entry per test suite (large suites in parts), each entry one process, as many at once as
+# cores and memory allow; then the scripted run of the program around a saved game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/build-common.sh
 
 stage_start build
 configure_test_build
-cmake --build "$TEST_BUILD" --target tandem_tests -j "$(nproc)"
+cmake --build "$TEST_BUILD" --target tandem_tests tandem -j "$(nproc)"
 stage_end
 
 stage_start tests
@@ -17,5 +18,7 @@ jobs=$(jobs_by_memory 1024 "$(nproc)")
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 status=0
 (cd "$TEST_BUILD" && ctest --output-on-failure -j "$jobs") || status=$?
+# The program itself, as a player meets it around a saved game.
+./scripts/check-saves-run.sh "$TEST_BUILD/tandem" || status=1
 stage_end
 exit "$status"
