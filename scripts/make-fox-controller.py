@@ -140,7 +140,7 @@ special = {
     FOX[5]: {"length": 1, "curves": {"FoxLevelEnd": ONCE}, "transitions": [to(B["Locomotion"], exit_time=1, **FAST)]},
     FOX[8]: {"length": 1, "curves": {"FoxCue6": ONCE, "FoxCue7": ONCE, "FoxCue8": ONCE, "FoxCue9": ONCE, "FoxCue10": ONCE,
                                      "SharedCue1": ONCE, "FoxCue12": ONCE, "SharedCue2": ONCE,
-                                     "Grab": TWICE},
+                                     "ExtendedA": ONCE, "ExtendedB": ONCE, "Grab": TWICE},
              "transitions": [to(B["Locomotion"], exit_time=1, **FAST)]},
     SHARED[31]: {"length": 1, "curves": {"FoxArrive": ONCE}, "transitions": [to(B["Locomotion"], exit_time=1, **FAST)]},
 }
@@ -166,13 +166,13 @@ def state(name, layer):
 
 CURVES = ["Foot1", "Foot2", "Foot3", "Foot4", "AnimalCue", "AnimalDispatchCue", "Grab",
           "FoxTurn", "FoxResolve", "FoxGripOn", "FoxGripOff", "FoxLevelEnd", "FoxCue6", "FoxCue7", "FoxCue8",
-          "FoxCue9", "FoxCue10", "SharedCue1", "FoxCue12", "FoxArrive", "SharedCue2"]
+          "FoxCue9", "FoxCue10", "SharedCue1", "FoxCue12", "FoxArrive", "SharedCue2", "ExtendedA", "ExtendedB"]
 FLOATS = ["NormalizedTime", "Move", "MoveMagnitude", "InputY", "InputYAbs", "Slide", "SlideSpeed", "SlideBalance",
           "Footstep", "ContactPush", "LedgeAhead", "WindLean", "MotionVariant", "WindResist", "SpeedCurve",
           "CapsuleRadius", "CapsuleHeight", "CapsuleCenterY", "CapsuleCenterZ",
           "VerticalSpeed", "LandingHeight", "FacingDirection", "InputMagnitude", "LocomotionScale", "SmoothSpeed",
           "LeapProgress", "SurfaceFacing", "Sign", "SignSource", "StateVariant", "IdleCurve", "TraversalMove"] + CURVES
-BOOLS = ["Turn", "Action", "Request", "Hang", "Jump", "Release", "Fall", "Land", "LandFromSlide", "Reached", "Hanging",
+BOOLS = ["Turn", "Action", "ActionExit", "Request", "Hang", "Jump", "Release", "Fall", "Land", "LandFromSlide", "Reached", "Hanging",
          "LedgeAction", "ModeSwitch", "IdleReset", "SlidePermit", "SlideState", "Sliding", "LateJump", "StaggerFront",
          "StaggerBehind", "AltAction", "Drive", "InCurrent", "OnRope", "Climb", "AIState", "EdgePush", "SlideDone",
          "StepJump", "Rest", "TriggerTarget", "Dispatch", "Leap", "Finish", "ScriptAction", "TraversalJump", "Hold",
@@ -198,7 +198,7 @@ controller = {
                 "ends (Finish) in the climb-up, moved by its root motion; a character trigger's target "
                 "(TriggerTarget) is held in the hang (LedgeHold), pushed off with a jump or climbed after its time; "
                 "idle, it rests (Rest) until the stick moves. The curves of its seven four-legged and fourteen fox "
-                "curve events sit on the states that raise them."),
+                "curve events, and of the two the extended motion adds, sit on the states that raise them."),
     "parameters": parameters,
     "layers": [
         {"name": "Base Layer", "defaultState": B["Locomotion"], "states": [state(n, 0) for n in layers[0]]},

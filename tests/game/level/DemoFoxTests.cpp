@@ -3,10 +3,13 @@
 // when idle.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "DemoLevelSupport.h"
 #include "engine/scene/SceneManager.h"
 #include "game/ai/BaseAI.h"
 #include "game/characters/fox/FoxAnimController.h"
+#include "game/characters/fox/FoxSharedStates.h"
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/core/GameManager.h"
 
@@ -143,6 +146,30 @@ TEST_F(DemoFoxTest, TheFoxRestsWhenIdleAndGetsUpForTheStick) {
     input->SetJoystickAxis(1, 0, 1.0f);
     EXPECT_TRUE(StepUntil([&] { return !fox->get_FlagA(); }, 90));
     input->SetJoystickAxis(1, 0, 0.0f);
+}
+
+TEST_F(DemoFoxTest, TheArrivalClipRaisesItsEventAndTheAlignmentThenSnapsOntoTheTarget) {
+    // The base's footstep, the seven four-legged events and the fox's fourteen.
+    EXPECT_EQ(fox->get_CurveEventCount(), 22u);
+    PlaceInYard(-19.0f);
+    const Ref<GameObject> target = GameObject::Create("Arrival Target");
+    target->transform()->set_position(Feet() + Vector3(-1.5f, 0, 0));
+    fox->set_TargetObject(target->transform());
+    const int arrival = game::FoxSharedHash(31);
+    fox->get_Animator()->Play(arrival, 0, 0.0f);
+    ASSERT_TRUE(StepUntil([&] { return fox->GetCurrentStateHash() == arrival; }, 5));
+    // The clip's arrival curve changes sign halfway through its second.
+    Step(20);
+    EXPECT_FALSE(fox->get_TargetReached());
+    const float goal = target->transform()->position().x - fox->GetContactPointOffset().x;
+    EXPECT_GT(std::fabs(Feet().x - goal), 0.05f) << "still easing toward the target";
+    ASSERT_TRUE(StepUntil([&] { return fox->get_TargetReached(); }, 20)) << "no arrival event";
+    EXPECT_EQ(fox->GetCurrentStateHash(), arrival);
+    Step();
+    EXPECT_NEAR(Feet().x, target->transform()->position().x - fox->GetContactPointOffset().x, 1e-3f);
+    EXPECT_TRUE(StepUntil([&] { return In(-1, 0); }, 60));
+    EXPECT_FALSE(fox->get_TargetReached()) << "leaving the state clears it";
+    fox->set_TargetObject(nullptr);
 }
 
 TEST_F(DemoFoxTest, TheSwitchMovesPlayer1BetweenTheGirlAndTheFox) {

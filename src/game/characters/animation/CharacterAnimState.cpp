@@ -340,8 +340,11 @@ void CharacterAnimStateH4::Enter() {
     c.slideDirectionLocked = false;
     c.CachePositionY();
     c.airControlDisabled = false;
-    // A late jump marks its movement record here once the movement tracing exists.
-    if (c.launchResetEnabled) c.SetBool(Base::kLateJumpParameter, false);
+    // A late jump marks the record its launch has just started.
+    if (c.launchResetEnabled) {
+        if (c.GetBool(Base::kLateJumpParameter)) c.MarkTrajectoryEvent(true);
+        c.SetBool(Base::kLateJumpParameter, false);
+    }
 }
 
 void CharacterAnimStateH4::EnterComplete() {
@@ -399,7 +402,8 @@ void CharacterAnimStateH5::Enter() {
             if (!Alive()) return;
             c.OnVerticalSpeedSet(-(c.jumpHeight * m.GetGravity().y));
             if (!Alive()) return;
-            // The trajectory line starts here once the movement tracing exists.
+            // No launch started a line for this fall: it starts here.
+            c.UpdateTrajectoryDebug();
         }
         c.ReleaseLedgeHang();
         if (!Alive()) return;

@@ -103,7 +103,6 @@ void FoxAnimController::Reflect(Reflector& r) {
     r.Field("backOffSpeed", backOffSpeed);
     r.Field("highFallHeight", highFallHeight);
     r.Field("hangVelocityFactor", hangVelocityFactor);
-    r.Field("extraCurveEvents", extraCurveEvents);
 }
 
 void FoxAnimController::Start() {
@@ -117,12 +116,9 @@ void FoxAnimController::Start() {
     TriggerFlag = false;
     triggerOptionFlag = false;
     SetFloat(FoxNames::kFacingDirection, 1.0f);
-    const auto& events = FoxNames::CurveEvents();
-    for (size_t i = 0; i < 12; ++i) AddCurveEvent(events[i]);
-    if (extraCurveEvents) {
-        AddCurveEvent(events[12]);
-        AddCurveEvent(events[13]);
-    }
+    for (const char* name : FoxNames::CurveEvents()) AddCurveEvent(name);
+    if (extendedMotion)
+        for (const char* name : kExtendedMotionCurveEvents) AddCurveEvent(name);
     uiManager = GameRoot::get_HasInstance() ? GameRoot::GetManager<InGameUIManager>() : Ref<InGameUIManager>();
     CharacterLookup::RegisterPlacedCharacter(kCharacterId, gameObject());
 }

@@ -43,7 +43,8 @@ using FoxAnimControllerHandler = Delegate<void(FoxAnimController*, FoxEventArgs*
 struct FoxNames {
     static constexpr int kFoxHashCount = 20;
     static const std::array<const char*, kFoxHashCount>& StateNames();
-    // The fourteen curve events, in registration order (the last two only with the option).
+    // The fourteen curve events every fox registers, in registration order; the base's extended
+    // motion adds its two after them.
     static const std::array<const char*, 14>& CurveEvents();
     // Curve events by role.
     static constexpr const char* kTurnEvent = "FoxTurn";
@@ -257,10 +258,9 @@ public:
     float hangDuration = 2.0f;
     float backOffSpeed = 6.0f;
     // The base settings the fox reads: the high-fall height of the landing, the velocity factor
-    // of the hang's launch, the option that adds two curve events.
+    // of the hang's launch.
     float highFallHeight = 3.0f;
     float hangVelocityFactor = 2.0f;
-    bool extraCurveEvents = false;
 
     // ---- run-time state ----
     GameTimer leapTimer;

@@ -64,7 +64,7 @@ const std::array<const char*, 26>& GirlAnimController::CurveEventNames() {
         "Cloth5", "Cloth6", "Cloth7", "Cloth8", "Cloth9",
         "GripOn", "GripOff", "ReachOut", "Blink",                        // four further
         "Shake",                                                    // shared with the fox
-        "ExtendedA", "ExtendedB",                                   // with extended motion only
+        kExtendedMotionCurveEvents[0], kExtendedMotionCurveEvents[1],  // with extended motion only
         kLandingEndEvent, "Settle",                                 // two last
     };
     return names;
@@ -95,7 +95,6 @@ void GirlAnimController::Reflect(Reflector& r) {
     r.Field("sideFadeDuration", sideFadeDuration);
     // The base's landing and motion options her states read.
     r.Field("hardLandingHeight", hardLandingHeight);
-    r.Field("extendedMotion", extendedMotion);
     r.Field("holdEnabled", holdEnabled);
 }
 

@@ -460,6 +460,24 @@ float CharacterMotor::GetCapsuleHalfHeight() const {
 Vector3 CharacterMotor::get_Velocity() const { return velocityTracker_->get_Velocity(); }
 Vector3 CharacterMotor::get_VelocityXZ() const { return velocityTracker_->get_VelocityXZ(); }
 
+// ---- the debug panel ---------------------------------------------------------------------
+
+void CharacterMotor::FillInspector(DebugInspectorPanel& panel) {
+    const Ref<engine::Transform> parent = transform_ ? transform_->parent() : Ref<engine::Transform>();
+    panel.AddString("Parent", parent ? parent->gameObject()->name() : std::string(kNoParentText));
+    panel.AddBoolColored("Active mode", isActiveMode_, false, Color::cyan);
+    panel.AddBool("Gravity", get_GravityApplies());
+    panel.AddFloat("Vertical speed", verticalSpeed_, 2);
+    panel.AddBool("Grounding", groundingEnabled_);
+    panel.AddBool("Grounded free", IsGroundedFree());
+    panel.AddBool("Ground probe", groundProbeEnabled_);
+    panel.AddBool("Collision resolve", IsCollisionResolveOn());
+    panel.AddBool("Ground contact", groundContactAllowed_);
+    panel.AddBool("No overlap revert", noOverlapRevert_);
+    panel.AddBool("Slope limit", slopeLimitEnabled_);
+    if (const Ref<engine::Transform> ground = groundHit_.transform()) panel.AddString("Ground", ground->gameObject()->name());
+}
+
 // ---- messages ----------------------------------------------------------------------------
 
 bool CharacterMotor::Notify(const char* message) {

@@ -23,6 +23,7 @@
 #include "engine/physics/Physics.h"
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
+#include "game/data/diagnostics/DebugInspectorPanel.h"
 
 namespace engine {
 class Animator;
@@ -62,7 +63,7 @@ public:
     int Kind = kUnclassified;
 };
 
-class CharacterMotor : public MonoBehaviour {
+class CharacterMotor : public MonoBehaviour, public IDebugInspectable {
     ENGINE_COMPONENT(CharacterMotor, MonoBehaviour)
 public:
     // The messages sent to the character's object, and the layers the motor names.
@@ -126,6 +127,11 @@ public:
     void AddExternalMove(const Vector3& delta) { Move(delta); }
     void ClearPendingMove() { pendingMove_ = Vector3::zero; }
     Vector3 get_PendingMove() const { return pendingMove_; }
+
+    // The motor's watch lines: its parent, modes, gravity and switches, and the ground below.
+    void FillInspector(DebugInspectorPanel& panel);
+    void AddDebugFields(DebugInspectorPanel& panel) override { FillInspector(panel); }
+    static constexpr const char* kNoParentText = "(none)";
 
     // ---- modes ----
     void SetActiveMode(bool on);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include "FoxTestSupport.h"
 #include "engine/render/ParticleSystem.h"
@@ -16,6 +18,7 @@
 #include "game/characters/vitals/CharacterParamDriver.h"
 #include "game/characters/vitals/PlayerInputProvider.h"
 #include "game/core/EventManager.h"
+#include "game/data/AnimatorParameterWatcher.h"
 #include "game/core/GameManager.h"
 #include "game/ui/InGameUIManager.h"
 
@@ -82,6 +85,25 @@ TEST_F(FoxControllerTest, OneTwoAndThreeLayersGetTheirRowsAndTheDriverAddsItsSta
     });
     EXPECT_TRUE(listed->get_LayerMaps()[0]->Find(Animator::StringToHash("ListedState")));
     EXPECT_EQ(CountRegistered(listed, 0), 93);
+}
+
+TEST_F(FoxControllerTest, StartWatchesTheFourteenFoxCurveEventsAndTheExtendedMotionsTwo) {
+    float x = 0.0f;
+    for (const bool extended : {false, true}) {
+        SCOPED_TRACE(extended);
+        Ref<FA> f = MakeAnimal<FA>(x += 3.0f, 1, false, nullptr, [&](FA& c) { c.extendedMotion = extended; });
+        std::vector<std::string> watched;
+        for (const auto& w : f->get_CurveWatchers()) watched.push_back(w->get_ParameterName());
+        // The base's footstep and the seven four-legged events come first.
+        ASSERT_EQ(watched.size(), 8u + 14u + (extended ? 2u : 0u));
+        std::vector<std::string> fox(watched.begin() + 8, watched.begin() + 22);
+        EXPECT_EQ(fox, std::vector<std::string>(N::CurveEvents().begin(), N::CurveEvents().end()));
+        EXPECT_EQ(fox[12], N::kArrivalEvent);
+        if (extended) {
+            EXPECT_EQ(watched[22], CharacterAnimBase::kExtendedMotionCurveEvents[0]);
+            EXPECT_EQ(watched[23], CharacterAnimBase::kExtendedMotionCurveEvents[1]);
+        }
+    }
 }
 
 // ---- who drives the fox ----

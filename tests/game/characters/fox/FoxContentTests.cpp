@@ -48,8 +48,9 @@ TEST(FoxContentTest, TheAnimatorDeclaresTheCodesParametersAndDrivesItsCurveEvent
         if (state.contains("curves"))
             for (const auto& [name, keys] : state.at("curves").items()) driven.insert(name);
     std::vector<std::string> events(FoxNames::CurveEvents().begin(), FoxNames::CurveEvents().end());
+    for (const char* name : game::CharacterAnimBase::kExtendedMotionCurveEvents) events.push_back(name);
     for (const char* name : AnimalAnimController::AnimalCurveEventNames()) events.push_back(name);
-    EXPECT_EQ(events.size(), 21u);
+    EXPECT_EQ(events.size(), 23u);
     for (const std::string& name : events) {
         EXPECT_EQ(declared[name], "Float") << name;
         EXPECT_TRUE(driven.count(name)) << name;

@@ -36,6 +36,8 @@ inline std::string FoxControllerJson(int layers = 3, const std::string& baseStat
     for (const FoxNames::Parameter& p : FoxNames::Parameters())
         extra += std::string(R"({"name": ")") + p.name + R"(", "type": ")" + p.type + R"("}, )";
     for (const char* name : FoxNames::CurveEvents()) extra += std::string(R"({"name": ")") + name + R"(", "type": "Float"}, )";
+    for (const char* name : CharacterAnimBase::kExtendedMotionCurveEvents)
+        extra += std::string(R"({"name": ")") + name + R"(", "type": "Float"}, )";
     for (const char* name : AnimalAnimController::AnimalCurveEventNames())
         extra += std::string(R"({"name": ")") + name + R"(", "type": "Float"}, )";
     std::string json = WithLedgeWaterParameters("{" + kTestParameters);
@@ -49,13 +51,16 @@ inline std::string FoxControllerJson(int layers = 3, const std::string& baseStat
 class FoxTest : public ControllerTest {
 protected:
     // A four-legged character of class C standing at x, facing +x, driven by a FoxInput (unless
-    // noInput: then it keeps the source the game's hand-over gave it).
+    // noInput: then it keeps the source the game's hand-over gave it). `settings` sets the
+    // controller's fields before it starts.
     template <class C = FoxAnimController>
     Ref<C> MakeAnimal(float x = 0.0f, int layers = 3, bool noInput = false,
-                      const std::function<void(const Ref<GameObject>&)>& configure = nullptr) {
+                      const std::function<void(const Ref<GameObject>&)>& configure = nullptr,
+                      const std::function<void(C&)>& settings = nullptr) {
         Ref<GameObject> go = MakeBody(Vector3(x, kRadius * 0.1f, 0), true, "Fox", FoxControllerJson(layers));
         if (configure) configure(go);
         Ref<C> c = go->AddComponent<C>();
+        if (settings) settings(*c);
         c->SetFacing(0);
         go->SetActive(true);
         // Its start hands a placed fox to player 2 (the game's hand-over); the stub comes after.

@@ -9,6 +9,7 @@
 #include "engine/math/LayerMask.h"
 #include "engine/object/Debug.h"
 #include "engine/scene/SceneFile.h"
+#include "game/data/diagnostics/DebugInspectorPanel.h"
 #include "game/characters/motor/MotorTestSupport.h"
 #include "game/characters/motor/PhysicsLayerMasks.h"
 #include "game/characters/motor/RootMotionCharacterMotor.h"
@@ -545,6 +546,44 @@ TEST_F(MotorTest, ProbeQueriesReadTheLastStep) {
     EXPECT_NEAR(lower.y, kSkin + kRadius, 1e-4f);
     EXPECT_NEAR(upper.y, kSkin + kHeight - kRadius, 1e-4f);
     EXPECT_TRUE(c.motor->IsCapsuleFree(0.99f));
+}
+
+TEST_F(MotorTest, TheInspectorLinesShowTheParentTheSwitchesAndTheGroundBelow) {
+    Character c = StandingCharacter(0.0f);
+    const Ref<DebugInspectorPanel> panel = c.go->AddComponent<DebugInspectorPanel>();
+    Step();
+    ASSERT_EQ(panel->get_Inspectables().size(), 1u) << "a panel on the character lists its motor";
+    EXPECT_EQ(panel->get_Inspectables()[0], Ref<Component>(c.motor));
+    const auto lines = [&] {
+        std::vector<std::string> text;
+        for (const WatchLine& line : panel->get_Lines()) text.push_back(line.text);
+        return text;
+    };
+    c.motor->FillInspector(*panel);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"Parent: (none)", "Active mode: False", "Gravity: True",
+                                                 "Vertical speed: 0.00", "Grounding: True", "Grounded free: True",
+                                                 "Ground probe: True", "Collision resolve: True",
+                                                 "Ground contact: True", "No overlap revert: False",
+                                                 "Slope limit: True", "Ground: Floor"}));
+    EXPECT_EQ(panel->get_Lines()[1].colour, Color::cyan);
+
+    // Lifted off the floor onto a platform's hierarchy, rising, in active mode: no ground line.
+    const Ref<GameObject> platform = GameObject::Create("Platform");
+    c.motor->AttachToParent(platform->transform());
+    c.motor->SetPosition(Vector3(0, 5, 0));
+    Step();
+    c.motor->SetActiveMode(true);
+    c.motor->set_VerticalSpeed(1.256f);
+    c.motor->set_CollisionResolveEnabled(false);
+    c.motor->set_NoOverlapRevert(true);
+    const size_t before = panel->get_Lines().size();
+    c.motor->FillInspector(*panel);
+    const std::vector<std::string> all = lines();
+    EXPECT_EQ(std::vector<std::string>(all.begin() + long(before), all.end()),
+              (std::vector<std::string>{"Parent: Platform", "Active mode: True", "Gravity: True",
+                                        "Vertical speed: 1.26", "Grounding: True", "Grounded free: False",
+                                        "Ground probe: True", "Collision resolve: False", "Ground contact: True",
+                                        "No overlap revert: True", "Slope limit: True"}));
 }
 
 // ---- callbacks that destroy what the motor works on ----

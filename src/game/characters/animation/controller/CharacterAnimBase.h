@@ -123,6 +123,8 @@ public:
     // The two curve events of a character with rules (the rule actions' clips drive them).
     static constexpr const char* kRuleStartCurveEvent = "RuleStart";
     static constexpr const char* kRuleEndCurveEvent = "RuleEnd";
+    // The two curve events of the extended motion (`extendedMotion`), shared by the girl and the fox.
+    static constexpr std::array<const char*, 2> kExtendedMotionCurveEvents = {"ExtendedA", "ExtendedB"};
     // Console variables made at start.
     static constexpr const char* kTraceLinesVariable = "char_trace_lines";
     static constexpr const char* kTraceSamplesVariable = "char_trace_samples";

@@ -44,6 +44,7 @@ void CharacterAnimBase::ReflectStateFields(Reflector& r) {
     r.Field("inputActionEnabled", inputActionEnabled);
     r.Field("ledgeClimbEnabled", ledgeClimbEnabled);
     r.Field("ledgeReachY", ledgeReachY);
+    r.Field("extendedMotion", extendedMotion);
 }
 
 // ---- the late jump -----------------------------------------------------------------------

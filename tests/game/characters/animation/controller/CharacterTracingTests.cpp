@@ -109,6 +109,69 @@ TEST_F(CharacterTracingTest, AFourthJumpDropsTheOldestLineAndRecord) {
     EXPECT_TRUE(c.controller->traceLines.back() == lines[3]);
 }
 
+TEST_F(CharacterTracingTest, TheJumpMarksTheRecordOfALateJumpItLaunches) {
+    struct Case {
+        const char* name;
+        bool windowUsed;  // the late-jump window is in use
+        bool lateJump;
+        bool marked;
+    };
+    const Case cases[] = {{"a late jump", true, true, true},
+                          {"a jump from the ground", true, false, false},
+                          {"the window unused", false, true, false}};
+    float x = -8.0f;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Character c = Standing(x += 4.0f, true, [&](TestCharacter& t) {
+            t.launchResetEnabled = k.windowUsed;
+            t.traceEnabled = t.traceSamples = true;
+        });
+        c.controller->UpdateTrajectoryDebug();
+        const std::shared_ptr<MovementSampleRecord> before = c.controller->currentRecord;
+        c.controller->SetBool(CharacterAnimBase::kLateJumpParameter, k.lateJump);
+        CharacterAnimStateH4 jump(c.go);
+        jump.Enter();
+        ASSERT_TRUE(c.controller->currentRecord);
+        EXPECT_TRUE(c.controller->currentRecord != before) << "the launch starts a record";
+        EXPECT_EQ(c.controller->currentRecord->get_Marked(), k.marked);
+        EXPECT_FALSE(before->get_Marked());
+        EXPECT_EQ(c.controller->GetBool(CharacterAnimBase::kLateJumpParameter), k.lateJump && !k.windowUsed);
+        const std::string report = c.controller->currentRecord->BuildReport();
+        EXPECT_NE(report.find(k.marked ? "marked true" : "marked false"), std::string::npos) << report;
+    }
+}
+
+TEST_F(CharacterTracingTest, AFallWithoutAJumpStartsItsOwnLine) {
+    struct Case {
+        const char* name;
+        bool jumped, hangLock;
+        size_t lines;
+    };
+    const Case cases[] = {{"walked off an edge", false, false, 1},
+                          {"a jump led here", true, false, 0},
+                          {"let go of a hang", false, true, 0}};
+    float x = -8.0f;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Character c = Standing(x += 4.0f, true, [](TestCharacter& t) { t.traceEnabled = t.traceSamples = true; });
+        c.controller->airborneFlag = k.jumped;
+        c.controller->hangLock = k.hangLock;
+        CharacterAnimStateH5 air(c.go);
+        air.Enter();
+        ASSERT_EQ(c.controller->traceLines.size(), k.lines);
+        ASSERT_EQ(c.controller->traceRecords.size(), k.lines);
+        if (k.lines == 0) continue;
+        EXPECT_EQ(c.controller->currentRecord->get_StartPosition(), c.Position()) << "from where the fall began";
+        // The air steps then draw it, and the landing freezes it.
+        c.motor->set_GroundingEnabled(false);
+        c.controller->airControl = true;
+        Step(5);
+        EXPECT_EQ(c.controller->currentLine->Points.size(), 5u);
+        c.controller->FinishTrajectory();
+        EXPECT_TRUE(c.controller->currentLine->get_Frozen());
+    }
+}
+
 TEST_F(CharacterTracingTest, TheLastExpiredLineTakesTheRendererWithIt) {
     Character c = Standing();
     c.motor->set_GroundingEnabled(false);
