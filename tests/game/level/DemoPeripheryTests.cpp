@@ -51,11 +51,11 @@ protected:
             [&] {
                 if (holdGirlAt) PlaceGirl(*holdGirlAt);
                 for (const Ref<game::WindBlownProp>& p : Object::FindObjectsOfType<game::WindBlownProp>())
-                    if (!seen_.count(p.get())) lamp = p;
+                    if (!seen_.count(p)) lamp = p;
                 return bool(lamp);
             },
             400);
-        if (lamp) seen_.insert(lamp.get());
+        if (lamp) seen_.insert(lamp);
         return lamp;
     }
 
@@ -63,7 +63,8 @@ protected:
     Ref<game::CharacterAnimBase> controller;
 
 private:
-    std::set<const void*> seen_;
+    // By handle: a lamp is often made where the one before it, destroyed, lived.
+    std::set<Ref<game::WindBlownProp>> seen_;
 };
 
 }  // namespace
