@@ -8,7 +8,7 @@ TEST_BUILD=build/test
 
 # Precompiled headers and ccache: the headers' time stamps must not count, the contents do.
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
-export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-12G}"  # one sanitized and one optimised build
 
 configure_test_build() {
   # A build folder configured by another compiler cannot be switched in place.
