@@ -8,12 +8,16 @@
 #include "engine/object/Debug.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/physics/ExactQueries.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Mesh.h"
 
 namespace engine {
 
+using physics::CastOutcome;
 using physics::ColliderRec;
+using physics::ExactHit;
+using physics::ExactShape;
 using physics::FromBt;
 using physics::ToBt;
 using physics::World;
@@ -125,22 +129,54 @@ void SortHits(const World& w, std::vector<RawHit>& hits) {
     });
 }
 
+RawHit ToRaw(int id, const ExactHit& e, int triangle = -1) { return RawHit{id, e.distance, e.point, e.normal, triangle}; }
+
+// Boxes, spheres and capsules are met exactly here, as their proxies come up; Bullet's own ray
+// test (which misses such a shape when the ray starts within its tolerance of the surface, and
+// meets a box's rounded edges) handles only the other shapes.
 struct RayCollector : btCollisionWorld::RayResultCallback {
     World& w;
     Filter f;
     bool closestOnly;
     btVector3 from, to;
+    Vector3 origin, direction;
+    float length;
     std::vector<RawHit> hits;
-    RayCollector(World& world, Filter filter, bool closest, btVector3 a, btVector3 b)
-        : w(world), f(filter), closestOnly(closest), from(a), to(b) {
+    mutable std::vector<RawHit> exact;
+    mutable std::vector<int> tested;
+    RayCollector(World& world, Filter filter, bool closest, const Vector3& o, const Vector3& d, float len)
+        : w(world), f(filter), closestOnly(closest), from(ToBt(o)), to(ToBt(o + d * len)), origin(o), direction(d),
+          length(len) {
         m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
     }
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return ProxyAccepted(w, f, proxy); }
+    // True when Bullet should test the proxy's other shapes.
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ProxyAccepted(w, f, proxy)) return false;
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        bool others = false;
+        auto test = [&](int id) {
+            const ColliderRec& r = w.colliders()[size_t(id)];
+            if (!f.Accept(r)) return;
+            if (!physics::IsRayPrimitive(r)) {
+                others = true;
+                return;
+            }
+            if (std::find(tested.begin(), tested.end(), id) != tested.end()) return;
+            tested.push_back(id);
+            ExactHit e;
+            if (physics::RayPrimitive(r, w.ShapeWorldPose(r), origin, direction, length, e)) exact.push_back(ToRaw(id, e));
+        };
+        if (o->getUserIndex() >= 0) test(o->getUserIndex());
+        else if (o->getUserIndex2() >= 0)
+            for (int id : w.BodyById(o->getUserIndex2()).solids) test(id);
+        return others;
+    }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const btCollisionObject* o = r.m_collisionObject;
         int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         int id = w.ColliderOfObject(o, part);
         if (id < 0 || !f.Accept(w.colliders()[size_t(id)])) return m_closestHitFraction;
+        if (physics::IsRayPrimitive(w.colliders()[size_t(id)])) return m_closestHitFraction;
         RawHit h;
         h.id = id;
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
@@ -160,9 +196,9 @@ std::vector<RawHit> RayHits(World& w, const Vector3& origin, const Vector3& dire
     Vector3 d = direction.normalized();
     if (d == Vector3::zero || !(maxDistance > 0)) return {};
     float len = std::min(maxDistance, kMaxCast);
-    btVector3 from = ToBt(origin), to = ToBt(origin + d * len);
-    RayCollector cb(w, f, closestOnly, from, to);
-    w.bt()->rayTest(from, to, cb);
+    RayCollector cb(w, f, closestOnly, origin, d, len);
+    w.bt()->rayTest(cb.from, cb.to, cb);
+    cb.hits.insert(cb.hits.end(), cb.exact.begin(), cb.exact.end());
     // A ray does not hit what it starts inside.
     std::erase_if(cb.hits, [&](const RawHit& h) {
         if (h.distance > 1e-4f) return false;
@@ -225,8 +261,9 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
         float dist = float((to - from).length() * r.m_hitFraction);
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         int tri = o->getUserIndex() >= 0 && o->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE ? part : -1;
+        // Each triangle of a mesh is a candidate of its own.
         for (RawHit& h : hits)
-            if (h.id == id) {
+            if (h.id == id && h.triangle == tri) {
                 if (dist < h.distance) h = RawHit{id, dist, FromBt(r.m_hitPointLocal), FromBt(n), tri};
                 return m_closestHitFraction;
             }
@@ -235,8 +272,24 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
     }
 };
 
-std::vector<RawHit> SweepHits(World& w, btConvexShape& shape, const Vector3& start, const Quaternion& rot,
-                              const Vector3& direction, float maxDistance, const Filter& f, bool closestOnly) {
+// How much wider than the cast shape the shape is that gathers the candidates of a cast: more
+// than the most a box's margin takes off its corners (0.01 x (sqrt 3 - 1)) and the tolerance of
+// Bullet's cast.
+constexpr float kCandidateWidening = 0.02f;
+
+// A cast of `shape`. Bullet sweeps `widened` (the shape grown by kCandidateWidening), which meets
+// everything the shape meets on the way, and sooner; each collider it meets is then measured
+// exactly against the shape.
+// A capsule's first end sphere: where the capsule meets a collider along a stretch of its side,
+// the hit is where that sphere meets it, when it does.
+struct FirstEnd {
+    const btConvexShape* sphere = nullptr;
+    Vector3 offset;  // from the cast's start
+};
+
+std::vector<RawHit> SweepHits(World& w, btConvexShape& shape, btConvexShape& widened, const Vector3& start,
+                              const Quaternion& rot, const Vector3& direction, float maxDistance, const Filter& f,
+                              bool closestOnly, const FirstEnd& end = {}) {
     Vector3 d = direction.normalized();
     if (d == Vector3::zero || !(maxDistance > 0)) return {};
     float len = std::min(maxDistance, kMaxCast);
@@ -244,22 +297,65 @@ std::vector<RawHit> SweepHits(World& w, btConvexShape& shape, const Vector3& sta
     // What the shape overlaps at the start is reported at distance 0, as the engine does.
     std::vector<int> inside = OverlapIds(w, shape, a, f, -1e-4f);
     std::vector<RawHit> hits;
-    for (int id : inside) hits.push_back(RawHit{id, 0.0f, Vector3::zero, -d, -1});
+    const auto overlapAtStart = [&](int id) { hits.push_back(RawHit{id, 0.0f, Vector3::zero, -d, -1}); };
+    for (int id : inside) overlapAtStart(id);
     SweepCollector cb(w, f, inside, a.getOrigin(), b.getOrigin());
-    w.bt()->convexSweepTest(&shape, a, b, cb, 0.0f);
-    hits.insert(hits.end(), cb.hits.begin(), cb.hits.end());
+    w.bt()->convexSweepTest(&widened, a, b, cb, 0.0f);
+    // What the widened shape already overlaps at the start, Bullet's sweep may not report.
+    for (int id : OverlapIds(w, widened, a, f))
+        if (std::find(inside.begin(), inside.end(), id) == inside.end() &&
+            std::none_of(cb.hits.begin(), cb.hits.end(), [id](const RawHit& h) { return h.id == id; }))
+            cb.hits.push_back(RawHit{id, 0.0f, Vector3::zero, -d, -1});
+    std::vector<RawHit> found;  // the nearest exact hit of each collider
+    for (const RawHit& candidate : cb.hits) {
+        const ColliderRec& r = w.colliders()[size_t(candidate.id)];
+        // A mesh's triangle is known only outside a body: there every triangle is a candidate.
+        const bool allTriangles = candidate.triangle < 0 && r.shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE;
+        const int count = allTriangles ? int(r.meshIndices.size() / 3) : 1;
+        for (int k = 0; k < count; ++k) {
+            ExactShape target;
+            if (!target.Set(w, candidate.id, allTriangles ? k : candidate.triangle)) continue;
+            // The widened shape got there first; Bullet may stop its cast a little short.
+            const float from = allTriangles ? 0.0f : std::max(0.0f, candidate.distance - 1e-3f);
+            ExactHit e;
+            CastOutcome outcome = physics::CastExact(shape, a, d, target, from, len, e);
+            if (outcome == CastOutcome::Overlap && from > 0.0f) outcome = physics::CastExact(shape, a, d, target, 0.0f, len, e);
+            if (outcome == CastOutcome::Miss) continue;
+            if (outcome == CastOutcome::Hit && end.sphere) {
+                float gap = 0.0f;
+                ExactHit there;
+                const btTransform at(btQuaternion::getIdentity(), ToBt(start + end.offset + d * e.distance));
+                if (physics::Closest(*end.sphere, at, target, gap, there) && gap <= 1e-4f) {
+                    e.point = there.point;
+                    e.normal = there.normal;
+                }
+            }
+            RawHit h = outcome == CastOutcome::Overlap ? RawHit{candidate.id, 0.0f, Vector3::zero, -d, -1}
+                                                       : ToRaw(candidate.id, e, allTriangles ? k : candidate.triangle);
+            auto same = std::find_if(found.begin(), found.end(), [&](const RawHit& x) { return x.id == h.id; });
+            if (same == found.end()) found.push_back(h);
+            else if (h.distance < same->distance) *same = h;
+        }
+    }
+    hits.insert(hits.end(), found.begin(), found.end());
     SortHits(w, hits);
     if (closestOnly && hits.size() > 1) hits.resize(1);
     return hits;
 }
 
-// A capsule between two end-sphere centres, as a Bullet shape and pose.
+// A capsule between two end-sphere centres, as a Bullet shape and pose (and that shape widened
+// for the candidates of a cast).
 struct CapsuleProbe {
     btCapsuleShape shape;
+    btCapsuleShape widened;
+    btSphereShape firstSphere;
     Vector3 centre;
     Quaternion rotation;
+    FirstEnd first;
     CapsuleProbe(const Vector3& p1, const Vector3& p2, float radius)
-        : shape(std::max(radius, 1e-4f), (p2 - p1).magnitude()), centre((p1 + p2) * 0.5f) {
+        : shape(std::max(radius, 1e-4f), (p2 - p1).magnitude()),
+          widened(std::max(radius, 1e-4f) + kCandidateWidening, (p2 - p1).magnitude()),
+          firstSphere(std::max(radius, 1e-4f)), centre((p1 + p2) * 0.5f), first{&firstSphere, p1 - centre} {
         Vector3 axis = (p2 - p1).normalized();
         rotation = axis == Vector3::zero ? Quaternion::identity : Quaternion::FromToRotation(Vector3::up, axis);
     }
@@ -402,8 +498,9 @@ bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& dir
                          float maxDistance, int layerMask, QueryTriggerInteraction q) {
     World* w = SyncedWorld();
     if (!w) return false;
-    btSphereShape s(std::max(radius, 1e-4f));
-    return First(*w, SweepHits(*w, s, origin, Quaternion::identity, direction, maxDistance, MakeFilter(layerMask, q), true),
+    btSphereShape s(std::max(radius, 1e-4f)), widened(std::max(radius, 1e-4f) + kCandidateWidening);
+    return First(*w,
+                 SweepHits(*w, s, widened, origin, Quaternion::identity, direction, maxDistance, MakeFilter(layerMask, q), true),
                  hitInfo);
 }
 bool Physics::SphereCast(const Ray& ray, float radius, float maxDistance, int layerMask, QueryTriggerInteraction q) {
@@ -418,8 +515,9 @@ std::vector<RaycastHit> Physics::SphereCastAll(const Vector3& origin, float radi
                                                float maxDistance, int layerMask, QueryTriggerInteraction q) {
     World* w = SyncedWorld();
     if (!w) return {};
-    btSphereShape s(std::max(radius, 1e-4f));
-    return ToHits(*w, SweepHits(*w, s, origin, Quaternion::identity, direction, maxDistance, MakeFilter(layerMask, q), false));
+    btSphereShape s(std::max(radius, 1e-4f)), widened(std::max(radius, 1e-4f) + kCandidateWidening);
+    return ToHits(
+        *w, SweepHits(*w, s, widened, origin, Quaternion::identity, direction, maxDistance, MakeFilter(layerMask, q), false));
 }
 std::vector<RaycastHit> Physics::SphereCastAll(const Ray& ray, float radius, float maxDistance, int layerMask,
                                                QueryTriggerInteraction q) {
@@ -435,7 +533,8 @@ bool Physics::CapsuleCast(const Vector3& point1, const Vector3& point2, float ra
     World* w = SyncedWorld();
     if (!w) return false;
     CapsuleProbe c(point1, point2, radius);
-    return First(*w, SweepHits(*w, c.shape, c.centre, c.rotation, direction, maxDistance, MakeFilter(layerMask, q), true),
+    return First(*w, SweepHits(*w, c.shape, c.widened, c.centre, c.rotation, direction, maxDistance, MakeFilter(layerMask, q), true,
+                           c.first),
                  hitInfo);
 }
 std::vector<RaycastHit> Physics::CapsuleCastAll(const Vector3& point1, const Vector3& point2, float radius,
@@ -444,7 +543,8 @@ std::vector<RaycastHit> Physics::CapsuleCastAll(const Vector3& point1, const Vec
     World* w = SyncedWorld();
     if (!w) return {};
     CapsuleProbe c(point1, point2, radius);
-    return ToHits(*w, SweepHits(*w, c.shape, c.centre, c.rotation, direction, maxDistance, MakeFilter(layerMask, q), false));
+    return ToHits(*w, SweepHits(*w, c.shape, c.widened, c.centre, c.rotation, direction, maxDistance, MakeFilter(layerMask, q), false,
+                                c.first));
 }
 
 // ---- overlaps --------------------------------------------------------------------------
@@ -610,6 +710,12 @@ bool Collider::Raycast(const Ray& ray, RaycastHit& hitInfo, float maxDistance) c
     float len = std::min(maxDistance, kMaxCast);
     btVector3 from = ToBt(ray.origin()), to = ToBt(ray.origin() + ray.direction() * len);
     btTransform pose = w->ShapeWorldPose(*r);
+    if (physics::IsRayPrimitive(*r)) {
+        ExactHit e;
+        if (!physics::RayPrimitive(*r, pose, ray.origin(), ray.direction(), len, e)) return false;
+        hitInfo = ToHit(*w, ToRaw(physicsId_, e));
+        return true;
+    }
     btCollisionObject probe;
     probe.setCollisionShape(r->shape.get());
     probe.setWorldTransform(pose);

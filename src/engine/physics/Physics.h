@@ -10,6 +10,10 @@
 //   not reported again further along the cast.
 // - A cast of zero length (or with a zero direction) hits nothing; a negative maxDistance
 //   hits nothing.
+// - Casts and rays answer the distance to the colliders' true shapes (sharp box edges, no
+//   tolerance of Bullet's own), so a cast as long as the gap to a collider meets it. Where a
+//   capsule meets a collider along a stretch of its side, the hit point is where point1's end
+//   sphere meets it, when that sphere touches.
 // - Triggers are hit when queriesHitTriggers is on (the default) unless the query says
 //   otherwise; disabled colliders and inactive objects are never hit.
 #include <functional>

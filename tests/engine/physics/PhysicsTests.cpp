@@ -183,6 +183,63 @@ TEST_F(PhysicsQueryTest, KinematicCapsuleSweptAlongTheFloorStopsAtTheWall) {
     EXPECT_FALSE(Physics::CheckCapsule(p + Vector3(0, 0.3f, 0), p + Vector3(0, 1.5f, 0), 0.29f, mask));
 }
 
+TEST_F(PhysicsQueryTest, CastsAndRaysMeasureTheTrueGapToFacesEdgesCornersAndCurves) {
+    // Bullet rounds a box's edges and corners by its margin and stops its casts within a
+    // tolerance; the queries answer the distance to the shapes as they are.
+    MakeBox("Wall", {5, 1.5f, 0}, {1, 3, 4});           // face at x = 4.5
+    MakeBox("Kerb", {10.5f, 0.15f, 0}, {1, 0.3f, 4});   // top edge at x = 10, y = 0.3
+    MakeBox("Block", {15.5f, 0.5f, 0.5f}, {1, 1, 1});   // corner at (15, 1, 1)
+    Ref<GameObject> ballObject = GameObject::Create("Ball");
+    ballObject->transform()->set_position({20, 1, 0});
+    ballObject->AddComponent<SphereCollider>()->set_radius(0.5f);
+    Ref<GameObject> logObject = GameObject::Create("Log");  // a capsule lying along z
+    logObject->transform()->set_position({25, 1, 0});
+    Ref<CapsuleCollider> log = logObject->AddComponent<CapsuleCollider>();
+    log->set_radius(0.4f);
+    log->set_height(3.0f);
+    log->set_direction(2);
+    constexpr float r = 0.3f;
+    enum Kind { kRay, kSphere, kCapsule };
+    const struct {
+        const char* name;
+        Kind kind;
+        const char* collider;
+        Vector3 touching;  // the origin from which the query just touches the collider
+        Vector3 point;     // where (a flat side meets a face anywhere along it: then its x only)
+        bool anywhereAlong = false;
+    } cases[] = {
+        {"capsule to a face", kCapsule, "Wall", {4.5f - r, 0.3f, 0}, {4.5f, 0.3f, 0}, true},
+        {"capsule to a kerb's edge", kCapsule, "Kerb", {10 - std::sqrt(r * r - 0.03f * 0.03f), 0.33f, 0}, {10, 0.3f, 0}},
+        {"sphere to a corner", kSphere, "Block", {15 - std::sqrt(r * r - 0.02f), 1.1f, 1.1f}, {15, 1, 1}},
+        {"sphere to a sphere", kSphere, "Ball", {20 - std::sqrt(0.64f - 0.04f), 1.2f, 0}, {20 - 0.5f * std::sqrt(0.6f) / 0.8f, 1.125f, 0}},
+        {"sphere to a capsule's side", kSphere, "Log", {25 - std::sqrt(0.49f - 0.0625f), 1.25f, 0.5f},
+         {25 - 0.4f * std::sqrt(0.4275f) / 0.7f, 1 + 0.4f * 0.25f / 0.7f, 0.5f}},
+        {"ray to a face", kRay, "Wall", {4.5f, 1, 0}, {4.5f, 1, 0}},
+        {"ray just under an edge", kRay, "Kerb", {10, 0.299f, 0}, {10, 0.299f, 0}},
+        {"ray beside a corner", kRay, "Block", {15, 0.999f, 0.999f}, {15, 0.999f, 0.999f}},
+        {"ray to a sphere", kRay, "Ball", {20 - std::sqrt(0.25f - 0.16f), 1.4f, 0}, {20 - std::sqrt(0.09f), 1.4f, 0}},
+    };
+    for (const auto& k : cases)
+        for (const float gap : {0.0005f, 0.0026f, 0.02f, 0.3f}) {
+            SCOPED_TRACE(testing::Message() << k.name << ", gap " << gap);
+            const Vector3 origin = k.touching - Vector3::right * gap;
+            auto cast = [&](float length) {
+                std::vector<RaycastHit> hits;
+                if (k.kind == kRay) hits = Physics::RaycastAll(origin, Vector3::right, length);
+                else if (k.kind == kSphere) hits = Physics::SphereCastAll(origin, r, Vector3::right, length);
+                else hits = Physics::CapsuleCastAll(origin, origin + Vector3(0, 1.2f, 0), r, Vector3::right, length);
+                std::erase_if(hits, [&](const RaycastHit& h) { return h.collider->gameObject()->name() != k.collider; });
+                return hits;
+            };
+            const std::vector<RaycastHit> hits = cast(gap + 1e-4f);
+            ASSERT_EQ(hits.size(), 1u);
+            EXPECT_NEAR(hits[0].distance, gap, 2e-5f);
+            if (k.anywhereAlong) EXPECT_NEAR(hits[0].point.x, k.point.x, 1e-4f);
+            else EXPECT_NEAR((hits[0].point - k.point).magnitude(), 0.0f, 1e-4f);
+            EXPECT_TRUE(cast(gap - 1e-4f).empty()) << "a cast a little short of the gap meets nothing";
+        }
+}
+
 TEST_F(PhysicsQueryTest, IgnoreLayerCollisionIsSymmetricAndResetsWithThePlayer) {
     EXPECT_FALSE(Physics::GetIgnoreLayerCollision(3, 5));
     Physics::IgnoreLayerCollision(3, 5);

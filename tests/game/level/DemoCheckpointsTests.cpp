@@ -1,5 +1,6 @@
 // The demo level's checkpoints, played with a scripted pad: the girl walking east from the start
-// (a running jump out of the dip before the ramp) makes checkpoints 1, 2 and 3 current in order, each announced on the bus, with the
+// (a jump onto the step, which is above the step height, and a running jump out of the dip
+// before the ramp) makes checkpoints 1, 2 and 3 current in order, each announced on the bus, with the
 // indicator shown; the system volume between 2 and 3 starts the graph that lights the beacon at
 // 3, and checkpoint 1 leaves the resettable crate as it is from then on.
 #include <gtest/gtest.h>
@@ -86,6 +87,7 @@ TEST_F(DemoCheckpointsTest, WalkingEastTheGirlReachesTheThreeCheckpointsInOrder)
     int indicatorShows = 0;  // the fade started (again), once each checkpoint's save is written
     bool fading = false;
     float lastFactor = 0.0f;
+    demotest::StepJump step;
     int jumpFrames = -1;  // out of the dip at the ramp's foot with a running jump
     ASSERT_TRUE(StepUntil(
         [&] {
@@ -93,6 +95,7 @@ TEST_F(DemoCheckpointsTest, WalkingEastTheGirlReachesTheThreeCheckpointsInOrder)
             fading = fade->enabled();
             lastFactor = fade->tweenFactor();
             const Vector3 feet = girl->transform()->position();
+            step.Update(*input, feet);
             if (jumpFrames < 0 && feet.x > kRampFoot - 0.9f && feet.y < kGroundTop - 0.2f) {
                 input->PressJoystickButton(1, kJumpButton);
                 jumpFrames = 0;

@@ -34,12 +34,18 @@ protected:
         ASSERT_TRUE(girl && fox);
     }
     static float X(const Ref<game::CharacterAnimBase>& c) { return c->transform()->position().x; }
-    // The pad's stick until the played character is that far from where it started, then at
-    // rest for two seconds.
+    // The pad's stick until the played character is that far from where it started (jumping
+    // onto the step on the way), then at rest for two seconds.
     void WalkBy(const Ref<game::CharacterAnimBase>& played, float distance) {
         const float start = X(played);
         input->SetJoystickAxis(1, 0, distance > 0.0f ? 1.0f : -1.0f);
-        EXPECT_TRUE(StepUntil([&] { return std::fabs(X(played) - start) >= std::fabs(distance); }, 60 * 8))
+        demotest::StepJump step;
+        EXPECT_TRUE(StepUntil(
+            [&] {
+                step.Update(*input, played->transform()->position());
+                return std::fabs(X(played) - start) >= std::fabs(distance);
+            },
+            60 * 8))
             << "walked only to " << X(played);
         input->SetJoystickAxis(1, 0, 0.0f);
         Step(120);
@@ -97,7 +103,13 @@ TEST_F(DemoFollowTest, FollowingIntoTheHuntZoneTheFoxHuntsWhatTheSpawnerReleases
     const Ref<game::FoxCompanionAI> ai = fox->GetComponent<game::FoxCompanionAI>();
     ASSERT_TRUE(ai);
     input->SetJoystickAxis(1, 0, 1.0f);
-    ASSERT_TRUE(StepUntil([&] { return X(girl) > 2.0f; }, 600));
+    demotest::StepJump step;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            step.Update(*input, girl->transform()->position());
+            return X(girl) > 2.0f;
+        },
+        600));
     input->SetJoystickAxis(1, 0, 0.0f);
     ASSERT_TRUE(StepUntil([&] { return ai->IsInState(game::FoxCompanionAI::kHuntState); }, 300))
         << "the fox reached " << X(fox);

@@ -19,6 +19,24 @@
 
 namespace demotest {
 
+// A walk east over the demo's step, whose top is 0.3 above the ground: above the characters'
+// step height, so in front of its west face player 1's pad jumps, as the level means it, and
+// lets go 20 frames later. Update it once a frame with the walker's feet.
+struct StepJump {
+    static constexpr float kFace = -1.5f;
+    static constexpr float kGroundTop = -0.5f;
+    static constexpr int kJumpButton = 0;  // pad A
+    int frames = -1;  // since the press
+    void Update(engine::ScriptedInput& input, const engine::Vector3& feet) {
+        if (frames < 0 && feet.x > kFace - 0.6f && feet.x < kFace && feet.y < kGroundTop + 0.05f) {
+            input.PressJoystickButton(1, kJumpButton);
+            frames = 0;
+        } else if (frames >= 0 && ++frames == 20) {
+            input.ReleaseJoystickButton(1, kJumpButton);
+        }
+    }
+};
+
 class DemoLevelTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {

@@ -80,7 +80,13 @@ TEST_F(DemoSaveContinueTest, ASlotSavedAtCheckpoint2ContinuesThereInANewRunAndAD
     const Ref<GameObject> girl = Character(CharacterLookup::kGirl);
     ASSERT_TRUE(girl);
     input->SetJoystickAxis(1, 0, 1.0f);
-    ASSERT_TRUE(StepUntil([] { return CurrentName() == "Checkpoint 2"; }, 900))
+    demotest::StepJump step;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            step.Update(*input, girl->transform()->position());
+            return CurrentName() == "Checkpoint 2";
+        },
+        900))
         << "the girl got to " << girl->transform()->position().x;
     input->SetJoystickAxis(1, 0, 0.0f);
     Step();  // the checkpoint saves on the frame after

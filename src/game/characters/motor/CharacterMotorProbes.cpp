@@ -34,6 +34,15 @@ Ref<engine::Transform> HitTransformOf(const Ref<engine::Collider>& c) {
     return hit.transform();
 }
 
+// Height of a point above the ground a grounded capsule rests on, a skin below its position.
+float HeightAboveFeet(const CharacterMotor& m, const Vector3& point) {
+    return Vector3::Dot(point - m.GetPosition(), m.transform()->up()) + m.GetSkin();
+}
+
+// Up to StepHeight inclusive: an obstacle exactly that high meets the capsule at a corner whose
+// height comes out a rounding either side of it.
+bool IsClimbable(const CharacterMotor& m, float height) { return height <= m.StepHeight + 1e-4f; }
+
 }  // namespace
 
 // ---- probe rays --------------------------------------------------------------------------
@@ -282,11 +291,14 @@ bool CharacterMotor::IsIgnoredHit(const RaycastHit& hit) {
 }
 
 bool CharacterMotor::IsStepUp(const RaycastHit& hit, const Vector3& move) const {
-    Vector3 reference = GetPosition();
-    if (StepReference == 1 && isGrounded_) reference = groundHit_.point;
-    else if (StepReference == 2 && !noGroundFrontOuter_) reference = frontOuterHit_.point;
-    else if (StepReference == 3 && !noGroundRearOuter_) reference = rearOuterHit_.point;
-    if (!(Vector3::Dot(hit.point - reference, transform_->up()) < StepHeight)) return false;
+    // From the ground under the capsule, not from its position a skin above it: StepHeight is
+    // the highest obstacle climbed.
+    float height = HeightAboveFeet(*this, hit.point);
+    const Vector3 up = transform_->up();
+    if (StepReference == 1 && isGrounded_) height = Vector3::Dot(hit.point - groundHit_.point, up);
+    else if (StepReference == 2 && !noGroundFrontOuter_) height = Vector3::Dot(hit.point - frontOuterHit_.point, up);
+    else if (StepReference == 3 && !noGroundRearOuter_) height = Vector3::Dot(hit.point - rearOuterHit_.point, up);
+    if (!IsClimbable(*this, height)) return false;
     // A step only when the way is clear at mid height.
     const float length = move.magnitude();
     return !Physics::Raycast(GetUpperProbeOrigin(), move / length, length, collisionMask_);
@@ -368,6 +380,7 @@ bool CharacterMotor::SettleOnGround() {
     GetCapsuleEnds(lower, upper);
     const Vector3 raise = up * RayStartHeight;
     const float halfHeight = GetCapsuleHalfHeight();
+    const bool wasGrounded = isGrounded_ && !isEdgeSliding_;
     const RaycastHit* winner = nullptr;
     const std::vector<RaycastHit> hits = Physics::CapsuleCastAll(lower + raise, upper + raise, GetCapsuleRadius(),
                                                                  Vector3::down, currentProbeLength_, collisionMask_);
@@ -376,6 +389,11 @@ bool CharacterMotor::SettleOnGround() {
         // ground: its hit has no point, and taking it would drop the character to the origin.
         if (!hit.collider || IsStartOverlap(hit)) continue;
         if (transform_->InverseTransformPoint(hit.point).y > halfHeight * 0.5f) continue;
+        // A grounded capsule stopped short of a kerb it may not climb can hang its round bottom
+        // over the kerb's edge without touching it: that edge is not its ground. What is that
+        // high and met before the raised capsule is back down is an obstacle a step-up let it
+        // into, and it stands on that.
+        if (wasGrounded && !IsClimbable(*this, HeightAboveFeet(*this, hit.point)) && !(hit.distance < RayStartHeight)) continue;
         winner = &hit;  // nearest first
         break;
     }

@@ -165,6 +165,57 @@ TEST_F(MotorTest, AGroundedMoveClimbsALowKerbAndStopsAtAHighOne) {
     }
 }
 
+TEST_F(MotorTest, AKerbAboveTheStepHeightStopsTheCapsuleWhereverItsStepsFall) {
+    // Each start offset puts the step that reaches the kerb at another place. Above the step
+    // height the capsule stops within one move of the kerb, never touching it, and never
+    // settles onto it (its round bottom may hang over the kerb's edge).
+    const struct {
+        const char* name;
+        float radius, height, rayStart;
+    } bodies[] = {{"radius 0.3", kRadius, kHeight, 0.5f}, {"the demo girl", 0.25f, 1.3f, 0.35f}};
+    const float kerbs[] = {0.2f, 0.26f, 0.3f, 0.33f, 0.4f};
+    constexpr int kOffsets = 16;
+    constexpr float kFace = 1.5f, kSpeed = 1.0f;
+    for (const auto& body : bodies)
+        for (const float kerb : kerbs) {
+            const bool climbs = kerb < 0.25f;
+            Ref<BoxCollider> box = MakeBox("Kerb", Vector3(kFace + 1.0f, kerb / 2, 0), Vector3(2, kerb, 4));
+            for (int k = 0; k < kOffsets; ++k) {
+                SCOPED_TRACE(testing::Message() << body.name << ", kerb " << kerb << ", offset " << k);
+                const float skin = body.radius * 0.1f;
+                const float x = kFace - body.radius - 0.05f - kSpeed * kDt * float(k) / kOffsets;
+                Character c = MakeCharacter(Vector3(x, skin, 0));
+                const Ref<CapsuleCollider> capsule = c.go->GetComponent<CapsuleCollider>();
+                capsule->set_radius(body.radius);
+                capsule->set_height(body.height);
+                capsule->set_center(Vector3(0, body.height / 2, 0));
+                c.motor->RayStartHeight = body.rayStart;
+                Step(20);
+                c.driver->velocity = Vector3(kSpeed, 0, 0);
+                // The capsule's clearance from the kerb: its lowest sphere is the nearest part.
+                float clearance = 1e9f;
+                for (int frame = 0; frame < 40; ++frame) {
+                    Step();
+                    const Vector3 p = c.Position();
+                    const float dy = std::max(0.0f, p.y + body.radius - kerb);
+                    if (p.x < kFace) clearance = std::min(clearance, std::hypot(kFace - p.x, dy) - body.radius);
+                }
+                if (climbs) {
+                    EXPECT_NEAR(c.Position().y, kerb + skin, 2e-3f);
+                    EXPECT_GT(c.Position().x, kFace);
+                } else {
+                    EXPECT_NEAR(c.Position().y, skin, 1e-4f);
+                    EXPECT_GE(clearance, -1e-5f) << "never in the kerb";
+                    EXPECT_LE(clearance, kSpeed * kDt + 1e-4f) << "stopped within one move of it";
+                    ASSERT_GT(c.log->CountKind(MotorCollisionInfo::kWallAhead), 0);
+                    EXPECT_EQ(c.log->contacts.back().Collider, box);
+                }
+                Object::DestroyImmediate(c.go);
+            }
+            Object::DestroyImmediate(box->gameObject());
+        }
+}
+
 TEST_F(MotorTest, AWallHitStopsTheMoveOnThatAxisForTheStep) {
     // The gap is less than one step's move: the capsule stays where it was rather than
     // creeping up to the wall, and never gets any closer.
