@@ -1,6 +1,7 @@
 #include "engine/scene/Player.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/math/Mathf.h"
 #include "engine/object/Debug.h"
@@ -23,6 +24,8 @@ Player::Player() {
     current_ = this;
     Runtime::Get().Reset();
     Time::s() = Time::State{};
+    // Lines drawn for a time in an earlier run were timed by its clock, which starts again here.
+    Debug::ExpireLines(std::numeric_limits<float>::infinity());
 }
 
 Player::~Player() {
