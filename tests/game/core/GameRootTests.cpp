@@ -73,9 +73,11 @@ using gametest::RootPart;
 class GameRootTest : public testsupport::EngineTest {
 protected:
     HookLog log;  // outlives the player, whose tear-down shuts the managers down
+    // The tests put their own instantiator in; the program's goes back for the tests after.
+    GameRoot::PrefabInstantiator savedInstantiator_ = GameRoot::prefabInstantiator();
     void TearDown() override {
         testsupport::EngineTest::TearDown();
-        GameRoot::prefabInstantiator() = nullptr;
+        GameRoot::prefabInstantiator() = savedInstantiator_;
         Application::ResetForTests();
     }
     // A root on an inactive object, so that its prefab list is filled before its awake.
