@@ -69,6 +69,11 @@ TEST_F(RendererTest, BoundsFollowTheTransform) {
 
 TEST_F(RendererTest, PrimitivesGetAMeshFilterRendererAndTheColliderHook) {
     std::vector<PrimitiveType> hooked;
+    // The physics layer's hook goes back however the test ends: the tests after it need it.
+    struct RestoreHook {
+        std::function<void(const Ref<GameObject>&, PrimitiveType)> saved = PrimitiveColliderHook();
+        ~RestoreHook() { PrimitiveColliderHook() = saved; }
+    } restore;
     PrimitiveColliderHook() = [&](const Ref<GameObject>&, PrimitiveType t) { hooked.push_back(t); };
     const struct {
         PrimitiveType type;
