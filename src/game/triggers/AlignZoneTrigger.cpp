@@ -108,7 +108,7 @@ void AlignZoneTrigger::OnTriggerEnter(Ref<Collider> collider) {
         h->SetBool(upper ? HumanoidAnimController::kAlignEnteredTopParameter
                          : HumanoidAnimController::kAlignEnteredBottomParameter,
                    true);
-        h->DetachFromPlatform();
+        h->Ground().DetachFromPlatform();
         return;
     }
     // From above: a character standing on (or landing at) the top gets onto the structure.

@@ -74,14 +74,14 @@ void WindScaleZoneTrigger::OnTriggerStay(Ref<Collider> other) {
     const Ref<WindScaleZoneTrigger> alive(this);
     TriggerBase::OnTriggerStay(other);
     if (!alive || rejected) return;
-    if (const Ref<CharacterAnimBase> c = FindCharacterController(other)) c->inWindShelter = true;
+    if (const Ref<CharacterAnimBase> c = FindCharacterController(other)) c->Wind().SetSheltered(true);
 }
 
 void WindScaleZoneTrigger::OnTriggerExit(Ref<Collider> other) {
     const Ref<WindScaleZoneTrigger> alive(this);
     TriggerBase::OnTriggerExit(other);
     if (!alive || rejected) return;
-    if (const Ref<CharacterAnimBase> c = FindCharacterController(other)) c->inWindShelter = false;
+    if (const Ref<CharacterAnimBase> c = FindCharacterController(other)) c->Wind().SetSheltered(false);
 }
 
 // ---- the zone float ----------------------------------------------------------------------

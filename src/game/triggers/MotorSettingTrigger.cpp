@@ -14,14 +14,11 @@ void MotorSettingTrigger::Reflect(Reflector& r) {
 }
 
 void MotorSettingTrigger::OnTriggerStay(Ref<Collider> other) {
-    if (const Ref<CharacterAnimBase> c = FindCharacterController(other)) c->PullTowardZonePoint(Ref<MotorSettingTrigger>(this));
+    if (const Ref<CharacterAnimBase> c = FindCharacterController(other)) c->Ground().PullTowardZonePoint(Ref<MotorSettingTrigger>(this));
 }
 
 void MotorSettingTrigger::OnTriggerExit(Ref<Collider> other) {
-    const Ref<CharacterAnimBase> c = FindCharacterController(other);
-    if (!c) return;
-    if (const Ref<CharacterMotor> m = c->get_Motor()) m->set_GroundProbeEnabled(true);
-    c->fallCheckEnabled = true;
+    if (const Ref<CharacterAnimBase> c = FindCharacterController(other)) c->Ground().LeavePullZone();
 }
 
 }  // namespace game

@@ -100,7 +100,7 @@ TEST_F(DemoWorldTest, OnTheFarGroundTheWindLeansAndPushesTheGirlAndDiesDownWhenS
     };
     const float against = walk(19.5f, false, 150);
     EXPECT_GT(game::WindManager::get_GlobalWindScalar(), 0.3f);
-    EXPECT_GT(controller->windLean, 0.5f) << "leaning into the wind";
+    EXPECT_GT(controller->Wind().windLean, 0.5f) << "leaning into the wind";
     const float calm = walk(7.2f, true, 45);
     EXPECT_EQ(game::WindManager::get_GlobalWindScalar(), 0.0f) << "calm once she left";
     EXPECT_LT(against, calm * 0.8f);
@@ -108,7 +108,7 @@ TEST_F(DemoWorldTest, OnTheFarGroundTheWindLeansAndPushesTheGirlAndDiesDownWhenS
     // Standing still facing the way it blows, she leans with it and is pushed along.
     PlaceGirl(Vector3(16.0f, kGroundTop + 0.05f, 0), true);
     Step(180);
-    EXPECT_LT(controller->windLean, -0.5f);
+    EXPECT_LT(controller->Wind().windLean, -0.5f);
     const float pushedFrom = Pos(girl).x;
     Step(60);
     EXPECT_GT(Pos(girl).x, pushedFrom + 0.2f);

@@ -113,12 +113,12 @@ TEST_F(CharacterSettingTriggersTest, TheStayZoneAndTheShelterHoldTheCharacterWhi
     Step(2);
     EXPECT_TRUE(c.controller->inStayZone);
     EXPECT_TRUE(c.controller->stayObject.SameHandle(stay->anchor->gameObject()));
-    EXPECT_TRUE(c.controller->inWindShelter);
+    EXPECT_TRUE(c.controller->Wind().inWindShelter);
     c.controller->walkVelocity = Vector3(3, 0, 0);
     Step(60);
     EXPECT_FALSE(c.controller->inStayZone);
     EXPECT_FALSE(c.controller->stayObject);
-    EXPECT_FALSE(c.controller->inWindShelter);
+    EXPECT_FALSE(c.controller->Wind().inWindShelter);
 }
 
 TEST_F(CharacterSettingTriggersTest, TheZoneFloatFollowsTheCurveOnlyForCharactersThatTakeIt) {

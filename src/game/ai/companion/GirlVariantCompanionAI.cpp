@@ -281,7 +281,7 @@ void GirlVariantCompanionAI::Awake() {
     variantController = GetComponent<GirlVariantAnimController>();
     if (!variantController) return;
     variantController->set_enabled(true);
-    variantController->set_PlatformAttachDisabled(true);
+    variantController->Ground().SetPlatformAttachDisabled(true);
     turnPending = false;
     trackedObjects.clear();
     lookTangent = std::tan(viewAngle * 0.017453292f);

@@ -451,8 +451,8 @@ void CES2WindPushEffect::Reflect(Reflector& r) {
 
 void CES2WindPushEffect::Execute() {
     if (!target_) return;
-    target_->windPushActive = push;
-    target_->windSlowsWalk = !push && !noSlowdown;
+    target_->Wind().SetPushActive(push);
+    target_->Wind().SetSlowsWalk(!push && !noSlowdown);
     Node->Fire(true);
 }
 
@@ -624,7 +624,7 @@ void CES2WindReactionEffect::Reflect(Reflector& r) {
 
 void CES2WindReactionEffect::Execute() {
     if (!target_) return;
-    target_->windStaggerAllowed = enabled;
+    target_->Wind().SetStaggerAllowed(enabled);
     Node->Fire(true);
 }
 

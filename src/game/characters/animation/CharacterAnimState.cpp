@@ -743,7 +743,7 @@ void CharacterAnimStateH23::Enter() {
     ClearBools(c, {Base::kLandFromSlideParameter, Base::kFallParameter, Base::kLandParameter});
     c.SetApplyRootMotion(true);
     c.fallDirect = true;
-    c.windPushScale = 1.0f;
+    c.Wind().SetPushScale(1.0f);
     c.facingFromInputAllowed = false;
 }
 
@@ -760,8 +760,8 @@ bool CharacterAnimStateH23::EnsureEntered() {
     if (!InTransition) {
         c.AlignToGround();
         if (c.facingFromInputAllowed) c.UpdateFacingFromInput(true);
-        if (c.windEnabled)
-            c.windPushScale = Mathf::Clamp01(1.0f - c.GetFloat(Base::kWindResistParameter) * c.windResistFactor);
+        if (c.Wind().windEnabled)
+            c.Wind().SetPushScale(Mathf::Clamp01(1.0f - c.GetFloat(Base::kWindResistParameter) * c.windResistFactor));
     }
     // Only to start a fall; the state goes on either way.
     c.TryStartFall();
@@ -789,7 +789,7 @@ void CharacterAnimStateH23::Exit() {
     c.UpdateProbeScale(false);
     c.SetBool(Base::kLandFromSlideParameter, false);
     c.fallDirect = false;
-    c.windPushScale = 1.0f;
+    c.Wind().SetPushScale(1.0f);
     if (!c.slideEntryFlag) c.SetApplyRootMotion(true);
 }
 

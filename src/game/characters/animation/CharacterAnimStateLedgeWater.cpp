@@ -133,7 +133,7 @@ void CharacterAnimStateHangTurn::Enter() {
     ClearBools(c, {Base::kReachedParameter, Base::kHangingParameter});
     Motor().SetActiveMode(true);
     c.StartHangMove();
-    c.windPushActive = false;
+    c.Wind().SetPushActive(false);
     c.hangBlocked = true;
     c.hangTurnActive = false;
     c.speedOverride = -1.0f;
@@ -161,7 +161,7 @@ void CharacterAnimStateHangTurn::ExitBegin() {
     CharacterAnimStateH16::ExitBegin();
     CharacterAnimBase& c = Character();
     c.hangTurnActive = false;
-    c.windPushActive = true;
+    c.Wind().SetPushActive(true);
     c.ToggleFacing();
 }
 
@@ -184,9 +184,9 @@ void CharacterAnimStateH17::Enter() {
     c.ResetActions();
     if (!Alive()) return;
     Motor().set_GroundProbeEnabled(true);
-    if (c.windEnabled) {
+    if (c.Wind().windEnabled) {
         c.SetBool(Base::kInputActionParameter, false);
-        c.windStrongMode = false;
+        c.Wind().SetStrongMode(false);
     }
 }
 
@@ -338,12 +338,12 @@ void CharacterAnimStateH18::Exit() {
         c.StopHoldBreath();
         c.SetBool(Base::kInWaterParameter, false);
     }
-    if (c.windEnabled && c.inputActionEnabled) {
+    if (c.Wind().windEnabled && c.inputActionEnabled) {
         IPlayableCharacter* source = Source(c);
         const bool keeps = source != nullptr && (source->IsAIControlled() || source->IsButton2Held());
         if (!keeps) {
             c.SetBool(Base::kInputActionParameter, false);
-            c.windStrongMode = false;
+            c.Wind().SetStrongMode(false);
         }
     }
     c.actionHoldLatch = false;
@@ -512,7 +512,7 @@ void CharacterAnimStateWindStagger::EnterComplete() {
     CharacterAnimBase& c = Character();
     Motor().SetActiveMode(false);
     Motor().set_GravityActive(true);
-    RaiseCharacterEvent(c.WindStaggerChanged, &c, [&] { return StaggerStateEventArgs(true, c.motionVariant); });
+    RaiseCharacterEvent(c.WindStaggerChanged, &c, [&] { return StaggerStateEventArgs(true, c.Wind().motionVariant); });
 }
 
 bool CharacterAnimStateWindStagger::EnsureEntered() {
@@ -536,8 +536,8 @@ void CharacterAnimStateWindStagger::Exit() {
     c.WindDropFlag = false;
     c.jumpFlag = c.jumpOption = false;
     const Ref<CharacterAnimBase> alive(&c);
-    RaiseCharacterEvent(c.WindStaggerChanged, &c, [&] { return StaggerStateEventArgs(false, c.motionVariant); });
-    if (alive && c.windEnabled) c.SetBool(Base::kInputActionParameter, false);
+    RaiseCharacterEvent(c.WindStaggerChanged, &c, [&] { return StaggerStateEventArgs(false, c.Wind().motionVariant); });
+    if (alive && c.Wind().windEnabled) c.SetBool(Base::kInputActionParameter, false);
 }
 
 void CharacterAnimStateWindStagger::OnAnimationEvent(const std::string& name) {

@@ -239,7 +239,7 @@ void AnimalAnimController::TryStartIdleAction() {
 void AnimalAnimController::UpdateTargetPosition() {
     Ref<CharacterTargetPoint> point;
     const float w = FindCharacterTarget(point);
-    if (!point || !hasCharacterTarget) {
+    if (!point || !get_HasCharacterTarget()) {
         IPlayableCharacter* source = InputProvider.get();
         if (source == nullptr || !source->IsAIControlled()) TargetPosition = Vector3::zero;
         return;

@@ -265,11 +265,13 @@ void FoxAnimController::RaiseFoxEvent(int kind, const Ref<Object>& object) {
 // ---- the base queries the fox answers ----------------------------------------------------
 
 bool FoxAnimController::CastForward(const Ray& ray, float lengthScale) {
+    CharacterGround& ground = Ground();
     RaycastHit hit;
-    if (!Physics::SphereCast(ray, castRadius, hit, castDistance * lengthScale, PhysicsLayerMasks::get_DefaultCollisionMask()))
+    if (!Physics::SphereCast(ray, ground.castRadius, hit, ground.castDistance * lengthScale,
+                             PhysicsLayerMasks::get_DefaultCollisionMask()))
         return false;
     const Vector3 forward = transform()->forward();
-    wallTarget = hit.point - forward * castDistance;
+    ground.wallTarget = hit.point - forward * ground.castDistance;
     SetFloat(FoxNames::kSurfaceFacing, Mathf::Clamp01((90.0f - Vector3::Angle(-forward, hit.normal)) / 90.0f));
     return true;
 }
@@ -282,7 +284,7 @@ bool FoxAnimController::IsInActionState() const {
 }
 
 bool FoxAnimController::IsShelteredFromWind() {
-    if (inWindShelter || leapActive || FlagO || rootMotionFlag) return true;
+    if (Wind().inWindShelter || leapActive || FlagO || rootMotionFlag) return true;
     return IsInAnimalState0();
 }
 

@@ -335,7 +335,7 @@ void GirlVariantAnimController::SwayStep() {
 }
 
 void GirlVariantAnimController::WindDriftStep() {
-    if (!windEnabled) return;
+    if (!Wind().windEnabled) return;
     windDriftSpeed = Mathf::Lerp(windDriftSpeed, GetWindAirSpeed(), Time::deltaTime() * windResponse);
     AddExternalOffset(Vector3(windDriftSpeed * Time::deltaTime(), 0.0f, 0.0f));
     if (std::fabs(WindManager::get_GlobalWindScalar()) > kWindSwayLimit) swayTimer.Stop();

@@ -80,7 +80,7 @@ void AutoparentCharacter::OnTriggerEnter(Ref<Collider> collider) {
     TriggerBase::OnTriggerEnter(collider);
     if (!alive || ParentLooseBody(collider) || rejected) return;
     if (const Ref<CharacterAnimBase> controller = other ? other->GetComponent<CharacterAnimBase>() : Ref<CharacterAnimBase>()) {
-        controller->AttachToPlatform(Ref<AutoparentCharacter>(this));
+        controller->Ground().AttachToPlatform(Ref<AutoparentCharacter>(this));
         if (!alive) return;
     }
     RaiseOccupantChanged(1);
@@ -91,7 +91,7 @@ void AutoparentCharacter::OnTriggerStay(Ref<Collider> collider) {
     TriggerBase::OnTriggerStay(collider);
     if (!alive || rejected || !reattachOnStay || !other) return;
     if (const Ref<CharacterAnimBase> controller = other->GetComponent<CharacterAnimBase>())
-        controller->AttachToPlatform(Ref<AutoparentCharacter>(this));
+        controller->Ground().AttachToPlatform(Ref<AutoparentCharacter>(this));
 }
 
 void AutoparentCharacter::OnTriggerExit(Ref<Collider> collider) {
@@ -101,7 +101,7 @@ void AutoparentCharacter::OnTriggerExit(Ref<Collider> collider) {
     const Ref<CharacterAnimBase> controller = other->GetComponent<CharacterAnimBase>();
     // A character hanging from a ledge keeps its link while it leaves the volume.
     if (!controller || controller->IsInBlockingState()) return;
-    controller->OnPlatformExit(Ref<AutoparentCharacter>(this));
+    controller->Ground().OnPlatformExit(Ref<AutoparentCharacter>(this));
     if (!alive) return;
     RaiseOccupantChanged(0);
 }

@@ -503,13 +503,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SwitchRow{"AttentionHold", 58, R"("release": false)", [](const CharacterAnimBase& c) { return c.get_AttentionHold(); }},
         SwitchRow{"WindPushOnSlowdownOff", 76, R"("push": true)",
-                  [](const CharacterAnimBase& c) { return c.windPushActive && !c.windSlowsWalk; }},
+                  [](const CharacterAnimBase& c) { return c.Wind().windPushActive && !c.Wind().windSlowsWalk; }},
         SwitchRow{"WindPushOffSlowdownOn", 76, R"("push": false, "noSlowdown": false)",
-                  [](const CharacterAnimBase& c) { return !c.windPushActive && c.windSlowsWalk; }},
+                  [](const CharacterAnimBase& c) { return !c.Wind().windPushActive && c.Wind().windSlowsWalk; }},
         SwitchRow{"WindBothOff", 76, R"("push": false, "noSlowdown": true)",
-                  [](const CharacterAnimBase& c) { return !c.windPushActive && !c.windSlowsWalk; }},
+                  [](const CharacterAnimBase& c) { return !c.Wind().windPushActive && !c.Wind().windSlowsWalk; }},
         SwitchRow{"CounterPlatformMotion", 95, R"("enabled": true)", [](const CharacterAnimBase& c) { return c.counterPlatformSpeed; }},
-        SwitchRow{"WindReactionOff", 101, R"("enabled": false)", [](const CharacterAnimBase& c) { return !c.windStaggerAllowed; }}),
+        SwitchRow{"WindReactionOff", 101, R"("enabled": false)", [](const CharacterAnimBase& c) { return !c.Wind().windStaggerAllowed; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AnimationEffectTest, LocomotionModeIsAskedForOnlyWhenItDiffers) {

@@ -117,11 +117,11 @@ TEST_F(AutoparentCharacterTest, StaysRepeatTheLinkOnlyWhenAsked) {
     for (const bool reattach : {false, true}) {
         Character c = Standing(reattach ? -4.0f : -8.0f);
         platform->reattachOnStay = reattach;
-        c.controller->PlatformAttachDisabled = true;
+        c.controller->Ground().PlatformAttachDisabled = true;
         const Ref<Collider> capsule = c.go->GetComponent<CapsuleCollider>();
         platform->OnTriggerEnter(capsule);
         // The controller refused the link; a stay tries again only with reattachOnStay.
-        c.controller->PlatformAttachDisabled = false;
+        c.controller->Ground().PlatformAttachDisabled = false;
         platform->OnTriggerStay(capsule);
         EXPECT_EQ(c.controller->get_CurrentPlatform().IsSet(), reattach);
     }

@@ -4,10 +4,9 @@
 // CharacterAnimBaseEvents.cpp; actions, interaction support and modes in
 // CharacterAnimBaseActions.cpp; the state tests and the character rules in
 // CharacterAnimBaseStateTests.cpp; the plain properties in CharacterAnimBaseProperties.cpp; the
-// wind in CharacterAnimBaseWind.cpp; moving platforms and the motor's contacts in
-// CharacterAnimBasePlatforms.cpp; ground parenting, attraction points and wall probes in
-// CharacterAnimBaseGround.cpp; the replacement body, traversal and carried objects in
-// CharacterAnimBaseReplacement.cpp.
+// replacement body, traversal and carried objects in CharacterAnimBaseReplacement.cpp. The wind
+// is the part CharacterWind; moving platforms, the motor's contacts, ground parenting,
+// attraction points, wall probes and pull zones are the part CharacterGround.
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 
 #include <cmath>
@@ -102,7 +101,7 @@ void CharacterAnimBase::Reflect(Reflector& r) {
     r.Field("actionBoolDuration", actionBoolDuration);
     r.Field("pulseDelay", pulseDelay);
     r.Field("pulseHold", pulseHold);
-    r.Field("surfaceDetachDepth", surfaceDetachDepth);
+    r.Field("surfaceDetachDepth", ground_.surfaceDetachDepth);
     r.Field("swimLatchDuration", swimLatchDuration);
     r.Field("traversalEnabled", traversalEnabled);
     r.Field("moveSpeed", moveSpeed);
@@ -129,35 +128,35 @@ void CharacterAnimBase::Reflect(Reflector& r) {
     r.Field("launchResetEnabled", launchResetEnabled);
     r.Field("launchResetDelay", launchResetDelay);
     r.Field("motorFlagResetDelay", motorFlagResetDelay);
-    r.Field("contactPushScale", contactPushScale);
+    r.Field("contactPushScale", ground_.contactPushScale);
     r.Field("StepSpeedSetting", StepSpeedSetting);
     r.Field("swimEnabled", swimEnabled);
-    r.Field("windEnabled", windEnabled);
-    r.Field("windThreshold", windThreshold);
-    r.Field("windMinLean", windMinLean);
-    r.Field("windLeanScale", windLeanScale);
-    r.Field("windLayerScale", windLayerScale);
-    r.Field("windLeanSmoothTime", windLeanSmoothTime);
-    r.Field("windHeavySpeedFactor", windHeavySpeedFactor);
-    r.Field("windPushFactor", windPushFactor);
-    r.Field("windStrongOffset", windStrongOffset);
-    r.Field("windStaggerEnabled", windStaggerEnabled);
-    r.Field("windStaggerStrength", windStaggerStrength);
-    r.Field("windStaggerDuration", windStaggerDuration);
-    r.Field("slowSpeedThreshold", slowSpeedThreshold);
-    r.Field("fastSpeedThreshold", fastSpeedThreshold);
-    r.Field("attractionEnabled", attractionEnabled);
-    r.Field("targetPointCooldown", targetPointCooldown);
-    r.Field("characterTargetsEnabled", characterTargetsEnabled);
-    r.Field("targetSearchOrigin", targetSearchOrigin);
-    r.Field("castHeight", castHeight);
-    r.Field("castRadius", castRadius);
-    r.Field("castDistance", castDistance);
-    r.Field("wallApproachRate", wallApproachRate);
-    r.Field("probeOrigin", probeOrigin);
-    r.Field("probeDistance", probeDistance);
-    r.Field("probePushMin", probePushMin);
-    r.Field("probePushMax", probePushMax);
+    r.Field("windEnabled", wind_.windEnabled);
+    r.Field("windThreshold", wind_.windThreshold);
+    r.Field("windMinLean", wind_.windMinLean);
+    r.Field("windLeanScale", wind_.windLeanScale);
+    r.Field("windLayerScale", wind_.windLayerScale);
+    r.Field("windLeanSmoothTime", wind_.windLeanSmoothTime);
+    r.Field("windHeavySpeedFactor", wind_.windHeavySpeedFactor);
+    r.Field("windPushFactor", wind_.windPushFactor);
+    r.Field("windStrongOffset", wind_.windStrongOffset);
+    r.Field("windStaggerEnabled", wind_.windStaggerEnabled);
+    r.Field("windStaggerStrength", wind_.windStaggerStrength);
+    r.Field("windStaggerDuration", wind_.windStaggerDuration);
+    r.Field("slowSpeedThreshold", wind_.slowSpeedThreshold);
+    r.Field("fastSpeedThreshold", wind_.fastSpeedThreshold);
+    r.Field("attractionEnabled", ground_.attractionEnabled);
+    r.Field("targetPointCooldown", ground_.targetPointCooldown);
+    r.Field("characterTargetsEnabled", ground_.characterTargetsEnabled);
+    r.Field("targetSearchOrigin", ground_.targetSearchOrigin);
+    r.Field("castHeight", ground_.castHeight);
+    r.Field("castRadius", ground_.castRadius);
+    r.Field("castDistance", ground_.castDistance);
+    r.Field("wallApproachRate", ground_.wallApproachRate);
+    r.Field("probeOrigin", ground_.probeOrigin);
+    r.Field("probeDistance", ground_.probeDistance);
+    r.Field("probePushMin", ground_.probePushMin);
+    r.Field("probePushMax", ground_.probePushMax);
     r.Field("replacementPrefab", replacementPrefab);
     r.Field("traversalLoad", traversalLoad);
     r.Field("traversalPullRate", traversalPullRate);
@@ -195,7 +194,7 @@ void CharacterAnimBase::Start() {
     if (!alive) return;
     CharacterMotor& m = Motor();
     CapsuleHeight = m.GetCapsuleHeight();
-    ScaledContactPush = contactPushScale;
+    ScaledContactPush = ground_.contactPushScale;
     rampTimer_.Stop();
     approachTimer_.Stop();
 
@@ -205,7 +204,7 @@ void CharacterAnimBase::Start() {
     hangLock = airControlDisabled = ledgeCatchBlocked = climbBlocked = ClimbFinished = false;
     CurrentLedge = nullptr;
     fallCheckEnabled = true;
-    WindDropFlag = PlatformAttachDisabled = false;
+    WindDropFlag = ground_.PlatformAttachDisabled = false;
     fallDirect = groundBelowFlag = IsBusy = externalBusy = pastApex = locomotionSuspended = false;
     ForwardMotorFlag(true);
     subclassFlag = false;
@@ -232,8 +231,8 @@ void CharacterAnimBase::Start() {
     slideDirectionLocked = inStayZone = false;
     heldObject = nullptr;
     driveScale = 1.0f;
-    windAdjustedMagnitude = 0.0f;
-    windPushActive = windSlowsWalk = windStaggerAllowed = true;
+    wind_.windAdjustedMagnitude = 0.0f;
+    wind_.windPushActive = wind_.windSlowsWalk = wind_.windStaggerAllowed = true;
     button2Flag = button3Flag = true;
     inFlagZone = false;
     flagZoneResponse = true;
@@ -244,9 +243,9 @@ void CharacterAnimBase::Start() {
     SetAIStateFlag(false);
     if (!alive) return;
     IsSwimming = false;
-    windFactorSource = nullptr;
-    windPushScale = 1.0f;
-    windStaggerActive = false;
+    wind_.windFactorSource = nullptr;
+    wind_.windPushScale = 1.0f;
+    wind_.windStaggerActive = false;
     currentGuide = nullptr;
 
     AddCurveEvent(kStepCurveEvent);
@@ -257,7 +256,7 @@ void CharacterAnimBase::Start() {
     replacementVelocityScale = 1.0f;
     speedOverride = secondarySpeedOverride = -1.0f;
     speedCurveTrigger = false;
-    characterTargetRegistry = GameRoot::GetFromRoot<CharacterTargetPointRegistry>();
+    ground_.characterTargetRegistry = GameRoot::GetFromRoot<CharacterTargetPointRegistry>();
 
     EventManager* bus = EventManager::Get();
     if (bus == nullptr) throw NullReferenceException("CharacterAnimBase on '" + gameObject()->name() + "': no event bus");
@@ -316,7 +315,7 @@ void CharacterAnimBase::UpdateAnimation() {
     // 4.
     if (turnLockTimer_.HasElapsed(turnLockDuration)) turnLockTimer_.Stop();
     // 5.
-    if (windEnabled) UpdateWindLean();
+    if (wind_.windEnabled) wind_.UpdateWindLean();
     if (resetSlideFloats) UpdateSlideBalance();
     // 6. The pulse.
     if (pulseTimer_.HasElapsed(pulseDelay) && !GetBool(kPulseParameter)) SetBool(kPulseParameter, true);
@@ -333,7 +332,7 @@ void CharacterAnimBase::UpdateAnimation() {
         SetBool(kSwimPoseParameter, false);
     if (swimLatchTimer_.HasElapsed(swimLatchDuration)) swimLatchTimer_.Stop();
     // 9 to 11.
-    UpdatePlatformInWater();
+    ground_.UpdatePlatformInWater();
     if (!alive) return;
     ApplyCarriedDisplacement();
     UpdateTraversalBools();
@@ -369,11 +368,7 @@ void CharacterAnimBase::PushLocomotion() {
         motorFlagTimer_.Stop();
     }
     // 6.
-    if (windStaggerEnabled && TryStartWindStagger()) {
-        windStaggerActive = true;
-        return;
-    }
-    if (staggerTimer_.HasElapsed(windStaggerDuration)) EndWindStagger();
+    if (wind_.UpdateStagger()) return;
     // 7.
     if (writeInputYFloats) {
         SetFloat(kInputYParameter, InputY);
@@ -406,8 +401,8 @@ void CharacterAnimBase::LateUpdate() {
     const Ref<CharacterAnimBase> alive(this);
     BasicAnimation::LateUpdate();
     if (!alive) return;
-    UpdateGroundParenting();
-    UpdateAttraction();
+    ground_.UpdateGroundParenting();
+    ground_.UpdateAttraction();
 }
 
 void CharacterAnimBase::FixedUpdate() { ApplyExternalOffset(); }
@@ -439,6 +434,10 @@ void CharacterAnimBase::TraceController(const std::string& text) const {
 }
 
 // ---- accessors ---------------------------------------------------------------------------
+
+Ref<SwimZoneTrigger> CharacterAnimBase::GetActiveWaterVolume() const {
+    return PrimaryWaterVolume ? PrimaryWaterVolume : SecondaryWaterVolume;
+}
 
 Vector3 CharacterAnimBase::GetMotorPosition() const {
     return motor ? motor->GetCapsuleMidpointWorld() : transform()->position();

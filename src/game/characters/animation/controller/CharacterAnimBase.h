@@ -34,6 +34,8 @@
 #include "engine/physics/Collision.h"
 #include "game/characters/animation/BasicAnimation.h"
 #include "game/characters/animation/controller/CharacterEventArgs.h"
+#include "game/characters/animation/controller/CharacterGround.h"
+#include "game/characters/animation/controller/CharacterWind.h"
 #include "game/characters/animation/controller/MovementTrace.h"
 #include "game/characters/motor/CharacterMotor.h"
 #include "game/characters/vitals/IPlayableCharacter.h"
@@ -44,7 +46,6 @@
 #include "game/level/water/TraversalSegment.h"
 #include "game/triggers/LedgeTrigger.h"
 #include "game/triggers/SegmentContact.h"
-#include "game/triggers/TriggerBase.h"
 #include "game/triggers/WaterEntryTrigger.h"
 
 namespace game {
@@ -60,6 +61,7 @@ class InteractableSensor;
 class CompanionPointTrigger;
 class MotorSettingTrigger;
 class TargetPoint;
+class TriggerBase;
 class PlayerHealth;
 class PlayerHealthEventArgs;
 class ScreenEdgeEventArgs;
@@ -67,6 +69,10 @@ class VelocityTracker;
 
 class CharacterAnimBase : public BasicAnimation {
     ENGINE_COMPONENT(CharacterAnimBase, BasicAnimation)
+    // The parts run the mechanisms on the controller's own members.
+    friend class CharacterGround;
+    friend class CharacterWind;
+
 public:
     // ---- the class-wide state hashes (hash #0 to #51) ----
     static constexpr int kStateHashCount = 52;
@@ -193,7 +199,7 @@ public:
     virtual void ResetActionState();
     virtual bool IsMovementBlocked();
     // The tracked horizontal speed beyond the slow (or fast) speed threshold.
-    virtual bool IsMovingFasterThan(bool slow);
+    virtual bool IsMovingFasterThan(bool slow) { return wind_.IsTrackedSpeedAbove(slow); }
     // The vertical input is beyond 0.5 up (or down) and not ignored.
     virtual bool IsVerticalInputHeld(bool up);
     virtual bool WantsJump() { return IsJumpRequested(); }
@@ -205,10 +211,10 @@ public:
     virtual bool TryStartFall();
     virtual Vector3 GetProbeOrigin() { return GetTransformPosition(); }
     // A sphere cast along the ray; on a hit, wallTarget is where to stand before the wall.
-    virtual bool CastForward(const Ray& ray, float lengthScale);
+    virtual bool CastForward(const Ray& ray, float lengthScale) { return ground_.CastForward(ray, lengthScale); }
     // The motor's contact message: the states hear it first; walls stop the character, a
     // landing deals fall damage and pushes a loose body below.
-    virtual void OnMotorCollision(const MotorCollisionInfo& info);
+    virtual void OnMotorCollision(const MotorCollisionInfo& info) { ground_.OnMotorCollision(info); }
     virtual float GetStepSpeed() { return StepSpeedSetting; }
     virtual bool IsInClimbReadyState() { return false; }
     virtual Vector3 GetReachPoint() { return GetMotorFrontPoint(); }
@@ -256,7 +262,7 @@ public:
     // skipped it (false here).
     virtual bool LocomotionStep();
     // The wind's lean and push leave a sheltered character alone (inWindShelter here).
-    virtual bool IsShelteredFromWind() { return inWindShelter; }
+    virtual bool IsShelteredFromWind() { return wind_.inWindShelter; }
 
     // ---- the motor message receivers (registered by name) ----
     // The motor's ledge and overlap messages: the owner-message hook of the states.
@@ -320,50 +326,41 @@ public:
     void Land();
     void RestoreGroundMovement();
     void UpdateProbeScale(bool useSlope);
-    float ResetFallHeight() { return lastContactHeight = transform()->position().y; }
+    float ResetFallHeight() { return ground_.lastContactHeight = transform()->position().y; }
 
-    // ---- wind ----
-    // The wind's strength, 0 below windThreshold.
-    float GetEffectiveWindStrength() const;
-    // Every frame with windEnabled: the lean, the wind layer's weight and the slowed walk.
-    void UpdateWindLean();
-    // The push speed along the facing (positive with the wind).
-    float GetWindPush();
-    bool IsWindAboveLeanLimit() const;
-    bool TryStartWindStagger();
-    void EndWindStagger();
-    void StartStaggerTimer() { staggerTimer_.Start(); }
-    bool IsStaggerBlocked();
-    void SetMotionVariant(bool on);
-    // The wind blows toward +x.
-    static bool IsWindPositive();
+    // ---- wind: CharacterWind holds its fields and steps; the operations forward to it ----
+    CharacterWind& Wind() { return wind_; }
+    const CharacterWind& Wind() const { return wind_; }
+    float GetEffectiveWindStrength() const { return wind_.GetEffectiveWindStrength(); }
+    void UpdateWindLean() { wind_.UpdateWindLean(); }
+    float GetWindPush() { return wind_.GetWindPush(); }
+    bool IsWindAboveLeanLimit() const { return wind_.IsWindAboveLeanLimit(); }
+    bool TryStartWindStagger() { return wind_.TryStartWindStagger(); }
+    void EndWindStagger() { wind_.EndWindStagger(); }
+    void StartStaggerTimer() { wind_.StartStaggerTimer(); }
+    bool IsStaggerBlocked() { return wind_.IsStaggerBlocked(); }
+    void SetMotionVariant(bool on) { wind_.SetMotionVariant(on); }
+    static bool IsWindPositive() { return CharacterWind::IsWindPositive(); }
 
-    // ---- moving platforms and water volumes ----
-    // The platform's volume reports the character inside it: the motor parents the character
-    // to the platform, and a fall onto it lands.
-    void AttachToPlatform(const Ref<AutoparentCharacter>& platform);
-    void OnPlatformExit(const Ref<AutoparentCharacter>& platform);
-    // Without an event: the start parent back, when the character is a child of the platform.
-    void ReleasePlatformIfChild(const Ref<AutoparentCharacter>& platform);
-    // A character placed anew (a respawn) rides nothing: it leaves its platform and its moving
-    // ground and goes back under the motor's start parent.
-    void LeaveAllPlatforms();
-    // The current platform's velocity (zero without one).
-    Vector3 GetPlatformVelocity() const;
+    // ---- ground and platforms: CharacterGround holds their fields and steps (moving
+    // platforms, ground parenting, attraction, target points, wall probes, the motor's contacts,
+    // pull zones); the operations forward to it ----
+    CharacterGround& Ground() { return ground_; }
+    const CharacterGround& Ground() const { return ground_; }
+    void AttachToPlatform(const Ref<AutoparentCharacter>& platform) { ground_.AttachToPlatform(platform); }
+    void OnPlatformExit(const Ref<AutoparentCharacter>& platform) { ground_.OnPlatformExit(platform); }
+    void ReleasePlatformIfChild(const Ref<AutoparentCharacter>& platform) { ground_.ReleasePlatformIfChild(platform); }
+    void LeaveAllPlatforms() { ground_.LeaveAllPlatforms(); }
+    Vector3 GetPlatformVelocity() const { return ground_.GetPlatformVelocity(); }
     // The primary water volume, else the secondary.
     Ref<SwimZoneTrigger> GetActiveWaterVolume() const;
-
-    // ---- ground parenting, attraction, wall probes ----
-    void UpdateGroundParenting();
-    void UpdateAttraction();
-    // The weight of the nearest character target point meant for this character, ahead of it.
-    float FindCharacterTarget(Ref<CharacterTargetPoint>& point);
-    // Back to the last cached position when a step along the tracked velocity meets a wall.
-    void RevertIfBlockedAhead();
-    bool CastForwardFrom(float lengthScale);
-    void ApproachWallTarget();
-    // Pushes the character back from an obstacle right ahead.
-    void ProbeAhead();
+    void UpdateGroundParenting() { ground_.UpdateGroundParenting(); }
+    void UpdateAttraction() { ground_.UpdateAttraction(); }
+    float FindCharacterTarget(Ref<CharacterTargetPoint>& point) { return ground_.FindCharacterTarget(point); }
+    void RevertIfBlockedAhead() { ground_.RevertIfBlockedAhead(); }
+    bool CastForwardFrom(float lengthScale) { return ground_.CastForwardFrom(lengthScale); }
+    void ApproachWallTarget() { ground_.ApproachWallTarget(); }
+    void ProbeAhead() { ground_.ProbeAhead(); }
 
     // ---- replacement body ----
     // Spawns the body prefab in the character's pose, hides the character and hands the body
@@ -446,7 +443,7 @@ public:
     void set_HeldObject(const Ref<GameObject>& object) { heldObject = object; }
     bool get_IsHoldingObject() const { return isHoldingObject; }
     // Leaves the current platform: the motor takes back its start parent.
-    void DetachFromPlatform();
+    void DetachFromPlatform() { ground_.DetachFromPlatform(); }
     // Bus event 40 with the character as sender and AIStateEventArgs(value).
     void SetAIStateFlag(bool value);
     // Asked by the AI: a swimming character raises its AI-state flag once.
@@ -535,7 +532,7 @@ public:
     // A volume the character stands in keeps it busy (externalBusy) while it is inside.
     void set_VolumeBusyFlag(bool v) { externalBusy = v; }
     bool get_VolumeBusyFlag() const { return externalBusy; }
-    Ref<AutoparentCharacter> get_CurrentPlatform() const { return CurrentPlatform; }
+    Ref<AutoparentCharacter> get_CurrentPlatform() const { return ground_.CurrentPlatform; }
     Ref<TraversalSegment> get_CurrentTraversal() const { return CurrentTraversal; }
     bool HasCurrentTraversal() const { return static_cast<bool>(CurrentTraversal); }
     Ref<LedgeTrigger> get_CurrentLedge() const { return CurrentLedge; }
@@ -612,10 +609,10 @@ public:
     Vector3 GetMotorFrontPoint() const;
     // An attraction point that held the character went inactive.
     void OnAttractorReleased() {}
-    Ref<GameObject> get_GroundParent() const { return groundParent; }
-    float get_AttractionWeight() const { return attractionWeight; }
-    Vector3 get_WallTarget() const { return wallTarget; }
-    bool get_HasCharacterTarget() const { return hasCharacterTarget; }
+    Ref<GameObject> get_GroundParent() const { return ground_.groundParent; }
+    float get_AttractionWeight() const { return ground_.attractionWeight; }
+    Vector3 get_WallTarget() const { return ground_.wallTarget; }
+    bool get_HasCharacterTarget() const { return ground_.hasCharacterTarget; }
     bool get_hangTurnActive() const { return hangTurnActive; }
     void set_hangTurnActive(bool v) { hangTurnActive = v; }
     bool get_launchStateActive() const { return launchStateActive; }
@@ -626,7 +623,7 @@ public:
     bool get_diveRequested() const { return diveRequested; }
     void set_diveRequested(bool v) { diveRequested = v; }
     float get_ScaledContactPush() const { return ScaledContactPush; }
-    void SetContactPushFactor(float x) { ScaledContactPush = contactPushScale * (1.0f + x); }
+    void SetContactPushFactor(float x) { ScaledContactPush = ground_.contactPushScale * (1.0f + x); }
     float get_CapsuleHeight() const { return CapsuleHeight; }
     void set_CapsuleHeight(float h) { CapsuleHeight = h; }
     bool get_AIStateFlag() const { return aiStateFlag; }
@@ -671,7 +668,7 @@ public:
     void TryLateJump();
     bool IsLaunchWindowOpen() const { return launchResetTimer_.IsRunning(); }
     void ProbeGroundBelow();
-    float FallDistance(float height) const { return lastContactHeight - height; }
+    float FallDistance(float height) const { return ground_.lastContactHeight - height; }
     void SetSlideZone(const Ref<CharacterProbeTrigger>& zone);
     Ref<CharacterProbeTrigger> get_SlideZone() const { return SlideZone; }
     bool ShouldSlide();
@@ -687,7 +684,7 @@ public:
     void StepBack();
     void SnapToGround();
     // The stay step of a pull zone: toward its target's x, less the more the character is steered.
-    void PullTowardZonePoint(const Ref<MotorSettingTrigger>& zone);
+    void PullTowardZonePoint(const Ref<MotorSettingTrigger>& zone) { ground_.PullTowardZonePoint(zone); }
     bool groundProbeEnabled = false;
     float groundProbeLength = 0.2f;
     float slideMinSpeed = 2.0f;
@@ -803,7 +800,7 @@ public:
     // Set while the character stands in a flag volume: two shared states skip an input query.
     bool get_SuppressFlag() const { return suppressFlag; }
     void set_SuppressFlag(bool v) { suppressFlag = v; }
-    void set_PlatformAttachDisabled(bool v) { PlatformAttachDisabled = v; }
+    void set_PlatformAttachDisabled(bool v) { ground_.SetPlatformAttachDisabled(v); }
     // ---- what the companion AIs ask of the controller ----
     // With the motor overridden: whether the character moves freely in x and y, and whether it
     // keeps its own vertical steering (none of either on the ground controllers).
@@ -1110,7 +1107,6 @@ public:
     float actionBoolDuration = 3.0f;
     float pulseDelay = 2.0f;
     float pulseHold = 2.0f;
-    float surfaceDetachDepth = 0.5f;
     float swimLatchDuration = 1.0f;
     bool traversalEnabled = false;
     // Jump and air.
@@ -1138,44 +1134,9 @@ public:
     float launchResetDelay = 0.25f;
     float motorFlagResetDelay = 0.4f;
     bool flagR = false;
-    // Contacts and stepping.
-    float contactPushScale = 1.0f;
+    // Stepping.
     float StepSpeedSetting = 1.0f;
     bool swimEnabled = false;
-    // Wind.
-    bool windEnabled = true;
-    // Wind strengths below it count as none.
-    float windThreshold = 1.5f;
-    // The wind pushes only while the lean is at least this.
-    float windMinLean = 0.2f;
-    // The strength at which the lean reaches 1.
-    float windLeanScale = 5.0f;
-    float windLayerScale = 2.5f;
-    float windLeanSmoothTime = 0.9f;
-    // Walking speed factor at full lean into the wind.
-    float windHeavySpeedFactor = 0.25f;
-    // Push speed per unit of wind strength.
-    float windPushFactor = 0.25f;
-    float windStrongOffset = 4.0f;
-    bool windStaggerEnabled = false;
-    // Above it a stagger starts whatever the character does.
-    float windStaggerStrength = 10.0f;
-    float windStaggerDuration = 0.5f;
-    float slowSpeedThreshold = 0.45f;
-    float fastSpeedThreshold = 3.5f;
-    // Ground parenting, attraction, probes.
-    bool attractionEnabled = false;
-    float targetPointCooldown = 0.5f;
-    bool characterTargetsEnabled = false;
-    Ref<Transform> targetSearchOrigin;
-    float castHeight = 1.0f;
-    float castRadius = 0.25f;
-    float castDistance = 0.525f;
-    float wallApproachRate = 5.0f;
-    Ref<Transform> probeOrigin;
-    float probeDistance = 0.5f;
-    float probePushMin = 1.0f;
-    float probePushMax = 2.0f;
     // Replacement body and traversal.
     Ref<GameObject> replacementPrefab;
     // Load the character puts on a traversal segment.
@@ -1215,20 +1176,8 @@ public:
     float SlideSpeed = 0.0f;
     Vector3 slideVelocity;
     float slideZoneValue = 0.0f;
+    // Set when a wall contact stops the character; the drive and the wind push clear it.
     bool hitWall = false;
-    // Wind (positive lean: into the wind).
-    float windLean = 0.0f;
-    float windLeanVelocity = 0.0f;
-    float windAdjustedMagnitude = 0.0f;
-    bool windPushActive = true;
-    bool windSlowsWalk = true;
-    bool windStrongMode = false;
-    bool windStaggerAllowed = true;
-    float windPushScale = 1.0f;
-    // A level object whose wind factor scales the push (an IWindFactorSource).
-    Ref<Component> windFactorSource;
-    bool windStaggerActive = false;
-    bool motionVariant = false;
     bool WindDropFlag = false;
     float balanceIntervalA = 0.0f;
     float balanceIntervalB = 0.0f;
@@ -1281,7 +1230,6 @@ public:
     float get_FallStartHeight() const { return topHeight; }
     float get_HardLandingHeight() const { return hardLandingHeight; }
     bool IsInteractionBlocked() const { return !InteractionAllowed; }
-    float lastContactHeight = kNoHeight;
     // Mode flags.
     bool IsMotorOverridden = false;
     bool IsBusy = false;
@@ -1307,7 +1255,6 @@ public:
     bool hangLock = false;
     bool hangBlocked = false;
     bool ledgeCatchBlocked = false;
-    bool inWindShelter = false;
     bool inStayZone = false;
     bool ledgesEnabled = false;
     bool AiActionBlocked = false;
@@ -1335,23 +1282,14 @@ public:
     Ref<TriggerBase> DriveZone;
     Ref<TriggerBase> LinkedZone;
     Ref<LedgeTrigger> CurrentLedge;
-    Ref<AutoparentCharacter> CurrentPlatform;
     Ref<CharacterFlagZoneTrigger> CurrentFlagZone;
     bool flagZoneResponse = true;
-    bool PlatformAttachDisabled = false;
     Ref<SwimZoneTrigger> PrimaryWaterVolume;
     Ref<SwimZoneTrigger> SecondaryWaterVolume;
     Ref<TraversalSegment> CurrentTraversal;
     Ref<Transform> TraversalTarget;
     // The guide volume the character is in.
     Ref<CharacterGuideTrigger> currentGuide;
-    // Ground parenting, attraction, probes.
-    Ref<GameObject> groundParent;
-    std::vector<Ref<TargetPoint>> targetPointList;
-    std::vector<Ref<CharacterTargetPoint>> characterTargetList;
-    float attractionWeight = 0.0f;
-    bool hasCharacterTarget = false;
-    Vector3 wallTarget;
     // Replacement body.
     Ref<GameObject> ReplacementBody;
     // The object the character pushes, its last position, the displacement collected since the
@@ -1472,22 +1410,18 @@ protected:
     Ref<InteractableSensor> interactionSensor;
     Ref<CharacterRuleScheduler> ruleScheduler;
     Ref<PlayerHealth> health;
-    CharacterTargetPointRegistry* characterTargetRegistry = nullptr;
 
     // The motor, or the start-up fault of a character that has none.
     CharacterMotor& Motor() const;
     // Bus event 39's screen-edge arguments (the girl's and the fox's bus handlers pass them on).
     void TakeScreenEdgeEvent(GameEventId id, GameEventArgs* args);
 
-    // Landing: fall damage and the push on a loose body below.
-    void OnGroundContact(const MotorCollisionInfo& info);
-    // Steps 9 to 11 of UpdateAnimation: a platform in water, the carried object, the
-    // traversal bools.
-    void UpdatePlatformInWater();
+    // Steps 10 and 11 of UpdateAnimation (step 9, a platform in water, is the ground's): the
+    // carried object, the traversal bools.
     void ApplyCarriedDisplacement();
     void UpdateTraversalBools();
     // The air control's share of the wind.
-    float GetWindAirSpeed();
+    float GetWindAirSpeed() { return wind_.GetWindAirSpeed(); }
 
 private:
     bool IsCurrent(int hashIndex) const { return GetCurrentStateHash() == StateHash(hashIndex); }
@@ -1523,9 +1457,7 @@ private:
     GameTimer dropTimer_;
     GameTimer dipTimer_;
     GameTimer breathTimer_;
-    GameTimer staggerTimer_;
     GameTimer stateTimer_;
-    GameTimer targetPointTimer_;
     bool swimModeOn_ = false;
     GameTimer snapMoveTimer_;
     std::unique_ptr<ConsoleVariable> traceLinesConsole_;
@@ -1536,6 +1468,9 @@ private:
     // component is alive before calling it (a dispatch's snapshot may outlive it).
     GameEventHandler busListener_;
     bool listening_ = false;
+    // The mechanisms the controller owns (they keep a reference to it).
+    CharacterWind wind_{*this};
+    CharacterGround ground_{*this};
 };
 
 }  // namespace game

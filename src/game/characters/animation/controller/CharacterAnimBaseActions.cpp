@@ -74,7 +74,7 @@ void CharacterAnimBase::SetAction(bool on) {
     const Ref<CharacterAnimBase> alive(this);
     if (on) {
         // In the wind a stay zone holds the character with the other action.
-        if (windEnabled && inStayZone) {
+        if (wind_.windEnabled && inStayZone) {
             SetBool(kAltActionParameter, true);
             return;
         }
@@ -82,7 +82,7 @@ void CharacterAnimBase::SetAction(bool on) {
         RaiseCharacterEvent(ActionChanged, this, [] { return BehaviorEventArgs(Ref<GameObject>(), true); });
         return;
     }
-    if (windEnabled) SetBool(kAltActionParameter, false);
+    if (wind_.windEnabled) SetBool(kAltActionParameter, false);
     else RaiseCharacterEvent(ActionChanged, this, [] { return BehaviorEventArgs(Ref<GameObject>(), false); });
     if (alive) SetBool(kActionParameter, false);
 }
@@ -211,7 +211,7 @@ bool CharacterAnimBase::IsButton2Usable() const {
 }
 
 bool CharacterAnimBase::IsMovementBlocked() {
-    return inWindShelter || hangLock || hangBlocked || ledgeCatchBlocked || interactionLock || IsInBlockingState();
+    return wind_.inWindShelter || hangLock || hangBlocked || ledgeCatchBlocked || interactionLock || IsInBlockingState();
 }
 
 // ---- input queries -----------------------------------------------------------------------

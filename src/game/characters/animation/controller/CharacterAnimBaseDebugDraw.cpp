@@ -32,9 +32,9 @@ void CharacterAnimBase::OnDrawGizmos() {
     // 1. The wall casts.
     if (a && BoolParameterSet(*a, kWallCastParameter)) {
         Gizmos::set_color(Color::green);
-        const Vector3 from = position + t->up() * castHeight;
-        Gizmos::DrawWireSphere(from, castRadius);
-        Gizmos::DrawWireSphere(from + t->forward() * castDistance, castRadius);
+        const Vector3 from = position + t->up() * ground_.castHeight;
+        Gizmos::DrawWireSphere(from, ground_.castRadius);
+        Gizmos::DrawWireSphere(from + t->forward() * ground_.castDistance, ground_.castRadius);
     }
     // 2. The pivot of a half turn.
     if (IsBusy) {

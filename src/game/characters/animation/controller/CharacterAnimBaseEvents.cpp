@@ -5,7 +5,6 @@
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
-#include "game/state/ZoneActivity.h"
 #include "game/triggers/TraversalEventArgs.h"
 
 namespace game {
@@ -17,15 +16,6 @@ void CharacterAnimBase::SetHoldingObject(bool holding) {
     if (!holding) heldObject = nullptr;
     RaiseCharacterEvent(HoldingChanged, this,
                         [&] { return BehaviorFlagEventArgs(Ref<GameObject>(), static_cast<bool>(heldObject), holding); });
-}
-
-void CharacterAnimBase::DetachFromPlatform() {
-    const Ref<CharacterAnimBase> alive(this);
-    RaiseCharacterEvent(PlatformChanged, static_cast<AutoparentCharacter*>(nullptr),
-                        [&] { return AutoparentEventArgs(Ref<Object>(transform()), 0); });
-    if (!alive) return;
-    if (motor) motor->RestoreParent();
-    CurrentPlatform = nullptr;
 }
 
 // ---- the bus -----------------------------------------------------------------------------
@@ -55,19 +45,9 @@ void CharacterAnimBase::OnGameEvent(GameEventId id, Ref<GameObject> sender, Game
 }
 
 void CharacterAnimBase::OnEventSenderObject(Ref<GameObject> sender) {
-    // A level object that takes its platforms along: inside its hierarchy the character goes
-    // back to its own parent; outside it, each of its platforms in the loaded zone lets the
-    // character go if it holds it. The ledge release joins with the ledges.
-    if (!CurrentPlatform || !sender) return;
-    if (transform()->IsChildOf(sender->transform())) {
-        if (motor) motor->RestoreParent();
-        CurrentPlatform = nullptr;
-        return;
-    }
-    const Ref<CharacterAnimBase> alive(this);
-    ZoneActivity::ForEachInZone<AutoparentCharacter>(sender, [&](const Ref<AutoparentCharacter>& platform) {
-        if (alive) ReleasePlatformIfChild(platform);
-    });
+    // A level object that takes its platforms along lets the character go. The ledge release
+    // joins with the ledges.
+    ground_.ReleaseFromPlatformsOf(sender);
 }
 
 Ref<TraversalSegment> CharacterAnimBase::SegmentOf(GameEventArgs* args) {

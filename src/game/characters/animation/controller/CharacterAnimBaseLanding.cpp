@@ -14,7 +14,6 @@
 #include "game/characters/motor/PhysicsLayerMasks.h"
 #include "game/characters/vitals/IPlayableCharacter.h"
 #include "game/triggers/CharacterTrigger.h"
-#include "game/triggers/MotorSettingTrigger.h"
 
 namespace game {
 
@@ -150,19 +149,6 @@ void CharacterAnimBase::SnapToGround() {
     if (!m.get_IsActiveMode() && m.IsCollisionResolveOn()) return;
     const float drop = std::fabs(transform()->position().y - LastPosition.y) * 2.0f;
     if (m.SweepTest(Vector3::down, drop)) SetVerticalSpeed(0.0f);
-}
-
-// ---- pull zones --------------------------------------------------------------------------
-
-void CharacterAnimBase::PullTowardZonePoint(const Ref<MotorSettingTrigger>& zone) {
-    Motor().set_GroundProbeEnabled(false);
-    // Falls start in the zone only while the character is steered.
-    fallCheckEnabled = MoveMagnitude > 0.1f;
-    if (!zone || !zone->centerTarget || !(zone->speedThreshold > 0.0f)) return;
-    const float strength = Mathf::Lerp(0.0f, zone->pullRate, 1.0f - Mathf::Clamp01(MoveMagnitude / zone->speedThreshold));
-    const float x = transform()->position().x;
-    const float wanted = Mathf::Lerp(x, zone->centerTarget->position().x, strength * Time::deltaTime());
-    externalOffset += Vector3::right * (wanted - x);
 }
 
 }  // namespace game

@@ -139,7 +139,7 @@ void CharacterAnimBase::TryGrabLedge(const Ref<LedgeTrigger>& ledge) {
         return fallBack();
     }
     // 9.
-    if (jumpFlag && motionVariant) return;
+    if (jumpFlag && wind_.motionVariant) return;
     if (facing && CanBeginLedgeAction(false)) {
         SetHangPoint(grab);
         groundBelowFlag = false;

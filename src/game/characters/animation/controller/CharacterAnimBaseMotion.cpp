@@ -230,7 +230,7 @@ void CharacterAnimBase::UpdateSlideDrive() {
             wanted = std::fabs(s) * g;
         }
     }
-    if (windEnabled) {
+    if (wind_.windEnabled) {
         float w = GetWindPush();
         // A drive the animation asks for damps the push.
         if (driveWanted) w *= 1.0f - s * windBackDamping;
@@ -241,7 +241,7 @@ void CharacterAnimBase::UpdateSlideDrive() {
     forwardSpeedOut = forwardSpeed;
     if (!driveWanted && !standStartTimer_.IsRunning()) {
         if (resetSlideFloats) SetFloat(kSlideSpeedParameter, 0.0f);
-        if (windEnabled && GetEffectiveWindStrength() < 0.1f) forwardSpeed = forwardSpeedOut = 0.0f;
+        if (wind_.windEnabled && GetEffectiveWindStrength() < 0.1f) forwardSpeed = forwardSpeedOut = 0.0f;
     } else if (resetSlideFloats) {
         SetFloat(kSlideSpeedParameter, Mathf::Clamp01(std::fabs(forwardSpeedOut) / forwardOutDivisor));
     }
@@ -324,16 +324,16 @@ void CharacterAnimBase::UpdateRuleLayerBlend() {
 void CharacterAnimBase::SetHorizontalSpeed(float speed) {
     normalizedMoveSpeed = speedOverride > 0.0f ? speedOverride : MoveMagnitude;
     if (normalizedMoveSpeed < 0.1f) normalizedMoveSpeed = 0.0f;
-    const Vector3 platform = CurrentPlatform ? CurrentPlatform->PlatformVelocityXZ() : Vector3::zero;
+    const Vector3 platform = ground_.CurrentPlatform ? ground_.CurrentPlatform->PlatformVelocityXZ() : Vector3::zero;
     const float carried = platform.magnitude() * Mathf::Sign(platform.x);
-    if (counterPlatformSpeed && CurrentPlatform) {
+    if (counterPlatformSpeed && ground_.CurrentPlatform) {
         // A level effect asks the character to stand still against the platform's motion.
         horizontalSpeed = targetAirSpeedX = launchSpeedX = -carried;
         platformSpeedX = 0.0f;
         return;
     }
     horizontalSpeed = targetAirSpeedX = launchSpeedX = speed;
-    platformSpeedX = CurrentPlatform ? carried : 0.0f;
+    platformSpeedX = ground_.CurrentPlatform ? carried : 0.0f;
     if (isSliding) {
         normalizedMoveSpeed = 1.0f;
         platformSpeedX += std::max(std::fabs(horizontalSpeed) - std::fabs(platformSpeedX) - GetAirSpeed(), 0.0f) *
@@ -344,7 +344,7 @@ void CharacterAnimBase::SetHorizontalSpeed(float speed) {
 
 void CharacterAnimBase::SetVerticalSpeed(float speed) {
     // On a platform that carries its riders up and down, the speed is taken relative to it.
-    if (CurrentPlatform && CurrentPlatform->verticalFollow) speed -= CurrentPlatform->PlatformVelocity().y;
+    if (ground_.CurrentPlatform && ground_.CurrentPlatform->verticalFollow) speed -= ground_.CurrentPlatform->PlatformVelocity().y;
     verticalSpeed = speed;
     OnVerticalSpeedSet(speed);
     Motor().set_VerticalSpeed(speed);

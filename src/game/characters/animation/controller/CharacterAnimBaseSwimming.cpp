@@ -29,7 +29,7 @@ bool ZPositive(const Vector3& v) { return v.z >= 0.0f; }
 void CharacterAnimBase::SetInWater(bool entering, bool toggleRenderers, float surfaceHeight) {
     if (!swimEnabled) return;
     const Ref<CharacterAnimBase> alive(this);
-    if (entering && CurrentPlatform && GameManager::get_HasInstance()) {
+    if (entering && get_CurrentPlatform() && GameManager::get_HasInstance()) {
         DetachFromPlatform();
         if (!alive) return;
     }

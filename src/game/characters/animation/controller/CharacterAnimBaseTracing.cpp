@@ -171,9 +171,9 @@ void CharacterAnimBase::DebugInfo(DebugInspectorPanel& panel) {
     panel.AddString("Ledge", CurrentLedge ? CurrentLedge->gameObject()->name() : std::string(kPlaceholder));
     // The hang point comes with the ledge hang.
     panel.AddString("Hang point", kPlaceholder);
-    if (windEnabled) {
+    if (wind_.windEnabled) {
         panel.AddFloat("Wind", WindManager::get_GlobalWindScalar(), 2);
-        if (inputActionEnabled) panel.AddBool("Strong wind", windStrongMode);
+        if (inputActionEnabled) panel.AddBool("Strong wind", wind_.windStrongMode);
     }
     if (swimEnabled) {
         panel.AddString("Water", PrimaryWaterVolume ? PrimaryWaterVolume->gameObject()->name() : std::string(kPlaceholder));

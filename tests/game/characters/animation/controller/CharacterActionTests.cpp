@@ -81,7 +81,7 @@ TEST_F(CharacterActionTest, ResettingTheInteractionInputDropsTheRequestsAndTheQu
 
 TEST_F(CharacterActionTest, ATurnAroundKeepsTheCharacterBusyAndItsResetFlipsTheDrive) {
     // Without the wind the reset's action off is announced.
-    Character c = Standing(0.0f, true, [](TestCharacter& t) { t.windEnabled = false; });
+    Character c = Standing(0.0f, true, [](TestCharacter& t) { t.Wind().windEnabled = false; });
     std::vector<bool> actions;
     c.controller->ActionChanged += [&](CharacterAnimBase*, BehaviorEventArgs* args) { actions.push_back(args->Active); };
     c.controller->BeginTurnAround();

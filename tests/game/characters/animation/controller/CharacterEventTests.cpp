@@ -89,7 +89,7 @@ TEST_F(CharacterEventTest, ActionsRaiseTheActionEventUnlessTheWindHoldsThemInASt
     for (const Case& k : {Case{false, false, {true, false}, false}, Case{true, false, {true}, false},
                           Case{true, true, {}, true}, Case{false, true, {true, false}, false}}) {
         Character c = Standing(x += 3.0f);
-        c.controller->windEnabled = k.wind;
+        c.controller->Wind().windEnabled = k.wind;
         c.controller->inStayZone = k.stayZone;
         std::vector<bool> events;
         c.controller->ActionChanged += [&](CharacterAnimBase*, BehaviorEventArgs* args) { events.push_back(args->Active); };
@@ -106,7 +106,7 @@ TEST_F(CharacterEventTest, ActionsRaiseTheActionEventUnlessTheWindHoldsThemInASt
 TEST_F(CharacterEventTest, DetachingFromAPlatformAnnouncesItWithoutASenderAndRestoresTheParent) {
     Character c = Standing();
     Ref<GameObject> platform = GameObject::Create("Platform");
-    c.controller->CurrentPlatform = platform->AddComponent<AutoparentCharacter>();
+    c.controller->Ground().CurrentPlatform = platform->AddComponent<AutoparentCharacter>();
     c.motor->AttachToParent(platform->transform());
     ASSERT_TRUE(c.motor->get_IsParented());
     int heard = 0;
@@ -125,12 +125,12 @@ TEST_F(CharacterEventTest, DetachingFromAPlatformAnnouncesItWithoutASenderAndRes
 TEST_F(CharacterEventTest, AHandlerMayDestroyTheCharacterItHears) {
     Character c = Standing();
     Ref<GameObject> platform = GameObject::Create("Platform");
-    c.controller->CurrentPlatform = platform->AddComponent<AutoparentCharacter>();
+    c.controller->Ground().CurrentPlatform = platform->AddComponent<AutoparentCharacter>();
     c.controller->PlatformChanged += [&](AutoparentCharacter*, AutoparentEventArgs*) { Object::DestroyImmediate(c.go); };
     c.controller->DetachFromPlatform();
     EXPECT_FALSE(c.go);
 
-    Character d = Standing(3.0f, true, [](TestCharacter& t) { t.windEnabled = false; });
+    Character d = Standing(3.0f, true, [](TestCharacter& t) { t.Wind().windEnabled = false; });
     d.controller->ActionChanged += [&](CharacterAnimBase*, BehaviorEventArgs*) { Object::DestroyImmediate(d.go); };
     d.controller->SetAction(false);
     EXPECT_FALSE(d.go);

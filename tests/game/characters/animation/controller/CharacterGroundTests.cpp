@@ -48,7 +48,7 @@ TEST_F(CharacterGroundTest, ACharacterPushesATaggedBodyUnderfootDownByTenTimesTh
     for (const Case& k : {Case{true, 1.0f, 10.0f}, Case{true, 2.0f, 20.0f}, Case{false, 1.0f, 0.0f}}) {
         const Ref<Rigidbody> raft = MakeRaft(x += 5.0f, 2.0f, true);
         Character c = MakeCharacter(Vector3(x, 2.0f + kRadius * 0.1f, 0), true,
-                                    [&](TestCharacter& t) { t.contactPushScale = k.scale; });
+                                    [&](TestCharacter& t) { t.Ground().contactPushScale = k.scale; });
         Step(20);
         ASSERT_TRUE(c.motor->IsGroundedFree());
         raft->set_isKinematic(false);
@@ -90,7 +90,7 @@ TEST_F(CharacterGroundTest, AttractionWithAnyInputMovesNothingButStillCaptures) 
     float x = -10.0f;
     for (const Case& k : {Case{0.5f, false}, Case{0.0f, true}}) {
         Character c = Standing(x += 6.0f, true, [](TestCharacter& t) {
-            t.attractionEnabled = true;
+            t.Ground().attractionEnabled = true;
             t.underwater = true;
         });
         c.controller->set_IsMotorOverridden(true);
@@ -112,7 +112,7 @@ TEST_F(CharacterGroundTest, AttractionWithAnyInputMovesNothingButStillCaptures) 
 }
 
 TEST_F(CharacterGroundTest, TheNearestTargetPointMeantForTheCharacterAheadOfItWeighs) {
-    Character c = Standing(0.0f, true, [](TestCharacter& t) { t.characterTargetsEnabled = true; });
+    Character c = Standing(0.0f, true, [](TestCharacter& t) { t.Ground().characterTargetsEnabled = true; });
     const auto point = [&](Vector3 at, const Ref<GameObject>& forWhom) {
         Ref<GameObject> go = GameObject::Create("Target");
         go->transform()->set_position(at);
@@ -147,7 +147,7 @@ TEST_F(CharacterGroundTest, AWallCastStopsARadiusShortAndASlantedWallByTheCastHe
         z += 3.0f;
         Character c = MakeCharacter(Vector3(0, kRadius * 0.1f, z));
         Step(20);
-        const Vector3 origin = c.Position() + Vector3(0, c.controller->castHeight, 0);
+        const Vector3 origin = c.Position() + Vector3(0, c.controller->Ground().castHeight, 0);
         MakeBox("Wall", Vector3(1.1f, 1.0f, z), Vector3(1, 4, 1.5f), 0, Vector3(0, 0, k.slant));
         RaycastHit hit;
         ASSERT_TRUE(Physics::SphereCast(origin, 0.25f, Vector3::right, hit, 0.525f, PhysicsLayerMasks::get_DefaultCollisionMask()));
@@ -171,7 +171,7 @@ TEST_F(CharacterGroundTest, TheForwardProbeOnlyEverPushesBackFromTheObstacle) {
         Ref<GameObject> origin = GameObject::Create("Probe");
         origin->transform()->SetParent(c.go->transform(), false);
         origin->transform()->set_localPosition(Vector3(0, 1.0f, 0));
-        c.controller->probeOrigin = origin->transform();
+        c.controller->Ground().probeOrigin = origin->transform();
         Step(20);
         const float half = 0.5f;
         MakeBox("Obstacle", Vector3(k.obstacleX + (k.obstacleX > 0 ? half : -half), 1.0f, z), Vector3(1, 2, 0.8f));

@@ -106,7 +106,7 @@ TEST_F(CharacterLandingTest, ALandingAtTheHeightOfTheLastResetIsNoFall) {
     for (const bool reset : {false, true}) {
         Character c = MakeCharacter(Vector3(x += 2.0f, 3.0f, 0));
         Step(90);
-        ASSERT_NEAR(c.controller->lastContactHeight, 1.5f, 0.01f) << reset;
+        ASSERT_NEAR(c.controller->Ground().lastContactHeight, 1.5f, 0.01f) << reset;
         c.go->transform()->set_position(Vector3(6.0f + x, 0.0f, 0));
         if (reset) c.controller->ResetFallHeight();
         c.controller->landingDrops.clear();
@@ -117,7 +117,7 @@ TEST_F(CharacterLandingTest, ALandingAtTheHeightOfTheLastResetIsNoFall) {
         ASSERT_EQ(c.controller->landingDrops.size(), 1u);
         EXPECT_NEAR(c.controller->landingDrops.front(), reset ? 0.0f : 1.5f, 0.01f) << reset;
         // Either way the contact's height is the next one measured from.
-        EXPECT_EQ(c.controller->lastContactHeight, 0.0f) << reset;
+        EXPECT_EQ(c.controller->Ground().lastContactHeight, 0.0f) << reset;
     }
 }
 

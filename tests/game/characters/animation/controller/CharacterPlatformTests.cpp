@@ -56,8 +56,8 @@ TEST_F(CharacterPlatformTest, AttachingParentsThroughTheMotorOnceAndRaisesTheEve
     EXPECT_TRUE(c.controller->get_CurrentPlatform() == platform);
     EXPECT_TRUE(c.go->transform()->parent() == platform->Target());
     EXPECT_TRUE(c.motor->get_IsParented());
-    c.controller->PlatformAttachDisabled = true;
-    c.controller->CurrentPlatform = nullptr;
+    c.controller->Ground().PlatformAttachDisabled = true;
+    c.controller->Ground().CurrentPlatform = nullptr;
     c.controller->AttachToPlatform(platform);
     EXPECT_FALSE(c.controller->get_CurrentPlatform().IsSet()) << "attaching switched off";
 }
@@ -131,7 +131,7 @@ TEST_F(CharacterPlatformTest, ADropBeyondTheFallDamageHeightHurtsOnlyPlayableCha
         const Ref<Health> health = c.go->GetComponent<Health>();
         c.controller->OnMotorCollision(Contact(MotorCollisionInfo::kGround, Vector3(x, k.from, 0)));
         c.controller->OnMotorCollision(Contact(MotorCollisionInfo::kGround, Vector3(x, k.to, 0)));
-        EXPECT_FLOAT_EQ(c.controller->lastContactHeight, k.to) << k.name;
+        EXPECT_FLOAT_EQ(c.controller->Ground().lastContactHeight, k.to) << k.name;
         if (!health) continue;
         EXPECT_EQ(health->get_Current(), k.hurt ? 0.0f : 100.0f) << k.name;
         const HealthHit hit = health->GetLastDamage();
@@ -153,14 +153,14 @@ TEST_F(CharacterPlatformTest, TheFirstLandingComparesAgainstNoHeightAndHurtsNobo
         t.gameObject()->AddComponent<Health>();
     });
     const Ref<Health> health = c.go->GetComponent<Health>();
-    EXPECT_EQ(c.controller->lastContactHeight, CharacterAnimBase::kNoHeight);
-    ASSERT_TRUE(StepUntil([&] { return c.controller->lastContactHeight != CharacterAnimBase::kNoHeight; }));
-    EXPECT_NEAR(c.controller->lastContactHeight, 6.0f, 0.05f);
+    EXPECT_EQ(c.controller->Ground().lastContactHeight, CharacterAnimBase::kNoHeight);
+    ASSERT_TRUE(StepUntil([&] { return c.controller->Ground().lastContactHeight != CharacterAnimBase::kNoHeight; }));
+    EXPECT_NEAR(c.controller->Ground().lastContactHeight, 6.0f, 0.05f);
     EXPECT_EQ(health->get_Current(), 100.0f);
 
     // The tower goes: the 6 down to the floor are measured from the last landing.
     Object::Destroy(tower->gameObject());
-    ASSERT_TRUE(StepUntil([&] { return c.controller->lastContactHeight < 1.0f; }));
+    ASSERT_TRUE(StepUntil([&] { return c.controller->Ground().lastContactHeight < 1.0f; }));
     EXPECT_EQ(health->get_Current(), 0.0f);
 }
 
@@ -209,7 +209,7 @@ TEST_F(CharacterPlatformTest, ALandingPushesALooseBodyBelowByTenTimesTheScaleSqu
         body->set_useGravity(false);
         body->set_constraints(112);  // no rotation
         body->set_isKinematic(k.kinematic);
-        c.controller->contactPushScale = k.scale;
+        c.controller->Ground().contactPushScale = k.scale;
         c.controller->OnMotorCollision(Contact(MotorCollisionInfo::kGround, Vector3(x, 5.5f, 0), box));
         Step();
         const float expected = k.kinematic ? 0.0f : -k.push / body->mass() * Time::fixedDeltaTime();
@@ -225,7 +225,7 @@ TEST_F(CharacterPlatformTest, APlacedCharacterRidesNothingAndIsBackUnderItsStart
     // Left through the volume: unlinked, but the motor puts back only the parents of avatars.
     c.controller->OnPlatformExit(platform);
     ASSERT_TRUE(c.go->transform()->parent() == platform->Target());
-    c.controller->groundParent = platform->Target()->gameObject();
+    c.controller->Ground().groundParent = platform->Target()->gameObject();
     c.controller->LeaveAllPlatforms();
     EXPECT_TRUE(c.go->transform()->parent() == home);
     EXPECT_FALSE(c.controller->get_GroundParent().IsSet());

@@ -196,7 +196,7 @@ TEST_F(CharacterTracingTest, TheLastExpiredLineTakesTheRendererWithIt) {
 TEST_F(CharacterTracingTest, ThePanelNamesTheLedgeAndTheWind) {
     Character c = Standing();
     Ref<DebugInspectorPanel> panel = GameObject::Create("Panel")->AddComponent<DebugInspectorPanel>();
-    c.controller->windEnabled = true;
+    c.controller->Wind().windEnabled = true;
     c.controller->inputActionEnabled = true;
     c.controller->DebugInfo(*panel);
     std::string text;

@@ -35,12 +35,12 @@ TEST_F(CharacterWindTest, WalkingIntoAFullLeanLeavesAQuarterOfTheMoveAndWithTheW
         Character c = Standing(x += 3.0f, k.facingRight);
         WindManager::SetWind(k.wind);
         const bool into = k.adjusted < 1.0f;
-        c.controller->windLean = into ? 1.0f : -1.0f;
-        c.controller->windLeanVelocity = 0.0f;
+        c.controller->Wind().windLean = into ? 1.0f : -1.0f;
+        c.controller->Wind().windLeanVelocity = 0.0f;
         c.controller->set_MoveMagnitude(1.0f);
         c.controller->UpdateWindLean();
-        EXPECT_NEAR(c.controller->windAdjustedMagnitude, k.adjusted, 1e-5f) << k.facingRight << k.wind;
-        EXPECT_NEAR(c.animator->GetFloat(CharacterAnimBase::kWindLeanParameter), c.controller->windLean, 1e-6f);
+        EXPECT_NEAR(c.controller->Wind().windAdjustedMagnitude, k.adjusted, 1e-5f) << k.facingRight << k.wind;
+        EXPECT_NEAR(c.animator->GetFloat(CharacterAnimBase::kWindLeanParameter), c.controller->Wind().windLean, 1e-6f);
     }
 }
 
@@ -49,19 +49,19 @@ TEST_F(CharacterWindTest, AShelterEasesTheLeanBackOverAboutItsSmoothingTime) {
     WindManager::SetWind(0.5f);
     Step(240);
     // Facing -x into a wind toward +x: leaning fully into it.
-    ASSERT_GT(c.controller->windLean, 0.95f);
-    c.controller->inWindShelter = true;
-    float previous = c.controller->windLean;
+    ASSERT_GT(c.controller->Wind().windLean, 0.95f);
+    c.controller->Wind().inWindShelter = true;
+    float previous = c.controller->Wind().windLean;
     const int frames = 54;  // 0.9 s
     for (int i = 0; i < frames; ++i) {
         Step();
-        EXPECT_LE(c.controller->windLean, previous);
-        previous = c.controller->windLean;
+        EXPECT_LE(c.controller->Wind().windLean, previous);
+        previous = c.controller->Wind().windLean;
     }
-    EXPECT_LT(c.controller->windLean, 0.5f);
+    EXPECT_LT(c.controller->Wind().windLean, 0.5f);
     Step(120);
-    EXPECT_LT(c.controller->windLean, 0.02f);
-    EXPECT_GE(c.controller->windLean, 0.0f);
+    EXPECT_LT(c.controller->Wind().windLean, 0.02f);
+    EXPECT_GE(c.controller->Wind().windLean, 0.0f);
     EXPECT_FLOAT_EQ(c.controller->GetWindPush(), 0.0f);
 }
 
@@ -103,7 +103,7 @@ TEST_F(CharacterWindTest, NoPushThroughAScreenEdgeOnTheLeeSide) {
     Character c = Standing();
     for (const Case& k : {Case{0.5f, 0, false}, Case{0.5f, 1, true}, Case{-0.5f, 1, false}, Case{-0.5f, 0, true}}) {
         WindManager::SetWind(k.wind);
-        c.controller->windLean = 1.0f;
+        c.controller->Wind().windLean = 1.0f;
         c.controller->edgeBlockX = true;
         c.controller->edgeSideX = k.edgeSide;
         c.controller->forwardSpeed = c.controller->forwardSpeedOut = 0.7f;
@@ -112,7 +112,7 @@ TEST_F(CharacterWindTest, NoPushThroughAScreenEdgeOnTheLeeSide) {
         if (!k.pushes) EXPECT_EQ(c.controller->forwardSpeed, 0.0f);
     }
     c.controller->edgeBlockX = false;
-    c.controller->windLean = 0.1f;
+    c.controller->Wind().windLean = 0.1f;
     EXPECT_EQ(c.controller->GetWindPush(), 0.0f) << "below the least lean";
 }
 
@@ -126,17 +126,17 @@ TEST_F(CharacterWindTest, AStrongWindStaggersWhateverTheMotionOnceTheTimerRan) {
     for (const Case& k : {Case{1.1f, true}, Case{0.5f, false}}) {
         // Calm while the character is made: a strong wind staggers a fresh one at once.
         WindManager::SetWind(0.0f);
-        Character c = Standing(x += 4.0f, true, [](TestCharacter& t) { t.windStaggerEnabled = true; });
+        Character c = Standing(x += 4.0f, true, [](TestCharacter& t) { t.Wind().windStaggerEnabled = true; });
         WindManager::SetWind(k.wind);
         c.controller->StartStaggerTimer();
         Step(20);
         EXPECT_FALSE(c.animator->GetBool(CharacterAnimBase::kStaggerBehindParameter)) << "before 0.5 s";
-        EXPECT_FALSE(c.controller->windStaggerActive);
+        EXPECT_FALSE(c.controller->Wind().windStaggerActive);
         Step(15);
         EXPECT_EQ(c.animator->GetBool(CharacterAnimBase::kStaggerBehindParameter), k.staggers) << k.wind;
         EXPECT_FALSE(c.animator->GetBool(CharacterAnimBase::kStaggerFrontParameter));
-        EXPECT_EQ(c.controller->windStaggerActive, k.staggers);
-        EXPECT_EQ(c.controller->motionVariant, k.staggers);
+        EXPECT_EQ(c.controller->Wind().windStaggerActive, k.staggers);
+        EXPECT_EQ(c.controller->Wind().motionVariant, k.staggers);
         EXPECT_EQ(c.animator->GetFloat(CharacterAnimBase::kMotionVariantParameter), k.staggers ? 1.0f : 0.0f);
     }
 }
@@ -144,11 +144,11 @@ TEST_F(CharacterWindTest, AStrongWindStaggersWhateverTheMotionOnceTheTimerRan) {
 TEST_F(CharacterWindTest, TheFirstStaggerNeedsNoTimerStartedBefore) {
     // A character that never staggered: a strong wind throws it at once, and the next stagger
     // waits for the timer the first one started.
-    Character c = Standing(0.0f, true, [](TestCharacter& t) { t.windStaggerEnabled = true; });
+    Character c = Standing(0.0f, true, [](TestCharacter& t) { t.Wind().windStaggerEnabled = true; });
     WindManager::SetWind(1.1f);
     Step(2);
     EXPECT_TRUE(c.animator->GetBool(CharacterAnimBase::kStaggerBehindParameter));
-    EXPECT_TRUE(c.controller->windStaggerActive);
+    EXPECT_TRUE(c.controller->Wind().windStaggerActive);
     c.animator->SetBool(CharacterAnimBase::kStaggerBehindParameter, false);
     c.controller->StartStaggerTimer();
     Step(5);
@@ -156,14 +156,14 @@ TEST_F(CharacterWindTest, TheFirstStaggerNeedsNoTimerStartedBefore) {
 }
 
 TEST_F(CharacterWindTest, TheStaggerIsBlockedByHeldObjectsAndWithoutPermission) {
-    Character c = Standing(0.0f, true, [](TestCharacter& t) { t.windStaggerEnabled = true; });
+    Character c = Standing(0.0f, true, [](TestCharacter& t) { t.Wind().windStaggerEnabled = true; });
     EXPECT_FALSE(c.controller->IsStaggerBlocked());
     c.controller->isHoldingObject = true;
     EXPECT_TRUE(c.controller->IsStaggerBlocked());
     c.controller->isHoldingObject = false;
-    c.controller->windStaggerAllowed = false;
+    c.controller->Wind().windStaggerAllowed = false;
     EXPECT_TRUE(c.controller->IsStaggerBlocked());
-    c.controller->windStaggerAllowed = true;
+    c.controller->Wind().windStaggerAllowed = true;
     c.controller->isOnLedge = true;
     EXPECT_TRUE(c.controller->IsStaggerBlocked());
 }

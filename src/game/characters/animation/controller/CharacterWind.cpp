@@ -1,7 +1,6 @@
-// CharacterAnimBase: the character's reactions to the level's wind. It leans into (or away
-// from) the wind through an animator float and the wind layer's weight, walks slower into it,
-// is pushed along its facing on the ground and in the air, and staggers when the wind is
-// strong and it moves the wrong way.
+#include "game/characters/animation/controller/CharacterWind.h"
+
+#include <algorithm>
 #include <cmath>
 
 #include "engine/math/Mathf.h"
@@ -19,125 +18,134 @@ constexpr float kStaggerMinStrength = 1.0f;
 constexpr float kHeavyLean = 0.1f;
 }  // namespace
 
-bool CharacterAnimBase::IsWindPositive() { return WindManager::IsBlowingPositive(); }
+bool CharacterWind::IsWindPositive() { return WindManager::IsBlowingPositive(); }
 
-float CharacterAnimBase::GetEffectiveWindStrength() const {
+float CharacterWind::GetEffectiveWindStrength() const {
     const float s = WindManager::GetWindStrength();
     return s < windThreshold ? 0.0f : s;
 }
 
-void CharacterAnimBase::UpdateWindLean() {
+void CharacterWind::UpdateWindLean() {
     float target = 0.0f;
     bool intoWind = false;
-    if (IsShelteredFromWind()) {
+    if (c_.IsShelteredFromWind()) {
         intoWind = windLean > 0.0f;
     } else {
-        intoWind = IsFacingRight() != IsWindPositive();
+        intoWind = c_.IsFacingRight() != IsWindPositive();
         target = Mathf::Clamp01(GetEffectiveWindStrength() / windLeanScale) * (intoWind ? 1.0f : -1.0f);
     }
     windLean = Mathf::SmoothDamp(windLean, target, windLeanVelocity, windLeanSmoothTime, Mathf::Infinity, Time::deltaTime());
-    SetFloat(kWindLeanParameter, windLean);
+    c_.SetFloat(CharacterAnimBase::kWindLeanParameter, windLean);
     // A layer weight that something else asked for wins.
-    if (GetLayerWeightTarget(kWindLayer) < 0.0f)
-        SetLayerWeight(kWindLayer, Mathf::Clamp01(windLeanScale / windLayerScale * std::fabs(windLean)));
+    if (c_.GetLayerWeightTarget(CharacterAnimBase::kWindLayer) < 0.0f)
+        c_.SetLayerWeight(CharacterAnimBase::kWindLayer, Mathf::Clamp01(windLeanScale / windLayerScale * std::fabs(windLean)));
     if (windSlowsWalk && intoWind && windLean > kHeavyLean) {
         const float h = windHeavySpeedFactor;
-        windAdjustedMagnitude = std::fabs(MoveMagnitude * (h + (1.0f - windLean) * (1.0f - h)));
+        windAdjustedMagnitude = std::fabs(c_.MoveMagnitude * (h + (1.0f - windLean) * (1.0f - h)));
     } else {
-        windAdjustedMagnitude = MoveMagnitude;
+        windAdjustedMagnitude = c_.MoveMagnitude;
     }
 }
 
-float CharacterAnimBase::GetWindPush() {
+float CharacterWind::GetWindPush() {
     const auto none = [this] {
-        forwardSpeed = forwardSpeedOut = 0.0f;
+        c_.forwardSpeed = c_.forwardSpeedOut = 0.0f;
         return 0.0f;
     };
-    if (!windEnabled || !windPushActive || IsMovementBlocked() || hitWall) {
-        hitWall = false;
+    if (!windEnabled || !windPushActive || c_.IsMovementBlocked() || c_.hitWall) {
+        c_.hitWall = false;
         return none();
     }
-    if (isHoldingObject) return none();
+    if (c_.isHoldingObject) return none();
     if (std::fabs(windLean) < windMinLean) return 0.0f;
     float s = GetEffectiveWindStrength();
     const bool positive = IsWindPositive();
     // Against a screen edge on the lee side the wind does not push the character through it.
-    if (edgeBlockX && ((positive && edgeSideX == 0) || (!positive && edgeSideX == 1))) return none();
+    if (c_.edgeBlockX && ((positive && c_.edgeSideX == 0) || (!positive && c_.edgeSideX == 1))) return none();
     if (windFactorSource)
         if (auto* source = dynamic_cast<IWindFactorSource*>(windFactorSource.get())) s *= source->GetWindFactor();
     s *= windPushScale;
     if (windStrongMode) s = std::max(0.0f, s - windStrongOffset);
-    hitWall = false;
-    const bool withWind = IsFacingRight() == positive;
+    c_.hitWall = false;
+    const bool withWind = c_.IsFacingRight() == positive;
     return s * windPushFactor * (withWind ? 1.0f : -1.0f);
 }
 
-float CharacterAnimBase::GetWindAirSpeed() {
-    if (!windEnabled || IsShelteredFromWind() || IsMovementBlocked() || !windPushActive || hitWall) return 0.0f;
-    return GetEffectiveWindStrength() * windAirFactor * Mathf::Sign(WindManager::get_GlobalWindScalar());
+float CharacterWind::GetWindAirSpeed() {
+    if (!windEnabled || c_.IsShelteredFromWind() || c_.IsMovementBlocked() || !windPushActive || c_.hitWall) return 0.0f;
+    return GetEffectiveWindStrength() * c_.windAirFactor * Mathf::Sign(WindManager::get_GlobalWindScalar());
 }
 
-bool CharacterAnimBase::IsWindAboveLeanLimit() const {
+bool CharacterWind::IsWindAboveLeanLimit() const {
     return !inWindShelter && GetEffectiveWindStrength() > windMinLean * windLeanScale;
 }
 
-bool CharacterAnimBase::IsMovingFasterThan(bool slow) {
+bool CharacterWind::IsTrackedSpeedAbove(bool slow) const {
     const float limit = slow ? slowSpeedThreshold : fastSpeedThreshold;
-    const Vector3 v = GetTrackedVelocity();
+    const Vector3 v = c_.GetTrackedVelocity();
     return v.x * v.x + v.z * v.z > limit * limit;
 }
 
-bool CharacterAnimBase::IsStaggerBlocked() {
-    if (!windStaggerEnabled || !windStaggerAllowed || isHoldingObject) return true;
-    if (IsMovementBlocked() || IsBusy || IsMotorOverridden || locomotionSuspended || IsInStateH16()) return true;
-    return isOnLedge;
+bool CharacterWind::IsStaggerBlocked() {
+    if (!windStaggerEnabled || !windStaggerAllowed || c_.isHoldingObject) return true;
+    if (c_.IsMovementBlocked() || c_.IsBusy || c_.IsMotorOverridden || c_.locomotionSuspended || c_.IsInStateH16()) return true;
+    return c_.isOnLedge;
 }
 
-bool CharacterAnimBase::TryStartWindStagger() {
+bool CharacterWind::TryStartWindStagger() {
     float s = GetEffectiveWindStrength();
     if (IsStaggerBlocked() || s < kStaggerMinStrength) return false;
     if (staggerTimer_.IsRunningAndNotElapsed(windStaggerDuration)) {
-        SetBool(kStaggerFrontParameter, false);
-        SetBool(kStaggerBehindParameter, false);
+        c_.SetBool(CharacterAnimBase::kStaggerFrontParameter, false);
+        c_.SetBool(CharacterAnimBase::kStaggerBehindParameter, false);
         return false;
     }
-    const Vector3 forward = transform()->forward();
+    const Vector3 forward = c_.transform()->forward();
     const float d = (IsWindPositive() ? 1.0f : -1.0f) * forward.x;
     const bool fromFront = d < 0.0f;
-    Vector3 tracked = GetTrackedVelocity();
+    Vector3 tracked = c_.GetTrackedVelocity();
     tracked.y = 0.0f;
     const float h = Vector3::Dot(forward, tracked.normalized());
     if (windStrongMode) s = std::max(0.0f, s - windStrongOffset);
-    const bool acting = IsAlignOrActionActive();
+    const bool acting = c_.IsAlignOrActionActive();
     if (s <= windStaggerStrength) {
         if (!acting && !(fromFront && h <= 0.0f) && !(!fromFront && h > 0.0f)) return false;
-        if (!IsMovingFasterThan(fromFront)) {
+        if (!c_.IsMovingFasterThan(fromFront)) {
             EndWindStagger();
             return false;
         }
     }
     // A stopped timer means no stagger ran lately: the first one may start at once.
     if (!staggerTimer_.IsStopped() && !staggerTimer_.HasElapsed(windStaggerDuration)) return false;
-    const Ref<CharacterAnimBase> alive(this);
+    const Ref<CharacterAnimBase> alive(&c_);
     if (acting) {
-        OnStaggerDuringAction();
+        c_.OnStaggerDuringAction();
         if (!alive) return false;
     }
-    SetBool(fromFront ? kStaggerFrontParameter : kStaggerBehindParameter, true);
+    c_.SetBool(fromFront ? CharacterAnimBase::kStaggerFrontParameter : CharacterAnimBase::kStaggerBehindParameter, true);
     SetMotionVariant(!fromFront);
-    WindDropFlag = false;
-    jumpOption = true;
+    c_.WindDropFlag = false;
+    c_.jumpOption = true;
     return true;
 }
 
-void CharacterAnimBase::EndWindStagger() {
+bool CharacterWind::UpdateStagger() {
+    if (windStaggerEnabled && TryStartWindStagger()) {
+        windStaggerActive = true;
+        return true;
+    }
+    if (staggerTimer_.HasElapsed(windStaggerDuration)) EndWindStagger();
+    return false;
+}
+
+void CharacterWind::EndWindStagger() {
     windStaggerActive = false;
     staggerTimer_.Stop();
 }
 
-void CharacterAnimBase::SetMotionVariant(bool on) {
+void CharacterWind::SetMotionVariant(bool on) {
     motionVariant = on;
-    SetFloat(kMotionVariantParameter, on ? 1.0f : 0.0f);
+    c_.SetFloat(CharacterAnimBase::kMotionVariantParameter, on ? 1.0f : 0.0f);
 }
 
 }  // namespace game
