@@ -259,6 +259,12 @@ AnimStateBase* BasicAnimation::RegisterState(int layer, int hash, std::unique_pt
     return &LayerMaps[size_t(layer)]->Register(hash, std::move(state));
 }
 
+void BasicAnimation::RegisterStates(std::span<const StateRow> rows) {
+    const Ref<GameObject> owner = gameObject();
+    for (const StateRow& row : rows)
+        if (row.layer >= 0 && size_t(row.layer) < LayerMaps.size()) RegisterState(row.layer, row.hash, row.make(owner));
+}
+
 void BasicAnimation::AddCurveEvent(const std::string& parameterName) {
     // Start makes the list anew, so an earlier event would be lost without a word.
     if (!curveWatchersMade_)

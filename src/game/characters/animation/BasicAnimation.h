@@ -10,6 +10,7 @@
 // The base Update only refreshes the state records; a controller's Update runs it, then
 // UpdateAnimation, then PushLocomotion (with its own work in between where it needs it).
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/object/Delegate.h"
 #include "engine/object/GameObject.h"
 #include "game/characters/animation/AnimatorLayerStateMap.h"
+#include "game/characters/animation/StateRegistration.h"
 #include "game/core/Prelude.h"
 #include "game/data/diagnostics/DebugInspectorPanel.h"
 
@@ -121,6 +123,8 @@ public:
     // Ignored for a layer the animator does not have; needs the maps (BuildStates or later).
     // Returns the registered state, or null when ignored.
     AnimStateBase* RegisterState(int layer, int hash, std::unique_ptr<AnimStateBase> state);
+    // Registers a state table's rows in their order; a row whose layer has no map makes no state.
+    void RegisterStates(std::span<const StateRow> rows);
     // Watches a float parameter for sign changes; call after the base Start.
     void AddCurveEvent(const std::string& parameterName);
     void TickLayerMaps();

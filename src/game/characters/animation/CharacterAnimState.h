@@ -12,6 +12,7 @@
 #include <string>
 
 #include "game/characters/animation/AnimStateBase.h"
+#include "game/characters/animation/StateRegistration.h"
 #include "game/core/Prelude.h"
 
 namespace game {

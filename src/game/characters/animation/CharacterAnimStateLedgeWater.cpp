@@ -830,20 +830,13 @@ void CharacterAnimStateRuleAction::OnAnimationEvent(const std::string& name) {
         Character().inputLocked = false;
 }
 
-void CharacterAnimStateH26::Enter() {
-    CharacterAnimState::Enter();
-    Character().SetBool(Names::kResetABool, false);
-}
+CharacterAnimStateH26::CharacterAnimStateH26(Ref<GameObject> owner) : BoolResetState(std::move(owner), Names::kResetABool) {}
 
-void CharacterAnimStateParamReset::Enter() {
-    CharacterAnimState::Enter();
-    Character().SetBool(Names::kResetBBool, false);
-}
+CharacterAnimStateParamReset::CharacterAnimStateParamReset(Ref<GameObject> owner)
+    : BoolResetState(std::move(owner), Names::kResetBBool) {}
 
-void CharacterAnimStateH42::Enter() {
-    CharacterAnimState::Enter();
-    ClearBools(Character(), {Names::kResetC1Bool, Names::kResetC2Bool});
-}
+CharacterAnimStateH42::CharacterAnimStateH42(Ref<GameObject> owner)
+    : BoolResetState(std::move(owner), Names::kResetC1Bool, Names::kResetC2Bool) {}
 
 void CharacterAnimStateH46::Enter() {
     CharacterAnimState::Enter();

@@ -203,24 +203,21 @@ public:
 };
 
 // #26: clears its own bool on entry.
-class CharacterAnimStateH26 : public CharacterAnimState {
+class CharacterAnimStateH26 : public BoolResetState<CharacterAnimState, WithoutController::Fault> {
 public:
-    using CharacterAnimState::CharacterAnimState;
-    void Enter() override;
+    explicit CharacterAnimStateH26(Ref<GameObject> owner);
 };
 
 // Clears its own bool on entry; the base of the listed states.
-class CharacterAnimStateParamReset : public CharacterAnimState {
+class CharacterAnimStateParamReset : public BoolResetState<CharacterAnimState, WithoutController::Fault> {
 public:
-    using CharacterAnimState::CharacterAnimState;
-    void Enter() override;
+    explicit CharacterAnimStateParamReset(Ref<GameObject> owner);
 };
 
 // #42 to #44: clears its two own bools on entry.
-class CharacterAnimStateH42 : public CharacterAnimState {
+class CharacterAnimStateH42 : public BoolResetState<CharacterAnimState, WithoutController::Fault> {
 public:
-    using CharacterAnimState::CharacterAnimState;
-    void Enter() override;
+    explicit CharacterAnimStateH42(Ref<GameObject> owner);
 };
 
 // #46: the motor in active mode while current.

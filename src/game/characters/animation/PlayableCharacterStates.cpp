@@ -39,78 +39,65 @@ template class PlayableGroundState<CharacterAnimStateLocomotion>;
 template class PlayableGroundState<CharacterAnimStateIdle>;
 
 namespace {
-using Factory = std::unique_ptr<AnimStateBase> (*)(Ref<GameObject>);
-struct Entry {
-    int layer;
-    int hashNumber;
-    Factory make;
-};
+using BS = CharacterAnimBase::BaseState;
 
-template <std::size_t N>
-void RegisterTable(CharacterAnimBase& controller, const Entry (&table)[N]) {
-    for (const Entry& e : table)
-        controller.RegisterState(e.layer, CharacterAnimBase::StateHash(e.hashNumber), e.make(controller.gameObject()));
-}
+int Base(int k) { return CharacterAnimBase::StateHash(k); }
 
 void ApplyListedStates(CharacterAnimBase& controller) {
     if (const Ref<CharacterParamDriver> driver = controller.GetComponent<CharacterParamDriver>()) driver->ApplyAll(&controller);
 }
 }  // namespace
 
-#define STATE(T) [](Ref<GameObject> o) -> std::unique_ptr<AnimStateBase> { return std::make_unique<T>(o); }
-
 void RegisterGirlLedgeWaterStates(CharacterAnimBase& controller) {
-    static const Entry kTable[] = {
-        {0, 15, STATE(CharacterAnimStateH15)},         {0, 16, STATE(CharacterAnimStateH16)},
-        {0, 17, STATE(CharacterAnimStateH17)},         {0, 20, STATE(CharacterAnimStateHangTurn)},
-        {0, 25, STATE(CharacterAnimStateH25)},         {0, 26, STATE(CharacterAnimStateH26)},
-        {0, 28, STATE(CharacterAnimStateSurfaceSwim)}, {0, 29, STATE(CharacterAnimStateH29)},
-        {0, 30, STATE(CharacterAnimStateH30)},         {0, 31, STATE(CharacterAnimStateH31)},
-        {0, 32, STATE(CharacterAnimStateH32)},         {0, 33, STATE(CharacterAnimStateH33)},
-        {0, 34, STATE(CharacterAnimStateH34)},         {0, 36, STATE(CharacterAnimStateH36)},
-        {0, 37, STATE(CharacterAnimStateH37)},         {0, 39, STATE(CharacterAnimStateWindStagger)},
-        {0, 40, STATE(CharacterAnimStateWindStagger)}, {0, 42, STATE(CharacterAnimStateH42)},
-        {0, 43, STATE(CharacterAnimStateH42)},         {0, 44, STATE(CharacterAnimStateH42)},
-        {0, 47, STATE(CharacterAnimStateRuleAction)},  {0, 48, STATE(CharacterAnimStateRuleAction)},
-        {0, 49, STATE(CharacterAnimStateRuleAction)},  {0, 50, STATE(CharacterAnimStateRuleAction)},
-        {0, 51, STATE(CharacterAnimStateRuleAction)},
+    static const StateRow kTable[] = {
+        {0, Base(BS::MoveToHang), MakeState<CharacterAnimStateH15>},           {0, Base(BS::LedgeHang), MakeState<CharacterAnimStateH16>},
+        {0, Base(BS::LedgeHold), MakeState<CharacterAnimStateH17>},            {0, Base(BS::Shared20), MakeState<CharacterAnimStateHangTurn>},
+        {0, Base(BS::Plain), MakeState<CharacterAnimStateH25>},                {0, Base(BS::BoolReset), MakeState<CharacterAnimStateH26>},
+        {0, Base(BS::SurfaceSwim), MakeState<CharacterAnimStateSurfaceSwim>},  {0, Base(BS::SwimStart), MakeState<CharacterAnimStateH29>},
+        {0, Base(BS::SwimEnter), MakeState<CharacterAnimStateH30>},            {0, Base(BS::Swim), MakeState<CharacterAnimStateH31>},
+        {0, Base(BS::SwimJumpHeld), MakeState<CharacterAnimStateH32>},         {0, Base(BS::AIStateReset), MakeState<CharacterAnimStateH33>},
+        {0, Base(BS::PulseReset), MakeState<CharacterAnimStateH34>},           {0, Base(BS::WaterJump), MakeState<CharacterAnimStateH36>},
+        {0, Base(BS::Sink), MakeState<CharacterAnimStateH37>},                 {0, Base(BS::WindStaggerA), MakeState<CharacterAnimStateWindStagger>},
+        {0, Base(BS::WindStaggerB), MakeState<CharacterAnimStateWindStagger>}, {0, Base(BS::BoolResetA), MakeState<CharacterAnimStateH42>},
+        {0, Base(BS::BoolResetB), MakeState<CharacterAnimStateH42>},           {0, Base(BS::BoolResetC), MakeState<CharacterAnimStateH42>},
+        {0, Base(BS::RuleAction1), MakeState<CharacterAnimStateRuleAction>},   {0, Base(BS::RuleAction2), MakeState<CharacterAnimStateRuleAction>},
+        {0, Base(BS::RuleAction3), MakeState<CharacterAnimStateRuleAction>},   {0, Base(BS::RuleAction4), MakeState<CharacterAnimStateRuleAction>},
+        {0, Base(BS::RuleAction5), MakeState<CharacterAnimStateRuleAction>},
     };
-    RegisterTable(controller, kTable);
+    controller.RegisterStates(kTable);
     ApplyListedStates(controller);
 }
 
 void RegisterFoxLedgeWaterStates(CharacterAnimBase& controller) {
-    static const Entry kTable[] = {
-        {0, 16, STATE(CharacterAnimStateH16)},         {0, 17, STATE(CharacterAnimStateH17)},
-        {0, 19, STATE(CharacterAnimStateH19)},         {0, 21, STATE(CharacterAnimStateH21)},
-        {0, 25, STATE(CharacterAnimStateH25)},         {0, 26, STATE(CharacterAnimStateH26)},
-        {0, 28, STATE(CharacterAnimStateSurfaceSwim)}, {0, 30, STATE(CharacterAnimStateH30)},
-        {0, 31, STATE(CharacterAnimStateH31)},         {0, 32, STATE(CharacterAnimStateH32)},
-        {0, 33, STATE(CharacterAnimStateH33)},         {0, 34, STATE(CharacterAnimStateH34)},
-        {0, 36, STATE(CharacterAnimStateH36)},         {0, 37, STATE(CharacterAnimStateH37)},
-        {0, 38, STATE(CharacterAnimStateH38)},         {0, 39, STATE(CharacterAnimStateWindStagger)},
-        {0, 40, STATE(CharacterAnimStateWindStagger)}, {0, 42, STATE(CharacterAnimStateH42)},
-        {0, 43, STATE(CharacterAnimStateH42)},         {0, 44, STATE(CharacterAnimStateH42)},
-        {0, 46, STATE(CharacterAnimStateH46)},         {0, 47, STATE(CharacterAnimStateRuleAction)},
-        {0, 48, STATE(CharacterAnimStateRuleAction)},  {0, 49, STATE(CharacterAnimStateRuleAction)},
-        {0, 50, STATE(CharacterAnimStateRuleAction)},
+    static const StateRow kTable[] = {
+        {0, Base(BS::LedgeHang), MakeState<CharacterAnimStateH16>},            {0, Base(BS::LedgeHold), MakeState<CharacterAnimStateH17>},
+        {0, Base(BS::GrabPointHang), MakeState<CharacterAnimStateH19>},        {0, Base(BS::SlideToGrab), MakeState<CharacterAnimStateH21>},
+        {0, Base(BS::Plain), MakeState<CharacterAnimStateH25>},                {0, Base(BS::BoolReset), MakeState<CharacterAnimStateH26>},
+        {0, Base(BS::SurfaceSwim), MakeState<CharacterAnimStateSurfaceSwim>},  {0, Base(BS::SwimEnter), MakeState<CharacterAnimStateH30>},
+        {0, Base(BS::Swim), MakeState<CharacterAnimStateH31>},                 {0, Base(BS::SwimJumpHeld), MakeState<CharacterAnimStateH32>},
+        {0, Base(BS::AIStateReset), MakeState<CharacterAnimStateH33>},         {0, Base(BS::PulseReset), MakeState<CharacterAnimStateH34>},
+        {0, Base(BS::WaterJump), MakeState<CharacterAnimStateH36>},            {0, Base(BS::Sink), MakeState<CharacterAnimStateH37>},
+        {0, Base(BS::FloatBreathe), MakeState<CharacterAnimStateH38>},         {0, Base(BS::WindStaggerA), MakeState<CharacterAnimStateWindStagger>},
+        {0, Base(BS::WindStaggerB), MakeState<CharacterAnimStateWindStagger>}, {0, Base(BS::BoolResetA), MakeState<CharacterAnimStateH42>},
+        {0, Base(BS::BoolResetB), MakeState<CharacterAnimStateH42>},           {0, Base(BS::BoolResetC), MakeState<CharacterAnimStateH42>},
+        {0, Base(BS::MotorHold), MakeState<CharacterAnimStateH46>},            {0, Base(BS::RuleAction1), MakeState<CharacterAnimStateRuleAction>},
+        {0, Base(BS::RuleAction2), MakeState<CharacterAnimStateRuleAction>},   {0, Base(BS::RuleAction3), MakeState<CharacterAnimStateRuleAction>},
+        {0, Base(BS::RuleAction4), MakeState<CharacterAnimStateRuleAction>},
     };
-    RegisterTable(controller, kTable);
+    controller.RegisterStates(kTable);
     ApplyListedStates(controller);
 }
 
 void RegisterPlayableCharacterStates(CharacterAnimBase& controller) {
-    static const Entry kTable[] = {
-        {0, 0, STATE(PlayableLocomotionState)}, {0, 1, STATE(PlayableIdleState)},
-        {0, 2, STATE(CharacterAnimStateH2)},    {0, 3, STATE(CharacterAnimStateH2)},
-        {0, 4, STATE(CharacterAnimStateH4)},    {0, 5, STATE(CharacterAnimStateH5)},
-        {0, 6, STATE(CharacterAnimStateH6)},    {0, 8, STATE(CharacterAnimStateH8)},
-        {0, 22, STATE(CharacterAnimStateH22)},  {0, 23, STATE(CharacterAnimStateH23)},
-        {0, 27, STATE(CharacterAnimStateH27)},  {0, 35, STATE(CharacterAnimState)},
+    static const StateRow kTable[] = {
+        {0, Base(BS::Locomotion), MakeState<PlayableLocomotionState>},         {0, Base(BS::Idle), MakeState<PlayableIdleState>},
+        {0, Base(BS::TurnLeft), MakeState<CharacterAnimStateH2>},              {0, Base(BS::TurnRight), MakeState<CharacterAnimStateH2>},
+        {0, Base(BS::Jump), MakeState<CharacterAnimStateH4>},                  {0, Base(BS::Airborne), MakeState<CharacterAnimStateH5>},
+        {0, Base(BS::Land), MakeState<CharacterAnimStateH6>},                  {0, Base(BS::Slide), MakeState<CharacterAnimStateH8>},
+        {0, Base(BS::LedgeDrop), MakeState<CharacterAnimStateH22>},            {0, Base(BS::Recover), MakeState<CharacterAnimStateH23>},
+        {0, Base(BS::FallWatch), MakeState<CharacterAnimStateH27>},            {0, Base(BS::PlainState), MakeState<CharacterAnimState>},
     };
-    RegisterTable(controller, kTable);
+    controller.RegisterStates(kTable);
 }
-
-#undef STATE
 
 }  // namespace game

@@ -62,14 +62,7 @@ const std::array<const char*, AnimalAnimController::kAnimalHashCount>& AnimalAni
     return names;
 }
 
-int AnimalAnimController::AnimalHash(int index) {
-    static const std::array<int, kAnimalHashCount> hashes = [] {
-        std::array<int, kAnimalHashCount> h{};
-        for (int i = 0; i < kAnimalHashCount; ++i) h[size_t(i)] = Animator::StringToHash(AnimalStateNames()[size_t(i)]);
-        return h;
-    }();
-    return index >= 0 && index < kAnimalHashCount ? hashes[size_t(index)] : 0;
-}
+int AnimalAnimController::AnimalHash(int index) { return NamedStateHash<&AnimalAnimController::AnimalStateNames>(index); }
 
 const std::array<const char*, 7>& AnimalAnimController::AnimalCurveEventNames() {
     static const std::array<const char*, 7> names = {"Foot1", "Foot2", "Foot3", "Foot4", "AnimalCue", "AnimalDispatchCue", "Grab"};

@@ -31,12 +31,7 @@ const std::array<const char*, AnimalCreatureAnimController::kCreatureHashCount>&
 }
 
 int AnimalCreatureAnimController::CreatureHash(int index) {
-    static const std::array<int, kCreatureHashCount> hashes = [] {
-        std::array<int, kCreatureHashCount> h{};
-        for (int i = 0; i < kCreatureHashCount; ++i) h[size_t(i)] = Animator::StringToHash(CreatureStateNames()[size_t(i)]);
-        return h;
-    }();
-    return index >= 0 && index < kCreatureHashCount ? hashes[size_t(index)] : 0;
+    return NamedStateHash<&AnimalCreatureAnimController::CreatureStateNames>(index);
 }
 
 const std::array<const char*, 7>& AnimalCreatureAnimController::CurveEventNames() {
@@ -158,76 +153,67 @@ void AnimalCreatureAnimController::ReleaseBody(bool released) {
 }
 
 void AnimalCreatureAnimController::BuildStates() {
-    using Factory = std::unique_ptr<AnimStateBase> (*)(Ref<GameObject>);
-    struct Entry {
-        int layer;
-        int hash;
-        Factory make;
+    using BS = BaseState;
+    // A layer the animator does not have is skipped.
+    const StateRow rows[] = {
+        {0, StateHash(BS::Locomotion), MakeState<StateBaseHash0>},
+        {0, StateHash(BS::Idle), MakeState<StateBaseHash1>},
+        {0, StateHash(BS::TurnRight), MakeState<AnimalAnimController::StateBaseHash2>},
+        {0, StateHash(BS::TurnLeft), MakeState<AnimalAnimController::StateBaseHash2>},
+        {0, StateHash(BS::SlideNpc), MakeState<AnimalAnimController::StateBaseHash7>},
+        {0, StateHash(BS::Jump), MakeState<StateBaseHash4>},
+        {0, StateHash(BS::Airborne), MakeState<CharacterAnimStateH5>},
+        {0, StateHash(BS::Land), MakeState<AnimalAnimController::StateBaseHash6>},
+        {0, StateHash(BS::MoveToHang), MakeState<CharacterAnimStateH15>},
+        {0, StateHash(BS::LedgeHang), MakeState<AnimalAnimController::StateBaseHash16>},
+        {0, StateHash(BS::LedgeHold), MakeState<CharacterAnimStateH17>},
+        {0, StateHash(BS::FastFollowHang), MakeState<StateBaseHash18>},
+        {0, StateHash(BS::GrabPointHang), MakeState<StateBaseHash19>},
+        {0, StateHash(BS::SurfaceSwim), MakeState<StateBaseHash28>},
+        {0, CreatureHash(0), MakeState<StateBaseHash28>},
+        {0, CreatureHash(1), MakeState<StateCreatureHash1>},
+        {0, CreatureHash(2), MakeState<StateCreatureHash1>},
+        {0, CreatureHash(3), MakeState<StateCreatureHash3>},
+        {0, CreatureHash(28), MakeState<StateCreatureHash28>},
+        {0, CreatureHash(29), MakeState<StateCreatureHash28>},
+        {0, CreatureHash(30), MakeState<StateCreatureHash28>},
+        {0, AnimalHash(8), MakeState<AnimalAnimController::StateAnimalHash8>},
+        {0, CreatureHash(24), MakeState<StateCreatureHash24>},
+        {0, CreatureHash(4), MakeState<StateCreatureHash4>},
+        {0, CreatureHash(5), MakeState<StateCreatureHash4>},
+        {0, CreatureHash(6), MakeState<StateCreatureHash4>},
+        {0, CreatureHash(7), MakeState<StateCreatureHash4>},
+        {0, CreatureHash(8), MakeState<StateCreatureHash8>},
+        {0, CreatureHash(9), MakeState<StateCreatureHash4>},
+        {0, CreatureHash(10), MakeState<StateCreatureHash4>},
+        {0, CreatureHash(11), MakeState<StateCreatureHash4>},
+        {0, CreatureHash(12), MakeState<StateCreatureHash12>},
+        {0, CreatureHash(13), MakeState<StateCreatureHash13>},
+        {0, CreatureHash(14), MakeState<StateCreatureHash14>},
+        {0, CreatureHash(15), MakeState<StateCreatureHash15>},
+        {0, CreatureHash(19), MakeState<StateCreatureHash19>},
+        {0, CreatureHash(20), MakeStateWith<StateClearingBools>("CreatureAction20")},
+        {0, StateHash(BS::FallWatch), MakeState<CharacterAnimStateH27>},
+        {0, CreatureHash(25), MakeStateWith<StateClearingBools>("CreatureAction25")},
+        {0, CreatureHash(26), MakeStateWith<StateClearingBools>("CreatureAction25")},
+        {0, CreatureHash(21), MakeStateWith<StateClearingBools>("CreatureAction21")},
+        {0, CreatureHash(22), MakeStateWith<StateClearingBools>("CreatureAction22", "CreatureAction23")},
+        {0, CreatureHash(23), MakeStateWith<StateClearingBools>("CreatureAction22", "CreatureAction23")},
+        {0, CreatureHash(27), MakeState<StateCreatureHash27>},
+        {0, CreatureHash(31), MakeState<StateCreatureHash31>},
+        {0, CreatureHash(32), MakeState<StateCreatureHash31>},
+        {0, CreatureHash(33), MakeState<StateCreatureHash33>},
+        {0, CreatureHash(34), MakeState<StateCreatureHash34>},
+        {0, CreatureHash(38), MakeStateWith<StateClearingBools>("CreatureAction38", "CreatureAction38End")},
+        {0, CreatureHash(39), MakeState<StateCreatureHash39>},
+        {0, CreatureHash(35), MakeStateWith<StateClearingBools>("CreatureAction35")},
+        {0, CreatureHash(36), MakeState<AnimalCreatureState>},
+        {0, CreatureHash(37), MakeStateWith<StateClearingBools>("CreatureAction37")},
+        {1, CreatureHash(16), MakeState<StateCreatureHash16>},
+        {1, CreatureHash(17), MakeState<StateCreatureHash16>},
+        {1, CreatureHash(18), MakeState<StateCreatureHash16>},
     };
-#define STATE(T) [](Ref<GameObject> o) -> std::unique_ptr<AnimStateBase> { return std::make_unique<T>(o); }
-#define CLEARS(a, b) [](Ref<GameObject> o) -> std::unique_ptr<AnimStateBase> { return std::make_unique<StateClearingBools>(o, std::array<const char*, 2>{a, b}); }
-    const Entry table[] = {
-        {0, StateHash(0), STATE(StateBaseHash0)},
-        {0, StateHash(1), STATE(StateBaseHash1)},
-        {0, StateHash(3), STATE(AnimalAnimController::StateBaseHash2)},
-        {0, StateHash(2), STATE(AnimalAnimController::StateBaseHash2)},
-        {0, StateHash(7), STATE(AnimalAnimController::StateBaseHash7)},
-        {0, StateHash(4), STATE(StateBaseHash4)},
-        {0, StateHash(5), STATE(CharacterAnimStateH5)},
-        {0, StateHash(6), STATE(AnimalAnimController::StateBaseHash6)},
-        {0, StateHash(15), STATE(CharacterAnimStateH15)},
-        {0, StateHash(16), STATE(AnimalAnimController::StateBaseHash16)},
-        {0, StateHash(17), STATE(CharacterAnimStateH17)},
-        {0, StateHash(18), STATE(StateBaseHash18)},
-        {0, StateHash(19), STATE(StateBaseHash19)},
-        {0, StateHash(28), STATE(StateBaseHash28)},
-        {0, CreatureHash(0), STATE(StateBaseHash28)},
-        {0, CreatureHash(1), STATE(StateCreatureHash1)},
-        {0, CreatureHash(2), STATE(StateCreatureHash1)},
-        {0, CreatureHash(3), STATE(StateCreatureHash3)},
-        {0, CreatureHash(28), STATE(StateCreatureHash28)},
-        {0, CreatureHash(29), STATE(StateCreatureHash28)},
-        {0, CreatureHash(30), STATE(StateCreatureHash28)},
-        {0, AnimalHash(8), STATE(AnimalAnimController::StateAnimalHash8)},
-        {0, CreatureHash(24), STATE(StateCreatureHash24)},
-        {0, CreatureHash(4), STATE(StateCreatureHash4)},
-        {0, CreatureHash(5), STATE(StateCreatureHash4)},
-        {0, CreatureHash(6), STATE(StateCreatureHash4)},
-        {0, CreatureHash(7), STATE(StateCreatureHash4)},
-        {0, CreatureHash(8), STATE(StateCreatureHash8)},
-        {0, CreatureHash(9), STATE(StateCreatureHash4)},
-        {0, CreatureHash(10), STATE(StateCreatureHash4)},
-        {0, CreatureHash(11), STATE(StateCreatureHash4)},
-        {0, CreatureHash(12), STATE(StateCreatureHash12)},
-        {0, CreatureHash(13), STATE(StateCreatureHash13)},
-        {0, CreatureHash(14), STATE(StateCreatureHash14)},
-        {0, CreatureHash(15), STATE(StateCreatureHash15)},
-        {0, CreatureHash(19), STATE(StateCreatureHash19)},
-        {0, CreatureHash(20), CLEARS("CreatureAction20", nullptr)},
-        {0, StateHash(27), STATE(CharacterAnimStateH27)},
-        {0, CreatureHash(25), CLEARS("CreatureAction25", nullptr)},
-        {0, CreatureHash(26), CLEARS("CreatureAction25", nullptr)},
-        {0, CreatureHash(21), CLEARS("CreatureAction21", nullptr)},
-        {0, CreatureHash(22), CLEARS("CreatureAction22", "CreatureAction23")},
-        {0, CreatureHash(23), CLEARS("CreatureAction22", "CreatureAction23")},
-        {0, CreatureHash(27), STATE(StateCreatureHash27)},
-        {0, CreatureHash(31), STATE(StateCreatureHash31)},
-        {0, CreatureHash(32), STATE(StateCreatureHash31)},
-        {0, CreatureHash(33), STATE(StateCreatureHash33)},
-        {0, CreatureHash(34), STATE(StateCreatureHash34)},
-        {0, CreatureHash(38), CLEARS("CreatureAction38", "CreatureAction38End")},
-        {0, CreatureHash(39), STATE(StateCreatureHash39)},
-        {0, CreatureHash(35), CLEARS("CreatureAction35", nullptr)},
-        {0, CreatureHash(36), STATE(AnimalCreatureState)},
-        {0, CreatureHash(37), CLEARS("CreatureAction37", nullptr)},
-        {1, CreatureHash(16), STATE(StateCreatureHash16)},
-        {1, CreatureHash(17), STATE(StateCreatureHash16)},
-        {1, CreatureHash(18), STATE(StateCreatureHash16)},
-    };
-#undef CLEARS
-#undef STATE
-    // A layer the animator does not have is skipped by the registration.
-    for (const Entry& e : table) RegisterState(e.layer, e.hash, e.make(gameObject()));
+    RegisterStates(rows);
 }
 
 // ---- the states --------------------------------------------------------------------------
@@ -269,11 +255,6 @@ void AC::StateBaseHash4::Enter() {
     if (!Creature) return;
     const float speed = Creature->get_SecondarySpeedOverride();
     if (speed > 0.0f) Creature->SetFloat(kSpeedParameter, Mathf::Clamp(speed, 0.0f, 1.0f));
-}
-
-void AC::StateBaseHash18::Enter() {
-    CreatureStateOn::Enter();
-    if (Creature) Creature->SetBool(kActionAParameter, false);
 }
 
 void AC::StateBaseHash19::Enter() {
@@ -351,11 +332,6 @@ void AC::StateCreatureHash24::Enter() {
     if (Creature) Creature->ReleaseBody(true);
 }
 
-void AC::StateCreatureHash39::Enter() {
-    StateCreatureHash28::Enter();
-    if (Creature) Creature->SetBool(kActionEParameter, false);
-}
-
 void AC::StateCreatureHash4::Enter() {
     AnimalCreatureState::Enter();
     if (!Creature) return;
@@ -384,21 +360,7 @@ void AC::StateCreatureHash8::Enter() {
     Creature->SetBool(kTurnResetParameter, false);
 }
 
-void AC::StateCreatureHash12::Enter() {
-    AnimalCreatureState::Enter();
-    if (Creature) Creature->SetBool(kLongWaitParameter, false);
-}
-
-AC::StateClearingBools::StateClearingBools(Ref<GameObject> owner, std::array<const char*, 2> bools)
-    : AnimalCreatureState(std::move(owner)), bools_(bools) {}
-
-void AC::StateClearingBools::Enter() {
-    AnimalCreatureState::Enter();
-    for (const char* name : bools_)
-        if (name != nullptr && Creature) Creature->SetBool(name, false);
-}
-
-AC::StateCreatureHash27::StateCreatureHash27(Ref<GameObject> owner) : StateClearingBools(std::move(owner), {"CreatureAction27", nullptr}) {}
+AC::StateCreatureHash27::StateCreatureHash27(Ref<GameObject> owner) : StateClearingBools(std::move(owner), "CreatureAction27") {}
 
 void AC::StateCreatureHash27::Enter() {
     StateClearingBools::Enter();

@@ -160,10 +160,9 @@ public:
         using CreatureStateOn::CreatureStateOn;
         void Enter() override;
     };
-    class StateBaseHash18 : public CreatureStateOn<CharacterAnimStateH18> {
+    class StateBaseHash18 : public BoolResetState<CreatureStateOn<CharacterAnimStateH18>> {
     public:
-        using CreatureStateOn::CreatureStateOn;
-        void Enter() override;
+        explicit StateBaseHash18(Ref<GameObject> owner) : BoolResetState(std::move(owner), kActionAParameter) {}
     };
     class StateBaseHash19 : public CreatureStateOn<CharacterAnimStateH19> {
     public:
@@ -203,10 +202,9 @@ public:
         using StateCreatureHash28::StateCreatureHash28;
         void Enter() override;
     };
-    class StateCreatureHash39 : public StateCreatureHash28 {
+    class StateCreatureHash39 : public BoolResetState<StateCreatureHash28> {
     public:
-        using StateCreatureHash28::StateCreatureHash28;
-        void Enter() override;
+        explicit StateCreatureHash39(Ref<GameObject> owner) : BoolResetState(std::move(owner), kActionEParameter) {}
     };
     // The idle variants: the long wait runs and the head's target is ignored meanwhile.
     class StateCreatureHash4 : public AnimalCreatureState {
@@ -222,19 +220,14 @@ public:
         using CreatureStateOn::CreatureStateOn;
         void Enter() override;
     };
-    class StateCreatureHash12 : public AnimalCreatureState {
+    class StateCreatureHash12 : public BoolResetState<AnimalCreatureState> {
     public:
-        using AnimalCreatureState::AnimalCreatureState;
-        void Enter() override;
+        explicit StateCreatureHash12(Ref<GameObject> owner) : BoolResetState(std::move(owner), kLongWaitParameter) {}
     };
     // A state whose entry lowers the bools that sent the animator there (#20 .. #38).
-    class StateClearingBools : public AnimalCreatureState {
+    class StateClearingBools : public BoolResetState<AnimalCreatureState> {
     public:
-        StateClearingBools(Ref<GameObject> owner, std::array<const char*, 2> bools);
-        void Enter() override;
-
-    private:
-        std::array<const char*, 2> bools_;
+        using BoolResetState::BoolResetState;
     };
     // #27: the motor in active mode while it plays.
     class StateCreatureHash27 : public StateClearingBools {

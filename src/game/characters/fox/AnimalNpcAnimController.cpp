@@ -19,9 +19,7 @@ const std::array<const char*, AN::kNpcHashCount>& AN::NpcStateNames() {
     return names;
 }
 
-AN::AnimalNpcAnimController() {
-    for (size_t i = 0; i < NpcHash.size(); ++i) NpcHash[i] = Animator::StringToHash(NpcStateNames()[i]);
-}
+AN::AnimalNpcAnimController() : NpcHash(HashStateNames(NpcStateNames())) {}
 
 void AN::Reflect(Reflector& r) {
     Super::Reflect(r);
@@ -71,55 +69,47 @@ void AN::SetBackingOff(bool on) {
 void AN::ApplyBackOff() { AddExternalOffset(BackOffDirection * (BackOffSpeed * Time::deltaTime())); }
 
 void AN::BuildStates() {
-    if (GetLayerCount() < 1) return;
-    using Factory = std::unique_ptr<AnimStateBase> (*)(Ref<GameObject>);
-#define STATE(T) [](Ref<GameObject> o) -> std::unique_ptr<AnimStateBase> { return std::make_unique<T>(o); }
-#define CLEARS(a, b) [](Ref<GameObject> o) -> std::unique_ptr<AnimStateBase> { return std::make_unique<StateClearing>(o, std::array<const char*, 2>{a, b}); }
-#define FLAGC(v) [](Ref<GameObject> o) -> std::unique_ptr<AnimStateBase> { return std::make_unique<StateFlagC>(o, v); }
-    const std::pair<int, Factory> table[] = {
-        {StateHash(0), STATE(StateBaseHash0)},
-        {StateHash(1), STATE(StateBaseHash1)},
-        {StateHash(3), STATE(AnimalAnimController::StateBaseHash2)},
-        {StateHash(2), STATE(AnimalAnimController::StateBaseHash2)},
-        {StateHash(13), STATE(AnimalAnimController::StateBaseHash12)},
-        {StateHash(12), STATE(AnimalAnimController::StateBaseHash12)},
-        {StateHash(7), STATE(AnimalAnimController::StateBaseHash7)},
-        {StateHash(9), STATE(AnimalAnimController::StateBaseHash9)},
-        {StateHash(14), STATE(AnimalAnimController::StateBaseHash14)},
-        {StateHash(10), STATE(AnimalAnimController::StateBaseHash10)},
-        {StateHash(11), STATE(AnimalAnimController::StateBaseHash11)},
-        {StateHash(4), STATE(AnimalAnimController::StateBaseHash4)},
-        {AnimalHash(0), STATE(CharacterAnimStateH5)},
-        {StateHash(5), STATE(CharacterAnimStateH5)},
-        {StateHash(6), STATE(AnimalAnimController::StateBaseHash6)},
-        {AnimalHash(1), STATE(AnimalAnimController::StateBaseHash6)},
-        {StateHash(22), STATE(CharacterAnimStateH22)},
-        {StateHash(23), STATE(CharacterAnimStateH23)},
-        {AnimalHash(2), STATE(AnimalAnimController::StateAnimalHash2)},
-        {AnimalHash(3), STATE(AnimalAnimController::StateAnimalHash3)},
-        {AnimalHash(4), STATE(AnimalAnimController::StateAnimalHash4)},
-        {AnimalHash(5), STATE(AnimalAnimController::StateAnimalHash5)},
-        {NpcHash[0], CLEARS(kNpcAction0, nullptr)},
-        {NpcHash[1], CLEARS(kRestParameterA, nullptr)},
-        {StateHash(41), STATE(StateBaseHash41)},
-        {AnimalHash(6), CLEARS(kBackOffParameterA, nullptr)},
-        {AnimalHash(7), STATE(StateAnimalHash7)},
-        {NpcHash[2], STATE(StatePlain)},
-        {NpcHash[3], CLEARS(kNpcAction3, nullptr)},
-        {NpcHash[7], CLEARS(kNpcAction7, kNpcAction10)},
-        {NpcHash[8], STATE(StatePlain)},
-        {NpcHash[9], CLEARS(kNpcAction9, nullptr)},
-        {NpcHash[10], CLEARS(kNpcAction10, nullptr)},
-        {NpcHash[5], FLAGC(true)},
-        {NpcHash[6], FLAGC(false)},
-        {NpcHash[4], CLEARS(kNpcAction4, nullptr)},
-        {AnimalHash(8), STATE(AnimalAnimController::StateAnimalHash8)},
+    using BS = BaseState;
+    const StateRow rows[] = {
+        {0, StateHash(BS::Locomotion), MakeState<StateBaseHash0>},
+        {0, StateHash(BS::Idle), MakeState<StateBaseHash1>},
+        {0, StateHash(BS::TurnRight), MakeState<AnimalAnimController::StateBaseHash2>},
+        {0, StateHash(BS::TurnLeft), MakeState<AnimalAnimController::StateBaseHash2>},
+        {0, StateHash(BS::Shared13), MakeState<AnimalAnimController::StateBaseHash12>},
+        {0, StateHash(BS::Shared12), MakeState<AnimalAnimController::StateBaseHash12>},
+        {0, StateHash(BS::SlideNpc), MakeState<AnimalAnimController::StateBaseHash7>},
+        {0, StateHash(BS::Shared09), MakeState<AnimalAnimController::StateBaseHash9>},
+        {0, StateHash(BS::Shared14), MakeState<AnimalAnimController::StateBaseHash14>},
+        {0, StateHash(BS::Shared10), MakeState<AnimalAnimController::StateBaseHash10>},
+        {0, StateHash(BS::Shared11), MakeState<AnimalAnimController::StateBaseHash11>},
+        {0, StateHash(BS::Jump), MakeState<AnimalAnimController::StateBaseHash4>},
+        {0, AnimalHash(0), MakeState<CharacterAnimStateH5>},
+        {0, StateHash(BS::Airborne), MakeState<CharacterAnimStateH5>},
+        {0, StateHash(BS::Land), MakeState<AnimalAnimController::StateBaseHash6>},
+        {0, AnimalHash(1), MakeState<AnimalAnimController::StateBaseHash6>},
+        {0, StateHash(BS::LedgeDrop), MakeState<CharacterAnimStateH22>},
+        {0, StateHash(BS::Recover), MakeState<CharacterAnimStateH23>},
+        {0, AnimalHash(2), MakeState<AnimalAnimController::StateAnimalHash2>},
+        {0, AnimalHash(3), MakeState<AnimalAnimController::StateAnimalHash3>},
+        {0, AnimalHash(4), MakeState<AnimalAnimController::StateAnimalHash4>},
+        {0, AnimalHash(5), MakeState<AnimalAnimController::StateAnimalHash5>},
+        {0, NpcHash[0], MakeStateWith<StateClearing>(kNpcAction0)},
+        {0, NpcHash[1], MakeStateWith<StateClearing>(kRestParameterA)},
+        {0, StateHash(BS::Shared41), MakeState<StateBaseHash41>},
+        {0, AnimalHash(6), MakeStateWith<StateClearing>(kBackOffParameterA)},
+        {0, AnimalHash(7), MakeState<StateAnimalHash7>},
+        {0, NpcHash[2], MakeState<StatePlain>},
+        {0, NpcHash[3], MakeStateWith<StateClearing>(kNpcAction3)},
+        {0, NpcHash[7], MakeStateWith<StateClearing>(kNpcAction7, kNpcAction10)},
+        {0, NpcHash[8], MakeState<StatePlain>},
+        {0, NpcHash[9], MakeStateWith<StateClearing>(kNpcAction9)},
+        {0, NpcHash[10], MakeStateWith<StateClearing>(kNpcAction10)},
+        {0, NpcHash[5], MakeStateWith<StateFlagC>(true)},
+        {0, NpcHash[6], MakeStateWith<StateFlagC>(false)},
+        {0, NpcHash[4], MakeStateWith<StateClearing>(kNpcAction4)},
+        {0, AnimalHash(8), MakeState<AnimalAnimController::StateAnimalHash8>},
     };
-#undef FLAGC
-#undef CLEARS
-#undef STATE
-    const Ref<GameObject> o = gameObject();
-    for (const auto& row : table) RegisterState(0, row.first, row.second(o));
+    RegisterStates(rows);
 }
 
 // ---- the states --------------------------------------------------------------------------
@@ -162,22 +152,14 @@ bool AN::StateBaseHash1::EnsureEntered() {
     return npc && GroundStep(*npc, InTransition, true);
 }
 
-AN::StateClearing::StateClearing(Ref<GameObject> owner, std::array<const char*, 2> bools) : AnimalNpcState(std::move(owner)), bools_(bools) {}
-
-void AN::StateClearing::Enter() {
-    AnimalNpcState::Enter();
-    for (const char* name : bools_)
-        if (name != nullptr && Npc) Npc->SetBool(name, false);
-}
-
-AN::StateBaseHash41::StateBaseHash41(Ref<GameObject> owner) : StateClearing(std::move(owner), {kRestParameterA, kRestParameterB}) {}
+AN::StateBaseHash41::StateBaseHash41(Ref<GameObject> owner) : StateClearing(std::move(owner), kRestParameterA, kRestParameterB) {}
 
 void AN::StateBaseHash41::Exit() {
     StateClearing::Exit();
     if (Npc) Npc->SetBool(kRestParameterB, false);
 }
 
-AN::StateAnimalHash7::StateAnimalHash7(Ref<GameObject> owner) : StateClearing(std::move(owner), {kBackOffParameterA, nullptr}) {}
+AN::StateAnimalHash7::StateAnimalHash7(Ref<GameObject> owner) : StateClearing(std::move(owner), kBackOffParameterA) {}
 
 void AN::StateAnimalHash7::Enter() {
     StateClearing::Enter();

@@ -78,13 +78,9 @@ public:
         bool EnsureEntered() override;
     };
     // A state whose entry lowers the AI's bools that sent the animator there.
-    class StateClearing : public AnimalNpcState {
+    class StateClearing : public BoolResetState<AnimalNpcState> {
     public:
-        StateClearing(Ref<GameObject> owner, std::array<const char*, 2> bools);
-        void Enter() override;
-
-    protected:
-        std::array<const char*, 2> bools_;
+        using BoolResetState::BoolResetState;
     };
     // Base[41]: its second bool is lowered again on leaving.
     class StateBaseHash41 : public StateClearing {

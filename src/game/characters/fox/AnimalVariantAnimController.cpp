@@ -10,9 +10,7 @@ namespace game {
 
 using AV = AnimalVariantAnimController;
 
-AV::AnimalVariantAnimController() {
-    for (size_t i = 0; i < VariantHash.size(); ++i) VariantHash[i] = Animator::StringToHash(kVariantStateNames[i]);
-}
+AV::AnimalVariantAnimController() : VariantHash(HashStateNames(kVariantStateNames)) {}
 
 void AV::Start() {
     const Ref<AV> alive(this);
@@ -36,15 +34,17 @@ void AV::UpdateAnimation() {
 }
 
 void AV::BuildStates() {
-    if (GetLayerCount() < 1) return;
-    const Ref<GameObject> o = gameObject();
-    RegisterState(0, StateHash(0), std::make_unique<StateBaseHash0>(o));
-    RegisterState(0, StateHash(1), std::make_unique<StateBaseHash1>(o));
-    RegisterState(0, VariantHash[0], std::make_unique<StateVariant>(o));
-    RegisterState(0, VariantHash[1], std::make_unique<StateVariant>(o));
-    RegisterState(0, StateHash(4), std::make_unique<CharacterAnimStateH4>(o));
-    RegisterState(0, StateHash(5), std::make_unique<CharacterAnimStateH5>(o));
-    RegisterState(0, StateHash(6), std::make_unique<CharacterAnimStateH6>(o));
+    using BS = BaseState;
+    const StateRow rows[] = {
+        {0, StateHash(BS::Locomotion), MakeState<StateBaseHash0>},
+        {0, StateHash(BS::Idle), MakeState<StateBaseHash1>},
+        {0, VariantHash[0], MakeState<StateVariant>},
+        {0, VariantHash[1], MakeState<StateVariant>},
+        {0, StateHash(BS::Jump), MakeState<CharacterAnimStateH4>},
+        {0, StateHash(BS::Airborne), MakeState<CharacterAnimStateH5>},
+        {0, StateHash(BS::Land), MakeState<CharacterAnimStateH6>},
+    };
+    RegisterStates(rows);
 }
 
 bool AV::StateBaseHash0::EnsureEntered() {

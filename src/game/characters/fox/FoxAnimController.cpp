@@ -61,14 +61,7 @@ const std::vector<FoxNames::Parameter>& FoxNames::Parameters() {
     return parameters;
 }
 
-int FoxAnimController::FoxHash(int index) {
-    static const std::array<int, FoxNames::kFoxHashCount> hashes = [] {
-        std::array<int, FoxNames::kFoxHashCount> h{};
-        for (int i = 0; i < FoxNames::kFoxHashCount; ++i) h[size_t(i)] = Animator::StringToHash(FoxNames::StateNames()[size_t(i)]);
-        return h;
-    }();
-    return index >= 0 && index < FoxNames::kFoxHashCount ? hashes[size_t(index)] : 0;
-}
+int FoxAnimController::FoxHash(int index) { return NamedStateHash<&FoxNames::StateNames>(index); }
 
 // ---- construction and start --------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 // The fox's whole set of animator states, from one table: 93 on layer 0, 5 on layer 1 and 5 on
 // layer 2 (as many layers as its animator has), then the states its parameter driver lists.
 #include <memory>
+#include <span>
 
 #include "game/characters/fox/FoxStates.h"
 #include "game/characters/vitals/CharacterParamDriver.h"
@@ -9,150 +10,135 @@
 namespace game {
 
 namespace {
-using Factory = std::unique_ptr<AnimStateBase> (*)(Ref<GameObject>);
-enum Table { kBase, kAnimal, kFox, kShared };
-struct Row {
-    int layer;
-    Table table;
-    int index;
-    Factory make;
-};
-
-int HashOf(Table table, int index) {
-    switch (table) {
-    case kBase: return CharacterAnimBase::StateHash(index);
-    case kAnimal: return AnimalAnimController::AnimalHash(index);
-    case kFox: return FoxAnimController::FoxHash(index);
-    case kShared: return FoxSharedHash(index);
-    }
-    return 0;
-}
-
-#define STATE(T) [](Ref<GameObject> o) -> std::unique_ptr<AnimStateBase> { return std::make_unique<T>(o); }
 using A = AnimalAnimController;
 using F = FoxAnimController;
+using BS = CharacterAnimBase::BaseState;
 
-const Row kRows[] = {
-    {0, kBase, 0, STATE(F::StateBaseHash0)},
-    {0, kBase, 1, STATE(F::StateBaseHash1)},
-    {0, kBase, 3, STATE(A::StateBaseHash2)},
-    {0, kBase, 2, STATE(A::StateBaseHash2)},
-    {0, kBase, 13, STATE(A::StateBaseHash12)},
-    {0, kBase, 12, STATE(A::StateBaseHash12)},
-    {0, kBase, 24, STATE(CharacterAnimStateH24)},
-    {0, kBase, 7, STATE(A::StateBaseHash7)},
-    {0, kBase, 8, STATE(CharacterAnimStateH8)},
-    {0, kBase, 9, STATE(A::StateBaseHash9)},
-    {0, kBase, 14, STATE(A::StateBaseHash14)},
-    {0, kBase, 10, STATE(F::StateBaseHash10)},
-    {0, kBase, 11, STATE(F::StateBaseHash11)},
-    {0, kBase, 4, STATE(F::StateBaseHash4)},
-    {0, kAnimal, 0, STATE(CharacterAnimStateH5)},
-    {0, kBase, 5, STATE(F::StateBaseHash5)},
-    {0, kBase, 6, STATE(F::StateBaseHash6)},
-    {0, kAnimal, 1, STATE(A::StateBaseHash6)},
-    {0, kBase, 15, STATE(F::StateBaseHash15)},
-    {0, kBase, 16, STATE(F::StateBaseHash16)},
-    {0, kBase, 17, STATE(F::StateBaseHash17)},
-    {0, kBase, 19, STATE(CharacterAnimStateH19)},
-    {0, kFox, 1, STATE(F::StateFoxHash1)},
-    {0, kBase, 18, STATE(F::StateBaseHash18)},
-    {0, kFox, 0, STATE(F::StateFoxHash0)},
-    {0, kBase, 21, STATE(CharacterAnimStateH21)},
-    {0, kFox, 2, STATE(F::StateFoxHash2)},
-    {0, kShared, 36, STATE(F::StateSharedHash36)},
-    {0, kBase, 22, STATE(F::StateBaseHash22)},
-    {0, kBase, 23, STATE(F::StateBaseHash23)},
-    {0, kBase, 39, STATE(F::StateBaseHash39)},
-    {0, kBase, 40, STATE(F::StateBaseHash40)},
-    {0, kBase, 26, STATE(CharacterAnimStateH26)},
-    {0, kFox, 10, STATE(F::StateFoxHash10)},
-    {0, kAnimal, 2, STATE(A::StateAnimalHash2)},
-    {0, kAnimal, 3, STATE(SharedState0)},
-    {0, kAnimal, 4, STATE(A::StateAnimalHash4)},
-    {0, kFox, 6, STATE(F::StateFoxHash6)},
-    {0, kFox, 7, STATE(F::StateFoxHash7)},
-    {0, kFox, 8, STATE(F::StateFoxHash8)},
-    {0, kFox, 9, STATE(F::StateFoxHash9)},
-    {0, kShared, 1, STATE(SharedState0)},
-    {0, kShared, 2, STATE(SharedState0)},
-    {0, kShared, 4, STATE(SharedState4)},
-    {0, kBase, 38, STATE(CharacterAnimStateH38)},
-    {0, kBase, 28, STATE(F::StateBaseHash28)},
-    {0, kBase, 29, STATE(F::StateBaseHash29)},
-    {0, kFox, 16, STATE(F::StateFoxHash16)},
-    {0, kBase, 30, STATE(CharacterAnimStateH30)},
-    {0, kBase, 36, STATE(CharacterAnimStateH36)},
-    {0, kBase, 31, STATE(CharacterAnimStateH31)},
-    {0, kBase, 32, STATE(CharacterAnimStateH32)},
-    {0, kBase, 33, STATE(CharacterAnimStateH33)},
-    {0, kBase, 34, STATE(CharacterAnimStateH34)},
-    {0, kBase, 35, STATE(CharacterAnimState)},
-    {0, kBase, 37, STATE(CharacterAnimStateH37)},
-    {0, kShared, 12, STATE(SharedState12)},
-    {0, kBase, 46, STATE(CharacterAnimStateH46)},
-    {0, kBase, 42, STATE(CharacterAnimStateH42)},
-    {0, kBase, 43, STATE(CharacterAnimStateH42)},
-    {0, kBase, 44, STATE(CharacterAnimStateH42)},
-    {0, kShared, 14, STATE(SharedState14)},
-    {0, kShared, 15, STATE(SharedState14)},
-    {0, kShared, 5, STATE(F::StateSharedHash5)},
-    {0, kShared, 6, STATE(F::StateSharedHash6)},
-    {0, kShared, 7, STATE(F::StateSharedHash7)},
-    {0, kShared, 8, STATE(SharedState8)},
-    {0, kShared, 9, STATE(SharedState9)},
-    {0, kShared, 10, STATE(SharedState9)},
-    {0, kShared, 11, STATE(SharedState11)},
-    {0, kShared, 20, STATE(SharedState20)},
-    {0, kShared, 21, STATE(SharedState21)},
-    {0, kShared, 22, STATE(SharedState22)},
-    {0, kShared, 18, STATE(SharedState18)},
-    {0, kShared, 19, STATE(SharedState18)},
-    {0, kFox, 3, STATE(F::StateFoxHash3)},
-    {0, kFox, 4, STATE(F::StateFoxHash4)},
-    {0, kFox, 5, STATE(F::StateFoxHash5)},
-    {0, kAnimal, 5, STATE(A::StateAnimalHash5)},
-    {0, kBase, 27, STATE(CharacterAnimStateH27)},
-    {0, kShared, 13, STATE(SharedState13)},
-    {0, kFox, 17, STATE(F::StateFoxHash17)},
-    {0, kFox, 18, STATE(F::StateFoxHash18)},
-    {0, kShared, 16, STATE(SharedState16)},
-    {0, kShared, 17, STATE(SharedState17)},
-    {0, kShared, 29, STATE(F::StateSharedHash29)},
-    {0, kShared, 31, STATE(F::StateSharedHash31)},
-    {0, kShared, 32, STATE(F::StateSharedHash32)},
-    {0, kShared, 37, STATE(SharedState37)},
-    {0, kFox, 19, STATE(SharedState37)},
-    {0, kShared, 38, STATE(SharedState38)},
-    {0, kShared, 39, STATE(SharedState39)},
-    {0, kShared, 40, STATE(SharedState40)},
-    {1, kBase, 25, STATE(CharacterAnimStateH25)},
-    {1, kBase, 47, STATE(CharacterAnimStateRuleAction)},
-    {1, kBase, 48, STATE(CharacterAnimStateRuleAction)},
-    {1, kBase, 49, STATE(CharacterAnimStateRuleAction)},
-    {1, kBase, 50, STATE(CharacterAnimStateRuleAction)},
-    {2, kFox, 11, STATE(F::StateFoxHash11)},
-    {2, kFox, 12, STATE(F::StateFoxHash12)},
-    {2, kFox, 13, STATE(F::StateFoxHash12)},
-    {2, kFox, 14, STATE(F::StateFoxHash12)},
-    {2, kFox, 15, STATE(F::StateFoxHash12)},
-};
-#undef STATE
-static_assert(sizeof(kRows) / sizeof(kRows[0]) == 103, "the fox registers 93 + 5 + 5 states");
+int Base(int k) { return CharacterAnimBase::StateHash(k); }
+int Animal(int k) { return AnimalAnimController::AnimalHash(k); }
+int Fox(int k) { return FoxAnimController::FoxHash(k); }
+int Shared(int k) { return FoxSharedHash(k); }
+
+// Hashed on first use.
+std::span<const StateRow> FoxRows() {
+    static const StateRow rows[] = {
+        {0, Base(BS::Locomotion), MakeState<F::StateBaseHash0>},
+        {0, Base(BS::Idle), MakeState<F::StateBaseHash1>},
+        {0, Base(BS::TurnRight), MakeState<A::StateBaseHash2>},
+        {0, Base(BS::TurnLeft), MakeState<A::StateBaseHash2>},
+        {0, Base(BS::Shared13), MakeState<A::StateBaseHash12>},
+        {0, Base(BS::Shared12), MakeState<A::StateBaseHash12>},
+        {0, Base(BS::PushWall), MakeState<CharacterAnimStateH24>},
+        {0, Base(BS::SlideNpc), MakeState<A::StateBaseHash7>},
+        {0, Base(BS::Slide), MakeState<CharacterAnimStateH8>},
+        {0, Base(BS::Shared09), MakeState<A::StateBaseHash9>},
+        {0, Base(BS::Shared14), MakeState<A::StateBaseHash14>},
+        {0, Base(BS::Shared10), MakeState<F::StateBaseHash10>},
+        {0, Base(BS::Shared11), MakeState<F::StateBaseHash11>},
+        {0, Base(BS::Jump), MakeState<F::StateBaseHash4>},
+        {0, Animal(0), MakeState<CharacterAnimStateH5>},
+        {0, Base(BS::Airborne), MakeState<F::StateBaseHash5>},
+        {0, Base(BS::Land), MakeState<F::StateBaseHash6>},
+        {0, Animal(1), MakeState<A::StateBaseHash6>},
+        {0, Base(BS::MoveToHang), MakeState<F::StateBaseHash15>},
+        {0, Base(BS::LedgeHang), MakeState<F::StateBaseHash16>},
+        {0, Base(BS::LedgeHold), MakeState<F::StateBaseHash17>},
+        {0, Base(BS::GrabPointHang), MakeState<CharacterAnimStateH19>},
+        {0, Fox(1), MakeState<F::StateFoxHash1>},
+        {0, Base(BS::FastFollowHang), MakeState<F::StateBaseHash18>},
+        {0, Fox(0), MakeState<F::StateFoxHash0>},
+        {0, Base(BS::SlideToGrab), MakeState<CharacterAnimStateH21>},
+        {0, Fox(2), MakeState<F::StateFoxHash2>},
+        {0, Shared(36), MakeState<F::StateSharedHash36>},
+        {0, Base(BS::LedgeDrop), MakeState<F::StateBaseHash22>},
+        {0, Base(BS::Recover), MakeState<F::StateBaseHash23>},
+        {0, Base(BS::WindStaggerA), MakeState<F::StateBaseHash39>},
+        {0, Base(BS::WindStaggerB), MakeState<F::StateBaseHash40>},
+        {0, Base(BS::BoolReset), MakeState<CharacterAnimStateH26>},
+        {0, Fox(10), MakeState<F::StateFoxHash10>},
+        {0, Animal(2), MakeState<A::StateAnimalHash2>},
+        {0, Animal(3), MakeState<SharedState0>},
+        {0, Animal(4), MakeState<A::StateAnimalHash4>},
+        {0, Fox(6), MakeState<F::StateFoxHash6>},
+        {0, Fox(7), MakeState<F::StateFoxHash7>},
+        {0, Fox(8), MakeState<F::StateFoxHash8>},
+        {0, Fox(9), MakeState<F::StateFoxHash9>},
+        {0, Shared(1), MakeState<SharedState0>},
+        {0, Shared(2), MakeState<SharedState0>},
+        {0, Shared(4), MakeState<SharedState4>},
+        {0, Base(BS::FloatBreathe), MakeState<CharacterAnimStateH38>},
+        {0, Base(BS::SurfaceSwim), MakeState<F::StateBaseHash28>},
+        {0, Base(BS::SwimStart), MakeState<F::StateBaseHash29>},
+        {0, Fox(16), MakeState<F::StateFoxHash16>},
+        {0, Base(BS::SwimEnter), MakeState<CharacterAnimStateH30>},
+        {0, Base(BS::WaterJump), MakeState<CharacterAnimStateH36>},
+        {0, Base(BS::Swim), MakeState<CharacterAnimStateH31>},
+        {0, Base(BS::SwimJumpHeld), MakeState<CharacterAnimStateH32>},
+        {0, Base(BS::AIStateReset), MakeState<CharacterAnimStateH33>},
+        {0, Base(BS::PulseReset), MakeState<CharacterAnimStateH34>},
+        {0, Base(BS::PlainState), MakeState<CharacterAnimState>},
+        {0, Base(BS::Sink), MakeState<CharacterAnimStateH37>},
+        {0, Shared(12), MakeState<SharedState12>},
+        {0, Base(BS::MotorHold), MakeState<CharacterAnimStateH46>},
+        {0, Base(BS::BoolResetA), MakeState<CharacterAnimStateH42>},
+        {0, Base(BS::BoolResetB), MakeState<CharacterAnimStateH42>},
+        {0, Base(BS::BoolResetC), MakeState<CharacterAnimStateH42>},
+        {0, Shared(14), MakeState<SharedState14>},
+        {0, Shared(15), MakeState<SharedState14>},
+        {0, Shared(5), MakeState<F::StateSharedHash5>},
+        {0, Shared(6), MakeState<F::StateSharedHash6>},
+        {0, Shared(7), MakeState<F::StateSharedHash7>},
+        {0, Shared(8), MakeState<SharedState8>},
+        {0, Shared(9), MakeState<SharedState9>},
+        {0, Shared(10), MakeState<SharedState9>},
+        {0, Shared(11), MakeState<SharedState11>},
+        {0, Shared(20), MakeState<SharedState20>},
+        {0, Shared(21), MakeState<SharedState21>},
+        {0, Shared(22), MakeState<SharedState22>},
+        {0, Shared(18), MakeState<SharedState18>},
+        {0, Shared(19), MakeState<SharedState18>},
+        {0, Fox(3), MakeState<F::StateFoxHash3>},
+        {0, Fox(4), MakeState<F::StateFoxHash4>},
+        {0, Fox(5), MakeState<F::StateFoxHash5>},
+        {0, Animal(5), MakeState<A::StateAnimalHash5>},
+        {0, Base(BS::FallWatch), MakeState<CharacterAnimStateH27>},
+        {0, Shared(13), MakeState<SharedState13>},
+        {0, Fox(17), MakeState<F::StateFoxHash17>},
+        {0, Fox(18), MakeState<F::StateFoxHash18>},
+        {0, Shared(16), MakeState<SharedState16>},
+        {0, Shared(17), MakeState<SharedState17>},
+        {0, Shared(29), MakeState<F::StateSharedHash29>},
+        {0, Shared(31), MakeState<F::StateSharedHash31>},
+        {0, Shared(32), MakeState<F::StateSharedHash32>},
+        {0, Shared(37), MakeState<SharedState37>},
+        {0, Fox(19), MakeState<SharedState37>},
+        {0, Shared(38), MakeState<SharedState38>},
+        {0, Shared(39), MakeState<SharedState39>},
+        {0, Shared(40), MakeState<SharedState40>},
+        {1, Base(BS::Plain), MakeState<CharacterAnimStateH25>},
+        {1, Base(BS::RuleAction1), MakeState<CharacterAnimStateRuleAction>},
+        {1, Base(BS::RuleAction2), MakeState<CharacterAnimStateRuleAction>},
+        {1, Base(BS::RuleAction3), MakeState<CharacterAnimStateRuleAction>},
+        {1, Base(BS::RuleAction4), MakeState<CharacterAnimStateRuleAction>},
+        {2, Fox(11), MakeState<F::StateFoxHash11>},
+        {2, Fox(12), MakeState<F::StateFoxHash12>},
+        {2, Fox(13), MakeState<F::StateFoxHash12>},
+        {2, Fox(14), MakeState<F::StateFoxHash12>},
+        {2, Fox(15), MakeState<F::StateFoxHash12>},
+    };
+    static_assert(sizeof(rows) / sizeof(rows[0]) == 103, "the fox registers 93 + 5 + 5 states");
+    return rows;
+}
 }  // namespace
 
 void RegisterFoxStates(FoxAnimController& fox) {
-    const size_t layers = fox.get_LayerMaps().size();
-    for (const Row& row : kRows) {
-        if (size_t(row.layer) >= layers) continue;
-        fox.RegisterState(row.layer, HashOf(row.table, row.index), row.make(fox.gameObject()));
-    }
+    fox.RegisterStates(FoxRows());
     if (const Ref<CharacterParamDriver> driver = fox.GetComponent<CharacterParamDriver>()) driver->ApplyAll(&fox);
 }
 
 std::vector<FoxStateRow> FoxStateTable() {
     std::vector<FoxStateRow> rows;
-    for (const Row& row : kRows) rows.push_back({row.layer, HashOf(row.table, row.index)});
+    for (const StateRow& row : FoxRows()) rows.push_back({row.layer, row.hash});
     return rows;
 }
 

@@ -301,11 +301,6 @@ void FA::StateFoxHash5::OnAnimationEvent(const std::string& name) {
     if (GameManager* manager = GameManager::get_ExistingInstance()) manager->TryBeginExitFromPlaying();
 }
 
-void FA::StateFoxHash6::Enter() {
-    FoxState::Enter();
-    if (FoxAlive()) F().SetBool(N::kOneShot6, false);
-}
-
 void FA::StateFoxHash7::Enter() {
     FoxState::Enter();
     if (!FoxAlive()) return;
@@ -345,11 +340,6 @@ void FA::StateFoxHash10::Exit() {
 bool FA::StateFoxHash16::EnsureEntered() {
     // Floating follows the surface through the shared swim states' motor; nothing of its own.
     return FoxState::EnsureEntered();
-}
-
-void FA::StateFoxHash17::Enter() {
-    FoxState::Enter();
-    if (FoxAlive()) F().SetBool(N::kOneShot17, false);
 }
 
 // ---- the paired actions ------------------------------------------------------------------
@@ -402,11 +392,6 @@ void FA::StateSharedHash7::EnterComplete() {
 void FA::StateSharedHash7::Exit() {
     FoxState::Exit();
     if (FoxAlive()) Motor().set_NoOverlapRevert(false);
-}
-
-void FA::StateSharedHash29::Enter() {
-    FoxState::Enter();
-    if (FoxAlive()) F().SetBool(N::kPairedC, false);
 }
 
 void FA::StateSharedHash31::Enter() {
@@ -740,11 +725,6 @@ void FA::StateBaseHash4::Enter() {
     if (!FoxAlive()) return;
     F().SetBool(N::kLeap, false);
     F().triggerOptionFlag = false;
-}
-
-void FA::StateBaseHash6::Enter() {
-    FoxStateOn::Enter();
-    if (FoxAlive()) F().SetBool(N::kLeap, false);
 }
 
 void FA::StateFoxHash18::EnterComplete() {

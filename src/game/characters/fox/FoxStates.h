@@ -77,10 +77,9 @@ public:
     void Enter() override;
     void OnAnimationEvent(const std::string& name) override;
 };
-class FoxAnimController::StateFoxHash6 : public FoxState {
+class FoxAnimController::StateFoxHash6 : public BoolResetState<FoxState> {
 public:
-    using FoxState::FoxState;
-    void Enter() override;
+    explicit StateFoxHash6(Ref<GameObject> owner) : BoolResetState(std::move(owner), FoxNames::kOneShot6) {}
 };
 class FoxAnimController::StateFoxHash7 : public FoxState {
 public:
@@ -117,10 +116,9 @@ public:
     using FoxState::FoxState;
     bool EnsureEntered() override;
 };
-class FoxAnimController::StateFoxHash17 : public FoxState {
+class FoxAnimController::StateFoxHash17 : public BoolResetState<FoxState> {
 public:
-    using FoxState::FoxState;
-    void Enter() override;
+    explicit StateFoxHash17(Ref<GameObject> owner) : BoolResetState(std::move(owner), FoxNames::kOneShot17) {}
 };
 class FoxAnimController::StateSharedHash5 : public FoxState {
 public:
@@ -141,10 +139,9 @@ public:
     void EnterComplete() override;
     void Exit() override;
 };
-class FoxAnimController::StateSharedHash29 : public FoxState {
+class FoxAnimController::StateSharedHash29 : public BoolResetState<FoxState> {
 public:
-    using FoxState::FoxState;
-    void Enter() override;
+    explicit StateSharedHash29(Ref<GameObject> owner) : BoolResetState(std::move(owner), FoxNames::kPairedC) {}
 };
 class FoxAnimController::StateSharedHash31 : public FoxState {
 public:
@@ -279,10 +276,9 @@ public:
     using FoxStateOn::FoxStateOn;
     void Enter() override;
 };
-class FoxAnimController::StateBaseHash6 : public FoxStateOn<AnimalAnimController::StateBaseHash6> {
+class FoxAnimController::StateBaseHash6 : public BoolResetState<FoxStateOn<AnimalAnimController::StateBaseHash6>> {
 public:
-    using FoxStateOn::FoxStateOn;
-    void Enter() override;
+    explicit StateBaseHash6(Ref<GameObject> owner) : BoolResetState(std::move(owner), FoxNames::kLeap) {}
 };
 class FoxAnimController::StateFoxHash18 : public FoxAnimController::StateBaseHash0 {
 public:

@@ -22,9 +22,7 @@ void SimpleStateAnimation::ActionStateB::Enter() {
     if (Simple) Simple->SetBool(kActionBParameter, false);
 }
 
-SimpleStateAnimation::SimpleStateAnimation() {
-    for (size_t i = 0; i < SimpleHash.size(); ++i) SimpleHash[i] = Animator::StringToHash(kStateNames[i]);
-}
+SimpleStateAnimation::SimpleStateAnimation() : SimpleHash(HashStateNames(kStateNames)) {}
 
 void SimpleStateAnimation::Update() {
     const Ref<SimpleStateAnimation> alive(this);
@@ -46,19 +44,18 @@ void SimpleStateAnimation::TakeAIAsInputSource() {
     ai->set_IsActive(true);
 }
 
-SimpleCreatureAnimation::SimpleCreatureAnimation() {
-    for (size_t i = 0; i < CreatureHash.size(); ++i) CreatureHash[i] = Animator::StringToHash(kStateNames[i]);
-}
+SimpleCreatureAnimation::SimpleCreatureAnimation() : CreatureHash(HashStateNames(kStateNames)) {}
 
 void SimpleCreatureAnimation::BuildStates() {
-    if (GetLayerCount() < 1) return;
-    const Ref<GameObject> o = gameObject();
-    for (int hash : {SimpleHash[2], CreatureHash[0], CreatureHash[1]}) RegisterState(0, hash, std::make_unique<SimpleStateAnimationState>(o));
+    const StateRow rows[] = {
+        {0, SimpleHash[2], MakeState<SimpleStateAnimationState>},
+        {0, CreatureHash[0], MakeState<SimpleStateAnimationState>},
+        {0, CreatureHash[1], MakeState<SimpleStateAnimationState>},
+    };
+    RegisterStates(rows);
 }
 
-ToggleCreatureAnimation::ToggleCreatureAnimation() {
-    for (size_t i = 0; i < ToggleHash.size(); ++i) ToggleHash[i] = Animator::StringToHash(kStateNames[i]);
-}
+ToggleCreatureAnimation::ToggleCreatureAnimation() : ToggleHash(HashStateNames(kStateNames)) {}
 
 void ToggleCreatureAnimation::Reflect(Reflector& r) {
     Super::Reflect(r);
@@ -72,21 +69,18 @@ void ToggleCreatureAnimation::Start() {
 }
 
 void ToggleCreatureAnimation::BuildStates() {
-    if (GetLayerCount() < 1) return;
-    const Ref<GameObject> o = gameObject();
-    RegisterState(0, SimpleHash[0], std::make_unique<SimpleStateAnimationState>(o));
-    RegisterState(0, SimpleHash[1], std::make_unique<ActionStateA>(o));
-    RegisterState(0, SimpleHash[2], std::make_unique<SimpleStateAnimationState>(o));
-    RegisterState(0, ToggleHash[0], std::make_unique<SimpleStateAnimationState>(o));
-    RegisterState(0, SimpleHash[3], std::make_unique<ActionStateB>(o));
-    RegisterState(0, ToggleHash[1], std::make_unique<SimpleStateAnimationState>(o));
-    RegisterState(0, ToggleHash[2], std::make_unique<SimpleStateAnimationState>(o));
+    const StateRow rows[] = {
+        {0, SimpleHash[0], MakeState<SimpleStateAnimationState>}, {0, SimpleHash[1], MakeState<ActionStateA>},
+        {0, SimpleHash[2], MakeState<SimpleStateAnimationState>}, {0, ToggleHash[0], MakeState<SimpleStateAnimationState>},
+        {0, SimpleHash[3], MakeState<ActionStateB>},              {0, ToggleHash[1], MakeState<SimpleStateAnimationState>},
+        {0, ToggleHash[2], MakeState<SimpleStateAnimationState>},
+    };
+    RegisterStates(rows);
 }
 
 int PlainStateAnimation::PlainHash(int index) {
-    static const std::array<int, 3> hashes = {Animator::StringToHash(kStateNames[0]), Animator::StringToHash(kStateNames[1]),
-                                              Animator::StringToHash(kStateNames[2])};
-    return index >= 0 && index < 3 ? hashes[size_t(index)] : 0;
+    static const std::array<int, 3> hashes = HashStateNames(kStateNames);
+    return StateHashAt(hashes, index);
 }
 
 void PlainStateAnimation::Update() {
@@ -100,8 +94,9 @@ void PlainStateAnimation::Update() {
 }
 
 void PlainStateAnimation::BuildStates() {
-    if (GetLayerCount() < 1) return;
-    for (int i = 0; i < 3; ++i) RegisterState(0, PlainHash(i), std::make_unique<AnimStateBase>(gameObject()));
+    const StateRow rows[] = {
+        {0, PlainHash(0), MakeState<AnimStateBase>}, {0, PlainHash(1), MakeState<AnimStateBase>}, {0, PlainHash(2), MakeState<AnimStateBase>}};
+    RegisterStates(rows);
 }
 
 }  // namespace game

@@ -16,9 +16,7 @@ SixStateCreatureState::SixStateCreatureState(Ref<GameObject> owner) : CharacterA
     if (Owner) Creature = Owner->GetComponent<SixStateCreatureAnimController>();
 }
 
-SS::SixStateCreatureAnimController() {
-    for (size_t i = 0; i < CreatureStateHashes.size(); ++i) CreatureStateHashes[i] = Animator::StringToHash(kStateNames[i]);
-}
+SS::SixStateCreatureAnimController() : CreatureStateHashes(HashStateNames(kStateNames)) {}
 
 void SS::Start() {
     const Ref<SS> alive(this);
@@ -45,25 +43,30 @@ void SS::UpdateAnimation() {
 }
 
 void SS::BuildStates() {
-    if (GetLayerCount() < 1) return;
-    const Ref<GameObject> o = gameObject();
+    using BS = BaseState;
     const auto& h = CreatureStateHashes;
-    RegisterState(0, StateHash(0), std::make_unique<StateBaseHash0>(o));
-    RegisterState(0, StateHash(1), std::make_unique<StateBaseHash1>(o));
-    RegisterState(0, StateHash(3), std::make_unique<CharacterAnimStateH2>(o));
-    RegisterState(0, StateHash(2), std::make_unique<CharacterAnimStateH2>(o));
-    RegisterState(0, h[0], std::make_unique<StateCreatureHash0>(o));
-    RegisterState(0, h[1], std::make_unique<StateCreatureHash1>(o));
-    RegisterState(0, h[2], std::make_unique<StateCreatureHash2>(o));
-    RegisterState(0, h[3], std::make_unique<StateCreatureHash3>(o));
-    RegisterState(0, h[4], std::make_unique<StateCreatureHash3>(o));
-    RegisterState(0, h[5], std::make_unique<StateCreatureHash5>(o));
-    RegisterState(0, StateHash(4), std::make_unique<CharacterAnimStateH4>(o));
-    RegisterState(0, StateHash(5), std::make_unique<CharacterAnimStateH5>(o));
-    RegisterState(0, StateHash(6), std::make_unique<CharacterAnimStateH6>(o));
-    if (GetLayerCount() < 2) return;
-    RegisterState(1, StateHash(25), std::make_unique<CharacterAnimStateH25>(o));
-    for (int k : {47, 48, 49, 50}) RegisterState(1, StateHash(k), std::make_unique<CharacterAnimStateRuleAction>(o));
+    // Layer 1 only when the animator has it.
+    const StateRow rows[] = {
+        {0, StateHash(BS::Locomotion), MakeState<StateBaseHash0>},
+        {0, StateHash(BS::Idle), MakeState<StateBaseHash1>},
+        {0, StateHash(BS::TurnRight), MakeState<CharacterAnimStateH2>},
+        {0, StateHash(BS::TurnLeft), MakeState<CharacterAnimStateH2>},
+        {0, h[0], MakeState<StateCreatureHash0>},
+        {0, h[1], MakeState<StateCreatureHash1>},
+        {0, h[2], MakeState<StateCreatureHash2>},
+        {0, h[3], MakeState<StateCreatureHash3>},
+        {0, h[4], MakeState<StateCreatureHash3>},
+        {0, h[5], MakeState<StateCreatureHash5>},
+        {0, StateHash(BS::Jump), MakeState<CharacterAnimStateH4>},
+        {0, StateHash(BS::Airborne), MakeState<CharacterAnimStateH5>},
+        {0, StateHash(BS::Land), MakeState<CharacterAnimStateH6>},
+        {1, StateHash(BS::Plain), MakeState<CharacterAnimStateH25>},
+        {1, StateHash(BS::RuleAction1), MakeState<CharacterAnimStateRuleAction>},
+        {1, StateHash(BS::RuleAction2), MakeState<CharacterAnimStateRuleAction>},
+        {1, StateHash(BS::RuleAction3), MakeState<CharacterAnimStateRuleAction>},
+        {1, StateHash(BS::RuleAction4), MakeState<CharacterAnimStateRuleAction>},
+    };
+    RegisterStates(rows);
 }
 
 bool SS::GroundStep(bool inTransition, bool recordStart) {
@@ -116,11 +119,6 @@ void SS::StateCreatureHash3::Enter() {
     if (!Creature) return;
     Creature->SetBool(kRequestB, false);
     if (Creature) Creature->SetBool(kRequestC, false);
-}
-
-void SS::StateCreatureHash5::Enter() {
-    SixStateCreatureState::Enter();
-    if (Creature) Creature->SetBool(kRequestD, false);
 }
 
 }  // namespace game

@@ -84,10 +84,9 @@ public:
         using SixStateCreatureState::SixStateCreatureState;
         void Enter() override;
     };
-    class StateCreatureHash5 : public SixStateCreatureState {
+    class StateCreatureHash5 : public BoolResetState<SixStateCreatureState> {
     public:
-        using SixStateCreatureState::SixStateCreatureState;
-        void Enter() override;
+        explicit StateCreatureHash5(Ref<GameObject> owner) : BoolResetState(std::move(owner), kRequestD) {}
     };
 
 private:

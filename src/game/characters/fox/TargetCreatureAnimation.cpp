@@ -1,6 +1,7 @@
 #include "game/characters/fox/TargetCreatureAnimation.h"
 
 #include <memory>
+#include <vector>
 
 #include "engine/animation/Animator.h"
 #include "engine/object/Transform.h"
@@ -21,9 +22,7 @@ const std::array<const char*, TC::kHashCount>& TC::StateNames() {
     return names;
 }
 
-TC::TargetCreatureAnimation() {
-    for (size_t i = 0; i < CreatureStateHashes.size(); ++i) CreatureStateHashes[i] = Animator::StringToHash(StateNames()[i]);
-}
+TC::TargetCreatureAnimation() : CreatureStateHashes(HashStateNames(StateNames())) {}
 
 void TC::Start() {
     const Ref<TC> alive(this);
@@ -60,7 +59,6 @@ void TC::Update() {
 }
 
 void TC::BuildStates() {
-    if (GetLayerCount() < 1) return;
     using R = StateFlags::Rule;
     const std::pair<int, R> rows[] = {
         {0, R{kRequestC, &TC::Flag0, false}},
@@ -73,7 +71,9 @@ void TC::BuildStates() {
         {8, R{kRequestD, &TC::FlagC, false}},
         {9, R{nullptr, nullptr, false, &TC::FlagB, true}},
     };
-    for (const auto& row : rows) RegisterState(0, CreatureStateHashes[size_t(row.first)], std::make_unique<StateFlags>(gameObject(), row.second));
+    std::vector<StateRow> table;
+    for (const auto& [index, rule] : rows) table.push_back({0, CreatureStateHashes[size_t(index)], MakeStateWith<StateFlags>(rule)});
+    RegisterStates(table);
 }
 
 void TC::StateFlags::Enter() {

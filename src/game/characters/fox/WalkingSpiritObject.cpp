@@ -21,14 +21,7 @@ const std::array<const char*, WS::kHashCount>& WS::StateNames() {
     return names;
 }
 
-int WS::SpiritHash(int index) {
-    static const std::array<int, kHashCount> hashes = [] {
-        std::array<int, kHashCount> h{};
-        for (size_t i = 0; i < h.size(); ++i) h[i] = Animator::StringToHash(StateNames()[i]);
-        return h;
-    }();
-    return index >= 0 && index < kHashCount ? hashes[size_t(index)] : 0;
-}
+int WS::SpiritHash(int index) { return NamedStateHash<&WS::StateNames>(index); }
 
 void WS::Reflect(Reflector& r) {
     Super::Reflect(r);
@@ -118,21 +111,17 @@ void WS::WalkStep() {
 }
 
 void WS::BuildStates() {
-    if (GetLayerCount() < 1) return;
-    const Ref<GameObject> o = gameObject();
-    struct Row {
-        int hash;
-        std::array<const char*, 2> bools;
-        bool walk, unlessBlending;
+    using Bools = std::array<const char*, 2>;
+    const auto spirit = [](Bools bools, bool walk, bool unlessBlending) { return MakeStateWith<StateSpirit>(bools, walk, unlessBlending); };
+    // Layer 3's three only with the fourth layer.
+    const StateRow rows[] = {
+        {0, SpiritHash(0), spirit({kActionP, nullptr}, false, false)}, {0, SpiritHash(1), spirit({kActionQ, nullptr}, false, false)},
+        {0, SpiritHash(2), spirit({kWalkR, kWalkS}, false, false)},     {0, SpiritHash(3), spirit({kWalkS, nullptr}, true, false)},
+        {0, SpiritHash(4), spirit({kWalkR, nullptr}, true, false)},     {0, SpiritHash(5), spirit({kWalkR, nullptr}, true, true)},
+        {0, SpiritHash(9), spirit({nullptr, nullptr}, false, false)},   {3, SpiritHash(6), MakeState<WalkingSpiritState>},
+        {3, SpiritHash(7), MakeState<WalkingSpiritState>},              {3, SpiritHash(8), MakeState<WalkingSpiritState>},
     };
-    const Row rows[] = {
-        {0, {kActionP, nullptr}, false, false}, {1, {kActionQ, nullptr}, false, false}, {2, {kWalkR, kWalkS}, false, false},
-        {3, {kWalkS, nullptr}, true, false},    {4, {kWalkR, nullptr}, true, false},    {5, {kWalkR, nullptr}, true, true},
-        {9, {nullptr, nullptr}, false, false},
-    };
-    for (const Row& r : rows) RegisterState(0, SpiritHash(r.hash), std::make_unique<StateSpirit>(o, r.bools, r.walk, r.unlessBlending));
-    if (GetLayerCount() < 4) return;
-    for (int k : {6, 7, 8}) RegisterState(3, SpiritHash(k), std::make_unique<WalkingSpiritState>(o));
+    RegisterStates(rows);
 }
 
 WalkingSpiritState::WalkingSpiritState(Ref<GameObject> owner) : AnimStateBase(owner) {

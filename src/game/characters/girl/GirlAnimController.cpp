@@ -47,14 +47,7 @@ const std::array<const char*, GirlAnimController::kStateHashCount>& GirlAnimCont
     return names;
 }
 
-int GirlAnimController::StateHash(int index) {
-    static const std::array<int, kStateHashCount> hashes = [] {
-        std::array<int, kStateHashCount> h{};
-        for (int i = 0; i < kStateHashCount; ++i) h[size_t(i)] = Animator::StringToHash(StateNames()[size_t(i)]);
-        return h;
-    }();
-    return index >= 0 && index < kStateHashCount ? hashes[size_t(index)] : 0;
-}
+int GirlAnimController::StateHash(int index) { return NamedStateHash<&GirlAnimController::StateNames>(index); }
 
 const std::array<const char*, 26>& GirlAnimController::CurveEventNames() {
     static const std::array<const char*, 26> names = {
@@ -210,179 +203,140 @@ void GirlAnimController::ResetActionState() {
 
 namespace {
 
-using Factory = std::unique_ptr<AnimStateBase> (*)(Ref<GameObject>);
-// One registration: a layer, a hash and the class that gets a new object.
-struct Row {
-    int layer;
-    int (*hash)(const GirlAnimController&, int);
-    int index;
-    Factory make;
-};
-
-template <class T>
-std::unique_ptr<AnimStateBase> Make(Ref<GameObject> owner) {
-    return std::make_unique<T>(std::move(owner));
-}
 // The pick-up: a capsule-curve state that also takes back the bool that started it.
-class PickUpState final : public HumanoidAnimController::StateGirlHash37 {
+class PickUpState final : public BoolResetState<HumanoidAnimController::StateGirlHash37> {
 public:
-    using StateGirlHash37::StateGirlHash37;
-    void Enter() override {
-        StateGirlHash37::Enter();
-        if (Alive()) Controller->SetBool(PickUpBehavior::kPickUpParameter, false);
-    }
+    explicit PickUpState(Ref<GameObject> owner) : BoolResetState(std::move(owner), PickUpBehavior::kPickUpParameter) {}
 };
-std::unique_ptr<AnimStateBase> MakePickUp(Ref<GameObject> owner) { return std::make_unique<PickUpState>(std::move(owner)); }
-std::unique_ptr<AnimStateBase> MakePush(Ref<GameObject> owner) {
-    return std::make_unique<HumanoidAnimController::StateGirlHash38>(std::move(owner));
-}
 
-int Base(const GirlAnimController&, int k) { return CharacterAnimBase::StateHash(k); }
-int Girl(const GirlAnimController&, int k) { return GirlAnimController::StateHash(k); }
-int Hum(const GirlAnimController&, int k) { return HumanoidAnimController::HumanoidStateHash(k); }
-int Shared(const GirlAnimController&, int k) { return SharedCharacterStates::StateHash(k); }
-int HumExtra(const GirlAnimController& girl, int) { return girl.ExtraStateHash; }
+int Base(int k) { return CharacterAnimBase::StateHash(k); }
+int Girl(int k) { return GirlAnimController::StateHash(k); }
+int Hum(int k) { return HumanoidAnimController::HumanoidStateHash(k); }
+int Shared(int k) { return SharedCharacterStates::StateHash(k); }
 
 using G = GirlAnimController;
 using H = HumanoidAnimController;
 using S = SharedCharacterStates;
-
-// Layer 0 up to Girl[16], Girl[17]; RegisterBaseStates runs after these.
-const Row kLeadRows[] = {
-    {0, Base, 1, Make<G::StateBaseHash1>},      {0, Base, 3, Make<H::StateBaseHash2>},
-    {0, Base, 2, Make<H::StateBaseHash2>},      {0, Base, 13, Make<G::StateBaseHash12>},
-    {0, Base, 12, Make<G::StateBaseHash12>},    {0, Base, 7, Make<G::StateBaseHash7>},
-    {0, Girl, 43, Make<G::StateBaseHash7>},     {0, Base, 8, Make<CharacterAnimStateH8>},
-    {0, Base, 24, Make<H::StateBaseHash24>},    {0, Shared, 0, Make<S::StateHash0>},
-    {0, Shared, 1, Make<S::StateHash0>},        {0, Shared, 2, Make<S::StateHash0>},
-    {0, Shared, 3, Make<S::StateHash0>},        {0, Shared, 4, Make<S::StateHash4>},
-    {0, HumExtra, 0, Make<G::StateHumanoidInstanceHash>},
-    {0, Base, 9, Make<G::StateBaseHash9>},      {0, Base, 14, Make<G::StateBaseHash14>},
-    {0, Base, 10, Make<G::StateBaseHash10>},    {0, Base, 11, Make<G::StateBaseHash11>},
-    {0, Base, 4, Make<G::StateBaseHash4>},      {0, Base, 5, Make<G::StateBaseHash5>},
-    {0, Base, 6, Make<CharacterAnimStateH6>},   {0, Base, 15, Make<CharacterAnimStateH15>},
-    {0, Base, 16, Make<G::StateBaseHash16>},    {0, Base, 17, Make<G::StateBaseHash17>},
-    {0, Base, 18, Make<G::StateBaseHash18>},    {0, Base, 19, Make<G::StateBaseHash19>},
-    {0, Girl, 36, Make<G::StateBaseHash19>},    {0, Girl, 45, Make<G::StateBaseHash19>},
-    {0, Base, 20, Make<H::StateBaseHash20>},    {0, Base, 21, Make<G::StateBaseHash21>},
-    {0, Shared, 36, Make<CharacterAnimStateShared36>},
-    {0, Base, 22, Make<G::StateBaseHash22>},    {0, Base, 23, Make<G::StateBaseHash23>},
-    {0, Base, 39, Make<G::StateBaseHash39>},    {0, Base, 40, Make<G::StateBaseHash40>},
-    {0, Girl, 23, Make<G::StateGirlHash23>},    {0, Girl, 22, Make<G::StateBaseHash23>},
-    {0, Girl, 0, Make<G::StateGirlHash0>},      {0, Girl, 1, Make<G::StateGirlHash1>},
-    {0, Girl, 2, Make<G::StateGirlHash2>},      {0, Girl, 3, Make<G::StateGirlHash3>},
-    {0, Girl, 4, Make<G::StateGirlHash4>},      {0, Girl, 5, Make<G::StateGirlHash5>},
-    {0, Girl, 6, Make<H::StateBaseHash2>},      {0, Girl, 7, Make<H::StateBaseHash2>},
-    {0, Girl, 8, Make<G::StateGirlHash8>},      {0, Base, 26, Make<CharacterAnimStateH26>},
-    {0, Girl, 11, Make<G::StateGirlHash11>},    {0, Girl, 12, Make<G::StateGirlHash11>},
-    // The two hands-on states hold the hands while they play.
-    {0, Girl, 37, MakePickUp},                  {0, Girl, 38, MakePush},
-    {0, Hum, 0, Make<H::StateHumanoidHash0>},   {0, Hum, 1, Make<H::StateHumanoidHash1>},
-    {0, Hum, 2, Make<H::StateHumanoidHash2>},   {0, Hum, 3, Make<G::StateHumanoidHash3>},
-    {0, Hum, 4, Make<H::StateHumanoidHash4>},   {0, Hum, 5, Make<H::StateHumanoidHash5>},
-    {0, Hum, 6, Make<H::StateHumanoidHash6>},   {0, Hum, 7, Make<H::StateHumanoidHash7>},
-    {0, Hum, 8, Make<H::StateHumanoidHash8>},   {0, Hum, 9, Make<H::StateHumanoidHash9>},
-    {0, Hum, 10, Make<H::StateHumanoidHash10>}, {0, Hum, 11, Make<G::StateHumanoidHash11>},
-    {0, Hum, 12, Make<G::StateHumanoidHash11>}, {0, Hum, 13, Make<H::StateHumanoidHash13>},
-    {0, Hum, 14, Make<H::StateHumanoidHash14>}, {0, Hum, 15, Make<H::StateHumanoidHash15>},
-    {0, Hum, 16, Make<H::StateHumanoidHash16>}, {0, Hum, 17, Make<H::StateHumanoidHash17>},
-    {0, Hum, 18, Make<H::StateHumanoidHash18>}, {0, Hum, 19, Make<H::StateHumanoidHash18>},
-    {0, Hum, 20, Make<H::StateHumanoidHash20>}, {0, Hum, 21, Make<H::StateHumanoidHash20>},
-    {0, Hum, 22, Make<H::StateHumanoidHash22>}, {0, Hum, 23, Make<H::StateHumanoidHash23>},
-    {0, Hum, 24, Make<H::StateHumanoidHash24>}, {0, Hum, 25, Make<H::StateHumanoidHash25>},
-    {0, Hum, 26, Make<H::StateHumanoidHash26>}, {0, Hum, 27, Make<H::StateHumanoidHash26>},
-    {0, Hum, 28, Make<H::StateHumanoidHash28>}, {0, Hum, 29, Make<H::StateHumanoidHash29>},
-    {0, Girl, 24, Make<G::StateGirlHash24>},    {0, Girl, 25, Make<G::StateGirlHash25>},
-    {0, Girl, 26, Make<G::StateGirlHash26>},    {0, Girl, 27, Make<G::StateGirlHash27>},
-    {0, Girl, 28, Make<G::StateGirlHash28>},    {0, Girl, 29, Make<G::StateGirlHash29>},
-    {0, Shared, 5, Make<G::StateGirlHash25>},   {0, Shared, 6, Make<G::StateGirlHash25>},
-    {0, Shared, 8, Make<G::StateSharedHash8>},  {0, Shared, 9, Make<G::StateSharedHash9>},
-    {0, Shared, 10, Make<G::StateSharedHash9>}, {0, Shared, 11, Make<G::StateSharedHash11>},
-    {0, Girl, 13, Make<G::StateGirlHash13>},    {0, Girl, 14, Make<G::StateGirlHash14>},
-    {0, Girl, 15, Make<G::StateGirlHash15>},    {0, Girl, 16, Make<G::StateGirlHash16>},
-    {0, Girl, 17, Make<G::StateGirlHash16>},
-};
-
-// Layer 0 after RegisterBaseStates.
-const Row kLayer0Rows[] = {
-    {0, Hum, 30, Make<H::StateHumanoidHash30>}, {0, Hum, 31, Make<H::StateHumanoidHash31>},
-    {0, Hum, 32, Make<H::StateHumanoidHash32>}, {0, Shared, 20, Make<S::StateHash20>},
-    {0, Shared, 21, Make<S::StateHash21>},      {0, Shared, 22, Make<S::StateHash22>},
-    {0, Shared, 18, Make<S::StateHash18>},      {0, Shared, 19, Make<S::StateHash18>},
-    {0, Base, 27, Make<CharacterAnimStateH27>}, {0, Girl, 18, Make<G::StateGirlHash18>},
-    {0, Shared, 13, Make<S::StateHash13>},      {0, Girl, 30, Make<G::StateGirlHash30>},
-    {0, Girl, 31, Make<G::StateGirlHash30>},    {0, Girl, 32, Make<G::StateGirlHash32>},
-    {0, Girl, 33, Make<G::StateGirlHash32>},    {0, Girl, 34, Make<G::StateGirlHash34>},
-    {0, Girl, 35, Make<G::StateGirlHash34>},    {0, Girl, 9, Make<G::StateGirlHash9>},
-    {0, Girl, 10, Make<G::StateGirlHash9>},     {0, Base, 42, Make<CharacterAnimStateH42>},
-    {0, Base, 43, Make<CharacterAnimStateH42>}, {0, Base, 44, Make<CharacterAnimStateH42>},
-    {0, Shared, 14, Make<S::StateHash14>},      {0, Shared, 15, Make<S::StateHash14>},
-    {0, Shared, 16, Make<S::StateHash16>},      {0, Shared, 17, Make<S::StateHash17>},
-    {0, Girl, 39, Make<GirlState>},             {0, Girl, 40, Make<GirlState>},
-    {0, Girl, 41, Make<GirlState>},             {0, Girl, 42, Make<GirlState>},
-    {0, Girl, 46, Make<G::StateGirlHash46>},    {0, Girl, 47, Make<G::StateGirlHash46>},
-    {0, Girl, 48, Make<G::StateGirlHash48>},    {0, Girl, 49, Make<G::StateGirlHash49>},
-    {0, Girl, 50, Make<G::StateGirlHash50>},    {0, Girl, 51, Make<G::StateGirlHash51>},
-    {0, Girl, 52, Make<G::StateGirlHash48>},    {0, Girl, 53, Make<G::StateGirlHash53>},
-    {0, Girl, 54, Make<G::StateGirlHash50>},    {0, Girl, 55, Make<G::StateGirlHash51>},
-    {0, Girl, 56, Make<G::StateGirlHash56>},    {0, Girl, 57, Make<G::StateGirlHash56>},
-    {0, Shared, 37, Make<S::StateHash37>},      {0, Shared, 38, Make<S::StateHash38>},
-    {0, Shared, 39, Make<S::StateHash39>},      {0, Shared, 40, Make<S::StateHash40>},
-};
-
-const Row kLayer1Rows[] = {
-    {1, Base, 25, Make<CharacterAnimStateH25>},       {1, Base, 47, Make<CharacterAnimStateH47>},
-    {1, Base, 48, Make<CharacterAnimStateH47>},       {1, Base, 49, Make<CharacterAnimStateH47>},
-    {1, Base, 50, Make<CharacterAnimStateH47>},       {1, Base, 51, Make<CharacterAnimStateH47>},
-    {1, Shared, 33, Make<G::StateSharedHash33>},      {1, Shared, 26, Make<G::StateGirlHash24>},
-    {1, Shared, 27, Make<G::StateGirlHash25>},        {1, Shared, 23, Make<G::StateGirlHash25>},
-    {1, Shared, 24, Make<G::StateGirlHash25>},        {1, Shared, 28, Make<G::StateGirlHash26>},
-    {1, Shared, 29, Make<G::StateSharedHash29>},      {1, Shared, 30, Make<CharacterAnimState>},
-    {1, Shared, 31, Make<G::StateSharedHash31>},      {1, Shared, 32, Make<G::StateSharedHash32>},
-    {1, Shared, 34, Make<G::StateSharedHash34>},      {1, Shared, 35, Make<G::StateSharedHash35>},
-};
-
-const Row kLayer2Rows[] = {
-    {2, Girl, 19, Make<G::StateGirlHash19>},
-    {2, Girl, 20, Make<G::StateGirlHash20>},
-    {2, Girl, 21, Make<G::StateGirlHash20>},
-};
-
-template <std::size_t N>
-void RegisterRows(GirlAnimController& girl, const Row (&rows)[N]) {
-    for (const Row& row : rows) girl.RegisterState(row.layer, row.hash(girl, row.index), row.make(girl.gameObject()));
-}
+using BS = CharacterAnimBase::BaseState;
 
 }  // namespace
 
 void GirlAnimController::BuildStates() {
-    const size_t layers = LayerMaps.size();
-    if (layers >= 1) {
+    if (!LayerMaps.empty()) {
         RegisterLeadStates();
-        RegisterRows(*this, kLeadRows);
+        // Layer 0 up to Girl[16], Girl[17]; RegisterBaseStates runs after these.
+        const StateRow lead[] = {
+            {0, Base(BS::Idle), MakeState<G::StateBaseHash1>},           {0, Base(BS::TurnRight), MakeState<H::StateBaseHash2>},
+            {0, Base(BS::TurnLeft), MakeState<H::StateBaseHash2>},       {0, Base(BS::Shared13), MakeState<G::StateBaseHash12>},
+            {0, Base(BS::Shared12), MakeState<G::StateBaseHash12>},      {0, Base(BS::SlideNpc), MakeState<G::StateBaseHash7>},
+            {0, Girl(43), MakeState<G::StateBaseHash7>},                 {0, Base(BS::Slide), MakeState<CharacterAnimStateH8>},
+            {0, Base(BS::PushWall), MakeState<H::StateBaseHash24>},      {0, Shared(0), MakeState<S::StateHash0>},
+            {0, Shared(1), MakeState<S::StateHash0>},                    {0, Shared(2), MakeState<S::StateHash0>},
+            {0, Shared(3), MakeState<S::StateHash0>},                    {0, Shared(4), MakeState<S::StateHash4>},
+            {0, ExtraStateHash, MakeState<G::StateHumanoidInstanceHash>}, {0, Base(BS::Shared09), MakeState<G::StateBaseHash9>},
+            {0, Base(BS::Shared14), MakeState<G::StateBaseHash14>},      {0, Base(BS::Shared10), MakeState<G::StateBaseHash10>},
+            {0, Base(BS::Shared11), MakeState<G::StateBaseHash11>},      {0, Base(BS::Jump), MakeState<G::StateBaseHash4>},
+            {0, Base(BS::Airborne), MakeState<G::StateBaseHash5>},       {0, Base(BS::Land), MakeState<CharacterAnimStateH6>},
+            {0, Base(BS::MoveToHang), MakeState<CharacterAnimStateH15>}, {0, Base(BS::LedgeHang), MakeState<G::StateBaseHash16>},
+            {0, Base(BS::LedgeHold), MakeState<G::StateBaseHash17>},     {0, Base(BS::FastFollowHang), MakeState<G::StateBaseHash18>},
+            {0, Base(BS::GrabPointHang), MakeState<G::StateBaseHash19>}, {0, Girl(36), MakeState<G::StateBaseHash19>},
+            {0, Girl(45), MakeState<G::StateBaseHash19>},                {0, Base(BS::Shared20), MakeState<H::StateBaseHash20>},
+            {0, Base(BS::SlideToGrab), MakeState<G::StateBaseHash21>},   {0, Shared(36), MakeState<CharacterAnimStateShared36>},
+            {0, Base(BS::LedgeDrop), MakeState<G::StateBaseHash22>},     {0, Base(BS::Recover), MakeState<G::StateBaseHash23>},
+            {0, Base(BS::WindStaggerA), MakeState<G::StateBaseHash39>},  {0, Base(BS::WindStaggerB), MakeState<G::StateBaseHash40>},
+            {0, Girl(23), MakeState<G::StateGirlHash23>},                {0, Girl(22), MakeState<G::StateBaseHash23>},
+            {0, Girl(0), MakeState<G::StateGirlHash0>},                  {0, Girl(1), MakeState<G::StateGirlHash1>},
+            {0, Girl(2), MakeState<G::StateGirlHash2>},                  {0, Girl(3), MakeState<G::StateGirlHash3>},
+            {0, Girl(4), MakeState<G::StateGirlHash4>},                  {0, Girl(5), MakeState<G::StateGirlHash5>},
+            {0, Girl(6), MakeState<H::StateBaseHash2>},                  {0, Girl(7), MakeState<H::StateBaseHash2>},
+            {0, Girl(8), MakeState<G::StateGirlHash8>},                  {0, Base(BS::BoolReset), MakeState<CharacterAnimStateH26>},
+            {0, Girl(11), MakeState<G::StateGirlHash11>},                {0, Girl(12), MakeState<G::StateGirlHash11>},
+            // The two hands-on states hold the hands while they play.
+            {0, Girl(37), MakeState<PickUpState>},                       {0, Girl(38), MakeState<H::StateGirlHash38>},
+            {0, Hum(0), MakeState<H::StateHumanoidHash0>},               {0, Hum(1), MakeState<H::StateHumanoidHash1>},
+            {0, Hum(2), MakeState<H::StateHumanoidHash2>},               {0, Hum(3), MakeState<G::StateHumanoidHash3>},
+            {0, Hum(4), MakeState<H::StateHumanoidHash4>},               {0, Hum(5), MakeState<H::StateHumanoidHash5>},
+            {0, Hum(6), MakeState<H::StateHumanoidHash6>},               {0, Hum(7), MakeState<H::StateHumanoidHash7>},
+            {0, Hum(8), MakeState<H::StateHumanoidHash8>},               {0, Hum(9), MakeState<H::StateHumanoidHash9>},
+            {0, Hum(10), MakeState<H::StateHumanoidHash10>},             {0, Hum(11), MakeState<G::StateHumanoidHash11>},
+            {0, Hum(12), MakeState<G::StateHumanoidHash11>},             {0, Hum(13), MakeState<H::StateHumanoidHash13>},
+            {0, Hum(14), MakeState<H::StateHumanoidHash14>},             {0, Hum(15), MakeState<H::StateHumanoidHash15>},
+            {0, Hum(16), MakeState<H::StateHumanoidHash16>},             {0, Hum(17), MakeState<H::StateHumanoidHash17>},
+            {0, Hum(18), MakeState<H::StateHumanoidHash18>},             {0, Hum(19), MakeState<H::StateHumanoidHash18>},
+            {0, Hum(20), MakeState<H::StateHumanoidHash20>},             {0, Hum(21), MakeState<H::StateHumanoidHash20>},
+            {0, Hum(22), MakeState<H::StateHumanoidHash22>},             {0, Hum(23), MakeState<H::StateHumanoidHash23>},
+            {0, Hum(24), MakeState<H::StateHumanoidHash24>},             {0, Hum(25), MakeState<H::StateHumanoidHash25>},
+            {0, Hum(26), MakeState<H::StateHumanoidHash26>},             {0, Hum(27), MakeState<H::StateHumanoidHash26>},
+            {0, Hum(28), MakeState<H::StateHumanoidHash28>},             {0, Hum(29), MakeState<H::StateHumanoidHash29>},
+            {0, Girl(24), MakeState<G::StateGirlHash24>},                {0, Girl(25), MakeState<G::StateGirlHash25>},
+            {0, Girl(26), MakeState<G::StateGirlHash26>},                {0, Girl(27), MakeState<G::StateGirlHash27>},
+            {0, Girl(28), MakeState<G::StateGirlHash28>},                {0, Girl(29), MakeState<G::StateGirlHash29>},
+            {0, Shared(5), MakeState<G::StateGirlHash25>},               {0, Shared(6), MakeState<G::StateGirlHash25>},
+            {0, Shared(8), MakeState<G::StateSharedHash8>},              {0, Shared(9), MakeState<G::StateSharedHash9>},
+            {0, Shared(10), MakeState<G::StateSharedHash9>},             {0, Shared(11), MakeState<G::StateSharedHash11>},
+            {0, Girl(13), MakeState<G::StateGirlHash13>},                {0, Girl(14), MakeState<G::StateGirlHash14>},
+            {0, Girl(15), MakeState<G::StateGirlHash15>},                {0, Girl(16), MakeState<G::StateGirlHash16>},
+            {0, Girl(17), MakeState<G::StateGirlHash16>},
+        };
+        RegisterStates(lead);
         RegisterBaseStates();
-        RegisterRows(*this, kLayer0Rows);
+        // Layer 0 after RegisterBaseStates, then layers 1 and 2 (as far as the animator has them).
+        const StateRow rest[] = {
+            {0, Hum(30), MakeState<H::StateHumanoidHash30>},             {0, Hum(31), MakeState<H::StateHumanoidHash31>},
+            {0, Hum(32), MakeState<H::StateHumanoidHash32>},             {0, Shared(20), MakeState<S::StateHash20>},
+            {0, Shared(21), MakeState<S::StateHash21>},                  {0, Shared(22), MakeState<S::StateHash22>},
+            {0, Shared(18), MakeState<S::StateHash18>},                  {0, Shared(19), MakeState<S::StateHash18>},
+            {0, Base(BS::FallWatch), MakeState<CharacterAnimStateH27>},  {0, Girl(18), MakeState<G::StateGirlHash18>},
+            {0, Shared(13), MakeState<S::StateHash13>},                  {0, Girl(30), MakeState<G::StateGirlHash30>},
+            {0, Girl(31), MakeState<G::StateGirlHash30>},                {0, Girl(32), MakeState<G::StateGirlHash32>},
+            {0, Girl(33), MakeState<G::StateGirlHash32>},                {0, Girl(34), MakeState<G::StateGirlHash34>},
+            {0, Girl(35), MakeState<G::StateGirlHash34>},                {0, Girl(9), MakeState<G::StateGirlHash9>},
+            {0, Girl(10), MakeState<G::StateGirlHash9>},                 {0, Base(BS::BoolResetA), MakeState<CharacterAnimStateH42>},
+            {0, Base(BS::BoolResetB), MakeState<CharacterAnimStateH42>}, {0, Base(BS::BoolResetC), MakeState<CharacterAnimStateH42>},
+            {0, Shared(14), MakeState<S::StateHash14>},                  {0, Shared(15), MakeState<S::StateHash14>},
+            {0, Shared(16), MakeState<S::StateHash16>},                  {0, Shared(17), MakeState<S::StateHash17>},
+            {0, Girl(39), MakeState<GirlState>},                         {0, Girl(40), MakeState<GirlState>},
+            {0, Girl(41), MakeState<GirlState>},                         {0, Girl(42), MakeState<GirlState>},
+            {0, Girl(46), MakeState<G::StateGirlHash46>},                {0, Girl(47), MakeState<G::StateGirlHash46>},
+            {0, Girl(48), MakeState<G::StateGirlHash48>},                {0, Girl(49), MakeState<G::StateGirlHash49>},
+            {0, Girl(50), MakeState<G::StateGirlHash50>},                {0, Girl(51), MakeState<G::StateGirlHash51>},
+            {0, Girl(52), MakeState<G::StateGirlHash48>},                {0, Girl(53), MakeState<G::StateGirlHash53>},
+            {0, Girl(54), MakeState<G::StateGirlHash50>},                {0, Girl(55), MakeState<G::StateGirlHash51>},
+            {0, Girl(56), MakeState<G::StateGirlHash56>},                {0, Girl(57), MakeState<G::StateGirlHash56>},
+            {0, Shared(37), MakeState<S::StateHash37>},                  {0, Shared(38), MakeState<S::StateHash38>},
+            {0, Shared(39), MakeState<S::StateHash39>},                  {0, Shared(40), MakeState<S::StateHash40>},
+            {1, Base(BS::Plain), MakeState<CharacterAnimStateH25>},      {1, Base(BS::RuleAction1), MakeState<CharacterAnimStateH47>},
+            {1, Base(BS::RuleAction2), MakeState<CharacterAnimStateH47>}, {1, Base(BS::RuleAction3), MakeState<CharacterAnimStateH47>},
+            {1, Base(BS::RuleAction4), MakeState<CharacterAnimStateH47>}, {1, Base(BS::RuleAction5), MakeState<CharacterAnimStateH47>},
+            {1, Shared(33), MakeState<G::StateSharedHash33>},            {1, Shared(26), MakeState<G::StateGirlHash24>},
+            {1, Shared(27), MakeState<G::StateGirlHash25>},              {1, Shared(23), MakeState<G::StateGirlHash25>},
+            {1, Shared(24), MakeState<G::StateGirlHash25>},              {1, Shared(28), MakeState<G::StateGirlHash26>},
+            {1, Shared(29), MakeState<G::StateSharedHash29>},            {1, Shared(30), MakeState<CharacterAnimState>},
+            {1, Shared(31), MakeState<G::StateSharedHash31>},            {1, Shared(32), MakeState<G::StateSharedHash32>},
+            {1, Shared(34), MakeState<G::StateSharedHash34>},            {1, Shared(35), MakeState<G::StateSharedHash35>},
+            {2, Girl(19), MakeState<G::StateGirlHash19>},                {2, Girl(20), MakeState<G::StateGirlHash20>},
+            {2, Girl(21), MakeState<G::StateGirlHash20>},
+        };
+        RegisterStates(rest);
     }
-    if (layers >= 2) RegisterRows(*this, kLayer1Rows);
-    if (layers >= 3) RegisterRows(*this, kLayer2Rows);
     if (const Ref<CharacterParamDriver> driver = GetComponent<CharacterParamDriver>()) driver->ApplyAll(this);
 }
 
 void GirlAnimController::RegisterLeadStates() {
-    RegisterState(0, CharacterAnimBase::StateHash(0), Make<G::StateBaseHash0>(gameObject()));
+    RegisterState(0, Base(BS::Locomotion), MakeState<G::StateBaseHash0>(gameObject()));
 }
 
 void GirlAnimController::RegisterBaseStates() {
-    static const Row rows[] = {
-        {0, Base, 28, Make<G::StateBaseHash28>},       {0, Base, 29, Make<CharacterAnimStateH29>},
-        {0, Base, 30, Make<CharacterAnimStateH30>},    {0, Base, 36, Make<CharacterAnimStateH36>},
-        {0, Base, 31, Make<CharacterAnimStateH31>},    {0, Base, 32, Make<CharacterAnimStateH32>},
-        {0, Base, 33, Make<CharacterAnimStateH33>},    {0, Base, 34, Make<CharacterAnimStateH34>},
-        {0, Base, 35, Make<CharacterAnimState>},       {0, Base, 37, Make<CharacterAnimStateH37>},
-        {0, Base, 38, Make<H::StateBaseHash38>},       {0, Shared, 12, Make<S::StateHash12>},
-        {0, Base, 46, Make<CharacterAnimStateH46>},
+    const StateRow rows[] = {
+        {0, Base(BS::SurfaceSwim), MakeState<G::StateBaseHash28>},   {0, Base(BS::SwimStart), MakeState<CharacterAnimStateH29>},
+        {0, Base(BS::SwimEnter), MakeState<CharacterAnimStateH30>},  {0, Base(BS::WaterJump), MakeState<CharacterAnimStateH36>},
+        {0, Base(BS::Swim), MakeState<CharacterAnimStateH31>},       {0, Base(BS::SwimJumpHeld), MakeState<CharacterAnimStateH32>},
+        {0, Base(BS::AIStateReset), MakeState<CharacterAnimStateH33>}, {0, Base(BS::PulseReset), MakeState<CharacterAnimStateH34>},
+        {0, Base(BS::PlainState), MakeState<CharacterAnimState>},    {0, Base(BS::Sink), MakeState<CharacterAnimStateH37>},
+        {0, Base(BS::FloatBreathe), MakeState<H::StateBaseHash38>},  {0, Shared(12), MakeState<S::StateHash12>},
+        {0, Base(BS::MotorHold), MakeState<CharacterAnimStateH46>},
     };
-    RegisterRows(*this, rows);
+    RegisterStates(rows);
 }
 
 // ---- the frame ----------------------------------------------------------------------------
@@ -487,7 +441,7 @@ bool GirlAnimController::IsInStateGirl24Or25OrShared5Or6() const {
            h == SharedCharacterStates::StateHash(5);
 }
 
-bool GirlAnimController::IsInStateBase38() const { return GetCurrentStateHash() == CharacterAnimBase::StateHash(38); }
+bool GirlAnimController::IsInStateBase38() const { return GetCurrentStateHash() == CharacterAnimBase::StateHash(BaseState::FloatBreathe); }
 
 Ref<GameObject> GirlAnimController::GetInteractionCandidate() {
     return interactionSensor ? interactionSensor->get_CurrentCandidate() : Ref<GameObject>();

@@ -660,26 +660,6 @@ void GirlAnimController::StateHumanoidHash3::Enter() {
     if (Alive()) DispatchPlain(kClimbOffEvent);
 }
 
-void GirlAnimController::StateHumanoidHash11::Enter() {
-    GirlState::Enter();
-    if (Alive()) G(girl).SetBool(kHumanoid11RequestParameter, false);
-}
-
-void GirlAnimController::StateGirlHash18::Enter() {
-    GirlState::Enter();
-    if (Alive()) G(girl).SetBool(kRequest18Parameter, false);
-}
-
-void GirlAnimController::StateGirlHash32::Enter() {
-    GirlState::Enter();
-    if (Alive()) G(girl).SetBool(kRequest32Parameter, false);
-}
-
-void GirlAnimController::StateGirlHash34::Enter() {
-    GirlState::Enter();
-    if (Alive()) G(girl).SetBool(kRequest34Parameter, false);
-}
-
 void GirlAnimController::StateGirlHash23::EnterComplete() {
     GirlState::EnterComplete();
     if (Alive()) G(girl).BeginSnapMove();

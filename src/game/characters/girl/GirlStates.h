@@ -319,6 +319,12 @@ public:
         explicit Name(Ref<GameObject> owner) : Base(std::move(owner)) {}      \
         __VA_ARGS__                                                           \
     };
+// A state that only lowers its request bool on entry.
+#define GIRL_BOOL_RESET_STATE(Name, Base, Parameter)                                        \
+    class GirlAnimController::Name : public BoolResetState<Base> {                         \
+    public:                                                                                \
+        explicit Name(Ref<GameObject> owner) : BoolResetState(std::move(owner), Parameter) {} \
+    };
 #define G_ENTER void Enter() override;
 #define G_COMPLETE void EnterComplete() override;
 #define G_UPDATE bool EnsureEntered() override;
@@ -329,7 +335,7 @@ public:
 GIRL_STATE(StateGirlHash8, GirlState, G_ENTER G_EXIT)
 // The use of an interaction object (Girl[9], Girl[10]).
 GIRL_STATE(StateGirlHash9, GirlState, G_ENTER G_UPDATE G_EVENT)
-GIRL_STATE(StateGirlHash18, GirlState, G_ENTER)
+GIRL_BOOL_RESET_STATE(StateGirlHash18, GirlState, kRequest18Parameter)
 GIRL_PLAIN_STATE(StateGirlHash19, GirlState)
 GIRL_PLAIN_STATE(StateGirlHash20, GirlState)
 // The timed move to her snap target.
@@ -337,8 +343,8 @@ GIRL_STATE(StateGirlHash23, GirlState, G_COMPLETE G_UPDATE)
 GIRL_STATE(StateGirlHash27, GirlState, G_ENTER)
 GIRL_STATE(StateGirlHash29, GirlState, G_EXIT)
 GIRL_PLAIN_STATE(StateGirlHash30, GirlState)
-GIRL_STATE(StateGirlHash32, GirlState, G_ENTER)
-GIRL_STATE(StateGirlHash34, GirlState, G_ENTER)
+GIRL_BOOL_RESET_STATE(StateGirlHash32, GirlState, kRequest32Parameter)
+GIRL_BOOL_RESET_STATE(StateGirlHash34, GirlState, kRequest34Parameter)
 // The traversal states: their per-frame hook replaces the parent's step.
 GIRL_STATE(StateGirlHash46, GirlState, G_UPDATE)
 GIRL_STATE(StateGirlHash48, GirlState, G_UPDATE)
@@ -350,7 +356,7 @@ GIRL_STATE(StateTraversalHoldBase, GirlState, G_UPDATE)
 GIRL_STATE(StateGirlHash49, GirlAnimController::StateTraversalHoldBase, G_UPDATE)
 GIRL_STATE(StateGirlHash53, GirlAnimController::StateTraversalHoldBase, G_UPDATE)
 GIRL_STATE(StateHumanoidHash3, GirlPart<HumanoidAnimController::StateHumanoidHash4>, G_ENTER)
-GIRL_STATE(StateHumanoidHash11, GirlState, G_ENTER)
+GIRL_BOOL_RESET_STATE(StateHumanoidHash11, GirlState, kHumanoid11RequestParameter)
 // ---- her action-layer and shared-slot states ----
 // Girl[24], Girl[25], Girl[26] are one sequence: the motor suspended and the holding flag on,
 // a plain middle, then both back. Girl[24] lowers the action bool in its Exit (bare: the
@@ -376,6 +382,7 @@ GIRL_STATE(StateSharedHash11, GirlPart<SharedCharacterStates::StateHash11>, G_UP
 #undef G_EXIT
 #undef G_EVENT
 #undef GIRL_STATE
+#undef GIRL_BOOL_RESET_STATE
 #undef GIRL_PLAIN_STATE
 
 }  // namespace game

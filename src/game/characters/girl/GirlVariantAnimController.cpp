@@ -11,7 +11,6 @@
 #include "game/ai/companion/GirlVariantCompanionAI.h"
 #include "game/characters/animation/AnimatorLayerStateMap.h"
 #include "game/characters/girl/GirlVariantStates.h"
-#include "game/characters/girl/StateNameHashes.h"
 #include "game/characters/interaction/QueuedInputSource.h"
 #include "game/characters/motor/CharacterMotor.h"
 #include "game/characters/motor/PhysicsLayerMasks.h"
@@ -33,8 +32,7 @@ const std::array<const char*, GirlVariantAnimController::kVariantHashCount>& Gir
 }
 
 int GirlVariantAnimController::VariantHash(int index) {
-    static const std::array<int, kVariantHashCount> hashes = HashStateNames(VariantStateNames());
-    return index >= 0 && index < kVariantHashCount ? hashes[size_t(index)] : 0;
+    return NamedStateHash<&GirlVariantAnimController::VariantStateNames>(index);
 }
 
 const std::array<const char*, 3>& GirlVariantAnimController::KeptCurveEventNames() {
@@ -113,52 +111,50 @@ void GirlVariantAnimController::RegisterCurveEvents() {
 // ---- state building -----------------------------------------------------------------------
 
 namespace {
-
-template <class T>
-std::unique_ptr<AnimStateBase> Make(Ref<GameObject> owner) {
-    return std::make_unique<T>(std::move(owner));
-}
-
 using V = GirlVariantAnimController;
 using S = SharedCharacterStates;
-
+using BS = CharacterAnimBase::BaseState;
 }  // namespace
 
 void GirlVariantAnimController::RegisterLeadStates() {
-    RegisterState(0, CharacterAnimBase::StateHash(0), Make<V::StateBaseHash0>(gameObject()));
+    RegisterState(0, CharacterAnimBase::StateHash(BS::Locomotion), MakeState<V::StateBaseHash0>(gameObject()));
 }
 
 void GirlVariantAnimController::RegisterBaseStates() {
-    const Ref<GameObject> go = gameObject();
-    RegisterState(0, CharacterAnimBase::StateHash(30), Make<V::StateBaseHash30>(go));
-    RegisterState(0, CharacterAnimBase::StateHash(36), Make<V::StateBaseHash36>(go));
-    RegisterState(0, CharacterAnimBase::StateHash(31), Make<V::StateBaseHash31>(go));
-    RegisterState(0, CharacterAnimBase::StateHash(32), Make<V::StateBaseHash32>(go));
-    RegisterState(0, S::StateHash(12), Make<S::StateHash12>(go));
-    RegisterState(0, VariantHash(2), Make<V::StateVariantHash2>(go));
-    RegisterState(0, VariantHash(3), Make<V::StateVariantHash3>(go));
+    const StateRow rows[] = {
+        {0, CharacterAnimBase::StateHash(BS::SwimEnter), MakeState<V::StateBaseHash30>},
+        {0, CharacterAnimBase::StateHash(BS::WaterJump), MakeState<V::StateBaseHash36>},
+        {0, CharacterAnimBase::StateHash(BS::Swim), MakeState<V::StateBaseHash31>},
+        {0, CharacterAnimBase::StateHash(BS::SwimJumpHeld), MakeState<V::StateBaseHash32>},
+        {0, S::StateHash(12), MakeState<S::StateHash12>},
+        {0, VariantHash(2), MakeState<V::StateVariantHash2>},
+        {0, VariantHash(3), MakeState<V::StateVariantHash3>},
+    };
+    RegisterStates(rows);
 }
 
 void GirlVariantAnimController::BuildStates() {
-    const size_t layers = LayerMaps.size();
-    const Ref<GameObject> go = gameObject();
-    if (layers >= 1) {
+    if (!LayerMaps.empty()) {
         RegisterLeadStates();
         RegisterBaseStates();
-        RegisterState(0, S::StateHash(4), Make<S::StateHash4>(go));
-        RegisterState(0, S::StateHash(20), Make<V::StateSharedHash20>(go));
-        RegisterState(0, S::StateHash(21), Make<V::StateSharedHash21>(go));
-        RegisterState(0, S::StateHash(22), Make<V::StateSharedHash22>(go));
-        RegisterState(0, S::StateHash(18), Make<V::StateSharedHash18>(go));
-        RegisterState(0, VariantHash(0), Make<V::StateVariantHash0>(go));
-        RegisterState(0, VariantHash(1), Make<V::StateVariantHash1>(go));
-        RegisterState(0, S::StateHash(15), Make<S::StateHash14>(go));
-        RegisterState(0, VariantHash(4), Make<V::StateVariantHash4>(go));
-        RegisterState(0, S::StateHash(35), Make<V::StateSharedHash35>(go));
-    }
-    if (layers >= 2) {
-        RegisterState(1, CharacterAnimBase::StateHash(25), Make<CharacterAnimStateH25>(go));
-        for (int k : {47, 48, 49}) RegisterState(1, CharacterAnimBase::StateHash(k), Make<CharacterAnimStateRuleAction>(go));
+        // The rest of layer 0, then layer 1 when the animator has it.
+        const StateRow rows[] = {
+            {0, S::StateHash(4), MakeState<S::StateHash4>},
+            {0, S::StateHash(20), MakeState<V::StateSharedHash20>},
+            {0, S::StateHash(21), MakeState<V::StateSharedHash21>},
+            {0, S::StateHash(22), MakeState<V::StateSharedHash22>},
+            {0, S::StateHash(18), MakeState<V::StateSharedHash18>},
+            {0, VariantHash(0), MakeState<V::StateVariantHash0>},
+            {0, VariantHash(1), MakeState<V::StateVariantHash1>},
+            {0, S::StateHash(15), MakeState<S::StateHash14>},
+            {0, VariantHash(4), MakeState<V::StateVariantHash4>},
+            {0, S::StateHash(35), MakeState<V::StateSharedHash35>},
+            {1, CharacterAnimBase::StateHash(BS::Plain), MakeState<CharacterAnimStateH25>},
+            {1, CharacterAnimBase::StateHash(BS::RuleAction1), MakeState<CharacterAnimStateRuleAction>},
+            {1, CharacterAnimBase::StateHash(BS::RuleAction2), MakeState<CharacterAnimStateRuleAction>},
+            {1, CharacterAnimBase::StateHash(BS::RuleAction3), MakeState<CharacterAnimStateRuleAction>},
+        };
+        RegisterStates(rows);
     }
     if (const Ref<CharacterParamDriver> driver = GetComponent<CharacterParamDriver>()) driver->ApplyAll(this);
 }

@@ -70,7 +70,7 @@ public:
     // No jump while she carries the spirit.
     bool WantsJump() override { return !get_FlagR() && GirlAnimController::WantsJump(); }
     // Her standing state, Base[30], is her idle state (not her lead state, Base[0]).
-    bool IsInBaseLocomotionState() override { return GetCurrentStateHash() == CharacterAnimBase::StateHash(30); }
+    bool IsInBaseLocomotionState() override { return GetCurrentStateHash() == CharacterAnimBase::StateHash(BaseState::SwimEnter); }
     // Her timed action bool rises even while her motor is overridden.
     bool OverrideHoldsActionBool() override { return false; }
     float GetStepSpeed() override { return get_FlagR() ? StepSpeedSetting * spiritModeSpeedFactor : StepSpeedSetting; }

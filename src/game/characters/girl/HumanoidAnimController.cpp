@@ -42,12 +42,7 @@ const std::array<const char*, HumanoidAnimController::kHumanoidStateCount>& Huma
 }
 
 int HumanoidAnimController::HumanoidStateHash(int index) {
-    static const std::array<int, kHumanoidStateCount> hashes = [] {
-        std::array<int, kHumanoidStateCount> h{};
-        for (int i = 0; i < kHumanoidStateCount; ++i) h[i] = engine::Animator::StringToHash(HumanoidStateNames()[i]);
-        return h;
-    }();
-    return hashes[index];
+    return NamedStateHash<&HumanoidAnimController::HumanoidStateNames>(index);
 }
 
 const std::array<const char*, HumanoidAnimController::kCurveEventCount>& HumanoidAnimController::CurveEventNames() {
@@ -311,7 +306,7 @@ Vector3 HumanoidAnimController::GetHandsMidpoint() const {
 }
 
 bool HumanoidAnimController::IsSettledInBaseState11() {
-    return !IsInTransition(0) && GetCurrentStateHash() == StateHash(11);
+    return !IsInTransition(0) && GetCurrentStateHash() == StateHash(BaseState::Shared11);
 }
 
 void HumanoidAnimController::ApplyFallVelocity() {

@@ -8,7 +8,6 @@
 #include "game/characters/animation/AnimatorLayerStateMap.h"
 #include "game/characters/girl/HumanoidNpcVariantStates.h"
 #include "game/characters/girl/HumanoidStates.h"
-#include "game/characters/girl/StateNameHashes.h"
 #include "game/data/console/ConsoleVariable.h"
 
 namespace game {
@@ -23,7 +22,7 @@ void HumanoidNpcAnimController::Reflect(Reflector& r) {
 
 void HumanoidNpcAnimController::BuildStates() {
     if (LayerMaps.empty()) return;
-    RegisterState(0, CharacterAnimBase::StateHash(0), std::make_unique<HumanoidAnimController::StateBaseHash0>(gameObject()));
+    RegisterState(0, CharacterAnimBase::StateHash(BaseState::Locomotion), MakeState<HumanoidAnimController::StateBaseHash0>(gameObject()));
     RegisterNamedStates();
 }
 
@@ -100,30 +99,25 @@ void HumanoidNpcVariantAnimController::Start() {
     for (const char* name : CurveEventNames()) AddCurveEvent(name);
 }
 
-namespace {
-template <class T>
-std::unique_ptr<AnimStateBase> Make(Ref<GameObject> owner) {
-    return std::make_unique<T>(std::move(owner));
-}
-}  // namespace
-
 void HumanoidNpcVariantAnimController::BuildStates() {
     // Its own fixed table: the lists of its base play no part.
-    if (LayerMaps.empty()) return;
     using N = HumanoidNpcVariantAnimController;
-    const Ref<GameObject> go = gameObject();
-    RegisterState(0, VariantStateHashes[0], Make<N::StateVariantHash0>(go));
-    RegisterState(0, VariantStateHashes[1], Make<N::StateVariantHash1>(go));
-    RegisterState(0, VariantStateHashes[2], Make<N::StateVariantHash2>(go));
-    RegisterState(0, VariantStateHashes[3], Make<N::StateVariantHash3>(go));
-    RegisterState(0, VariantStateHashes[4], Make<N::StateVariantHash4>(go));
-    RegisterState(0, VariantStateHashes[5], Make<N::StateVariantHash5>(go));
-    RegisterState(0, VariantStateHashes[6], Make<N::StateVariantHash6>(go));
-    RegisterState(0, CharacterAnimBase::StateHash(0), Make<N::StateBaseHash0>(go));
-    RegisterState(0, CharacterAnimBase::StateHash(1), Make<N::StateBaseHash1>(go));
-    RegisterState(0, CharacterAnimBase::StateHash(4), Make<CharacterAnimStateH4>(go));
-    RegisterState(0, CharacterAnimBase::StateHash(5), Make<CharacterAnimStateH5>(go));
-    RegisterState(0, CharacterAnimBase::StateHash(6), Make<CharacterAnimStateH6>(go));
+    using BS = CharacterAnimBase::BaseState;
+    const StateRow rows[] = {
+        {0, VariantStateHashes[0], MakeState<N::StateVariantHash0>},
+        {0, VariantStateHashes[1], MakeState<N::StateVariantHash1>},
+        {0, VariantStateHashes[2], MakeState<N::StateVariantHash2>},
+        {0, VariantStateHashes[3], MakeState<N::StateVariantHash3>},
+        {0, VariantStateHashes[4], MakeState<N::StateVariantHash4>},
+        {0, VariantStateHashes[5], MakeState<N::StateVariantHash5>},
+        {0, VariantStateHashes[6], MakeState<N::StateVariantHash6>},
+        {0, CharacterAnimBase::StateHash(BS::Locomotion), MakeState<N::StateBaseHash0>},
+        {0, CharacterAnimBase::StateHash(BS::Idle), MakeState<N::StateBaseHash1>},
+        {0, CharacterAnimBase::StateHash(BS::Jump), MakeState<CharacterAnimStateH4>},
+        {0, CharacterAnimBase::StateHash(BS::Airborne), MakeState<CharacterAnimStateH5>},
+        {0, CharacterAnimBase::StateHash(BS::Land), MakeState<CharacterAnimStateH6>},
+    };
+    RegisterStates(rows);
 }
 
 void HumanoidNpcVariantAnimController::EnsureInputSource() {

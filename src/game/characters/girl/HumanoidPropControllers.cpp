@@ -9,7 +9,6 @@
 #include "game/characters/animation/AnimatorLayerStateMap.h"
 #include "game/characters/animation/CharacterAnimStateLedgeWater.h"
 #include "game/characters/girl/HumanoidStates.h"
-#include "game/characters/girl/StateNameHashes.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
@@ -46,20 +45,6 @@ protected:
         Prop->UpdateFacingFromInput(true);
         return false;
     }
-};
-
-// A state that lowers one bool on entry.
-template <class Base>
-class BoolResetState : public Base {
-public:
-    BoolResetState(Ref<GameObject> owner, const char* parameter) : Base(std::move(owner)), parameter_(parameter) {}
-    void Enter() override {
-        Base::Enter();
-        if (this->Alive()) this->Prop->SetBool(parameter_, false);
-    }
-
-private:
-    const char* parameter_;
 };
 
 // Lowers its bool on entry and runs the owner's action at the named animation event.
@@ -199,19 +184,7 @@ void HumanoidPropAnimController::Start() {
 
 namespace {
 
-template <class T>
-std::unique_ptr<AnimStateBase> Make(Ref<GameObject> owner) {
-    return std::make_unique<T>(std::move(owner));
-}
-
-struct Row {
-    int hash;
-    std::unique_ptr<AnimStateBase> (*make)(Ref<GameObject>);
-};
-
-void RegisterRows(BasicAnimation& c, int layer, std::initializer_list<Row> rows) {
-    for (const Row& row : rows) c.RegisterState(layer, row.hash, row.make(c.gameObject()));
-}
+using BS = CharacterAnimBase::BaseState;
 
 int Base(int k) { return CharacterAnimBase::StateHash(k); }
 int Hum(int k) { return HumanoidAnimController::HumanoidStateHash(k); }
@@ -221,33 +194,34 @@ int Hum(int k) { return HumanoidAnimController::HumanoidStateHash(k); }
 void HumanoidPropAnimController::BuildStates() {
     if (LayerMaps.empty()) return;
     const auto prop = [this](int k) { return PropStateHashes[size_t(k)]; };
-    RegisterRows(*this, 0, {
-        {Base(0), Make<P::StateBaseHash0>},            {Base(1), Make<P::StateBaseHash1>},
-        {Base(3), Make<H::StateBaseHash2>},            {Base(2), Make<H::StateBaseHash2>},
-        {Base(24), Make<CharacterAnimStateH24>},       {Base(4), Make<CharacterAnimStateH4>},
-        {Base(5), Make<H::StateBaseHash5>},            {Base(6), Make<CharacterAnimStateH6>},
-        {Base(7), Make<CharacterAnimStateH7>},         {Base(15), Make<CharacterAnimStateH15>},
-        {Base(16), Make<CharacterAnimStateH16>},       {Base(17), Make<CharacterAnimStateH17>},
-        {Base(18), Make<P::StateBaseHash18>},          {Base(22), Make<CharacterAnimStateH22>},
-        {Base(23), Make<CharacterAnimStateH23>},       {prop(5), Make<P::StateProp5>},
-        {prop(6), Make<P::StateProp6>},                {prop(7), Make<P::PropState>},
-        {prop(8), Make<P::PropState>},                 {prop(9), Make<P::PropState>},
-        {prop(10), Make<H::StateGirlHash37>},          {prop(11), Make<H::StateGirlHash38>},
-        {prop(12), Make<P::PropState>},                {prop(0), Make<P::StateProp0>},
-        {prop(1), Make<P::StateProp1>},                {prop(2), Make<P::PropState>},
-        {prop(3), Make<P::StateProp3>},                {prop(4), Make<P::StateProp4>},
-        {Hum(0), Make<H::StateHumanoidHash0>},         {Hum(1), Make<H::StateHumanoidHash1>},
-        {Hum(2), Make<H::StateHumanoidHash2>},         {Hum(3), Make<H::StateHumanoidHash4>},
-        {Hum(4), Make<H::StateHumanoidHash4>},         {Hum(5), Make<H::StateHumanoidHash5>},
-        {Hum(6), Make<H::StateHumanoidHash6>},         {Hum(7), Make<H::StateHumanoidHash7>},
-        {Hum(13), Make<H::StateHumanoidHash13>},       {Hum(15), Make<H::StateHumanoidHash15>},
-        {Hum(16), Make<H::StateHumanoidHash16>},       {Hum(17), Make<H::StateHumanoidHash17>},
-        {Hum(18), Make<H::StateHumanoidHash18>},       {Hum(20), Make<H::StateHumanoidHash20>},
-        {Hum(21), Make<H::StateHumanoidHash20>},       {Hum(22), Make<H::StateHumanoidHash22>},
-        {Hum(23), Make<H::StateHumanoidHash23>},       {Hum(24), Make<H::StateHumanoidHash24>},
-        {Hum(25), Make<H::StateHumanoidHash25>},       {Hum(26), Make<H::StateHumanoidHash26>},
-        {Hum(27), Make<H::StateHumanoidHash26>},       {Hum(28), Make<H::StateHumanoidHash28>},
-    });
+    const StateRow rows[] = {
+        {0, Base(BS::Locomotion), MakeState<P::StateBaseHash0>},      {0, Base(BS::Idle), MakeState<P::StateBaseHash1>},
+        {0, Base(BS::TurnRight), MakeState<H::StateBaseHash2>},       {0, Base(BS::TurnLeft), MakeState<H::StateBaseHash2>},
+        {0, Base(BS::PushWall), MakeState<CharacterAnimStateH24>},    {0, Base(BS::Jump), MakeState<CharacterAnimStateH4>},
+        {0, Base(BS::Airborne), MakeState<H::StateBaseHash5>},        {0, Base(BS::Land), MakeState<CharacterAnimStateH6>},
+        {0, Base(BS::SlideNpc), MakeState<CharacterAnimStateH7>},     {0, Base(BS::MoveToHang), MakeState<CharacterAnimStateH15>},
+        {0, Base(BS::LedgeHang), MakeState<CharacterAnimStateH16>},   {0, Base(BS::LedgeHold), MakeState<CharacterAnimStateH17>},
+        {0, Base(BS::FastFollowHang), MakeState<P::StateBaseHash18>}, {0, Base(BS::LedgeDrop), MakeState<CharacterAnimStateH22>},
+        {0, Base(BS::Recover), MakeState<CharacterAnimStateH23>},     {0, prop(5), MakeState<P::StateProp5>},
+        {0, prop(6), MakeState<P::StateProp6>},                       {0, prop(7), MakeState<P::PropState>},
+        {0, prop(8), MakeState<P::PropState>},                        {0, prop(9), MakeState<P::PropState>},
+        {0, prop(10), MakeState<H::StateGirlHash37>},                 {0, prop(11), MakeState<H::StateGirlHash38>},
+        {0, prop(12), MakeState<P::PropState>},                       {0, prop(0), MakeState<P::StateProp0>},
+        {0, prop(1), MakeState<P::StateProp1>},                       {0, prop(2), MakeState<P::PropState>},
+        {0, prop(3), MakeState<P::StateProp3>},                       {0, prop(4), MakeState<P::StateProp4>},
+        {0, Hum(0), MakeState<H::StateHumanoidHash0>},                {0, Hum(1), MakeState<H::StateHumanoidHash1>},
+        {0, Hum(2), MakeState<H::StateHumanoidHash2>},                {0, Hum(3), MakeState<H::StateHumanoidHash4>},
+        {0, Hum(4), MakeState<H::StateHumanoidHash4>},                {0, Hum(5), MakeState<H::StateHumanoidHash5>},
+        {0, Hum(6), MakeState<H::StateHumanoidHash6>},                {0, Hum(7), MakeState<H::StateHumanoidHash7>},
+        {0, Hum(13), MakeState<H::StateHumanoidHash13>},              {0, Hum(15), MakeState<H::StateHumanoidHash15>},
+        {0, Hum(16), MakeState<H::StateHumanoidHash16>},              {0, Hum(17), MakeState<H::StateHumanoidHash17>},
+        {0, Hum(18), MakeState<H::StateHumanoidHash18>},              {0, Hum(20), MakeState<H::StateHumanoidHash20>},
+        {0, Hum(21), MakeState<H::StateHumanoidHash20>},              {0, Hum(22), MakeState<H::StateHumanoidHash22>},
+        {0, Hum(23), MakeState<H::StateHumanoidHash23>},              {0, Hum(24), MakeState<H::StateHumanoidHash24>},
+        {0, Hum(25), MakeState<H::StateHumanoidHash25>},              {0, Hum(26), MakeState<H::StateHumanoidHash26>},
+        {0, Hum(27), MakeState<H::StateHumanoidHash26>},              {0, Hum(28), MakeState<H::StateHumanoidHash28>},
+    };
+    RegisterStates(rows);
 }
 
 void HumanoidPropAnimController::PushLocomotion() {
@@ -376,10 +350,7 @@ const std::array<const char*, PP::kPairedStateCount>& PP::PairedStateNames() {
     return names;
 }
 
-int PP::PairedPropHash(int index) {
-    static const std::array<int, kPairedStateCount> hashes = HashStateNames(PairedStateNames());
-    return index >= 0 && index < kPairedStateCount ? hashes[size_t(index)] : 0;
-}
+int PP::PairedPropHash(int index) { return NamedStateHash<&PP::PairedStateNames>(index); }
 
 const std::array<const char*, 6>& PP::CurveEventNames() {
     static const std::array<const char*, 6> names = {kShowEvent, kThrowEvent, "PairStepL", "PairStepR", "PairBreath", "PairSettle"};
@@ -413,25 +384,26 @@ void HumanoidPairedPropAnimController::BuildStates() {
     RegisterNamedStates();
     if (LayerMaps.empty()) return;
     const auto pp = [](int k) { return PairedPropHash(k); };
-    RegisterRows(*this, 0, {
-        {Base(0), Make<PP::StateBaseHash0>},           {pp(0), Make<PP::StatePairedPropHash1>},
-        {pp(1), Make<PP::StatePairedPropHash1>},       {pp(2), Make<PP::StatePairedPropHash2>},
-        {Base(3), Make<H::StateBaseHash2>},            {Base(2), Make<H::StateBaseHash2>},
-        {Base(7), Make<CharacterAnimStateH7>},         {Base(4), Make<CharacterAnimStateH4>},
-        {Base(5), Make<H::StateBaseHash5>},            {Base(6), Make<PP::StateBaseHash6>},
-        {Base(15), Make<CharacterAnimStateH15>},       {Base(16), Make<CharacterAnimStateH16>},
-        {Base(17), Make<CharacterAnimStateH17>},       {Base(18), Make<CharacterAnimStateH18>},
-        {Base(19), Make<CharacterAnimStateH19>},       {pp(3), Make<PP::StatePairedPropHash3>},
-        {pp(4), Make<PP::StatePairedPropHash4>},       {pp(5), Make<PP::StatePairedPropHash4>},
-        {pp(6), Make<PP::StatePairedPropHash6>},       {pp(7), Make<PP::StatePairedPropHash6>},
-        {pp(8), Make<PP::StatePairedPropHash8>},       {pp(9), Make<PP::StatePairedPropHash8>},
-        {pp(10), Make<PP::StatePairedPropHash10>},     {pp(11), Make<PP::StatePairedPropHash10>},
-        {pp(17), Make<PP::StatePairedPropHash17>},     {pp(14), Make<CharacterAnimStateH38>},
-        {pp(15), Make<CharacterAnimStateH38>},         {pp(16), Make<PP::StatePairedPropHash16>},
-        {Base(27), Make<CharacterAnimStateH27>},
-    });
-    if (LayerMaps.size() >= 2)
-        RegisterRows(*this, 1, {{pp(12), Make<PP::StatePairedPropHash12>}, {pp(13), Make<PP::StatePairedPropHash13>}});
+    const StateRow rows[] = {
+        {0, Base(BS::Locomotion), MakeState<PP::StateBaseHash0>},       {0, pp(0), MakeState<PP::StatePairedPropHash1>},
+        {0, pp(1), MakeState<PP::StatePairedPropHash1>},                {0, pp(2), MakeState<PP::StatePairedPropHash2>},
+        {0, Base(BS::TurnRight), MakeState<H::StateBaseHash2>},         {0, Base(BS::TurnLeft), MakeState<H::StateBaseHash2>},
+        {0, Base(BS::SlideNpc), MakeState<CharacterAnimStateH7>},       {0, Base(BS::Jump), MakeState<CharacterAnimStateH4>},
+        {0, Base(BS::Airborne), MakeState<H::StateBaseHash5>},          {0, Base(BS::Land), MakeState<PP::StateBaseHash6>},
+        {0, Base(BS::MoveToHang), MakeState<CharacterAnimStateH15>},    {0, Base(BS::LedgeHang), MakeState<CharacterAnimStateH16>},
+        {0, Base(BS::LedgeHold), MakeState<CharacterAnimStateH17>},     {0, Base(BS::FastFollowHang), MakeState<CharacterAnimStateH18>},
+        {0, Base(BS::GrabPointHang), MakeState<CharacterAnimStateH19>}, {0, pp(3), MakeState<PP::StatePairedPropHash3>},
+        {0, pp(4), MakeState<PP::StatePairedPropHash4>},                {0, pp(5), MakeState<PP::StatePairedPropHash4>},
+        {0, pp(6), MakeState<PP::StatePairedPropHash6>},                {0, pp(7), MakeState<PP::StatePairedPropHash6>},
+        {0, pp(8), MakeState<PP::StatePairedPropHash8>},                {0, pp(9), MakeState<PP::StatePairedPropHash8>},
+        {0, pp(10), MakeState<PP::StatePairedPropHash10>},              {0, pp(11), MakeState<PP::StatePairedPropHash10>},
+        {0, pp(17), MakeState<PP::StatePairedPropHash17>},              {0, pp(14), MakeState<CharacterAnimStateH38>},
+        {0, pp(15), MakeState<CharacterAnimStateH38>},                  {0, pp(16), MakeState<PP::StatePairedPropHash16>},
+        {0, Base(BS::FallWatch), MakeState<CharacterAnimStateH27>},
+        // Layer 1, when the animator has it.
+        {1, pp(12), MakeState<PP::StatePairedPropHash12>},              {1, pp(13), MakeState<PP::StatePairedPropHash13>},
+    };
+    RegisterStates(rows);
 }
 
 void HumanoidPairedPropAnimController::EnsureInputSource() {

@@ -28,14 +28,7 @@ const std::array<const char*, SharedCharacterStates::kStateCount>& SharedCharact
     return names;
 }
 
-int SharedCharacterStates::StateHash(int index) {
-    static const std::array<int, kStateCount> hashes = [] {
-        std::array<int, kStateCount> h{};
-        for (int i = 0; i < kStateCount; ++i) h[i] = engine::Animator::StringToHash(StateNames()[i]);
-        return h;
-    }();
-    return hashes[index];
-}
+int SharedCharacterStates::StateHash(int index) { return NamedStateHash<&SharedCharacterStates::StateNames>(index); }
 
 namespace {
 
@@ -94,11 +87,6 @@ bool SharedCharacterStates::StateHash0::EnsureEntered() {
     if (!InTransition) c.UpdateFacingFromInput(true);
     if (c.GetBool(kAIDrivenParameter)) c.SetBool(kAIDrivenParameter, IsAIDriven(c));
     return true;
-}
-
-void SharedCharacterStates::StateHash4::Enter() {
-    StateHash0::Enter();
-    if (Alive()) Character().SetBool(kStandVariantParameter, false);
 }
 
 // ---- holding on -------------------------------------------------------------------------
@@ -184,11 +172,6 @@ void SharedCharacterStates::StateHash12::Exit() {
     if (Alive()) Motor().SetActiveMode(false);
 }
 
-void SharedCharacterStates::StateHash13::Enter() {
-    CharacterAnimState::Enter();
-    if (Alive()) Character().SetBool(kSharedState13Parameter, false);
-}
-
 void SharedCharacterStates::StateHash14::Enter() {
     CharacterAnimState::Enter();
     if (!Alive()) return;
@@ -222,11 +205,6 @@ void SharedCharacterStates::StateHash16::Exit() {
     if (!Alive()) return;
     Character().SetLookEnabled(true);
     Character().SetLookActive(true);
-}
-
-void SharedCharacterStates::StateHash17::Enter() {
-    CharacterAnimStateH23::Enter();
-    if (Alive()) Character().SetBool(kSharedState17Parameter, false);
 }
 
 void SharedCharacterStates::StateHash18::Enter() {

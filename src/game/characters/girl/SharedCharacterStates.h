@@ -52,10 +52,9 @@ public:
         void EnterComplete() override;
         bool EnsureEntered() override;
     };
-    class StateHash4 : public StateHash0 {
+    class StateHash4 : public BoolResetState<StateHash0> {
     public:
-        using StateHash0::StateHash0;
-        void Enter() override;
+        explicit StateHash4(Ref<GameObject> owner) : BoolResetState(std::move(owner), kStandVariantParameter) {}
     };
     // Holding on.
     class StateHash8 : public CharacterAnimState {
@@ -86,10 +85,9 @@ public:
         void Enter() override;
         void Exit() override;
     };
-    class StateHash13 : public CharacterAnimState {
+    class StateHash13 : public BoolResetState<CharacterAnimState> {
     public:
-        using CharacterAnimState::CharacterAnimState;
-        void Enter() override;
+        explicit StateHash13(Ref<GameObject> owner) : BoolResetState(std::move(owner), kSharedState13Parameter) {}
     };
     // Suspended: gravity stays off while it runs.
     class StateHash14 : public CharacterAnimState {
@@ -104,10 +102,9 @@ public:
         void Enter() override;
         void Exit() override;
     };
-    class StateHash17 : public CharacterAnimStateH23 {
+    class StateHash17 : public BoolResetState<CharacterAnimStateH23> {
     public:
-        using CharacterAnimStateH23::CharacterAnimStateH23;
-        void Enter() override;
+        explicit StateHash17(Ref<GameObject> owner) : BoolResetState(std::move(owner), kSharedState17Parameter) {}
     };
     class StateHash18 : public CharacterAnimState {
     public:

@@ -55,14 +55,7 @@ const std::array<const char*, CharacterAnimBase::kStateHashCount>& CharacterAnim
     return names;
 }
 
-int CharacterAnimBase::StateHash(int index) {
-    static const std::array<int, kStateHashCount> hashes = [] {
-        std::array<int, kStateHashCount> h{};
-        for (int i = 0; i < kStateHashCount; ++i) h[size_t(i)] = Animator::StringToHash(StateNames()[size_t(i)]);
-        return h;
-    }();
-    return index >= 0 && index < kStateHashCount ? hashes[size_t(index)] : 0;
-}
+int CharacterAnimBase::StateHash(int index) { return NamedStateHash<&CharacterAnimBase::StateNames>(index); }
 
 // ---- construction and fields -------------------------------------------------------------
 

@@ -75,10 +75,24 @@ class CharacterAnimBase : public BasicAnimation {
 
 public:
     // ---- the class-wide state hashes (hash #0 to #51) ----
-    static constexpr int kStateHashCount = 52;
+    // The hash numbers by the name of their animator state.
+    struct BaseState {
+        enum Index : int {
+            Locomotion, Idle, TurnLeft, TurnRight, Jump, Airborne, Land, SlideNpc, Slide,
+            Shared09, Shared10, Shared11, Shared12, Shared13, Shared14,
+            MoveToHang, LedgeHang, LedgeHold, FastFollowHang, GrabPointHang, Shared20, SlideToGrab,
+            LedgeDrop, Recover, PushWall, Plain, BoolReset, FallWatch,
+            SurfaceSwim, SwimStart, SwimEnter, Swim, SwimJumpHeld, AIStateReset, PulseReset, PlainState,
+            WaterJump, Sink, FloatBreathe, WindStaggerA, WindStaggerB, Shared41,
+            BoolResetA, BoolResetB, BoolResetC, Shared45, MotorHold,
+            RuleAction1, RuleAction2, RuleAction3, RuleAction4, RuleAction5,
+            Count
+        };
+    };
+    static constexpr int kStateHashCount = BaseState::Count;
     // The animator state names behind the hashes, by hash number; controller files use them.
     static const std::array<const char*, kStateHashCount>& StateNames();
-    // Animator::StringToHash of StateNames()[index].
+    // Animator::StringToHash of StateNames()[index]; 0 outside the table.
     static int StateHash(int index);
 
     // ---- animator parameters this class writes or reads (controller files declare them) ----
@@ -457,30 +471,32 @@ public:
     Ref<PlayerHealth> get_Health() const { return health; }
 
     // ---- state tests (layer 0's cached records) ----
-    bool IsInStateH0() const { return IsCurrent(0); }
-    bool IsInStateH1() const { return IsCurrent(1); }
+    bool IsInStateH0() const { return IsCurrent(BaseState::Locomotion); }
+    bool IsInStateH1() const { return IsCurrent(BaseState::Idle); }
     // In a transition between #0 and #1, either way.
     bool IsInTransitionH0H1();
     bool IsInLocomotionState() { return IsInBaseLocomotionState() || IsInStateH1() || IsInTransitionH0H1(); }
     bool IsInStateH2H3H12H13() const;
     bool IsInStateH4OrNext();
-    bool IsInStateH5() const { return IsCurrent(5); }
-    bool IsInStateH6() const { return IsCurrent(6); }
+    bool IsInStateH5() const { return IsCurrent(BaseState::Airborne); }
+    bool IsInStateH6() const { return IsCurrent(BaseState::Land); }
     bool IsInStateH7OrH8() const;
-    bool IsInStateH8() const { return IsCurrent(8); }
+    bool IsInStateH8() const { return IsCurrent(BaseState::Slide); }
     // The next record is compared as it is, without asking for a transition.
-    bool IsInStateH9OrNext() const { return IsCurrent(9) || NextStateInfo.nameHash == StateHash(9); }
-    bool IsInStateH10() const { return IsCurrent(10); }
-    bool IsInStateH11() const { return IsCurrent(11); }
-    bool IsInStateH12OrH13() const { return IsCurrent(12) || IsCurrent(13); }
-    bool IsInStateH14() const { return IsCurrent(14); }
-    bool IsInStateH15() const { return IsCurrent(15); }
-    bool IsInStateH16() const { return IsCurrent(16); }
-    bool IsInStateH17() const { return IsCurrent(17); }
-    bool IsInStateH18() const { return IsCurrent(18); }
-    bool IsInStateH19() const { return IsCurrent(19); }
-    bool IsInStateH22() const { return IsCurrent(22); }
-    bool IsInStateH23() const { return IsCurrent(23); }
+    bool IsInStateH9OrNext() const {
+        return IsCurrent(BaseState::Shared09) || NextStateInfo.nameHash == StateHash(BaseState::Shared09);
+    }
+    bool IsInStateH10() const { return IsCurrent(BaseState::Shared10); }
+    bool IsInStateH11() const { return IsCurrent(BaseState::Shared11); }
+    bool IsInStateH12OrH13() const { return IsCurrent(BaseState::Shared12) || IsCurrent(BaseState::Shared13); }
+    bool IsInStateH14() const { return IsCurrent(BaseState::Shared14); }
+    bool IsInStateH15() const { return IsCurrent(BaseState::MoveToHang); }
+    bool IsInStateH16() const { return IsCurrent(BaseState::LedgeHang); }
+    bool IsInStateH17() const { return IsCurrent(BaseState::LedgeHold); }
+    bool IsInStateH18() const { return IsCurrent(BaseState::FastFollowHang); }
+    bool IsInStateH19() const { return IsCurrent(BaseState::GrabPointHang); }
+    bool IsInStateH22() const { return IsCurrent(BaseState::LedgeDrop); }
+    bool IsInStateH23() const { return IsCurrent(BaseState::Recover); }
     // #15 to #19: the ledge states.
     bool IsInBlockingState() const;
     bool IsInAirborneState() { return IsInStateH4OrNext() || BlocksFall() || IsInExtraAirState(); }
@@ -1424,7 +1440,7 @@ protected:
     float GetWindAirSpeed() { return wind_.GetWindAirSpeed(); }
 
 private:
-    bool IsCurrent(int hashIndex) const { return GetCurrentStateHash() == StateHash(hashIndex); }
+    bool IsCurrent(BaseState::Index state) const { return GetCurrentStateHash() == StateHash(state); }
     // The segment that the arguments of bus events 59 and 60 carry.
     static Ref<TraversalSegment> SegmentOf(GameEventArgs* args);
     void ConnectHealth();

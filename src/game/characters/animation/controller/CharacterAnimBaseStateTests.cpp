@@ -12,21 +12,24 @@ bool CharacterAnimBase::IsInTransitionH0H1() {
     if (!IsInTransition(0)) return false;
     const int current = GetCurrentStateHash();
     const int next = NextStateInfo.nameHash;
-    return (current == StateHash(0) && next == StateHash(1)) || (current == StateHash(1) && next == StateHash(0));
+    const int locomotion = StateHash(BaseState::Locomotion);
+    const int idle = StateHash(BaseState::Idle);
+    return (current == locomotion && next == idle) || (current == idle && next == locomotion);
 }
 
 bool CharacterAnimBase::IsInStateH2H3H12H13() const {
-    return IsCurrent(2) || IsCurrent(3) || IsCurrent(12) || IsCurrent(13);
+    return IsCurrent(BaseState::TurnLeft) || IsCurrent(BaseState::TurnRight) || IsCurrent(BaseState::Shared12) ||
+           IsCurrent(BaseState::Shared13);
 }
 
 bool CharacterAnimBase::IsInStateH4OrNext() {
-    return IsCurrent(4) || (IsInTransition(0) && NextStateInfo.nameHash == StateHash(4));
+    return IsCurrent(BaseState::Jump) || (IsInTransition(0) && NextStateInfo.nameHash == StateHash(BaseState::Jump));
 }
 
-bool CharacterAnimBase::IsInStateH7OrH8() const { return IsCurrent(7) || IsCurrent(8); }
+bool CharacterAnimBase::IsInStateH7OrH8() const { return IsCurrent(BaseState::SlideNpc) || IsCurrent(BaseState::Slide); }
 
 bool CharacterAnimBase::IsInBlockingState() const {
-    return IsCurrent(15) || IsInStateH16() || IsInStateH17() || IsInStateH18() || IsInStateH19();
+    return IsCurrent(BaseState::MoveToHang) || IsInStateH16() || IsInStateH17() || IsInStateH18() || IsInStateH19();
 }
 
 // ---- character rules ---------------------------------------------------------------------
