@@ -21,7 +21,7 @@ void MotorSettingTrigger::OnTriggerExit(Ref<Collider> other) {
     const Ref<CharacterAnimBase> c = FindCharacterController(other);
     if (!c) return;
     if (const Ref<CharacterMotor> m = c->get_Motor()) m->set_GroundProbeEnabled(true);
-    c->fallCheckEnabled = true;
+    c->set_ActionPermitted(true);
 }
 
 }  // namespace game

@@ -27,6 +27,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/math/AnimationCurve.h"
@@ -571,6 +572,39 @@ public:
     // entering and clears itself on leaving); none outside one.
     Ref<CharacterFlagZoneTrigger> get_CurrentFlagZone() const { return CurrentFlagZone; }
     void set_CurrentFlagZone(const Ref<CharacterFlagZoneTrigger>& zone) { CurrentFlagZone = zone; }
+    // A character-flag volume takes the character in (inFlagZone, and it is the current one)
+    // and lets it go (a volume entered since stays the current one).
+    void EnterFlagZone(const Ref<CharacterFlagZoneTrigger>& zone) {
+        inFlagZone = true;
+        CurrentFlagZone = zone;
+    }
+    void LeaveFlagZone(const CharacterFlagZoneTrigger* zone) {
+        inFlagZone = false;
+        if (CurrentFlagZone.get() == zone) CurrentFlagZone = nullptr;
+    }
+    // The stay-flag volume: its anchor (none clears it) and whether the character stands in it
+    // (the action flag then drives the alternative action bool).
+    void set_ZoneAnchor(const Ref<Transform>& anchor) { stayObject = anchor ? anchor->gameObject() : Ref<GameObject>(); }
+    void set_ZoneModeActive(bool on) { inStayZone = on; }
+    // The pull zone's switch of the fall check (fallCheckEnabled).
+    void set_ActionPermitted(bool on) { fallCheckEnabled = on; }
+    // A level effect: while set, the speeds on a moving platform cancel its motion.
+    void set_CounterPlatformMotion(bool on) { counterPlatformSpeed = on; }
+    // A target-height volume the character leaves: it stops being the current ledge (one
+    // entered since stays).
+    void ReleaseTargetZone(const Ref<Object>& zone) {
+        if (CurrentLedge.SameHandle(zone)) CurrentLedge = nullptr;
+    }
+    // The character's events for the AIs and level objects: a handler is added to (or removed
+    // from) the named event.
+    template <class Sig>
+    void Subscribe(Delegate<Sig> CharacterAnimBase::*event, const std::type_identity_t<Delegate<Sig>>& handler) {
+        this->*event += handler;
+    }
+    template <class Sig>
+    void Unsubscribe(Delegate<Sig> CharacterAnimBase::*event, const std::type_identity_t<Delegate<Sig>>& handler) {
+        this->*event -= handler;
+    }
     // While false, character-flag volumes leave the character alone (true again at each start).
     bool get_FlagZoneResponse() const { return flagZoneResponse; }
     void set_FlagZoneResponse(bool v) { flagZoneResponse = v; }
@@ -594,6 +628,12 @@ public:
     void set_interactionLock(bool v) { interactionLock = v; }
     // The injected buttons; the input sources read (and clear) them through these references.
     bool& get_queuedJump() { return queuedJump; }
+    void set_queuedJump(bool v) { queuedJump = v; }
+    // An injected press answered once: it is cleared as it is taken.
+    bool TakeQueuedJump() { return std::exchange(queuedJump, false); }
+    bool TakeQueuedInteractPress() { return std::exchange(queuedInteractPress, false); }
+    // The injected release; consume clears it.
+    bool TakeQueuedInteractRelease(bool consume) { return consume ? std::exchange(queuedInteractRelease, false) : queuedInteractRelease; }
     bool& get_queuedInteractPress() { return queuedInteractPress; }
     bool& get_queuedInteractRelease() { return queuedInteractRelease; }
     void set_queuedInteractPress(bool v) { queuedInteractPress = v; }
