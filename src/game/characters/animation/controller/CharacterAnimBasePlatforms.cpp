@@ -85,7 +85,7 @@ void CharacterAnimBase::UpdatePlatformInWater() {
     const float surface = water->GetSurfaceY();
     if (transform()->position().y < surface - surfaceDetachDepth) {
         DetachFromPlatform();
-    } else if (CurrentPlatform->transform()->position().y < surface && resetSlideFloats && !CurrentTraversal) {
+    } else if (CurrentPlatform->transform()->position().y < surface && SlideDrive().resetSlideFloats && !HasCurrentTraversal()) {
         SetFloat(kSlideParameter, kPlatformInWaterSlide);
     }
 }
@@ -105,7 +105,7 @@ void CharacterAnimBase::OnMotorCollision(const MotorCollisionInfo& info) {
         if (BlocksFall()) {
             MoveValue = MoveMagnitude = 0.0f;
             hitWall = true;
-            forwardSpeed = forwardSpeedOut = 0.0f;
+            ClearSlideDrive();
             if (info.Kind == MotorCollisionInfo::kWallBehind) WindDropCheck();
         }
     } else if (info.Kind == MotorCollisionInfo::kGround) {

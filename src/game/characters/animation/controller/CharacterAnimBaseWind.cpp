@@ -50,7 +50,7 @@ void CharacterAnimBase::UpdateWindLean() {
 
 float CharacterAnimBase::GetWindPush() {
     const auto none = [this] {
-        forwardSpeed = forwardSpeedOut = 0.0f;
+        ClearSlideDrive();
         return 0.0f;
     };
     if (!windEnabled || !windPushActive || IsMovementBlocked() || hitWall) {
@@ -62,7 +62,8 @@ float CharacterAnimBase::GetWindPush() {
     float s = GetEffectiveWindStrength();
     const bool positive = IsWindPositive();
     // Against a screen edge on the lee side the wind does not push the character through it.
-    if (edgeBlockX && ((positive && edgeSideX == 0) || (!positive && edgeSideX == 1))) return none();
+    const CharacterScreenEdges& edges = ScreenEdges();
+    if (edges.edgeBlockX && ((positive && edges.edgeSideX == 0) || (!positive && edges.edgeSideX == 1))) return none();
     if (windFactorSource)
         if (auto* source = dynamic_cast<IWindFactorSource*>(windFactorSource.get())) s *= source->GetWindFactor();
     s *= windPushScale;
