@@ -25,7 +25,7 @@ public:
     float GetMoveY() override { return 1.0f; }
     bool WasJumpPressed() override {
         const Ref<CharacterAnimBase> c = Controller();
-        if (c && std::exchange(c->get_queuedJump(), false)) return true;
+        if (c && c->TakeQueuedJump()) return true;
         return Ai && Ai->get_LedgeRequested();
     }
     bool WasJumpReleased() override {
@@ -37,7 +37,7 @@ public:
     }
     bool WasInteractPressed() override {
         const Ref<CharacterAnimBase> c = Controller();
-        return c && std::exchange(c->get_queuedInteractPress(), false);
+        return c && c->TakeQueuedInteractPress();
     }
     bool IsTopAction(int index) override {
         const Ref<CharacterAnimBase> c = Controller();
@@ -45,11 +45,7 @@ public:
     }
     bool WasInteractReleased(bool consume) override {
         const Ref<CharacterAnimBase> c = Controller();
-        if (!c) return false;
-        bool& queued = c->get_queuedInteractRelease();
-        const bool released = queued;
-        if (consume) queued = false;
-        return released;
+        return c && c->TakeQueuedInteractRelease(consume);
     }
     bool SuppressesDirectionEvents() override { return false; }
     bool AcceptsStickInteract() override { return InputWrapper::HasConnectedJoystick(); }

@@ -167,7 +167,7 @@ void PairedPropNpcAI::Grabbed(const Ref<CharacterAnimBase>& target) {
     if (!grabbed_.SameHandle(target)) {
         LeaveGrabbed();
         grabbed_ = target;
-        target->ReplacementBodySpawned += CharacterAnimHandler03::Bind(this, &PairedPropNpcAI::OnGrabbedBodySpawned);
+        target->Subscribe(&CharacterAnimBase::ReplacementBodySpawned, CharacterAnimHandler03::Bind(this, &PairedPropNpcAI::OnGrabbedBodySpawned));
     }
     const bool sameWay = Vector3::Dot(transform()->forward(), target->transform()->forward()) > 0.0f;
     SetAnimatorBool(*target, sameWay ? kBackHitBool : kFrontHitBool, true);
@@ -176,7 +176,7 @@ void PairedPropNpcAI::Grabbed(const Ref<CharacterAnimBase>& target) {
 }
 
 void PairedPropNpcAI::LeaveGrabbed() {
-    if (grabbed_) grabbed_->ReplacementBodySpawned -= CharacterAnimHandler03::Bind(this, &PairedPropNpcAI::OnGrabbedBodySpawned);
+    if (grabbed_) grabbed_->Unsubscribe(&CharacterAnimBase::ReplacementBodySpawned, CharacterAnimHandler03::Bind(this, &PairedPropNpcAI::OnGrabbedBodySpawned));
     grabbed_ = nullptr;
 }
 

@@ -11,8 +11,7 @@ void CharacterFlagZoneTrigger::OnTriggerEnter(Ref<Collider> collider) {
     if (!alive || rejected) return;
     const Ref<CharacterAnimBase> c = FindCharacterController(collider);
     if (!c || !c->get_FlagZoneResponse()) return;
-    c->inFlagZone = true;
-    c->set_CurrentFlagZone(alive);
+    c->EnterFlagZone(alive);
 }
 
 void CharacterFlagZoneTrigger::OnTriggerExit(Ref<Collider> collider) {
@@ -21,9 +20,8 @@ void CharacterFlagZoneTrigger::OnTriggerExit(Ref<Collider> collider) {
     if (!alive || rejected) return;
     const Ref<CharacterAnimBase> c = FindCharacterController(collider);
     if (!c || !c->get_FlagZoneResponse()) return;
-    c->inFlagZone = false;
     // A volume the character entered since keeps its registration.
-    if (c->get_CurrentFlagZone().get() == this) c->set_CurrentFlagZone({});
+    c->LeaveFlagZone(this);
 }
 
 }  // namespace game

@@ -23,13 +23,13 @@ void CharacterProgressTrigger::OnTriggerStay(Ref<Collider> collider) {
     TriggerBase::OnTriggerStay(collider);
     if (rejected || !collider) return;
     if (const Ref<CharacterAnimBase> c = FindCharacterController(collider))
-        c->traversalTracker.Set(segment, IsInCentralBand(c->GetMotorPosition().x));
+        c->Traversal().ReportContact(segment, IsInCentralBand(c->GetMotorPosition().x));
 }
 
 void CharacterProgressTrigger::OnTriggerExit(Ref<Collider> collider) {
     TriggerBase::OnTriggerExit(collider);
     if (rejected || !collider) return;
-    if (const Ref<CharacterAnimBase> c = FindCharacterController(collider)) c->traversalTracker.Clear();
+    if (const Ref<CharacterAnimBase> c = FindCharacterController(collider)) c->Traversal().ClearContact();
 }
 
 }  // namespace game

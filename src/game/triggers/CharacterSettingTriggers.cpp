@@ -43,8 +43,8 @@ void CharacterStayFlagTrigger::OnTriggerStay(Ref<Collider> other) {
     if (!alive || rejected) return;
     const Ref<CharacterAnimBase> c = FindCharacterController(other);
     if (!c) return;
-    c->stayObject = anchor ? anchor->gameObject() : Ref<GameObject>();
-    c->inStayZone = true;
+    c->set_ZoneAnchor(anchor);
+    c->set_ZoneModeActive(true);
 }
 
 void CharacterStayFlagTrigger::OnTriggerExit(Ref<Collider> other) {
@@ -53,8 +53,8 @@ void CharacterStayFlagTrigger::OnTriggerExit(Ref<Collider> other) {
     if (!alive || rejected) return;
     const Ref<CharacterAnimBase> c = FindCharacterController(other);
     if (!c) return;
-    c->stayObject = Ref<GameObject>();
-    c->inStayZone = false;
+    c->set_ZoneAnchor(Ref<Transform>());
+    c->set_ZoneModeActive(false);
 }
 
 // ---- the wind shelter --------------------------------------------------------------------

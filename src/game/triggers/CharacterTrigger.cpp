@@ -108,7 +108,7 @@ void CharacterProbeTrigger::ProbeEnter(const Ref<Collider>& other) {
     if (!c || c->GetBool(CharacterAnimBase::kTurnParameter)) return;
     c->SetSlideZone(Ref<CharacterProbeTrigger>(this));
     c->SetBool(CharacterAnimBase::kSlidePermitParameter, true);
-    if (c->slideCapable) c->SetBool(CharacterAnimBase::kSlidingParameter, false);
+    if (c->SlideDrive().slideCapable) c->SetBool(CharacterAnimBase::kSlidingParameter, false);
     c->set_ProbeFlag(false);
     if (const Ref<CharacterMotor> motor = c->get_Motor()) motor->set_ProbeScale(motorProbeScale);
 }
@@ -116,10 +116,10 @@ void CharacterProbeTrigger::ProbeEnter(const Ref<Collider>& other) {
 void CharacterProbeTrigger::ProbeStay(const Ref<Collider>& other) {
     if (probeMode != kStayOnly && probeMode != kEnterAndStay) return;
     const Ref<CharacterAnimBase> c = FindCharacterController(other);
-    if (!c || !c->slideCapable) return;
+    if (!c || !c->SlideDrive().slideCapable) return;
     c->SetSlideZone(Ref<CharacterProbeTrigger>(this));
     if (c->ShouldSlide()) {
-        c->set_SlideSpeed(probeValue < 0.0f ? c->slideDefaultSpeed : probeValue);
+        c->set_SlideSpeed(probeValue < 0.0f ? c->SlideDrive().slideDefaultSpeed : probeValue);
         if (!c->IsInStateH7OrH8()) {
             if (c->get_BlocksInteraction()) {
                 c->SetBool(CharacterAnimBase::kSlidingParameter, true);
@@ -156,7 +156,7 @@ void CharacterProbeTrigger::OnTriggerExit(Ref<Collider> other) {
     if (!c->get_SlideZone() || !c->get_SlideZone().SameHandle(alive)) return;
     c->SetSlideZone(Ref<CharacterProbeTrigger>());
     c->SetBool(CharacterAnimBase::kSlidePermitParameter, false);
-    if (c->slideCapable) c->SetBool(CharacterAnimBase::kSlidingParameter, false);
+    if (c->SlideDrive().slideCapable) c->SetBool(CharacterAnimBase::kSlidingParameter, false);
 }
 
 // ---- the stance volume -------------------------------------------------------------------

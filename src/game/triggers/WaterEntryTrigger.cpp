@@ -72,7 +72,7 @@ void WaterEntryTrigger::EnterWater(const Ref<GameObject>& object, bool first) {
     if (!object) return;
     const Ref<CharacterAnimBase> c = object->GetComponent<CharacterAnimBase>();
     if (!c) return;
-    if (c->IsBusy || c->isOnLedge || c->HasCurrentTraversal() || c->traversalTracker.IsInBand()) return;
+    if (c->IsBusy || c->isOnLedge || c->HasCurrentTraversal() || c->Traversal().traversalTracker.IsInBand()) return;
     const Ref<WaterEntryTrigger> self(this);
     if (secondaryWater)
         c->SecondaryWaterVolume = self;

@@ -137,7 +137,7 @@ TEST_F(DemoSharedStatesTest, TheGirlJumpsDropsGetsUpClimbsTheRampTurnsAndSlidesD
     float slideSpeed = 0.0f;
     ASSERT_TRUE(Run(
         [&] {
-            if (State() == 8) slideSpeed = std::max(slideSpeed, girl->slideCurrentSpeed);
+            if (State() == 8) slideSpeed = std::max(slideSpeed, girl->SlideDrive().slideCurrentSpeed);
             return Feet().x < kRampFoot + 0.3f;
         },
         300))

@@ -39,7 +39,7 @@ TEST_F(CharacterTriggerTest, ASlideZoneHoldsTheCharactersInItAndLetsThemSlideOnl
     Step(2);
     for (const Character* c : {&right, &left}) {
         EXPECT_TRUE(c->controller->get_SlideZone().SameHandle(zone));
-        EXPECT_EQ(c->controller->slideZoneValue, 1.0f);
+        EXPECT_EQ(c->controller->SlideDrive().slideZoneValue, 1.0f);
         EXPECT_EQ(c->controller->GetBool(CharacterAnimBase::kSlidePermitParameter), c == &left);
     }
     // The progress runs across the zone's width.

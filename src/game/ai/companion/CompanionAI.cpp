@@ -118,27 +118,27 @@ void CompanionAI::OnDestroy() {
 void CompanionAI::ListenToOwn(bool on) {
     if (listenedOwn_) {
         CharacterAnimBase& c = *listenedOwn_;
-        c.LedgeEvent -= CharacterAnimHandler02::Bind(this, &CompanionAI::OnCharacterEvent02);
-        c.HoldingChanged -= CharacterAnimHandler04::Bind(this, &CompanionAI::OnHoldingChanged);
-        c.ActionChanged -= CharacterAnimHandler05::Bind(this, &CompanionAI::OnCharacterEvent05);
-        c.WindBraceChanged -= CharacterAnimHandler08::Bind(this, &CompanionAI::OnCharacterEvent08);
-        c.WaterChanged -= CharacterAnimHandler06::Bind(this, &CompanionAI::OnModeChanged);
-        c.PlatformChanged -= CharacterAnimHandler07::Bind(this, &CompanionAI::OnPlatformChanged);
-        c.WindStaggerChanged -= CharacterAnimHandler10::Bind(this, &CompanionAI::OnCharacterEvent10);
-        c.LedgeClimbStarted -= CharacterAnimHandler11::Bind(this, &CompanionAI::OnCharacterEvent11);
+        c.Unsubscribe(&CharacterAnimBase::LedgeEvent, CharacterAnimHandler02::Bind(this, &CompanionAI::OnCharacterEvent02));
+        c.Unsubscribe(&CharacterAnimBase::HoldingChanged, CharacterAnimHandler04::Bind(this, &CompanionAI::OnHoldingChanged));
+        c.Unsubscribe(&CharacterAnimBase::ActionChanged, CharacterAnimHandler05::Bind(this, &CompanionAI::OnCharacterEvent05));
+        c.Unsubscribe(&CharacterAnimBase::WindBraceChanged, CharacterAnimHandler08::Bind(this, &CompanionAI::OnCharacterEvent08));
+        c.Unsubscribe(&CharacterAnimBase::WaterChanged, CharacterAnimHandler06::Bind(this, &CompanionAI::OnModeChanged));
+        c.Unsubscribe(&CharacterAnimBase::PlatformChanged, CharacterAnimHandler07::Bind(this, &CompanionAI::OnPlatformChanged));
+        c.Unsubscribe(&CharacterAnimBase::WindStaggerChanged, CharacterAnimHandler10::Bind(this, &CompanionAI::OnCharacterEvent10));
+        c.Unsubscribe(&CharacterAnimBase::LedgeClimbStarted, CharacterAnimHandler11::Bind(this, &CompanionAI::OnCharacterEvent11));
     }
     listenedOwn_.reset();
     const Ref<CharacterAnimBase> own = get_Controller();
     if (!on || !own) return;
     CharacterAnimBase& c = *own;
-    c.LedgeEvent += CharacterAnimHandler02::Bind(this, &CompanionAI::OnCharacterEvent02);
-    c.HoldingChanged += CharacterAnimHandler04::Bind(this, &CompanionAI::OnHoldingChanged);
-    c.ActionChanged += CharacterAnimHandler05::Bind(this, &CompanionAI::OnCharacterEvent05);
-    c.WindBraceChanged += CharacterAnimHandler08::Bind(this, &CompanionAI::OnCharacterEvent08);
-    c.WaterChanged += CharacterAnimHandler06::Bind(this, &CompanionAI::OnModeChanged);
-    c.PlatformChanged += CharacterAnimHandler07::Bind(this, &CompanionAI::OnPlatformChanged);
-    c.WindStaggerChanged += CharacterAnimHandler10::Bind(this, &CompanionAI::OnCharacterEvent10);
-    c.LedgeClimbStarted += CharacterAnimHandler11::Bind(this, &CompanionAI::OnCharacterEvent11);
+    c.Subscribe(&CharacterAnimBase::LedgeEvent, CharacterAnimHandler02::Bind(this, &CompanionAI::OnCharacterEvent02));
+    c.Subscribe(&CharacterAnimBase::HoldingChanged, CharacterAnimHandler04::Bind(this, &CompanionAI::OnHoldingChanged));
+    c.Subscribe(&CharacterAnimBase::ActionChanged, CharacterAnimHandler05::Bind(this, &CompanionAI::OnCharacterEvent05));
+    c.Subscribe(&CharacterAnimBase::WindBraceChanged, CharacterAnimHandler08::Bind(this, &CompanionAI::OnCharacterEvent08));
+    c.Subscribe(&CharacterAnimBase::WaterChanged, CharacterAnimHandler06::Bind(this, &CompanionAI::OnModeChanged));
+    c.Subscribe(&CharacterAnimBase::PlatformChanged, CharacterAnimHandler07::Bind(this, &CompanionAI::OnPlatformChanged));
+    c.Subscribe(&CharacterAnimBase::WindStaggerChanged, CharacterAnimHandler10::Bind(this, &CompanionAI::OnCharacterEvent10));
+    c.Subscribe(&CharacterAnimBase::LedgeClimbStarted, CharacterAnimHandler11::Bind(this, &CompanionAI::OnCharacterEvent11));
     listenedOwn_ = own;
 }
 
@@ -343,7 +343,7 @@ bool CompanionAI::DrivesCharacter() const {
 
 void CompanionAI::Think() {
     const Ref<CharacterAnimBase> own = get_Controller();
-    if (DrivesCharacter() && IsInState(kRouteState) && !ReadPairedBool()) own->get_queuedJump() = true;
+    if (DrivesCharacter() && IsInState(kRouteState) && !ReadPairedBool()) own->set_queuedJump(true);
 }
 
 void CompanionAI::OnAnimationEvent(BasicAnimation* sender, BasicAnimationEventArgs* args) {
@@ -377,7 +377,7 @@ void CompanionAI::ClearActionRequest() {
     if (!get_IsActive()) return;
     const Ref<CharacterAnimBase> own = get_Controller();
     if (!own) return;
-    own->get_queuedJump() = false;
+    own->set_queuedJump(false);
     SetBoolIfDeclared(own, kActionCancelBool, false);
 }
 
@@ -385,13 +385,13 @@ void CompanionAI::ClearActionRequest() {
 
 void CompanionAI::ListenToLeader(bool on) {
     if (listenedLeader_) {
-        listenedLeader_->HoldingChanged -= CharacterAnimHandler04::Bind(this, &CompanionAI::OnHoldingChanged);
-        listenedLeader_->WaterChanged -= CharacterAnimHandler06::Bind(this, &CompanionAI::OnModeChanged);
+        listenedLeader_->Unsubscribe(&CharacterAnimBase::HoldingChanged, CharacterAnimHandler04::Bind(this, &CompanionAI::OnHoldingChanged));
+        listenedLeader_->Unsubscribe(&CharacterAnimBase::WaterChanged, CharacterAnimHandler06::Bind(this, &CompanionAI::OnModeChanged));
     }
     listenedLeader_.reset();
     if (!on || !leaderController || leaderController.SameHandle(get_Controller())) return;
-    leaderController->HoldingChanged += CharacterAnimHandler04::Bind(this, &CompanionAI::OnHoldingChanged);
-    leaderController->WaterChanged += CharacterAnimHandler06::Bind(this, &CompanionAI::OnModeChanged);
+    leaderController->Subscribe(&CharacterAnimBase::HoldingChanged, CharacterAnimHandler04::Bind(this, &CompanionAI::OnHoldingChanged));
+    leaderController->Subscribe(&CharacterAnimBase::WaterChanged, CharacterAnimHandler06::Bind(this, &CompanionAI::OnModeChanged));
     listenedLeader_ = leaderController;
 }
 

@@ -405,7 +405,7 @@ bool CompanionAI::AnswerButton1Pressed() {
     if (own->get_queuedJump() || upBegins) r = true;
     // Its own press in the hang is held back while its input points a way.
     else if (own->HasInputDirection()) r = false;
-    own->get_queuedJump() = false;
+    own->set_queuedJump(false);
     return r;
 }
 

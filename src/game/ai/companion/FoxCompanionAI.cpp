@@ -213,7 +213,7 @@ Vector3 FoxCompanionAI::GetFacingDirection() const {
 
 void FoxCompanionAI::ListenToGirl(bool on) {
     if (listenedGirl_) {
-        listenedGirl_->ActionLayerInterrupted -= CharacterAnimHandler09::Bind(this, &FoxCompanionAI::OnLeaderCalled);
+        listenedGirl_->Unsubscribe(&CharacterAnimBase::ActionLayerInterrupted, CharacterAnimHandler09::Bind(this, &FoxCompanionAI::OnLeaderCalled));
         listenedGirl_->SharedState32Changed -= GirlStateEventHandler::Bind(this, &FoxCompanionAI::OnGirlCue);
         listenedGirl_->SharedState29Exited -= GirlStateEventHandler::Bind(this, &FoxCompanionAI::OnGirlCueEnded);
     }
@@ -221,7 +221,7 @@ void FoxCompanionAI::ListenToGirl(bool on) {
     if (!on || !LeaderObject) return;
     const Ref<GirlAnimController> girl = LeaderObject->GetComponent<GirlAnimController>();
     if (!girl) return;
-    girl->ActionLayerInterrupted += CharacterAnimHandler09::Bind(this, &FoxCompanionAI::OnLeaderCalled);
+    girl->Subscribe(&CharacterAnimBase::ActionLayerInterrupted, CharacterAnimHandler09::Bind(this, &FoxCompanionAI::OnLeaderCalled));
     girl->SharedState32Changed += GirlStateEventHandler::Bind(this, &FoxCompanionAI::OnGirlCue);
     girl->SharedState29Exited += GirlStateEventHandler::Bind(this, &FoxCompanionAI::OnGirlCueEnded);
     listenedGirl_ = girl;

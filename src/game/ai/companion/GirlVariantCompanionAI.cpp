@@ -315,7 +315,7 @@ void GirlVariantCompanionAI::OnDestroy() {
 
 void GirlVariantCompanionAI::Unbind() {
     if (!boundLeader_) return;
-    boundLeader_->ActionLayerInterrupted -= CharacterAnimHandler09::Bind(this, &GirlVariantCompanionAI::OnLeaderCalled);
+    boundLeader_->Unsubscribe(&CharacterAnimBase::ActionLayerInterrupted, CharacterAnimHandler09::Bind(this, &GirlVariantCompanionAI::OnLeaderCalled));
     if (const Ref<GirlAnimController> girl = boundLeader_.As<GirlAnimController>()) {
         girl->SharedState33Entered -= GirlStateEventHandler::Bind(this, &GirlVariantCompanionAI::OnLeaderCue);
         girl->SharedState34Current -= GirlStateEventHandler::Bind(this, &GirlVariantCompanionAI::OnLeaderSummons);
@@ -329,7 +329,7 @@ void GirlVariantCompanionAI::AcquireLeader() {
     if (LeaderObject)
         if (const Ref<GirlAnimController> girl = LeaderObject->GetComponent<GirlAnimController>()) {
             girl->SharedState33Entered += GirlStateEventHandler::Bind(this, &GirlVariantCompanionAI::OnLeaderCue);
-            girl->ActionLayerInterrupted += CharacterAnimHandler09::Bind(this, &GirlVariantCompanionAI::OnLeaderCalled);
+            girl->Subscribe(&CharacterAnimBase::ActionLayerInterrupted, CharacterAnimHandler09::Bind(this, &GirlVariantCompanionAI::OnLeaderCalled));
             girl->SharedState34Current += GirlStateEventHandler::Bind(this, &GirlVariantCompanionAI::OnLeaderSummons);
             boundLeader_ = girl;
         }

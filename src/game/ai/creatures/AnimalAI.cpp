@@ -133,7 +133,7 @@ void AnimalAI::OnDestroy() {
 
 void AnimalAI::Unsubscribe() {
     for (const Ref<CharacterAnimBase>& c : subscribed_)
-        if (c) c->ReplacementBodySpawned -= CharacterAnimHandler03::Bind(this, &AnimalAI::OnTargetEvent);
+        if (c) c->Unsubscribe(&CharacterAnimBase::ReplacementBodySpawned, CharacterAnimHandler03::Bind(this, &AnimalAI::OnTargetEvent));
     subscribed_.clear();
 }
 
@@ -143,7 +143,7 @@ void AnimalAI::BuildCandidates() {
     for (const Ref<GameObject>& candidate : Candidates) {
         const Ref<CharacterAnimBase> c = candidate ? candidate->GetComponent<CharacterAnimBase>() : Ref<CharacterAnimBase>();
         if (!c) continue;
-        c->ReplacementBodySpawned += CharacterAnimHandler03::Bind(this, &AnimalAI::OnTargetEvent);
+        c->Subscribe(&CharacterAnimBase::ReplacementBodySpawned, CharacterAnimHandler03::Bind(this, &AnimalAI::OnTargetEvent));
         subscribed_.push_back(c);
     }
 }

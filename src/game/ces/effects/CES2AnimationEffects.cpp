@@ -566,7 +566,7 @@ void CES2PlatformCounterMotionEffect::Reflect(Reflector& r) {
 
 void CES2PlatformCounterMotionEffect::Execute() {
     if (!target_) return;
-    target_->counterPlatformSpeed = enabled;
+    target_->set_CounterPlatformMotion(enabled);
     Node->Fire(true);
 }
 

@@ -68,7 +68,7 @@ void CharacterAnimStateIdle::EnterComplete() {
     c.ClearMoveSmoothing();
     c.InteractionAllowed = true;
     c.StopInputRamp();
-    c.driveMode = 1;
+    c.SlideDrive().driveMode = 1;
     c.ScheduleNextRule();
     c.ReleaseLedgeHang();
     if (!Alive()) return;
@@ -100,7 +100,7 @@ void CharacterAnimStateIdle::Exit() {
     c.StopRuleTimer();
     c.inputLocked = false;
     c.StopStandStart();
-    c.driveMode = 5;
+    c.SlideDrive().driveMode = 5;
 }
 
 // ---- locomotion base ---------------------------------------------------------------------
@@ -124,7 +124,7 @@ void CharacterAnimStateLocomotion::Enter() {
 void CharacterAnimStateLocomotion::EnterComplete() {
     CharacterAnimState::EnterComplete();
     CharacterAnimBase& c = Character();
-    c.driveMode = 0;
+    c.SlideDrive().driveMode = 0;
     c.UpdateContactPush();
     c.InteractionAllowed = true;
     c.ReleaseLedgeHang();
@@ -157,7 +157,7 @@ void CharacterAnimStateLocomotion::ExitBegin() {
 
 void CharacterAnimStateLocomotion::Exit() {
     CharacterAnimState::Exit();
-    Character().driveMode = 5;
+    Character().SlideDrive().driveMode = 5;
 }
 
 void CharacterAnimStateLocomotion::OnOwnerMessage() {
@@ -249,7 +249,7 @@ void CharacterAnimStateH2::EnterComplete() {
     CharacterAnimBase& c = Character();
     c.set_UseCurrentStateLength(true);
     c.set_MoveMagnitude(0.0f);
-    if (c.IsTurnTimerRunning()) c.driveMode = 0;
+    if (c.IsTurnTimerRunning()) c.SlideDrive().driveMode = 0;
 }
 
 bool CharacterAnimStateH2::EnsureEntered() {
@@ -337,7 +337,7 @@ void CharacterAnimStateH4::Enter() {
     c.hangBlocked = false;
     c.airborneFlag = true;
     c.jumpStartPending = true;
-    c.slideDirectionLocked = false;
+    c.SlideDrive().slideDirectionLocked = false;
     c.CachePositionY();
     c.airControlDisabled = false;
     // A late jump marks the record its launch has just started.
@@ -351,7 +351,7 @@ void CharacterAnimStateH4::EnterComplete() {
     CharacterAnimState::EnterComplete();
     CharacterAnimBase& c = Character();
     c.airborneFlag = true;
-    if (c.resetSlideFloats) c.SetFloat(Base::kSlideParameter, 0.0f);
+    if (c.SlideDrive().resetSlideFloats) c.SetFloat(Base::kSlideParameter, 0.0f);
 }
 
 bool CharacterAnimStateH4::EnsureEntered() {
@@ -517,7 +517,7 @@ void CharacterAnimStateH6::Enter() {
     c.RestoreGroundMovement();
     ClearBools(c, {Base::kJumpParameter, Base::kReleaseParameter, Base::kLandParameter, Base::kReachedParameter});
     c.SetFloat(Base::kLedgeAheadParameter, 0.0f);
-    c.driveMode = 2;
+    c.SlideDrive().driveMode = 2;
     c.fixedJumpSpeedX = c.GetTrackedSpeedXZ();
     c.speedOverride = -1.0f;
     c.UpdateProbeScale(true);
@@ -710,7 +710,7 @@ void CharacterAnimStateH22::Enter() {
 void CharacterAnimStateH22::EnterComplete() {
     CharacterAnimState::EnterComplete();
     CharacterAnimBase& c = Character();
-    c.driveMode = 3;
+    c.SlideDrive().driveMode = 3;
     ClearBools(c, {Base::kLedgeActionParameter, Base::kHangingParameter, Base::kReachedParameter});
     if (c.ledgeClimbEnabled) c.SetBool(Base::kClimbParameter, false);
 }

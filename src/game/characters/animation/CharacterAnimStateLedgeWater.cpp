@@ -200,7 +200,7 @@ void CharacterAnimStateH17::EnterComplete() {
         c.StopSlideTimer();
         c.SetBool(Base::kSlideDoneParameter, false);
     }
-    if (c.resetSlideFloats) c.SetFloat(Base::kSlideParameter, 0.0f);
+    if (c.SlideDrive().resetSlideFloats) c.SetFloat(Base::kSlideParameter, 0.0f);
     LedgePair(c, 1, false);
 }
 
@@ -438,7 +438,7 @@ void CharacterAnimStateH21::Enter() {
     m.set_GravityActive(false);
     m.set_GroundProbeEnabled(true);
     c.SetHorizontalSpeed(0.0f);
-    c.forwardSpeed = c.forwardSpeedOut = 0.0f;
+    c.ClearSlideDrive();
     c.SampleTracker();
     if (const Ref<LedgeTrigger> ledge = c.CurrentLedge) {
         c.HangPoint = ledge->GrabPoint;
@@ -483,7 +483,7 @@ void CharacterAnimStateH21::Exit() {
         c.hangFacingFromInput = false;
     }
     EndWaterHold(c);
-    c.forwardSpeed = c.forwardSpeedOut = 0.0f;
+    c.ClearSlideDrive();
     c.ReleaseLedgeHang();
     RendererReset(c);
 }
@@ -570,7 +570,7 @@ void CharacterAnimStateSurfaceSwim::Enter() {
     c.SetLookActive(false);
     ClearBools(c, {Base::kInWaterParameter, Base::kUnderWaterReleaseParameter});
     c.ResetFallHeight();
-    if (c.resetSlideFloats) c.SetFloat(Base::kSlideParameter, 0.0f);
+    if (c.SlideDrive().resetSlideFloats) c.SetFloat(Base::kSlideParameter, 0.0f);
     c.speedOverride = c.secondarySpeedOverride = -1.0f;
     c.IsSwimming = false;
     c.swimSpeed = 0.0f;
@@ -605,7 +605,7 @@ bool CharacterAnimStateSurfaceSwim::EnsureEntered() {
     if (y < -0.5f) {
         c.SetBool(Base::kSwimPoseParameter, true);
         c.diveRequested = true;
-    } else if (c.traversalEnabled && y > 0.5f && c.traversalTracker.IsOutsideBand()) {
+    } else if (c.Traversal().traversalEnabled && y > 0.5f && c.Traversal().traversalTracker.IsOutsideBand()) {
         c.SetBool(Base::kClimbOutParameter, true);
     }
     return true;
@@ -653,7 +653,7 @@ void CharacterAnimStateSurfaceSwim::Exit() {
 // ---- swim states ---------------------------------------------------------------------------
 
 bool WantsClimbOutOfWater(CharacterAnimBase& c) {
-    if (!c.traversalEnabled || !c.traversalTracker.IsInBand() || c.get_InputY() <= c.climbOutInputMin) return false;
+    if (!c.Traversal().traversalEnabled || !c.Traversal().traversalTracker.IsInBand() || c.get_InputY() <= c.climbOutInputMin) return false;
     if (Vector3::Angle(c.GetSwimAxis(), Vector3::up) >= c.climbOutMaxAngle) return false;
     c.SetBool(Base::kClimbOutParameter, true);
     return true;

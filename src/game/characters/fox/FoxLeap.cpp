@@ -9,6 +9,7 @@
 #include "engine/scene/Time.h"
 #include "game/characters/fox/FoxAnimController.h"
 #include "game/characters/motor/PhysicsLayerMasks.h"
+#include "game/level/water/TraversalSegment.h"
 #include "game/triggers/CharacterTrigger.h"
 
 namespace game {
@@ -134,10 +135,10 @@ void FoxAnimController::AlignWithTarget() {
 }
 
 void FoxAnimController::EaseToTraversalDepth() {
-    if (!CurrentTraversal) return;
+    if (!HasCurrentTraversal()) return;
     const Vector3 p = transform()->position();
     transform()->set_position(
-        Vector3::Lerp(p, Vector3(p.x, p.y, CurrentTraversal->GetAnchorPosition()), traversalDepthRate * Time::deltaTime()));
+        Vector3::Lerp(p, Vector3(p.x, p.y, get_CurrentTraversal()->GetAnchorPosition()), traversalDepthRate * Time::deltaTime()));
 }
 
 void FoxAnimController::BackOff() {

@@ -229,8 +229,9 @@ bool GirlVariantAnimController::IsNotPushingIntoEdge() {
     IPlayableCharacter* source = InputProvider.get();
     const float x = source ? source->GetMoveX() : 0.0f;
     const float y = source ? source->GetMoveY() : 0.0f;
-    if (edgeBlockX && ((x >= kInputDeadZone && edgeSideX == 0) || (x <= -kInputDeadZone && edgeSideX == 1))) return false;
-    if (edgeBlockY && ((y >= kInputDeadZone && edgeSideY == 0) || (y <= -kInputDeadZone && edgeSideY == 1))) return false;
+    const CharacterScreenEdges& e = ScreenEdges();
+    if (e.edgeBlockX && ((x >= kInputDeadZone && e.edgeSideX == 0) || (x <= -kInputDeadZone && e.edgeSideX == 1))) return false;
+    if (e.edgeBlockY && ((y >= kInputDeadZone && e.edgeSideY == 0) || (y <= -kInputDeadZone && e.edgeSideY == 1))) return false;
     return true;
 }
 

@@ -302,8 +302,8 @@ void PushPullBehavior::End() {
 void PushPullBehavior::UpdateLimits() {
     BlockedLeft = BlockedRight = false;
     if (!Zone) return;
-    const bool edgeBlocked = Controller && Controller->edgeBlockX;
-    const int edgeSide = Controller ? Controller->edgeSideX : -1;
+    const bool edgeBlocked = Controller && Controller->ScreenEdges().edgeBlockX;
+    const int edgeSide = Controller ? Controller->ScreenEdges().edgeSideX : -1;
     if (Zone->leftLimit && LeftmostHandle) {
         BlockedLeft = LeftmostHandle->position().x <= Zone->leftLimit->position().x;
         if (edgeBlocked && edgeSide == 1) BlockedLeft = true;

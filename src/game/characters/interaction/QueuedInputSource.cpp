@@ -8,16 +8,12 @@
 namespace game {
 
 // A source whose controller is gone queues nothing.
-bool QueuedInputSource::WasInteractPressed() { return Controller && std::exchange(Controller->get_queuedInteractPress(), false); }
+bool QueuedInputSource::WasInteractPressed() { return Controller && Controller->TakeQueuedInteractPress(); }
 
 bool QueuedInputSource::IsTopAction(int actionIndex) { return Controller && Controller->IsTopOfferedAction(actionIndex); }
 
 bool QueuedInputSource::WasInteractReleased(bool consume) {
-    if (!Controller) return false;
-    bool& queued = Controller->get_queuedInteractRelease();
-    const bool released = queued;
-    if (consume) queued = false;
-    return released;
+    return Controller && Controller->TakeQueuedInteractRelease(consume);
 }
 
 bool QueuedInputSource::AcceptsStickInteract() { return InputWrapper::IsInputBlocked(); }

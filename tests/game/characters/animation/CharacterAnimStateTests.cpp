@@ -97,12 +97,12 @@ TEST_F(CharacterAnimStateTest, AJumpRunsThroughTheAirStatesAndLandsBackInLocomot
             EXPECT_FALSE(t.GetBool(CharacterAnimBase::kLandParameter));
             EXPECT_FALSE(t.GetBool(CharacterAnimBase::kHangParameter));
             EXPECT_TRUE(t.ledgeReadyFlag);
-            EXPECT_EQ(t.driveMode, 2);
+            EXPECT_EQ(t.SlideDrive().driveMode, 2);
         }
     });
     EXPECT_EQ(seen, (std::vector<int>{0, 4, 5, 6, 0}));
     EXPECT_TRUE(landBool);  // the ground contact landed it
-    EXPECT_EQ(t.driveMode, 0);
+    EXPECT_EQ(t.SlideDrive().driveMode, 0);
     EXPECT_TRUE(c.motor->get_AuxFlag());
     EXPECT_TRUE(t.get_InteractionAllowed());
     EXPECT_FALSE(t.ledgeReadyFlag);

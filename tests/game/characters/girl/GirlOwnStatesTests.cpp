@@ -97,7 +97,7 @@ TEST_F(GirlOwnStatesTest, TheHoldIsSetOnlyOnALiveSegmentAndReleasingDoesNotClear
     grab.EnsureEntered();
     EXPECT_FALSE(girl->GetBool(G::kTraversalHoldParameter)) << "no segment";
     Ref<GameObject> seg = GameObject::Create("Segment");
-    girl->CurrentTraversal = seg->AddComponent<TraversalSegment>();
+    girl->Traversal().CurrentTraversal = seg->AddComponent<TraversalSegment>();
     grab.EnsureEntered();
     EXPECT_TRUE(girl->GetBool(G::kTraversalHoldParameter));
     input->held = false;
@@ -118,7 +118,7 @@ TEST_F(GirlOwnStatesTest, DrivingTheSegmentUsesItsTwoRatesAndStopsAtItsMaximum) 
     Ref<GameObject> seg = GameObject::Create("Segment");
     const Ref<TraversalSegment> segment = seg->AddComponent<TraversalSegment>();
     ASSERT_EQ(segment->maxSpeed, 3.0f);
-    girl->CurrentTraversal = segment;
+    girl->Traversal().CurrentTraversal = segment;
     girl->SetFloat(G::kTraversalSpeedScaleParameter, 1.0f);
     input->held = true;
     const float dt = Time::deltaTime();
@@ -131,7 +131,7 @@ TEST_F(GirlOwnStatesTest, DrivingTheSegmentUsesItsTwoRatesAndStopsAtItsMaximum) 
     EXPECT_NEAR(segment->get_Speed(), 6.0f * dt - 5.0f * dt, 1e-5f);
     for (int i = 0; i < 200; ++i) first.EnsureEntered();
     EXPECT_EQ(segment->get_Speed(), 3.0f);
-    girl->CurrentTraversal = nullptr;
+    girl->Traversal().CurrentTraversal = nullptr;
     girl->SetBool(CharacterAnimBase::kTraversalParameter, true);
     EXPECT_THROW(first.EnsureEntered(), NullReferenceException) << "the animator reaches it only on a segment";
 }
@@ -244,7 +244,7 @@ TEST_F(GirlAnimatorTest, OnASegmentSheCarriesAlongItTakesHoldDrivesItAndLetsGo) 
     ASSERT_TRUE(StepInto("Locomotion"));
     Ref<GameObject> seg = GameObject::Create("Segment");
     const Ref<TraversalSegment> segment = seg->AddComponent<TraversalSegment>();
-    girl->traversalEnabled = true;
+    girl->Traversal().traversalEnabled = true;
     girl->SetFloat(G::kTraversalSpeedScaleParameter, 1.0f);
     // Carrying onto the segment and off it.
     girl->SetBool(LiftCarryBehavior::kLiftParameter, true);
@@ -299,7 +299,7 @@ TEST_F(GirlAnimatorTest, LeavingTheSegmentMidPushFinishesTheExitWithoutIt) {
         Step(5);
         Ref<GameObject> seg = GameObject::Create("Segment");
         const Ref<TraversalSegment> segment = seg->AddComponent<TraversalSegment>();
-        girl->traversalEnabled = true;
+        girl->Traversal().traversalEnabled = true;
         girl->SetFloat(G::kTraversalSpeedScaleParameter, 1.0f);
         girl->EnterTraversal(segment);
         ASSERT_TRUE(StepInto("SegmentIdle", 60));

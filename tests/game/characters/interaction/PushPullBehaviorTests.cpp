@@ -195,8 +195,8 @@ TEST_F(PushPullBehaviorTest, TheLimitsAndTheScreenEdgesBlockTheirSide) {
             z.rightLimit = right->transform();
         });
         Grip(crate);
-        girl.controller->edgeBlockX = c.edge;
-        girl.controller->edgeSideX = c.edgeSide;
+        girl.controller->ScreenEdges().edgeBlockX = c.edge;
+        girl.controller->ScreenEdges().edgeSideX = c.edgeSide;
         for (const float x : {0.5f, -0.5f}) {
             girl.In().x = x;
             Step();
@@ -205,7 +205,7 @@ TEST_F(PushPullBehaviorTest, TheLimitsAndTheScreenEdgesBlockTheirSide) {
             EXPECT_EQ(push->get_BlockedRight(), c.blockedRight);
             EXPECT_EQ(AnimatorSpeed(), blocked ? 0.0f : 1.0f) << "input " << x;
         }
-        girl.controller->edgeBlockX = false;
+        girl.controller->ScreenEdges().edgeBlockX = false;
         girl.In().held = false;
         Step(2);
         for (const Ref<GameObject>& go : {crate.go, left, right}) Object::DestroyImmediate(go);

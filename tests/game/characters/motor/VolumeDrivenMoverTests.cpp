@@ -140,7 +140,7 @@ TEST_F(VolumeDrivenMoverTest, TheCharacterMoverHandsItsMotionToTheControllerAndK
     EXPECT_GT(c.Position().x, 1.0f);  // carried through the external offset
     // On a traversal segment the target stays where it was.
     const Ref<TraversalSegment> segment = GameObject::Create("Segment")->AddComponent<TraversalSegment>();
-    c.controller->traversalEnabled = true;
+    c.controller->Traversal().traversalEnabled = true;
     c.controller->EnterTraversal(segment);
     ASSERT_TRUE(c.controller->HasCurrentTraversal());
     volume->level = 0;

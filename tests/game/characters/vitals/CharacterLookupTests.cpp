@@ -290,12 +290,12 @@ TEST_F(CharacterHandOverTest, TheirControllersTakeTheScreenEdgesOfTheBusThatName
     ScreenEdgeEventArgs args(fox->gameObject(), true, false, Vector2(-1, 0), Vector2(-1, 0));
     // The fox takes them only from a live sender (the framing camera's object).
     EventManager::Get()->Dispatch(GameEventId(ScreenEdgeEventArgs::kEvent), Ref<GameObject>(), &args);
-    EXPECT_FALSE(fox->edgeBlockX);
+    EXPECT_FALSE(fox->ScreenEdges().edgeBlockX);
     const Ref<GameObject> camera = GameObject::Create("Camera");
     EventManager::Get()->Dispatch(GameEventId(ScreenEdgeEventArgs::kEvent), camera, &args);
-    EXPECT_TRUE(fox->edgeBlockX);
-    EXPECT_EQ(fox->edgeSideX, 1);
-    EXPECT_FALSE(girl->edgeBlockX);
+    EXPECT_TRUE(fox->ScreenEdges().edgeBlockX);
+    EXPECT_EQ(fox->ScreenEdges().edgeSideX, 1);
+    EXPECT_FALSE(girl->ScreenEdges().edgeBlockX);
 }
 
 // The hand-over by id, and with a second player on the fox: who reads which player's input, who

@@ -69,19 +69,19 @@ CharacterAnimBase::~CharacterAnimBase() = default;
 void CharacterAnimBase::Reflect(Reflector& r) {
     BasicAnimation::Reflect(r);
     r.Field("turnLockDuration", turnLockDuration);
-    r.Field("edgePushEnabled", edgePushEnabled);
-    r.Field("edgePushDelay", edgePushDelay);
-    r.Field("resetSlideFloats", resetSlideFloats);
+    r.Field("edgePushEnabled", screenEdges_.edgePushEnabled);
+    r.Field("edgePushDelay", screenEdges_.edgePushDelay);
+    r.Field("resetSlideFloats", slideDrive_.resetSlideFloats);
     r.Field("writeInputYFloats", writeInputYFloats);
-    r.Field("driveScale", driveScale);
-    r.Field("forwardSpeedRate", forwardSpeedRate);
-    r.Field("turnDriveScale", turnDriveScale);
-    r.Field("slopeDriveFactor", slopeDriveFactor);
-    r.Field("forwardOutDivisor", forwardOutDivisor);
-    r.Field("driveTimerFactor", driveTimerFactor);
-    r.Field("windBackDamping", windBackDamping);
-    r.Field("standStartDuration", standStartDuration);
-    r.Field("standStartDrive", standStartDrive);
+    r.Field("driveScale", slideDrive_.driveScale);
+    r.Field("forwardSpeedRate", slideDrive_.forwardSpeedRate);
+    r.Field("turnDriveScale", slideDrive_.turnDriveScale);
+    r.Field("slopeDriveFactor", slideDrive_.slopeDriveFactor);
+    r.Field("forwardOutDivisor", slideDrive_.forwardOutDivisor);
+    r.Field("driveTimerFactor", slideDrive_.driveTimerFactor);
+    r.Field("windBackDamping", slideDrive_.windBackDamping);
+    r.Field("standStartDuration", slideDrive_.standStartDuration);
+    r.Field("standStartDrive", slideDrive_.standStartDrive);
     r.Field("fidgetMinInterval", fidgetMinInterval);
     r.Field("fidgetMaxInterval", fidgetMaxInterval);
     r.Field("fidgetHoldTime", fidgetHoldTime);
@@ -96,7 +96,7 @@ void CharacterAnimBase::Reflect(Reflector& r) {
     r.Field("pulseHold", pulseHold);
     r.Field("surfaceDetachDepth", ground_.surfaceDetachDepth);
     r.Field("swimLatchDuration", swimLatchDuration);
-    r.Field("traversalEnabled", traversalEnabled);
+    r.Field("traversalEnabled", traversal_.traversalEnabled);
     r.Field("moveSpeed", moveSpeed);
     r.Field("ResponseTime", ResponseTime);
     r.Field("counterPlatformSpeed", counterPlatformSpeed);
@@ -151,9 +151,9 @@ void CharacterAnimBase::Reflect(Reflector& r) {
     r.Field("probePushMin", ground_.probePushMin);
     r.Field("probePushMax", ground_.probePushMax);
     r.Field("replacementPrefab", replacementPrefab);
-    r.Field("traversalLoad", traversalLoad);
-    r.Field("traversalPullRate", traversalPullRate);
-    r.Field("traversalReferencePoint", traversalReferencePoint);
+    r.Field("traversalLoad", traversal_.traversalLoad);
+    r.Field("traversalPullRate", traversal_.traversalPullRate);
+    r.Field("traversalReferencePoint", traversal_.traversalReferencePoint);
     r.Field("aiTarget", aiTarget);
     r.Field("surfacingPoint", surfacingPoint);
     ReflectTracing(r);
@@ -221,9 +221,9 @@ void CharacterAnimBase::Start() {
     AiActionBlocked = false;
     if (HasRules()) SetLayerWeight(1, 0.0f);
 
-    slideDirectionLocked = inStayZone = false;
+    slideDrive_.slideDirectionLocked = inStayZone = false;
     heldObject = nullptr;
-    driveScale = 1.0f;
+    slideDrive_.driveScale = 1.0f;
     wind_.windAdjustedMagnitude = 0.0f;
     wind_.windPushActive = wind_.windSlowsWalk = wind_.windStaggerAllowed = true;
     button2Flag = button3Flag = true;
@@ -259,8 +259,7 @@ void CharacterAnimBase::Start() {
     });
     bus->AddGlobalListener(busListener_, EventManager::kGlobalListenerMode);
     listening_ = true;
-    CurrentTraversal = nullptr;
-    traversalTracker.Clear();
+    traversal_.Reset();
     ConnectHealth();
     debugDrawConsole_ = std::make_unique<ConsoleVariable>(kDebugDrawVariable, 0);
 }
@@ -309,7 +308,7 @@ void CharacterAnimBase::UpdateAnimation() {
     if (turnLockTimer_.HasElapsed(turnLockDuration)) turnLockTimer_.Stop();
     // 5.
     if (wind_.windEnabled) wind_.UpdateWindLean();
-    if (resetSlideFloats) UpdateSlideBalance();
+    if (slideDrive_.resetSlideFloats) UpdateSlideBalance();
     // 6. The pulse.
     if (pulseTimer_.HasElapsed(pulseDelay) && !GetBool(kPulseParameter)) SetBool(kPulseParameter, true);
     if (pulseTimer_.HasElapsed(pulseDelay + pulseHold)) {
@@ -375,16 +374,14 @@ void CharacterAnimBase::PushLocomotion() {
         actionTimer_.Stop();
     }
     // 10.
-    if (standStartTimer_.IsRunning()) {
-        if (!DriveZone) SetFloat(kSlideParameter, 0.0f);
-        if (standStartTimer_.HasElapsed(standStartDuration)) StopStandStart();
-    }
+    slideDrive_.UpdateStandStart();
 }
 
 bool CharacterAnimBase::LocomotionStep() {
     if (!IsMotorOverridden && !locomotionSuspended) {
-        blendedMoveMagnitude = MoveMagnitude;
-        if (resetSlideFloats && GetSlideFloat() < -0.1f) blendedMoveMagnitude = Mathf::Clamp(blendedMoveMagnitude, 0.1f, 1.0f);
+        float& blended = slideDrive_.blendedMoveMagnitude;
+        blended = MoveMagnitude;
+        if (slideDrive_.resetSlideFloats && GetSlideFloat() < -0.1f) blended = Mathf::Clamp(blended, 0.1f, 1.0f);
         UpdateSlideDrive();
     }
     return false;

@@ -27,6 +27,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/math/AnimationCurve.h"
@@ -35,6 +36,9 @@
 #include "game/characters/animation/BasicAnimation.h"
 #include "game/characters/animation/controller/CharacterEventArgs.h"
 #include "game/characters/animation/controller/CharacterGround.h"
+#include "game/characters/animation/controller/CharacterScreenEdges.h"
+#include "game/characters/animation/controller/CharacterSlideDrive.h"
+#include "game/characters/animation/controller/CharacterTraversal.h"
 #include "game/characters/animation/controller/CharacterWind.h"
 #include "game/characters/animation/controller/MovementTrace.h"
 #include "game/characters/motor/CharacterMotor.h"
@@ -43,9 +47,7 @@
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
 #include "game/data/console/ConsoleVariable.h"
-#include "game/level/water/TraversalSegment.h"
 #include "game/triggers/LedgeTrigger.h"
-#include "game/triggers/SegmentContact.h"
 #include "game/triggers/WaterEntryTrigger.h"
 
 namespace game {
@@ -65,6 +67,7 @@ class TriggerBase;
 class PlayerHealth;
 class PlayerHealthEventArgs;
 class ScreenEdgeEventArgs;
+class TraversalSegment;
 class VelocityTracker;
 
 class CharacterAnimBase : public BasicAnimation {
@@ -206,8 +209,8 @@ public:
     virtual void OnEventSenderObject(Ref<GameObject> sender);
     // Right after the input read: the screen-edge limits.
     virtual void OnInputRead();
-    virtual bool UpdateEdgeModes();
-    virtual bool IsNotPushingIntoEdge();
+    virtual bool UpdateEdgeModes() { return screenEdges_.UpdateModes(); }
+    virtual bool IsNotPushingIntoEdge() { return screenEdges_.IsNotPushingInto(); }
     // The shared turn state's enter and exit: a half turn about the pivot (busy meanwhile).
     virtual void BeginTurnAround();
     virtual void ResetActionState();
@@ -257,8 +260,8 @@ public:
     virtual bool CanSpawnReplacementBody() { return IsInStateH23(); }
     // Bus events 59 and 60 from the character's own object: it steps onto or off a traversal
     // segment (only with traversalEnabled).
-    virtual void EnterTraversal(const Ref<TraversalSegment>& segment);
-    virtual void ExitTraversal(const Ref<TraversalSegment>& segment);
+    virtual void EnterTraversal(const Ref<TraversalSegment>& segment) { traversal_.Enter(segment); }
+    virtual void ExitTraversal(const Ref<TraversalSegment>& /*segment*/) { traversal_.Exit(); }
     // Off the ground, the character goes back to the character root from a platform that
     // lets it go (true in the base; a controller that stays on its platforms answers false).
     virtual bool DetachesFromPlatforms() { return true; }
@@ -291,19 +294,24 @@ public:
     float get_TurnLockDuration() const { return turnLockDuration; }
     void set_TurnLockDuration(float d) { turnLockDuration = d; }
     bool IsTurnLocked() const { return turnLockTimer_.IsRunning(); }
-    void RefreshScreenEdges();
+    // ---- screen edges (CharacterScreenEdges) ----
+    CharacterScreenEdges& ScreenEdges() { return screenEdges_; }
+    const CharacterScreenEdges& ScreenEdges() const { return screenEdges_; }
+    void RefreshScreenEdges() { screenEdges_.Refresh(); }
     // The screen-edge arguments of bus event 39; used only when they name this character.
-    void OnScreenEdgeArgs(const ScreenEdgeEventArgs& args);
-    void StartEdgePushTimer();
-    void StopEdgePushTimer() { edgePushTimer_.Stop(); }
+    void OnScreenEdgeArgs(const ScreenEdgeEventArgs& args) { screenEdges_.Take(args); }
+    void StartEdgePushTimer() { screenEdges_.StartPushTimer(); }
+    void StopEdgePushTimer() { screenEdges_.StopPushTimer(); }
     bool IsJumpRequested();
 
-    // ---- ground drive ----
-    void UpdateSlideDrive();
-    void UpdateSlideRamp();
-    void BeginSlideDrive();
-    void ClearSlideDrive() { forwardSpeed = forwardSpeedOut = 0.0f; }
-    void StopStandStart() { standStartTimer_.Stop(); }
+    // ---- ground drive (the slide drive: CharacterSlideDrive) ----
+    CharacterSlideDrive& SlideDrive() { return slideDrive_; }
+    const CharacterSlideDrive& SlideDrive() const { return slideDrive_; }
+    void UpdateSlideDrive() { slideDrive_.Update(); }
+    void UpdateSlideRamp() { slideDrive_.UpdateRamp(); }
+    void BeginSlideDrive() { slideDrive_.Begin(); }
+    void ClearSlideDrive() { slideDrive_.Clear(); }
+    void StopStandStart() { slideDrive_.StopStandStart(); }
     void UpdateSlideBalance();
     void UpdateSpeedCurve();
     void UpdateRuleLayerBlend();
@@ -385,15 +393,17 @@ public:
     Ref<GameObject> get_ReplacementBody() const { return ReplacementBody; }
     float get_ReplacementVelocityScale() const { return replacementVelocityScale; }
 
-    // ---- traversal ----
+    // ---- traversal (CharacterTraversal) ----
+    CharacterTraversal& Traversal() { return traversal_; }
+    const CharacterTraversal& Traversal() const { return traversal_; }
     // May the character step off its segment now?
-    bool TraversalExitTest();
-    void MoveToTraversalPoint(bool horizontal);
-    Vector3 GetTraversalOffset(bool keepZ) const;
-    Ref<Transform> get_TraversalTarget() const { return TraversalTarget; }
-    void set_TraversalTarget(const Ref<Transform>& t) { TraversalTarget = t; }
-    SegmentContact& get_TraversalTracker() { return traversalTracker; }
-    SegmentContact& get_SegmentContact() { return traversalTracker; }
+    bool TraversalExitTest() { return traversal_.ExitTest(); }
+    void MoveToTraversalPoint(bool horizontal) { traversal_.MoveToPoint(horizontal); }
+    Vector3 GetTraversalOffset(bool keepZ) const { return traversal_.GetOffset(keepZ); }
+    Ref<Transform> get_TraversalTarget() const { return traversal_.TraversalTarget; }
+    void set_TraversalTarget(const Ref<Transform>& t) { traversal_.TraversalTarget = t; }
+    SegmentContact& get_TraversalTracker() { return traversal_.traversalTracker; }
+    SegmentContact& get_SegmentContact() { return traversal_.traversalTracker; }
 
     // ---- character-controller hits ----
     void TrackCarriedObject(const ControllerColliderHit& hit);
@@ -549,8 +559,8 @@ public:
     void set_VolumeBusyFlag(bool v) { externalBusy = v; }
     bool get_VolumeBusyFlag() const { return externalBusy; }
     Ref<AutoparentCharacter> get_CurrentPlatform() const { return ground_.CurrentPlatform; }
-    Ref<TraversalSegment> get_CurrentTraversal() const { return CurrentTraversal; }
-    bool HasCurrentTraversal() const { return static_cast<bool>(CurrentTraversal); }
+    Ref<TraversalSegment> get_CurrentTraversal() const { return traversal_.CurrentTraversal; }
+    bool HasCurrentTraversal() const { return traversal_.HasSegment(); }
     Ref<LedgeTrigger> get_CurrentLedge() const { return CurrentLedge; }
     // The half turn's switches.
     void set_FlagK(bool v) { rotateAroundPivot = v; }
@@ -584,6 +594,39 @@ public:
     // entering and clears itself on leaving); none outside one.
     Ref<CharacterFlagZoneTrigger> get_CurrentFlagZone() const { return CurrentFlagZone; }
     void set_CurrentFlagZone(const Ref<CharacterFlagZoneTrigger>& zone) { CurrentFlagZone = zone; }
+    // A character-flag volume takes the character in (inFlagZone, and it is the current one)
+    // and lets it go (a volume entered since stays the current one).
+    void EnterFlagZone(const Ref<CharacterFlagZoneTrigger>& zone) {
+        inFlagZone = true;
+        CurrentFlagZone = zone;
+    }
+    void LeaveFlagZone(const CharacterFlagZoneTrigger* zone) {
+        inFlagZone = false;
+        if (CurrentFlagZone.get() == zone) CurrentFlagZone = nullptr;
+    }
+    // The stay-flag volume: its anchor (none clears it) and whether the character stands in it
+    // (the action flag then drives the alternative action bool).
+    void set_ZoneAnchor(const Ref<Transform>& anchor) { stayObject = anchor ? anchor->gameObject() : Ref<GameObject>(); }
+    void set_ZoneModeActive(bool on) { inStayZone = on; }
+    // The pull zone's switch of the fall check (fallCheckEnabled).
+    void set_ActionPermitted(bool on) { fallCheckEnabled = on; }
+    // A level effect: while set, the speeds on a moving platform cancel its motion.
+    void set_CounterPlatformMotion(bool on) { counterPlatformSpeed = on; }
+    // A target-height volume the character leaves: it stops being the current ledge (one
+    // entered since stays).
+    void ReleaseTargetZone(const Ref<Object>& zone) {
+        if (CurrentLedge.SameHandle(zone)) CurrentLedge = nullptr;
+    }
+    // The character's events for the AIs and level objects: a handler is added to (or removed
+    // from) the named event.
+    template <class Sig>
+    void Subscribe(Delegate<Sig> CharacterAnimBase::*event, const std::type_identity_t<Delegate<Sig>>& handler) {
+        this->*event += handler;
+    }
+    template <class Sig>
+    void Unsubscribe(Delegate<Sig> CharacterAnimBase::*event, const std::type_identity_t<Delegate<Sig>>& handler) {
+        this->*event -= handler;
+    }
     // While false, character-flag volumes leave the character alone (true again at each start).
     bool get_FlagZoneResponse() const { return flagZoneResponse; }
     void set_FlagZoneResponse(bool v) { flagZoneResponse = v; }
@@ -607,6 +650,12 @@ public:
     void set_interactionLock(bool v) { interactionLock = v; }
     // The injected buttons; the input sources read (and clear) them through these references.
     bool& get_queuedJump() { return queuedJump; }
+    void set_queuedJump(bool v) { queuedJump = v; }
+    // An injected press answered once: it is cleared as it is taken.
+    bool TakeQueuedJump() { return std::exchange(queuedJump, false); }
+    bool TakeQueuedInteractPress() { return std::exchange(queuedInteractPress, false); }
+    // The injected release; consume clears it.
+    bool TakeQueuedInteractRelease(bool consume) { return consume ? std::exchange(queuedInteractRelease, false) : queuedInteractRelease; }
     bool& get_queuedInteractPress() { return queuedInteractPress; }
     bool& get_queuedInteractRelease() { return queuedInteractRelease; }
     void set_queuedInteractPress(bool v) { queuedInteractPress = v; }
@@ -685,17 +734,17 @@ public:
     bool IsLaunchWindowOpen() const { return launchResetTimer_.IsRunning(); }
     void ProbeGroundBelow();
     float FallDistance(float height) const { return ground_.lastContactHeight - height; }
-    void SetSlideZone(const Ref<CharacterProbeTrigger>& zone);
-    Ref<CharacterProbeTrigger> get_SlideZone() const { return SlideZone; }
-    bool ShouldSlide();
-    void StartSlideTimer();
-    void StopSlideTimer();
-    bool IsSlideTimerRunning() const { return slideStartTimer_.IsRunning(); }
-    void SetSlideTargetSpeed(float speed);
+    void SetSlideZone(const Ref<CharacterProbeTrigger>& zone) { slideDrive_.SetZone(zone); }
+    Ref<CharacterProbeTrigger> get_SlideZone() const { return slideDrive_.SlideZone; }
+    bool ShouldSlide() { return slideDrive_.ShouldSlide(); }
+    void StartSlideTimer() { slideDrive_.StartTimer(); }
+    void StopSlideTimer() { slideDrive_.StopTimer(); }
+    bool IsSlideTimerRunning() const { return slideDrive_.IsTimerRunning(); }
+    void SetSlideTargetSpeed(float speed) { slideDrive_.SetTargetSpeed(speed); }
     // Every frame in the sliding states: down the slide zone's slope at the accelerated speed.
-    void UpdateSlide();
-    float get_SlideSpeed() const { return SlideSpeed; }
-    void set_SlideSpeed(float speed) { SlideSpeed = speed; }
+    void UpdateSlide() { slideDrive_.UpdateSlide(); }
+    float get_SlideSpeed() const { return slideDrive_.SlideSpeed; }
+    void set_SlideSpeed(float speed) { slideDrive_.SlideSpeed = speed; }
     // One step backwards unless a wall is closer, then the ground snap.
     void StepBack();
     void SnapToGround();
@@ -703,19 +752,8 @@ public:
     void PullTowardZonePoint(const Ref<MotorSettingTrigger>& zone) { ground_.PullTowardZonePoint(zone); }
     bool groundProbeEnabled = false;
     float groundProbeLength = 0.2f;
-    float slideMinSpeed = 2.0f;
-    float slideDefaultSpeed = 2.0f;
-    float slideSlopeAngle = 25.0f;
-    float slideNormalLimit = 60.0f;
     float stepBackSpeed = 8.0f;
-    Ref<CharacterProbeTrigger> SlideZone;
-    float SlideTargetSpeed = 0.0f;
-    float slideCurrentSpeed = 0.0f;
-    // Off: slide zones leave the character's sliding alone.
-    bool slideCapable = true;
-    // Lowered when a slide zone takes the character, raised again once it engages the slide.
-    bool slideFlag = false;
-    void set_ProbeFlag(bool value) { slideFlag = value; }
+    void set_ProbeFlag(bool value) { slideDrive_.slideFlag = value; }
     // While set the interaction sensor and the slide zones treat the character as engaged.
     bool blocksInteraction = false;
     bool get_BlocksInteraction() const { return blocksInteraction; }
@@ -859,11 +897,9 @@ public:
     }
     float get_InputAngle() const { return inputAngle; }
     // The segment the character steps onto next.
-    struct TraversalLink {
-        Ref<TraversalSegment> Segment;
-    };
-    const TraversalLink& get_NextTraversal() const { return nextTraversal; }
-    void set_NextTraversal(const Ref<TraversalSegment>& segment) { nextTraversal.Segment = segment; }
+    using TraversalLink = CharacterTraversal::TraversalLink;
+    const TraversalLink& get_NextTraversal() const { return traversal_.nextTraversal; }
+    void set_NextTraversal(const Ref<TraversalSegment>& segment) { traversal_.nextTraversal.Segment = segment; }
     // The per-frame step of the states that move onto the next segment (nothing here).
     virtual void StepHook() {}
     bool holdOption = false;
@@ -881,7 +917,6 @@ public:
     bool screenEdgeLock = false;
     Vector3 inputAngleAxis;
     float inputAngle = 0.0f;
-    TraversalLink nextTraversal;
     // ---- ledge hang and climb (CharacterAnimBaseLedges.cpp) ----
     static constexpr const char* kHangVariantParameter = "HangVariant";
     static constexpr const char* kReachParameter = "Reach";
@@ -1096,21 +1131,8 @@ public:
     // ---- serialised tuning values (defaults of the constructor) ----
     // Input shaping and facing.
     float turnLockDuration = 0.0f;
-    // Screen edges.
-    bool edgePushEnabled = false;
-    float edgePushDelay = 1.0f;
     // Ground drive.
-    bool resetSlideFloats = true;
     bool writeInputYFloats = true;
-    float driveScale = 1.0f;
-    float forwardSpeedRate = 0.5f;
-    float turnDriveScale = 3.0f;
-    float slopeDriveFactor = 0.2f;
-    float forwardOutDivisor = 1.0f;
-    float driveTimerFactor = 1.0f;
-    float windBackDamping = 5.0f;
-    float standStartDuration = 1.0f;
-    float standStartDrive = 0.25f;
     float fidgetMinInterval = 0.5f;
     float fidgetMaxInterval = 2.5f;
     float fidgetHoldTime = 0.5f;
@@ -1124,7 +1146,6 @@ public:
     float pulseDelay = 2.0f;
     float pulseHold = 2.0f;
     float swimLatchDuration = 1.0f;
-    bool traversalEnabled = false;
     // Jump and air.
     bool counterPlatformSpeed = false;
     float hangBackJumpScale = 2.25f;
@@ -1153,12 +1174,8 @@ public:
     // Stepping.
     float StepSpeedSetting = 1.0f;
     bool swimEnabled = false;
-    // Replacement body and traversal.
+    // Replacement body.
     Ref<GameObject> replacementPrefab;
-    // Load the character puts on a traversal segment.
-    float traversalLoad = 1.0f;
-    float traversalPullRate = 5.0f;
-    Ref<Transform> traversalReferencePoint;
     // The transform whose position the AIs steer toward.
     Ref<Transform> aiTarget;
 
@@ -1171,27 +1188,9 @@ public:
     AnimationCurve inputRampCurve;
     float inputRampDuration = 0.0f;
     float approachTime = 0.0f;
-    // Screen edges (sides: 0 the blocking edge lies toward +x / +y, 1 toward -x / -y).
-    bool edgeBlockX = false;
-    bool edgeBlockY = false;
-    int edgeSideX = 0;
-    int edgeSideY = 0;
-    bool edgeBlocksGround = false;
-    bool edgeBlocksAir = false;
-    bool edgePushSuppressed = false;
     // Ground drive.
-    float forwardSpeed = 0.0f;
-    float forwardSpeedOut = 0.0f;
-    float blendedMoveMagnitude = 0.0f;
-    int driveMode = 0;
-    bool slideDirectionLocked = false;
-    Vector3 forwardDirection;
     bool locomotionSuspended = false;
     bool inputLocked = false;
-    bool slideRampDone = false;
-    float SlideSpeed = 0.0f;
-    Vector3 slideVelocity;
-    float slideZoneValue = 0.0f;
     // Set when a wall contact stops the character; the drive and the wind push clear it.
     bool hitWall = false;
     bool WindDropFlag = false;
@@ -1302,8 +1301,6 @@ public:
     bool flagZoneResponse = true;
     Ref<SwimZoneTrigger> PrimaryWaterVolume;
     Ref<SwimZoneTrigger> SecondaryWaterVolume;
-    Ref<TraversalSegment> CurrentTraversal;
-    Ref<Transform> TraversalTarget;
     // The guide volume the character is in.
     Ref<CharacterGuideTrigger> currentGuide;
     // Replacement body.
@@ -1314,9 +1311,6 @@ public:
     Vector3 carriedLastPosition;
     Vector3 carriedDisplacement;
     bool carriedPending = false;
-    // Which segment the character stands on and whether in its central band (progress volumes
-    // write it).
-    SegmentContact traversalTracker;
     // Half turn.
     Vector3 rotatePivot;
     Ref<Transform> pivotParent;
@@ -1435,7 +1429,7 @@ protected:
     // Steps 10 and 11 of UpdateAnimation (step 9, a platform in water, is the ground's): the
     // carried object, the traversal bools.
     void ApplyCarriedDisplacement();
-    void UpdateTraversalBools();
+    void UpdateTraversalBools() { traversal_.UpdateBools(); }
     // The air control's share of the wind.
     float GetWindAirSpeed() { return wind_.GetWindAirSpeed(); }
 
@@ -1446,18 +1440,14 @@ private:
     void ConnectHealth();
     void DisconnectHealth();
     void ApplyInputRamp();
-    void ApplyEdgeArgs(bool horizontal, bool vertical, const Vector2& push);
     void TraceController(const std::string& text) const;
     void RaiseDirectionEvent(bool horizontal, bool positive);
 
     GameTimer rampTimer_;
     GameTimer approachTimer_;
     GameTimer turnLockTimer_;
-    GameTimer edgePushTimer_;
     GameTimer turnTimer_;
     float turnTimerDuration_ = 0.0f;
-    GameTimer standStartTimer_;
-    GameTimer slideStartTimer_;
     GameTimer balanceTimer_;
     float balanceSmoothVelocity_ = 0.0f;
     GameTimer speedCurveTimer_;
@@ -1485,8 +1475,13 @@ private:
     GameEventHandler busListener_;
     bool listening_ = false;
     // The mechanisms the controller owns (they keep a reference to it).
+    friend class CharacterScreenEdges;
+    friend class CharacterSlideDrive;
     CharacterWind wind_{*this};
     CharacterGround ground_{*this};
+    CharacterScreenEdges screenEdges_{*this};
+    CharacterSlideDrive slideDrive_{*this};
+    CharacterTraversal traversal_{*this};
 };
 
 }  // namespace game

@@ -110,7 +110,7 @@ void CharacterAnimBase::ResetActionState() {
     IsBusy = externalBusy = groundBelowFlag = false;
     SetApplyRootMotion(true);
     // After a half turn the drive keeps its direction in the world.
-    forwardSpeed = -forwardSpeed;
+    slideDrive_.forwardSpeed = -slideDrive_.forwardSpeed;
     rotatedDegrees = 0.0f;
     scriptedTurnPending = false;
 }

@@ -63,11 +63,11 @@ void CharacterAnimBase::OnDrawGizmos() {
 void CharacterAnimBase::DrawEdgeBlockGizmos() {
     Gizmos::set_color(GetDebugColor());
     const Vector3 at = motor ? motor->transform()->position() : transform()->position();
-    if (edgeBlockX) {
+    if (screenEdges_.edgeBlockX) {
         const Vector3 forward = transform()->forward();
-        Gizmos::DrawSphere(at + (edgeSideX == 1 ? -forward : forward), 0.25f);
+        Gizmos::DrawSphere(at + (screenEdges_.edgeSideX == 1 ? -forward : forward), 0.25f);
     }
-    if (edgeBlockY) Gizmos::DrawSphere(at + (edgeSideY == 1 ? -Vector3::up : Vector3::up), 0.25f);
+    if (screenEdges_.edgeBlockY) Gizmos::DrawSphere(at + (screenEdges_.edgeSideY == 1 ? -Vector3::up : Vector3::up), 0.25f);
     Gizmos::set_color(Color::white);
 }
 
@@ -84,14 +84,14 @@ void CharacterAnimBase::OnGUI() {
     GUIStyle style;
     style.alignment = TextAnchor::MiddleCenter;
     style.normal.textColor = GetDebugColor();
-    if (edgeBlockX) {
-        if (edgeSideX == 1)
+    if (screenEdges_.edgeBlockX) {
+        if (screenEdges_.edgeSideX == 1)
             GUI::Box(left, kBlockedLeft, style);
         else
             GUI::Box(right, kBlockedRight, style);
     }
-    if (edgeBlockY) {
-        if (edgeSideY == 1)
+    if (screenEdges_.edgeBlockY) {
+        if (screenEdges_.edgeSideY == 1)
             GUI::Box(bottom, kBlockedBottom, style);
         else
             GUI::Box(top, kBlockedTop, style);

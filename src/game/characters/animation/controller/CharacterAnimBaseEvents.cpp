@@ -1,10 +1,12 @@
 // CharacterAnimBase: the character events it raises itself, the bus listener's reactions and
-// the AI-state flag on the bus, and stepping onto and off traversal segments.
+// the AI-state flag on the bus, and the bus events that step onto and off traversal segments.
 #include "engine/object/Transform.h"
 #include "game/ai/AIStateEventArgs.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
+#include "game/level/water/TraversalSegment.h"
+#include "game/state/ZoneActivity.h"
 #include "game/triggers/TraversalEventArgs.h"
 
 namespace game {
@@ -71,23 +73,6 @@ void CharacterAnimBase::RaiseAIStateFlag() {
     if (!swimEnabled || !IsMotorOverridden || aiStateFlag) return;
     SetBool(kAIStateParameter, true);
     SetAIStateFlag(true);
-}
-
-// ---- traversal segments ------------------------------------------------------------------
-
-void CharacterAnimBase::EnterTraversal(const Ref<TraversalSegment>& segment) {
-    if (!traversalEnabled) return;
-    CurrentTraversal = segment;
-    if (segment) segment->AddLoad(traversalLoad);
-    SetBool(kTraversalParameter, true);
-}
-
-void CharacterAnimBase::ExitTraversal(const Ref<TraversalSegment>& /*segment*/) {
-    if (!traversalEnabled) return;
-    // The load came off the segment it was put on, whichever volume reports the exit.
-    if (CurrentTraversal) CurrentTraversal->RemoveLoad(traversalLoad);
-    CurrentTraversal = nullptr;
-    SetBool(kTraversalParameter, false);
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 // CharacterAnimBase: around leaving and touching the ground. The late-jump window after walking
 // off an edge, the ground probe of a falling player who asks for a jump, the fall bool, sliding
-// down slide zones, a short step backwards with a ground snap, and the pull zones. The landing
+// down slide zones (CharacterSlideDrive), a short step backwards with a ground snap, and the pull zones. The landing
 // itself and the reset of the air flags are with the jumps (CharacterAnimBaseMotion.cpp).
 #include <algorithm>
 #include <cmath>
@@ -17,11 +17,6 @@
 
 namespace game {
 
-namespace {
-// The accelerated slide never stops completely.
-constexpr float kSlideFloorSpeed = 0.1f;
-}  // namespace
-
 // ---- the tuning fields of the shared states' half -----------------------------------------
 
 void CharacterAnimBase::ReflectStateFields(Reflector& r) {
@@ -31,10 +26,10 @@ void CharacterAnimBase::ReflectStateFields(Reflector& r) {
     r.Field("sideTurnRate", sideTurnRate);
     r.Field("groundProbeEnabled", groundProbeEnabled);
     r.Field("groundProbeLength", groundProbeLength);
-    r.Field("slideMinSpeed", slideMinSpeed);
-    r.Field("slideDefaultSpeed", slideDefaultSpeed);
-    r.Field("slideSlopeAngle", slideSlopeAngle);
-    r.Field("slideNormalLimit", slideNormalLimit);
+    r.Field("slideMinSpeed", slideDrive_.slideMinSpeed);
+    r.Field("slideDefaultSpeed", slideDrive_.slideDefaultSpeed);
+    r.Field("slideSlopeAngle", slideDrive_.slideSlopeAngle);
+    r.Field("slideNormalLimit", slideDrive_.slideNormalLimit);
     r.Field("stepBackSpeed", stepBackSpeed);
     r.Field("airStuckTime", airStuckTime);
     r.Field("airFlatContactLimit", airFlatContactLimit);
@@ -79,54 +74,6 @@ bool CharacterAnimBase::TrySetFallBool() {
     if (CharacterMode == 1 || IsInAirborneState() || GetBool(kFallParameter)) return false;
     SetBool(kFallParameter, true);
     return true;
-}
-
-// ---- slides ------------------------------------------------------------------------------
-
-void CharacterAnimBase::SetSlideZone(const Ref<CharacterProbeTrigger>& zone) {
-    SlideZone = zone;
-    if (zone) slideZoneValue = zone->get_Value();
-}
-
-bool CharacterAnimBase::ShouldSlide() {
-    const CharacterMotor& m = Motor();
-    return GetBool(kSlidingParameter) || m.get_SlidOnSteep() || m.GetGroundSlopeAngle() > slideSlopeAngle;
-}
-
-void CharacterAnimBase::StartSlideTimer() {
-    if (!slideStartTimer_.IsRunning()) slideStartTimer_.Start();
-}
-
-void CharacterAnimBase::StopSlideTimer() {
-    slideStartTimer_.Stop();
-    if (!resetSlideFloats) return;
-    SetFloat(kSlideParameter, 0.0f);
-    SetFloat(kSlideSpeedParameter, 0.0f);
-}
-
-void CharacterAnimBase::SetSlideTargetSpeed(float speed) {
-    SlideTargetSpeed = speed;
-    slideCurrentSpeed = std::max(slideMinSpeed, speed);
-}
-
-void CharacterAnimBase::UpdateSlide() {
-    if (!SlideZone) return;
-    const Ref<Transform> t = transform();
-    ResetFallHeight();
-    topHeight = t->position().y;
-    const float dt = Time::deltaTime();
-    const float progress = SlideZone->GetProgress(t->position().x);
-    slideCurrentSpeed =
-        std::max(kSlideFloorSpeed, slideCurrentSpeed + SlideZone->get_Acceleration() * SlideZone->EvaluateSpeedCurve(progress) * dt);
-    // Sliding backwards the rear of the body leads.
-    const CharacterMotor& m = Motor();
-    const bool backwards = GetBool(kSlidingParameter);
-    Vector3 normal = backwards ? m.GetRearOuterHit().normal : m.GetFrontOuterHit().normal;
-    const Vector3 side = backwards ? -t->right() : t->right();
-    // Ground too steep to slide along is slid over level.
-    if (Vector3::Angle(normal, Vector3::up) > slideNormalLimit) normal = Vector3::up;
-    slideVelocity = Vector3::Cross(side, normal).normalized() * slideCurrentSpeed;
-    externalOffset += slideVelocity * dt;
 }
 
 // ---- stepping ----------------------------------------------------------------------------

@@ -240,8 +240,8 @@ void CharacterAnimBase::StartLedgeClimb(const Ref<LedgeTrigger>& ledge) {
     if (!ledgeClimbEnabled || !IsInLedgeState() || IsBusy || !ledge || !ledge->GrabPoint) return;
     const bool ai = IsAI(*this);
     // 2.
-    const bool standing = IsInBaseLocomotionState() && std::fabs(InputX) < 0.1f && forwardSpeed > 0.01f &&
-                          forwardSpeed < climbDriveSpeedMax;
+    const bool standing = IsInBaseLocomotionState() && std::fabs(InputX) < 0.1f && SlideDrive().forwardSpeed > 0.01f &&
+                          SlideDrive().forwardSpeed < climbDriveSpeedMax;
     // 3.
     const float threshold = ledgeReadyFlag ? 1.0f : ai ? climbMoveThresholdAi : climbMoveThreshold;
     const bool moving = MoveMagnitude > 0.1f && (!ai || std::fabs(InputX) < 1.0f);
@@ -491,7 +491,7 @@ void CharacterAnimBase::FaceLedge() {
 
 void CharacterAnimBase::StopWhenMovingAway() {
     if (!CurrentLedge || !GetBool(kHangingParameter)) return;
-    forwardSpeed = forwardSpeedOut = 0.0f;
+    ClearSlideDrive();
     Vector3 v = GetTrackedVelocity();
     v.y = 0.0f;
     if (Vector3::Dot(OffsetToLedge(CurrentLedge), v) <= 0.0f) SetHorizontalSpeed(0.0f);

@@ -10,20 +10,13 @@
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/characters/vitals/AutoparentCharacter.h"
 #include "game/characters/vitals/IPlayableCharacter.h"
-#include "game/characters/vitals/PlayerAvatarManager.h"
-#include "game/core/GameRoot.h"
-#include "game/presentation/camera/PairFramingCamera.h"
+#include "game/presentation/camera/ScreenEdgeEventArgs.h"
 #include "game/triggers/CharacterGuideTrigger.h"
 
 namespace game {
 
 namespace {
 constexpr float kFidgetLowMagnitude = 0.65f;
-constexpr float kDriveBlendMin = 0.1f;
-constexpr float kDriveBlendMax = 0.65f;
-constexpr int kStandingDriveMode = 5;
-// Of the turn timer's run, the part during which the drive keeps the direction it had.
-constexpr float kTurnHoldFraction = 0.75f;
 }  // namespace
 
 // ---- the input read ----------------------------------------------------------------------
@@ -101,59 +94,7 @@ bool CharacterAnimBase::UpdateFacingFromInput(bool setTurnBool) {
 
 void CharacterAnimBase::OnInputRead() {
     RefreshScreenEdges();
-    if (edgeBlockX) {
-        IPlayableCharacter* source = InputProvider.get();
-        const bool intoEdge = (edgeSideX == 1 && InputX < -kInputDeadZone) || (edgeSideX == 0 && InputX > kInputDeadZone);
-        if (intoEdge && edgePushEnabled && source != nullptr && !source->IsAIControlled() && FacingLeft == edgeSideX &&
-            !airborneFlag && edgePushTimer_.HasElapsed(edgePushDelay)) {
-            edgePushTimer_.Stop();
-            SetBool(kEdgePushParameter, true);
-        }
-        if (edgeSideX == 1) {
-            InputX = std::max(0.0f, InputX);
-            MoveValue = std::max(0.0f, MoveValue);
-        } else {
-            InputX = std::min(InputX, 0.0f);
-            MoveValue = std::min(MoveValue, 0.0f);
-        }
-    } else if (edgePushEnabled) {
-        SetBool(kEdgePushParameter, false);
-    }
-    if (edgeBlockY) InputY = edgeSideY == 1 ? std::max(0.0f, InputY) : std::min(InputY, 0.0f);
-}
-
-void CharacterAnimBase::RefreshScreenEdges() {
-    // The camera that frames the characters sits on the active avatar. Without one (no avatar
-    // or no framing camera) nothing is asked and the edges keep what bus event 39 last said.
-    PlayerAvatarManager* avatars = GameRoot::get_HasInstance() ? PlayerAvatarManager::Get() : nullptr;
-    const Ref<GameObject> avatar = avatars ? avatars->ActiveAvatar() : Ref<GameObject>();
-    const Ref<PairFramingCamera> camera = avatar ? avatar->GetComponent<PairFramingCamera>() : Ref<PairFramingCamera>();
-    if (camera) {
-        ScreenEdgeEventArgs args;
-        if (!camera->TryGetScreenEdgeArgs(Ref<Component>(this), args)) {
-            edgeBlockX = edgeBlockY = false;
-            edgePushTimer_.Stop();
-            return;
-        }
-        ApplyEdgeArgs(args.get_HorizontalEdge(), args.get_VerticalEdge(), args.get_PushDirection());
-    }
-    if (!edgePushSuppressed && !IsNotPushingIntoEdge()) StartEdgePushTimer();
-}
-
-void CharacterAnimBase::StartEdgePushTimer() {
-    if (!edgePushTimer_.IsRunning()) edgePushTimer_.Start();
-}
-
-void CharacterAnimBase::ApplyEdgeArgs(bool horizontal, bool vertical, const Vector2& push) {
-    edgeBlockX = horizontal;
-    edgeBlockY = vertical;
-    if (edgeBlockX) edgeSideX = push.x > 0.0f ? 0 : 1;
-    if (edgeBlockY) edgeSideY = push.y > 0.0f ? 0 : 1;
-}
-
-void CharacterAnimBase::OnScreenEdgeArgs(const ScreenEdgeEventArgs& args) {
-    if (!args.get_Character() || !args.get_Character().SameHandle(gameObject())) return;
-    ApplyEdgeArgs(args.get_HorizontalEdge(), args.get_VerticalEdge(), args.get_PushDirection());
+    screenEdges_.LimitInput();
 }
 
 void CharacterAnimBase::TakeScreenEdgeEvent(GameEventId id, GameEventArgs* args) {
@@ -161,109 +102,14 @@ void CharacterAnimBase::TakeScreenEdgeEvent(GameEventId id, GameEventArgs* args)
     if (const auto* edge = dynamic_cast<const ScreenEdgeEventArgs*>(args)) OnScreenEdgeArgs(*edge);
 }
 
-bool CharacterAnimBase::IsNotPushingIntoEdge() {
-    if (!edgeBlockX) return true;
-    const float x = InputProvider ? InputProvider->GetMoveX() : 0.0f;
-    return edgeSideX == 1 ? x > -kInputDeadZone : x < kInputDeadZone;
-}
-
-bool CharacterAnimBase::UpdateEdgeModes() {
-    if (pastApex || airborneFlag || IsInStateH22() || IsInStateH7OrH8() || IsInBlockingState()) {
-        edgeBlocksGround = false;
-        edgeBlocksAir = airborneFlag || pastApex;
-        return edgeBlocksAir;
-    }
-    edgeBlocksGround = edgeBlocksAir = true;
-    return true;
-}
-
 // ---- the ground drive --------------------------------------------------------------------
 
 void CharacterAnimBase::StartTurnTimer() {
-    if (!slideDirectionLocked) {
+    if (!slideDrive_.slideDirectionLocked) {
         turnTimer_.Start();
-        forwardDirection = transform()->forward();
+        slideDrive_.forwardDirection = transform()->forward();
     }
-    slideDirectionLocked = true;
-}
-
-void CharacterAnimBase::UpdateSlideDrive() {
-    CharacterMotor& m = Motor();
-    // A slide zone (with the slide zones) moves the character itself.
-    if (m.get_IsOverlapping()) {
-        hitWall = true;
-        forwardSpeed = forwardSpeedOut = 0.0f;
-        return;
-    }
-    forwardSpeedOut = 0.0f;
-    const Ref<Transform> t = transform();
-    Vector3 direction = t->forward();
-    const float s = resetSlideFloats ? GetSlideFloat() : 0.0f;
-    const bool driveWanted = resetSlideFloats && s < -0.1f;
-    float wanted = 0.0f;
-    if (resetSlideFloats) {
-        turnTimerDuration_ = driveTimerFactor * std::fabs(s);
-        if (turnTimer_.HasElapsed(turnTimerDuration_)) turnTimer_.Stop();
-        if (driveWanted && driveMode != kStandingDriveMode) {
-            const float b = Mathf::Clamp(blendedMoveMagnitude, kDriveBlendMin, kDriveBlendMax);
-            float g = 0.0f;
-            switch (driveMode) {
-                case 0:
-                    if (!turnTimer_.IsRunning()) {
-                        slideDirectionLocked = false;
-                        g = b * turnDriveScale * driveScale;
-                    } else if (turnTimer_.get_Elapsed() < turnTimerDuration_ * kTurnHoldFraction) {
-                        direction = forwardDirection;
-                    }
-                    break;
-                case 1:
-                    if (slideDirectionLocked) direction = forwardDirection;
-                    if (forwardSpeed < 0.1f) slideDirectionLocked = false;
-                    break;
-                case 2: g = std::fabs(launchSpeedX); break;
-                default: break;
-            }
-            if (m.IsGroundedFree()) {
-                const Vector3 normal = m.GetGroundHit().normal;
-                g += Vector3::Angle(Vector3::up, normal) * Mathf::Sign(normal.x * GetFacingSign()) * slopeDriveFactor;
-            }
-            wanted = std::fabs(s) * g;
-        }
-    }
-    if (wind_.windEnabled) {
-        float w = GetWindPush();
-        // A drive the animation asks for damps the push.
-        if (driveWanted) w *= 1.0f - s * windBackDamping;
-        wanted += w;
-    }
-    const float dt = Time::deltaTime();
-    forwardSpeed = Mathf::Lerp(forwardSpeed, wanted, dt * forwardSpeedRate);
-    forwardSpeedOut = forwardSpeed;
-    if (!driveWanted && !standStartTimer_.IsRunning()) {
-        if (resetSlideFloats) SetFloat(kSlideSpeedParameter, 0.0f);
-        if (wind_.windEnabled && GetEffectiveWindStrength() < 0.1f) forwardSpeed = forwardSpeedOut = 0.0f;
-    } else if (resetSlideFloats) {
-        SetFloat(kSlideSpeedParameter, Mathf::Clamp01(std::fabs(forwardSpeedOut) / forwardOutDivisor));
-    }
-    direction.y = 0.0f;
-    const Vector3 step = direction.normalized() * (forwardSpeed * dt);
-    if (m.get_IsActiveMode()) t->set_position(t->position() + step);
-    else externalOffset += step;
-}
-
-void CharacterAnimBase::BeginSlideDrive() {
-    if (!resetSlideFloats) return;
-    driveMode = 0;
-    if (!slideRampDone && !DriveZone && slideZoneValue != 0.0f && MoveMagnitude < 0.1f) {
-        standStartTimer_.Start();
-        SetFloat(kSlideParameter, -standStartDrive);
-    }
-    const float s = GetSlideFloat();
-    if (s < -0.1f) forwardSpeed = slideVelocity.magnitude() * std::fabs(s) * 0.5f;
-}
-
-void CharacterAnimBase::UpdateSlideRamp() {
-    // Runs only for a slide zone with its ramp switch; the slide zones are not built yet.
+    slideDrive_.slideDirectionLocked = true;
 }
 
 void CharacterAnimBase::UpdateSlideBalance() {
@@ -351,7 +197,7 @@ void CharacterAnimBase::SetVerticalSpeed(float speed) {
 }
 
 float CharacterAnimBase::GetAirSpeed() {
-    if (!resetSlideFloats) return airSpeed;
+    if (!slideDrive_.resetSlideFloats) return airSpeed;
     const float s = GetSlideFloat();
     if (s > 0.1f) return airSpeed * Mathf::Lerp(1.0f, jumpForwardScale, s);
     if (s < -0.1f) return airSpeed * Mathf::Lerp(1.0f, jumpBackwardScale, std::fabs(s));
@@ -385,7 +231,7 @@ void CharacterAnimBase::LaunchJump() {
     float h = jumpHeight;
     if (secondarySpeedOverride > 1.0f) h += h * (secondarySpeedOverride - 1.0f);
     float w = -(h + jumpApexTime) * gravity;
-    if (resetSlideFloats) {
+    if (slideDrive_.resetSlideFloats) {
         const float slide = GetSlideFloat();
         if (slide > 0.1f) w *= Mathf::Lerp(1.0f, jumpForwardScale, slide);
         else if (slide < -0.1f) w *= Mathf::Lerp(1.0f, jumpBackwardScale, std::fabs(slide));
@@ -445,8 +291,9 @@ void CharacterAnimBase::UpdateAirControl(bool inputDriven) {
         if (isSliding) u = std::max(airMinSpeed, u);
         targetAirSpeedX = platformSpeedX + (inputDriven ? 1.0f : -1.0f) * u * GetAirSpeed() * f;
         if (inputDriven) targetAirSpeedX += GetWindAirSpeed();
+        const int edgeSideX = screenEdges_.edgeSideX;
         const bool intoEdge = (edgeSideX == 1 && targetAirSpeedX < 0.0f) || (edgeSideX == 0 && targetAirSpeedX > 0.0f);
-        if (edgeBlockX && UpdateEdgeModes() && intoEdge && edgeBlocksAir)
+        if (screenEdges_.edgeBlockX && UpdateEdgeModes() && intoEdge && screenEdges_.edgeBlocksAir)
             horizontalSpeed = platformSpeedX;
         else
             horizontalSpeed = Mathf::SmoothDamp(horizontalSpeed, targetAirSpeedX, airSpeedSmoothVelocity,

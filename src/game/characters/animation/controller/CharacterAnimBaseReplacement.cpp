@@ -1,13 +1,11 @@
 // CharacterAnimBase: the mechanisms that hand the character over to something else for a
 // while. The replacement body: a physics body spawned in the character's exact pose, falling
-// with its velocity, while the character is hidden. Traversal: a character on a traversal
-// segment is pulled toward a traversal point and asks the segment whether it may step off.
+// with its velocity, while the character is hidden (traversal: CharacterTraversal).
 // Carried objects: what the character pushes through character-controller hits moves it along.
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/scene/Time.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/core/GameManager.h"
 #include "game/core/PoseSnapshot.h"
@@ -17,8 +15,6 @@ namespace game {
 namespace {
 // A body spawned at rest still gets this small push, so that it settles by itself.
 constexpr Vector3 kRestPush{0.1f, 0.1f, 0.1f};
-// Input Y below this asks to step down off the segment.
-constexpr float kStepDownInput = -0.5f;
 }  // namespace
 
 // ---- the replacement body ----------------------------------------------------------------
@@ -53,39 +49,6 @@ void CharacterAnimBase::DestroyReplacementBody() {
     if (!body) return;
     body->SetActive(false);
     Object::Destroy(body);
-}
-
-// ---- traversal ---------------------------------------------------------------------------
-
-bool CharacterAnimBase::TraversalExitTest() {
-    if (!traversalEnabled || !CurrentTraversal) return false;
-    const Ref<Transform> own = transform();
-    if (CurrentTraversal->IsInCentralBand(own)) return InputY < kStepDownInput && CurrentTraversal->IsClearAt(own);
-    if (CurrentTraversal->IsFacingAlong(own)) return false;
-    return CurrentTraversal->IsPathClear(own);
-}
-
-Vector3 CharacterAnimBase::GetTraversalOffset(bool keepZ) const {
-    const Ref<Transform> own = transform();
-    if (!traversalReferencePoint) return Vector3::zero;
-    Vector3 offset = traversalReferencePoint->position() - own->position();
-    if (keepZ) offset.z = own->position().z;
-    return offset;
-}
-
-void CharacterAnimBase::MoveToTraversalPoint(bool horizontal) {
-    if (!traversalEnabled || !TraversalTarget) return;
-    const Ref<Transform> own = transform();
-    const Vector3 current = own->position();
-    const Vector3 wanted = TraversalTarget->position() - GetTraversalOffset(horizontal);
-    const Vector3 destination = horizontal ? Vector3(wanted.x, wanted.y, current.z) : Vector3(current.x, wanted.y, wanted.z);
-    own->set_position(Vector3::Lerp(current, destination, traversalPullRate * Time::deltaTime()));
-}
-
-void CharacterAnimBase::UpdateTraversalBools() {
-    if (!traversalEnabled) return;
-    SetBool(kTraversalBandParameter, CurrentTraversal && CurrentTraversal->IsInCentralBandAt(GetMotorPosition().x));
-    SetBool(kTraversalFacingParameter, CurrentTraversal && CurrentTraversal->IsFacingAlong(transform()));
 }
 
 // ---- carried objects ---------------------------------------------------------------------

@@ -317,8 +317,8 @@ void CharacterAnimBase::UpdateSwimMotion(float speed) {
 
 Vector3 CharacterAnimBase::ClampToScreenEdges(Vector3 direction) const {
     // Side 1: the blocking edge lies toward -x (or -y); only moving away from it is allowed.
-    if (edgeBlockX) direction.x = edgeSideX == 1 ? std::max(direction.x, 0.0f) : std::min(direction.x, 0.0f);
-    if (edgeBlockY) direction.y = edgeSideY == 1 ? std::max(direction.y, 0.0f) : std::min(direction.y, 0.0f);
+    if (ScreenEdges().edgeBlockX) direction.x = ScreenEdges().edgeSideX == 1 ? std::max(direction.x, 0.0f) : std::min(direction.x, 0.0f);
+    if (ScreenEdges().edgeBlockY) direction.y = ScreenEdges().edgeSideY == 1 ? std::max(direction.y, 0.0f) : std::min(direction.y, 0.0f);
     return direction;
 }
 

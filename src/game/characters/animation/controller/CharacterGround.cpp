@@ -207,7 +207,7 @@ void CharacterGround::UpdatePlatformInWater() {
     const float surface = water->GetSurfaceY();
     if (c_.transform()->position().y < surface - surfaceDetachDepth) {
         c_.DetachFromPlatform();
-    } else if (CurrentPlatform->transform()->position().y < surface && c_.resetSlideFloats && !c_.CurrentTraversal) {
+    } else if (CurrentPlatform->transform()->position().y < surface && c_.SlideDrive().resetSlideFloats && !c_.HasCurrentTraversal()) {
         c_.SetFloat(CharacterAnimBase::kSlideParameter, kPlatformInWaterSlide);
     }
 }
@@ -227,7 +227,7 @@ void CharacterGround::OnMotorCollision(const MotorCollisionInfo& info) {
         if (c_.BlocksFall()) {
             c_.MoveValue = c_.MoveMagnitude = 0.0f;
             c_.hitWall = true;
-            c_.forwardSpeed = c_.forwardSpeedOut = 0.0f;
+            c_.ClearSlideDrive();
             if (info.Kind == MotorCollisionInfo::kWallBehind) c_.WindDropCheck();
         }
     } else if (info.Kind == MotorCollisionInfo::kGround) {

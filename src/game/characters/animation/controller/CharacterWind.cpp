@@ -49,7 +49,7 @@ void CharacterWind::UpdateWindLean() {
 
 float CharacterWind::GetWindPush() {
     const auto none = [this] {
-        c_.forwardSpeed = c_.forwardSpeedOut = 0.0f;
+        c_.ClearSlideDrive();
         return 0.0f;
     };
     if (!windEnabled || !windPushActive || c_.IsMovementBlocked() || c_.hitWall) {
@@ -61,7 +61,8 @@ float CharacterWind::GetWindPush() {
     float s = GetEffectiveWindStrength();
     const bool positive = IsWindPositive();
     // Against a screen edge on the lee side the wind does not push the character through it.
-    if (c_.edgeBlockX && ((positive && c_.edgeSideX == 0) || (!positive && c_.edgeSideX == 1))) return none();
+    const CharacterScreenEdges& edges = c_.ScreenEdges();
+    if (edges.edgeBlockX && ((positive && edges.edgeSideX == 0) || (!positive && edges.edgeSideX == 1))) return none();
     if (windFactorSource)
         if (auto* source = dynamic_cast<IWindFactorSource*>(windFactorSource.get())) s *= source->GetWindFactor();
     s *= windPushScale;

@@ -88,17 +88,17 @@ TEST_F(CharacterActionTest, ATurnAroundKeepsTheCharacterBusyAndItsResetFlipsTheD
     EXPECT_TRUE(c.controller->get_IsBusy());
     EXPECT_TRUE(c.controller->rotateAroundPivot);
     EXPECT_FALSE(c.controller->IsApplyingRootMotion());
-    EXPECT_TRUE(c.controller->slideDirectionLocked);
+    EXPECT_TRUE(c.controller->SlideDrive().slideDirectionLocked);
     EXPECT_LT(Vector3::Distance(c.controller->rotatePivot, c.motor->GetFreeCentre()), 1e-5f);
     EXPECT_EQ(c.controller->rotateAxis, Vector3::up);
 
-    c.controller->forwardSpeed = 0.5f;
+    c.controller->SlideDrive().forwardSpeed = 0.5f;
     c.controller->externalBusy = true;
     c.controller->ResetActionState();
     EXPECT_FALSE(c.controller->get_IsBusy());
     EXPECT_FALSE(c.controller->externalBusy);
     EXPECT_TRUE(c.controller->IsApplyingRootMotion());
-    EXPECT_FLOAT_EQ(c.controller->forwardSpeed, -0.5f);
+    EXPECT_FLOAT_EQ(c.controller->SlideDrive().forwardSpeed, -0.5f);
     EXPECT_EQ(c.controller->rotatedDegrees, 0.0f);
     EXPECT_EQ(actions, std::vector<bool>{false});
 }

@@ -210,7 +210,7 @@ TEST_F(CharacterAnimBaseTest, ABlockingScreenEdgeCutsTheInputAndTheMoveValueOnIt
     PlayerAvatarManager::Get()->SetMainAvatar(rig->AddComponent<PlayerAvatar>());
     in.x = 1.0f;
     Step();
-    EXPECT_FALSE(c.controller->edgeBlockX);
+    EXPECT_FALSE(c.controller->ScreenEdges().edgeBlockX);
     EXPECT_EQ(c.controller->get_InputX(), 1.0f);
 }
 
@@ -222,7 +222,7 @@ TEST_F(CharacterAnimBaseTest, PushingIntoAnEdgeRaisesTheEdgePushOnlyAfterTheDela
     };
     float x = -6.0f;
     for (const Case& k : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}}) {
-        Character c = Standing(x += 3.0f, true, [](TestCharacter& t) { t.edgePushEnabled = true; });
+        Character c = Standing(x += 3.0f, true, [](TestCharacter& t) { t.ScreenEdges().edgePushEnabled = true; });
         c.controller->airborneFlag = k.airborne;
         c.controller->Input().ai = k.ai;
         c.controller->Input().x = 1.0f;
@@ -248,13 +248,13 @@ TEST_F(CharacterAnimBaseTest, TheDriveWantsTheSlideShareOfTheBlendedSpeed) {
         Character c = Standing(x += 3.0f);
         c.controller->Input().x = 1.0f;
         c.controller->set_MoveValue(1.0f);
-        c.controller->driveMode = 0;
+        c.controller->SlideDrive().driveMode = 0;
         c.animator->SetFloat(CharacterAnimBase::kSlideParameter, k.slide);
         if (k.activeMode) c.motor->SetActiveMode(true);
         const float x0 = c.Position().x;
         Step();
-        const float speed = Mathf::Lerp(0.0f, k.wanted, motortest::kDt * c.controller->forwardSpeedRate);
-        EXPECT_NEAR(c.controller->forwardSpeed, speed, 1e-6f) << k.slide;
+        const float speed = Mathf::Lerp(0.0f, k.wanted, motortest::kDt * c.controller->SlideDrive().forwardSpeedRate);
+        EXPECT_NEAR(c.controller->SlideDrive().forwardSpeed, speed, 1e-6f) << k.slide;
         const float step = speed * motortest::kDt;
         // In active mode the drive moves the transform itself and leaves the offset alone.
         EXPECT_NEAR(c.controller->get_ExternalOffset().x, k.activeMode ? 0.0f : step, 1e-7f) << k.slide;

@@ -4,6 +4,7 @@
 #include "CharacterTestSupport.h"
 #include "game/ai/AIStateEventArgs.h"
 #include "game/core/EventManager.h"
+#include "game/level/water/TraversalSegment.h"
 #include "game/triggers/TraversalEventArgs.h"
 
 using namespace chartest;
@@ -148,7 +149,7 @@ TEST_F(CharacterEventTest, LowEnduranceSendsOnlyASwimmingCharacterDown) {
 }
 
 TEST_F(CharacterEventTest, OnlyTheCharacterThatEntersASegmentTakesItsTraversalEvents) {
-    Character c = Standing(0.0f, true, [](TestCharacter& t) { t.traversalEnabled = true; });
+    Character c = Standing(0.0f, true, [](TestCharacter& t) { t.Traversal().traversalEnabled = true; });
     Character other = Standing(3.0f);
     Ref<TraversalSegment> segment = GameObject::Create("Segment")->AddComponent<TraversalSegment>();
     TraversalEventArgs onSegment(segment);
@@ -228,7 +229,7 @@ TEST_F(CharacterEventTest, ADestroyedCharacterHearsNoMoreBusEvents) {
                                                    Object::DestroyImmediate(doomed);
                                            }),
                                            EventManager::kGlobalListenerMode);
-    const auto traversing = [](TestCharacter& t) { t.traversalEnabled = true; };
+    const auto traversing = [](TestCharacter& t) { t.Traversal().traversalEnabled = true; };
     Character now = Standing(0.0f, true, traversing);
     Character later = Standing(3.0f, true, traversing);
     Ref<TraversalSegment> segment = GameObject::Create("Segment")->AddComponent<TraversalSegment>();

@@ -125,22 +125,22 @@ TEST_F(CharacterLandingTest, ARequestedSlideSpeedStartsAtTheMinimumAndTheSlideNe
     Character c = Standing(0.0f);
     for (const float requested : {0.5f, 1.99f, 3.0f}) {
         c.controller->SetSlideTargetSpeed(requested);
-        EXPECT_EQ(c.controller->SlideTargetSpeed, requested);
-        EXPECT_EQ(c.controller->slideCurrentSpeed, std::max(2.0f, requested));
+        EXPECT_EQ(c.controller->SlideDrive().SlideTargetSpeed, requested);
+        EXPECT_EQ(c.controller->SlideDrive().slideCurrentSpeed, std::max(2.0f, requested));
     }
     // A zone that brakes hard: the speed stays at 0.1, and the character still slides.
     Ref<CharacterProbeTrigger> zone = MakeSlideZone(Vector3(0, 1, 0), Vector3(6, 3, 4), -500.0f);
     c.controller->SetSlideZone(zone);
     c.controller->ClearExternalOffset();
     c.controller->UpdateSlide();
-    EXPECT_FLOAT_EQ(c.controller->slideCurrentSpeed, 0.1f);
-    EXPECT_NEAR(c.controller->slideVelocity.magnitude(), 0.1f, 1e-5f);
+    EXPECT_FLOAT_EQ(c.controller->SlideDrive().slideCurrentSpeed, 0.1f);
+    EXPECT_NEAR(c.controller->SlideDrive().slideVelocity.magnitude(), 0.1f, 1e-5f);
     EXPECT_GT(c.controller->get_ExternalOffset().x, 0.0f);  // forward, along the flat floor
     // An accelerating zone adds its rate times the curve each frame.
     zone->probeRange = 6.0f;
     c.controller->SetSlideTargetSpeed(2.0f);
     c.controller->UpdateSlide();
-    EXPECT_NEAR(c.controller->slideCurrentSpeed, 2.0f + 6.0f * Time::deltaTime(), 1e-5f);
+    EXPECT_NEAR(c.controller->SlideDrive().slideCurrentSpeed, 2.0f + 6.0f * Time::deltaTime(), 1e-5f);
 }
 
 TEST_F(CharacterLandingTest, ASlideOverGroundSteeperThanSixtyDegreesGoesLevel) {
@@ -166,7 +166,7 @@ TEST_F(CharacterLandingTest, ASlideOverGroundSteeperThanSixtyDegreesGoesLevel) {
         c.controller->SetSlideZone(MakeSlideZone(Vector3(x, 1, 0), Vector3(4, 3, 4), 0.0f));
         c.controller->SetSlideTargetSpeed(2.0f);
         c.controller->UpdateSlide();
-        const Vector3 v = c.controller->slideVelocity;
+        const Vector3 v = c.controller->SlideDrive().slideVelocity;
         EXPECT_NEAR(v.magnitude(), 2.0f, 1e-4f) << k.degrees;
         const float down = k.level ? 0.0f : -2.0f * std::sin(k.degrees * Mathf::Deg2Rad);
         EXPECT_NEAR(v.y, down, 1e-3f) << k.degrees;
@@ -243,5 +243,5 @@ TEST_F(CharacterLandingTest, TheTuningOfSlidesLandingsAndAlignmentIsSceneData) {
     EXPECT_EQ(c.controller->airFlatContactLimit, 4);
     Reflection::SetField(*c.controller, "groundProbeEnabled", true);
     EXPECT_TRUE(c.controller->groundProbeEnabled);
-    EXPECT_FLOAT_EQ(c.controller->slideMinSpeed, 3.0f);
+    EXPECT_FLOAT_EQ(c.controller->SlideDrive().slideMinSpeed, 3.0f);
 }

@@ -138,7 +138,7 @@ TEST_F(CharacterReplacementTest, TraversalCallsChangeNothingWithoutTraversal) {
     EXPECT_EQ(c.Position(), before);
     EXPECT_FALSE(c.animator->GetBool(CharacterAnimBase::kTraversalParameter));
 
-    c.controller->traversalEnabled = true;
+    c.controller->Traversal().traversalEnabled = true;
     c.controller->MoveToTraversalPoint(true);
     EXPECT_GT(c.Position().x, before.x);
     EXPECT_GT(c.Position().y, before.y);
@@ -156,7 +156,7 @@ TEST_F(CharacterReplacementTest, PushingDownInTheCentralBandLeavesOnlyOverAClear
                           Case{"band, down, clear end", 0.0f, -1.0f, 5.0f, true},
                           Case{"band, not down", 0.0f, -0.4f, 5.0f, false},
                           Case{"side strip facing along", -1.8f, 0.0f, 5.0f, false}}) {
-        Character c = MakeCharacter(Vector3(k.x, kRadius * 0.1f, 0), true, [](TestCharacter& t) { t.traversalEnabled = true; });
+        Character c = MakeCharacter(Vector3(k.x, kRadius * 0.1f, 0), true, [](TestCharacter& t) { t.Traversal().traversalEnabled = true; });
         Step(20);
         Ref<TraversalSegment> segment = MakeSegment(0.0f, k.probeHeight);
         Ref<GameObject> end = GameObject::Create("Approach A");
@@ -164,7 +164,7 @@ TEST_F(CharacterReplacementTest, PushingDownInTheCentralBandLeavesOnlyOverAClear
         segment->approachPointA = end->transform();
         c.controller->EnterTraversal(segment);
         ASSERT_TRUE(c.controller->HasCurrentTraversal());
-        EXPECT_EQ(segment->get_Load(), c.controller->traversalLoad);
+        EXPECT_EQ(segment->get_Load(), c.controller->Traversal().traversalLoad);
         c.controller->set_InputY(k.inputY);
         EXPECT_EQ(c.controller->TraversalExitTest(), k.leaves) << k.name;
         c.controller->ExitTraversal(segment);

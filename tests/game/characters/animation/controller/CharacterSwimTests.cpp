@@ -148,10 +148,10 @@ TEST_F(CharacterSwimTest, ScreenEdgesStopSwimmingTowardThemButNotAway) {
                           Case{false, true, 0, 0, Vector3(1, 1, 0), Vector3(1, 0, 0)},
                           Case{false, true, 1, 1, Vector3(1, -1, 0), Vector3(1, 0, 0)},
                           Case{false, false, 0, 0, Vector3(1, -1, 0), Vector3(1, -1, 0)}}) {
-        c.controller->edgeBlockX = k.blockX;
-        c.controller->edgeBlockY = k.blockY;
-        c.controller->edgeSideX = k.sideX;
-        c.controller->edgeSideY = k.sideY;
+        c.controller->ScreenEdges().edgeBlockX = k.blockX;
+        c.controller->ScreenEdges().edgeBlockY = k.blockY;
+        c.controller->ScreenEdges().edgeSideX = k.sideX;
+        c.controller->ScreenEdges().edgeSideY = k.sideY;
         const Vector3 out = c.controller->ClampToScreenEdges(k.in);
         EXPECT_EQ(out, k.out) << k.blockX << k.blockY << k.sideX << k.sideY << " " << k.in.x << "," << k.in.y;
     }

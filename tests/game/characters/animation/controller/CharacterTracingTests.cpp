@@ -218,7 +218,7 @@ TEST_F(CharacterTracingTest, TheGizmoPassesComeInOrder) {
     t.UpdateTrajectoryDebug();
     t.currentLine->AddPoint(Vector3(0, 1, 0));
     t.currentLine->AddPoint(Vector3(1, 2, 0));
-    t.edgeBlockX = true;
+    t.ScreenEdges().edgeBlockX = true;
     ConsoleVariable(CharacterAnimBase::kDebugDrawVariable).SetInt(1);
     Gizmos::Clear();
     t.OnDrawGizmos();
@@ -249,7 +249,7 @@ TEST_F(CharacterTracingTest, TheScreenEdgeOverlayIsADevelopmentView) {
         return edges;
     };
     Step();
-    ASSERT_TRUE(c.controller->edgeBlockX);
+    ASSERT_TRUE(c.controller->ScreenEdges().edgeBlockX);
     EXPECT_TRUE(overlay().empty());
     ConsoleVariable(CharacterAnimBase::kDebugDrawVariable).SetInt(1);
     Step();

@@ -79,7 +79,7 @@ TEST_F(CharacterWindTest, ThePushMovesTheCharacterDownwindOnTheGroundAndSteersIt
         EXPECT_NEAR(c.controller->GetWindPush(), k.push, 1e-4f) << k.facingRight;
         Step(60);
         // Along the facing with the wind (+1.25), against it into the wind: downwind either way.
-        EXPECT_GT(c.controller->forwardSpeed * (k.facingRight ? 1.0f : -1.0f), 0.1f) << k.facingRight;
+        EXPECT_GT(c.controller->SlideDrive().forwardSpeed * (k.facingRight ? 1.0f : -1.0f), 0.1f) << k.facingRight;
         EXPECT_GT(c.Position().x, start + 0.05f) << k.facingRight;
     }
     Character air = Standing(9.0f);
@@ -104,14 +104,14 @@ TEST_F(CharacterWindTest, NoPushThroughAScreenEdgeOnTheLeeSide) {
     for (const Case& k : {Case{0.5f, 0, false}, Case{0.5f, 1, true}, Case{-0.5f, 1, false}, Case{-0.5f, 0, true}}) {
         WindManager::SetWind(k.wind);
         c.controller->Wind().windLean = 1.0f;
-        c.controller->edgeBlockX = true;
-        c.controller->edgeSideX = k.edgeSide;
-        c.controller->forwardSpeed = c.controller->forwardSpeedOut = 0.7f;
+        c.controller->ScreenEdges().edgeBlockX = true;
+        c.controller->ScreenEdges().edgeSideX = k.edgeSide;
+        c.controller->SlideDrive().forwardSpeed = c.controller->SlideDrive().forwardSpeedOut = 0.7f;
         const float push = c.controller->GetWindPush();
         EXPECT_EQ(push != 0.0f, k.pushes) << k.wind << " " << k.edgeSide;
-        if (!k.pushes) EXPECT_EQ(c.controller->forwardSpeed, 0.0f);
+        if (!k.pushes) EXPECT_EQ(c.controller->SlideDrive().forwardSpeed, 0.0f);
     }
-    c.controller->edgeBlockX = false;
+    c.controller->ScreenEdges().edgeBlockX = false;
     c.controller->Wind().windLean = 0.1f;
     EXPECT_EQ(c.controller->GetWindPush(), 0.0f) << "below the least lean";
 }

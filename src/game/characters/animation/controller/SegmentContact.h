@@ -1,11 +1,14 @@
 #pragma once
 // A character's record of the traversal segment it stands on and whether it stands in the
-// central band of the segment's volume. The character's controller owns it; progress volumes
-// write it and the character's states read it.
+// central band of the segment's volume. The character's traversal keeps it; progress volumes
+// report to it and the character's states read it. It names the segment only, so the segment
+// stays declared, not included.
+#include "engine/object/Object.h"
 #include "game/core/Prelude.h"
-#include "game/level/water/TraversalSegment.h"
 
 namespace game {
+
+class TraversalSegment;
 
 class SegmentContact {
 public:
