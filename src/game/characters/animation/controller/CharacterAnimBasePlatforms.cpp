@@ -27,7 +27,7 @@ constexpr float kPlatformInWaterSlide = 1.0f;
 // ---- platforms ---------------------------------------------------------------------------
 
 Ref<SwimZoneTrigger> CharacterAnimBase::GetActiveWaterVolume() const {
-    return PrimaryWaterVolume ? PrimaryWaterVolume : SecondaryWaterVolume;
+    return water_.ActiveVolume();
 }
 
 Vector3 CharacterAnimBase::GetPlatformVelocity() const {
