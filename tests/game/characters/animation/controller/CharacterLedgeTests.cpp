@@ -262,3 +262,14 @@ TEST_F(CharacterLedgeTest, TheRegrabCooldownRefusesNewHangsButAReleaseStillLetsG
     c.controller->SetLedgeHang(ledge, true, false, true);
     EXPECT_TRUE(Hanging(c));
 }
+
+TEST_F(CharacterLedgeTest, LeavingAVolumeForgetsOnlyThatLedge) {
+    Character c = Standing();
+    const Ref<LedgeTrigger> held = MakeLedge(Vector3(0.3f, 1.8f, 0));
+    const Ref<LedgeTrigger> other = MakeLedge(Vector3(5.0f, 1.8f, 0));
+    c.controller->Ledges().CurrentLedge = held;
+    c.controller->Ledges().Exit(other);
+    EXPECT_TRUE(c.controller->Ledges().CurrentLedge.SameHandle(held));
+    c.controller->Ledges().Exit(held);
+    EXPECT_FALSE(c.controller->Ledges().CurrentLedge.IsSet());
+}

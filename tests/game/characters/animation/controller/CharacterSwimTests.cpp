@@ -190,3 +190,38 @@ TEST_F(CharacterSwimTest, AWaterVolumeRegistersTheCharacterAndHandsItTheSurface)
     EXPECT_EQ(c.controller->get_WaterSurfaceHeight(), 1.25f);
     EXPECT_TRUE(c.animator->GetBool(CharacterAnimBase::kInWaterParameter));
 }
+
+// The entry rules: a busy or hanging character is not taken at all; one its motor parents is
+// registered but handed nothing; a secondary volume takes the second slot and its own handover.
+TEST_F(CharacterSwimTest, EnteringWaterTakesOnlyAFreeCharacter) {
+    struct Case {
+        const char* what;
+        bool secondary;
+        void (*prepare)(CharacterAnimBase&);
+        bool registered;
+        bool boolsCleared;
+        bool handedSurface;
+    };
+    const Case cases[] = {
+        {"free", false, [](CharacterAnimBase&) {}, true, true, true},
+        {"secondary volume", true, [](CharacterAnimBase&) {}, true, true, false},
+        {"busy", false, [](CharacterAnimBase& k) { k.IsBusy = true; }, false, false, false},
+        {"on a ledge", false, [](CharacterAnimBase& k) { k.isOnLedge = true; }, false, false, false},
+        {"parented", false, [](CharacterAnimBase& k) { k.get_Motor()->set_IsParented(true); }, true, false, false},
+    };
+    float x = 0.0f;
+    for (const Case& k : cases) {
+        Character c = Swimmer(x += 5.0f);
+        const Ref<WaterEntryTrigger> water = MakeZone<WaterEntryTrigger>("Water", Vector3(x, -50, 0), Vector3(1, 1, 1));
+        water->secondaryWater = k.secondary;
+        water->surfaceHeight = 1.25f;
+        c.animator->SetBool(CharacterAnimBase::kJumpOutParameter, true);
+        k.prepare(*c.controller);
+        c.controller->Water().Enter({water, true});
+        const CharacterWater& w = c.controller->Water();
+        EXPECT_EQ((k.secondary ? w.SecondaryWaterVolume : w.PrimaryWaterVolume).SameHandle(water), k.registered) << k.what;
+        EXPECT_EQ(!c.animator->GetBool(CharacterAnimBase::kJumpOutParameter), k.boolsCleared) << k.what;
+        EXPECT_EQ(w.waterEntered, k.handedSurface) << k.what;
+        EXPECT_EQ(c.controller->get_WaterSurfaceHeight() == 1.25f, k.handedSurface) << k.what;
+    }
+}
