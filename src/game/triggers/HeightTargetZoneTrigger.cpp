@@ -54,7 +54,7 @@ void HeightTargetZoneTrigger::OnTriggerStay(Ref<Collider> other) {
 void HeightTargetZoneTrigger::OnTriggerExit(Ref<Collider> other) {
     CharacterTrigger::OnTriggerExit(other);
     const Ref<CharacterAnimBase> c = FindCharacterController(other);
-    if (c) c->ReleaseTargetZone(Ref<HeightTargetZoneTrigger>(this));
+    if (c) c->Ledges().Exit(Ref<HeightTargetZoneTrigger>(this));
 }
 
 }  // namespace game

@@ -2,11 +2,9 @@
 
 #include <vector>
 
-#include "engine/animation/Animator.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
-#include "game/characters/motor/CharacterMotor.h"
 #include "game/characters/motor/RigidbodyComponents.h"
 #include "game/characters/vitals/ThrownProjectile.h"
 #include "game/level/water/ShaderWaveFollower.h"
@@ -70,27 +68,8 @@ void WaterEntryTrigger::SetDragHeight(const Ref<GameObject>& object) {
 
 void WaterEntryTrigger::EnterWater(const Ref<GameObject>& object, bool first) {
     if (!object) return;
-    const Ref<CharacterAnimBase> c = object->GetComponent<CharacterAnimBase>();
-    if (!c) return;
-    if (c->IsBusy || c->isOnLedge || c->HasCurrentTraversal() || c->Traversal().traversalTracker.IsInBand()) return;
-    const Ref<WaterEntryTrigger> self(this);
-    if (secondaryWater)
-        c->SecondaryWaterVolume = self;
-    else
-        c->PrimaryWaterVolume = self;
-    const Ref<CharacterMotor> motor = c->get_Motor();
-    if (motor && motor->get_IsParented()) return;
-    c->SetBool(CharacterAnimBase::kUnderWaterReleaseParameter, false);
-    c->SetBool(CharacterAnimBase::kJumpOutParameter, false);
-    if (first) {
-        if (motor) motor->set_VerticalSpeed(0.0f);
-        c->SampleTracker();
-    }
-    const float h = SurfaceHeight();
-    if (secondaryWater)
-        c->OnSecondaryWater(h);
-    else
-        c->SetInWater(true, swimFlag, h);
+    if (const Ref<CharacterAnimBase> c = object->GetComponent<CharacterAnimBase>())
+        c->Water().Enter({Ref<WaterEntryTrigger>(this), first});
 }
 
 void WaterEntryTrigger::OnTriggerEnter(Ref<Collider> collider) {
@@ -115,12 +94,7 @@ void WaterEntryTrigger::OnTriggerExit(Ref<Collider> collider) {
     TriggerBase::OnTriggerExit(collider);
     if (rejected || !collider) return;
     const Ref<CharacterAnimBase> c = collider->GetComponent<CharacterAnimBase>();
-    if (!c || !c->EnsureAnimator()) return;
-    for (const AnimatorControllerParameter& p : c->get_Animator()->parameters())
-        if (p.name == kSwimBlendParameter && p.type == AnimatorControllerParameterType::Float) {
-            c->SetFloat(kSwimBlendParameter, 0.0f);
-            return;
-        }
+    if (c) c->Water().Exit();
 }
 
 }  // namespace game

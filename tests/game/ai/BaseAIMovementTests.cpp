@@ -221,7 +221,7 @@ TEST_P(ClimbDecisionTest, TheAIAsksForTheLedgeOnlyInItsHeightWindowOrToLeaveItBa
     const Vector3 p = w.Position();
     // No frame runs: the volume's own reports would change the controller.
     const Ref<LedgeTrigger> ledge = MakeZone<LedgeTrigger>("Ledge", p + Vector3(row.ahead, row.below, 0), Vector3(1, 1, 1));
-    w.c.controller->CurrentLedge = ledge;
+    w.c.controller->Ledges().CurrentLedge = ledge;
     w.c.controller->isOnLedge = row.climbing;
     w.c.controller->hangBlocked = row.hangBlocked;
     w.ai->set_HoldDirection(true);
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, ClimbDecisionTest, ::testing::ValuesIn(kClimbRows
 TEST_F(BaseAIMovementTest, AnActionBoolLetsTheHeldDirectionGo) {
     Walker w = MakeWalker();
     const Vector3 p = w.Position();
-    w.c.controller->CurrentLedge = MakeZone<LedgeTrigger>("Ledge", p + Vector3(0.5f, 1.0f, 0), Vector3(1, 1, 1));
+    w.c.controller->Ledges().CurrentLedge = MakeZone<LedgeTrigger>("Ledge", p + Vector3(0.5f, 1.0f, 0), Vector3(1, 1, 1));
     w.ai->MoveTo(true, p + Vector3(2, 0, 0));
     const size_t warnings = testsupport::LoggedText(LogType::Warning).size();
     for (const bool action : {false, true}) {

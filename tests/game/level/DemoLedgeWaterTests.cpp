@@ -79,8 +79,8 @@ protected:
         // Her hands at the edge: she hangs below it, facing it, off the step.
         EXPECT_EQ(State(girl), 17) << Name(State(girl));
         EXPECT_TRUE(girl->isOnLedge);
-        EXPECT_NEAR(girl->GrabPoint->position().y, kLedgeTop, 0.05f);
-        EXPECT_NEAR(girl->GrabPoint->position().x, kLedgeEdgeX, 0.05f);
+        EXPECT_NEAR(girl->Ledges().GrabPoint->position().y, kLedgeTop, 0.05f);
+        EXPECT_NEAR(girl->Ledges().GrabPoint->position().x, kLedgeEdgeX, 0.05f);
         EXPECT_GT(Pos(girl).y, kStepTop + 0.3f);
         EXPECT_FALSE(girl->IsFacingRight());
     }

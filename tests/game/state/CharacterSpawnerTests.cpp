@@ -122,7 +122,7 @@ TEST_F(CharacterSpawnerTest, TheSpawnWiresPathMoverFollowerNetworkZonesAndFloati
     EXPECT_TRUE(spawner->followTarget->get_Target().SameHandle(fox->transform()));
     EXPECT_TRUE(fox->GetComponent<CompanionAI>()->get_WaypointNetwork().SameHandle(spawner->waypointNetwork));
     EXPECT_FALSE(fox->GetComponent<CharacterMotor>()->get_GravityActive());
-    EXPECT_EQ(fox->GetComponent<CharacterAnimBase>()->waterSurfaceHeight, 4.5f);
+    EXPECT_EQ(fox->GetComponent<CharacterAnimBase>()->Water().waterSurfaceHeight, 4.5f);
     EXPECT_TRUE(zone->transform()->parent().SameHandle(fox->transform()));
 }
 

@@ -9,6 +9,7 @@
 #include "game/ces/CauseAndEffectSystem.h"
 #include "game/characters/girl/GirlAnimController.h"
 #include "game/characters/vitals/CharacterLookup.h"
+#include "game/triggers/CharacterTrigger.h"
 
 namespace {
 

@@ -86,7 +86,7 @@ TEST_F(WaterEntryTest, ARefusedWindBlownPropFloatsAndAnAcceptedOneIsNotSplashed)
 }
 
 TEST_F(WaterEntryTest, AClimbingCharacterGetsOnlyTheBookkeeping) {
-    Character c = Standing(0.0f, true, [](TestCharacter& t) { t.swimEnabled = true; });
+    Character c = Standing(0.0f, true, [](TestCharacter& t) { t.Water().swimEnabled = true; });
     c.controller->isOnLedge = true;
     const Ref<WaterEntryTrigger> water = Water(c.Position() + Vector3(0, 0.5f, 0), TriggerBase::kExcludeLayer);
     water->trackOccupants = true;
@@ -94,12 +94,12 @@ TEST_F(WaterEntryTest, AClimbingCharacterGetsOnlyTheBookkeeping) {
     water->OnTriggerEnter(collider);
     water->OnTriggerStay(collider);
     EXPECT_TRUE(water->Contains(c.go)) << "listed";
-    EXPECT_FALSE(c.controller->PrimaryWaterVolume) << "not registered";
-    EXPECT_FALSE(c.controller->waterEntered);
+    EXPECT_FALSE(c.controller->Water().PrimaryWaterVolume) << "not registered";
+    EXPECT_FALSE(c.controller->Water().waterEntered);
 }
 
 TEST_F(WaterEntryTest, WithWavesTheSurfaceFollowsEveryStepWhileTheCharacterStays) {
-    Character c = Standing(0.0f, true, [](TestCharacter& t) { t.swimEnabled = true; });
+    Character c = Standing(0.0f, true, [](TestCharacter& t) { t.Water().swimEnabled = true; });
     const Ref<WaterEntryTrigger> water = Water(c.Position() + Vector3(0, 0.5f, 0), TriggerBase::kExcludeLayer);
     const Ref<GameObject> mesh = GameObject::Create("Water mesh");
     const Ref<MeshRenderer> renderer = mesh->AddComponent<MeshRenderer>();

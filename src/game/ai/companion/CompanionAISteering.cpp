@@ -379,7 +379,7 @@ float CompanionAI::AnswerVertical() const {
     const Ref<CharacterAnimBase> own = get_Controller();
     if (own) {
         // Up while the shared hang states run, and just in the water, before it swims: to the surface.
-        if (own->IsInStateH16() || own->IsInStateH17() || own->waterEntered) return 1.0f;
+        if (own->IsInStateH16() || own->IsInStateH17() || own->Water().waterEntered) return 1.0f;
         if (own->get_IsMotorOverridden() && own->get_LinkedObject() && !routeFailed) return 1.0f;
     }
     if (get_DropRequested()) return -1.0f;

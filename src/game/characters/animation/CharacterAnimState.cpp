@@ -11,6 +11,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
 #include "game/triggers/CharacterTrigger.h"
+#include "game/triggers/LedgeTrigger.h"
 
 namespace game {
 
@@ -267,7 +268,7 @@ void CharacterAnimStateH2::ExitBegin() {
     CharacterAnimState::ExitBegin();
     CharacterAnimBase& c = Character();
     ClearBools(c, {Base::kTurnParameter, Base::kLedgeActionParameter});
-    if (c.ledgeClimbEnabled) c.SetBool(Base::kClimbParameter, false);
+    if (c.Ledges().ledgeClimbEnabled) c.SetBool(Base::kClimbParameter, false);
     c.SetAction(false);
 }
 
@@ -367,7 +368,7 @@ void CharacterAnimStateH4::ExitBegin() {
     CharacterAnimState::ExitBegin();
     CharacterAnimBase& c = Character();
     // Holding the breath stops with the dive bool (its timer comes with swimming).
-    if (c.swimEnabled) ClearBools(c, {Base::kInWaterParameter, Base::kDiveParameter});
+    if (c.Water().swimEnabled) ClearBools(c, {Base::kInWaterParameter, Base::kDiveParameter});
     c.SetBool(Base::kModeSwitchParameter, false);
 }
 
@@ -388,7 +389,7 @@ void CharacterAnimStateH5::Enter() {
     CharacterAnimState::Enter();
     CharacterAnimBase& c = Character();
     ClearBools(c, {Base::kReleaseParameter, Base::kLedgeActionParameter});
-    if (c.ledgeClimbEnabled) c.SetBool(Base::kClimbParameter, false);
+    if (c.Ledges().ledgeClimbEnabled) c.SetBool(Base::kClimbParameter, false);
     CharacterMotor& m = Motor();
     if (c.airborneFlag) {
         // A jump led here.
@@ -503,7 +504,7 @@ void CharacterAnimStateH5::OnOwnerMessage() {
         return;
     }
     if (c.IsOverlapRevertSuppressed() || !ledge->GrabPoint) return;
-    if (std::fabs(ledge->GrabPoint->position().y - c.GetReachPoint().y) < c.ledgeReachY) c.SetLedgeHang(ledge, true, false, true);
+    if (std::fabs(ledge->GrabPoint->position().y - c.GetReachPoint().y) < c.Ledges().ledgeReachY) c.SetLedgeHang(ledge, true, false, true);
 }
 
 // ---- landing (#6) ------------------------------------------------------------------------
@@ -542,7 +543,7 @@ void CharacterAnimStateH6::EnterComplete() {
     CharacterAnimState::EnterComplete();
     CharacterAnimBase& c = Character();
     c.SetFlagBool(false);
-    c.LastDroppedLedge = nullptr;
+    c.Ledges().LastDroppedLedge = nullptr;
     if (c.get_MoveMagnitude() < 0.1f) return;
     c.SetApplyRootMotion(true);
     // Only a move toward the facing is kept.
@@ -712,7 +713,7 @@ void CharacterAnimStateH22::EnterComplete() {
     CharacterAnimBase& c = Character();
     c.SlideDrive().driveMode = 3;
     ClearBools(c, {Base::kLedgeActionParameter, Base::kHangingParameter, Base::kReachedParameter});
-    if (c.ledgeClimbEnabled) c.SetBool(Base::kClimbParameter, false);
+    if (c.Ledges().ledgeClimbEnabled) c.SetBool(Base::kClimbParameter, false);
 }
 
 bool CharacterAnimStateH22::EnsureEntered() {
@@ -750,7 +751,7 @@ void CharacterAnimStateH23::Enter() {
 void CharacterAnimStateH23::EnterComplete() {
     CharacterAnimState::EnterComplete();
     CharacterAnimBase& c = Character();
-    c.LastDroppedLedge = nullptr;
+    c.Ledges().LastDroppedLedge = nullptr;
     c.ForwardMotorFlag(true);
 }
 

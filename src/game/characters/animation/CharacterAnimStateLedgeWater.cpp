@@ -10,6 +10,8 @@
 #include "game/core/GameRoot.h"
 #include "game/data/diagnostics/DebugLog.h"
 #include "game/fx/RendererCurveToggle.h"
+#include "game/triggers/LedgeTrigger.h"
+#include "game/triggers/SwimZoneTrigger.h"
 
 namespace game {
 
@@ -34,7 +36,7 @@ void DispatchLedge(CharacterAnimBase& c, const Ref<LedgeTrigger>& ledge, int kin
 // The ledge pair: the controller's event, then bus event 14, only for a subscriber and a ledge.
 // False when the character did not survive it.
 bool LedgePair(CharacterAnimBase& c, int kind, bool flag) {
-    const Ref<LedgeTrigger> ledge = c.CurrentLedge;
+    const Ref<LedgeTrigger> ledge = c.Ledges().CurrentLedge;
     if (!c.LedgeEvent.IsSet() || !ledge) return true;
     const Ref<CharacterAnimBase> alive(&c);
     LedgeEventArgs args(ledge->gameObject(), kind, flag);
@@ -64,7 +66,7 @@ void CharacterAnimStateH15::Enter() {
     CharacterAnimState::Enter();
     CharacterAnimBase& c = Character();
     ClearBools(c, {Base::kReachedParameter, Base::kHangingParameter});
-    c.SetFloat(Base::kLedgeAheadParameter, c.HangVariant ? c.get_MoveMagnitude() * c.hangVariantMoveScale : 1.0f);
+    c.SetFloat(Base::kLedgeAheadParameter, c.Ledges().HangVariant ? c.get_MoveMagnitude() * c.hangVariantMoveScale : 1.0f);
     c.SetLookEnabled(false);
     Motor().SetActiveMode(true);
     c.StartHangMove();
@@ -76,7 +78,7 @@ void CharacterAnimStateH15::Enter() {
 bool CharacterAnimStateH15::EnsureEntered() {
     if (!CharacterAnimState::EnsureEntered() || !Alive()) return false;
     CharacterAnimBase& c = Character();
-    if (!c.HangPoint) c.SetBool(Base::kHangParameter, false);
+    if (!c.Ledges().HangPoint) c.SetBool(Base::kHangParameter, false);
     c.UpdateHangMove();
     return true;
 }
@@ -93,7 +95,7 @@ void CharacterAnimStateH16::Enter() {
     c.SetAIStateFlag(false);
     if (!Alive()) return;
     c.hangLock = c.airControlDisabled = false;
-    c.LastDroppedLedge = nullptr;
+    c.Ledges().LastDroppedLedge = nullptr;
 }
 
 void CharacterAnimStateH16::EnterComplete() {
@@ -106,10 +108,10 @@ void CharacterAnimStateH16::EnterComplete() {
 bool CharacterAnimStateH16::EnsureEntered() {
     if (!CharacterAnimState::EnsureEntered() || !Alive()) return false;
     CharacterAnimBase& c = Character();
-    if (c.swimEnabled && c.PrimaryWaterVolume) c.TurnToSide();
+    if (c.Water().swimEnabled && c.Water().PrimaryWaterVolume) c.TurnToSide();
     if (InTransition) return true;
     c.UpdateHangMove();
-    if (c.climbUpAllowed && (c.WantsClimbUp() || c.WantsJump()) && c.GetNormalizedTimeLoop() > c.climbUpDelay) {
+    if (c.Ledges().climbUpAllowed && (c.WantsClimbUp() || c.WantsJump()) && c.GetNormalizedTimeLoop() > c.climbUpDelay) {
         c.SetBool(Base::kClimbUpParameter, true);
         c.ResetActions();
         if (!Alive()) return false;
@@ -218,16 +220,16 @@ bool CharacterAnimStateH17::EnsureEntered() {
     c.FaceLedge();
     if (!c.GetBool(Base::kReleaseParameter)) c.UpdateHangMove();
     // Climb.
-    if (c.climbUpAllowed && (c.WantsClimbUp() || c.WantsJump())) {
+    if (c.Ledges().climbUpAllowed && (c.WantsClimbUp() || c.WantsJump())) {
         c.SetBool(Base::kClimbUpParameter, true);
         return true;
     }
     // Drop.
-    if (c.dropAllowed && c.get_InputY() < -0.5f) {
+    if (c.Ledges().dropAllowed && c.get_InputY() < -0.5f) {
         c.SetBool(Base::kReleaseParameter, true);
         c.SetBool(Base::kHangingParameter, false);
-        c.LastDroppedLedge = c.CurrentLedge;
-        c.HangPoint = nullptr;
+        c.Ledges().LastDroppedLedge = c.Ledges().CurrentLedge;
+        c.Ledges().HangPoint = nullptr;
         c.hangLock = true;
         c.StartDropTimer();
         c.LaunchJump();
@@ -238,13 +240,13 @@ bool CharacterAnimStateH17::EnsureEntered() {
         c.SetFlagBool(false);
         c.DetachFromPlatform();
         if (!Alive()) return false;
-        if (const Ref<LedgeTrigger> ledge = c.CurrentLedge) DispatchLedge(c, ledge, 3, false);
+        if (const Ref<LedgeTrigger> ledge = c.Ledges().CurrentLedge) DispatchLedge(c, ledge, 3, false);
         return Alive();
     }
     // Under water.
     if (c.IsLedgeUnderWater()) {
         c.SetFlagBool(false);
-        c.HangPoint = nullptr;
+        c.Ledges().HangPoint = nullptr;
         const Ref<SwimZoneTrigger> water = c.GetActiveWaterVolume();
         if (water && water->secondaryWater) {
             c.SetBool(Base::kDiveParameter, true);
@@ -255,7 +257,7 @@ bool CharacterAnimStateH17::EnsureEntered() {
         c.DetachFromPlatform();
         return Alive();
     }
-    if (c.swimEnabled && c.PrimaryWaterVolume) c.TurnToSide();
+    if (c.Water().swimEnabled && c.Water().PrimaryWaterVolume) c.TurnToSide();
     return true;
 }
 
@@ -286,8 +288,8 @@ void CharacterAnimStateH18::Enter() {
     c.SetVerticalSpeed(0.0f);
     c.SetInWater(false, true, 0.0f);
     if (!Alive()) return;
-    c.ProbeBelowHang = false;
-    c.LastDroppedLedge = nullptr;
+    c.Ledges().ProbeBelowHang = false;
+    c.Ledges().LastDroppedLedge = nullptr;
     c.actionHoldLatch = false;
     static GameEventArgs empty;
     if (EventManager* bus = Bus()) bus->Dispatch(GameEventId(Base::kFastHangBusEvent), c.gameObject(), &empty);
@@ -298,7 +300,7 @@ bool CharacterAnimStateH18::EnsureEntered() {
     CharacterAnimBase& c = Character();
     if (!(IsCurrent && InTransition)) {
         if (!c.jumpFlag) c.FollowHangPoint();
-        if (c.ProbeBelowHang && c.WantsJump()) c.groundBelowFlag = true;
+        if (c.Ledges().ProbeBelowHang && c.WantsJump()) c.groundBelowFlag = true;
     }
     IPlayableCharacter* source = Source(c);
     const bool held = source != nullptr && source->IsButton2Held();
@@ -308,8 +310,8 @@ bool CharacterAnimStateH18::EnsureEntered() {
         else if (c.actionHoldLatch && !held)
             c.actionHoldLatch = false;
     }
-    if (InTransition && c.IsLedgeUnderWater() && c.swimEnabled) c.SetBool(Base::kUnderWaterReleaseParameter, true);
-    if (c.ProbeBelowHang && c.actionHoldLatch) {
+    if (InTransition && c.IsLedgeUnderWater() && c.Water().swimEnabled) c.SetBool(Base::kUnderWaterReleaseParameter, true);
+    if (c.Ledges().ProbeBelowHang && c.actionHoldLatch) {
         c.SetBool(Base::kInputActionParameter, true);
         c.actionHoldLatch = false;
     }
@@ -334,7 +336,7 @@ void CharacterAnimStateH18::Exit() {
     ClearBools(c, {Base::kHangingParameter, Base::kLedgeActionParameter});
     c.EndHang();
     if (c.hangStopsSlide) c.StopSlideTimer();
-    if (c.swimEnabled) {
+    if (c.Water().swimEnabled) {
         c.StopHoldBreath();
         c.SetBool(Base::kInWaterParameter, false);
     }
@@ -348,13 +350,13 @@ void CharacterAnimStateH18::Exit() {
     }
     c.actionHoldLatch = false;
     c.ReleaseLedgeHang();
-    c.PrimaryWaterVolume = nullptr;
+    c.Water().PrimaryWaterVolume = nullptr;
     RendererReset(c);
 }
 
 void CharacterAnimStateH18::OnAnimationEvent(const std::string& name) {
     CharacterAnimState::OnAnimationEvent(name);
-    if (name == Names::kHangProbeEvent && Alive()) Character().ProbeBelowHang = true;
+    if (name == Names::kHangProbeEvent && Alive()) Character().Ledges().ProbeBelowHang = true;
 }
 
 // ---- hang from the grab point (#19) ----------------------------------------------------------
@@ -365,7 +367,7 @@ void CharacterAnimStateH19::Enter() {
     c.ledgeCatchBlocked = true;
     Motor().SetActiveMode(true);
     Motor().set_GravityActive(false);
-    if (c.CurrentLedge) c.HangPoint = c.CurrentLedge->GrabPoint;
+    if (c.Ledges().CurrentLedge) c.Ledges().HangPoint = c.Ledges().CurrentLedge->GrabPoint;
     c.StartHangMove();
     c.SetBool(Base::kLedgeActionParameter, false);
     c.SetFloat(Base::kLedgeAheadParameter, 0.0f);
@@ -376,7 +378,7 @@ void CharacterAnimStateH19::EnterComplete() {
     CharacterAnimState::EnterComplete();
     CharacterAnimBase& c = Character();
     c.SetFlagBool(true);
-    c.ProbeBelowHang = true;
+    c.Ledges().ProbeBelowHang = true;
 }
 
 bool CharacterAnimStateH19::EnsureEntered() {
@@ -401,7 +403,7 @@ void LeaveGrabPoint(CharacterAnimBase& c, CharacterMotor& m) {
 }
 
 void EndWaterHold(CharacterAnimBase& c) {
-    if (!c.swimEnabled) return;
+    if (!c.Water().swimEnabled) return;
     c.StopHoldBreath();
     c.SetBool(Base::kInWaterParameter, false);
 }
@@ -413,7 +415,7 @@ void CharacterAnimStateH19::Exit() {
     c.ledgeCatchBlocked = false;
     LeaveGrabPoint(c, Motor());
     c.RestoreGroundMovement();
-    if (c.ledgeClimbEnabled) c.SetBool(Base::kClimbParameter, false);
+    if (c.Ledges().ledgeClimbEnabled) c.SetBool(Base::kClimbParameter, false);
     EndWaterHold(c);
     ClearBools(c, {Base::kLedgeActionParameter, Base::kLandParameter, Base::kReachedParameter, Base::kJumpParameter,
                    Base::kPushParameter});
@@ -426,7 +428,7 @@ void CharacterAnimStateH19::Exit() {
 void CharacterAnimStateH21::Enter() {
     CharacterAnimState::Enter();
     CharacterAnimBase& c = Character();
-    if (c.ledgeClimbEnabled) {
+    if (c.Ledges().ledgeClimbEnabled) {
         c.SetBool(Base::kClimbParameter, false);
         c.hangFacingFromInput = false;
     }
@@ -440,8 +442,8 @@ void CharacterAnimStateH21::Enter() {
     c.SetHorizontalSpeed(0.0f);
     c.ClearSlideDrive();
     c.SampleTracker();
-    if (const Ref<LedgeTrigger> ledge = c.CurrentLedge) {
-        c.HangPoint = ledge->GrabPoint;
+    if (const Ref<LedgeTrigger> ledge = c.Ledges().CurrentLedge) {
+        c.Ledges().HangPoint = ledge->GrabPoint;
         const Ref<CharacterAnimBase> alive(&c);
         RaiseCharacterEvent(c.LedgeClimbStarted, &c, [&] { return LedgeEventArgs(ledge->gameObject(), 4, false); });
         if (!alive) return;
@@ -459,7 +461,7 @@ bool CharacterAnimStateH21::EnsureEntered() {
         c.hangSlideJumped = true;
         c.SampleTracker();
         c.SetBool(Base::kJumpParameter, true);
-    } else if (c.ledgeClimbEnabled && c.hangFacingFromInput) {
+    } else if (c.Ledges().ledgeClimbEnabled && c.hangFacingFromInput) {
         c.UpdateFacingFromInput(true);
     }
     return true;
@@ -478,7 +480,7 @@ void CharacterAnimStateH21::Exit() {
     c.hangSlideJumped = false;
     ClearBools(c, {Base::kReachedParameter, Base::kJumpParameter, Base::kReleaseParameter, Base::kLedgeActionParameter,
                    Base::kInWaterParameter});
-    if (c.ledgeClimbEnabled) {
+    if (c.Ledges().ledgeClimbEnabled) {
         c.SetBool(Base::kClimbParameter, false);
         c.hangFacingFromInput = false;
     }
@@ -555,7 +557,7 @@ void CharacterAnimStateSurfaceSwim::Enter() {
         c.SetFloat(Base::kSwimDirectionParameter, 1.0f);
         c.StartSurfaceDip();
     }
-    c.waterEntered = false;
+    c.Water().waterEntered = false;
     c.IsMotorOverridden = true;
     c.SetSwimMode(false);
     if (!Alive()) return;
@@ -572,8 +574,8 @@ void CharacterAnimStateSurfaceSwim::Enter() {
     c.ResetFallHeight();
     if (c.SlideDrive().resetSlideFloats) c.SetFloat(Base::kSlideParameter, 0.0f);
     c.speedOverride = c.secondarySpeedOverride = -1.0f;
-    c.IsSwimming = false;
-    c.swimSpeed = 0.0f;
+    c.Water().IsSwimming = false;
+    c.Water().swimSpeed = 0.0f;
 }
 
 void CharacterAnimStateSurfaceSwim::EnterComplete() {
@@ -581,7 +583,7 @@ void CharacterAnimStateSurfaceSwim::EnterComplete() {
     CharacterAnimBase& c = Character();
     Motor().SetActiveMode(false);
     c.SetFlagBool(true);
-    c.lastSwimRight = c.IsFacingRight();
+    c.Water().lastSwimRight = c.IsFacingRight();
     c.ForwardMotorFlag(false);
     ClearBools(c, {Base::kFallParameter, Base::kLandFromSlideParameter});
     if (!c.IsFacingRight()) {
@@ -619,7 +621,7 @@ void CharacterAnimStateSurfaceSwim::ExitBegin() {
     c.SwimTurnUpright(true, c.surfaceExitUprightScale);
     if (!Alive()) return;
     c.StartHangMove();
-    if (const Ref<LedgeTrigger> ledge = c.CurrentLedge) {
+    if (const Ref<LedgeTrigger> ledge = c.Ledges().CurrentLedge) {
         if (ledge->Side == 1) {
             c.SetFloat(Base::kSwimDirectionParameter, 1.0f);
             c.Turn180();
@@ -645,7 +647,7 @@ void CharacterAnimStateSurfaceSwim::Exit() {
     c.SetApplyRootMotion(true);
     c.SetLookActive(true);
     c.IsMotorOverridden = false;
-    c.IsSwimming = true;
+    c.Water().IsSwimming = true;
     c.ResetFallHeight();
     c.SetBool(Base::kInWaterParameter, false);
 }
@@ -665,7 +667,7 @@ void CharacterAnimStateH29::Enter() {
     Motor().set_SlideOnHit(true);
     c.LatchSwimInput();
     c.SetBool(Base::kHangingParameter, false);
-    c.HangPoint = nullptr;
+    c.Ledges().HangPoint = nullptr;
 }
 
 bool CharacterAnimStateH29::EnsureEntered() {
@@ -680,7 +682,7 @@ bool CharacterAnimStateH29::EnsureEntered() {
 void CharacterAnimStateH30::Enter() {
     CharacterAnimState::Enter();
     CharacterAnimBase& c = Character();
-    c.swimAnimatorDrive = false;
+    c.Water().swimAnimatorDrive = false;
     c.BeginSwimming();
 }
 
@@ -701,8 +703,8 @@ bool CharacterAnimStateH30::EnsureEntered() {
 void CharacterAnimStateH31::Enter() {
     CharacterAnimState::Enter();
     CharacterAnimBase& c = Character();
-    c.swimAnimatorDrive = false;
-    c.IsSwimming = false;
+    c.Water().swimAnimatorDrive = false;
+    c.Water().IsSwimming = false;
     c.BeginSwimming();
 }
 
@@ -719,7 +721,7 @@ bool CharacterAnimStateH31::EnsureEntered() {
 
 void CharacterAnimStateH32::Enter() {
     CharacterAnimState::Enter();
-    Character().swimAnimatorDrive = true;
+    Character().Water().swimAnimatorDrive = true;
 }
 
 bool CharacterAnimStateH32::EnsureEntered() {
@@ -746,7 +748,7 @@ void CharacterAnimStateH33::Enter() {
     CharacterAnimState::Enter();
     CharacterAnimBase& c = Character();
     c.SetBool(Base::kAIStateParameter, false);
-    c.swimSpeed = 0.0f;
+    c.Water().swimSpeed = 0.0f;
 }
 
 void CharacterAnimStateH33::Exit() {

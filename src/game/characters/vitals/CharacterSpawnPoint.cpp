@@ -50,7 +50,7 @@ void MarkSpawnedInWater(const Ref<GameObject>& character, const Ref<Transform>& 
     if (!Alive(controller)) return;
     controller->set_justSpawned(true);
     if (!Alive(surface)) return;
-    controller->waterSurfaceHeight = controller->floatSurfaceHeight = surface->position().y;
+    controller->SetSurfaceHeight(surface->position().y);
 }
 
 // Out of water the character turns to its start side and its look comes on (the controller

@@ -152,7 +152,7 @@ TEST_F(CompanionAITest, TheVerticalAnswerTakesTheFirstOfUpRequestWaterEntryAndDo
         ai->set_MoveInputY(-0.4f);
         ai->set_LedgeRequested(k.up);
         ai->set_DropRequested(k.down);
-        companion.controller->waterEntered = k.enteredWater;
+        companion.controller->Water().waterEntered = k.enteredWater;
         EXPECT_FLOAT_EQ(ai->AnswerVertical(), k.expected) << k.up << k.enteredWater << k.down;
     }
 }

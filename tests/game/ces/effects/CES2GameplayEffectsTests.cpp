@@ -210,7 +210,7 @@ TEST_F(GameplayEffectTest, TheFoxsScriptFlagAndTheVitalsPoolsDamageSwitch) {
 
 TEST_F(GameplayEffectTest, TheMotorSettingPutsTheGirlInTheWaterAtTheReferenceHeightAndInTheSwimPose) {
     AddGirl();
-    girl.controller->swimEnabled = true;
+    girl.controller->Water().swimEnabled = true;
     const std::string reference = R"(, {"id": 30, "name": "Surface", "transform": {"position": [0, 2.5, 0]}})";
     EXPECT_FALSE(LoadEffect(66, R"("enterMotorMode": true)", R"(, "CharacterId": 1)")->Completed) << "no height reference";
     EXPECT_TRUE(LoadEffect(66, R"("heightReference": {"ref": 30}, "enterMotorMode": true)", R"(, "CharacterId": 1)", "", reference)

@@ -37,7 +37,7 @@ protected:
         Ref<GameObject> ledgeObject = GameObject::Create("Ledge");
         ledgeObject->transform()->set_position(c.Position() + Vector3(0.3f, 0.0f, 0));
         ledge = ledgeObject->AddComponent<LedgeTrigger>();
-        c.controller->CurrentLedge = ledge;
+        c.controller->Ledges().CurrentLedge = ledge;
         return c;
     }
     void Subscribe(Character& c) {
@@ -94,7 +94,7 @@ TEST_F(SharedLedgeWaterStateTest, WantsClimbUpNeedsForwardEnoughInputFacingTheLe
     Character c = Standing();
     for (const Case& k : {Case{true, 0.3f, -0.1f, false}, Case{true, 0.6f, -0.1f, true}, Case{false, 0.3f, -0.1f, false},
                           Case{false, 0.6f, -0.1f, false}}) {
-        c.controller->climbUpAllowed = true;
+        c.controller->Ledges().climbUpAllowed = true;
         c.controller->SetFacingRight(k.facingRight);
         c.controller->set_InputX(k.x);
         c.controller->set_InputY(k.y);
@@ -109,16 +109,16 @@ TEST_F(SharedLedgeWaterStateTest, ADropSendsBusEvent14OfKind3WithoutTheLedgeEven
     EnterFully(hold);
     eventKinds.clear();
     busKinds.clear();
-    c.controller->climbUpAllowed = false;
-    c.controller->dropAllowed = true;
+    c.controller->Ledges().climbUpAllowed = false;
+    c.controller->Ledges().dropAllowed = true;
     c.controller->set_InputY(-0.8f);
     ASSERT_TRUE(hold.EnsureEntered());
     EXPECT_EQ(busKinds, std::vector<int>{3});
     EXPECT_TRUE(eventKinds.empty());
     EXPECT_TRUE(c.animator->GetBool(CharacterAnimBase::kReleaseParameter));
     EXPECT_TRUE(c.controller->hangLock);
-    EXPECT_TRUE(c.controller->LastDroppedLedge.SameHandle(ledge));
-    EXPECT_FALSE(c.controller->HangPoint.IsSet());
+    EXPECT_TRUE(c.controller->Ledges().LastDroppedLedge.SameHandle(ledge));
+    EXPECT_FALSE(c.controller->Ledges().HangPoint.IsSet());
     EXPECT_TRUE(c.controller->IsOverlapRevertSuppressed());
 }
 
@@ -143,7 +143,7 @@ TEST_F(SharedLedgeWaterStateTest, WithoutASubscriberOnlyTheDropSendsEvent14) {
     Subscribe(c);
     CharacterAnimStateH16 again(c.go);
     EnterFully(again);
-    c.controller->climbUpAllowed = true;
+    c.controller->Ledges().climbUpAllowed = true;
     again.EnsureEntered();
     EXPECT_EQ(busKinds, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(eventKinds, busKinds);
@@ -152,8 +152,8 @@ TEST_F(SharedLedgeWaterStateTest, WithoutASubscriberOnlyTheDropSendsEvent14) {
     CharacterAnimStateH17 drop(c.go);
     EnterFully(drop);
     busKinds.clear();
-    c.controller->climbUpAllowed = false;
-    c.controller->dropAllowed = true;
+    c.controller->Ledges().climbUpAllowed = false;
+    c.controller->Ledges().dropAllowed = true;
     c.controller->set_InputY(-0.8f);
     drop.EnsureEntered();
     EXPECT_EQ(busKinds, std::vector<int>{3});
@@ -166,22 +166,22 @@ TEST_F(SharedLedgeWaterStateTest, AnUnderWaterLedgeDivesInASecondaryVolumeAndRel
     float x = -8.0f;
     for (const Case& k : {Case{true}, Case{false}}) {
         Character c = Holding(x += 5.0f);
-        c.controller->swimEnabled = true;
+        c.controller->Water().swimEnabled = true;
         Ref<WaterEntryTrigger> water = GameObject::Create("Water")->AddComponent<WaterEntryTrigger>();
         water->secondaryWater = k.secondary;
-        (k.secondary ? c.controller->SecondaryWaterVolume : c.controller->PrimaryWaterVolume) = water;
+        (k.secondary ? c.controller->Water().SecondaryWaterVolume : c.controller->Water().PrimaryWaterVolume) = water;
         c.controller->SetSurfaceHeight(c.Position().y + 1.0f);
         CharacterAnimStateH17 hold(c.go);
         EnterFully(hold);
         c.controller->SetSurfaceHeight(c.Position().y + 1.0f);
-        c.controller->climbUpAllowed = c.controller->dropAllowed = false;
+        c.controller->Ledges().climbUpAllowed = c.controller->Ledges().dropAllowed = false;
         c.controller->hangLock = false;
         ASSERT_TRUE(c.controller->IsLedgeUnderWater());
         ASSERT_TRUE(hold.EnsureEntered());
         EXPECT_EQ(c.animator->GetBool(CharacterAnimBase::kDiveParameter), k.secondary);
         EXPECT_EQ(c.controller->hangLock, !k.secondary);
         EXPECT_EQ(c.animator->GetBool(CharacterAnimBase::kUnderWaterReleaseParameter), !k.secondary);
-        EXPECT_FALSE(c.controller->HangPoint.IsSet());
+        EXPECT_FALSE(c.controller->Ledges().HangPoint.IsSet());
     }
 }
 
@@ -208,14 +208,14 @@ TEST_F(SharedLedgeWaterStateTest, ASurfaceStateEnteredWithTheMotorOverriddenStar
     };
     float x = -8.0f;
     for (const Case& k : {Case{true, -1.0f}, Case{false, 1.0f}}) {
-        Character c = Standing(x += 5.0f, true, [](TestCharacter& t) { t.swimEnabled = true; });
+        Character c = Standing(x += 5.0f, true, [](TestCharacter& t) { t.Water().swimEnabled = true; });
         c.controller->SetSurfaceHeight(0.0f);
         c.controller->topHeight = 10.0f;
-        c.controller->surfaceDipAmount = -1.0f;
+        c.controller->Water().surfaceDipAmount = -1.0f;
         c.controller->IsMotorOverridden = k.overridden;
         CharacterAnimStateSurfaceSwim surface(c.go);
         surface.Enter();
-        EXPECT_EQ(c.controller->surfaceDipAmount, k.amount) << k.overridden;
+        EXPECT_EQ(c.controller->Water().surfaceDipAmount, k.amount) << k.overridden;
         EXPECT_TRUE(c.controller->IsMotorOverridden);
     }
 }
@@ -227,7 +227,7 @@ TEST_F(SharedLedgeWaterStateTest, LeavingTheSurfaceDivingOrDeadKeepsTheMotorOver
     };
     float x = -8.0f;
     for (const Case& k : {Case{true, false, true}, Case{false, true, true}, Case{false, false, false}}) {
-        Character c = Standing(x += 5.0f, true, [](TestCharacter& t) { t.swimEnabled = true; });
+        Character c = Standing(x += 5.0f, true, [](TestCharacter& t) { t.Water().swimEnabled = true; });
         const Ref<Health> health = c.go->AddComponent<Health>();
         if (k.dead) health->current = 0.0f;
         CharacterAnimStateSurfaceSwim surface(c.go);

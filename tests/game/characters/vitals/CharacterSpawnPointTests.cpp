@@ -296,8 +296,8 @@ TEST_F(SpawnedControllerTest, TheSpawnSetsUpTheCharactersController) {
     listener->then = [&] {
         const Ref<CharacterAnimBase> c = CharacterLookup::GetCharacterComponent<CharacterAnimBase>(6);
         justSpawned = c->get_justSpawned();
-        surfaceHeight = c->waterSurfaceHeight;
-        floatHeight = c->floatSurfaceHeight;
+        surfaceHeight = c->Water().waterSurfaceHeight;
+        floatHeight = c->Water().floatSurfaceHeight;
     };
 
     GameManager::get_Instance()->set_RaiseContainersEvent(true);

@@ -61,7 +61,7 @@ int CharacterAnimBase::StateHash(int index) { return NamedStateHash<&CharacterAn
 
 CharacterAnimBase::CharacterAnimBase() {
     speedCurve = AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 0.0f);
-    waterSurfaceHeight = floatSurfaceHeight = Mathf::NegativeInfinity;
+    water_.SetSurfaceHeight(Mathf::NegativeInfinity);
 }
 
 CharacterAnimBase::~CharacterAnimBase() = default;
@@ -95,7 +95,7 @@ void CharacterAnimBase::Reflect(Reflector& r) {
     r.Field("pulseDelay", pulseDelay);
     r.Field("pulseHold", pulseHold);
     r.Field("surfaceDetachDepth", ground_.surfaceDetachDepth);
-    r.Field("swimLatchDuration", swimLatchDuration);
+    r.Field("swimLatchDuration", water_.swimLatchDuration);
     r.Field("traversalEnabled", traversal_.traversalEnabled);
     r.Field("moveSpeed", moveSpeed);
     r.Field("ResponseTime", ResponseTime);
@@ -123,7 +123,7 @@ void CharacterAnimBase::Reflect(Reflector& r) {
     r.Field("motorFlagResetDelay", motorFlagResetDelay);
     r.Field("contactPushScale", ground_.contactPushScale);
     r.Field("StepSpeedSetting", StepSpeedSetting);
-    r.Field("swimEnabled", swimEnabled);
+    r.Field("swimEnabled", water_.swimEnabled);
     r.Field("windEnabled", wind_.windEnabled);
     r.Field("windThreshold", wind_.windThreshold);
     r.Field("windMinLean", wind_.windMinLean);
@@ -155,7 +155,7 @@ void CharacterAnimBase::Reflect(Reflector& r) {
     r.Field("traversalPullRate", traversal_.traversalPullRate);
     r.Field("traversalReferencePoint", traversal_.traversalReferencePoint);
     r.Field("aiTarget", aiTarget);
-    r.Field("surfacingPoint", surfacingPoint);
+    r.Field("surfacingPoint", water_.surfacingPoint);
     ReflectTracing(r);
     ReflectStateFields(r);
     ReflectLedgeAndSwimFields(r);
@@ -163,6 +163,72 @@ void CharacterAnimBase::Reflect(Reflector& r) {
     r.Method(CharacterMotor::kLedgeMessage, &CharacterAnimBase::OnMotorMessage);
     r.Method(CharacterMotor::kOverlapMessage, &CharacterAnimBase::OnMotorMessage);
     r.Field("lookPoint", lookPoint);
+}
+
+void CharacterAnimBase::ReflectLedgeAndSwimFields(Reflector& r) {
+    r.Field("GrabPoint", ledges_.GrabPoint);
+    r.Field("usesReachAnimation", ledges_.usesReachAnimation);
+    r.Field("jumpGrabEnabled", ledges_.jumpGrabEnabled);
+    r.Field("measureFromMotor", ledges_.measureFromMotor);
+    r.Field("grabNeedsFacing", ledges_.grabNeedsFacing);
+    r.Field("alignOnHang", ledges_.alignOnHang);
+    r.Field("ledgeReachX", ledges_.ledgeReachX);
+    r.Field("ledgeReachYScale", ledges_.ledgeReachYScale);
+    r.Field("catchBelowTolerance", ledges_.catchBelowTolerance);
+    r.Field("catchAboveTolerance", ledges_.catchAboveTolerance);
+    r.Field("catchVelocityTolerance", ledges_.catchVelocityTolerance);
+    r.Field("stepUpMargin", ledges_.stepUpMargin);
+    r.Field("climbMoveThreshold", ledges_.climbMoveThreshold);
+    r.Field("climbMoveThresholdAi", ledges_.climbMoveThresholdAi);
+    r.Field("climbHoldTime", ledges_.climbHoldTime);
+    r.Field("reachDistance", ledges_.reachDistance);
+    r.Field("climbDriveSpeedMax", ledges_.climbDriveSpeedMax);
+    r.Field("reachTolerance", ledges_.reachTolerance);
+    r.Field("hangMoveSpeed", ledges_.hangMoveSpeed);
+    r.Field("hangFollowRate", ledges_.hangFollowRate);
+    r.Field("hangFollowRateFast", ledges_.hangFollowRateFast);
+    r.Field("hangSlideRate", ledges_.hangSlideRate);
+    r.Field("ledgeAheadDistance", ledges_.ledgeAheadDistance);
+    r.Field("ledgeAheadRate", ledges_.ledgeAheadRate);
+    r.Field("edgeProbeShift", ledges_.edgeProbeShift);
+    r.Field("edgeProbeLength", ledges_.edgeProbeLength);
+    r.Field("windDropHeight", ledges_.windDropHeight);
+    r.Field("windPushSpeed", ledges_.windPushSpeed);
+    r.Field("hangVariantMoveScale", hangVariantMoveScale);
+    r.Field("climbUpDelay", climbUpDelay);
+    r.Field("dropSpeedScale", dropSpeedScale);
+    r.Field("hangTurnFraction", hangTurnFraction);
+    r.Field("hangStopsSlide", hangStopsSlide);
+    r.Field("surfaceUprightScale", surfaceUprightScale);
+    r.Field("surfaceExitUprightScale", surfaceExitUprightScale);
+    r.Field("jumpOutUprightScale", jumpOutUprightScale);
+    r.Field("climbOutInputMin", climbOutInputMin);
+    r.Field("climbOutMaxAngle", climbOutMaxAngle);
+    r.Field("floatPoint", water_.floatPoint);
+    r.Field("dryOnlyObject", water_.dryOnlyObject);
+    r.Field("surfaceFollowRate", water_.surfaceFollowRate);
+    r.Field("surfaceDriftScale", water_.surfaceDriftScale);
+    r.Field("surfaceDipDurationMin", water_.surfaceDipDurationMin);
+    r.Field("surfaceDipDurationMax", water_.surfaceDipDurationMax);
+    r.Field("surfaceDipDepthMin", water_.surfaceDipDepthMin);
+    r.Field("surfaceDipDepthMax", water_.surfaceDipDepthMax);
+    r.Field("surfaceDipHeightRange", water_.surfaceDipHeightRange);
+    r.Field("surfaceDipCurve", water_.surfaceDipCurve);
+    r.Field("breathTime", water_.breathTime);
+    r.Field("swimTurnRate", water_.swimTurnRate);
+    r.Field("swimTurnRateFast", water_.swimTurnRateFast);
+    r.Field("swimTurnFloatRange", water_.swimTurnFloatRange);
+    r.Field("swimTurnFloatRate", water_.swimTurnFloatRate);
+    r.Field("swimWallAvoidance", water_.swimWallAvoidance);
+    r.Field("swimWallProbeScale", water_.swimWallProbeScale);
+    r.Field("swimWallBlendRate", water_.swimWallBlendRate);
+    r.Field("swimWallMaxAngle", water_.swimWallMaxAngle);
+    r.Field("swimWallPush", water_.swimWallPush);
+    r.Field("swimBlockedPushBack", water_.swimBlockedPushBack);
+    r.Field("swimAnimatorSpeedScale", water_.swimAnimatorSpeedScale);
+    r.Field("swimAccelRate", water_.swimAccelRate);
+    r.Field("swimDecelRate", water_.swimDecelRate);
+    r.Field("swimBaseSpeed", water_.swimBaseSpeed);
 }
 
 CharacterMotor& CharacterAnimBase::Motor() const {
@@ -195,14 +261,14 @@ void CharacterAnimBase::Start() {
     CharacterMode = 0;
     SetFlagBool(false);
     hangLock = airControlDisabled = ledgeCatchBlocked = climbBlocked = ClimbFinished = false;
-    CurrentLedge = nullptr;
+    ledges_.CurrentLedge = nullptr;
     fallCheckEnabled = true;
     WindDropFlag = ground_.PlatformAttachDisabled = false;
     fallDirect = groundBelowFlag = IsBusy = externalBusy = pastApex = locomotionSuspended = false;
     ForwardMotorFlag(true);
     subclassFlag = false;
 
-    waterSurfaceHeight = floatSurfaceHeight = Mathf::NegativeInfinity;
+    water_.SetSurfaceHeight(Mathf::NegativeInfinity);
     airborneFlag = slideEntryFlag = false;
     fixedJumpSpeedX = -1.0f;
     SetHorizontalSpeed(0.0f);
@@ -235,7 +301,7 @@ void CharacterAnimBase::Start() {
     SetSwimMode(false);
     SetAIStateFlag(false);
     if (!alive) return;
-    IsSwimming = false;
+    water_.IsSwimming = false;
     wind_.windFactorSource = nullptr;
     wind_.windPushScale = 1.0f;
     wind_.windStaggerActive = false;
@@ -318,11 +384,7 @@ void CharacterAnimBase::UpdateAnimation() {
         if (!alive) return;
     }
     // 7, 8. Surfacing.
-    if (swimEnabled && IsMotorOverridden && IsUnderwater() && !swimLatchTimer_.IsRunning() &&
-        waterSurfaceHeight != Mathf::NegativeInfinity && surfacingPoint &&
-        surfacingPoint->position().y >= waterSurfaceHeight)
-        SetBool(kSwimPoseParameter, false);
-    if (swimLatchTimer_.HasElapsed(swimLatchDuration)) swimLatchTimer_.Stop();
+    water_.Update();
     // 9 to 11.
     ground_.UpdatePlatformInWater();
     if (!alive) return;
@@ -426,7 +488,7 @@ void CharacterAnimBase::TraceController(const std::string& text) const {
 // ---- accessors ---------------------------------------------------------------------------
 
 Ref<SwimZoneTrigger> CharacterAnimBase::GetActiveWaterVolume() const {
-    return PrimaryWaterVolume ? PrimaryWaterVolume : SecondaryWaterVolume;
+    return water_.ActiveVolume();
 }
 
 Vector3 CharacterAnimBase::GetMotorPosition() const {

@@ -20,9 +20,10 @@
 // It reacts to the level's wind (lean, slowed walk, push, stagger), rides moving platforms
 // through its motor, keeps itself attached to moving ground and pulled toward attraction
 // points, probes ahead for walls, leaves a replacement body behind when it dies and steps
-// along traversal segments. Mechanisms whose collaborators are not built yet (swimming,
-// movement tracing, ledges) keep their operations here, called at their places in the frame,
-// and do nothing until those collaborators exist.
+// along traversal segments. The water and swimming and the ledge hang and climb are parts it
+// owns (CharacterWater through Water(), CharacterLedges through Ledges()); the operations its
+// states and subclasses call stay here as forwards to them. Movement tracing keeps its
+// operations here, called at their places in the frame.
 #include <array>
 #include <deque>
 #include <memory>
@@ -36,9 +37,11 @@
 #include "game/characters/animation/BasicAnimation.h"
 #include "game/characters/animation/controller/CharacterEventArgs.h"
 #include "game/characters/animation/controller/CharacterGround.h"
+#include "game/characters/animation/controller/CharacterLedges.h"
 #include "game/characters/animation/controller/CharacterScreenEdges.h"
 #include "game/characters/animation/controller/CharacterSlideDrive.h"
 #include "game/characters/animation/controller/CharacterTraversal.h"
+#include "game/characters/animation/controller/CharacterWater.h"
 #include "game/characters/animation/controller/CharacterWind.h"
 #include "game/characters/animation/controller/MovementTrace.h"
 #include "game/characters/motor/CharacterMotor.h"
@@ -47,8 +50,6 @@
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
 #include "game/data/console/ConsoleVariable.h"
-#include "game/triggers/LedgeTrigger.h"
-#include "game/triggers/WaterEntryTrigger.h"
 
 namespace game {
 
@@ -74,6 +75,8 @@ class CharacterAnimBase : public BasicAnimation {
     ENGINE_COMPONENT(CharacterAnimBase, BasicAnimation)
     // The parts run the mechanisms on the controller's own members.
     friend class CharacterGround;
+    friend class CharacterLedges;
+    friend class CharacterWater;
     friend class CharacterWind;
 
 public:
@@ -245,8 +248,8 @@ public:
     virtual void OnStaggerDuringAction() {}
     // Under water while the swim mode is on (a dive sets it, the surface clears it); a character
     // with its own under-water test overrides both.
-    virtual bool IsUnderwater() { return swimModeOn_; }
-    virtual void SetSwimMode(bool on) { swimModeOn_ = on; }
+    virtual bool IsUnderwater() { return water_.swimModeOn; }
+    virtual void SetSwimMode(bool on) { water_.swimModeOn = on; }
     // A current (a speed volume at its threshold) takes the swimming character: whether it
     // shows that, and the point of the volume it met last.
     virtual bool IsReadyForCurrent() { return false; }
@@ -561,7 +564,7 @@ public:
     Ref<AutoparentCharacter> get_CurrentPlatform() const { return ground_.CurrentPlatform; }
     Ref<TraversalSegment> get_CurrentTraversal() const { return traversal_.CurrentTraversal; }
     bool HasCurrentTraversal() const { return traversal_.HasSegment(); }
-    Ref<LedgeTrigger> get_CurrentLedge() const { return CurrentLedge; }
+    Ref<LedgeTrigger> get_CurrentLedge() const { return ledges_.CurrentLedge; }
     // The half turn's switches.
     void set_FlagK(bool v) { rotateAroundPivot = v; }
     void ClearCounter() { rotatedDegrees = 0.0f; }
@@ -612,11 +615,6 @@ public:
     void set_ActionPermitted(bool on) { fallCheckEnabled = on; }
     // A level effect: while set, the speeds on a moving platform cancel its motion.
     void set_CounterPlatformMotion(bool on) { counterPlatformSpeed = on; }
-    // A target-height volume the character leaves: it stops being the current ledge (one
-    // entered since stays).
-    void ReleaseTargetZone(const Ref<Object>& zone) {
-        if (CurrentLedge.SameHandle(zone)) CurrentLedge = nullptr;
-    }
     // The character's events for the AIs and level objects: a handler is added to (or removed
     // from) the named event.
     template <class Sig>
@@ -917,7 +915,7 @@ public:
     bool screenEdgeLock = false;
     Vector3 inputAngleAxis;
     float inputAngle = 0.0f;
-    // ---- ledge hang and climb (CharacterAnimBaseLedges.cpp) ----
+    // ---- ledge hang and climb (the ledges part, CharacterLedges) ----
     static constexpr const char* kHangVariantParameter = "HangVariant";
     static constexpr const char* kReachParameter = "Reach";
     static constexpr const char* kArrivedParameter = "Arrived";
@@ -928,103 +926,64 @@ public:
     // Bus event 14: a ledge event (LedgeEventArgs); 15: the fast-follow hang began.
     static constexpr int kLedgeBusEvent = 14;
     static constexpr int kFastHangBusEvent = 15;
+    CharacterLedges& Ledges() { return ledges_; }
+    const CharacterLedges& Ledges() const { return ledges_; }
     // The ledge trigger's report on enter and every stay, with its facing filter's answer.
-    void OnLedgeTrigger(const Ref<LedgeTrigger>& ledge, bool accepted);
+    void OnLedgeTrigger(const Ref<LedgeTrigger>& ledge, bool accepted) { ledges_.Report(ledge, accepted); }
     // The two paths of the report: characters the ledge's filter accepts grab it, the others
     // climb it.
-    void TryGrabLedge(const Ref<LedgeTrigger>& ledge);
-    void HandleClimbLedge(const Ref<LedgeTrigger>& ledge);
-    virtual bool CanBeginLedgeAction(bool ignoreBelow);
-    virtual void BeginLedgeAction(const Ref<LedgeTrigger>& ledge);
+    void TryGrabLedge(const Ref<LedgeTrigger>& ledge) { ledges_.TryGrabLedge(ledge); }
+    void HandleClimbLedge(const Ref<LedgeTrigger>& ledge) { ledges_.HandleClimbLedge(ledge); }
+    virtual bool CanBeginLedgeAction(bool /*ignoreBelow*/) { return false; }
+    virtual void BeginLedgeAction(const Ref<LedgeTrigger>& /*ledge*/) {}
     // A new hang is refused while the regrab cooldown runs; a release always applies.
-    virtual void SetLedgeHang(const Ref<LedgeTrigger>& ledge, bool hang, bool variant, bool takePoint);
-    virtual bool CanGrabLedge();
-    virtual float GetHangMoveSpeed() { return hangMoveSpeed; }
-    virtual Vector3 GetGrabPointPosition();
-    virtual void LeaveLedge(const Ref<LedgeTrigger>& ledge);
+    virtual void SetLedgeHang(const Ref<LedgeTrigger>& ledge, bool hang, bool variant, bool takePoint) {
+        ledges_.SetLedgeHang(ledge, hang, variant, takePoint);
+    }
+    virtual bool CanGrabLedge() { return ledges_.CanGrabLedge(); }
+    virtual float GetHangMoveSpeed() { return ledges_.hangMoveSpeed; }
+    virtual Vector3 GetGrabPointPosition() { return ledges_.GetGrabPointPosition(); }
+    virtual void LeaveLedge(const Ref<LedgeTrigger>& ledge) { ledges_.LeaveLedge(ledge); }
     // SetLedgeHang (no ledge, not hanging, no variant, take point) and no probe below the hands.
-    void ReleaseLedgeHang();
-    void StartLedgeClimb(const Ref<LedgeTrigger>& ledge);
+    void ReleaseLedgeHang() { ledges_.ReleaseLedgeHang(); }
+    void StartLedgeClimb(const Ref<LedgeTrigger>& ledge) { ledges_.StartLedgeClimb(ledge); }
     bool IsInLedgeState() { return IsInLocomotionState() || ledgeReadyFlag || IsInClimbReadyState(); }
-    bool CanCatchLedge();
-    bool CanStepUpToLedge();
-    bool CanClimbOverLedge();
-    bool CanPullUpOnLedge();
-    bool IsLedgeReachable(bool ignoreBelow);
-    bool IsLedgeUnderWater();
-    void EndHang();
-    void ResetActions();
+    bool CanCatchLedge() { return ledges_.CanCatchLedge(); }
+    bool CanStepUpToLedge() { return ledges_.CanStepUpToLedge(); }
+    bool CanClimbOverLedge() { return ledges_.CanClimbOverLedge(); }
+    bool CanPullUpOnLedge() { return ledges_.CanPullUpOnLedge(); }
+    bool IsLedgeReachable(bool ignoreBelow) { return ledges_.IsLedgeReachable(ignoreBelow); }
+    bool IsLedgeUnderWater() { return ledges_.IsLedgeUnderWater(); }
+    void EndHang() { ledges_.EndHang(); }
+    void ResetActions() { ledges_.ResetActions(); }
     void SetLedgeActionBool() { SetBool(kLedgeActionParameter, true); }
-    void StartHangMove();
-    void UpdateHangMove();
-    void FollowHangPoint();
-    void SlideHangToPoint();
+    void StartHangMove() { ledges_.StartHangMove(); }
+    void UpdateHangMove() { ledges_.UpdateHangMove(); }
+    void FollowHangPoint() { ledges_.FollowHangPoint(); }
+    void SlideHangToPoint() { ledges_.SlideHangToPoint(); }
     // The hang point in use: HangPoint, else the current ledge's grab point, else the last one.
-    Ref<Transform> ChooseHangPoint() const;
+    Ref<Transform> ChooseHangPoint() const { return ledges_.ChooseHangPoint(); }
     // The hands toward the hang point by a lerp at the rate; probe: lifted onto ground below.
-    void MoveHandsToHangPoint(bool probe, float rate);
-    void CheckReach();
-    void FaceLedge();
-    void LinkToLedgeBody();
-    void StopWhenMovingAway();
-    void SetHangPoint(const Ref<Transform>& point);
-    void UpdateLedgeAhead();
-    void StopAtEdge();
+    void MoveHandsToHangPoint(bool probe, float rate) { ledges_.MoveHandsToHangPoint(probe, rate); }
+    void CheckReach() { ledges_.CheckReach(); }
+    void FaceLedge() { ledges_.FaceLedge(); }
+    void LinkToLedgeBody() { ledges_.LinkToLedgeBody(); }
+    void StopWhenMovingAway() { ledges_.StopWhenMovingAway(); }
+    void SetHangPoint(const Ref<Transform>& point) { ledges_.SetHangPoint(point); }
+    void UpdateLedgeAhead() { ledges_.UpdateLedgeAhead(); }
+    void StopAtEdge() { ledges_.StopAtEdge(); }
     // After a wall-behind contact: a strong wind from the front lets a character just below a
     // ledge's grab point drop back over it.
-    void WindDropCheck();
-    void WindPushBack();
-    void SuppressOverlapRevert();
+    void WindDropCheck() { ledges_.WindDropCheck(); }
+    void WindPushBack() { ledges_.WindPushBack(); }
+    void SuppressOverlapRevert() { ledges_.SuppressOverlapRevert(); }
     bool IsOverlapRevertSuppressed() const { return motorFlagTimer_.IsRunning(); }
     // The character's grab point less its position (z: the character's z).
-    Vector3 GetGrabOffset();
-    Vector3 OffsetToLedge(const Ref<LedgeTrigger>& ledge);
-    void StartDropTimer() { dropTimer_.Start(); }
-    bool IsHangMoveRunning() const { return hangMoveTimer_.IsRunning(); }
-    Ref<LedgeTrigger> LastDroppedLedge;
-    Ref<Transform> HangPoint;
-    Ref<Transform> lastHangPoint;
-    // The character's hands.
-    Ref<Transform> GrabPoint;
-    bool ProbeBelowHang = false;
-    bool ledgeClimbEnabled = false;
-    bool usesReachAnimation = false;
-    bool jumpGrabEnabled = false;
+    Vector3 GetGrabOffset() { return ledges_.GetGrabOffset(); }
+    Vector3 OffsetToLedge(const Ref<LedgeTrigger>& ledge) { return ledges_.OffsetToLedge(ledge); }
+    void StartDropTimer() { ledges_.StartDropTimer(); }
+    bool IsHangMoveRunning() const { return ledges_.IsHangMoveRunning(); }
     bool jumpGrabOption = false;
-    bool measureFromMotor = true;
-    bool grabNeedsFacing = false;
-    bool alignOnHang = false;
-    bool HangVariant = false;
-    // Copies of the current ledge's AllowClimbUp and AllowDrop.
-    bool climbUpAllowed = true;
-    bool dropAllowed = true;
-    float ledgeReachX = 0.0f;
-    float ledgeReachY = 1.5f;
-    float ledgeReachYScale = 1.5f;
-    float catchBelowTolerance = 0.1f;
-    float catchAboveTolerance = 0.0f;
-    float catchVelocityTolerance = 1.0f;
-    float stepUpMargin = 0.25f;
-    float climbMoveThreshold = 0.5f;
-    float climbMoveThresholdAi = 0.8f;
-    float climbHoldTime = 0.25f;
-    float reachDistance = 0.1f;
-    float climbDriveSpeedMax = 1.5f;
-    float reachTolerance = 0.05f;
-    float hangMoveSpeed = 1.0f;
-    float hangFollowRate = 15.0f;
-    float hangFollowRateFast = 50.0f;
-    float hangSlideRate = 8.0f;
-    float ledgeAheadDistance = 4.0f;
-    float ledgeAheadRate = 3.0f;
-    float edgeProbeShift = 0.25f;
-    float edgeProbeLength = 1.0f;
-    float windDropHeight = 0.25f;
-    float windPushSpeed = 1.0f;
-    Vector3 HangMoveStart;
-    float hangMoveDuration = 0.0f;
-    Vector3 hangArrivalOffset;
-    float ledgeAheadValue = 0.0f;
     // Tuning of the shared ledge, wind and water states.
     float hangVariantMoveScale = 0.25f;
     float climbUpDelay = 0.4f;
@@ -1037,7 +996,7 @@ public:
     float climbOutInputMin = 0.8f;
     float climbOutMaxAngle = 20.0f;
 
-    // ---- swimming (CharacterAnimBaseSwimming.cpp) ----
+    // ---- swimming (the water part, CharacterWater) ----
     static constexpr const char* kSwimTurnParameter = "SwimTurn";
     static constexpr const char* kSwimDirectionParameter = "SwimDirection";
     static constexpr const char* kSwimSpeedParameter = "SwimSpeed";
@@ -1046,83 +1005,52 @@ public:
     // The drowning damage carries the dive bool's name.
     static constexpr const char* kDrowningDamageName = kDiveParameter;
     static constexpr int kDrowningDamageType = 6;
-    void SetInWater(bool entering, bool toggleRenderers, float surfaceHeight);
-    void SetSurfaceHeight(float height) { waterSurfaceHeight = floatSurfaceHeight = height; }
-    float get_WaterSurfaceHeight() const { return waterSurfaceHeight; }
-    bool get_IsInWater() const { return waterEntered || IsSwimming; }
+    CharacterWater& Water() { return water_; }
+    const CharacterWater& Water() const { return water_; }
+    void SetInWater(bool entering, bool toggleRenderers, float surfaceHeight) {
+        water_.SetInWater(entering, toggleRenderers, surfaceHeight);
+    }
+    void SetSurfaceHeight(float height) { water_.SetSurfaceHeight(height); }
+    float get_WaterSurfaceHeight() const { return water_.waterSurfaceHeight; }
+    bool get_IsInWater() const { return water_.IsInWater(); }
     virtual Vector3 GetSwimAxis() { return transform()->up(); }
     virtual Vector3 GetUprightAxis() { return Vector3::up; }
     virtual Vector3 GetSwimNormal() { return transform()->forward(); }
-    virtual Vector3 AngleToSwimEuler(float angle, float x, float y);
+    virtual Vector3 AngleToSwimEuler(float angle, float x, float y) { return water_.AngleToSwimEuler(angle, x, y); }
     virtual void OnSwimStep() {}
     virtual void OnSwimStepAlt() {}
-    virtual float GetSwimSpeed() { return swimBaseSpeed; }
+    virtual float GetSwimSpeed() { return water_.swimBaseSpeed; }
     virtual void OnSwimDirectionChanged() {}
     // A secondary water volume hands over its surface height.
     virtual void OnSecondaryWater(float /*surfaceHeight*/) {}
-    virtual void UpdateSwimMotion(float speed);
-    virtual void TryJumpFromWater();
-    void FloatAtSurface(bool drift);
-    float GetFloatPointOffset();
-    void StartSurfaceDip();
-    void UpdateSurfaceDip();
-    void EndSurfaceDip();
-    void Dive(float surfaceHeight);
-    void UpdateBreath();
-    void StopHoldBreath();
-    bool IsHoldingBreath() const { return breathTimer_.IsRunning(); }
-    void ToggleWetRenderers(bool force);
-    void EnterSwimPose();
-    void BeginSwimming();
-    void LatchSwimInput();
-    void SwimSteer(bool fast);
-    float SwimTurnToward(float x, float y, float extra, float rate);
-    float SwimTurnUpright(bool flag, float scale);
-    float SwimRotate(bool flag, bool flag2, const Vector3& euler, const Vector3& direction, float rate);
-    void SwimWallCheck(float& x, float& y);
-    bool DeflectAlongWall(float& x, float& y, const Vector3& normal);
-    Vector3 ClampToScreenEdges(Vector3 direction) const;
-    void ResetSwimSpeed() { swimSpeed = 0.0f; }
-    void UpdateSwimDirectionFloat();
-    void UpdateSwimInputFloat();
+    virtual void UpdateSwimMotion(float speed) { water_.UpdateSwimMotion(speed); }
+    virtual void TryJumpFromWater() { water_.TryJumpFromWater(); }
+    void FloatAtSurface(bool drift) { water_.FloatAtSurface(drift); }
+    float GetFloatPointOffset() { return water_.GetFloatPointOffset(); }
+    void StartSurfaceDip() { water_.StartSurfaceDip(); }
+    void UpdateSurfaceDip() { water_.UpdateSurfaceDip(); }
+    void EndSurfaceDip() { water_.EndSurfaceDip(); }
+    void Dive(float surfaceHeight) { water_.Dive(surfaceHeight); }
+    void UpdateBreath() { water_.UpdateBreath(); }
+    void StopHoldBreath() { water_.StopHoldBreath(); }
+    bool IsHoldingBreath() const { return water_.IsHoldingBreath(); }
+    void ToggleWetRenderers(bool force) { water_.ToggleWetRenderers(force); }
+    void EnterSwimPose() { water_.EnterSwimPose(); }
+    void BeginSwimming() { water_.BeginSwimming(); }
+    void LatchSwimInput() { water_.LatchSwimInput(); }
+    void SwimSteer(bool fast) { water_.SwimSteer(fast); }
+    float SwimTurnToward(float x, float y, float extra, float rate) { return water_.SwimTurnToward(x, y, extra, rate); }
+    float SwimTurnUpright(bool flag, float scale) { return water_.SwimTurnUpright(flag, scale); }
+    float SwimRotate(bool flag, bool flag2, const Vector3& euler, const Vector3& direction, float rate) {
+        return water_.SwimRotate(flag, flag2, euler, direction, rate);
+    }
+    void SwimWallCheck(float& x, float& y) { water_.SwimWallCheck(x, y); }
+    bool DeflectAlongWall(float& x, float& y, const Vector3& normal) { return water_.DeflectAlongWall(x, y, normal); }
+    Vector3 ClampToScreenEdges(Vector3 direction) const { return water_.ClampToScreenEdges(direction); }
+    void ResetSwimSpeed() { water_.ResetSwimSpeed(); }
+    void UpdateSwimDirectionFloat() { water_.UpdateSwimDirectionFloat(); }
+    void UpdateSwimInputFloat() { water_.UpdateSwimInputFloat(); }
     void SetSwimAnimBool(bool value) { SetBool(kSwimPoseParameter, value); }
-    Ref<Transform> floatPoint;
-    Ref<GameObject> dryOnlyObject;
-    float surfaceFollowRate = 6.0f;
-    float surfaceDriftScale = 1.0f;
-    bool waterEntered = false;
-    bool lastSwimRight = false;
-    float surfaceDipDurationMin = 0.5f;
-    float surfaceDipDurationMax = 3.5f;
-    float surfaceDipDepthMin = 0.5f;
-    float surfaceDipDepthMax = 1.5f;
-    float surfaceDipHeightRange = 7.25f;
-    AnimationCurve surfaceDipCurve;
-    float surfaceDipAmount = 0.0f;
-    float breathTime = 1.0f;
-    float swimTurnRate = 3.0f;
-    float swimTurnRateFast = 6.0f;
-    float swimTurnFloatRange = 3.0f;
-    float swimTurnFloatRate = 2.0f;
-    bool swimWallAvoidance = false;
-    float swimWallProbeScale = 1.5f;
-    float swimWallBlendRate = 6.0f;
-    float swimWallMaxAngle = 135.0f;
-    float swimWallPush = 0.5f;
-    float swimBlockedPushBack = 3.25f;
-    bool swimAnimatorDrive = false;
-    float swimAnimatorSpeedScale = 8.0f;
-    float swimAccelRate = 1.5f;
-    float swimDecelRate = 1.5f;
-    float swimBaseSpeed = 2.0f;
-    float swimSpeed = 0.0f;
-    Vector3 SwimDirection;
-    float swimTurnValue = 0.0f;
-    Vector3 wallSlideDirection;
-    bool isWallSliding = false;
-    bool isSwimTurning = false;
-    float latchedInputX = 0.0f;
-    float latchedInputY = 0.0f;
     // The tuning fields of the ledges and the swimming, declared for Reflect.
     void ReflectLedgeAndSwimFields(Reflector& r);
 
@@ -1145,7 +1073,6 @@ public:
     float actionBoolDuration = 3.0f;
     float pulseDelay = 2.0f;
     float pulseHold = 2.0f;
-    float swimLatchDuration = 1.0f;
     // Jump and air.
     bool counterPlatformSpeed = false;
     float hangBackJumpScale = 2.25f;
@@ -1173,7 +1100,6 @@ public:
     bool flagR = false;
     // Stepping.
     float StepSpeedSetting = 1.0f;
-    bool swimEnabled = false;
     // Replacement body.
     Ref<GameObject> replacementPrefab;
     // The transform whose position the AIs steer toward.
@@ -1273,7 +1199,6 @@ public:
     bool inStayZone = false;
     bool ledgesEnabled = false;
     bool AiActionBlocked = false;
-    bool IsSwimming = false;
     bool ClimbFinished = false;
     bool PointFilterFlag = false;
     bool SpiritOwnerState = false;
@@ -1296,11 +1221,8 @@ public:
     Ref<GameObject> stayObject;
     Ref<TriggerBase> DriveZone;
     Ref<TriggerBase> LinkedZone;
-    Ref<LedgeTrigger> CurrentLedge;
     Ref<CharacterFlagZoneTrigger> CurrentFlagZone;
     bool flagZoneResponse = true;
-    Ref<SwimZoneTrigger> PrimaryWaterVolume;
-    Ref<SwimZoneTrigger> SecondaryWaterVolume;
     // The guide volume the character is in.
     Ref<CharacterGuideTrigger> currentGuide;
     // Replacement body.
@@ -1329,10 +1251,6 @@ public:
     bool isHoldingObject = false;
     Ref<GameObject> heldObject;
     bool aiStateFlag = false;
-    // Water.
-    float waterSurfaceHeight = 0.0f;
-    float floatSurfaceHeight = 0.0f;
-    Ref<Transform> surfacingPoint;
     float replacementVelocityScale = 1.0f;
     float ScaledContactPush = 1.0f;
     float CapsuleHeight = 0.0f;
@@ -1443,6 +1361,8 @@ private:
     void TraceController(const std::string& text) const;
     void RaiseDirectionEvent(bool horizontal, bool positive);
 
+    CharacterLedges ledges_{*this};
+    CharacterWater water_{*this};
     GameTimer rampTimer_;
     GameTimer approachTimer_;
     GameTimer turnLockTimer_;
@@ -1454,17 +1374,11 @@ private:
     GameTimer layerBlendTimer_;
     GameTimer actionTimer_;
     GameTimer pulseTimer_;
-    GameTimer swimLatchTimer_;
     GameTimer jumpHoldTimer_;
     GameTimer launchResetTimer_;
     GameTimer motorFlagTimer_;
-    GameTimer hangMoveTimer_;
     GameTimer hangTimer_;
-    GameTimer dropTimer_;
-    GameTimer dipTimer_;
-    GameTimer breathTimer_;
     GameTimer stateTimer_;
-    bool swimModeOn_ = false;
     GameTimer snapMoveTimer_;
     std::unique_ptr<ConsoleVariable> traceLinesConsole_;
     std::unique_ptr<ConsoleVariable> traceSamplesConsole_;

@@ -228,13 +228,13 @@ bool CharacterAnimBase::IsVerticalInputHeld(bool up) {
 }
 
 bool CharacterAnimBase::WantsClimbUp() const {
-    if (!climbUpAllowed) return false;
+    if (!ledges_.climbUpAllowed) return false;
     const float forward = InputX * GetFacingSign();
     return InputY > 0.5f || (InputY >= 0.0f && forward >= 0.1f) || (InputY >= -0.2f && forward >= 0.5f);
 }
 
 bool CharacterAnimBase::WantsDrop() const {
-    return dropAllowed && InputY < -0.5f;
+    return ledges_.dropAllowed && InputY < -0.5f;
 }
 
 }  // namespace game

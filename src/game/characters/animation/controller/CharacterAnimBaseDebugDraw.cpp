@@ -42,10 +42,10 @@ void CharacterAnimBase::OnDrawGizmos() {
         Gizmos::DrawSphere(Vector3(rotatePivot.x, position.y, rotatePivot.z), 0.005f);
     }
     // 3. The swimming's wall probes.
-    if (swimEnabled && swimWallAvoidance && IsMotorOverridden && motor) {
+    if (water_.swimEnabled && water_.swimWallAvoidance && IsMotorOverridden && motor) {
         Vector3 lower, upper;
         motor->GetCapsuleEnds(lower, upper);
-        const float radius = motor->GetCapsuleRadius() * swimWallProbeScale;
+        const float radius = motor->GetCapsuleRadius() * water_.swimWallProbeScale;
         DebugDraw::DrawCircleC(kSwimProbeSegments, upper, radius, Color::white);
         Gizmos::set_color(Color::blue);
         Gizmos::DrawLine(upper, upper + t->forward() * (2.0f * radius));

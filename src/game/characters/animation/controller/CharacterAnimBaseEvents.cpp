@@ -70,7 +70,7 @@ void CharacterAnimBase::SetAIStateFlag(bool value) {
 }
 
 void CharacterAnimBase::RaiseAIStateFlag() {
-    if (!swimEnabled || !IsMotorOverridden || aiStateFlag) return;
+    if (!water_.swimEnabled || !IsMotorOverridden || aiStateFlag) return;
     SetBool(kAIStateParameter, true);
     SetAIStateFlag(true);
 }

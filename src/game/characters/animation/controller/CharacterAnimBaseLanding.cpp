@@ -36,8 +36,8 @@ void CharacterAnimBase::ReflectStateFields(Reflector& r) {
     r.Field("pullUpWindow", pullUpWindow);
     r.Field("windResistFactor", windResistFactor);
     r.Field("inputActionEnabled", inputActionEnabled);
-    r.Field("ledgeClimbEnabled", ledgeClimbEnabled);
-    r.Field("ledgeReachY", ledgeReachY);
+    r.Field("ledgeClimbEnabled", ledges_.ledgeClimbEnabled);
+    r.Field("ledgeReachY", ledges_.ledgeReachY);
     r.Field("extendedMotion", extendedMotion);
 }
 

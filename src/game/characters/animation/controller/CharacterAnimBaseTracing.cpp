@@ -9,6 +9,7 @@
 #include "engine/scene/Time.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/level/wind/WindManager.h"
+#include "game/triggers/LedgeTrigger.h"
 #include "game/triggers/SwimZoneTrigger.h"
 
 namespace game {
@@ -97,8 +98,8 @@ void CharacterAnimBase::ReflectTracing(Reflector& r) {
     r.Field("trajectoryColor", trajectoryColor);
     r.Field("maxTrajectoryRecords", maxTrajectoryRecords);
     r.Field("trajectoryLineLifetime", trajectoryLineLifetime);
-    r.Field("swimWallAvoidance", swimWallAvoidance);
-    r.Field("swimWallProbeScale", swimWallProbeScale);
+    r.Field("swimWallAvoidance", water_.swimWallAvoidance);
+    r.Field("swimWallProbeScale", water_.swimWallProbeScale);
 }
 
 bool CharacterAnimBase::IsTraceOn() const {
@@ -168,15 +169,15 @@ void CharacterAnimBase::UpdateTraceQueues() {
 void CharacterAnimBase::DebugInfo(DebugInspectorPanel& panel) {
     BasicAnimation::DebugInfo(panel);
     panel.AddFloat("Tracked speed", GetTrackedVelocity().magnitude(), 3);
-    panel.AddString("Ledge", CurrentLedge ? CurrentLedge->gameObject()->name() : std::string(kPlaceholder));
+    panel.AddString("Ledge", ledges_.CurrentLedge ? ledges_.CurrentLedge->gameObject()->name() : std::string(kPlaceholder));
     // The hang point comes with the ledge hang.
     panel.AddString("Hang point", kPlaceholder);
     if (wind_.windEnabled) {
         panel.AddFloat("Wind", WindManager::get_GlobalWindScalar(), 2);
         if (inputActionEnabled) panel.AddBool("Strong wind", wind_.windStrongMode);
     }
-    if (swimEnabled) {
-        panel.AddString("Water", PrimaryWaterVolume ? PrimaryWaterVolume->gameObject()->name() : std::string(kPlaceholder));
+    if (water_.swimEnabled) {
+        panel.AddString("Water", water_.PrimaryWaterVolume ? water_.PrimaryWaterVolume->gameObject()->name() : std::string(kPlaceholder));
         panel.AddBool("Motor overridden", IsMotorOverridden);
         panel.AddBool("Underwater", IsUnderwater());
     }

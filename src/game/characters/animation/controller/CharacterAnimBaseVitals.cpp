@@ -25,7 +25,7 @@ void CharacterAnimBase::DisconnectHealth() {
 void CharacterAnimBase::OnHealthChanged(PlayerHealth* sender, PlayerHealthEventArgs* args) {
     if (sender == nullptr || args == nullptr || !health || health.get() != sender) return;
     if (args->healthRatio > 0.0f || args->damageType != kDrowningType) return;
-    if (!swimEnabled || !IsMotorOverridden || !IsUnderwater()) return;
+    if (!water_.swimEnabled || !IsMotorOverridden || !IsUnderwater()) return;
     SetBool(kDiveParameter, true);
     SetBool(kSinkParameter, true);
 }

@@ -186,13 +186,13 @@ TEST_F(CharacterActionTest, ClimbingUpWantsThePermissionAndUpOrForwardInput) {
                           Case{true, true, 0.09f, 0.0f, false}, Case{true, true, 0.1f, -0.01f, false},
                           Case{true, true, 0.5f, -0.2f, true}, Case{true, true, 0.5f, -0.21f, false},
                           Case{true, false, -0.5f, -0.2f, true}, Case{true, false, 0.5f, 0.0f, false}}) {
-        c.controller->climbUpAllowed = k.allows;
+        c.controller->Ledges().climbUpAllowed = k.allows;
         c.controller->set_FacingLeft(k.facingRight ? 0 : 1);
         c.controller->set_InputX(k.x);
         c.controller->set_InputY(k.y);
         EXPECT_EQ(c.controller->WantsClimbUp(), k.climbs) << k.allows << k.facingRight << k.x << " " << k.y;
     }
-    c.controller->climbUpAllowed = false;
+    c.controller->Ledges().climbUpAllowed = false;
     c.controller->set_InputY(1.0f);
     EXPECT_FALSE(c.controller->WantsClimbUp());
 }

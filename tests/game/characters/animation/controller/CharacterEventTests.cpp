@@ -207,7 +207,7 @@ TEST_F(CharacterEventTest, OnlyASwimmingCharacterRaisesItsAIStateFlagAndOnlyOnce
     ListenToAIState();
     float x = -6.0f;
     for (const Case& k : {Case{true, true, 1}, Case{true, false, 0}, Case{false, true, 0}}) {
-        Character c = Standing(x += 3.0f, true, [&](TestCharacter& t) { t.swimEnabled = k.swim; });
+        Character c = Standing(x += 3.0f, true, [&](TestCharacter& t) { t.Water().swimEnabled = k.swim; });
         c.controller->set_IsMotorOverridden(k.overridden);
         const size_t before = AIValuesFrom(c.go).size();
         c.controller->RaiseAIStateFlag();

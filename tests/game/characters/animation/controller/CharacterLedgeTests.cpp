@@ -30,7 +30,7 @@ protected:
         Ref<GameObject> hands = GameObject::Create("Hands");
         hands->transform()->SetParent(c.go->transform(), false);
         hands->transform()->set_localPosition(Vector3(0, 1.6f, 0.2f));
-        c.controller->GrabPoint = hands->transform();
+        c.controller->Ledges().GrabPoint = hands->transform();
     }
     static bool Hanging(const Character& c) { return c.animator->GetBool(CharacterAnimBase::kHangingParameter); }
 };
@@ -43,11 +43,11 @@ TEST_F(CharacterLedgeTest, ASecondLedgeReportingWhileOneIsCurrentIsIgnored) {
     GiveHands(c);
     const Ref<LedgeTrigger> first = MakeLedge(Vector3(5.0f, 1.8f, 0));
     const Ref<LedgeTrigger> second = MakeLedge(Vector3(0.3f, 1.8f, 0));
-    c.controller->CurrentLedge = first;
+    c.controller->Ledges().CurrentLedge = first;
     c.controller->TryGrabLedge(second);
-    EXPECT_TRUE(c.controller->CurrentLedge.SameHandle(first));
+    EXPECT_TRUE(c.controller->Ledges().CurrentLedge.SameHandle(first));
     EXPECT_FALSE(Hanging(c));
-    EXPECT_FALSE(c.controller->HangPoint.IsSet());
+    EXPECT_FALSE(c.controller->Ledges().HangPoint.IsSet());
 }
 
 TEST_F(CharacterLedgeTest, WithoutAHorizontalReachOnlyAFacingCharacterGrabsByDistance) {
@@ -60,13 +60,13 @@ TEST_F(CharacterLedgeTest, WithoutAHorizontalReachOnlyAFacingCharacterGrabsByDis
     for (const Case& k : {Case{true, 0.0f, true}, Case{false, 0.0f, false}, Case{false, 1.0f, true}}) {
         Character c = Standing(x += 4.0f, k.facingRight);
         GiveHands(c);
-        c.controller->ledgeReachX = k.reachX;
+        c.controller->Ledges().ledgeReachX = k.reachX;
         // The grab point 0.3 toward +x of the character and 0.4 above its hands.
         const Ref<LedgeTrigger> ledge = MakeLedge(c.Position() + Vector3(0.3f, 2.0f, 0));
         c.controller->TryGrabLedge(ledge);
         EXPECT_EQ(Hanging(c), k.grabs) << k.facingRight << " " << k.reachX;
-        EXPECT_EQ(c.controller->HangPoint.IsSet(), k.grabs);
-        EXPECT_TRUE(c.controller->CurrentLedge.SameHandle(ledge));
+        EXPECT_EQ(c.controller->Ledges().HangPoint.IsSet(), k.grabs);
+        EXPECT_TRUE(c.controller->Ledges().CurrentLedge.SameHandle(ledge));
     }
 }
 
@@ -84,11 +84,11 @@ TEST_F(CharacterLedgeTest, TheVolumesFilterSendsAcceptedCharactersToTheGrabAndOt
         Step(2);
         // Accepted: the grab path keeps the ledge current. Refused, with neither the reach
         // animation nor the climb enabled: the climb path lets it go.
-        EXPECT_EQ(c.controller->CurrentLedge.SameHandle(ledge), k.current) << k.facingMode;
+        EXPECT_EQ(c.controller->Ledges().CurrentLedge.SameHandle(ledge), k.current) << k.facingMode;
         // Leaving the volume clears the current ledge.
         ledge->transform()->set_position(Vector3(x, 30.0f, 0));
         Step(3);
-        EXPECT_FALSE(c.controller->CurrentLedge.IsSet()) << k.facingMode;
+        EXPECT_FALSE(c.controller->Ledges().CurrentLedge.IsSet()) << k.facingMode;
     }
 }
 
@@ -106,17 +106,17 @@ TEST_F(CharacterLedgeTest, TheCatchTestsFollowTheLedgesOptionsTheFlagsAndTheHeig
         ledge->GrabPoint->set_position(c.Position() + Vector3(0.3f, k.grabAboveFeet, 0));
         ledge->NoCatch = k.noCatch;
         c.controller->ledgeCatchBlocked = k.blocked;
-        c.controller->catchAboveTolerance = 0.1f;
-        c.controller->CurrentLedge = ledge;
-        c.controller->HangPoint = nullptr;
+        c.controller->Ledges().catchAboveTolerance = 0.1f;
+        c.controller->Ledges().CurrentLedge = ledge;
+        c.controller->Ledges().HangPoint = nullptr;
         EXPECT_EQ(c.controller->IsLedgeReachable(k.ignoreBelow), k.reachable)
             << k.grabAboveFeet << k.ignoreBelow << k.noCatch << k.blocked;
-        EXPECT_EQ(c.controller->HangPoint.IsSet(), k.reachable);
+        EXPECT_EQ(c.controller->Ledges().HangPoint.IsSet(), k.reachable);
         // A character on the ground catches nothing.
         EXPECT_FALSE(c.controller->CanCatchLedge());
         EXPECT_FALSE(c.controller->CanGrabLedge());
     }
-    c.controller->CurrentLedge = nullptr;
+    c.controller->Ledges().CurrentLedge = nullptr;
     c.controller->ledgeCatchBlocked = false;
     EXPECT_FALSE(c.controller->IsLedgeReachable(true));
 }
@@ -148,7 +148,7 @@ TEST_F(CharacterLedgeTest, AnAIIsSentUpAClimbableLedgeOnlyWhenItsCompanionFollow
         EXPECT_EQ(ai->IsResponseDelayRunning(), k.sent) << "the hang's secondary speed starts the AI's delay";
         EXPECT_EQ(c.controller->get_AwaitingResponse(), k.sent);
         EXPECT_FALSE(ai->get_ForceFollow()) << "the forced follow is cleared again";
-        EXPECT_FALSE(c.controller->CurrentLedge.IsSet()) << "the AI's path keeps no ledge";
+        EXPECT_FALSE(c.controller->Ledges().CurrentLedge.IsSet()) << "the AI's path keeps no ledge";
     }
 }
 
@@ -157,15 +157,15 @@ TEST_F(CharacterLedgeTest, AHangMoveOfZeroDurationCompletesInItsFirstFrame) {
     GiveHands(c);
     const Ref<LedgeTrigger> ledge = MakeLedge(Vector3(0.5f, 2.0f, 0));
     c.controller->SetFlagBool(true);
-    c.controller->CurrentLedge = ledge;
+    c.controller->Ledges().CurrentLedge = ledge;
     // Without a hang point the move has no length.
-    c.controller->HangPoint = nullptr;
+    c.controller->Ledges().HangPoint = nullptr;
     c.controller->StartHangMove();
-    EXPECT_EQ(c.controller->hangMoveDuration, 0.0f);
+    EXPECT_EQ(c.controller->Ledges().hangMoveDuration, 0.0f);
     c.controller->UpdateHangMove();
     EXPECT_TRUE(c.animator->GetBool(CharacterAnimBase::kArrivedParameter));
     EXPECT_FALSE(c.controller->IsHangMoveRunning());
-    const Vector3 hands = c.controller->GrabPoint->position();
+    const Vector3 hands = c.controller->Ledges().GrabPoint->position();
     EXPECT_NEAR(hands.x, 0.5f, 1e-4f);
     EXPECT_NEAR(hands.y, 2.0f, 1e-4f);
 }
@@ -177,12 +177,12 @@ TEST_F(CharacterLedgeTest, AHangMoveStartAtTheOriginIsReplacedByThePositionNow) 
     c.controller->SetFlagBool(true);
     c.controller->SetHangPoint(ledge->GrabPoint);
     c.controller->StartHangMove();
-    ASSERT_GT(c.controller->hangMoveDuration, 0.0f);
-    c.controller->HangMoveStart = Vector3::zero;
+    ASSERT_GT(c.controller->Ledges().hangMoveDuration, 0.0f);
+    c.controller->Ledges().HangMoveStart = Vector3::zero;
     const Vector3 before = c.Position();
     c.controller->UpdateHangMove();
-    EXPECT_NEAR(c.controller->HangMoveStart.x, before.x, 1e-5f);
-    EXPECT_NEAR(c.controller->HangMoveStart.y, before.y, 1e-5f);
+    EXPECT_NEAR(c.controller->Ledges().HangMoveStart.x, before.x, 1e-5f);
+    EXPECT_NEAR(c.controller->Ledges().HangMoveStart.y, before.y, 1e-5f);
     // Progress 0 of a move from where it stands: it has not jumped toward the origin.
     EXPECT_NEAR(c.Position().x, before.x, 1e-3f);
 }
@@ -197,15 +197,15 @@ TEST_F(CharacterLedgeTest, TheLedgeAheadProbeSeesOnlyLedgesOnLayer22) {
         Character c = Standing(x += 6.0f);
         GiveHands(c);
         // A ledge 2 ahead of the hands and below them.
-        MakeLedge(c.controller->GrabPoint->position() + Vector3(2.0f, -0.3f, 0), k.layer);
+        MakeLedge(c.controller->Ledges().GrabPoint->position() + Vector3(2.0f, -0.3f, 0), k.layer);
         c.controller->pastApex = true;
         c.controller->horizontalSpeed = 1.0f;
         c.controller->walkVelocity = Vector3(2.0f, 0, 0);
         Step(10);
-        c.controller->ledgeAheadValue = 0.0f;
-        c.controller->ledgeAheadRate = 1.0f / Time::deltaTime();
+        c.controller->Ledges().ledgeAheadValue = 0.0f;
+        c.controller->Ledges().ledgeAheadRate = 1.0f / Time::deltaTime();
         c.controller->UpdateLedgeAhead();
-        EXPECT_NEAR(c.controller->ledgeAheadValue, k.value, 1e-4f) << k.layer;
+        EXPECT_NEAR(c.controller->Ledges().ledgeAheadValue, k.value, 1e-4f) << k.layer;
         EXPECT_NEAR(c.animator->GetFloat(CharacterAnimBase::kLedgeAheadParameter), k.value, 1e-4f);
     }
 }
@@ -214,7 +214,7 @@ TEST_F(CharacterLedgeTest, AWallBehindInAHeadWindDropsTheCharacterBackOverTheLed
     Character c = Standing();
     // A ledge just behind the character, its grab point 0.1 above the feet.
     const Ref<LedgeTrigger> ledge = MakeLedge(c.Position() + Vector3(-0.4f, 0.1f, 0));
-    c.controller->CurrentLedge = ledge;
+    c.controller->Ledges().CurrentLedge = ledge;
     c.controller->jumpOption = true;
     // Facing +x into a wind toward -x.
     WindManager::SetWind(-0.5f);
@@ -229,12 +229,12 @@ TEST_F(CharacterLedgeTest, AWallBehindInAHeadWindDropsTheCharacterBackOverTheLed
     c.controller->ClearExternalOffset();
     c.controller->WindPushBack();
     EXPECT_NEAR(c.Position().y, ledge->GrabPoint->position().y, 1e-5f) << "lifted to the grab point";
-    EXPECT_NEAR(c.controller->get_ExternalOffset().x, -c.controller->windPushSpeed * Time::deltaTime(), 1e-5f);
+    EXPECT_NEAR(c.controller->get_ExternalOffset().x, -c.controller->Ledges().windPushSpeed * Time::deltaTime(), 1e-5f);
     EXPECT_EQ(c.motor->get_VerticalSpeed(), 0.0f);
 
     // With the wind behind nothing drops.
     Character other = Standing(5.0f);
-    other.controller->CurrentLedge = MakeLedge(other.Position() + Vector3(-0.4f, 0.1f, 0));
+    other.controller->Ledges().CurrentLedge = MakeLedge(other.Position() + Vector3(-0.4f, 0.1f, 0));
     WindManager::SetWind(0.5f);
     other.controller->SetCurrentRecord(CharacterAnimBase::StateHash(2));
     other.controller->OnMotorCollision(info);
@@ -248,12 +248,12 @@ TEST_F(CharacterLedgeTest, TheRegrabCooldownRefusesNewHangsButAReleaseStillLetsG
     const Ref<LedgeTrigger> ledge = MakeLedge(c.Position() + Vector3(0.3f, 2.0f, 0));
     c.controller->SetLedgeHang(ledge, true, false, true);
     ASSERT_TRUE(Hanging(c));
-    ASSERT_TRUE(c.controller->HangPoint.IsSet());
+    ASSERT_TRUE(c.controller->Ledges().HangPoint.IsSet());
 
     c.controller->SuppressOverlapRevert();
     c.controller->ReleaseLedgeHang();
     EXPECT_FALSE(Hanging(c)) << "a release during the cooldown applies";
-    EXPECT_FALSE(c.controller->HangPoint.IsSet());
+    EXPECT_FALSE(c.controller->Ledges().HangPoint.IsSet());
     c.controller->SetLedgeHang(ledge, true, false, true);
     EXPECT_FALSE(Hanging(c)) << "a new hang during the cooldown is refused";
 
@@ -261,4 +261,15 @@ TEST_F(CharacterLedgeTest, TheRegrabCooldownRefusesNewHangsButAReleaseStillLetsG
     EXPECT_FALSE(c.controller->IsOverlapRevertSuppressed());
     c.controller->SetLedgeHang(ledge, true, false, true);
     EXPECT_TRUE(Hanging(c));
+}
+
+TEST_F(CharacterLedgeTest, LeavingAVolumeForgetsOnlyThatLedge) {
+    Character c = Standing();
+    const Ref<LedgeTrigger> held = MakeLedge(Vector3(0.3f, 1.8f, 0));
+    const Ref<LedgeTrigger> other = MakeLedge(Vector3(5.0f, 1.8f, 0));
+    c.controller->Ledges().CurrentLedge = held;
+    c.controller->Ledges().Exit(other);
+    EXPECT_TRUE(c.controller->Ledges().CurrentLedge.SameHandle(held));
+    c.controller->Ledges().Exit(held);
+    EXPECT_FALSE(c.controller->Ledges().CurrentLedge.IsSet());
 }

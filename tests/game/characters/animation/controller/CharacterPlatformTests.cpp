@@ -74,7 +74,7 @@ TEST_F(CharacterPlatformTest, APlatformSunkMoreThanHalfAUnitBelowTheWaterIsNotRi
     float x = -9.0f;
     for (const Case& k : {Case{1.4f, false, false}, Case{1.6f, false, true}, Case{1.4f, true, false}, Case{3.0f, false, true}}) {
         Character c = Standing(x += 4.0f);
-        (k.secondaryOnly ? c.controller->SecondaryWaterVolume : c.controller->PrimaryWaterVolume) = zone;
+        (k.secondaryOnly ? c.controller->Water().SecondaryWaterVolume : c.controller->Water().PrimaryWaterVolume) = zone;
         const Ref<AutoparentCharacter> platform = MakePlatform(Vector3(x, k.platformY, 0));
         c.controller->AttachToPlatform(platform);
         EXPECT_EQ(c.controller->get_CurrentPlatform().IsSet(), k.attached) << k.platformY << k.secondaryOnly;

@@ -35,7 +35,7 @@ protected:
         controllerJson = WithLedgeWaterParameters(kTestController);
     }
     Character Swimmer(float x = 0.0f) {
-        return Standing(x, true, [](TestCharacter& t) { t.swimEnabled = true; });
+        return Standing(x, true, [](TestCharacter& t) { t.Water().swimEnabled = true; });
     }
 };
 
@@ -44,7 +44,7 @@ protected:
 TEST_F(CharacterSwimTest, LeavingWaterWithoutSwimmingRaisesNothingAndKeepsTheDryObject) {
     Character c = Swimmer();
     Ref<GameObject> dry = GameObject::Create("Dry");
-    c.controller->dryOnlyObject = dry;
+    c.controller->Water().dryOnlyObject = dry;
     std::vector<bool> events;
     c.controller->WaterChanged += [&](CharacterAnimBase*, WaterEventArgs* a) { events.push_back(a->Entering); };
     c.controller->SetInWater(false, false, 1.0f);
@@ -55,12 +55,12 @@ TEST_F(CharacterSwimTest, LeavingWaterWithoutSwimmingRaisesNothingAndKeepsTheDry
     c.controller->SetInWater(true, false, 1.5f);
     EXPECT_EQ(events, std::vector<bool>{true});
     EXPECT_FALSE(dry->activeSelf());
-    EXPECT_TRUE(c.controller->waterEntered);
-    c.controller->IsSwimming = true;
+    EXPECT_TRUE(c.controller->Water().waterEntered);
+    c.controller->Water().IsSwimming = true;
     c.controller->SetInWater(false, false, 1.5f);
     EXPECT_EQ(events, (std::vector<bool>{true, false}));
     EXPECT_TRUE(dry->activeSelf());
-    EXPECT_FALSE(c.controller->IsSwimming);
+    EXPECT_FALSE(c.controller->Water().IsSwimming);
 }
 
 TEST_F(CharacterSwimTest, ADiveWhileHoldingTheBreathChangesNothingAndTheBreathRunsOutOncePerDive) {
@@ -98,7 +98,7 @@ TEST_F(CharacterSwimTest, WithoutInputTheSteeringOnlyReportsASwimStep) {
     c.controller->set_InputY(-0.05f);
     c.controller->SwimSteer(false);
     EXPECT_EQ(c.controller->swimSteps, 1);
-    EXPECT_FALSE(c.controller->isSwimTurning);
+    EXPECT_FALSE(c.controller->Water().isSwimTurning);
     EXPECT_LT(Quaternion::Angle(before, c.go->transform()->rotation()), 1e-4f);
 }
 
@@ -113,23 +113,23 @@ TEST_F(CharacterSwimTest, StraightUpIsTheUprightSwimPose) {
     c.controller->set_InputX(0.0f);
     c.controller->set_InputY(1.0f);
     c.controller->SwimSteer(false);
-    EXPECT_FALSE(c.controller->isSwimTurning);
+    EXPECT_FALSE(c.controller->Water().isSwimTurning);
     c.controller->set_InputX(1.0f);
     c.controller->set_InputY(0.0f);
     c.controller->SwimSteer(false);
-    EXPECT_TRUE(c.controller->isSwimTurning);
+    EXPECT_TRUE(c.controller->Water().isSwimTurning);
 }
 
 TEST_F(CharacterSwimTest, ACreviceTouchingTwoCollidersSkipsTheWallCheck) {
     Character c = Swimmer();
-    c.controller->swimWallAvoidance = true;
+    c.controller->Water().swimWallAvoidance = true;
     Vector3 lower, upper;
     c.motor->GetCapsuleEnds(lower, upper);
     MakeBox("Wall A", upper + Vector3(0.45f, 0, 0), Vector3(0.2f, 0.5f, 2));
     MakeBox("Wall B", upper + Vector3(-0.45f, 0, 0), Vector3(0.2f, 0.5f, 2));
     float x = 0.3f, y = 0.7f;
     c.controller->SwimWallCheck(x, y);
-    EXPECT_FALSE(c.controller->isWallSliding);
+    EXPECT_FALSE(c.controller->Water().isWallSliding);
     EXPECT_EQ(x, 0.3f);
     EXPECT_EQ(y, 0.7f);
 }
@@ -166,17 +166,17 @@ TEST_F(CharacterSwimTest, TheSurfaceDipScalesWithTheFallHeight) {
     for (const Case& k : {Case{7.25f, 1.0f}, Case{3.625f, 0.5f}, Case{20.0f, 1.0f}, Case{-1.0f, 0.0f}}) {
         c.controller->topHeight = 1.0f + k.fall;
         c.controller->StartSurfaceDip();
-        EXPECT_NEAR(c.controller->surfaceDipAmount, k.amount, 1e-5f) << k.fall;
+        EXPECT_NEAR(c.controller->Water().surfaceDipAmount, k.amount, 1e-5f) << k.fall;
     }
     // The full dip lasts 3.5 s and ends back at the surface.
-    c.controller->surfaceDipCurve = AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 1.0f);
+    c.controller->Water().surfaceDipCurve = AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 1.0f);
     c.controller->topHeight = 8.25f;
     c.controller->StartSurfaceDip();
     c.controller->UpdateSurfaceDip();
-    EXPECT_NEAR(c.controller->floatSurfaceHeight, 1.0f + 1.5f, 1e-4f);
+    EXPECT_NEAR(c.controller->Water().floatSurfaceHeight, 1.0f + 1.5f, 1e-4f);
     Step(215);
     c.controller->UpdateSurfaceDip();
-    EXPECT_EQ(c.controller->floatSurfaceHeight, 1.0f);
+    EXPECT_EQ(c.controller->Water().floatSurfaceHeight, 1.0f);
 }
 
 TEST_F(CharacterSwimTest, AWaterVolumeRegistersTheCharacterAndHandsItTheSurface) {
@@ -185,8 +185,43 @@ TEST_F(CharacterSwimTest, AWaterVolumeRegistersTheCharacterAndHandsItTheSurface)
     water->options = TriggerBase::kExcludeLayer;
     water->surfaceHeight = 1.25f;
     Step(2);
-    EXPECT_TRUE(c.controller->PrimaryWaterVolume.SameHandle(water));
-    EXPECT_TRUE(c.controller->waterEntered);
+    EXPECT_TRUE(c.controller->Water().PrimaryWaterVolume.SameHandle(water));
+    EXPECT_TRUE(c.controller->Water().waterEntered);
     EXPECT_EQ(c.controller->get_WaterSurfaceHeight(), 1.25f);
     EXPECT_TRUE(c.animator->GetBool(CharacterAnimBase::kInWaterParameter));
+}
+
+// The entry rules: a busy or hanging character is not taken at all; one its motor parents is
+// registered but handed nothing; a secondary volume takes the second slot and its own handover.
+TEST_F(CharacterSwimTest, EnteringWaterTakesOnlyAFreeCharacter) {
+    struct Case {
+        const char* what;
+        bool secondary;
+        void (*prepare)(CharacterAnimBase&);
+        bool registered;
+        bool boolsCleared;
+        bool handedSurface;
+    };
+    const Case cases[] = {
+        {"free", false, [](CharacterAnimBase&) {}, true, true, true},
+        {"secondary volume", true, [](CharacterAnimBase&) {}, true, true, false},
+        {"busy", false, [](CharacterAnimBase& k) { k.IsBusy = true; }, false, false, false},
+        {"on a ledge", false, [](CharacterAnimBase& k) { k.isOnLedge = true; }, false, false, false},
+        {"parented", false, [](CharacterAnimBase& k) { k.get_Motor()->set_IsParented(true); }, true, false, false},
+    };
+    float x = 0.0f;
+    for (const Case& k : cases) {
+        Character c = Swimmer(x += 5.0f);
+        const Ref<WaterEntryTrigger> water = MakeZone<WaterEntryTrigger>("Water", Vector3(x, -50, 0), Vector3(1, 1, 1));
+        water->secondaryWater = k.secondary;
+        water->surfaceHeight = 1.25f;
+        c.animator->SetBool(CharacterAnimBase::kJumpOutParameter, true);
+        k.prepare(*c.controller);
+        c.controller->Water().Enter({water, true});
+        const CharacterWater& w = c.controller->Water();
+        EXPECT_EQ((k.secondary ? w.SecondaryWaterVolume : w.PrimaryWaterVolume).SameHandle(water), k.registered) << k.what;
+        EXPECT_EQ(!c.animator->GetBool(CharacterAnimBase::kJumpOutParameter), k.boolsCleared) << k.what;
+        EXPECT_EQ(w.waterEntered, k.handedSurface) << k.what;
+        EXPECT_EQ(c.controller->get_WaterSurfaceHeight() == 1.25f, k.handedSurface) << k.what;
+    }
 }

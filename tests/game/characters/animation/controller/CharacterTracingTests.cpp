@@ -213,7 +213,7 @@ TEST_F(CharacterTracingTest, TheGizmoPassesComeInOrder) {
     TestCharacter& t = *c.controller;
     c.animator->SetBool(CharacterAnimBase::kWallCastParameter, true);
     t.IsBusy = true;
-    t.swimEnabled = t.swimWallAvoidance = t.IsMotorOverridden = true;
+    t.Water().swimEnabled = t.Water().swimWallAvoidance = t.IsMotorOverridden = true;
     t.traceEnabled = true;
     t.UpdateTrajectoryDebug();
     t.currentLine->AddPoint(Vector3(0, 1, 0));
@@ -231,7 +231,7 @@ TEST_F(CharacterTracingTest, TheGizmoPassesComeInOrder) {
 
     // Without the debug-drawing switch: no edge spheres.
     ConsoleVariable(CharacterAnimBase::kDebugDrawVariable).SetInt(0);
-    t.IsBusy = t.swimEnabled = t.traceEnabled = false;
+    t.IsBusy = t.Water().swimEnabled = t.traceEnabled = false;
     c.animator->SetBool(CharacterAnimBase::kWallCastParameter, false);
     Gizmos::Clear();
     t.OnDrawGizmos();

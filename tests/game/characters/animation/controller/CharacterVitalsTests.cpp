@@ -50,7 +50,7 @@ TEST_F(CharacterVitalsTest, AHitThatEmptiesThePoolUnderWaterSendsASwimmerDown) {
     for (const Case& c : {Case{"health left", true, true, 0.2f, 3, false}, Case{"another type", true, true, 0.0f, 6, false},
                           Case{"not swimming", false, true, 0.0f, 3, false}, Case{"motor free", true, false, 0.0f, 3, false},
                           Case{"drowned", true, true, 0.0f, 3, true}}) {
-        diver->swimEnabled = c.swimming;
+        diver->Water().swimEnabled = c.swimming;
         diver->IsMotorOverridden = c.overridden;
         Hit(c.ratio, c.type);
         EXPECT_EQ(animator->GetBool("Dive"), c.dives) << c.name;
