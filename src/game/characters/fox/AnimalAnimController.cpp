@@ -144,7 +144,7 @@ void AnimalAnimController::LateUpdate() {
     const Ref<AnimalAnimController> alive(this);
     CharacterAnimBase::LateUpdate();
     if (!alive) return;
-    if (motor && GroundAlignEnabled) AlignToGround();
+    if (motor && get_GroundAlignEnabled()) AlignToGround();
     UpdateTargetPosition();
     UpdateHeadAlignment();
 }

@@ -17,13 +17,13 @@
 // state the character is in, plays the character rules its rule scheduler picks, and hears
 // its character's player health.
 //
-// It reacts to the level's wind (lean, slowed walk, push, stagger), rides moving platforms
-// through its motor, keeps itself attached to moving ground and pulled toward attraction
-// points, probes ahead for walls, leaves a replacement body behind when it dies and steps
-// along traversal segments. The water and swimming and the ledge hang and climb are parts it
-// owns (CharacterWater through Water(), CharacterLedges through Ledges()); the operations its
-// states and subclasses call stay here as forwards to them. Movement tracing keeps its
-// operations here, called at their places in the frame.
+// Its mechanisms are parts it owns, each reached by an accessor: the water and swimming
+// (Water()), the ledge hang and climb (Ledges()), the wind's lean, push and stagger (Wind()),
+// the ground and moving platforms (Ground()), the ground alignment and probe reach on slopes
+// (Slope()), the traversal segments (Traversal()), the screen-edge blocks (ScreenEdges()) and
+// the slide drive (SlideDrive()). The operations its states and subclasses call stay here as
+// forwards to them. Movement tracing keeps its operations here, called at their places in the
+// frame.
 #include <array>
 #include <deque>
 #include <memory>
@@ -40,6 +40,7 @@
 #include "game/characters/animation/controller/CharacterLedges.h"
 #include "game/characters/animation/controller/CharacterScreenEdges.h"
 #include "game/characters/animation/controller/CharacterSlideDrive.h"
+#include "game/characters/animation/controller/CharacterSlope.h"
 #include "game/characters/animation/controller/CharacterTraversal.h"
 #include "game/characters/animation/controller/CharacterWater.h"
 #include "game/characters/animation/controller/CharacterWind.h"
@@ -350,7 +351,7 @@ public:
     // Landing and the ground movement the air states switched off.
     void Land();
     void RestoreGroundMovement();
-    void UpdateProbeScale(bool useSlope);
+    void UpdateProbeScale(bool useSlope) { slope_.UpdateProbeScale(useSlope); }
     float ResetFallHeight() { return ground_.lastContactHeight = transform()->position().y; }
 
     // ---- wind: CharacterWind holds its fields and steps; the operations forward to it ----
@@ -700,26 +701,21 @@ public:
     // The tuning fields of this half, declared for Reflect (CharacterAnimBaseLanding.cpp).
     void ReflectStateFields(Reflector& r);
 
-    // ---- ground alignment and turning (CharacterAnimBaseAlignment.cpp) ----
+    // ---- ground alignment: CharacterSlope holds its fields and steps; the operations forward ----
+    CharacterSlope& Slope() { return slope_; }
+    const CharacterSlope& Slope() const { return slope_; }
     // 0 keeps the body level on a slope, 1 tilts it fully along the ground.
     static constexpr const char* kSlopeAlignParameter = "SlopeAlign";
     // Overridable: every alignment and upright step goes through it (TurnToSide does not).
     virtual void SetRotation(const Quaternion& rotation);
     virtual float GetSlopeAlignWeight();
-    void AlignToGround();
-    void AlignToSurface(const Vector3& normal);
-    // One step back toward upright, keeping the heading; fast turns three times as far.
-    void RotateTowardsStep(bool fast = false);
-    void TurnToSide();
-    bool get_GroundAlignEnabled() const { return GroundAlignEnabled; }
-    bool get_IsRealigning() const { return IsRealigning; }
-    void set_IsRealigning(bool v) { IsRealigning = v; }
-    float turnRate = 20.0f;
-    float realignThreshold = 5.0f;
-    float noRevertTurnThreshold = 15.0f;
-    float sideTurnRate = 15.0f;
-    // The body still differs from the wanted orientation; jumps and falls wait meanwhile.
-    bool IsRealigning = false;
+    void AlignToGround() { slope_.AlignToGround(); }
+    void AlignToSurface(const Vector3& normal) { slope_.AlignToSurface(normal); }
+    void RotateTowardsStep(bool fast = false) { slope_.RotateTowardsStep(fast); }
+    void TurnToSide() { slope_.TurnToSide(); }
+    bool get_GroundAlignEnabled() const { return slope_.GroundAlignEnabled; }
+    bool get_IsRealigning() const { return slope_.IsRealigning; }
+    void set_IsRealigning(bool v) { slope_.IsRealigning = v; }
 
     // ---- jumps, landings, slides and stepping (CharacterAnimBaseLanding.cpp) ----
     static constexpr const char* kLateJumpParameter = "LateJump";
@@ -1183,7 +1179,6 @@ public:
     bool button2Flag = true;
     bool button3Flag = true;
     bool inFlagZone = false;
-    bool GroundAlignEnabled = false;
     bool hangFlag = false;
     bool justSpawned = false;
     bool subclassFlag = false;
@@ -1391,9 +1386,11 @@ private:
     // The mechanisms the controller owns (they keep a reference to it).
     friend class CharacterScreenEdges;
     friend class CharacterSlideDrive;
+    friend class CharacterSlope;
     CharacterWind wind_{*this};
     CharacterGround ground_{*this};
     CharacterScreenEdges screenEdges_{*this};
+    CharacterSlope slope_{*this};
     CharacterSlideDrive slideDrive_{*this};
     CharacterTraversal traversal_{*this};
 };

@@ -201,7 +201,7 @@ void CharacterAnimBase::SetFlagBool(bool value) {
 }
 
 void CharacterAnimBase::ForwardMotorFlag(bool value) {
-    GroundAlignEnabled = value;
+    slope_.GroundAlignEnabled = value;
     if (!IsMotorOverridden) Motor().set_UprightSuppressed(value);
 }
 

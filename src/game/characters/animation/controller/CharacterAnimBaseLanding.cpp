@@ -20,10 +20,10 @@ namespace game {
 // ---- the tuning fields of the shared states' half -----------------------------------------
 
 void CharacterAnimBase::ReflectStateFields(Reflector& r) {
-    r.Field("turnRate", turnRate);
-    r.Field("realignThreshold", realignThreshold);
-    r.Field("noRevertTurnThreshold", noRevertTurnThreshold);
-    r.Field("sideTurnRate", sideTurnRate);
+    r.Field("turnRate", slope_.turnRate);
+    r.Field("realignThreshold", slope_.realignThreshold);
+    r.Field("noRevertTurnThreshold", slope_.noRevertTurnThreshold);
+    r.Field("sideTurnRate", slope_.sideTurnRate);
     r.Field("groundProbeEnabled", groundProbeEnabled);
     r.Field("groundProbeLength", groundProbeLength);
     r.Field("slideMinSpeed", slideDrive_.slideMinSpeed);

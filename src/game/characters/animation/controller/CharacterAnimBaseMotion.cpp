@@ -329,7 +329,7 @@ bool CharacterAnimBase::TryStartFall() {
     CharacterMotor& m = Motor();
     if (!m.enabled() || m.get_IsActiveMode() || !m.get_GravityApplies()) return false;
     if (!m.get_IsEdgeSliding() && m.IsGroundedFree() && !HasGapBelow()) return false;
-    if (IsRealigning || BlocksFall() || IsInStateH4OrNext() || GetBool(kFallParameter) || locomotionSuspended)
+    if (slope_.IsRealigning || BlocksFall() || IsInStateH4OrNext() || GetBool(kFallParameter) || locomotionSuspended)
         return false;
     if ((jumpFlag && jumpOption) || fallDirect) {
         SetBool(kFallParameter, true);
@@ -365,17 +365,6 @@ void CharacterAnimBase::RestoreGroundMovement() {
     m.set_SlopeLimitEnabled(true);
     m.set_GroundContactAllowed(true);
     StopJumpHold();
-}
-
-void CharacterAnimBase::UpdateProbeScale(bool useSlope) {
-    CharacterMotor& m = Motor();
-    float scale = 1.0f;
-    if (useSlope && m.get_SlopeLimitEnabled()) {
-        const float limit = m.get_EffectiveSlopeLimit();
-        const float angle = Vector3::Angle(m.GetAverageOuterNormal(), Vector3::up);
-        scale = 1.0f + 0.5f * Mathf::Clamp01(limit > 0.0f ? angle / limit : 0.0f);
-    }
-    m.set_ProbeScale(scale);
 }
 
 }  // namespace game

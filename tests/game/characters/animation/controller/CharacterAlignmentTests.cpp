@@ -42,10 +42,10 @@ TEST_F(CharacterAlignmentTest, WithTheSlopeLimitOffATiltedGroundIsRefusedAndFlat
         ASSERT_TRUE(c.motor->get_NoGroundFrontOuter());
         c.motor->set_SlopeLimitEnabled(false);
         c.animator->SetFloat(CharacterAnimBase::kSlopeAlignParameter, 1.0f);
-        c.controller->IsRealigning = true;
+        c.controller->Slope().IsRealigning = true;
         const Quaternion before = c.go->transform()->rotation();
         c.controller->AlignToGround();
-        EXPECT_FALSE(c.controller->IsRealigning);
+        EXPECT_FALSE(c.controller->Slope().IsRealigning);
         EXPECT_EQ(c.go->transform()->rotation(), before);
     }
     // Flat: the angle 0 is not above the limit 0, so the body turns toward its heading.
@@ -54,7 +54,7 @@ TEST_F(CharacterAlignmentTest, WithTheSlopeLimitOffATiltedGroundIsRefusedAndFlat
     c.motor->set_SlopeLimitEnabled(false);
     c.go->transform()->set_rotation(Quaternion::Euler(0, 70, 0));
     c.controller->AlignToGround();
-    EXPECT_TRUE(c.controller->IsRealigning);
+    EXPECT_TRUE(c.controller->Slope().IsRealigning);
     EXPECT_GT(c.go->transform()->rotation().eulerAngles().y, 70.0f);
 }
 
@@ -72,7 +72,7 @@ TEST_F(CharacterAlignmentTest, TheRealignTestReadsTheRawEulerDifferenceOnBothSid
         Step(20);
         c.go->transform()->set_rotation(Quaternion::Euler(0, k.yaw, 0));
         c.controller->AlignToSurface(Vector3::up);
-        EXPECT_EQ(c.controller->IsRealigning, k.realigning) << k.yaw;
+        EXPECT_EQ(c.controller->Slope().IsRealigning, k.realigning) << k.yaw;
         // The motor's overlap revert is kept off for a turn above 15 degrees, with the same reading.
         EXPECT_EQ(c.motor->get_NoOverlapRevert(), k.yaw > 90.5f) << k.yaw;
     }
@@ -96,13 +96,13 @@ TEST_F(CharacterAlignmentTest, TheSlopeWeightBlendsBetweenLevelAndTheGround) {
         }
         EXPECT_NEAR(Tilt(c), k.tilt, 1.0f) << k.weight;
         // Measured against the orientation wanted, which it has reached.
-        EXPECT_FALSE(c.controller->IsRealigning) << k.weight;
+        EXPECT_FALSE(c.controller->Slope().IsRealigning) << k.weight;
     }
 }
 
 TEST_F(CharacterAlignmentTest, TheFastUprightStepTurnsThreeTimesAsFar) {
     Character c = Standing(0.0f);
-    c.controller->turnRate = 6.0f;  // a tenth of the way per frame, unclamped at three times that
+    c.controller->Slope().turnRate = 6.0f;  // a tenth of the way per frame, unclamped at three times that
     const Quaternion tilted = Quaternion::Euler(0, 90, 0) * Quaternion::Euler(60, 0, 0);
     float turned[2] = {0.0f, 0.0f};
     for (const bool fast : {false, true}) {
