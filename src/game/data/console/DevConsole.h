@@ -62,6 +62,8 @@ public:
     // Opens or closes the window without touching input or cursor (the close commands).
     void set_IsVisible(bool visible) { visible_ = visible; }
     bool get_IsRestricted() const;
+    // Whether the line running now came from the network (or from a script such a line ran).
+    bool get_IsRunningRemoteLine() const { return runningRemote_; }
 
     // Tables. The first registration of a command name wins (false for later ones).
     bool RegisterCommand(const std::string& name, const std::string& help, const ConsoleCommandHandler& handler,
