@@ -18,6 +18,7 @@
 #include "game/core/GameRoot.h"
 #include "game/core/TransformExtensions.h"
 #include "game/data/diagnostics/DebugLog.h"
+#include "game/data/diagnostics/SetupFault.h"
 #include "game/fx/UniqueObjectId.h"
 #include "game/level/paths/BezierPath.h"
 #include "game/level/paths/BezierPathLink.h"
@@ -241,7 +242,9 @@ bool PairFramingCamera::CacheCharacters() {
     girlCollider_ = girl->transform()->GetComponent<Collider>();
     foxCollider_ = fox->transform()->GetComponent<Collider>();
     const bool complete = girlController_ && foxController_ && girlZone_ && foxZone_ && girlCollider_ && foxCollider_;
-    if (!complete) DebugLog::Log("Framing camera: a character lacks its controller, camera zone or collider");
+    const char* const incomplete = "the framing camera needs its CharacterAnimBase, CameraZone and Collider";
+    if (!girlController_ || !girlZone_ || !girlCollider_) SetupFault::Report(*girl, incomplete);
+    if (!foxController_ || !foxZone_ || !foxCollider_) SetupFault::Report(*fox, incomplete);
     // A zone added this frame has no window until its start centres it on the character: framed
     // now, the camera would swing to the world's origin for a frame.
     if (!complete || !girlZone_->started_() || !foxZone_->started_()) {
@@ -467,7 +470,7 @@ Vector3 PairFramingCamera::Attract(const Vector3& q, const Ref<CharacterAnimBase
 float PairFramingCamera::RequiredDistance() {
     const Ref<Camera> camera = GetComponent<Camera>();
     if (!camera) {
-        DebugLog::Log("Framing camera: no camera");
+        SetupFault::Report(*this, "PairFramingCamera without a Camera on its object");
         return 0.0f;
     }
     const float a = camera->aspect();
@@ -572,7 +575,7 @@ void PairFramingCamera::DetectScreenEdges(const Ref<GameObject>& active, const R
     }
     const Ref<Camera> camera = GetComponent<Camera>();
     if (!camera) {
-        DebugLog::Log("Framing camera: no camera for the screen edges");
+        SetupFault::Report(*this, "PairFramingCamera without a Camera on its object");
         return;
     }
     const float depth = computeOnly_ ? -transform()->position().z
