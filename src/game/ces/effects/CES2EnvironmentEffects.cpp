@@ -17,6 +17,7 @@
 #include "game/core/GameRoot.h"
 #include "game/core/Singleton.h"
 #include "game/core/TimedMorphBase.h"
+#include "game/data/diagnostics/DebugLog.h"
 #include "game/data/diagnostics/SetupFault.h"
 #include "game/fx/TimeOfDayClock.h"
 #include "game/level/wind/WindManager.h"
@@ -299,7 +300,7 @@ void CES2WindEffect::Init(CES2Effect* node) {
     windManager = Ref<WindManager>();
     managerOnParent = false;
     if (!target) {
-        SetupFault::Report(*this, "Wind effect " + node->DescribeForErrors() + ": no target");
+        DebugLog::Log("Wind effect " + node->DescribeForErrors() + ": no target");
         return;
     }
     windManager = target->GetComponent<WindManager>();
@@ -323,7 +324,7 @@ void CES2WindEffect::OnWeightScale(float v, CES2ValueOperation op) {
 
 void CES2WindEffect::Execute() {
     // Without a target the wind still blows over the duration; the node completes at its end.
-    if (!target) SetupFault::Report(*this, "Wind effect " + Node->DescribeForErrors() + ": no target");
+    if (!target) DebugLog::Log("Wind effect " + Node->DescribeForErrors() + ": no target");
     timer.Start();
     Node->DispatchValues();
 }
