@@ -5,7 +5,7 @@
 #include "engine/object/ReflectionMath.h"
 #include "game/characters/fox/AnimalVariantAnimController.h"
 #include "game/characters/girl/HumanoidNpcAnimController.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/data/diagnostics/SetupFault.h"
 
 namespace game {
 
@@ -58,7 +58,7 @@ void AnimalVariantNpcAI::Awake() {
     HumanoidNpcAIBase::Awake();
     set_IsActive(true);
     controller_ = get_Controller().As<AnimalVariantAnimController>();
-    if (!controller_) DebugLog::Log("AnimalVariantNpcAI " + gameObject()->name() + ": the controller is no variant animal");
+    if (!controller_) SetupFault::Report(*this, "AnimalVariantNpcAI: the controller is no AnimalVariantAnimController");
     AddState(0, std::make_unique<DirectedMoveState>(0, gameObject()));
     ChangeState(0);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/object/Reflection.h"
 #include "game/data/diagnostics/DebugLog.h"
+#include "game/data/diagnostics/SetupFault.h"
 
 namespace game {
 
@@ -72,11 +73,11 @@ void ComponentUtil::CopyNamed(const std::string& name, const Ref<GameObject>& ta
 bool ComponentUtil::BothCarry(const Ref<GameObject>& target, const Ref<GameObject>& source, const TypeInfo& type) {
     if (!target || !source) return false;
     if (!target->GetComponent(type)) {
-        DebugLog::Log(kMissingTargetWarning + type.name);
+        SetupFault::Report(*target, kMissingTargetWarning + type.name);
         return false;
     }
     if (!source->GetComponent(type)) {
-        DebugLog::Log(kMissingSourceWarning + type.name);
+        SetupFault::Report(*source, kMissingSourceWarning + type.name);
         return false;
     }
     return true;

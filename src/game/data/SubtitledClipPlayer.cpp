@@ -8,7 +8,7 @@
 #include "engine/object/GameObject.h"
 #include "game/core/ControlPromptText.h"
 #include "game/core/GameRoot.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/data/diagnostics/SetupFault.h"
 #include "game/ui/stack/NguiScreenTransition.h"
 #include "kits/audio/AudioController.h"
 #include "kits/widgets/UILabel.h"
@@ -28,7 +28,7 @@ void SubtitledClipPlayer::Reflect(Reflector& r) {
 
 bool SubtitledClipPlayer::Play(const std::string& name) {
     if (!subtitleScreen) {
-        DebugLog::Log("SubtitledClipPlayer: no subtitle screen");
+        SetupFault::Report(*this, "SubtitledClipPlayer without a subtitle screen");
         return false;
     }
     const std::size_t separator = name.find(kClipSeparator);
@@ -37,7 +37,8 @@ bool SubtitledClipPlayer::Play(const std::string& name) {
     const Ref<AudioClip> clip = AudioClip::Load(kClipPathPrefix + name.substr(0, separator));
     const Ref<AudioSource> source = GetComponent<AudioSource>();
     if (!source || !clip) {
-        DebugLog::Log("SubtitledClipPlayer: no audio source or no clip for " + name);
+        SetupFault::Report(*this, source ? "SubtitledClipPlayer: no audio clip for " + name
+                                         : std::string("SubtitledClipPlayer without an AudioSource"));
     } else {
         source->set_clip(clip);
         source->set_volume(kits::audio::AudioController::GetCategoryVolume(kVolumeCategory) * 0.5f);

@@ -7,6 +7,7 @@
 #include "game/ces/CES2Behaviour.h"
 #include "game/ces/CauseAndEffectSystem.h"
 #include "game/data/diagnostics/DebugLog.h"
+#include "game/data/diagnostics/SetupFault.h"
 #include "game/fx/UniqueObjectId.h"
 #include "game/level/ropes/ProceduralRope.h"
 #include "game/state/ZoneActivity.h"
@@ -116,7 +117,7 @@ void CheckpointRestoreClone::PrepareTemplate() {
     for (size_t i = 0; i < extraObjects.size(); ++i) {
         const Ref<UniqueObjectId> extra = extraObjects[i];
         if (!extra) {
-            Log("PrepareTemplate: extra object " + std::to_string(i) + " of " + sourceName + " is missing");
+            SetupFault::Report(*this, "CheckpointRestoreClone: extra object " + std::to_string(i) + " is missing");
             continue;
         }
         const Ref<GameObject> source = extra->gameObject();

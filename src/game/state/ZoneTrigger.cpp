@@ -10,6 +10,7 @@
 #include "game/characters/vitals/HealthPool.h"
 #include "game/core/GameManager.h"
 #include "game/data/diagnostics/DebugLog.h"
+#include "game/data/diagnostics/SetupFault.h"
 #include "game/data/diagnostics/DistanceActivationCuller.h"
 #include "game/fx/TimeOfDayClock.h"
 #include "game/presentation/camera/AvatarReattachListener.h"
@@ -92,7 +93,8 @@ void ZoneTrigger::OnTriggerEnter(Ref<Collider> other) {
     // Counted whatever follows: the zone stays current until the last of them has left.
     if (other && std::find(inside_.begin(), inside_.end(), other) == inside_.end()) inside_.push_back(other);
     if (!avatarTarget) {
-        DebugLog::Log("ZoneTrigger " + gameObject()->name() + ": no avatar target, the entry is ignored");
+        SetupFault::Report(*this, "ZoneTrigger without an avatar target: entries are ignored");
+
         return;
     }
     ZoneManager* zones = ZoneManager::Get();

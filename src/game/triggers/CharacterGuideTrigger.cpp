@@ -6,7 +6,7 @@
 #include "engine/render/Gizmos.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/core/VelocityTracker.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/data/diagnostics/SetupFault.h"
 #include "game/level/LookAtController.h"
 #include "game/level/TrailFollower.h"
 #include "game/level/paths/BezierPathLink.h"
@@ -141,7 +141,7 @@ namespace {
 Ref<LookAtController> FollowerLook(const Ref<Transform>& other) {
     if (!other || !other->GetComponent<TrailFollower>()) return nullptr;
     const Ref<LookAtController> look = other->GetComponent<LookAtController>();
-    if (!look) DebugLog::Log("BezierPathTrigger: trail follower " + other->gameObject()->name() + " has no look-at controller");
+    if (!look) SetupFault::Report(*other, "TrailFollower without a LookAtController");
     return look;
 }
 }  // namespace

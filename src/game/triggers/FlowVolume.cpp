@@ -6,7 +6,7 @@
 #include "engine/render/Gizmos.h"
 #include "game/core/GameManager.h"
 #include "game/core/TransformExtensions.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/data/diagnostics/SetupFault.h"
 
 namespace game {
 
@@ -39,7 +39,7 @@ void FlowVolume::Reflect(Reflector& r) {
 void FlowVolume::Awake() {
     TriggerBase::Awake();
     if (!surfaceAnchor) {
-        DebugLog::Log(kNoAnchorLine);
+        SetupFault::Report(*this, kNoAnchorLine);
         return;
     }
     fullStrengthDepth = Mathf::Clamp01(fullStrengthDepth);

@@ -11,6 +11,7 @@
 #include "game/core/Singleton.h"
 #include "game/data/DamageInfo.h"
 #include "game/data/diagnostics/DebugLog.h"
+#include "game/data/diagnostics/SetupFault.h"
 #include "game/state/GameStateVariables.h"
 #include "game/state/SaveGameManager.h"
 #include "game/ui/InGameUIManager.h"
@@ -35,7 +36,7 @@ void GameVariableTrigger::Reflect(Reflector& r) {
 
 void GameVariableTrigger::ApplyProgress(float progress) {
     if (variableName.empty()) {
-        DebugLog::Log("GameVariableTrigger " + gameObject()->name() + ": no variable name");
+        SetupFault::Report(*this, "GameVariableTrigger without a variable name");
         return;
     }
     GameStateVariables* variables = GameRoot::GetFromRoot<GameStateVariables>();
@@ -58,7 +59,7 @@ void InsightUnlockTrigger::OnTriggerEnter(Ref<Collider> collider) {
     TriggerBase::OnTriggerEnter(collider);
     if (rejected || !other || shown) return;
     if (insightId.empty()) {
-        DebugLog::Log("InsightUnlockTrigger " + gameObject()->name() + ": no insight id");
+        SetupFault::Report(*this, "InsightUnlockTrigger without an insight id");
         return;
     }
     const Ref<SaveGameManager> saves = GameRoot::GetManager<SaveGameManager>();

@@ -14,6 +14,7 @@
 #include "game/core/GameRoot.h"
 #include "game/data/DamageInfoTableManager.h"
 #include "game/data/diagnostics/DebugLog.h"
+#include "game/data/diagnostics/SetupFault.h"
 
 namespace game {
 
@@ -100,7 +101,7 @@ void JointAttachTrigger::CaptureBody(const Ref<Collider>& collider, bool refused
     const Ref<Rigidbody> body = collider->GetComponent<Rigidbody>();
     if (!body || body->isKinematic() || IsCaptured(body)) return;
     if (!releaseDirection) {
-        DebugLog::Log("JointAttachTrigger " + gameObject()->name() + ": no release direction");
+        SetupFault::Report(*this, "JointAttachTrigger without a release direction");
     } else {
         const Vector3 v = releaseDirection->forward() * kCaptureNudge;
         body->set_velocity(v);
@@ -138,7 +139,7 @@ void JointAttachTrigger::Release(const Ref<Rigidbody>& body) {
     body->set_isKinematic(false);
     if (!releaseDirection) {
         // Gravity stays off: nothing says which way the body should fall.
-        DebugLog::Log("JointAttachTrigger " + gameObject()->name() + ": released without a direction");
+        SetupFault::Report(*this, "JointAttachTrigger without a release direction");
         return;
     }
     body->set_velocity(-releaseDirection->forward() * kReleaseSpeed);

@@ -8,7 +8,7 @@
 #include "game/ces/CauseAndEffectSystem.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/characters/vitals/CharacterLookup.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/data/diagnostics/SetupFault.h"
 #include "game/level/props/EventReactiveProp.h"
 #include "game/presentation/camera/CameraHook.h"
 #include "game/state/Checkpoint.h"
@@ -55,7 +55,7 @@ void CheckpointTrigger::OnTriggerEnter(Ref<Collider> collider) {
     fired = true;
     const Ref<Checkpoint> checkpoint = GetComponent<Checkpoint>();
     if (!checkpoint) {
-        DebugLog::Log("CheckpointTrigger: no checkpoint on " + gameObject()->name());
+        SetupFault::Report(*this, "CheckpointTrigger without a Checkpoint on its object");
         return;
     }
     checkpoint->Activate(entering);

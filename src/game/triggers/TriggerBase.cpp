@@ -25,6 +25,7 @@
 #include "game/core/GeometryMath.h"
 #include "game/data/diagnostics/DebugGraph.h"
 #include "game/data/diagnostics/DebugLog.h"
+#include "game/data/diagnostics/SetupFault.h"
 #include "game/fx/UniqueObjectId.h"
 #include "game/state/CheckpointRestoreClone.h"
 #include "game/state/ZoneActivity.h"
@@ -352,7 +353,7 @@ void TriggerBase::ResolveTargetFromId(bool force) {
     if (targetId.empty()) return;
     const Ref<GameObject> found = CheckpointRestoreClone::FindById(targetId);
     if (!found) {
-        DebugLog::Log("TriggerBase: no object has the id " + targetId + " (" + gameObject()->name() + ")");
+        SetupFault::Report(*this, "TriggerBase: no object has the target id " + targetId);
         return;
     }
     if (const Ref<UniqueObjectId> id = found->GetComponent<UniqueObjectId>()) {

@@ -10,7 +10,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/data/diagnostics/SetupFault.h"
 #include "game/frontend/MenuPanel.h"
 #include "game/input/InputBindings.h"
 #include "game/input/InputController.h"
@@ -142,7 +142,7 @@ void InGameUIManager::SetBlocks(const std::string& text, bool enable) { set_Bloc
 void InGameUIManager::ShowControlPrompt(const std::string& text, InputController* controller, const std::string& singleKeyName,
                                         const std::string& firstKeyName, const std::string& secondKeyName, bool joinFlag) {
     if (!controlPrompt_ || !promptKeyboardLabel_ || !promptOtherLabel_) {
-        DebugLog::Log("InGameUIManager: no control prompt to show");
+        SetupFault::Report(*this, "InGameUIManager without its control prompt and labels");
         return;
     }
     ControlPromptLayout layout;
@@ -172,7 +172,7 @@ void InGameUIManager::ShowControlPrompt(const std::string& text, InputController
 }
 
 void InGameUIManager::HidePopup() {
-    if (!controlPrompt_) DebugLog::Log("InGameUIManager: no control prompt to hide");
+    if (!controlPrompt_) SetupFault::Report(*this, "InGameUIManager without its control prompt");
     SetShown(controlPrompt_, false);
     prompt_.shown = false;
     set_BlockMask(0);

@@ -15,7 +15,7 @@
 #include "game/characters/vitals/Health.h"
 #include "game/core/GeometryMath.h"
 #include "game/data/diagnostics/DebugGraph.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/data/diagnostics/SetupFault.h"
 #include "game/triggers/HeightTargetZoneTrigger.h"
 
 namespace game {
@@ -195,7 +195,7 @@ bool AnimalAI::InReach(const Vector3& point, float halfWidth, float halfHeight) 
 bool AnimalAI::ShouldAttack() {
     if (get_Triggered() || !GetTargetObject()) return false;
     if (!territoryCentre) {
-        DebugLog::Log("AnimalAI " + gameObject()->name() + ": no territory centre");
+        SetupFault::Report(*this, "AnimalAI without a territory centre");
         return false;
     }
     return InReach(TargetPoint(), coreHalfWidth, coreHalfHeight);
@@ -363,7 +363,7 @@ void AnimalCreatureAI::OnEnable() {
 
 void AnimalCreatureAI::StartWander() {
     if (!wanderCentre) {
-        DebugLog::Log("AnimalCreatureAI " + gameObject()->name() + ": no wander centre");
+        SetupFault::Report(*this, "AnimalCreatureAI without a wander centre");
         return;
     }
     drawnRadius_ = GeometryMath::Vary(wanderRadius, wanderRadiusVariation);

@@ -11,6 +11,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
 #include "game/data/diagnostics/DebugLog.h"
+#include "game/data/diagnostics/SetupFault.h"
 #include "game/input/InputController.h"
 #include "game/input/InputWrapper.h"
 #include "game/presentation/camera/CameraShake.h"
@@ -159,7 +160,7 @@ void CES2ScreenOverlayEffect::Execute() {
 void CES2ScreenOverlayEffect::OnUpdate() {
     CES2EffectBehaviour::OnUpdate();
     if (!overlay_) {
-        DebugLog::Log("Screen overlay: the camera has no overlay");
+        SetupFault::Report(*this, "Screen overlay " + NodeAndSystem(Node) + ": the camera has no overlay");
         Node->Fire(true);
         return;
     }
@@ -203,7 +204,7 @@ void CES2CameraShakeEffect::Reflect(Reflector& r) {
 void CES2CameraShakeEffect::Execute() {
     if (const Ref<GameObject> avatar = ActiveAvatar()) {
         if (const Ref<CameraShake> shake = avatar->GetComponent<CameraShake>()) shake->Play(shakeCurve);
-        else DebugLog::Log("Camera shake: no shake on " + avatar->name());
+        else SetupFault::Report(*avatar, "the active avatar has no CameraShake");
     }
     Node->Fire(true);
 }
@@ -264,7 +265,7 @@ void CES2CameraValueCurveEffect::OnUpdate() {
         m = variables->GetFloat(multiplierVariable);
     }
     if (!camera_) {
-        DebugLog::Log("Camera value curve: no framing camera");
+        SetupFault::Report(*this, "Camera value curve " + NodeAndSystem(Node) + ": no framing camera");
         Node->Fire(true);
         return;
     }
@@ -301,7 +302,7 @@ void CES2FullScreenOverlayEffect::Init(CES2Effect* node) {
         return;
     }
     overlay_ = avatar->GetComponentInChildren<FullScreenOverlay>(true);
-    if (!overlay_) DebugLog::Log("Full-screen overlay: none under the avatar");
+    if (!overlay_) SetupFault::Report(*avatar, "no FullScreenOverlay under the active avatar");
 }
 
 void CES2FullScreenOverlayEffect::Execute() {
@@ -360,12 +361,12 @@ void CES2PlayCameraShotEffect::Init(CES2Effect* node) {
 
 void CES2PlayCameraShotEffect::Execute() {
     if (!shotCamera) {
-        DebugLog::Log("Camera shot " + NodeAndSystem(Node) + ": no shot camera");
+        SetupFault::Report(*this, "Camera shot " + NodeAndSystem(Node) + ": no shot camera");
         Node->Fire(true);
         return;
     }
     if (!shot_) {
-        DebugLog::Log("Camera shot: the camera has no shot");
+        SetupFault::Report(*this, "Camera shot " + NodeAndSystem(Node) + ": the camera has no CameraShot");
         Node->Fire(true);
         return;
     }
@@ -403,7 +404,7 @@ void CES2FollowCameraShotEffect::Init(CES2Effect* node) {
 
 void CES2FollowCameraShotEffect::Execute() {
     if (!shot_) {
-        DebugLog::Log("Follow shot: the camera has no shot");
+        SetupFault::Report(*this, "Follow shot " + NodeAndSystem(Node) + ": the camera has no CameraShot");
         Node->Fire(true);
         return;
     }
@@ -412,7 +413,7 @@ void CES2FollowCameraShotEffect::Execute() {
         if (!target_ && Node->HasCharacter()) target_ = CharacterLookup::GetCharacter(Node->CharacterId);
     }
     if (!target_) {
-        DebugLog::Log("Follow shot " + NodeAndSystem(Node) + ": nothing to follow");
+        SetupFault::Report(*this, "Follow shot " + NodeAndSystem(Node) + ": nothing to follow");
         return;
     }
     CameraShotRequest request;
@@ -457,7 +458,7 @@ void CES2ReturnCameraShotEffect::Execute() {
         return;
     }
     if (!framing_ || !shot_) {
-        DebugLog::Log("Return shot: no framing camera or shot");
+        SetupFault::Report(*this, "Return shot " + NodeAndSystem(Node) + ": no framing camera or CameraShot");
         Node->Fire(true);
         return;
     }
@@ -513,7 +514,7 @@ void CES2FrameObjectEffect::Execute() {
         return;
     }
     if (!camera_) {
-        DebugLog::Log("Frame object: no framing camera");
+        SetupFault::Report(*this, "Frame object " + NodeAndSystem(Node) + ": no framing camera");
         Node->Fire(true);
         return;
     }
@@ -524,7 +525,7 @@ void CES2FrameObjectEffect::Execute() {
 void CES2FrameObjectEffect::OnUpdate() {
     CES2EffectBehaviour::OnUpdate();
     if (!camera_) {
-        DebugLog::Log("Frame object: no framing camera");
+        SetupFault::Report(*this, "Frame object " + NodeAndSystem(Node) + ": no framing camera");
         Node->Fire(true);
         return;
     }
@@ -553,7 +554,7 @@ void CES2FrameCharacterEffect::Init(CES2Effect* node) {
 
 void CES2FrameCharacterEffect::Execute() {
     if (!camera_) {
-        DebugLog::Log("Frame character: no framing camera");
+        SetupFault::Report(*this, "Frame character " + NodeAndSystem(Node) + ": no framing camera");
         Node->Fire(true);
         return;
     }
@@ -577,7 +578,7 @@ void CES2FrameCharacterEffect::Execute() {
 void CES2FrameCharacterEffect::OnUpdate() {
     CES2EffectBehaviour::OnUpdate();
     if (!camera_) {
-        DebugLog::Log("Frame character: no framing camera");
+        SetupFault::Report(*this, "Frame character " + NodeAndSystem(Node) + ": no framing camera");
         Node->Fire(true);
         return;
     }
@@ -605,7 +606,8 @@ void CES2ScreenEdgeLockEffect::Init(CES2Effect* node) {
 
 void CES2ScreenEdgeLockEffect::Execute() {
     if (!camera_) {
-        DebugLog::Log("Screen edge lock: no framing camera");
+        SetupFault::Report(*this, "Screen edge lock " + NodeAndSystem(Node) + ": no framing camera");
+
         Node->Fire(true);
         return;
     }

@@ -18,6 +18,7 @@
 #include "game/core/Singleton.h"
 #include "game/core/TimedMorphBase.h"
 #include "game/data/diagnostics/DebugLog.h"
+#include "game/data/diagnostics/SetupFault.h"
 #include "game/fx/TimeOfDayClock.h"
 #include "game/level/wind/WindManager.h"
 #include "game/state/ZoneManager.h"
@@ -309,7 +310,7 @@ void CES2WindEffect::Init(CES2Effect* node) {
             managerOnParent = true;
         }
     }
-    if (!windManager) DebugLog::Log("Wind effect " + node->DescribeForErrors() + ": no wind manager on the target or its parent");
+    if (!windManager) SetupFault::Report(*this, "Wind effect " + node->DescribeForErrors() + ": no WindManager on the target or its parent");
 }
 
 void CES2WindEffect::RegisterCallbacks() {
@@ -336,7 +337,7 @@ void CES2WindEffect::OnUpdate() {
     if (target && IsSet(weightCurve)) {
         const float w = Mathf::Clamp01(weightCurve.Evaluate(t)) * std::fabs(weightScale);
         if (!windManager) {
-            DebugLog::Log("Wind effect " + Node->DescribeForErrors() + ": no wind manager for the weights");
+            SetupFault::Report(*this, "Wind effect " + Node->DescribeForErrors() + ": no WindManager on the target or its parent");
         } else if (managerOnParent) {
             windManager->SetWeight(target, w);
         } else {
@@ -499,7 +500,7 @@ void CES2MaterialPropertyEffect::Init(CES2Effect* node) {
 
 void CES2MaterialPropertyEffect::Execute() {
     if (!resolvedTarget || !IsSet(floatCurve)) {
-        DebugLog::Log("Material effect " + Node->DescribeForErrors() + ": no target or no curve");
+        SetupFault::Report(*this, "Material effect " + Node->DescribeForErrors() + ": no target or no curve");
         Node->Fire(true);
         return;
     }
@@ -511,7 +512,7 @@ void CES2MaterialPropertyEffect::Execute() {
         timer.Start();
         return;
     }
-    DebugLog::Log("Material effect " + Node->DescribeForErrors() + ": no duration");
+    SetupFault::Report(*this, "Material effect " + Node->DescribeForErrors() + ": no duration");
     Node->Fire(true);
 }
 

@@ -17,6 +17,7 @@
 #include "game/data/LocalisationManager.h"
 #include "game/data/VoiceLineTable.h"
 #include "game/data/diagnostics/DebugLog.h"
+#include "game/data/diagnostics/SetupFault.h"
 #include "game/presentation/cinematics/DialogManager.h"
 #include "game/state/QuestLog.h"
 #include "game/state/SaveGameManager.h"
@@ -169,7 +170,7 @@ void CES2PlayDialogEffect::Execute() {
         }
     }
     if (!hasEntry_) {
-        DebugLog::Log("Dialog " + Node->DescribeForErrors() + ": no voice line " + std::to_string(voiceLineId));
+        SetupFault::Report(*this, "Dialog " + Node->DescribeForErrors() + ": no voice line " + std::to_string(voiceLineId));
         return;
     }
     if (lineCount_ == 0) return;

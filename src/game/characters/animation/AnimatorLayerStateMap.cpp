@@ -3,6 +3,7 @@
 #include "engine/object/Exception.h"
 #include "game/characters/animation/BasicAnimation.h"
 #include "game/data/diagnostics/DebugLog.h"
+#include "game/data/diagnostics/SetupFault.h"
 
 namespace game {
 
@@ -22,7 +23,8 @@ AnimatorLayerStateMap::AnimatorLayerStateMap(Ref<GameObject> gameObject, int lay
         Owner = gameObject->GetComponent<BasicAnimation>();
     }
     if (!animator_) {
-        DebugLog::Log(kNoAnimator);
+        if (gameObject) SetupFault::Report(*gameObject, kNoAnimator);
+        else DebugLog::Log(kNoAnimator);
         return;
     }
     Layer = layer;

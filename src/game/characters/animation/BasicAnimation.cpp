@@ -6,7 +6,7 @@
 #include "engine/object/Transform.h"
 #include "game/characters/vitals/IPlayableCharacter.h"
 #include "game/data/AnimatorParameterWatcher.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/data/diagnostics/SetupFault.h"
 #include "game/level/paths/PathConstraint.h"
 
 namespace game {
@@ -196,7 +196,7 @@ int BasicAnimation::GetInteger(const std::string& name) {
 
 bool BasicAnimation::IsParameterControlledByCurve(const std::string& name) {
     if (!EnsureAnimator()) {
-        DebugLog::Log("BasicAnimation on '" + gameObject()->name() + "' has no Animator");
+        SetupFault::Report(*this, "BasicAnimation without an Animator");
         return false;
     }
     return animator_->IsParameterControlledByCurve(engine::Animator::StringToHash(name));

@@ -22,6 +22,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
 #include "game/data/diagnostics/DebugLog.h"
+#include "game/data/diagnostics/SetupFault.h"
 #include "game/triggers/InteractionZone.h"
 
 namespace game {
@@ -177,7 +178,7 @@ void InteractableSensor::SetTarget(const Ref<GameObject>& object) {
     if (!zone) return;
     const int index = zone->behaviourIndex;
     if (index < 0 || index >= kBehaviourCount) {
-        DebugLog::Log(gameObject()->name() + ": no interaction behaviour " + std::to_string(index));
+        SetupFault::Report(*zone, "InteractionZone: no interaction behaviour " + std::to_string(index));
         return;
     }
     ActiveBehaviour = Behaviours[size_t(index)];

@@ -7,7 +7,7 @@
 #include "engine/scene/Time.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/core/GameManager.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/data/diagnostics/SetupFault.h"
 #include "game/level/water/TraversalSegment.h"
 #include "game/triggers/TriggerVolumeGizmo.h"
 
@@ -109,7 +109,7 @@ void SegmentVolumeMover::Reflect(Reflector& r) {
 void SegmentVolumeMover::Awake() {
     VolumeDrivenMover::Awake();
     segment_ = GetComponent<TraversalSegment>();
-    if (!segment_) DebugLog::Log(gameObject()->name() + ": a segment mover without a traversal segment");
+    if (!segment_) SetupFault::Report(*this, "SegmentVolumeMover without a TraversalSegment on its object");
 }
 
 void SegmentVolumeMover::UpdateTarget() {
@@ -153,7 +153,7 @@ void SegmentVolumeMover::OnThresholdLeft(float /*threshold*/) {
 void CharacterVolumeMover::Awake() {
     VolumeDrivenMover::Awake();
     controller_ = GetComponent<CharacterAnimBase>();
-    if (!controller_) DebugLog::Log(gameObject()->name() + ": a character mover without a character controller");
+    if (!controller_) SetupFault::Report(*this, "CharacterVolumeMover without a CharacterAnimBase on its object");
 }
 
 void CharacterVolumeMover::UpdateTarget() {

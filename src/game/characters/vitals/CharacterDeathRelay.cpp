@@ -12,6 +12,7 @@
 #include "game/core/VelocityTracker.h"
 #include "game/data/DamageInfo.h"
 #include "game/data/diagnostics/DebugLog.h"
+#include "game/data/diagnostics/SetupFault.h"
 #include "game/presentation/camera/CameraTargetSwitcher.h"
 
 namespace game {
@@ -110,7 +111,7 @@ void CharacterDeathRelay::TurnCamera(const Ref<GameObject>& other, const std::sh
     const Ref<GameObject> avatar = avatars != nullptr ? avatars->ActiveAvatar() : Ref<GameObject>();
     const Ref<CameraTargetSwitcher> switcher = avatar ? avatar->GetComponent<CameraTargetSwitcher>() : Ref<CameraTargetSwitcher>();
     if (!switcher) {
-        DebugLog::Log("the active avatar has no camera target switcher");
+        if (avatar) SetupFault::Report(*avatar, "the active avatar has no CameraTargetSwitcher");
         return;
     }
     switcher->Begin(other, gameObject(), damage, together);

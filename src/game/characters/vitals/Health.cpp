@@ -12,6 +12,7 @@
 #include "game/core/GameRoot.h"
 #include "game/data/DamageInfo.h"
 #include "game/data/diagnostics/DebugLog.h"
+#include "game/data/diagnostics/SetupFault.h"
 
 namespace game {
 
@@ -104,7 +105,7 @@ bool PlayerHealth::CanTakeDamage(const DamageInfo& damage) {
     if (!Health::CanTakeDamage(damage)) return false;
     const Ref<CharacterDeathRelay> relay = GetComponent<CharacterDeathRelay>();
     if (!relay) {
-        DebugLog::Log(name() + " has no death relay: every hit counts");
+        SetupFault::Report(*this, "PlayerHealth without a CharacterDeathRelay: every hit counts");
         return true;
     }
     if (damage.Flag1 && relay->IsOnLedge()) return false;

@@ -3,9 +3,11 @@
 //
 // The plain entry points (Log, LogAlternate, LogWithFlag, LogValue, the pass-throughs) write
 // nothing in this build and the four switches are constant false, so call sites cost nothing:
-// the developer console shows its own output, and faults that must be seen go to the engine's
-// error log. The caller-tagged line and the line buffer write only in a debug build while
-// logging is enabled. Class-wide and unsynchronised: main thread only.
+// the developer console shows its own output, faults that must be seen go to the engine's
+// error log, and a level's set-up faults (a missing component, reference or asset) go to
+// SetupFault, which warns once per object. The caller-tagged line and the line buffer write
+// only in a debug build while logging is enabled. Class-wide and unsynchronised: main thread
+// only.
 #include <cstddef>
 #include <string>
 

@@ -18,6 +18,7 @@
 #include "game/core/GameRoot.h"
 #include "game/core/TransformExtensions.h"
 #include "game/data/diagnostics/DebugLog.h"
+#include "game/data/diagnostics/SetupFault.h"
 #include "game/fx/UniqueObjectId.h"
 #include "game/level/paths/BezierPath.h"
 #include "game/level/paths/BezierPathLink.h"
@@ -467,7 +468,7 @@ Vector3 PairFramingCamera::Attract(const Vector3& q, const Ref<CharacterAnimBase
 float PairFramingCamera::RequiredDistance() {
     const Ref<Camera> camera = GetComponent<Camera>();
     if (!camera) {
-        DebugLog::Log("Framing camera: no camera");
+        SetupFault::Report(*this, "PairFramingCamera without a Camera on its object");
         return 0.0f;
     }
     const float a = camera->aspect();
@@ -572,7 +573,7 @@ void PairFramingCamera::DetectScreenEdges(const Ref<GameObject>& active, const R
     }
     const Ref<Camera> camera = GetComponent<Camera>();
     if (!camera) {
-        DebugLog::Log("Framing camera: no camera for the screen edges");
+        SetupFault::Report(*this, "PairFramingCamera without a Camera on its object");
         return;
     }
     const float depth = computeOnly_ ? -transform()->position().z
