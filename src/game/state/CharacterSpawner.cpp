@@ -120,17 +120,11 @@ void SpawnPlacementTrigger::Update() {
     downPressed = step && axis == -1;
 }
 
-void SpawnPlacementTrigger::OnTriggerEnter(Ref<Collider> collider) {
-    const Ref<SpawnPlacementTrigger> alive(this);
-    TriggerBase::OnTriggerEnter(collider);
-    if (!alive || rejected) return;
+void SpawnPlacementTrigger::OnAcceptedEnter(const Ref<Collider>& /*collider*/) {
     if (activationMode == kOnEntry) BeginPlacement();
 }
 
-void SpawnPlacementTrigger::OnTriggerStay(Ref<Collider> collider) {
-    const Ref<SpawnPlacementTrigger> alive(this);
-    TriggerBase::OnTriggerStay(collider);
-    if (!alive || rejected) return;
+void SpawnPlacementTrigger::OnAcceptedStay(const Ref<Collider>& /*collider*/) {
     if (activationMode == kOnDown && downPressed) {
         downPressed = false;
         BeginPlacement();

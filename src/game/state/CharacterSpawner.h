@@ -66,8 +66,8 @@ public:
     SpawnPlacementTrigger() = default;
     void Reflect(Reflector& r) override;
     void Update() override;
-    void OnTriggerEnter(Ref<Collider> other) override;
-    void OnTriggerStay(Ref<Collider> other) override;
+    void OnAcceptedEnter(const Ref<Collider>& other) override;
+    void OnAcceptedStay(const Ref<Collider>& other) override;
     void OnDestroy() override;
 
     // Asks the game manager for its timed transition (ignored while one is awaited).

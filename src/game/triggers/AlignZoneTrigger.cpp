@@ -66,14 +66,13 @@ void AlignZoneTrigger::Update() {
 }
 
 Ref<HumanoidAnimController> AlignZoneTrigger::Humanoid(const Ref<Collider>& collider) const {
-    if (rejected) return nullptr;
     const Ref<CharacterAnimBase> c = FindCharacterController(collider);
     return c ? c.As<HumanoidAnimController>() : nullptr;
 }
 
-void AlignZoneTrigger::OnTriggerEnter(Ref<Collider> collider) {
+void AlignZoneTrigger::OnAcceptedEnter(const Ref<Collider>& collider) {
     const Ref<AlignZoneTrigger> alive(this);
-    Super::OnTriggerEnter(collider);
+    Super::OnAcceptedEnter(collider);
     if (!alive) return;
     const Ref<HumanoidAnimController> h = Humanoid(collider);
     if (!h) return;
@@ -121,9 +120,9 @@ void AlignZoneTrigger::OnTriggerEnter(Ref<Collider> collider) {
     h->SetBool(HumanoidAnimController::kAlignEnteredTopParameter, true);
 }
 
-void AlignZoneTrigger::OnTriggerStay(Ref<Collider> collider) {
+void AlignZoneTrigger::OnAcceptedStay(const Ref<Collider>& collider) {
     const Ref<AlignZoneTrigger> alive(this);
-    Super::OnTriggerStay(collider);
+    Super::OnAcceptedStay(collider);
     if (!alive) return;
     const Ref<HumanoidAnimController> h = Humanoid(collider);
     if (!h) return;
@@ -187,9 +186,9 @@ void AlignZoneTrigger::StayAtEnd(HumanoidAnimController& h) {
     if (v > kPushThreshold && enteredPulse) h.SetBool(HumanoidAnimController::kAlignUpParameter, true);
 }
 
-void AlignZoneTrigger::OnTriggerExit(Ref<Collider> collider) {
+void AlignZoneTrigger::OnAcceptedExit(const Ref<Collider>& collider) {
     const Ref<AlignZoneTrigger> alive(this);
-    Super::OnTriggerExit(collider);
+    Super::OnAcceptedExit(collider);
     if (!alive || zoneRole == kEngageZone) return;
     const Ref<HumanoidAnimController> h = Humanoid(collider);
     if (!h || !h->IsAligning()) return;

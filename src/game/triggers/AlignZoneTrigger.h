@@ -57,12 +57,12 @@ public:
     bool skipFacingCheck = false;
 
 protected:
-    void OnTriggerEnter(Ref<Collider> other) override;
-    void OnTriggerStay(Ref<Collider> other) override;
-    void OnTriggerExit(Ref<Collider> other) override;
+    void OnAcceptedEnter(const Ref<Collider>& other) override;
+    void OnAcceptedStay(const Ref<Collider>& other) override;
+    void OnAcceptedExit(const Ref<Collider>& other) override;
 
 private:
-    // The humanoid behind the accepted collider, or none (the base rejected it, or no humanoid).
+    // The humanoid behind the accepted collider, or none.
     Ref<HumanoidAnimController> Humanoid(const Ref<Collider>& other) const;
     bool Facing(const HumanoidAnimController& h) const;
     float Top() const;

@@ -21,22 +21,22 @@ void AutoparentEventTrigger::Reflect(Reflector& r) {
 }
 
 void AutoparentEventTrigger::Announce(int id, const Ref<Collider>& collider) {
-    if (rejected || !collider || !GameRoot::get_HasInstance()) return;
+    if (!collider || !GameRoot::get_HasInstance()) return;
     EventManager* bus = EventManager::Get();
     if (bus == nullptr) return;
     TraversalEventArgs args(eventPayload);
     bus->Dispatch(GameEventId(id), collider->gameObject(), &args);
 }
 
-void AutoparentEventTrigger::OnTriggerEnter(Ref<Collider> collider) {
+void AutoparentEventTrigger::OnAcceptedEnter(const Ref<Collider>& collider) {
     const Ref<AutoparentEventTrigger> alive(this);
-    AutoparentCharacter::OnTriggerEnter(collider);
+    AutoparentCharacter::OnAcceptedEnter(collider);
     if (alive) Announce(TraversalEventArgs::kEnterEvent, collider);
 }
 
-void AutoparentEventTrigger::OnTriggerExit(Ref<Collider> collider) {
+void AutoparentEventTrigger::OnAcceptedExit(const Ref<Collider>& collider) {
     const Ref<AutoparentEventTrigger> alive(this);
-    AutoparentCharacter::OnTriggerExit(collider);
+    AutoparentCharacter::OnAcceptedExit(collider);
     if (alive) Announce(TraversalEventArgs::kExitEvent, collider);
 }
 

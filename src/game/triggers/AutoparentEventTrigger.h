@@ -16,8 +16,6 @@ public:
     AutoparentEventTrigger() = default;
     void Reflect(Reflector& r) override;
 
-    void OnTriggerEnter(Ref<Collider> collider) override;
-    void OnTriggerExit(Ref<Collider> collider) override;
     void OnDrawGizmos() override;
 
     // Strictly inside the central band: (1 - w) / 2 < progress < 1 - (1 - w) / 2.
@@ -31,6 +29,11 @@ public:
     // The central band's share of the box's x size.
     float bandWidth = 0.6f;
     Color bandColor{0.3f, 0.2f, 0.05f, 0.5f};
+
+protected:
+    // Announced after the platform's own handling of an accepted entry or exit.
+    void OnAcceptedEnter(const Ref<Collider>& collider) override;
+    void OnAcceptedExit(const Ref<Collider>& collider) override;
 
 private:
     void Announce(int id, const Ref<Collider>& collider);

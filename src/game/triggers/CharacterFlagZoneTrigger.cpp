@@ -5,19 +5,14 @@
 
 namespace game {
 
-void CharacterFlagZoneTrigger::OnTriggerEnter(Ref<Collider> collider) {
+void CharacterFlagZoneTrigger::OnAcceptedEnter(const Ref<Collider>& collider) {
     const Ref<CharacterFlagZoneTrigger> alive(this);
-    TriggerBase::OnTriggerEnter(collider);
-    if (!alive || rejected) return;
     const Ref<CharacterAnimBase> c = FindCharacterController(collider);
     if (!c || !c->get_FlagZoneResponse()) return;
     c->EnterFlagZone(alive);
 }
 
-void CharacterFlagZoneTrigger::OnTriggerExit(Ref<Collider> collider) {
-    const Ref<CharacterFlagZoneTrigger> alive(this);
-    TriggerBase::OnTriggerExit(collider);
-    if (!alive || rejected) return;
+void CharacterFlagZoneTrigger::OnAcceptedExit(const Ref<Collider>& collider) {
     const Ref<CharacterAnimBase> c = FindCharacterController(collider);
     if (!c || !c->get_FlagZoneResponse()) return;
     // A volume the character entered since keeps its registration.

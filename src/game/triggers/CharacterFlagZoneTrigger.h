@@ -13,8 +13,8 @@ public:
     CharacterFlagZoneTrigger() = default;
 
 protected:
-    void OnTriggerEnter(Ref<Collider> other) override;
-    void OnTriggerExit(Ref<Collider> other) override;
+    void OnAcceptedEnter(const Ref<Collider>& other) override;
+    void OnAcceptedExit(const Ref<Collider>& other) override;
 };
 
 }  // namespace game

@@ -62,22 +62,14 @@ void CharacterGuideTrigger::Awake() {
 }
 
 void CharacterGuideTrigger::SetGuideOf(int whenAccepted) {
-    if (rejected || !other) return;
+    if (!other) return;
     if (const Ref<CharacterAnimBase> controller = other->GetComponent<CharacterAnimBase>())
         controller->set_GuideVolume(whenAccepted ? Ref<CharacterGuideTrigger>(this) : Ref<CharacterGuideTrigger>());
 }
 
-void CharacterGuideTrigger::OnTriggerStay(Ref<Collider> collider) {
-    const Ref<CharacterGuideTrigger> alive(this);
-    TriggerBase::OnTriggerStay(collider);
-    if (alive) SetGuideOf(1);
-}
+void CharacterGuideTrigger::OnAcceptedStay(const Ref<Collider>& /*collider*/) { SetGuideOf(1); }
 
-void CharacterGuideTrigger::OnTriggerExit(Ref<Collider> collider) {
-    const Ref<CharacterGuideTrigger> alive(this);
-    TriggerBase::OnTriggerExit(collider);
-    if (alive) SetGuideOf(0);
-}
+void CharacterGuideTrigger::OnAcceptedExit(const Ref<Collider>& /*collider*/) { SetGuideOf(0); }
 
 Vector3 CharacterGuideTrigger::GetGuideDirection(const Vector3& point) {
     sortedPoints.clear();
@@ -146,20 +138,14 @@ Ref<LookAtController> FollowerLook(const Ref<Transform>& other) {
 }
 }  // namespace
 
-void BezierPathTrigger::OnTriggerStay(Ref<Collider> collider) {
-    const Ref<BezierPathTrigger> alive(this);
-    TriggerBase::OnTriggerStay(collider);
-    if (!alive || rejected) return;
+void BezierPathTrigger::OnAcceptedStay(const Ref<Collider>& /*collider*/) {
     const Ref<LookAtController> look = FollowerLook(other);
     if (!look) return;
     look->set_PathLink(pathLink);
     if (pathLink && pathLink->get_Path()) look->followSpeed = LookBlendAt(other->position());
 }
 
-void BezierPathTrigger::OnTriggerExit(Ref<Collider> collider) {
-    const Ref<BezierPathTrigger> alive(this);
-    TriggerBase::OnTriggerExit(collider);
-    if (!alive || rejected) return;
+void BezierPathTrigger::OnAcceptedExit(const Ref<Collider>& /*collider*/) {
     if (const Ref<LookAtController> look = FollowerLook(other)) look->set_PathLink(nullptr);
 }
 

@@ -27,8 +27,8 @@ public:
     // Editor set-up: two guide points, at the local origin and one unit along x.
     void ResetDefaults() override;
     void Awake() override;
-    void OnTriggerStay(Ref<Collider> collider) override;
-    void OnTriggerExit(Ref<Collider> collider) override;
+    void OnAcceptedStay(const Ref<Collider>& collider) override;
+    void OnAcceptedExit(const Ref<Collider>& collider) override;
     void OnDrawGizmos() override;
 
     // The normal (in the x-y plane) of the segment between the two guide points nearest the
@@ -63,8 +63,8 @@ public:
 
     // Editor set-up: a child path with its first segment (spacing 2) and the link to it.
     void ResetDefaults() override;
-    void OnTriggerStay(Ref<Collider> collider) override;
-    void OnTriggerExit(Ref<Collider> collider) override;
+    void OnAcceptedStay(const Ref<Collider>& collider) override;
+    void OnAcceptedExit(const Ref<Collider>& collider) override;
 
     // The look blend handed to a follower at the point: lookFactor, falling to 0 toward either
     // end of the path within endFalloff.

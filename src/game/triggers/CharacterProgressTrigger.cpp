@@ -19,16 +19,14 @@ bool CharacterProgressTrigger::IsInCentralBand(float x) const {
     return IsInCentralBandOf(GetProgress(x), bandWidth);
 }
 
-void CharacterProgressTrigger::OnTriggerStay(Ref<Collider> collider) {
-    TriggerBase::OnTriggerStay(collider);
-    if (rejected || !collider) return;
+void CharacterProgressTrigger::OnAcceptedStay(const Ref<Collider>& collider) {
+    if (!collider) return;
     if (const Ref<CharacterAnimBase> c = FindCharacterController(collider))
         c->Traversal().ReportContact(segment, IsInCentralBand(c->GetMotorPosition().x));
 }
 
-void CharacterProgressTrigger::OnTriggerExit(Ref<Collider> collider) {
-    TriggerBase::OnTriggerExit(collider);
-    if (rejected || !collider) return;
+void CharacterProgressTrigger::OnAcceptedExit(const Ref<Collider>& collider) {
+    if (!collider) return;
     if (const Ref<CharacterAnimBase> c = FindCharacterController(collider)) c->Traversal().ClearContact();
 }
 

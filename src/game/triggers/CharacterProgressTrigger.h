@@ -23,8 +23,8 @@ public:
     Ref<TraversalSegment> segment;
 
 protected:
-    void OnTriggerStay(Ref<Collider> other) override;
-    void OnTriggerExit(Ref<Collider> other) override;
+    void OnAcceptedStay(const Ref<Collider>& other) override;
+    void OnAcceptedExit(const Ref<Collider>& other) override;
 };
 
 }  // namespace game

@@ -37,20 +37,14 @@ void CharacterStayFlagTrigger::ResetDefaults() {
     anchor = MakeChildPoint(transform(), kAnchorName);
 }
 
-void CharacterStayFlagTrigger::OnTriggerStay(Ref<Collider> other) {
-    const Ref<CharacterStayFlagTrigger> alive(this);
-    TriggerBase::OnTriggerStay(other);
-    if (!alive || rejected) return;
+void CharacterStayFlagTrigger::OnAcceptedStay(const Ref<Collider>& other) {
     const Ref<CharacterAnimBase> c = FindCharacterController(other);
     if (!c) return;
     c->set_ZoneAnchor(anchor);
     c->set_ZoneModeActive(true);
 }
 
-void CharacterStayFlagTrigger::OnTriggerExit(Ref<Collider> other) {
-    const Ref<CharacterStayFlagTrigger> alive(this);
-    TriggerBase::OnTriggerExit(other);
-    if (!alive || rejected) return;
+void CharacterStayFlagTrigger::OnAcceptedExit(const Ref<Collider>& other) {
     const Ref<CharacterAnimBase> c = FindCharacterController(other);
     if (!c) return;
     c->set_ZoneAnchor(Ref<Transform>());
@@ -70,17 +64,11 @@ void WindScaleZoneTrigger::ResetDefaults() {
     trackOccupants = true;
 }
 
-void WindScaleZoneTrigger::OnTriggerStay(Ref<Collider> other) {
-    const Ref<WindScaleZoneTrigger> alive(this);
-    TriggerBase::OnTriggerStay(other);
-    if (!alive || rejected) return;
+void WindScaleZoneTrigger::OnAcceptedStay(const Ref<Collider>& other) {
     if (const Ref<CharacterAnimBase> c = FindCharacterController(other)) c->Wind().SetSheltered(true);
 }
 
-void WindScaleZoneTrigger::OnTriggerExit(Ref<Collider> other) {
-    const Ref<WindScaleZoneTrigger> alive(this);
-    TriggerBase::OnTriggerExit(other);
-    if (!alive || rejected) return;
+void WindScaleZoneTrigger::OnAcceptedExit(const Ref<Collider>& other) {
     if (const Ref<CharacterAnimBase> c = FindCharacterController(other)) c->Wind().SetSheltered(false);
 }
 
@@ -106,27 +94,19 @@ void AnimatorFloatCurveTrigger::ResetDefaults() {
     trackOccupants = true;
 }
 
-void AnimatorFloatCurveTrigger::OnTriggerEnter(Ref<Collider> other) {
+void AnimatorFloatCurveTrigger::OnAcceptedEnter(const Ref<Collider>& other) {
     const Ref<AnimatorFloatCurveTrigger> alive(this);
-    TriggerBase::OnTriggerEnter(other);
-    if (!alive || rejected) return;
     if (const Ref<CharacterAnimBase> c = FloatTaker(other)) c->SetFloatCurveZone(alive);
 }
 
-void AnimatorFloatCurveTrigger::OnTriggerStay(Ref<Collider> other) {
-    const Ref<AnimatorFloatCurveTrigger> alive(this);
-    TriggerBase::OnTriggerStay(other);
-    if (!alive || rejected) return;
+void AnimatorFloatCurveTrigger::OnAcceptedStay(const Ref<Collider>& other) {
     const Ref<CharacterAnimBase> c = FloatTaker(other);
     if (!c) return;
     c->SetFloat(CharacterAnimBase::kZoneFloatParameter, curve.Evaluate(GetOtherProgress()));
     c->set_FloatCurveScale(scale);
 }
 
-void AnimatorFloatCurveTrigger::OnTriggerExit(Ref<Collider> other) {
-    const Ref<AnimatorFloatCurveTrigger> alive(this);
-    TriggerBase::OnTriggerExit(other);
-    if (!alive || rejected) return;
+void AnimatorFloatCurveTrigger::OnAcceptedExit(const Ref<Collider>& other) {
     const Ref<CharacterAnimBase> c = FloatTaker(other);
     if (!c) return;
     c->SetFloat(CharacterAnimBase::kZoneFloatParameter, 0.0f);
@@ -211,10 +191,9 @@ void SendMessageTrigger::SendStep() {
     if (receiver) receiver->SendMessage(kStepMessage, step - 1);
 }
 
-void SendMessageTrigger::OnTriggerStay(Ref<Collider> other) {
+void SendMessageTrigger::OnAcceptedStay(const Ref<Collider>& other) {
     const Ref<SendMessageTrigger> alive(this);
-    TriggerBase::OnTriggerStay(other);
-    if (!alive || rejected || done) return;
+    if (done) return;
     const Ref<CharacterAnimBase> c = FindCharacterController(other);
     if (!c) return;
     const float f = c->get_StateFactor();

@@ -31,8 +31,8 @@ public:
     Ref<Transform> anchor;
 
 protected:
-    void OnTriggerStay(Ref<Collider> other) override;
-    void OnTriggerExit(Ref<Collider> other) override;
+    void OnAcceptedStay(const Ref<Collider>& other) override;
+    void OnAcceptedExit(const Ref<Collider>& other) override;
 };
 
 class WindScaleZoneTrigger : public TriggerBase {
@@ -46,8 +46,8 @@ public:
     float windFactor = 0.0f;
 
 protected:
-    void OnTriggerStay(Ref<Collider> other) override;
-    void OnTriggerExit(Ref<Collider> other) override;
+    void OnAcceptedStay(const Ref<Collider>& other) override;
+    void OnAcceptedExit(const Ref<Collider>& other) override;
 };
 
 class AnimatorFloatCurveTrigger : public TriggerBase {
@@ -66,9 +66,9 @@ public:
     Vector3 lastGizmoPoint;
 
 protected:
-    void OnTriggerEnter(Ref<Collider> other) override;
-    void OnTriggerStay(Ref<Collider> other) override;
-    void OnTriggerExit(Ref<Collider> other) override;
+    void OnAcceptedEnter(const Ref<Collider>& other) override;
+    void OnAcceptedStay(const Ref<Collider>& other) override;
+    void OnAcceptedExit(const Ref<Collider>& other) override;
 };
 
 class SendMessageTrigger : public TriggerBase {
@@ -100,7 +100,7 @@ public:
     bool done = false;
 
 protected:
-    void OnTriggerStay(Ref<Collider> other) override;
+    void OnAcceptedStay(const Ref<Collider>& other) override;
 
 private:
     void SendFinal();

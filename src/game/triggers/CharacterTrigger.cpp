@@ -46,25 +46,11 @@ Ref<AnimalAnimController> FourLeggedIn(const Ref<Collider>& other) {
 }
 }  // namespace
 
-void CharacterTrigger::OnTriggerEnter(Ref<Collider> other) {
-    const Ref<CharacterTrigger> alive(this);
-    TriggerBase::OnTriggerEnter(other);
-    if (!alive) return;
-    if (const Ref<AnimalAnimController> animal = FourLeggedIn(other)) animal->EnterCharacterTrigger(alive);
-}
-
-void CharacterTrigger::OnTriggerStay(Ref<Collider> other) {
-    const Ref<CharacterTrigger> alive(this);
-    TriggerBase::OnTriggerStay(other);
-    if (!alive) return;
-    if (const Ref<AnimalAnimController> animal = FourLeggedIn(other)) animal->EnterCharacterTrigger(alive);
-}
-
-void CharacterTrigger::OnTriggerExit(Ref<Collider> other) {
-    const Ref<CharacterTrigger> alive(this);
-    TriggerBase::OnTriggerExit(other);
-    if (!alive) return;
-    if (const Ref<AnimalAnimController> animal = FourLeggedIn(other)) animal->ExitCharacterTrigger(alive);
+void CharacterTrigger::NotifyFourLegged(const Ref<Collider>& other, bool inside) {
+    const Ref<AnimalAnimController> animal = FourLeggedIn(other);
+    if (!animal) return;
+    if (inside) animal->EnterCharacterTrigger(Ref<CharacterTrigger>(this));
+    else animal->ExitCharacterTrigger(Ref<CharacterTrigger>(this));
 }
 
 bool CharacterTrigger::AcceptsOther() const {
@@ -73,18 +59,12 @@ bool CharacterTrigger::AcceptsOther() const {
 
 // ---- the fox flag volume -----------------------------------------------------------------
 
-void FoxFlagTrigger::OnTriggerStay(Ref<Collider> other) {
-    const Ref<FoxFlagTrigger> alive(this);
-    TriggerBase::OnTriggerStay(other);
-    if (!alive || rejected) return;
+void FoxFlagTrigger::OnAcceptedStay(const Ref<Collider>& other) {
     const Ref<CharacterAnimBase> c = FindCharacterController(other);
     if (FoxAnimController* fox = c ? dynamic_cast<FoxAnimController*>(c.get()) : nullptr) fox->set_TriggerFlag(true);
 }
 
-void FoxFlagTrigger::OnTriggerExit(Ref<Collider> other) {
-    const Ref<FoxFlagTrigger> alive(this);
-    TriggerBase::OnTriggerExit(other);
-    if (!alive || rejected) return;
+void FoxFlagTrigger::OnAcceptedExit(const Ref<Collider>& other) {
     const Ref<CharacterAnimBase> c = FindCharacterController(other);
     if (FoxAnimController* fox = c ? dynamic_cast<FoxAnimController*>(c.get()) : nullptr) fox->set_TriggerFlag(false);
 }
@@ -188,22 +168,13 @@ void CharacterTimedFlagTrigger::MarkInside(const Ref<Collider>& other) {
     }
 }
 
-void CharacterTimedFlagTrigger::OnTriggerEnter(Ref<Collider> other) {
-    const Ref<CharacterTimedFlagTrigger> alive(this);
-    TriggerBase::OnTriggerEnter(other);
-    if (!alive || rejected) return;
+void CharacterTimedFlagTrigger::OnAcceptedEnter(const Ref<Collider>& other) {
     MarkInside(other);
     const Ref<CharacterAnimBase> c = FindCharacterController(other);
     if (!c) return;
     for (const Ref<CharacterAnimBase>& listed : enteredCharacters)
         if (listed.SameHandle(c)) return;
     enteredCharacters.push_back(c);
-}
-
-void CharacterTimedFlagTrigger::OnTriggerStay(Ref<Collider> other) {
-    const Ref<CharacterTimedFlagTrigger> alive(this);
-    TriggerBase::OnTriggerStay(other);
-    if (alive && !rejected) MarkInside(other);
 }
 
 void CharacterTimedFlagTrigger::Update() {
@@ -229,10 +200,7 @@ void CharacterTimedFlagTrigger::Update() {
     }
 }
 
-void CharacterTimedFlagTrigger::OnTriggerExit(Ref<Collider> other) {
-    const Ref<CharacterTimedFlagTrigger> alive(this);
-    TriggerBase::OnTriggerExit(other);
-    if (!alive || rejected) return;
+void CharacterTimedFlagTrigger::OnAcceptedExit(const Ref<Collider>& other) {
     const Ref<CharacterAnimBase> c = FindCharacterController(other);
     if (!c) return;
     c->set_InStanceVolume(0);

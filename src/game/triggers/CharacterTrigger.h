@@ -45,10 +45,17 @@ public:
     bool timedHold = false;
 
 protected:
-    // A four-legged character inside is told that it stands in this trigger, and leaving it.
-    void OnTriggerEnter(Ref<Collider> other) override;
-    void OnTriggerStay(Ref<Collider> other) override;
-    void OnTriggerExit(Ref<Collider> other) override;
+    // A four-legged character is told that it stands in this trigger, and leaving it, whether
+    // the filter took it or not; subclasses act after that notice.
+    void OnAcceptedEnter(const Ref<Collider>& other) override { NotifyFourLegged(other, true); }
+    void OnAcceptedStay(const Ref<Collider>& other) override { NotifyFourLegged(other, true); }
+    void OnAcceptedExit(const Ref<Collider>& other) override { NotifyFourLegged(other, false); }
+    void OnRefusedEnter(const Ref<Collider>& other) override { NotifyFourLegged(other, true); }
+    void OnRefusedStay(const Ref<Collider>& other) override { NotifyFourLegged(other, true); }
+    void OnRefusedExit(const Ref<Collider>& other) override { NotifyFourLegged(other, false); }
+
+private:
+    void NotifyFourLegged(const Ref<Collider>& other, bool inside);
 };
 
 // While a fox stays inside, its TriggerFlag is set (no leaps, no lift); leaving clears it.
@@ -58,8 +65,8 @@ public:
     FoxFlagTrigger() = default;
 
 protected:
-    void OnTriggerStay(Ref<Collider> other) override;
-    void OnTriggerExit(Ref<Collider> other) override;
+    void OnAcceptedStay(const Ref<Collider>& other) override;
+    void OnAcceptedExit(const Ref<Collider>& other) override;
 };
 
 class CharacterProbeTrigger : public CharacterTrigger {
@@ -131,9 +138,13 @@ public:
     GameTimer delayTimer;
 
 protected:
-    void OnTriggerEnter(Ref<Collider> other) override;
-    void OnTriggerStay(Ref<Collider> other) override;
-    void OnTriggerExit(Ref<Collider> other) override;
+    void OnAcceptedEnter(const Ref<Collider>& other) override;
+    void OnAcceptedStay(const Ref<Collider>& other) override { MarkInside(other); }
+    void OnAcceptedExit(const Ref<Collider>& other) override;
+    // This volume gives the four-legged character no notice.
+    void OnRefusedEnter(const Ref<Collider>& /*other*/) override {}
+    void OnRefusedStay(const Ref<Collider>& /*other*/) override {}
+    void OnRefusedExit(const Ref<Collider>& /*other*/) override {}
 
 private:
     void MarkInside(const Ref<Collider>& other);

@@ -301,30 +301,30 @@ Ref<CompanionAI> CompanionHelpTrigger::OtherCompanion() const {
     return ai && !ai->IsInScriptedMove() ? ai : Ref<CompanionAI>();
 }
 
-void CompanionHelpTrigger::OnTriggerEnter(Ref<Collider> collider) {
+void CompanionHelpTrigger::OnAcceptedEnter(const Ref<Collider>& collider) {
     const Ref<CompanionHelpTrigger> alive(this);
-    CharacterTrigger::OnTriggerEnter(collider);
-    if (!alive || rejected) return;
+    CharacterTrigger::OnAcceptedEnter(collider);
+    if (!alive) return;
     const Ref<CompanionAI> ai = OtherCompanion();
     if (!ai) return;
     ai->AddHintTrigger(alive);
     if (Accepts(ai->get_Character())) Claim(ai);
 }
 
-void CompanionHelpTrigger::OnTriggerStay(Ref<Collider> collider) {
+void CompanionHelpTrigger::OnAcceptedStay(const Ref<Collider>& collider) {
     const Ref<CompanionHelpTrigger> alive(this);
-    CharacterTrigger::OnTriggerStay(collider);
-    if (!alive || rejected || !active) return;
+    CharacterTrigger::OnAcceptedStay(collider);
+    if (!alive || !active) return;
     const Ref<CompanionAI> ai = OtherCompanion();
     if (!ai || !ai->get_IsActive()) return;
     companion = ai;
     if (Accepts(ai->get_Character()) && !ai->IsInWaitState() && !ready) ai->SetHelpTargetAndState(alive);
 }
 
-void CompanionHelpTrigger::OnTriggerExit(Ref<Collider> collider) {
+void CompanionHelpTrigger::OnAcceptedExit(const Ref<Collider>& collider) {
     const Ref<CompanionHelpTrigger> alive(this);
-    CharacterTrigger::OnTriggerExit(collider);
-    if (!alive || rejected || !other) return;
+    CharacterTrigger::OnAcceptedExit(collider);
+    if (!alive || !other) return;
     const Ref<CompanionAI> ai = other->GetComponent<CompanionAI>();
     if (!ai) return;
     if (ai->IsInWaitState()) ai->ReturnToStoredState();

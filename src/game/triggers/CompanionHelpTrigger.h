@@ -68,9 +68,9 @@ public:
     void ResolveTargetFromId(bool force) override;
     void Awake() override;
     void Update() override;
-    void OnTriggerEnter(Ref<Collider> other) override;
-    void OnTriggerStay(Ref<Collider> other) override;
-    void OnTriggerExit(Ref<Collider> other) override;
+    void OnAcceptedEnter(const Ref<Collider>& other) override;
+    void OnAcceptedStay(const Ref<Collider>& other) override;
+    void OnAcceptedExit(const Ref<Collider>& other) override;
     void OnGUI() override;
     void OnDestroy() override;
 

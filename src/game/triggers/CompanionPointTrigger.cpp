@@ -11,17 +11,15 @@ void CompanionPointTrigger::Reflect(Reflector& r) {
     r.Field("fallbackPoints", fallbackPoints);
 }
 
-void CompanionPointTrigger::OnTriggerEnter(Ref<Collider> collider) {
+void CompanionPointTrigger::OnAcceptedEnter(const Ref<Collider>& /*collider*/) {
     const Ref<CompanionPointTrigger> alive(this);
-    TriggerBase::OnTriggerEnter(collider);
-    if (!alive || rejected || !other) return;
+    if (!other) return;
     if (const Ref<CharacterAnimBase> c = other->GetComponent<CharacterAnimBase>()) c->set_PointVolume(alive);
 }
 
-void CompanionPointTrigger::OnTriggerExit(Ref<Collider> collider) {
+void CompanionPointTrigger::OnAcceptedExit(const Ref<Collider>& /*collider*/) {
     const Ref<CompanionPointTrigger> alive(this);
-    TriggerBase::OnTriggerExit(collider);
-    if (!alive || rejected || !other) return;
+    if (!other) return;
     const Ref<CharacterAnimBase> c = other->GetComponent<CharacterAnimBase>();
     // A volume entered since keeps its place.
     if (c && c->get_PointVolume().SameHandle(alive)) c->set_PointVolume(nullptr);

@@ -15,8 +15,8 @@ class CompanionPointTrigger : public TriggerBase {
 public:
     CompanionPointTrigger() = default;
     void Reflect(Reflector& r) override;
-    void OnTriggerEnter(Ref<Collider> collider) override;
-    void OnTriggerExit(Ref<Collider> collider) override;
+    void OnAcceptedEnter(const Ref<Collider>& collider) override;
+    void OnAcceptedExit(const Ref<Collider>& collider) override;
 
     std::vector<Ref<Transform>> meetingPoints;
     std::vector<Ref<Transform>> fallbackPoints;

@@ -42,10 +42,10 @@ void CompanionToleranceTrigger::ResetDefaults() {
     gizmoColor = Color(0.65f, 0.3f, 0.1f, 0.4f);
 }
 
-void CompanionToleranceTrigger::OnTriggerEnter(Ref<Collider> collider) {
+void CompanionToleranceTrigger::OnAcceptedEnter(const Ref<Collider>& collider) {
     const Ref<CompanionToleranceTrigger> alive(this);
-    CharacterTrigger::OnTriggerEnter(collider);
-    if (!alive || rejected) return;
+    CharacterTrigger::OnAcceptedEnter(collider);
+    if (!alive) return;
     const Ref<CompanionAI> ai = OtherComponent<CompanionAI>(other);
     const Ref<CharacterAnimBase> c = OtherComponent<CharacterAnimBase>(other);
     if (!ai || !c || !IsAIDriven(c) || !AcceptsOther()) return;
@@ -67,16 +67,16 @@ void CompanionFollowTrigger::ResetDefaults() {
     gizmoColor = Color(0.65f, 0.1f, 0.25f, 0.4f);
 }
 
-void CompanionFollowTrigger::OnTriggerEnter(Ref<Collider> collider) {
+void CompanionFollowTrigger::OnAcceptedEnter(const Ref<Collider>& collider) {
     const Ref<CompanionFollowTrigger> alive(this);
-    CharacterTrigger::OnTriggerEnter(collider);
-    if (alive && !rejected) Apply();
+    CharacterTrigger::OnAcceptedEnter(collider);
+    if (alive) Apply();
 }
 
-void CompanionFollowTrigger::OnTriggerStay(Ref<Collider> collider) {
+void CompanionFollowTrigger::OnAcceptedStay(const Ref<Collider>& collider) {
     const Ref<CompanionFollowTrigger> alive(this);
-    CharacterTrigger::OnTriggerStay(collider);
-    if (alive && !rejected) Apply();
+    CharacterTrigger::OnAcceptedStay(collider);
+    if (alive) Apply();
 }
 
 void CompanionFollowTrigger::Apply() {
@@ -103,20 +103,14 @@ void FoxInteractionReleaseTrigger::ResetDefaults() {
     gizmoColor = Color(0.5f, 0.2f, 0.24f, 0.4f);
 }
 
-void FoxInteractionReleaseTrigger::OnTriggerEnter(Ref<Collider> collider) {
-    const Ref<FoxInteractionReleaseTrigger> alive(this);
-    TriggerBase::OnTriggerEnter(collider);
-    if (!alive || rejected) return;
+void FoxInteractionReleaseTrigger::OnAcceptedEnter(const Ref<Collider>& /*collider*/) {
     const Ref<FoxCompanionAI> fox = CharacterLookup::GetCharacterComponent<FoxCompanionAI>(6);
     const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(5);
     if (!fox || !girl || fox->get_IsCarried()) return;
     fox->MoveTo(false, girl->transform()->position());
 }
 
-void FoxInteractionReleaseTrigger::OnTriggerExit(Ref<Collider> collider) {
-    const Ref<FoxInteractionReleaseTrigger> alive(this);
-    TriggerBase::OnTriggerExit(collider);
-    if (!alive || rejected) return;
+void FoxInteractionReleaseTrigger::OnAcceptedExit(const Ref<Collider>& /*collider*/) {
     const Ref<FoxCompanionAI> fox = CharacterLookup::GetCharacterComponent<FoxCompanionAI>(6);
     if (fox && fox->get_IsCarried()) fox->EndCarry();
 }
@@ -135,10 +129,10 @@ void AIWaypointTrigger::ResetDefaults() {
 
 void AIWaypointTrigger::Awake() { CharacterTrigger::Awake(); }
 
-void AIWaypointTrigger::OnTriggerEnter(Ref<Collider> collider) {
+void AIWaypointTrigger::OnAcceptedEnter(const Ref<Collider>& collider) {
     const Ref<AIWaypointTrigger> alive(this);
-    CharacterTrigger::OnTriggerEnter(collider);
-    if (!alive || rejected) return;
+    CharacterTrigger::OnAcceptedEnter(collider);
+    if (!alive) return;
     const Ref<BaseAI> ai = OtherComponent<BaseAI>(other);
     if (!ai) return;
     ai->SetWaypointNetwork(waypointNetwork);
@@ -164,10 +158,9 @@ void RopeInputTrigger::Awake() {
     // A rope missing is a level fault that the log would name; the volume then does nothing.
 }
 
-void RopeInputTrigger::OnTriggerStay(Ref<Collider> collider) {
+void RopeInputTrigger::OnAcceptedStay(const Ref<Collider>& collider) {
     const Ref<RopeInputTrigger> alive(this);
-    TriggerBase::OnTriggerStay(collider);
-    if (!alive || rejected || !collider) return;
+    if (!collider) return;
     const Ref<RopeBodyLink> climber = collider->GetComponent<RopeBodyLink>();
     if (!climber || !climber->get_AttachedRope() || !climber->HasAnimation()) return;
     const Ref<CharacterAnimBase> animation = climber->GetAnimation();
@@ -200,10 +193,8 @@ void CompanionScriptedStateTrigger::ResetDefaults() {
     scriptTarget = child->transform();
 }
 
-void CompanionScriptedStateTrigger::OnTriggerStay(Ref<Collider> collider) {
-    const Ref<CompanionScriptedStateTrigger> alive(this);
-    TriggerBase::OnTriggerStay(collider);
-    if (!alive || rejected || !collider) return;
+void CompanionScriptedStateTrigger::OnAcceptedStay(const Ref<Collider>& collider) {
+    if (!collider) return;
     const Ref<CompanionAI> ai = collider->GetComponent<CompanionAI>();
     if (!ai) return;
     int state = 0;

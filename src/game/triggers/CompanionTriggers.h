@@ -19,7 +19,7 @@ public:
     CompanionToleranceTrigger() = default;
     void Reflect(Reflector& r) override;
     void ResetDefaults() override;
-    void OnTriggerEnter(Ref<Collider> other) override;
+    void OnAcceptedEnter(const Ref<Collider>& other) override;
 
     float toleranceA = 1.0f;
     float toleranceB = 1.0f;
@@ -33,8 +33,8 @@ public:
     CompanionFollowTrigger() = default;
     void Reflect(Reflector& r) override;
     void ResetDefaults() override;
-    void OnTriggerEnter(Ref<Collider> other) override;
-    void OnTriggerStay(Ref<Collider> other) override;
+    void OnAcceptedEnter(const Ref<Collider>& other) override;
+    void OnAcceptedStay(const Ref<Collider>& other) override;
 
     float speedOverride = 1.0f;
     float secondarySpeedOverride = 1.0f;
@@ -51,8 +51,8 @@ class FoxInteractionReleaseTrigger : public TriggerBase {
 public:
     FoxInteractionReleaseTrigger() = default;
     void ResetDefaults() override;
-    void OnTriggerEnter(Ref<Collider> other) override;
-    void OnTriggerExit(Ref<Collider> other) override;
+    void OnAcceptedEnter(const Ref<Collider>& other) override;
+    void OnAcceptedExit(const Ref<Collider>& other) override;
 };
 
 // Hands an entering AI the network and resets its targets, whichever way it faces.
@@ -63,7 +63,7 @@ public:
     void Reflect(Reflector& r) override;
     void ResetDefaults() override;
     void Awake() override;
-    void OnTriggerEnter(Ref<Collider> other) override;
+    void OnAcceptedEnter(const Ref<Collider>& other) override;
 
     Ref<NavNodeGraph> waypointNetwork;
 };
@@ -79,7 +79,7 @@ public:
     void Reflect(Reflector& r) override;
     void ResetDefaults() override;
     void Awake() override;
-    void OnTriggerStay(Ref<Collider> other) override;
+    void OnAcceptedStay(const Ref<Collider>& other) override;
 
     Ref<RopeBuilder> fromRope;
     Ref<RopeBuilder> toRope;
@@ -96,7 +96,7 @@ public:
     CompanionScriptedStateTrigger() = default;
     void Reflect(Reflector& r) override;
     void ResetDefaults() override;
-    void OnTriggerStay(Ref<Collider> other) override;
+    void OnAcceptedStay(const Ref<Collider>& other) override;
 
     Ref<Transform> scriptTarget;
     Ref<Component> watchedObject;

@@ -92,10 +92,10 @@ void CurveMoveTrigger::ApplyProgress(float progress) {
     settled = false;
 }
 
-void CurveMoveTrigger::OnTriggerEnter(Ref<Collider> collider) {
+void CurveMoveTrigger::OnAcceptedEnter(const Ref<Collider>& collider) {
     const Ref<CurveMoveTrigger> self(this);
-    TriggerProgress::OnTriggerEnter(collider);
-    if (!self || rejected || !other || followed) return;
+    TriggerProgress::OnAcceptedEnter(collider);
+    if (!self || !other || followed) return;
     const Ref<GameObject> entering = other->gameObject();
     if (!activeCharacterOnly) {
         followed = entering;
@@ -106,10 +106,10 @@ void CurveMoveTrigger::OnTriggerEnter(Ref<Collider> collider) {
     CurrentCurve() = self;
 }
 
-void CurveMoveTrigger::OnTriggerExit(Ref<Collider> collider) {
+void CurveMoveTrigger::OnAcceptedExit(const Ref<Collider>& collider) {
     const Ref<CurveMoveTrigger> self(this);
-    TriggerProgress::OnTriggerExit(collider);
-    if (!self || rejected || !other || !collider || !followed || other->gameObject() != followed) return;
+    TriggerProgress::OnAcceptedExit(collider);
+    if (!self || !other || !collider || !followed || other->gameObject() != followed) return;
     if (axis == 0 || axis == 1) {
         const Ref<Collider> volume = volumeCollider ? volumeCollider : GetComponent<Collider>();
         const bool lowSide = volume && Along(collider->bounds().min(), axis) < Along(volume->bounds().min(), axis);

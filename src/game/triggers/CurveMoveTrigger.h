@@ -23,8 +23,8 @@ public:
     void Reflect(Reflector& r) override;
 
     void Update() override;
-    void OnTriggerEnter(Ref<Collider> other) override;
-    void OnTriggerExit(Ref<Collider> other) override;
+    void OnAcceptedEnter(const Ref<Collider>& other) override;
+    void OnAcceptedExit(const Ref<Collider>& other) override;
     void OnDrawGizmos() override;
     void ApplyProgress(float progress) override;
 

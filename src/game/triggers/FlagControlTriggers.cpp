@@ -35,17 +35,11 @@ void InteractionAITrigger::ResetDefaults() {
     SetBoxDefaults(*this, Color(0.9f, 0.5f, 0.1f, 0.6f));
 }
 
-void InteractionAITrigger::OnTriggerStay(Ref<Collider> collider) {
-    const Ref<InteractionAITrigger> alive(this);
-    TriggerBase::OnTriggerStay(collider);
-    if (!alive || rejected) return;
+void InteractionAITrigger::OnAcceptedStay(const Ref<Collider>& /*collider*/) {
     if (const Ref<HumanoidNpcAIBase> ai = OtherComponent<HumanoidNpcAIBase>(other)) ai->SetTriggered(true);
 }
 
-void InteractionAITrigger::OnTriggerExit(Ref<Collider> collider) {
-    const Ref<InteractionAITrigger> alive(this);
-    TriggerBase::OnTriggerExit(collider);
-    if (!alive || rejected) return;
+void InteractionAITrigger::OnAcceptedExit(const Ref<Collider>& /*collider*/) {
     if (const Ref<HumanoidNpcAIBase> ai = OtherComponent<HumanoidNpcAIBase>(other)) ai->SetTriggered(false);
 }
 
@@ -54,17 +48,11 @@ void CharacterFlagTrigger::ResetDefaults() {
     SetBoxDefaults(*this, Color(0.5f, 0.25f, 0.55f, 0.4f));
 }
 
-void CharacterFlagTrigger::OnTriggerStay(Ref<Collider> collider) {
-    const Ref<CharacterFlagTrigger> alive(this);
-    TriggerBase::OnTriggerStay(collider);
-    if (!alive || rejected) return;
+void CharacterFlagTrigger::OnAcceptedStay(const Ref<Collider>& /*collider*/) {
     if (const Ref<CharacterAnimBase> c = OtherComponent<CharacterAnimBase>(other)) c->set_SuppressFlag(true);
 }
 
-void CharacterFlagTrigger::OnTriggerExit(Ref<Collider> collider) {
-    const Ref<CharacterFlagTrigger> alive(this);
-    TriggerBase::OnTriggerExit(collider);
-    if (!alive || rejected) return;
+void CharacterFlagTrigger::OnAcceptedExit(const Ref<Collider>& /*collider*/) {
     if (const Ref<CharacterAnimBase> c = OtherComponent<CharacterAnimBase>(other)) c->set_SuppressFlag(false);
 }
 
@@ -78,10 +66,8 @@ void StayOnlyTrigger::ResetDefaults() {
     SetBoxDefaults(*this, Color(0.45f, 0.3f, 0.15f, 0.4f));
 }
 
-void StayOnlyTrigger::OnTriggerStay(Ref<Collider> collider) {
+void StayOnlyTrigger::OnAcceptedStay(const Ref<Collider>& /*collider*/) {
     const Ref<StayOnlyTrigger> alive(this);
-    TriggerBase::OnTriggerStay(collider);
-    if (!alive || rejected) return;
     if (const Ref<BaseAI> ai = OtherComponent<BaseAI>(other)) ai->OnVolumeStay(alive);
 }
 
@@ -92,10 +78,8 @@ void CauseAndEffectSystemEnterTrigger::ResetDefaults() {
     SetBoxDefaults(*this, Color(0.5f, 0.0f, 0.1f, 0.6f));
 }
 
-void CauseAndEffectSystemEnterTrigger::OnTriggerEnter(Ref<Collider> collider) {
-    const Ref<CauseAndEffectSystemEnterTrigger> alive(this);
-    TriggerBase::OnTriggerEnter(collider);
-    if (!alive || rejected || !other) return;
+void CauseAndEffectSystemEnterTrigger::OnAcceptedEnter(const Ref<Collider>& /*collider*/) {
+    if (!other) return;
     const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(5);
     if (girl && other->gameObject() == girl && other->GetComponent<GirlAnimController>())
         if (const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(6))
@@ -138,9 +122,10 @@ void OccupancyGroupTrigger::OnTriggerStay(Ref<Collider> collider) {
 
 void OccupancyGroupTrigger::OnTriggerEnter(Ref<Collider> collider) {
     RefillOnFirstMessage();
-    const Ref<OccupancyGroupTrigger> alive(this);
     TriggerBase::OnTriggerEnter(collider);
-    if (!alive || rejected) return;
+}
+
+void OccupancyGroupTrigger::OnAcceptedEnter(const Ref<Collider>& /*collider*/) {
     groupEntered = true;
     for (const Ref<BaseAI>& ai : CompanionPair())
         if (ai) ai->ForceState(forcedState);

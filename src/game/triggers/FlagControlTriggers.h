@@ -14,8 +14,8 @@ class InteractionAITrigger : public TriggerBase {
 public:
     InteractionAITrigger() = default;
     void ResetDefaults() override;
-    void OnTriggerStay(Ref<Collider> other) override;
-    void OnTriggerExit(Ref<Collider> other) override;
+    void OnAcceptedStay(const Ref<Collider>& other) override;
+    void OnAcceptedExit(const Ref<Collider>& other) override;
 };
 
 // The suppress flag of the character inside.
@@ -24,8 +24,8 @@ class CharacterFlagTrigger : public TriggerBase {
 public:
     CharacterFlagTrigger() = default;
     void ResetDefaults() override;
-    void OnTriggerStay(Ref<Collider> other) override;
-    void OnTriggerExit(Ref<Collider> other) override;
+    void OnAcceptedStay(const Ref<Collider>& other) override;
+    void OnAcceptedExit(const Ref<Collider>& other) override;
 };
 
 // Hands itself to the AI inside on every physics step; stayValue is the AI's to read.
@@ -35,7 +35,7 @@ public:
     StayOnlyTrigger() = default;
     void Reflect(Reflector& r) override;
     void ResetDefaults() override;
-    void OnTriggerStay(Ref<Collider> other) override;
+    void OnAcceptedStay(const Ref<Collider>& other) override;
 
     int stayValue = 1;
 };
@@ -47,7 +47,7 @@ class CauseAndEffectSystemEnterTrigger : public TriggerBase {
 public:
     CauseAndEffectSystemEnterTrigger() = default;
     void ResetDefaults() override;
-    void OnTriggerEnter(Ref<Collider> other) override;
+    void OnAcceptedEnter(const Ref<Collider>& other) override;
 };
 
 // Entering forces both companions into forcedState; they are released once the two characters
@@ -59,6 +59,7 @@ public:
     OccupancyGroupTrigger() = default;
     void Reflect(Reflector& r) override;
     void ResetDefaults() override;
+    // Both refill the list before the base's filter.
     void OnTriggerEnter(Ref<Collider> other) override;
     void OnTriggerStay(Ref<Collider> other) override;
     // Replaces the base update (no target caching).
@@ -68,6 +69,9 @@ public:
     bool get_GroupEntered() const { return groupEntered; }
 
     int forcedState = 1;
+
+protected:
+    void OnAcceptedEnter(const Ref<Collider>& other) override;
 
 private:
     // The list holds what the last step's messages said until this step's first message: every

@@ -92,16 +92,11 @@ void FlowVolume::Notify(const Ref<Collider>& collider, bool stay) {
     else listener->OnFlowVolumeExit(this);
 }
 
-void FlowVolume::OnTriggerStay(Ref<Collider> collider) {
-    TriggerBase::OnTriggerStay(collider);
-    if (rejected) return;
+void FlowVolume::OnAcceptedStay(const Ref<Collider>& collider) {
     Notify(collider, true);
 }
 
-void FlowVolume::OnTriggerExit(Ref<Collider> collider) {
-    const Ref<FlowVolume> alive(this);
-    TriggerBase::OnTriggerExit(collider);
-    if (!alive || rejected) return;
+void FlowVolume::OnAcceptedExit(const Ref<Collider>& collider) {
     Notify(collider, false);
 }
 

@@ -36,8 +36,8 @@ public:
     void Reflect(Reflector& r) override;
 
     void Awake() override;
-    void OnTriggerStay(Ref<Collider> other) override;
-    void OnTriggerExit(Ref<Collider> other) override;
+    void OnAcceptedStay(const Ref<Collider>& other) override;
+    void OnAcceptedExit(const Ref<Collider>& other) override;
     void OnDrawGizmos() override;
 
     // The signed strength at a world point. The game manager and the levels' table entries

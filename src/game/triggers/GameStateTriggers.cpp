@@ -21,9 +21,7 @@ namespace game {
 
 // ---- GameStateAdvanceTrigger ----
 
-void GameStateAdvanceTrigger::OnTriggerEnter(Ref<Collider> collider) {
-    TriggerBase::OnTriggerEnter(collider);
-    if (rejected) return;
+void GameStateAdvanceTrigger::OnAcceptedEnter(const Ref<Collider>& /*collider*/) {
     Singleton<GameManager>::get_Instance()->TryBeginExitFromPlaying();
 }
 
@@ -55,9 +53,8 @@ void InsightUnlockTrigger::Reflect(Reflector& r) {
     r.Field("promptFlag", promptFlag);
 }
 
-void InsightUnlockTrigger::OnTriggerEnter(Ref<Collider> collider) {
-    TriggerBase::OnTriggerEnter(collider);
-    if (rejected || !other || shown) return;
+void InsightUnlockTrigger::OnAcceptedEnter(const Ref<Collider>& /*collider*/) {
+    if (!other || shown) return;
     if (insightId.empty()) {
         SetupFault::Report(*this, "InsightUnlockTrigger without an insight id");
         return;
@@ -70,9 +67,8 @@ void InsightUnlockTrigger::OnTriggerEnter(Ref<Collider> collider) {
     kits::audio::AudioController::PlayById(kUnlockSound);
 }
 
-void InsightUnlockTrigger::OnTriggerExit(Ref<Collider> collider) {
-    TriggerBase::OnTriggerExit(collider);
-    if (rejected || !other || !shown) return;
+void InsightUnlockTrigger::OnAcceptedExit(const Ref<Collider>& /*collider*/) {
+    if (!other || !shown) return;
     if (const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>()) ui->ClosePrompt();
     shown = false;
 }
@@ -85,9 +81,8 @@ void DamageOverTimeTrigger::Reflect(Reflector& r) {
     r.Field("damageOnEnter", damageOnEnter);
 }
 
-void DamageOverTimeTrigger::OnTriggerEnter(Ref<Collider> collider) {
-    TriggerBase::OnTriggerEnter(collider);
-    if (rejected || !other) return;
+void DamageOverTimeTrigger::OnAcceptedEnter(const Ref<Collider>& /*collider*/) {
+    if (!other) return;
     const Ref<Health> health = other->GetComponent<Health>();
     if (!health) return;
     auto record = std::make_shared<DamageInfo>(kRecordName);
@@ -96,9 +91,8 @@ void DamageOverTimeTrigger::OnTriggerEnter(Ref<Collider> collider) {
     health->TakeDamage(gameObject(), record, damageOnEnter);
 }
 
-void DamageOverTimeTrigger::OnTriggerStay(Ref<Collider> collider) {
-    TriggerBase::OnTriggerStay(collider);
-    if (rejected || !other) return;
+void DamageOverTimeTrigger::OnAcceptedStay(const Ref<Collider>& /*collider*/) {
+    if (!other) return;
     const Ref<Health> health = other->GetComponent<Health>();
     if (!health) return;
     // A new record every step: the receiver takes one record at most once a frame.

@@ -15,7 +15,7 @@ class GameStateAdvanceTrigger : public TriggerBase {
 public:
     GameStateAdvanceTrigger() = default;
     // Only from the playing state; paused or in a transition nothing happens.
-    void OnTriggerEnter(Ref<Collider> other) override;
+    void OnAcceptedEnter(const Ref<Collider>& other) override;
 };
 
 class GameVariableTrigger : public TriggerProgress {
@@ -38,8 +38,8 @@ public:
     void Reflect(Reflector& r) override;
     void Awake() override { TriggerBase::Awake(); }
     // The unlock succeeds once per save, so the prompt shows only on the first one.
-    void OnTriggerEnter(Ref<Collider> other) override;
-    void OnTriggerExit(Ref<Collider> other) override;
+    void OnAcceptedEnter(const Ref<Collider>& other) override;
+    void OnAcceptedExit(const Ref<Collider>& other) override;
     bool get_Shown() const { return shown; }
 
     std::string insightId;
@@ -56,8 +56,8 @@ public:
     DamageOverTimeTrigger() = default;
     void Reflect(Reflector& r) override;
     // Zero amounts are still handed over: the receiver decides what counts.
-    void OnTriggerEnter(Ref<Collider> other) override;
-    void OnTriggerStay(Ref<Collider> other) override;
+    void OnAcceptedEnter(const Ref<Collider>& other) override;
+    void OnAcceptedStay(const Ref<Collider>& other) override;
 
     float damagePerSecond = 0.0f;
     float damageOnEnter = 0.0f;

@@ -146,17 +146,13 @@ void JointAttachTrigger::Release(const Ref<Rigidbody>& body) {
     body->set_useGravity(true);
 }
 
-void JointAttachTrigger::OnTriggerEnter(Ref<Collider> collider) {
-    const Ref<JointAttachTrigger> alive(this);
-    TriggerBase::OnTriggerEnter(collider);
-    if (!alive || !collider) return;
-    if (captureBodies) CaptureBody(collider, rejected);
-    if (!rejected) DamageOnEnter(collider);
+void JointAttachTrigger::OnAcceptedEnter(const Ref<Collider>& collider) {
+    if (captureBodies) CaptureBody(collider, false);
+    DamageOnEnter(collider);
 }
 
-void JointAttachTrigger::OnTriggerStay(Ref<Collider> collider) {
-    TriggerBase::OnTriggerStay(collider);
-    if (!rejected) DamageOnStay(collider);
+void JointAttachTrigger::OnRefusedEnter(const Ref<Collider>& collider) {
+    if (captureBodies && collider) CaptureBody(collider, true);
 }
 
 void JointAttachTrigger::OnTriggerExit(Ref<Collider> collider) {
@@ -216,10 +212,10 @@ std::shared_ptr<DamageInfo> JointAttachByIdTrigger::ChooseDamage(const std::shar
     return get_InsideCount() < 2 ? primary : crowd;
 }
 
-void JointAttachByIdTrigger::OnTriggerEnter(Ref<Collider> collider) {
+void JointAttachByIdTrigger::OnAcceptedEnter(const Ref<Collider>& collider) {
     const Ref<JointAttachByIdTrigger> self(this);
-    JointAttachTrigger::OnTriggerEnter(collider);
-    if (!self || rejected || !collider) return;
+    JointAttachTrigger::OnAcceptedEnter(collider);
+    if (!self) return;
     const Ref<GameObject> object = collider->gameObject();
     auto& entries = CrowdEntries();
     const bool listed = std::any_of(entries.begin(), entries.end(),
@@ -302,9 +298,8 @@ void LayeredChildTrigger::Awake() {
     damage = JointAttachTrigger::FindDamageInfo(damageId);
 }
 
-void LayeredChildTrigger::OnTriggerEnter(Ref<Collider> collider) {
-    TriggerBase::OnTriggerEnter(collider);
-    if (rejected || !other || !partner) return;
+void LayeredChildTrigger::OnAcceptedEnter(const Ref<Collider>& /*collider*/) {
+    if (!other || !partner) return;
     const Ref<GameObject> object = other->gameObject();
     if (!partner->Contains(object) || !damage) return;
     if (const Ref<Health> health = object->GetComponent<Health>()) health->TakeDamage(gameObject(), damage, damage->get_Amount());
@@ -312,9 +307,8 @@ void LayeredChildTrigger::OnTriggerEnter(Ref<Collider> collider) {
 
 // ---- DamageTrigger ----
 
-void DamageTrigger::OnTriggerEnter(Ref<Collider> collider) {
-    TriggerBase::OnTriggerEnter(collider);
-    if (rejected || !other) return;
+void DamageTrigger::OnAcceptedEnter(const Ref<Collider>& /*collider*/) {
+    if (!other) return;
     const Ref<Health> health = other->GetComponent<Health>();
     if (!health) return;
     auto record = std::make_shared<DamageInfo>(kRecordName);

@@ -39,8 +39,7 @@ public:
     void Awake() override;
     void Update() override;
     void OnDisable() override;
-    void OnTriggerEnter(Ref<Collider> other) override;
-    void OnTriggerStay(Ref<Collider> other) override;
+    // Exits are not filtered.
     void OnTriggerExit(Ref<Collider> other) override;
     void OnDrawGizmos() override;
 
@@ -59,6 +58,10 @@ public:
     int damageId = -1;
 
 protected:
+    // A body is captured whether the filter took it or not; only an accepted one is hurt.
+    void OnAcceptedEnter(const Ref<Collider>& other) override;
+    void OnRefusedEnter(const Ref<Collider>& other) override;
+    void OnAcceptedStay(const Ref<Collider>& other) override { DamageOnStay(other); }
     // `record` (when there is one) to the collider's Health.
     void Hurt(const Ref<Collider>& collider, const std::shared_ptr<DamageInfo>& record, float amount);
     void Release(const Ref<Rigidbody>& body);
@@ -83,7 +86,6 @@ public:
     void Reflect(Reflector& r) override;
 
     void Awake() override;
-    void OnTriggerEnter(Ref<Collider> other) override;
     void OnTriggerExit(Ref<Collider> other) override;
     void DamageOnEnter(const Ref<Collider>& collider) override;
     void DamageOnStay(const Ref<Collider>& collider) override;
@@ -96,6 +98,9 @@ public:
 
     int crowdDamageId = -1;
     std::shared_ptr<DamageInfo> crowdDamage;
+
+protected:
+    void OnAcceptedEnter(const Ref<Collider>& other) override;
 };
 
 class JointAttachTimedTrigger : public JointAttachTrigger {
@@ -124,7 +129,7 @@ public:
     // The base set-up, then a partner volume two units up beside this one, linked both ways.
     void ResetDefaults() override;
     void Awake() override;
-    void OnTriggerEnter(Ref<Collider> other) override;
+    void OnAcceptedEnter(const Ref<Collider>& other) override;
 
     Ref<LayeredChildTrigger> partner;
     int damageId = -1;
@@ -138,7 +143,7 @@ public:
     static constexpr int kDamageType = 5;
 
     DamageTrigger() = default;
-    void OnTriggerEnter(Ref<Collider> other) override;
+    void OnAcceptedEnter(const Ref<Collider>& other) override;
     void Update() override { TriggerBase::Update(); }
 };
 

@@ -35,19 +35,18 @@ void HeightTargetZoneTrigger::Awake() {
 }
 
 void HeightTargetZoneTrigger::Report(const Ref<Collider>& other) {
-    if (rejected) return;
     const Ref<CharacterAnimBase> c = FindCharacterController(other);
     if (!c) return;
     c->OnLedgeTrigger(Ref<HeightTargetZoneTrigger>(this), Accepts(c));
 }
 
-void HeightTargetZoneTrigger::OnTriggerEnter(Ref<Collider> other) {
-    CharacterTrigger::OnTriggerEnter(other);
+void HeightTargetZoneTrigger::OnAcceptedEnter(const Ref<Collider>& other) {
+    CharacterTrigger::OnAcceptedEnter(other);
     Report(other);
 }
 
-void HeightTargetZoneTrigger::OnTriggerStay(Ref<Collider> other) {
-    CharacterTrigger::OnTriggerStay(other);
+void HeightTargetZoneTrigger::OnAcceptedStay(const Ref<Collider>& other) {
+    CharacterTrigger::OnAcceptedStay(other);
     Report(other);
 }
 

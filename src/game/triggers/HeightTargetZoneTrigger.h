@@ -45,8 +45,9 @@ public:
     Ref<Transform> ParentTarget;
 
 protected:
-    void OnTriggerEnter(Ref<Collider> other) override;
-    void OnTriggerStay(Ref<Collider> other) override;
+    void OnAcceptedEnter(const Ref<Collider>& other) override;
+    void OnAcceptedStay(const Ref<Collider>& other) override;
+    // Every exit, accepted or not, lets the ledge go.
     void OnTriggerExit(Ref<Collider> other) override;
 
 private:

@@ -48,7 +48,6 @@ void HumanoidActionZone::Update() {
 }
 
 Ref<HumanoidAnimController> HumanoidActionZone::Humanoid(const Ref<Collider>& collider) const {
-    if (rejected) return nullptr;
     const Ref<CharacterAnimBase> c = FindCharacterController(collider);
     return c ? c.As<HumanoidAnimController>() : nullptr;
 }
@@ -76,9 +75,9 @@ void HumanoidActionZone::AtEndInAction(HumanoidAnimController& h, bool facing) {
         h.set_ActionExitB(true);
 }
 
-void HumanoidActionZone::OnTriggerEnter(Ref<Collider> collider) {
+void HumanoidActionZone::OnAcceptedEnter(const Ref<Collider>& collider) {
     const Ref<HumanoidActionZone> alive(this);
-    Super::OnTriggerEnter(collider);
+    Super::OnAcceptedEnter(collider);
     if (!alive) return;
     const Ref<HumanoidAnimController> h = Humanoid(collider);
     if (!h) return;
@@ -103,9 +102,9 @@ void HumanoidActionZone::OnTriggerEnter(Ref<Collider> collider) {
     if (!h->IsInAction()) h->set_ActionOption(actionOption);
 }
 
-void HumanoidActionZone::OnTriggerStay(Ref<Collider> collider) {
+void HumanoidActionZone::OnAcceptedStay(const Ref<Collider>& collider) {
     const Ref<HumanoidActionZone> alive(this);
-    Super::OnTriggerStay(collider);
+    Super::OnAcceptedStay(collider);
     if (!alive) return;
     const Ref<HumanoidAnimController> h = Humanoid(collider);
     if (!h) return;
@@ -149,9 +148,9 @@ void HumanoidActionZone::OnTriggerStay(Ref<Collider> collider) {
     if (Vector3::Dot(self->forward(), to) > 0.0f) h->SetActionSlot(kRopeSlot, true);
 }
 
-void HumanoidActionZone::OnTriggerExit(Ref<Collider> collider) {
+void HumanoidActionZone::OnAcceptedExit(const Ref<Collider>& collider) {
     const Ref<HumanoidActionZone> alive(this);
-    Super::OnTriggerExit(collider);
+    Super::OnAcceptedExit(collider);
     if (!alive) return;
     const Ref<HumanoidAnimController> h = Humanoid(collider);
     if (!h || actionKind == kMiddle) return;

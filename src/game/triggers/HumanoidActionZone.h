@@ -53,9 +53,9 @@ public:
     bool stayActionFlag = false;
 
 protected:
-    void OnTriggerEnter(Ref<Collider> other) override;
-    void OnTriggerStay(Ref<Collider> other) override;
-    void OnTriggerExit(Ref<Collider> other) override;
+    void OnAcceptedEnter(const Ref<Collider>& other) override;
+    void OnAcceptedStay(const Ref<Collider>& other) override;
+    void OnAcceptedExit(const Ref<Collider>& other) override;
 
 private:
     Ref<HumanoidAnimController> Humanoid(const Ref<Collider>& other) const;

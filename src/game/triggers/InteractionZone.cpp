@@ -159,9 +159,8 @@ Vector3 InteractionZone::GetTargetPosition() const {
     return (gripPoints[0] - p).magnitude() < (gripPoints[1] - p).magnitude() ? gripPoints[0] : gripPoints[1];
 }
 
-void InteractionZone::OnTriggerEnter(Ref<Collider> collider) {
-    TriggerBase::OnTriggerEnter(collider);
-    if (rejected || !collider) return;
+void InteractionZone::OnAcceptedEnter(const Ref<Collider>& collider) {
+    if (!collider) return;
     const Ref<InteractableSensor> sensor = collider->GetComponent<InteractableSensor>();
     if (!sensor) return;
     offered_ = zoneObject;
@@ -170,18 +169,16 @@ void InteractionZone::OnTriggerEnter(Ref<Collider> collider) {
     ComputeGripPoints();
 }
 
-void InteractionZone::OnTriggerStay(Ref<Collider> collider) {
-    TriggerBase::OnTriggerStay(collider);
-    if (rejected || !collider || !transform()->parent()) return;
+void InteractionZone::OnAcceptedStay(const Ref<Collider>& collider) {
+    if (!collider || !transform()->parent()) return;
     const Ref<InteractableSensor> sensor = collider->GetComponent<InteractableSensor>();
     if (!sensor) return;
     sensor->StartBehaviourFor(zoneObject, Ref<InteractionZone>(this));
     ComputeGripPoints();
 }
 
-void InteractionZone::OnTriggerExit(Ref<Collider> collider) {
-    TriggerBase::OnTriggerExit(collider);
-    if (rejected || !collider) return;
+void InteractionZone::OnAcceptedExit(const Ref<Collider>& collider) {
+    if (!collider) return;
     const Ref<InteractableSensor> sensor = collider->GetComponent<InteractableSensor>();
     if (!sensor) return;
     // A zone without a parent offers itself too: what was offered is withdrawn, or the sensor
@@ -225,18 +222,18 @@ void InteractionZoneChild::Reflect(Reflector& r) {
     r.Field("pauseFoxAI", pauseFoxAI);
 }
 
-void InteractionZoneChild::OnTriggerEnter(Ref<Collider> collider) {
+void InteractionZoneChild::OnAcceptedEnter(const Ref<Collider>& collider) {
     const Ref<InteractionZoneChild> alive(this);
-    InteractionZone::OnTriggerEnter(collider);
-    if (!alive || rejected || !collider) return;
+    InteractionZone::OnAcceptedEnter(collider);
+    if (!alive || !collider) return;
     if (!pauseFoxAI) return;
     if (const Ref<FoxCompanionAI> fox = CharacterLookup::GetCharacterComponent<FoxCompanionAI>(6)) fox->set_IsActive(false);
 }
 
-void InteractionZoneChild::OnTriggerExit(Ref<Collider> collider) {
+void InteractionZoneChild::OnAcceptedExit(const Ref<Collider>& collider) {
     const Ref<InteractionZoneChild> alive(this);
-    InteractionZone::OnTriggerExit(collider);
-    if (!alive || rejected || !collider) return;
+    InteractionZone::OnAcceptedExit(collider);
+    if (!alive || !collider) return;
     if (const Ref<FoxCompanionAI> fox = CharacterLookup::GetCharacterComponent<FoxCompanionAI>(6)) fox->set_IsActive(true);
 }
 

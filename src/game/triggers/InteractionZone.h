@@ -50,9 +50,9 @@ public:
     void Awake() override;
     void Update() override;
     void FixedUpdate() override;
-    void OnTriggerEnter(Ref<Collider> other) override;
-    void OnTriggerStay(Ref<Collider> other) override;
-    void OnTriggerExit(Ref<Collider> other) override;
+    void OnAcceptedEnter(const Ref<Collider>& other) override;
+    void OnAcceptedStay(const Ref<Collider>& other) override;
+    void OnAcceptedExit(const Ref<Collider>& other) override;
     void OnDrawGizmos() override;
 
     // The object the zone stands for (its override, else its parent's object; none before the
@@ -150,8 +150,8 @@ class InteractionZoneChild : public InteractionZone {
 public:
     InteractionZoneChild() = default;
     void Reflect(Reflector& r) override;
-    void OnTriggerEnter(Ref<Collider> other) override;
-    void OnTriggerExit(Ref<Collider> other) override;
+    void OnAcceptedEnter(const Ref<Collider>& other) override;
+    void OnAcceptedExit(const Ref<Collider>& other) override;
 
     // Re-parents the zone under the object, at its origin; its local rotation stays.
     void AttachTo(const Ref<GameObject>& carrier);

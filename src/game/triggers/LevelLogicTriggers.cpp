@@ -42,9 +42,8 @@ void CheckpointTrigger::Reflect(Reflector& r) {
 
 Ref<CheckpointTrigger> CheckpointTrigger::get_LastFired() { return LastFired(); }
 
-void CheckpointTrigger::OnTriggerEnter(Ref<Collider> collider) {
-    TriggerBase::OnTriggerEnter(collider);
-    if (rejected || !other || !collider) return;
+void CheckpointTrigger::OnAcceptedEnter(const Ref<Collider>& collider) {
+    if (!other || !collider) return;
     const Ref<GameObject> entering = collider->gameObject();
     if (!requireGirl || entering == CharacterLookup::GetCharacterObject(kGirl)) girlEntered = true;
     if (!requireFox || entering == CharacterLookup::GetCharacterObject(kFox)) foxEntered = true;
@@ -69,15 +68,12 @@ void CauseAndEffectSystemTrigger::Reflect(Reflector& r) {
     r.Field("stopOnExit", stopOnExit);
 }
 
-void CauseAndEffectSystemTrigger::OnTriggerEnter(Ref<Collider> collider) {
-    TriggerBase::OnTriggerEnter(collider);
-    if (rejected) return;
+void CauseAndEffectSystemTrigger::OnAcceptedEnter(const Ref<Collider>& /*collider*/) {
     if (system) system->SetRunning(true);
 }
 
-void CauseAndEffectSystemTrigger::OnTriggerExit(Ref<Collider> collider) {
-    TriggerBase::OnTriggerExit(collider);
-    if (rejected || !stopOnExit || !system) return;
+void CauseAndEffectSystemTrigger::OnAcceptedExit(const Ref<Collider>& /*collider*/) {
+    if (!stopOnExit || !system) return;
     system->SetRunStateCause(kExitControlCode);
     if (system) system->SetRunning(false);
 }
@@ -144,9 +140,8 @@ void EnterOnlyTrigger::Reflect(Reflector& r) {
     r.Field("linkedTarget", linkedTarget);
 }
 
-void EnterOnlyTrigger::OnTriggerEnter(Ref<Collider> collider) {
-    TriggerBase::OnTriggerEnter(collider);
-    if (rejected || !linkedTarget) return;
+void EnterOnlyTrigger::OnAcceptedEnter(const Ref<Collider>& /*collider*/) {
+    if (!linkedTarget) return;
     if (const InterfaceRef<IActivationHook> hook(linkedTarget.get()); hook) hook->ActivateHook();
 }
 
@@ -164,9 +159,13 @@ void CameraHookTrigger::Awake() {
 }
 
 void CameraHookTrigger::OnTriggerEnter(Ref<Collider> collider) {
+    // A spent hook does not even filter.
     if (fireOnce && fired) return;
     TriggerBase::OnTriggerEnter(collider);
-    if (rejected || !hookTarget) return;
+}
+
+void CameraHookTrigger::OnAcceptedEnter(const Ref<Collider>& /*collider*/) {
+    if (!hookTarget) return;
     hookTarget->Activate();
     fired = true;
 }

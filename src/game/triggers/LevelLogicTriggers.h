@@ -30,7 +30,7 @@ public:
 
     CheckpointTrigger() = default;
     void Reflect(Reflector& r) override;
-    void OnTriggerEnter(Ref<Collider> other) override;
+    void OnAcceptedEnter(const Ref<Collider>& other) override;
 
     // The volume of this kind that fired last (shared by all of them).
     static Ref<CheckpointTrigger> get_LastFired();
@@ -56,8 +56,8 @@ public:
 
     CauseAndEffectSystemTrigger() = default;
     void Reflect(Reflector& r) override;
-    void OnTriggerEnter(Ref<Collider> other) override;
-    void OnTriggerExit(Ref<Collider> other) override;
+    void OnAcceptedEnter(const Ref<Collider>& other) override;
+    void OnAcceptedExit(const Ref<Collider>& other) override;
 
     Ref<CauseAndEffectSystem> system;
     bool stopOnExit = true;
@@ -84,7 +84,7 @@ class EnterOnlyTrigger : public TriggerBase {
 public:
     EnterOnlyTrigger() = default;
     void Reflect(Reflector& r) override;
-    void OnTriggerEnter(Ref<Collider> other) override;
+    void OnAcceptedEnter(const Ref<Collider>& other) override;
 
     // A component implementing IActivationHook; anything else is not called.
     Ref<MonoBehaviour> linkedTarget;
@@ -101,6 +101,9 @@ public:
 
     Ref<CameraHook> hookTarget;
     bool fireOnce = true;
+
+protected:
+    void OnAcceptedEnter(const Ref<Collider>& other) override;
 
 private:
     bool fired = false;

@@ -8,9 +8,7 @@
 
 namespace game {
 
-void NextLevelTrigger::OnTriggerEnter(Ref<Collider> other) {
-    TriggerBase::OnTriggerEnter(other);
-    if (rejected) return;
+void NextLevelTrigger::OnAcceptedEnter(const Ref<Collider>& /*other*/) {
     ZoneManager* zones = ZoneManager::Get();
     if (!zones || zones->get_IsLoading()) return;
     try {

@@ -12,7 +12,7 @@ class NextLevelTrigger : public TriggerBase {
 public:
     NextLevelTrigger() = default;
 
-    void OnTriggerEnter(Ref<Collider> other) override;
+    void OnAcceptedEnter(const Ref<Collider>& other) override;
 };
 
 }  // namespace game

@@ -112,18 +112,15 @@ void ClothActivationTrigger::Awake() {
     }
 }
 
-void ClothActivationTrigger::OnTriggerEnter(Ref<Collider> collider) {
-    TriggerBase::OnTriggerEnter(collider);
-    if (rejected) return;
+void ClothActivationTrigger::OnAcceptedEnter(const Ref<Collider>& /*collider*/) {
     for (const Ref<GameObject>& object : std::vector<Ref<GameObject>>(objects)) {
         if (!object.IsSet()) continue;
         if (Increment(object) && object) Activate(object);
     }
 }
 
-void ClothActivationTrigger::OnTriggerExit(Ref<Collider> collider) {
-    TriggerBase::OnTriggerExit(collider);
-    if (rejected || !deactivateOnExit) return;
+void ClothActivationTrigger::OnAcceptedExit(const Ref<Collider>& /*collider*/) {
+    if (!deactivateOnExit) return;
     for (const Ref<GameObject>& object : std::vector<Ref<GameObject>>(objects)) {
         if (!object.IsSet()) continue;
         if (Decrement(object) && object) Deactivate(object);
@@ -272,9 +269,8 @@ void TimedToggleTrigger::Update() {
     }
 }
 
-void TimedToggleTrigger::OnTriggerStay(Ref<Collider> collider) {
-    TriggerBase::OnTriggerStay(collider);
-    if (rejected || timer.IsRunning()) return;
+void TimedToggleTrigger::OnAcceptedStay(const Ref<Collider>& /*collider*/) {
+    if (timer.IsRunning()) return;
     const bool previous = state;
     UpdateState();
     if (!previous && state) timer.Start();
@@ -320,14 +316,12 @@ void ObjectToggleTrigger::SetAll(bool active) {
         if (object) object->SetActive(active);
 }
 
-void ObjectToggleTrigger::OnTriggerEnter(Ref<Collider> collider) {
-    TriggerBase::OnTriggerEnter(collider);
-    if (!rejected) SetAll(!deactivate);
+void ObjectToggleTrigger::OnAcceptedEnter(const Ref<Collider>& /*collider*/) {
+    SetAll(!deactivate);
 }
 
-void ObjectToggleTrigger::OnTriggerExit(Ref<Collider> collider) {
-    TriggerBase::OnTriggerExit(collider);
-    if (!rejected && revertOnExit) SetAll(deactivate);
+void ObjectToggleTrigger::OnAcceptedExit(const Ref<Collider>& /*collider*/) {
+    if (revertOnExit) SetAll(deactivate);
 }
 
 // ---- OverlapSphereTrigger ----
@@ -421,9 +415,8 @@ Vector3 SplashSpawnTrigger::SplashPoint(const Ref<Collider>& collider) const {
     return q;
 }
 
-void SplashSpawnTrigger::OnTriggerEnter(Ref<Collider> collider) {
-    TriggerBase::OnTriggerEnter(collider);
-    if (rejected || !collider) return;
+void SplashSpawnTrigger::OnAcceptedEnter(const Ref<Collider>& collider) {
+    if (!collider) return;
     const Vector3 q = SplashPoint(collider);
     const Ref<SplashSpawnTrigger> alive(this);
     for (const Ref<Object>& prefab : std::vector<Ref<Object>>(splashPrefabs)) {

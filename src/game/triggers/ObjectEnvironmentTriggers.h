@@ -37,8 +37,8 @@ public:
     void Reflect(Reflector& r) override;
 
     void Awake() override;
-    void OnTriggerEnter(Ref<Collider> other) override;
-    void OnTriggerExit(Ref<Collider> other) override;
+    void OnAcceptedEnter(const Ref<Collider>& other) override;
+    void OnAcceptedExit(const Ref<Collider>& other) override;
 
     // No count yet, or a count above 0.
     static bool IsActive(const Ref<GameObject>& object);
@@ -109,7 +109,7 @@ public:
 
     void Awake() override;
     void Update() override;
-    void OnTriggerStay(Ref<Collider> other) override;
+    void OnAcceptedStay(const Ref<Collider>& other) override;
 
     Color offColor{0.9f, 0.2f, 0.0f, 0.6f};
     Color onColor{0.0f, 0.8f, 0.2f, 0.6f};
@@ -143,8 +143,8 @@ class ObjectToggleTrigger : public TriggerBase {
 public:
     ObjectToggleTrigger() = default;
     void Reflect(Reflector& r) override;
-    void OnTriggerEnter(Ref<Collider> other) override;
-    void OnTriggerExit(Ref<Collider> other) override;
+    void OnAcceptedEnter(const Ref<Collider>& other) override;
+    void OnAcceptedExit(const Ref<Collider>& other) override;
 
     std::vector<Ref<GameObject>> toggleObjects;
     bool deactivate = false;
@@ -188,7 +188,7 @@ public:
 
     SplashSpawnTrigger() = default;
     void Reflect(Reflector& r) override;
-    void OnTriggerEnter(Ref<Collider> other) override;
+    void OnAcceptedEnter(const Ref<Collider>& other) override;
     // Where a splash for the collider goes.
     Vector3 SplashPoint(const Ref<Collider>& collider) const;
 

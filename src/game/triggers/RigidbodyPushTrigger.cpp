@@ -35,9 +35,8 @@ void RigidbodyPushTrigger::Awake() {
     idleColor = gizmoColor;
 }
 
-void RigidbodyPushTrigger::OnTriggerEnter(Ref<Collider> other) {
-    TriggerBase::OnTriggerEnter(other);
-    if (rejected || !other) return;
+void RigidbodyPushTrigger::OnAcceptedEnter(const Ref<Collider>& other) {
+    if (!other) return;
     if (launched_ && launched_ == other->gameObject()) return;
     MakeKinematic(other->gameObject());
 }

@@ -39,7 +39,7 @@ public:
     void ResetDefaults() override;
     void Awake() override;
     void Update() override;
-    void OnTriggerEnter(Ref<Collider> other) override;
+    void OnAcceptedEnter(const Ref<Collider>& other) override;
     // The engine reports a body whose kind changed (made kinematic here, or launched) as leaving
     // and entering again while it is still inside: such an exit is not a leaving.
     void OnTriggerExit(Ref<Collider> other) override;

@@ -25,15 +25,13 @@ void RopeSegmentTrigger::ResetDefaults() {
     capsule->set_isTrigger(true);
 }
 
-void RopeSegmentTrigger::OnTriggerStay(Ref<Collider> collider) {
-    TriggerBase::OnTriggerStay(collider);
-    if (rejected || !owner || !collider) return;
+void RopeSegmentTrigger::OnAcceptedStay(const Ref<Collider>& collider) {
+    if (!owner || !collider) return;
     if (const Ref<RopeBodyLink> climber = collider->GetComponent<RopeBodyLink>()) owner->AttachClimber(climber);
 }
 
-void RopeSegmentTrigger::OnTriggerExit(Ref<Collider> collider) {
-    TriggerBase::OnTriggerExit(collider);
-    if (rejected || !isLastSegment || !owner || !collider) return;
+void RopeSegmentTrigger::OnAcceptedExit(const Ref<Collider>& collider) {
+    if (!isLastSegment || !owner || !collider) return;
     if (const Ref<RopeBodyLink> climber = collider->GetComponent<RopeBodyLink>()) owner->ReleaseClimber(climber);
 }
 

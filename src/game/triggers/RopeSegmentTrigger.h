@@ -20,8 +20,8 @@ public:
 
     // The base set-up, then a trigger capsule in place of the box.
     void ResetDefaults() override;
-    void OnTriggerStay(Ref<Collider> other) override;
-    void OnTriggerExit(Ref<Collider> other) override;
+    void OnAcceptedStay(const Ref<Collider>& other) override;
+    void OnAcceptedExit(const Ref<Collider>& other) override;
 
     Ref<RopeBuilder> get_Owner() const { return owner; }
     void set_Owner(const Ref<RopeBuilder>& builder) { owner = builder; }

@@ -156,20 +156,35 @@ bool TriggerBase::Admit(const Ref<Collider>& collider, bool isStay) {
 }
 
 void TriggerBase::OnTriggerEnter(Ref<Collider> collider) {
-    if (!Admit(collider, false)) return;
+    if (!Admit(collider, false)) {
+        OnRefusedEnter(collider);
+        return;
+    }
+    const Ref<TriggerBase> self(this);
     AddOccupant();
     Raise(1);
+    if (self) OnAcceptedEnter(collider);
 }
 
 void TriggerBase::OnTriggerStay(Ref<Collider> collider) {
-    if (Admit(collider, true)) AddOccupant();
+    if (!Admit(collider, true)) {
+        OnRefusedStay(collider);
+        return;
+    }
+    AddOccupant();
+    OnAcceptedStay(collider);
 }
 
 void TriggerBase::OnTriggerExit(Ref<Collider> collider) {
     // A refused exit leaves the object listed and reports nothing.
-    if (!Admit(collider, false)) return;
+    if (!Admit(collider, false)) {
+        OnRefusedExit(collider);
+        return;
+    }
+    const Ref<TriggerBase> self(this);
     if (trackOccupants && other) RemoveOccupant(other->gameObject());
-    Raise(0);
+    if (self) Raise(0);
+    if (self) OnAcceptedExit(collider);
 }
 
 void TriggerBase::OnDisable() {
@@ -184,8 +199,10 @@ void TriggerBase::OnDisable() {
     // Without the bus the occupants still leave: a volume switched off must not keep them.
     if (trackOccupants) {
         // Exit handlers may destroy, move or switch off anything, this volume included.
+        const Ref<TriggerBase> self(this);
         const std::vector<Ref<GameObject>> leaving = occupants;
         for (auto it = leaving.rbegin(); it != leaving.rend(); ++it) {
+            if (!self) return;
             if (!*it) continue;
             const Ref<Collider> collider = (*it)->GetComponent<Collider>();
             if (collider) OnTriggerExit(collider);

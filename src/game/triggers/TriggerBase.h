@@ -5,9 +5,13 @@
 // entries and exits, the disable path that makes every occupant leave, queries on the bounds,
 // the editor gizmo, and one target object kept by its unique id across restores.
 //
-// Subclasses call the base handlers first and return when they set `rejected`. A refused
-// object is taken out of the volume's physics traffic (the engine sends no more messages for
-// the pair), so it is not reconsidered when the options or the target change later.
+// Subclasses do not filter. Each trigger message runs the filter here; an accepted object then
+// gets the base's own work (the occupant list, Triggered) and the subclass's OnAccepted<Message>
+// hook, a refused one only the OnRefused<Message> hook. No hook runs once the volume is gone (a
+// Triggered listener may destroy it). A subclass that acts before the filter overrides the
+// message itself and calls the base's. A refused object is taken out of the volume's physics
+// traffic (the engine sends no more messages for the pair), so it is not reconsidered when the
+// options or the target change later.
 #include <string>
 #include <vector>
 
@@ -185,6 +189,17 @@ public:
     TriggerEventHandler Triggered;
 
 protected:
+    // ---- the subclass's part of the three trigger messages ----
+    // After the filter accepted the collider and the base did its own work; `other` is its
+    // transform. The enter and exit hooks run after Triggered, and only while the volume exists.
+    virtual void OnAcceptedEnter(const Ref<Collider>& /*collider*/) {}
+    virtual void OnAcceptedStay(const Ref<Collider>& /*collider*/) {}
+    virtual void OnAcceptedExit(const Ref<Collider>& /*collider*/) {}
+    // After the filter refused the collider (possibly none), once it is out of the traffic.
+    virtual void OnRefusedEnter(const Ref<Collider>& /*collider*/) {}
+    virtual void OnRefusedStay(const Ref<Collider>& /*collider*/) {}
+    virtual void OnRefusedExit(const Ref<Collider>& /*collider*/) {}
+
     // The object's collider, or a trigger collider of the shape kind when it has none.
     void ResolveCollider();
     // Raises Triggered for `other` (entered 1 or 0) when it has listeners.

@@ -58,22 +58,16 @@ float TriggerProgress::GetOtherProgress() {
     return invertProgress ? fromFar : 1.0f - fromFar;
 }
 
-void TriggerProgress::OnTriggerEnter(Ref<Collider> collider) {
-    TriggerBase::OnTriggerEnter(collider);
-    if (rejected) return;
+void TriggerProgress::OnAcceptedEnter(const Ref<Collider>& /*collider*/) {
     CurrentVolume() = Ref<TriggerProgress>(this);
     ApplyProgress(GetOtherProgress());
 }
 
-void TriggerProgress::OnTriggerStay(Ref<Collider> collider) {
-    TriggerBase::OnTriggerStay(collider);
-    if (rejected) return;
+void TriggerProgress::OnAcceptedStay(const Ref<Collider>& /*collider*/) {
     ApplyProgress(GetOtherProgress());
 }
 
-void TriggerProgress::OnTriggerExit(Ref<Collider> collider) {
-    TriggerBase::OnTriggerExit(collider);
-    if (rejected) return;
+void TriggerProgress::OnAcceptedExit(const Ref<Collider>& /*collider*/) {
     const float p = GetOtherProgress();
     // Compared in double precision: the single-precision value nearest 0.95 lies below it.
     ApplyProgress(static_cast<double>(p) >= kFarEnd ? p : 0.0f);
@@ -135,20 +129,20 @@ void ProgressDamageTrigger::ApplyProgress(float progress) {
 }
 
 void ProgressDamageTrigger::NotifyCharacter(bool inside) {
-    if (rejected || !notifyCharacter || !other) return;
+    if (!notifyCharacter || !other) return;
     if (const Ref<CharacterAnimBase> character = other->GetComponent<CharacterAnimBase>())
         character->set_VolumeBusyFlag(inside);
 }
 
-void ProgressDamageTrigger::OnTriggerEnter(Ref<Collider> collider) {
+void ProgressDamageTrigger::OnAcceptedEnter(const Ref<Collider>& collider) {
     const Ref<ProgressDamageTrigger> alive(this);
-    TriggerProgress::OnTriggerEnter(collider);
+    TriggerProgress::OnAcceptedEnter(collider);
     if (alive) NotifyCharacter(true);
 }
 
-void ProgressDamageTrigger::OnTriggerExit(Ref<Collider> collider) {
+void ProgressDamageTrigger::OnAcceptedExit(const Ref<Collider>& collider) {
     const Ref<ProgressDamageTrigger> alive(this);
-    TriggerProgress::OnTriggerExit(collider);
+    TriggerProgress::OnAcceptedExit(collider);
     if (alive) NotifyCharacter(false);
 }
 

@@ -27,9 +27,9 @@ public:
     // What the subclass drives with the progress; nothing here.
     virtual void ApplyProgress(float /*progress*/) {}
 
-    void OnTriggerEnter(Ref<Collider> other) override;
-    void OnTriggerStay(Ref<Collider> other) override;
-    void OnTriggerExit(Ref<Collider> other) override;
+    void OnAcceptedEnter(const Ref<Collider>& other) override;
+    void OnAcceptedStay(const Ref<Collider>& other) override;
+    void OnAcceptedExit(const Ref<Collider>& other) override;
 
     // Only the current volume: 0 when the transform lies below the bounds along the axis, else 1.
     void SnapProgress(const Ref<Transform>& t);
@@ -52,8 +52,8 @@ public:
     // The curve's damage per second at the progress, times the frame time, to every occupant
     // with health (tracking) or to `other`; nothing without a curve.
     void ApplyProgress(float progress) override;
-    void OnTriggerEnter(Ref<Collider> other) override;
-    void OnTriggerExit(Ref<Collider> other) override;
+    void OnAcceptedEnter(const Ref<Collider>& other) override;
+    void OnAcceptedExit(const Ref<Collider>& other) override;
     void AddDebugFields(DebugInspectorPanel& panel) override;
 
     // Without keys: no damage.

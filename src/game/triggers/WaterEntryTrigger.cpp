@@ -41,7 +41,7 @@ float WaterEntryTrigger::SurfaceHeight() const {
 }
 
 void WaterEntryTrigger::SplashBody(const Ref<Collider>& collider) {
-    if (!collider || !rejected) return;
+    if (!collider) return;
     const Ref<GameObject> object = collider->gameObject();
     const Ref<Rigidbody> main = object->GetComponent<Rigidbody>();
     const Ref<WindBlownProp> prop = object->GetComponent<WindBlownProp>();
@@ -72,17 +72,14 @@ void WaterEntryTrigger::EnterWater(const Ref<GameObject>& object, bool first) {
         c->Water().Enter({Ref<WaterEntryTrigger>(this), first});
 }
 
-void WaterEntryTrigger::OnTriggerEnter(Ref<Collider> collider) {
-    TriggerBase::OnTriggerEnter(collider);
-    SplashBody(collider);
-    if (rejected || !collider) return;
+void WaterEntryTrigger::OnAcceptedEnter(const Ref<Collider>& collider) {
+    if (!collider) return;
     SetDragHeight(collider->gameObject());
     EnterWater(collider->gameObject(), true);
 }
 
-void WaterEntryTrigger::OnTriggerStay(Ref<Collider> collider) {
-    TriggerBase::OnTriggerStay(collider);
-    if (rejected || !collider) return;
+void WaterEntryTrigger::OnAcceptedStay(const Ref<Collider>& collider) {
+    if (!collider) return;
     const Ref<CharacterAnimBase> c = collider->GetComponent<CharacterAnimBase>();
     if (!c) return;
     if (!c->get_IsInWater() && !c->IsMotorOverridden && !c->IsInBlockingState()) EnterWater(collider->gameObject(), false);
@@ -90,9 +87,8 @@ void WaterEntryTrigger::OnTriggerStay(Ref<Collider> collider) {
     if (c) c->SetSurfaceHeight(SurfaceHeight());
 }
 
-void WaterEntryTrigger::OnTriggerExit(Ref<Collider> collider) {
-    TriggerBase::OnTriggerExit(collider);
-    if (rejected || !collider) return;
+void WaterEntryTrigger::OnAcceptedExit(const Ref<Collider>& collider) {
+    if (!collider) return;
     const Ref<CharacterAnimBase> c = collider->GetComponent<CharacterAnimBase>();
     if (c) c->Water().Exit();
 }

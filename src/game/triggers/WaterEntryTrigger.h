@@ -32,7 +32,7 @@ public:
     // height, or surfaceHeight without one.
     float SurfaceHeight() const;
     float GetSurfaceY() const { return SurfaceHeight(); }
-    // Floats a refused wind-blown prop (see above).
+    // Floats a wind-blown prop (the volume's refusals, see above).
     void SplashBody(const Ref<Collider>& collider);
     void SetDragHeight(const Ref<GameObject>& object);
     // Registers the character and hands it the surface; first: on entry (stops its fall).
@@ -50,9 +50,11 @@ public:
     // The still water level of a volume without a surface object.
     float surfaceHeight = 0.0f;
 
-    void OnTriggerEnter(Ref<Collider> other) override;
-    void OnTriggerStay(Ref<Collider> other) override;
-    void OnTriggerExit(Ref<Collider> other) override;
+protected:
+    void OnAcceptedEnter(const Ref<Collider>& other) override;
+    void OnAcceptedStay(const Ref<Collider>& other) override;
+    void OnAcceptedExit(const Ref<Collider>& other) override;
+    void OnRefusedEnter(const Ref<Collider>& other) override { SplashBody(other); }
 };
 
 // The water volume under the name its callers use.

@@ -1,5 +1,6 @@
 // The trigger volume base: the occupants it keeps while it tracks them, the character filter of
-// its option bits, the disable path, the bounds queries and the target kept by its unique id.
+// its option bits, the hooks it hands its subclasses, the disable path, the bounds queries and
+// the target kept by its unique id.
 #include "game/triggers/TriggerBase.h"
 
 #include <gtest/gtest.h>
@@ -50,15 +51,16 @@ Ref<GameObject> MakeBox(const std::string& name, const Vector3& at) {
 }
 
 // A box volume at the origin (2 x 2 x 2) with these options.
-Ref<TriggerBase> MakeVolume(bool track, int options = TriggerBase::kExcludeLayer) {
+template <class T = TriggerBase>
+Ref<T> MakeVolume(bool track, int options = TriggerBase::kExcludeLayer) {
     const Ref<GameObject> go = GameObject::Create("Volume");
     go->SetActive(false);
-    const Ref<TriggerBase> volume = go->AddComponent<TriggerBase>();
+    const Ref<T> volume = go->AddComponent<T>();
     volume->shape = TriggerBase::kBox;
     volume->options = options;
     volume->trackOccupants = track;
     go->SetActive(true);
-    volume->get_Collider().As<BoxCollider>()->set_size(Vector3(2, 2, 2));
+    volume->get_Collider().template As<BoxCollider>()->set_size(Vector3(2, 2, 2));
     return volume;
 }
 
@@ -344,6 +346,194 @@ TEST_F(TriggerOccupantsTest, WithoutTheEventBusTheOccupantsStillLeave) {
     std::vector<std::string> log;
     DisableWithTwoOccupants([this](int n) { Step(n); }, false, log);
     EXPECT_EQ(log, (std::vector<std::string>{"exit B", "exit A"}));
+}
+
+// ---- the subclass's hooks --------------------------------------------------------------------
+
+// A volume that logs the hooks the base calls ("enter Box", "refused exit Box", ...; an accepted
+// entry also says whether the base had listed the object already), and may act from inside one.
+class HookedVolume : public TriggerBase {
+    ENGINE_COMPONENT(HookedVolume, TriggerBase)
+public:
+    std::vector<std::string>* log = nullptr;
+    std::function<void(const std::string& hook, HookedVolume& volume, const Ref<Collider>& collider)> act;
+
+protected:
+    void OnAcceptedEnter(const Ref<Collider>& c) override {
+        Note(Contains(c->gameObject()) ? "enter (listed)" : "enter", c);
+    }
+    void OnAcceptedStay(const Ref<Collider>& c) override { Note("stay", c); }
+    void OnAcceptedExit(const Ref<Collider>& c) override { Note("exit", c); }
+    void OnRefusedEnter(const Ref<Collider>& c) override { Note("refused enter", c); }
+    void OnRefusedStay(const Ref<Collider>& c) override { Note("refused stay", c); }
+    void OnRefusedExit(const Ref<Collider>& c) override { Note("refused exit", c); }
+
+private:
+    void Note(const std::string& hook, const Ref<Collider>& c) {
+        if (log != nullptr) log->push_back(hook + " " + (c ? c->gameObject()->name() : std::string("-")));
+        // A copy: the action may destroy this volume, and the function with it.
+        const auto action = act;
+        if (action) action(hook, *this, c);
+    }
+};
+
+// Repeated stays logged once, so that a log does not depend on the number of physics steps.
+std::vector<std::string> Collapsed(const std::vector<std::string>& log) {
+    std::vector<std::string> out;
+    for (const std::string& line : log)
+        if (out.empty() || out.back() != line) out.push_back(line);
+    return out;
+}
+
+class TriggerHooksTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Layers::SetName(kVolumeLayer, TriggerBase::kExcludedLayerName);
+        Build();
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        Layers::ResetForTests();
+    }
+    // A tracking volume (letting everything off the volume layer through) whose Triggered
+    // reports go to the same log, and a box outside it that the tests move in and out.
+    void Build() {
+        volume = MakeVolume<HookedVolume>(true);
+        volume->log = &log;
+        volume->Triggered += [this](TriggerBase*, TriggerEventArgs* args) {
+            log.push_back(std::string(args->Entered ? "reported in " : "reported out ") + args->Other->gameObject()->name());
+        };
+        box = MakeBox("Box", Vector3(5, 0, 0));
+        Step(2);
+    }
+    void MoveIn(const Ref<GameObject>& go, int steps = 3) {
+        go->transform()->set_position(Vector3::zero);
+        Step(steps);
+    }
+    void MoveOut(const Ref<GameObject>& go, int steps = 3) {
+        go->transform()->set_position(Vector3(5, 0, 0));
+        Step(steps);
+    }
+
+public:
+    // Open to the cases' set-up functions.
+    std::vector<std::string> log;
+    Ref<HookedVolume> volume;
+    Ref<GameObject> box;
+};
+
+TEST_F(TriggerHooksTest, AnAcceptedObjectReachesEnterStayAndExitAfterTheBasesOwnWork) {
+    MoveIn(box);
+    MoveOut(box);
+    EXPECT_EQ(Collapsed(log), (std::vector<std::string>{"reported in Box", "enter (listed) Box", "stay Box",
+                                                         "reported out Box", "exit Box"}));
+    EXPECT_FALSE(volume->Contains(box));
+    EXPECT_FALSE(volume->get_Rejected());
+}
+
+TEST_F(TriggerHooksTest, ARefusedObjectReachesNoAcceptedHook) {
+    volume->options = 0;
+    MoveIn(box);
+    MoveOut(box);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "refused enter Box");
+    for (const std::string& line : log) EXPECT_EQ(line.rfind("refused ", 0), 0u) << line;
+    EXPECT_EQ(volume->OccupantCount(), 0);
+
+    // Accepted on entry, refused on the way out: the exit reaches only the refusal hook.
+    log.clear();
+    volume->options = TriggerOptions::ExcludeLayer;
+    const Ref<GameObject> other = MakeBox("Other", Vector3(5, 0, 0));
+    Step(2);
+    MoveIn(other);
+    other->set_layer(kVolumeLayer);
+    MoveOut(other);
+    EXPECT_EQ(Collapsed(log), (std::vector<std::string>{"reported in Other", "enter (listed) Other", "stay Other",
+                                                         "refused exit Other"}));
+}
+
+// What a hook (or a Triggered listener) does to its own volume or to the occupant, from inside
+// the message: the engine's loop and the base go on, and nothing runs on a volume that is gone.
+TEST_F(TriggerHooksTest, AHookThatDestroysOrDisablesItsVolumeOrTheOccupantIsSurvived) {
+    struct Case {
+        const char* what;
+        std::function<void(TriggerHooksTest&)> arrange;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"a Triggered listener destroys the volume: no hook follows",
+         [](TriggerHooksTest& t) {
+             t.volume->Triggered += [](TriggerBase* sender, TriggerEventArgs*) {
+                 Object::DestroyImmediate(sender->gameObject());
+             };
+         },
+         {"reported in Box"}},
+        {"the enter hook destroys its volume",
+         [](TriggerHooksTest& t) {
+             t.volume->act = [](const std::string& hook, HookedVolume& v, const Ref<Collider>&) {
+                 if (hook.rfind("enter", 0) == 0) Object::DestroyImmediate(v.gameObject());
+             };
+         },
+         {"reported in Box", "enter (listed) Box"}},
+        {"the enter hook disables its volume: the occupant leaves at once",
+         [](TriggerHooksTest& t) {
+             t.volume->act = [](const std::string& hook, HookedVolume& v, const Ref<Collider>&) {
+                 if (hook.rfind("enter", 0) == 0) v.set_enabled(false);
+             };
+         },
+         {"reported in Box", "enter (listed) Box", "reported out Box", "exit Box"}},
+        {"the enter hook destroys the occupant",
+         [](TriggerHooksTest& t) {
+             t.volume->act = [](const std::string& hook, HookedVolume&, const Ref<Collider>& c) {
+                 if (hook.rfind("enter", 0) == 0) Object::DestroyImmediate(c->gameObject());
+             };
+         },
+         {"reported in Box", "enter (listed) Box"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const Ref<GameObject>& g : {Ref<GameObject>(box), volume ? volume->gameObject() : Ref<GameObject>()})
+            if (g) Object::DestroyImmediate(g);
+        log.clear();
+        Build();
+        c.arrange(*this);
+        MoveIn(box);
+        if (box) MoveOut(box);
+        // A switched-off volume still hears the engine's messages: the case is the log's start.
+        std::vector<std::string> seen = Collapsed(log);
+        if (seen.size() > c.expected.size()) seen.resize(c.expected.size());
+        EXPECT_EQ(seen, c.expected);
+        // The volume, when it survived, still takes the next object in.
+        if (!volume || !volume->isActiveAndEnabled()) continue;
+        volume->act = nullptr;
+        log.clear();
+        const Ref<GameObject> next = MakeBox("Next", Vector3(5, 0, 0));
+        Step(2);
+        MoveIn(next);
+        EXPECT_EQ(Collapsed(log), (std::vector<std::string>{"reported in Next", "enter (listed) Next", "stay Next"}));
+        volume->RemoveDestroyedOccupants();
+        EXPECT_EQ(volume->OccupantCount(), 1);
+        Object::DestroyImmediate(next);
+    }
+}
+
+// The disable path makes the occupants leave one by one; an exit hook that destroys the volume
+// ends it there.
+TEST_F(TriggerHooksTest, AnExitHookThatDestroysTheVolumeEndsTheDisablePath) {
+    const Ref<GameObject> second = MakeBox("Second", Vector3(5, 0, 0));
+    Step(2);
+    MoveIn(box);
+    MoveIn(second);
+    ASSERT_EQ(volume->OccupantCount(), 2);
+    log.clear();
+    volume->act = [](const std::string& hook, HookedVolume& v, const Ref<Collider>&) {
+        if (hook == "exit") Object::DestroyImmediate(v.gameObject());
+    };
+    volume->set_enabled(false);
+    EXPECT_FALSE(volume);
+    EXPECT_EQ(log, (std::vector<std::string>{"reported out Second", "exit Second"}));
+    Step(2);
 }
 
 // ---- bounds ---------------------------------------------------------------------------------

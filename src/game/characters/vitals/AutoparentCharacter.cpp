@@ -75,10 +75,9 @@ void AutoparentCharacter::RaiseOccupantChanged(int attached) {
     OccupantChanged(this, &args);
 }
 
-void AutoparentCharacter::OnTriggerEnter(Ref<Collider> collider) {
+void AutoparentCharacter::OnAcceptedEnter(const Ref<Collider>& collider) {
+    if (ParentLooseBody(collider)) return;
     const Ref<AutoparentCharacter> alive(this);
-    TriggerBase::OnTriggerEnter(collider);
-    if (!alive || ParentLooseBody(collider) || rejected) return;
     if (const Ref<CharacterAnimBase> controller = other ? other->GetComponent<CharacterAnimBase>() : Ref<CharacterAnimBase>()) {
         controller->Ground().AttachToPlatform(Ref<AutoparentCharacter>(this));
         if (!alive) return;
@@ -86,18 +85,15 @@ void AutoparentCharacter::OnTriggerEnter(Ref<Collider> collider) {
     RaiseOccupantChanged(1);
 }
 
-void AutoparentCharacter::OnTriggerStay(Ref<Collider> collider) {
-    const Ref<AutoparentCharacter> alive(this);
-    TriggerBase::OnTriggerStay(collider);
-    if (!alive || rejected || !reattachOnStay || !other) return;
+void AutoparentCharacter::OnAcceptedStay(const Ref<Collider>& /*collider*/) {
+    if (!reattachOnStay || !other) return;
     if (const Ref<CharacterAnimBase> controller = other->GetComponent<CharacterAnimBase>())
         controller->Ground().AttachToPlatform(Ref<AutoparentCharacter>(this));
 }
 
-void AutoparentCharacter::OnTriggerExit(Ref<Collider> collider) {
+void AutoparentCharacter::OnAcceptedExit(const Ref<Collider>& collider) {
+    if (RestoreLooseBody(collider) || !other) return;
     const Ref<AutoparentCharacter> alive(this);
-    TriggerBase::OnTriggerExit(collider);
-    if (!alive || RestoreLooseBody(collider) || rejected || !other) return;
     const Ref<CharacterAnimBase> controller = other->GetComponent<CharacterAnimBase>();
     // A character hanging from a ledge keeps its link while it leaves the volume.
     if (!controller || controller->IsInBlockingState()) return;

@@ -38,9 +38,6 @@ public:
     void Reflect(Reflector& r) override;
 
     void Start() override;
-    void OnTriggerEnter(Ref<Collider> collider) override;
-    void OnTriggerStay(Ref<Collider> collider) override;
-    void OnTriggerExit(Ref<Collider> collider) override;
 
     bool DetachWhenOffGround() const { return detachWhenOffGround; }
     Ref<Transform> Target() const { return target; }
@@ -70,6 +67,14 @@ public:
     AutoparentHandler OccupantChanged;
 
 protected:
+    // A loose body is parented and given back whether the filter took it or not; the character
+    // half runs for accepted characters only.
+    void OnAcceptedEnter(const Ref<Collider>& collider) override;
+    void OnAcceptedStay(const Ref<Collider>& collider) override;
+    void OnAcceptedExit(const Ref<Collider>& collider) override;
+    void OnRefusedEnter(const Ref<Collider>& collider) override { ParentLooseBody(collider); }
+    void OnRefusedExit(const Ref<Collider>& collider) override { RestoreLooseBody(collider); }
+
     Ref<Transform> target;
     Ref<VelocityTracker> velocityTracker;
 
