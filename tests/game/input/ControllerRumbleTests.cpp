@@ -149,7 +149,7 @@ protected:
         fox = GameObject::Create("Fox");
         manager->SetCharacter(5, girl);
         manager->SetCharacter(6, fox);
-        manager->SetState(3);
+        manager->SetState(PlayState::Playing);
         InputManager* input = InputWrapper::get_InputManager();
         device = &input->get_Device();
         for (int id : {1, 2}) {

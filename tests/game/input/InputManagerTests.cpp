@@ -19,6 +19,7 @@ using engine::ScriptedInput;
 using game::InputController;
 using game::InputHooks;
 using game::InputManager;
+using game::PlayState;
 
 namespace {
 
@@ -49,7 +50,7 @@ protected:
     }
 
     ScriptedInput* input = nullptr;
-    int gameState = 3;
+    std::optional<PlayState> gameState = PlayState::Playing;
     std::vector<int> removedPlayers;
     struct Message {
         int message, value, id;
@@ -125,12 +126,12 @@ TEST_F(InputManagerTest, ScanStopsBeforeTheLastButtonOfJoystickFour) {
 TEST_F(InputManagerTest, NoDetectionBeforePlayStateOrWithTwoControllers) {
     input->SetJoystickNames({"A", "B", "C"});
     InputManager m;
-    gameState = 2;
+    gameState = PlayState::Intro;
     input->Tap(KeyCode(350));
     Frame(m);
     EXPECT_EQ(m.Count(), 0);
 
-    gameState = 3;
+    gameState = PlayState::Playing;
     Frame(m);  // a key tapped in consecutive frames stays held: let it go up first
     input->Tap(KeyCode(350));
     input->Tap(KeyCode(370));
@@ -192,10 +193,10 @@ TEST_F(InputManagerTest, RemoveByIdLeavesThePlayerAndBadIndicesAreRefused) {
 TEST_F(InputManagerTest, NoControllerCardFollowsPlayStateAndControllers) {
     input->SetJoystickNames({"A"});
     InputManager m;
-    gameState = 2;
+    gameState = PlayState::Intro;
     Frame(m);
     EXPECT_TRUE(cardRequests.empty());
-    gameState = 3;
+    gameState = PlayState::Playing;
     Frame(m);
     Frame(m);
     EXPECT_EQ(cardRequests, (std::vector<bool>{true}));

@@ -18,6 +18,7 @@ using engine::KeyCode;
 using engine::ScriptedInput;
 using game::InputHooks;
 using game::InputWrapper;
+using game::PlayState;
 
 namespace {
 
@@ -53,7 +54,7 @@ protected:
 
     testsupport::TempFolder folder;
     ScriptedInput* input = nullptr;
-    int gameState = 3;
+    std::optional<PlayState> gameState = PlayState::Playing;
     std::vector<int> playerIds;
     std::vector<std::pair<int, int>> messages;
     int idleResets = 0;

@@ -154,7 +154,7 @@ protected:
         Step();
         girl = CharacterLookup::GetCharacterObject(5);
         fox = CharacterLookup::GetCharacterObject(6);
-        manager->set_StateDirect(3);
+        manager->set_StateDirect(PlayState::Playing);
     }
     Ref<Collider> GirlCollider() const { return girl->GetComponent<Collider>(); }
     Ref<CharacterSpawner> girlSpot, foxSpot;
@@ -167,7 +167,7 @@ TEST_F(SpawnPlacementTest, AnEntryPlacesBothAfterTheTransitionAndASecondEntryMea
     ASSERT_TRUE(fox);
     placement->OnTriggerEnter(GirlCollider());
     EXPECT_TRUE(placement->get_Waiting());
-    EXPECT_EQ(manager->get_State(), SpawnPlacementTrigger::kTransitionState);
+    EXPECT_EQ(manager->get_State(), PlayState::SpawnTransitionIn);
     placement->OnTriggerExit(GirlCollider());
     placement->OnTriggerEnter(GirlCollider());
     EXPECT_EQ(girl->transform()->position(), Vector3(5, 0, 0)) << "not before the transition ends";
@@ -177,7 +177,7 @@ TEST_F(SpawnPlacementTest, AnEntryPlacesBothAfterTheTransitionAndASecondEntryMea
     EXPECT_EQ(fox->transform()->position(), Vector3(22, 1, 0));
     // Placed once: the handler is gone from the notification.
     girl->transform()->set_position(Vector3(5, 0, 0));
-    manager->SetState(SpawnPlacementTrigger::kTransitionState);
+    manager->SetState(PlayState::SpawnTransitionIn);
     Step(30);
     EXPECT_EQ(girl->transform()->position(), Vector3(5, 0, 0));
 }

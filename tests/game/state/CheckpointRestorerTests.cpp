@@ -142,7 +142,7 @@ TEST_F(RestorerTest, AJumpRecreatesTheCharactersAndTheCompanionsTakeUpTheirLeade
     oldGirl->GetComponent<CharacterAnimBase>()->set_HeldObject(held);
     manager->set_OverlayShown(true);
     // The fox follows as the girl's companion.
-    ASSERT_EQ(manager->get_ActiveCharacterKind(), GameManager::kGirl);
+    ASSERT_EQ(manager->get_ActiveCharacterKind(), CharacterId::Girl);
 
     struct Case {
         const char* what;

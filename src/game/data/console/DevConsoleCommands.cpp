@@ -165,7 +165,7 @@ void PrintControllerLines(DevConsole& console, int id, const char* heading) {
 }
 
 void ShowFox(bool show) {
-    const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(CharacterLookup::kFox);
+    const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(CharacterId::Fox);
     if (!Alive(fox)) {
         DebugLog::Log("DevConsole: no fox to hide or show");
         return;
@@ -288,9 +288,9 @@ void DevConsole::RegisterOwnCommands() {
             Application::Quit();
         }), true);
     // 6, 7
-    for (const auto& [name, id] : {std::pair{"girl_pos", CharacterLookup::kGirl}, std::pair{"fox_pos", CharacterLookup::kFox}}) {
+    for (const auto& [name, id] : {std::pair{"girl_pos", CharacterId::Girl}, std::pair{"fox_pos", CharacterId::Fox}}) {
         const int character = id;
-        add(name, character == CharacterLookup::kGirl ? "prints the girl's position" : "prints the fox's position",
+        add(name, character == CharacterId::Girl ? "prints the girl's position" : "prints the fox's position",
             H([this, character](const std::string&, Words) {
                 const Ref<GameObject> go = CharacterLookup::GetCharacterObject(character);
                 if (Alive(go)) Print(go->transform()->position().ToString());
@@ -401,7 +401,7 @@ void DevConsole::RegisterOwnCommands() {
                 Print(name + " not found");
                 return;
             }
-            for (int id : {CharacterLookup::kGirl, CharacterLookup::kFox}) {
+            for (int id : {CharacterId::Girl, CharacterId::Fox}) {
                 const Ref<GameObject> character = CharacterLookup::GetCharacterObject(id);
                 if (!Alive(character)) continue;
                 Print("teleport " + character->name() + " -> " + target->name());
@@ -519,10 +519,10 @@ void DevConsole::RegisterOwnCommands() {
         }), false);
     // 26, 27
     add("girl_lines", "prints the girl controller's state lines", H([this](const std::string&, Words) {
-            PrintControllerLines(*this, CharacterLookup::kGirl, "Girl:");
+            PrintControllerLines(*this, CharacterId::Girl, "Girl:");
         }), false);
     add("fox_lines", "prints the fox controller's state lines", H([this](const std::string&, Words) {
-            PrintControllerLines(*this, CharacterLookup::kFox, "Fox:");
+            PrintControllerLines(*this, CharacterId::Fox, "Fox:");
         }), false);
     // 28
     add("load_level", "load_level <index>: loads a level by build index", H([this](const std::string&, Words words) {
@@ -715,7 +715,7 @@ void DevConsole::RegisterOwnCommands() {
         H([this](const std::string&, Words) { Print("build " + BuildIdentifier::get_Text()); }), true);
     // 44
     add("kill_girl", "hurts the girl with the full amount",
-        H([](const std::string&, Words) { HurtCharacter(CharacterLookup::kGirl, DamageInfo::kFullAmount); }), false);
+        H([](const std::string&, Words) { HurtCharacter(CharacterId::Girl, DamageInfo::kFullAmount); }), false);
     // 45
     add("damage", "damage girl|fox <amount>: hurts a character", H([this](const std::string&, Words words) {
             if (ArgCount(words) < 2) {
@@ -723,8 +723,8 @@ void DevConsole::RegisterOwnCommands() {
                 return;
             }
             const float amount = StringUtils::ParseFloatOrDefault(words[2], 0.0f);
-            if (words[1] == "girl") HurtCharacter(CharacterLookup::kGirl, amount);
-            else if (words[1] == "fox") HurtCharacter(CharacterLookup::kFox, amount);
+            if (words[1] == "girl") HurtCharacter(CharacterId::Girl, amount);
+            else if (words[1] == "fox") HurtCharacter(CharacterId::Fox, amount);
         }), false);
     // 46
     add("disable_avatar", "switches off the avatar's controllers, motors, AI, cameras, sensors, behaviours and audio",
@@ -770,7 +770,7 @@ void DevConsole::RegisterOwnCommands() {
                 Print("No such event: " + words[1]);
                 return;
             }
-            const Ref<GirlAnimController> girl = CharacterLookup::GetCharacterComponent<GirlAnimController>(CharacterLookup::kGirl);
+            const Ref<GirlAnimController> girl = CharacterLookup::GetCharacterComponent<GirlAnimController>(CharacterId::Girl);
             if (!Alive(girl)) return;
             girl->DispatchEvent(true);
             Print("Done");

@@ -572,7 +572,7 @@ TEST_F(ConsoleCommandsTest, CountersListTheCountedEventIds) {
 }
 
 TEST_F(ConsoleCommandsTest, PauseFollowsTheArgument) {
-    manager->SetState(3);
+    manager->SetState(PlayState::Playing);
     Run("pause 1");
     EXPECT_TRUE(manager->IsPaused());
     Run("pause 0");

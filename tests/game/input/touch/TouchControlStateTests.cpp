@@ -230,7 +230,7 @@ TEST_F(FourWayStickTest, EachDirectionPressesOneAxisAndReleasesTheOther) {
 using HiddenTouchTest = TouchTest;
 
 TEST_F(HiddenTouchTest, ATapOnTheHiddenControlsConfirmsOrPressesActionTwo) {
-    game->SetState(2);  // no controller joins before play, so the controls stay hidden
+    game->SetState(game::PlayState::Intro);  // no controller joins before play, so the controls stay hidden
     struct Case {
         const char* what;
         bool hud, menu;
@@ -334,7 +334,7 @@ TEST_F(GirlActionTest, TheActionEndsWithItsFlagsAndNeedsTheGirlsControls) {
 
     // With the fox played and the girl's controls not allowed, her flags start nothing.
     girlController->DispatchEvent(false);
-    game->SetActiveCharacter(GameManager::kFox);
+    game->SetActiveCharacter(CharacterId::Fox);
     RaiseAction();
     EXPECT_EQ(controller->get_CurrentStateName(), "DefaultTouchState");
     girlController->DispatchEvent(false);

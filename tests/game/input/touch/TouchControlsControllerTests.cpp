@@ -62,7 +62,7 @@ TEST_F(TouchControlsTest, TheButtonMaskFollowsTheActiveCharacter) {
         {"the fox played", [this] {
              fox->GetComponent<CompanionAI>()->set_IsActive(false);
              fox->GetComponent<CompanionAI>()->Suspend(false, false);
-             game->SetActiveCharacter(GameManager::kFox);
+             game->SetActiveCharacter(CharacterId::Fox);
          }, {2, 3, 5}},
         {"the girl's controls allowed", [] { TouchControlsController::SetGirlControlsAllowed(true); }, {2, 3, 5, 12, 13}},
     };
@@ -127,9 +127,9 @@ TEST_F(TouchControlsTest, VisibilityRules) {
         {"blocked with a modal UI open", [this] { InputWrapper::SetInputBlocked(true); ui->set_IsModalOpen(true); },
          [this] { InputWrapper::SetInputBlocked(false); ui->set_IsModalOpen(false); }, false},
         {"a modal UI open", [this] { ui->set_IsModalOpen(true); }, [this] { ui->set_IsModalOpen(false); }, true},
-        {"paused", [this] { game->SetState(4); }, [this] { game->SetState(3); }, false},
-        {"paused without the pause menu", [this] { game->SetState(4); InGameUIManager::set_PauseMenuSuppressed(true); },
-         [this] { game->SetState(3); InGameUIManager::set_PauseMenuSuppressed(false); }, true},
+        {"paused", [this] { game->SetState(game::PlayState::Paused); }, [this] { game->SetState(game::PlayState::Playing); }, false},
+        {"paused without the pause menu", [this] { game->SetState(game::PlayState::Paused); InGameUIManager::set_PauseMenuSuppressed(true); },
+         [this] { game->SetState(game::PlayState::Playing); InGameUIManager::set_PauseMenuSuppressed(false); }, true},
         {"a restricted zone", [zone] { ZoneManager::Get()->EnterZoneTrigger(zone); },
          [zone] {
              ZoneManager::Get()->ClearCurrentZone(zone);
