@@ -36,8 +36,8 @@ const RumbleEventEntry* InputSettingsAsset::FindIn(const std::vector<RumbleEvent
 }
 
 const RumbleEventEntry* InputSettingsAsset::FindForCharacter(int eventId, int characterId) const {
-    if (characterId == 6) return FindFox(eventId);
-    if (characterId == 5) return FindGirl(eventId);
+    if (characterId == CharacterId::Fox) return FindFox(eventId);
+    if (characterId == CharacterId::Girl) return FindGirl(eventId);
     return nullptr;
 }
 

@@ -78,6 +78,7 @@ public:
     bool GetButton(InputAction action) const { return GetButton(ActionId(action)); }
     float GetAxis(InputAction action) const { return GetAxis(ActionId(action)); }
     int GetAxisStep(InputAction action) const { return GetAxisStep(ActionId(action)); }
+    bool IsAxisInverted(InputAction action) const { return IsAxisInverted(ActionId(action)); }
 
     const VirtualInputState& get_PreviousState() const { return previous_; }
     const VirtualInputState& get_CurrentState() const { return current_; }

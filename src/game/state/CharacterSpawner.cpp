@@ -185,8 +185,8 @@ void SpawnPlacementTrigger::OnTransitionDone() {
         return;
     }
     if (sharedSpawner) sharedSpawner->LinkPath();
-    if (const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(5)) Place(girl, girlSpawner);
-    if (const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(6); fox && foxSpawner)
+    if (const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(CharacterId::Girl)) Place(girl, girlSpawner);
+    if (const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(CharacterId::Fox); fox && foxSpawner)
         if (const Ref<CompanionAI> ai = fox->GetComponent<CompanionAI>(); ai && !ai->HasPointTarget())
             Place(fox, foxSpawner);
     if (PlayerAvatarManager* avatars = PlayerAvatarManager::Get())

@@ -107,8 +107,8 @@ void FoxInteractionReleaseTrigger::OnTriggerEnter(Ref<Collider> collider) {
     const Ref<FoxInteractionReleaseTrigger> alive(this);
     TriggerBase::OnTriggerEnter(collider);
     if (!alive || rejected) return;
-    const Ref<FoxCompanionAI> fox = CharacterLookup::GetCharacterComponent<FoxCompanionAI>(6);
-    const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(5);
+    const Ref<FoxCompanionAI> fox = CharacterLookup::GetCharacterComponent<FoxCompanionAI>(CharacterId::Fox);
+    const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(CharacterId::Girl);
     if (!fox || !girl || fox->get_IsCarried()) return;
     fox->MoveTo(false, girl->transform()->position());
 }
@@ -117,7 +117,7 @@ void FoxInteractionReleaseTrigger::OnTriggerExit(Ref<Collider> collider) {
     const Ref<FoxInteractionReleaseTrigger> alive(this);
     TriggerBase::OnTriggerExit(collider);
     if (!alive || rejected) return;
-    const Ref<FoxCompanionAI> fox = CharacterLookup::GetCharacterComponent<FoxCompanionAI>(6);
+    const Ref<FoxCompanionAI> fox = CharacterLookup::GetCharacterComponent<FoxCompanionAI>(CharacterId::Fox);
     if (fox && fox->get_IsCarried()) fox->EndCarry();
 }
 

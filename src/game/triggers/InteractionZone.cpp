@@ -230,14 +230,14 @@ void InteractionZoneChild::OnTriggerEnter(Ref<Collider> collider) {
     InteractionZone::OnTriggerEnter(collider);
     if (!alive || rejected || !collider) return;
     if (!pauseFoxAI) return;
-    if (const Ref<FoxCompanionAI> fox = CharacterLookup::GetCharacterComponent<FoxCompanionAI>(6)) fox->set_IsActive(false);
+    if (const Ref<FoxCompanionAI> fox = CharacterLookup::GetCharacterComponent<FoxCompanionAI>(CharacterId::Fox)) fox->set_IsActive(false);
 }
 
 void InteractionZoneChild::OnTriggerExit(Ref<Collider> collider) {
     const Ref<InteractionZoneChild> alive(this);
     InteractionZone::OnTriggerExit(collider);
     if (!alive || rejected || !collider) return;
-    if (const Ref<FoxCompanionAI> fox = CharacterLookup::GetCharacterComponent<FoxCompanionAI>(6)) fox->set_IsActive(true);
+    if (const Ref<FoxCompanionAI> fox = CharacterLookup::GetCharacterComponent<FoxCompanionAI>(CharacterId::Fox)) fox->set_IsActive(true);
 }
 
 void InteractionZoneChild::AttachTo(const Ref<GameObject>& carrier) {

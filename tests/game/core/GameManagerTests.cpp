@@ -46,8 +46,8 @@ protected:
     void AddCharacters() {
         girl = gametest::MakeGirlObject();
         fox = GameObject::Create("Fox");
-        manager->SetCharacter(5, girl);
-        manager->SetCharacter(6, fox);
+        manager->SetCharacter(CharacterId::Girl, girl);
+        manager->SetCharacter(CharacterId::Fox, fox);
     }
     void Playing() {
         manager->SetState(PlayState::Playing);
@@ -134,20 +134,20 @@ TEST_F(GameManagerTest, SwitchingRaisesEvents36And37AndLocksForATenthOfASecond) 
     AddCharacters();
     EXPECT_EQ(manager->GetActiveCharacter().identity(), girl.identity());
     manager->SwitchCharacter(false);
-    EXPECT_EQ(manager->get_ActiveCharacterKind(), 6);
+    EXPECT_EQ(manager->get_ActiveCharacterKind(), CharacterId::Fox);
     EXPECT_EQ(manager->GetOtherCharacter().identity(), girl.identity());
     EXPECT_EQ(events, (std::vector<int>{37}));
     EXPECT_EQ(senders[0].identity(), manager->gameObject().identity());
     EXPECT_EQ(handedTo, (std::vector<int>{6}));
 
     manager->SwitchCharacter(true);  // inside the lock even a forced switch waits
-    EXPECT_EQ(manager->get_ActiveCharacterKind(), 6);
+    EXPECT_EQ(manager->get_ActiveCharacterKind(), CharacterId::Fox);
     Step(3, 0.02f);
     manager->SwitchCharacter(false);
-    EXPECT_EQ(manager->get_ActiveCharacterKind(), 6);
+    EXPECT_EQ(manager->get_ActiveCharacterKind(), CharacterId::Fox);
     Step(4, 0.02f);  // 0.14 s since the switch
     manager->SwitchCharacter(false);
-    EXPECT_EQ(manager->get_ActiveCharacterKind(), 5);
+    EXPECT_EQ(manager->get_ActiveCharacterKind(), CharacterId::Girl);
     EXPECT_EQ(events, (std::vector<int>{37, 36}));
 }
 
@@ -179,14 +179,14 @@ TEST_F(GameManagerTest, SwitchingIsRefusedWhenBlockedAloneOrRestricted) {
         SCOPED_TRACE(c.name);
         c.arrange();
         manager->SwitchCharacter(false);
-        EXPECT_EQ(manager->get_ActiveCharacterKind(), 5);
+        EXPECT_EQ(manager->get_ActiveCharacterKind(), CharacterId::Girl);
         c.undo();
     }
     EXPECT_TRUE(events.empty());
     restriction.SetInt(1);
-    GameManager::links().controllerAllowsSwitch = [](const Ref<GameObject>&, int id) { return id == 5; };
+    GameManager::links().controllerAllowsSwitch = [](const Ref<GameObject>&, int id) { return id == CharacterId::Girl; };
     manager->SwitchCharacter(false);
-    EXPECT_EQ(manager->get_ActiveCharacterKind(), 6);
+    EXPECT_EQ(manager->get_ActiveCharacterKind(), CharacterId::Fox);
 }
 
 TEST_F(GameManagerTest, ASecondLocalPlayerTakesTheOtherCharacter) {
@@ -198,10 +198,10 @@ TEST_F(GameManagerTest, ASecondLocalPlayerTakesTheOtherCharacter) {
     EXPECT_FALSE(manager->get_SharedControl());
     EXPECT_EQ(handedTo, (std::vector<int>{5}));
     manager->SwitchCharacter(false);
-    EXPECT_EQ(manager->get_ActiveCharacterKind(), 5);
+    EXPECT_EQ(manager->get_ActiveCharacterKind(), CharacterId::Girl);
     manager->set_SharedControl(true);
     manager->SwitchCharacter(false);
-    EXPECT_EQ(manager->get_ActiveCharacterKind(), 6);
+    EXPECT_EQ(manager->get_ActiveCharacterKind(), CharacterId::Fox);
 }
 
 TEST_F(GameManagerTest, AJoiningControllerGoesToAPlayerWithoutOneOrAddsAPlayer) {
@@ -230,27 +230,27 @@ TEST_F(GameManagerTest, CharactersAndAnchorsBySlot) {
     AddCharacters();
     EXPECT_EQ(manager->GetCharacter(7), nullptr);
     EXPECT_EQ(GameManager::IdToSlot(7), 0);
-    EXPECT_EQ(GameManager::IdToSlot(6), 1);
+    EXPECT_EQ(GameManager::IdToSlot(CharacterId::Fox), 1);
     manager->SetCharacter(7, girl);
     EXPECT_EQ(manager->GetCharacters()[1].identity(), fox.identity());
     GameManager::links().checkCharacter = [](int, const Ref<GameObject>&) { return false; };
-    manager->SetCharacter(5, fox);  // refused
-    EXPECT_EQ(manager->GetCharacter(5).identity(), girl.identity());
+    manager->SetCharacter(CharacterId::Girl, fox);  // refused
+    EXPECT_EQ(manager->GetCharacter(CharacterId::Girl).identity(), girl.identity());
 
     const Ref<GameObject> marker = GameObject::Create("Marker");
-    manager->RegisterAnchor(6, marker);
-    EXPECT_EQ(manager->GetAnchor(6).identity(), marker.identity());
-    manager->UnregisterAnchor(6, GameObject::Create("Other"));
-    EXPECT_EQ(manager->GetAnchor(6).identity(), marker.identity());
-    manager->UnregisterAnchor(6, marker);
-    EXPECT_FALSE(manager->GetAnchor(6).IsSet());
+    manager->RegisterAnchor(CharacterId::Fox, marker);
+    EXPECT_EQ(manager->GetAnchor(CharacterId::Fox).identity(), marker.identity());
+    manager->UnregisterAnchor(CharacterId::Fox, GameObject::Create("Other"));
+    EXPECT_EQ(manager->GetAnchor(CharacterId::Fox).identity(), marker.identity());
+    manager->UnregisterAnchor(CharacterId::Fox, marker);
+    EXPECT_FALSE(manager->GetAnchor(CharacterId::Fox).IsSet());
 
-    manager->SetActiveCharacter(6);
-    EXPECT_EQ(manager->get_ActiveCharacterKind(), 6);
+    manager->SetActiveCharacter(CharacterId::Fox);
+    EXPECT_EQ(manager->get_ActiveCharacterKind(), CharacterId::Fox);
     bool watcherFlag = true;
     GameManager::links().setWatcherFlag = [&](bool v) { watcherFlag = v; };
     manager->ResetToGirl();
-    EXPECT_EQ(manager->get_ActiveCharacterKind(), 5);
+    EXPECT_EQ(manager->get_ActiveCharacterKind(), CharacterId::Girl);
     EXPECT_FALSE(watcherFlag);
     manager->ResetToGirl();
     EXPECT_TRUE(watcherFlag);

@@ -72,9 +72,9 @@ TEST_F(InputIntegrationTest, ControllerSettingsReachTheDesktopProfileManager) {
         return true;
     };
     InputController* pad = InputWrapper::GetControllerAt(0);
-    EXPECT_FALSE(pad->IsAxisInverted(10));
+    EXPECT_FALSE(pad->IsAxisInverted(InputAction::MoveX));
     BroadcastPlatformMessage(PlatformMessage::kControllerSettingsApplied, 0, nullptr);
-    EXPECT_TRUE(pad->IsAxisInverted(10));
+    EXPECT_TRUE(pad->IsAxisInverted(InputAction::MoveX));
 }
 
 TEST_F(InputIntegrationTest, TheConsoleReadsForcedKeysAndSwitchesGameInputWhilePlaying) {

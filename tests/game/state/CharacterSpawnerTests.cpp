@@ -96,7 +96,7 @@ TEST_F(CharacterSpawnerTest, TheKindDecidesTheRegistrationAndTheAI) {
 
 TEST_F(CharacterSpawnerTest, TheSpawnWiresPathMoverFollowerNetworkZonesAndFloating) {
     const Ref<GameObject> source = MakeSource("Fox");
-    const Ref<CharacterSpawner> spawner = MakeSpawner(6, source, Vector3(2, 0, 0));
+    const Ref<CharacterSpawner> spawner = MakeSpawner(CharacterId::Fox, source, Vector3(2, 0, 0));
     const Ref<GameObject> level = GameObject::Create("Level");
     spawner->pathLink = level->AddComponent<BezierPathLink>();
     spawner->path = level->AddComponent<BezierPath>();
@@ -127,11 +127,11 @@ TEST_F(CharacterSpawnerTest, TheSpawnWiresPathMoverFollowerNetworkZonesAndFloati
 }
 
 TEST_F(CharacterSpawnerTest, WithoutASourceNothingIsSpawned) {
-    const Ref<CharacterSpawner> spawner = MakeSpawner(6, Ref<GameObject>(), Vector3::zero);
+    const Ref<CharacterSpawner> spawner = MakeSpawner(CharacterId::Fox, Ref<GameObject>(), Vector3::zero);
     spawner->gameObject()->SetActive(true);
     Step();
     EXPECT_FALSE(spawner->get_Spawned());
-    EXPECT_FALSE(CharacterLookup::HasCharacter(6));
+    EXPECT_FALSE(CharacterLookup::HasCharacter(CharacterId::Fox));
 }
 
 class SpawnPlacementTest : public CharacterSpawnerTest {
@@ -142,8 +142,8 @@ protected:
             const Ref<CharacterSpawner> start = MakeSpawner(kind, MakeSource(kind == 5 ? "Girl" : "Fox"), Vector3(float(kind), 0, 0));
             start->gameObject()->SetActive(true);
         }
-        girlSpot = MakeSpawner(5, Ref<GameObject>(), Vector3(20, 1, 0));
-        foxSpot = MakeSpawner(6, Ref<GameObject>(), Vector3(22, 1, 0));
+        girlSpot = MakeSpawner(CharacterId::Girl, Ref<GameObject>(), Vector3(20, 1, 0));
+        foxSpot = MakeSpawner(CharacterId::Fox, Ref<GameObject>(), Vector3(22, 1, 0));
         const Ref<GameObject> go = GameObject::Create("Door");
         go->AddComponent<BoxCollider>()->set_isTrigger(true);
         placement = go->AddComponent<SpawnPlacementTrigger>();
@@ -152,8 +152,8 @@ protected:
         placement->girlSpawner = girlSpot;
         placement->foxSpawner = foxSpot;
         Step();
-        girl = CharacterLookup::GetCharacterObject(5);
-        fox = CharacterLookup::GetCharacterObject(6);
+        girl = CharacterLookup::GetCharacterObject(CharacterId::Girl);
+        fox = CharacterLookup::GetCharacterObject(CharacterId::Fox);
         manager->set_StateDirect(PlayState::Playing);
     }
     Ref<Collider> GirlCollider() const { return girl->GetComponent<Collider>(); }

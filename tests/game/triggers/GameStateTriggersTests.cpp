@@ -40,8 +40,8 @@ TEST_F(GameStateTriggerTest, TheLevelEndsOnlyFromThePlayingState) {
     struct Case {
         PlayState state, after;
     };
-    for (const Case c : {Case{PlayState::Playing, PlayState::Quitting}, Case{PlayState::Paused, PlayState::Paused},
-                         Case{PlayState::SpawnTransitionIn, PlayState::SpawnTransitionIn}}) {
+    for (const Case c : {Case{game::PlayState::Playing, game::PlayState::Quitting}, Case{game::PlayState::Paused, game::PlayState::Paused},
+                         Case{game::PlayState::SpawnTransitionIn, game::PlayState::SpawnTransitionIn}}) {
         manager->set_StateDirect(c.state);
         volume->OnTriggerEnter(ColliderOf(walker));
         EXPECT_EQ(manager->get_State(), c.after) << "from " << c.state;

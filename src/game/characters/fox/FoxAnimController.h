@@ -95,7 +95,7 @@ struct FoxNames {
 class FoxAnimController : public AnimalAnimController {
     ENGINE_COMPONENT(FoxAnimController, AnimalAnimController)
 public:
-    static constexpr int kCharacterId = 6;
+    static constexpr int kCharacterId = CharacterId::Fox;
     static constexpr int kFoxGameEvent = 38;
     static constexpr int kScreenEdgeEvent = 39;
     // The request slot the fox's own action uses.

@@ -59,7 +59,7 @@ protected:
 
     testsupport::TempFolder folder;
     ScriptedInput* input = nullptr;
-    std::optional<PlayState> gameState = PlayState::Playing;
+    std::optional<PlayState> gameState = game::PlayState::Playing;
     bool button2 = true;
     engine::Ref<CharacterAnimBase> owner;
 };
@@ -116,7 +116,7 @@ TEST_F(PlayerInputProviderTest, PausedGameAnswersNothingAndKeepsQueuedPresses) {
     owner->queuedInteractPress = true;
     input->PressJoystickButton(1, 0);
     input->SetJoystickAxis(1, 0, 1.0f);
-    gameState = PlayState::Paused;
+    gameState = game::PlayState::Paused;
     Step();
     EXPECT_EQ(p.GetMoveX(), 0.0f);
     EXPECT_FALSE(p.IsJumpHeld());
@@ -125,7 +125,7 @@ TEST_F(PlayerInputProviderTest, PausedGameAnswersNothingAndKeepsQueuedPresses) {
     EXPECT_TRUE(owner->queuedJump);
     EXPECT_TRUE(owner->queuedInteractPress);
 
-    gameState = PlayState::Playing;
+    gameState = game::PlayState::Playing;
     EXPECT_TRUE(p.WasJumpPressed());
     EXPECT_FALSE(owner->queuedJump);
 }
