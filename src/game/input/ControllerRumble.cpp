@@ -2,6 +2,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/object/GameObject.h"
+#include "game/core/CharacterId.h"
 #include "game/core/GameRoot.h"
 
 namespace game {

@@ -16,6 +16,7 @@
 #include "engine/object/Delegate.h"
 #include "game/characters/fox/AnimalAnimController.h"
 #include "game/core/GameEventArgs.h"
+#include "game/core/CharacterId.h"
 #include "game/core/GameTimer.h"
 
 namespace game {

@@ -9,6 +9,7 @@
 
 #include "engine/math/AnimationCurve.h"
 #include "game/characters/girl/HumanoidAnimController.h"
+#include "game/core/CharacterId.h"
 #include "game/core/GameTimer.h"
 
 namespace game {
