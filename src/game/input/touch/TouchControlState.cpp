@@ -335,8 +335,8 @@ void GirlActionStateBase::CheckVisibility() {
     else owner.SetVisible(false, false);
 }
 
-void GirlActionStateBase::ReleaseParked(int id, float value) {
-    owner.get_PrivateInput().ReleaseIfValue(id, value);
+void GirlActionStateBase::ReleaseParked(InputAction action, float value) {
+    owner.get_PrivateInput().ReleaseIfValue(action, value);
     dpadReleased = true;
 }
 
