@@ -58,7 +58,7 @@ void GirlCompanionAI::OnDestroy() {
 std::vector<std::string> GirlCompanionAI::GetStateNames() const { return CompanionAI::GetStateNames(); }
 
 void GirlCompanionAI::AcquireLeader() {
-    if (const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(CharacterLookup::kFox)) LeaderObject = fox;
+    if (const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(CharacterId::Fox)) LeaderObject = fox;
     CompanionAI::AcquireLeader();
 }
 

@@ -84,9 +84,9 @@ void HumanoidNpcAIBase::Update() {
 
 void HumanoidNpcAIBase::BuildCandidates() {
     std::vector<Ref<GameObject>> list;
-    if (const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(5)) list.push_back(girl);
+    if (const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(CharacterId::Girl)) list.push_back(girl);
     if (IncludeFox)
-        if (const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(6)) list.push_back(fox);
+        if (const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(CharacterId::Fox)) list.push_back(fox);
     Candidates = std::move(list);
 }
 

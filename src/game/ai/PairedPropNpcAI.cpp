@@ -194,7 +194,7 @@ void PairedPropNpcAI::GrabUpdate() {
         grabbed_->AddExternalOffset(forward * (b < 0.0f ? dragSpeedFacing : dragSpeedBehind) * Time::deltaTime());
         return;
     }
-    if (!grabbed_ || !bodyAnchor_ || !grabbed_->gameObject().SameHandle(CharacterLookup::GetCharacterObject(5))) return;
+    if (!grabbed_ || !bodyAnchor_ || !grabbed_->gameObject().SameHandle(CharacterLookup::GetCharacterObject(CharacterId::Girl))) return;
     const Ref<Rigidbody> body = bodyAnchor_->GetComponent<Rigidbody>();
     if (body && body->velocity().sqrMagnitude() < 0.01f) ChangeState(WalkToBody);
 }

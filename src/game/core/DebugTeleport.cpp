@@ -27,8 +27,8 @@ void DebugTeleport::TeleportCharactersTo(const Ref<Transform>& destination) {
     if (const Ref<CullingRegistry> registry = Object::FindObjectOfType<CullingRegistry>(); registry && destination)
         registry->ActivateVolumesContaining(destination, kVolumeSeconds);
     // Looked up after the volumes came on: their handlers may have replaced anything.
-    const std::array<Ref<GameObject>, 2> characters = {CharacterLookup::GetCharacterObject(GameManager::kGirl),
-                                                       CharacterLookup::GetCharacterObject(GameManager::kFox)};
+    const std::array<Ref<GameObject>, 2> characters = {CharacterLookup::GetCharacterObject(CharacterId::Girl),
+                                                       CharacterLookup::GetCharacterObject(CharacterId::Fox)};
     for (const Ref<GameObject>& character : characters) {
         if (!destination) return;
         if (!character) continue;

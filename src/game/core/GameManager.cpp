@@ -155,7 +155,7 @@ void GameManager::Reflect(Reflector& r) {
 }
 
 void GameManager::Start() {
-    if (startState_ > 0) SetState(startState_);
+    if (startState_ > 0) SetState(static_cast<PlayState>(startState_));
 }
 
 // --- Lifecycle ---
@@ -227,39 +227,39 @@ void GameManager::OnZoneChanged(GameEventId, Ref<GameObject>, GameEventArgs*) {
 
 // --- Play state ---
 
-void GameManager::SetState(int state) {
+void GameManager::SetState(PlayState state) {
     state_ = state;
     stateTimer_.Start();
     Dispatch(62);
 }
 
 bool GameManager::TryBeginIntro() {
-    if (state_ != 1) {
-        Log("intro refused in state " + std::to_string(state_));
+    if (state_ != PlayState::BeforeIntro) {
+        Log("intro refused in state " + std::to_string(static_cast<int>(state_)));
         return false;
     }
-    state_ = 2;
+    state_ = PlayState::Intro;
     stateTimer_.Start();
     return true;
 }
 
 bool GameManager::TryBeginExitFromPlaying() {
-    if (state_ != 3) {
-        Log("exit refused in state " + std::to_string(state_));
+    if (state_ != PlayState::Playing) {
+        Log("exit refused in state " + std::to_string(static_cast<int>(state_)));
         return false;
     }
-    state_ = 5;
+    state_ = PlayState::Quitting;
     stateTimer_.Start();
     return true;
 }
 
 void GameManager::Quit() {
-    if (state_ == 1) {
+    if (state_ == PlayState::BeforeIntro) {
         Application::Quit();
         return;
     }
-    if (state_ != 5 && state_ != 6) {
-        state_ = 5;
+    if (state_ != PlayState::Quitting && state_ != PlayState::Quit) {
+        state_ = PlayState::Quitting;
         stateTimer_.Start();
     }
     quitRequested_ = true;
@@ -270,17 +270,17 @@ float GameManager::GetStateProgress() const {
     const float elapsed = stateTimer_.get_Elapsed();
     float duration = 0.0f;
     switch (state_) {
-        case 2: duration = introDuration_; break;
-        case 5: duration = quitDelay_; break;
-        case 6: duration = quitWait_; break;
-        case 8: duration = respawnHold_; break;
-        case 9:
+        case PlayState::Intro: duration = introDuration_; break;
+        case PlayState::Quitting: duration = quitDelay_; break;
+        case PlayState::Quit: duration = quitWait_; break;
+        case PlayState::Respawn: duration = respawnHold_; break;
+        case PlayState::RespawnFade:
             if (respawnFadeDelay_ == 0.0f || respawnFadeDuration_ == 0.0f) return 1.0f;
             return Mathf::Clamp01((elapsed - respawnFadeDelay_) / respawnFadeDuration_);
-        case 10:
-        case 12: duration = transitionInDuration_; break;
-        case 11:
-        case 13: duration = transitionOutDuration_; break;
+        case PlayState::SpawnTransitionIn:
+        case PlayState::SpawnTransitionInB: duration = transitionInDuration_; break;
+        case PlayState::SpawnTransitionOut:
+        case PlayState::SpawnTransitionOutB: duration = transitionOutDuration_; break;
         default: return 1.0f;
     }
     if (duration == 0.0f) return 1.0f;
@@ -294,7 +294,7 @@ bool GameManager::IsInterfaceBusy() const {
 
 void GameManager::SetPaused(bool pause, bool withMenu) {
     if (pause) {
-        if (state_ != 3) return;
+        if (state_ != PlayState::Playing) return;
         if (OverlayHooks::get_Instance() == nullptr) throw NullReferenceException("GameManager: no overlay hooks");
         if (IsInterfaceBusy()) return;
         if (!Ask(links().isOnDefaultLevel, false)) {
@@ -302,14 +302,14 @@ void GameManager::SetPaused(bool pause, bool withMenu) {
             Time::set_timeScale(0.0f);
         }
         pausedWithMenu_ = withMenu;
-        state_ = 4;
+        state_ = PlayState::Paused;
         Dispatch(43);
         return;
     }
-    if (state_ != 4) return;
+    if (state_ != PlayState::Paused) return;
     if (OverlayHooks::get_Instance() == nullptr) throw NullReferenceException("GameManager: no overlay hooks");
     Time::set_timeScale(savedTimeScale_);
-    state_ = 3;
+    state_ = PlayState::Playing;
     if (!Ask(links().interfaceExists, true)) throw NullReferenceException("GameManager: no in-game interface manager");
     Tell(links().interfaceClearPauseLock);
     Dispatch(44);
@@ -318,12 +318,12 @@ void GameManager::SetPaused(bool pause, bool withMenu) {
 // --- Characters ---
 
 Ref<GameObject> GameManager::GetCharacter(int id) const {
-    if (id != kGirl && id != kFox) return Ref<GameObject>();
+    if (id != CharacterId::Girl && id != CharacterId::Fox) return Ref<GameObject>();
     return characters_[static_cast<size_t>(IdToSlot(id))];
 }
 
 void GameManager::SetCharacter(int id, const Ref<GameObject>& character) {
-    if (id != kGirl && id != kFox) return;
+    if (id != CharacterId::Girl && id != CharacterId::Fox) return;
     const bool accepted = links().checkCharacter ? links().checkCharacter(id, character) : Alive(character);
     if (!accepted) {
         Log("character refused for id " + std::to_string(id));
@@ -349,7 +349,7 @@ void GameManager::SwitchCharacter(bool force) {
         if (!Alive(active)) return;
         if (!Ask(links().controllerAllowsSwitch, false, active, activeCharacterId_)) return;
     }
-    activeCharacterId_ = activeCharacterId_ == kGirl ? kFox : kGirl;
+    activeCharacterId_ = activeCharacterId_ == CharacterId::Girl ? CharacterId::Fox : CharacterId::Girl;
     ApplyActiveCharacter();
     if (DelayedCallScheduler* scheduler = GameRoot::get_HasInstance() ? GameRoot::GetFromRoot<DelayedCallScheduler>() : nullptr) {
         switchingAllowed_ = false;
@@ -363,38 +363,38 @@ void GameManager::SwitchCharacter(bool force) {
 
 void GameManager::SetActiveCharacter(int id) {
     if (!BothPresent(characters_) || Ask(links().eitherCharacterQueryA, false)) return;
-    activeCharacterId_ = id == kFox ? kFox : kGirl;
+    activeCharacterId_ = id == CharacterId::Fox ? CharacterId::Fox : CharacterId::Girl;
     ApplyActiveCharacter();
 }
 
 void GameManager::ResetToGirl() {
-    if (activeCharacterId_ == kGirl) {
+    if (activeCharacterId_ == CharacterId::Girl) {
         Tell(links().setWatcherFlag, true);
         return;
     }
     Tell(links().setWatcherFlag, false);
-    activeCharacterId_ = kGirl;
+    activeCharacterId_ = CharacterId::Girl;
     ApplyActiveCharacter();
 }
 
 void GameManager::ApplyActiveCharacter() {
     if (!BothPresent(characters_)) return;
     Tell(links().handControlTo, activeCharacterId_);
-    Dispatch(activeCharacterId_ == kGirl ? 36 : 37, gameObject());
+    Dispatch(activeCharacterId_ == CharacterId::Girl ? 36 : 37, gameObject());
 }
 
 Ref<GameObject> GameManager::GetAnchor(int id) const {
-    if (id != kGirl && id != kFox) return Ref<GameObject>();
+    if (id != CharacterId::Girl && id != CharacterId::Fox) return Ref<GameObject>();
     return anchors_[static_cast<size_t>(IdToSlot(id))];
 }
 
 void GameManager::RegisterAnchor(int characterId, const Ref<GameObject>& marker) {
-    if (characterId != kGirl && characterId != kFox) return;
+    if (characterId != CharacterId::Girl && characterId != CharacterId::Fox) return;
     anchors_[static_cast<size_t>(IdToSlot(characterId))] = marker;
 }
 
 void GameManager::UnregisterAnchor(int characterId, const Ref<GameObject>& marker) {
-    if (characterId != kGirl && characterId != kFox) return;
+    if (characterId != CharacterId::Girl && characterId != CharacterId::Fox) return;
     Ref<GameObject>& slot = anchors_[static_cast<size_t>(IdToSlot(characterId))];
     if (slot.identity() == marker.identity()) slot = Ref<GameObject>();
 }
@@ -559,12 +559,12 @@ void GameManager::DebugShortcuts(InputController* controller) {
     // Slow motion and a hidden console are developer aids: never in a shipped build.
     if (controller == nullptr || !Debug::isDebugBuild()) return;
     static constexpr float kScales[] = {1.0f, 0.5f, 0.25f, 0.1f};
-    const bool modifier = controller->GetAxis(20) > 0.7f;
-    if (modifier && controller->GetButtonDown(22)) {
+    const bool modifier = controller->GetAxis(InputAction::Trigger) > 0.7f;
+    if (modifier && controller->GetButtonDown(InputAction::TimeSlower)) {
         timeScaleStep_ = (timeScaleStep_ + 1) % 4;
         Time::set_timeScale(kScales[timeScaleStep_]);
     }
-    if (modifier && controller->GetButtonDown(23)) consoleHideStep_ = 1 - consoleHideStep_;
+    if (modifier && controller->GetButtonDown(InputAction::TimeFaster)) consoleHideStep_ = 1 - consoleHideStep_;
     if (consoleHideStep_ == 1)
         if (DevConsole* console = DevConsole::get_Instance(); console && console->get_IsVisible()) console->set_IsVisible(false);
 }
@@ -652,7 +652,7 @@ void GameManager::UpdateSecondIdleTimer() {
 }
 
 bool GameManager::Confirmed(const InputController* current) const {
-    return ButtonDown(kConfirmButton, false) || (current != nullptr && current->GetButtonDown(1));
+    return ButtonDown(kConfirmButton, false) || (current != nullptr && current->GetButtonDown(InputAction::Jump));
 }
 
 void GameManager::Update() {
@@ -672,13 +672,13 @@ void GameManager::UpdateSecondPlayer() {
     if (players == nullptr || players->get_Count() < 2) return;
     const InputController* second = InputWrapper::GetSecondPlayerController();
     if (second == nullptr) return;
-    const bool toggled = secondPlayerActive_ ? second->GetButtonDown(1) : second->GetButtonDown(15);
+    const bool toggled = secondPlayerActive_ ? second->GetButtonDown(InputAction::Jump) : second->GetButtonDown(InputAction::SecondPlayerToggle);
     if (!toggled) return;
     secondPlayerActive_ = !secondPlayerActive_;
-    Tell(links().assignPlayers, kGirl);
+    Tell(links().assignPlayers, CharacterId::Girl);
 }
 
-void GameManager::EndTransitionIn(int next) {
+void GameManager::EndTransitionIn(PlayState next) {
     InputWrapper::SetInputBlocked(true);
     if (!stateTimer_.HasElapsed(transitionInDuration_)) return;
     stateTimer_.Start();
@@ -690,7 +690,7 @@ void GameManager::EndTransitionOut() {
     if (!stateTimer_.HasElapsed(transitionOutDuration_)) return;
     stateTimer_.Stop();
     InputWrapper::SetInputBlocked(false);
-    state_ = 3;
+    state_ = PlayState::Playing;
 }
 
 void GameManager::UpdateRespawn(InputController* current) {
@@ -704,7 +704,7 @@ void GameManager::UpdateRespawn(InputController* current) {
     if (!stateTimer_.HasElapsed(currentRespawnHold_)) return;
     currentRespawnHold_ = respawnHold_;
     stateTimer_.Stop();
-    state_ = 9;
+    state_ = PlayState::RespawnFade;
     if (links().restoreLighting) links().restoreLighting();
     InputWrapper::SetInputBlocked(false);
     stateTimer_.Start();
@@ -716,46 +716,46 @@ void GameManager::UpdateState(InputController* current) {
     const bool entered = state_ != updatedState_;
     updatedState_ = state_;
     switch (state_) {
-        case 2:
+        case PlayState::Intro:
             if (stateTimer_.HasElapsed(introDuration_) || Confirmed(current) || ButtonDown(kSecondButton, false)) {
                 stateTimer_.Stop();
-                state_ = 4;
+                state_ = PlayState::Paused;
             }
             break;
-        case 3:
+        case PlayState::Playing:
             DebugShortcuts(current);
             UpdateSecondPlayer();
             break;
-        case 5:
+        case PlayState::Quitting:
             if (stateTimer_.HasElapsed(quitDelay_)) {
                 stateTimer_.Stop();
-                state_ = 6;
+                state_ = PlayState::Quit;
                 stateTimer_.Start();
             }
             break;
-        case 6:
+        case PlayState::Quit:
             // Once per stay in the state: the preferences do not change while quitting.
             if (entered) SavePreferences();
             if (quitRequested_) Application::Quit();
             break;
-        case 7:
+        case PlayState::RespawnPrompt:
             if (Confirmed(current)) {
-                state_ = 8;
+                state_ = PlayState::Respawn;
                 currentRespawnHold_ = respawnHold_;
                 stateTimer_.Start();
             }
             break;
-        case 8: UpdateRespawn(current); break;
-        case 9:
+        case PlayState::Respawn: UpdateRespawn(current); break;
+        case PlayState::RespawnFade:
             if (stateTimer_.HasElapsed(respawnFadeDelay_ + respawnFadeDuration_)) {
                 stateTimer_.Stop();
-                state_ = 3;
+                state_ = PlayState::Playing;
             }
             break;
-        case 10: EndTransitionIn(11); break;
-        case 12: EndTransitionIn(13); break;
-        case 11:
-        case 13: EndTransitionOut(); break;
+        case PlayState::SpawnTransitionIn: EndTransitionIn(PlayState::SpawnTransitionOut); break;
+        case PlayState::SpawnTransitionInB: EndTransitionIn(PlayState::SpawnTransitionOutB); break;
+        case PlayState::SpawnTransitionOut:
+        case PlayState::SpawnTransitionOutB: EndTransitionOut(); break;
         default: break;
     }
 }
@@ -766,7 +766,7 @@ void GameManager::Handle(int code, int value, GameEventArgs* payload) {
     if (code == PlatformMessage::kLocalPlayerAdded) {
         if (value != 1) return;
         sharedControl_ = false;
-        Tell(links().handControlTo, kGirl);
+        Tell(links().handControlTo, CharacterId::Girl);
         return;
     }
     if (code != PlatformMessage::kControllerJoined) return;

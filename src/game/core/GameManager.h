@@ -18,12 +18,15 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/math/Math.h"
 #include "game/core/Callbacks.h"
+#include "game/core/CharacterId.h"
 #include "game/core/GameTimer.h"
+#include "game/core/PlayState.h"
 #include "game/core/Prelude.h"
 #include "game/core/Singleton.h"
 #include "game/core/platform/HandlerStack.h"
@@ -121,8 +124,6 @@ using GameManagerBase = Singleton<GameManager>;
 class GameManager : public GameManagerBase, public IPlatformMessageHandler {
     ENGINE_COMPONENT(GameManager, GameManagerBase)
 public:
-    static constexpr int kGirl = 5;
-    static constexpr int kFox = 6;
     static constexpr int kConsoleVariableCount = 15;
     // Developer switches of the update (numbers of GetDevSwitch).
     static constexpr int kButton2LockSwitch = 4;
@@ -141,15 +142,15 @@ public:
     GameManager();
     void Reflect(Reflector& r) override;
 
-    static int IdToSlot(int id) { return id == kGirl || id == kFox ? id - kGirl : 0; }
+    static int IdToSlot(int id) { return id == CharacterId::Girl || id == CharacterId::Fox ? id - CharacterId::Girl : 0; }
 
     // --- Play state ---
-    int get_State() const { return state_; }
-    bool get_IsPlaying() const { return state_ == 3; }
-    bool IsPaused() const { return state_ == 4; }
+    PlayState get_State() const { return state_; }
+    bool get_IsPlaying() const { return state_ == PlayState::Playing; }
+    bool IsPaused() const { return state_ == PlayState::Paused; }
     // Stores the state, restarts its timer and dispatches event 62.
-    void SetState(int state);
-    void set_StateDirect(int state) { state_ = state; }
+    void SetState(PlayState state);
+    void set_StateDirect(PlayState state) { state_ = state; }
     bool TryBeginIntro();
     bool TryBeginExitFromPlaying();
     void Quit();
@@ -163,7 +164,7 @@ public:
     Ref<GameObject> GetCharacter(int id) const;
     std::array<Ref<GameObject>, 2> GetCharacters() const { return characters_; }
     Ref<GameObject> GetActiveCharacter() const { return GetCharacter(activeCharacterId_); }
-    Ref<GameObject> GetOtherCharacter() const { return GetCharacter(activeCharacterId_ == kGirl ? kFox : kGirl); }
+    Ref<GameObject> GetOtherCharacter() const { return GetCharacter(activeCharacterId_ == CharacterId::Girl ? CharacterId::Fox : CharacterId::Girl); }
     int get_ActiveCharacterKind() const { return activeCharacterId_; }
     void SetCharacter(int id, const Ref<GameObject>& character);
     void SwitchCharacter(bool force);
@@ -297,7 +298,7 @@ private:
     void UpdateState(InputController* current);
     void UpdateRespawn(InputController* current);
     void UpdateSecondPlayer();
-    void EndTransitionIn(int next);
+    void EndTransitionIn(PlayState next);
     void EndTransitionOut();
     float DevSwitchSeconds(int number) const;
     void OnZoneSet(GameEventId id, Ref<GameObject> sender, GameEventArgs* args);
@@ -305,7 +306,7 @@ private:
     void DestroyContainers(bool rename);
     void LeaveToLevel(int buildIndex, bool askContinue);
 
-    int state_ = 0;
+    PlayState state_ = PlayState::NotStarted;
     Ref<GameObject> containerA_;
     Ref<GameObject> containerB_;
     std::array<Ref<GameObject>, 2> characters_{};
@@ -327,7 +328,7 @@ private:
     bool sharedControl_ = true;
     bool statisticsOverlayEnabled_ = false;
     bool flagB_ = false;
-    int activeCharacterId_ = kGirl;
+    int activeCharacterId_ = CharacterId::Girl;
     std::array<std::unique_ptr<ConsoleVariable>, kConsoleVariableCount> devSwitches_{};
     RealtimeGameTimer realtimeTimerA_;
     RealtimeGameTimer realtimeTimerB_;
@@ -348,7 +349,7 @@ private:
     bool secondPlayerActive_ = false;
     int startState_ = 0;
     // The update's last state: preferences are saved once on entering state 6.
-    int updatedState_ = -1;
+    std::optional<PlayState> updatedState_;
 };
 
 }  // namespace game

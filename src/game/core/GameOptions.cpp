@@ -16,7 +16,7 @@ void SetVolumes(const std::array<const char*, N>& categories, float volume) {
     for (const char* category : categories) kits::audio::AudioController::SetCategoryVolume(category, volume);
 }
 
-const char* Key(int index) { return GameOptions::kKeys[static_cast<std::size_t>(index)]; }
+const char* Key(OptionKey key) { return GameOptions::KeyText(key); }
 
 }  // namespace
 
@@ -48,16 +48,16 @@ void GameOptions::Load() {
     AsyncSaveWriter& store = RequireStore("Load");
     LocalisationManager& localisation = RequireLocalisation("Load");
     data_ = GameOptionsData{std::nullopt, 1.0f, 1.0f, 1.0f, true, true, true, 1, 0};
-    if (store.HasKey(Key(4))) data_.switchA = store.GetBool(Key(4));
-    if (store.HasKey(Key(0))) data_.switchB = store.GetInt(Key(0)) == 0;
-    if (store.HasKey(Key(1))) data_.switchC = store.GetInt(Key(1)) == 0;
-    if (store.HasKey(Key(5))) data_.volumeA = store.GetFloat(Key(5));
-    if (store.HasKey(Key(6))) data_.volumeB = store.GetFloat(Key(6));
-    if (store.HasKey(Key(7))) data_.volumeC = store.GetFloat(Key(7));
+    if (store.HasKey(Key(OptionKey::Extras))) data_.switchA = store.GetBool(Key(OptionKey::Extras));
+    if (store.HasKey(Key(OptionKey::SubtitlesHidden))) data_.switchB = store.GetInt(Key(OptionKey::SubtitlesHidden)) == 0;
+    if (store.HasKey(Key(OptionKey::InsightSubtitlesHidden))) data_.switchC = store.GetInt(Key(OptionKey::InsightSubtitlesHidden)) == 0;
+    if (store.HasKey(Key(OptionKey::VolumeMusic))) data_.volumeA = store.GetFloat(Key(OptionKey::VolumeMusic));
+    if (store.HasKey(Key(OptionKey::VolumeEffects))) data_.volumeB = store.GetFloat(Key(OptionKey::VolumeEffects));
+    if (store.HasKey(Key(OptionKey::VolumeVoice))) data_.volumeC = store.GetFloat(Key(OptionKey::VolumeVoice));
     ApplyVolumes();
 
     std::string code = LanguageDetector::GetLanguageCode();
-    if (PlatformInfo::IsStoredOptionsPlatform() && store.HasKey(Key(3))) code = store.GetString(Key(3));
+    if (PlatformInfo::IsStoredOptionsPlatform() && store.HasKey(Key(OptionKey::LanguageCode))) code = store.GetString(Key(OptionKey::LanguageCode));
     const LanguageInfo* language = localisation.FindLanguage(code);
     if (language == nullptr) {
         Debug::LogWarning("GameOptions: stored language \"" + code + "\" is not listed; using " + kFallbackLanguageCode);
@@ -70,12 +70,12 @@ void GameOptions::Load() {
         ApplyLanguage(*language);
     }
 
-    if (store.HasKey(Key(9))) {
-        data_.touchSetting = store.GetInt(Key(9));
+    if (store.HasKey(Key(OptionKey::TouchSetting))) {
+        data_.touchSetting = store.GetInt(Key(OptionKey::TouchSetting));
         if (links().setTouchSetting) links().setTouchSetting(data_.touchSetting);
     }
-    if (store.HasKey(Key(8))) {
-        data_.touchLayout = store.GetInt(Key(8));
+    if (store.HasKey(Key(OptionKey::TouchLayout))) {
+        data_.touchLayout = store.GetInt(Key(OptionKey::TouchLayout));
         if (links().setTouchLayout) links().setTouchLayout(data_.touchLayout);
     }
 }
@@ -92,28 +92,28 @@ void GameOptions::ApplyLanguage(const LanguageInfo& language) {
 
 void GameOptions::SetBoolOption(bool value) {
     AsyncSaveWriter& store = RequireStore("SetBoolOption");
-    store.SetValue(Key(4), value);
+    store.SetValue(Key(OptionKey::Extras), value);
     data_.switchA = value;
     store.Save();
 }
 
 void GameOptions::SetBoolOptionB(bool value) {
     AsyncSaveWriter& store = RequireStore("SetBoolOptionB");
-    store.SetValue(Key(0), value ? 0 : 1);
+    store.SetValue(Key(OptionKey::SubtitlesHidden), value ? 0 : 1);
     data_.switchB = value;
     store.Save();
 }
 
 void GameOptions::SetBoolOptionC(bool value) {
     AsyncSaveWriter& store = RequireStore("SetBoolOptionC");
-    store.SetValue(Key(1), value ? 0 : 1);
+    store.SetValue(Key(OptionKey::InsightSubtitlesHidden), value ? 0 : 1);
     data_.switchC = value;
     store.Save();
 }
 
 void GameOptions::SetVolumeA(float value) {
     AsyncSaveWriter& store = RequireStore("SetVolumeA");
-    store.SetValue(Key(5), value);
+    store.SetValue(Key(OptionKey::VolumeMusic), value);
     data_.volumeA = value;
     store.Save();
     SetVolumes(kVolumeACategories, value);
@@ -121,7 +121,7 @@ void GameOptions::SetVolumeA(float value) {
 
 void GameOptions::SetVolumeB(float value) {
     AsyncSaveWriter& store = RequireStore("SetVolumeB");
-    store.SetValue(Key(6), value);
+    store.SetValue(Key(OptionKey::VolumeEffects), value);
     data_.volumeB = value;
     store.Save();
     SetVolumes(kVolumeBCategories, value);
@@ -129,7 +129,7 @@ void GameOptions::SetVolumeB(float value) {
 
 void GameOptions::SetVolumeC(float value) {
     AsyncSaveWriter& store = RequireStore("SetVolumeC");
-    store.SetValue(Key(7), value);
+    store.SetValue(Key(OptionKey::VolumeVoice), value);
     data_.volumeC = value;
     store.Save();
     SetVolumes(kVolumeCCategories, value);
@@ -137,7 +137,7 @@ void GameOptions::SetVolumeC(float value) {
 
 void GameOptions::SetTouchLayout(int value) {
     AsyncSaveWriter& store = RequireStore("SetTouchLayout");
-    store.SetValue(Key(8), value);
+    store.SetValue(Key(OptionKey::TouchLayout), value);
     data_.touchLayout = value;
     store.Save();
     if (links().setTouchLayout) links().setTouchLayout(value);
@@ -145,7 +145,7 @@ void GameOptions::SetTouchLayout(int value) {
 
 void GameOptions::SetTouchSetting(int value) {
     AsyncSaveWriter& store = RequireStore("SetTouchSetting");
-    store.SetValue(Key(9), value);
+    store.SetValue(Key(OptionKey::TouchSetting), value);
     data_.touchSetting = value;
     store.Save();
     if (links().setTouchSetting) links().setTouchSetting(value);
@@ -156,8 +156,8 @@ bool GameOptions::SetLanguage(const LanguageInfo& language) {
     LocalisationManager& localisation = RequireLocalisation("SetLanguage");
     if (!localisation.LoadLanguage(language.languageCode)) return false;
     ApplyLanguage(language);
-    store.SetValue(Key(2), language.storedChoice);
-    store.SetValue(Key(3), language.languageCode);
+    store.SetValue(Key(OptionKey::LanguageChoice), language.storedChoice);
+    store.SetValue(Key(OptionKey::LanguageCode), language.languageCode);
     if (links().refreshPrompts) links().refreshPrompts();
     store.Save();
     data_.language = language;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/core/ManagerBase.h"
+#include "game/core/OptionKey.h"
 #include "game/core/Prelude.h"
 #include "game/data/LocalisationManager.h"
 
@@ -33,8 +34,8 @@ void SetStickResponse(int value);
 
 class GameOptions : public ManagerBase {
 public:
-    // Store keys 0 to 9.
-    static constexpr std::array<const char*, 10> kKeys = {
+    // The store's key texts, indexed by OptionKey.
+    static constexpr std::array<const char*, kOptionKeyCount> kKeys = {
         "opt_subtitles_hidden",         // 0: switch B, inverted
         "opt_insight_subtitles_hidden", // 1: switch C, inverted
         "opt_language_choice",          // 2
@@ -46,6 +47,7 @@ public:
         "opt_touch_layout",             // 8
         "opt_touch_setting",            // 9
     };
+    static constexpr const char* KeyText(OptionKey key) { return kKeys[static_cast<std::size_t>(key)]; }
     // The audio kit's categories of each volume.
     static constexpr std::array<const char*, 3> kVolumeACategories = {"Music", "Ambience", "MenuMusic"};
     static constexpr std::array<const char*, 4> kVolumeBCategories = {"Effects", "Footsteps", "Interface", "World"};

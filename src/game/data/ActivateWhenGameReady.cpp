@@ -14,7 +14,7 @@ void ActivateWhenGameReady::Reflect(Reflector& r) {
 void ActivateWhenGameReady::Update() {
     if (done || !GameManager::get_HasInstance()) return;
     const Ref<GameManager> manager = GameManager::get_Instance();
-    if (!manager || manager->get_State() < kReadyState) return;
+    if (!manager || manager->get_State() < PlayState::Intro) return;
     done = true;
     if (target) target->SetActive(true);
 }

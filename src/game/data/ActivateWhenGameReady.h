@@ -1,5 +1,5 @@
 #pragma once
-// Switches one object on as soon as the game manager's state reaches 2 (the game is ready).
+// Switches one object on as soon as the game manager's state reaches the intro (the game is ready).
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "game/core/Prelude.h"
@@ -9,7 +9,6 @@ namespace game {
 class ActivateWhenGameReady : public MonoBehaviour {
     ENGINE_COMPONENT(ActivateWhenGameReady, MonoBehaviour)
 public:
-    static constexpr int kReadyState = 2;
 
     void Reflect(Reflector& r) override;
 

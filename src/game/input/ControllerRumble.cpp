@@ -2,6 +2,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/object/GameObject.h"
+#include "game/core/CharacterId.h"
 #include "game/core/GameRoot.h"
 
 namespace game {
@@ -36,8 +37,8 @@ const RumbleEventEntry* InputSettingsAsset::FindIn(const std::vector<RumbleEvent
 }
 
 const RumbleEventEntry* InputSettingsAsset::FindForCharacter(int eventId, int characterId) const {
-    if (characterId == 6) return FindFox(eventId);
-    if (characterId == 5) return FindGirl(eventId);
+    if (characterId == CharacterId::Fox) return FindFox(eventId);
+    if (characterId == CharacterId::Girl) return FindGirl(eventId);
     return nullptr;
 }
 

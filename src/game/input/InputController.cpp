@@ -17,7 +17,9 @@ namespace game {
 namespace {
 
 // The slot table of a joystick: slot -> default action (the axis number is the slot).
-constexpr int kJoystickSlotActions[8] = {10, 11, 20, 12, 13, 0, 0, 0};
+constexpr InputAction kJoystickSlotActions[8] = {InputAction::MoveX, InputAction::MoveY, InputAction::Trigger,
+                                                 InputAction::LookX, InputAction::LookY, InputAction::None,
+                                                 InputAction::None,  InputAction::None};
 constexpr float kJoystickDeadZone = 0.25f;
 constexpr int kLastScannedKey = 329;
 constexpr const char* kLogSwitchName = "input_bindings_log";  // keyboard keys and mouse buttons
@@ -93,7 +95,7 @@ void InputController::BuildState() {
         const AxisBinding* binding = table.FindAxisBinding(entry.slot);
         if (binding == nullptr) continue;
         float v = GetRawAxis(entry.slot) * binding->scale;
-        if (FlipsVerticalAxes() && (binding->action == 11 || binding->action == 13)) v = -v;
+        if (FlipsVerticalAxes() && (binding->action == ActionId(InputAction::MoveY) || binding->action == ActionId(InputAction::LookY))) v = -v;
         if (std::fabs(v) > binding->deadZone) {
             if (IsAxisInverted(binding->action)) v = -v;
             current_.Press(binding->action, v);
@@ -138,7 +140,7 @@ void InputController::ApplyPlayerSettings(int playerIndex) {
     PlayerControllerSettings settings;
     if (!InputHooks::Get().playerSettings(playerIndex, settings)) return;
     for (int i = 0; i < 4; ++i)
-        if (settings.invert[i]) invertedActions_.push_back(10 + i);
+        if (settings.invert[i]) invertedActions_.push_back(ActionId(InputAction::MoveX) + i);
 }
 
 bool InputController::GetButtonDown(int id) const {
@@ -201,8 +203,8 @@ float KeyboardMouseController::GetRawAxis(int slot) const {
 bool KeyboardMouseController::IsIdle(float /*threshold*/) const { return pressedKeys_.empty() && IsIdleNow(); }
 
 void KeyboardMouseController::RegisterAxes() {
-    RegisterAxis(10, 12, kMouseXAxis, 0.0f);
-    RegisterAxis(11, 13, kMouseYAxis, 0.0f);
+    RegisterAxis(10, InputAction::LookX, kMouseXAxis, 0.0f);
+    RegisterAxis(11, InputAction::LookY, kMouseYAxis, 0.0f);
 }
 
 void KeyboardMouseController::PollButtons() {

@@ -72,6 +72,13 @@ public:
     int GetAxisStep(int id) const;
     bool IsIdleNow() const { return !previous_.AnyPressed() && !current_.AnyPressed(); }
     bool IsAxisInverted(int action) const;
+    // The same queries by action name.
+    bool GetButtonDown(InputAction action) const { return GetButtonDown(ActionId(action)); }
+    bool GetButtonUp(InputAction action) const { return GetButtonUp(ActionId(action)); }
+    bool GetButton(InputAction action) const { return GetButton(ActionId(action)); }
+    float GetAxis(InputAction action) const { return GetAxis(ActionId(action)); }
+    int GetAxisStep(InputAction action) const { return GetAxisStep(ActionId(action)); }
+    bool IsAxisInverted(InputAction action) const { return IsAxisInverted(ActionId(action)); }
 
     const VirtualInputState& get_PreviousState() const { return previous_; }
     const VirtualInputState& get_CurrentState() const { return current_; }
@@ -96,6 +103,9 @@ public:
     const ControllerRumble& get_Rumble() const { return rumble_; }
 
     void RegisterAxis(int slot, int action, const std::string& axisName, float deadZone);
+    void RegisterAxis(int slot, InputAction action, const std::string& axisName, float deadZone) {
+        RegisterAxis(slot, ActionId(action), axisName, deadZone);
+    }
     const AxisSlot* FindAxisEntry(int slot) const;
 
     // The device's binding operations, as the options pages and prompts use them.

@@ -47,9 +47,9 @@ void Broadcast(int message, int value, int carriedId) {
     BroadcastPlatformMessage(message, value, &carried);
 }
 
-int GameState() {
+std::optional<PlayState> GameState() {
     const GameManager* gm = Manager();
-    return gm ? gm->get_State() : -1;
+    return gm ? std::optional<PlayState>(gm->get_State()) : std::nullopt;
 }
 
 void ResetIdleTimers() {

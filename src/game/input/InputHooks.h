@@ -6,8 +6,10 @@
 // UI's prompt card, menus, the controls options page) answer as if that neighbour did not exist
 // until their owners install real answers. Tests install fakes. Reset() restores the defaults.
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "game/core/PlayState.h"
 #include "game/core/Prelude.h"
 
 namespace game {
@@ -22,7 +24,7 @@ int PlayerIdAt(int index);
 int PlayerIndexOf(int id);
 void RemovePlayerById(int id);
 void Broadcast(int message, int value, int carriedId);
-int GameState();
+std::optional<PlayState> GameState();
 void ResetIdleTimers();
 bool Button2Allowed();
 IPlayableCharacter* CharacterInputSource(int characterId);
@@ -49,8 +51,8 @@ struct InputHooks {
     // `carriedId` is the id an IntEventArgs carries (-1: the message has no payload).
     std::function<void(int message, int value, int carriedId)> broadcast = InputHookDefaults::Broadcast;
 
-    // The game manager: -1 while there is none.
-    std::function<int()> gameState = InputHookDefaults::GameState;
+    // The game manager's play state: none while there is no game manager.
+    std::function<std::optional<PlayState>()> gameState = InputHookDefaults::GameState;
     // Restarts the idle timer and the second idle timer.
     std::function<void()> resetIdleTimers = InputHookDefaults::ResetIdleTimers;
     // The button-2 switch query: true when the game manager's switch is missing or 0.

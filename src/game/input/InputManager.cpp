@@ -22,7 +22,7 @@ constexpr int kLastScannedJoystickKey = 428;  // 429, joystick 4's last button, 
 constexpr int kControllerAddedMessage = 22;
 constexpr int kControllerSettingsMessage = 23;
 
-int GameState() { return InputHooks::Get().gameState(); }
+std::optional<PlayState> GameState() { return InputHooks::Get().gameState(); }
 
 }  // namespace
 
@@ -80,7 +80,7 @@ void InputManager::Update() {
         OnJoystickCountChanged();
     }
     updatedByDetection_.clear();
-    if (GameState() >= 3) DetectNewControllers();
+    if (GameState() >= PlayState::Playing) DetectNewControllers();
 
     const int before = Count();
     for (int index = before - 1; index >= 0; --index)
@@ -99,7 +99,7 @@ void InputManager::Update() {
             cardHidden_ = true;
             if (!FeatureQuery::IsSwitchOn()) cardShown_ = false;
         }
-    } else if (!FeatureQuery::IsSwitchOn() && GameState() >= 3 && !cardShown_) {
+    } else if (!FeatureQuery::IsSwitchOn() && GameState() >= PlayState::Playing && !cardShown_) {
         hooks.showControllerCard(true, 0.0f);
         cardHidden_ = false;
         cardShown_ = true;

@@ -29,7 +29,7 @@ int PlayableCharacterOf(const Ref<GameObject>& sender) {
     if (!sender.IsSet() || !GameManager::get_HasInstance()) return 0;
     const Ref<GameManager> gm = GameManager::get_Instance();
     if (!gm) return 0;
-    for (int id : {GameManager::kGirl, GameManager::kFox}) {
+    for (int id : {CharacterId::Girl, CharacterId::Fox}) {
         const Ref<GameObject> character = gm->GetCharacter(id);
         if (character.IsSet() && character.identity() == sender.identity()) return id;
     }
@@ -67,7 +67,7 @@ void InputService::PlayPresetAll(int strength, int curve, int duration) {
 }
 
 void InputService::PlayForCharacter(int characterId, const AnimationCurve& curve, float low, float high, float duration) {
-    if (!CanPlay() || (characterId != GameManager::kGirl && characterId != GameManager::kFox)) return;
+    if (!CanPlay() || (characterId != CharacterId::Girl && characterId != CharacterId::Fox)) return;
     IPlayableCharacter* source = InputHooks::Get().characterInputSource(characterId);
     auto* player = dynamic_cast<PlayerInputProvider*>(source);
     if (player == nullptr) return;  // AI-driven or missing: no rumble

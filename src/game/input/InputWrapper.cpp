@@ -169,7 +169,7 @@ void InputWrapper::OnUpdate() {
         const InputController* c = manager_->GetController(i);
         if (c == nullptr) break;
         if (!c->IsIdleNow()) {
-            if (hooks.gameState() >= 0) hooks.resetIdleTimers();
+            if (hooks.gameState().has_value()) hooks.resetIdleTimers();
             break;
         }
     }

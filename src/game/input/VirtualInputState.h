@@ -7,42 +7,9 @@
 #include <string>
 
 #include "game/core/Prelude.h"
+#include "game/input/InputAction.h"
 
 namespace game {
-
-// The action ids every input caller shares. Their names are the words of the bindings text.
-enum class InputAction : int {
-    None = 0,
-    Jump = 1,
-    Action = 2,
-    Interact = 3,
-    InteractAlt = 4,
-    Special = 5,
-    MenuUp = 6,
-    MenuDown = 7,
-    MenuLeft = 8,
-    MenuRight = 9,
-    MoveX = 10,
-    MoveY = 11,
-    LookX = 12,
-    LookY = 13,
-    Reserved14 = 14,
-    SecondPlayerToggle = 15,
-    TouchSpecial = 16,
-    Prompt = 17,
-    Restore = 18,
-    Pause = 19,
-    Trigger = 20,
-    Reserved21 = 21,
-    TimeSlower = 22,
-    TimeFaster = 23,
-    PageForward = 24,
-    PageBack = 25,
-};
-constexpr int kInputActionCount = 26;
-
-// The member name of an action id; empty outside 0..25.
-std::string InputActionName(int action);
 
 class VirtualInputState {
 public:
@@ -68,6 +35,14 @@ public:
     // The mask in base 2, 32 digits.
     std::string ToString() const;
 
+    // The same operations by action name.
+    void Press(InputAction action, float value) { Press(ActionId(action), value); }
+    void Release(InputAction action) { Release(ActionId(action)); }
+    bool IsPressed(InputAction action) const { return IsPressed(ActionId(action)); }
+    float GetValue(InputAction action) const { return GetValue(ActionId(action)); }
+    void SetFrom(const VirtualInputState& other, InputAction action) { SetFrom(other, ActionId(action)); }
+    float ReleaseIfValue(InputAction action, float value) { return ReleaseIfValue(ActionId(action), value); }
+
     std::uint32_t get_Mask() const { return mask_; }
 
 private:
@@ -85,6 +60,10 @@ public:
     static bool IsSet(int id, std::uint32_t mask) { return (mask & BitFor(id)) != 0; }
     static std::uint32_t SetBit(int id, std::uint32_t mask, bool on) { return on ? mask | BitFor(id) : mask & ~BitFor(id); }
     static std::uint32_t ClearBit(int id, std::uint32_t mask) { return mask & ~BitFor(id); }
+    static std::uint32_t BitFor(InputAction action) { return BitFor(ActionId(action)); }
+    static bool IsSet(InputAction action, std::uint32_t mask) { return IsSet(ActionId(action), mask); }
+    static std::uint32_t SetBit(InputAction action, std::uint32_t mask, bool on) { return SetBit(ActionId(action), mask, on); }
+    static std::uint32_t ClearBit(InputAction action, std::uint32_t mask) { return ClearBit(ActionId(action), mask); }
 };
 
 }  // namespace game

@@ -6,9 +6,9 @@
 namespace game {
 
 void DemoCompanionRest::OnCharacterSpawned(int /*characterId*/) {
-    for (const int id : {CharacterLookup::kGirl, CharacterLookup::kFox}) {
+    for (const int id : {CharacterId::Girl, CharacterId::Fox}) {
         const Ref<CompanionAI> ai = CharacterLookup::GetCharacterComponent<CompanionAI>(id);
-        const Ref<GameObject> other = CharacterLookup::GetCharacterObject(id == CharacterLookup::kGirl ? CharacterLookup::kFox : CharacterLookup::kGirl);
+        const Ref<GameObject> other = CharacterLookup::GetCharacterObject(id == CharacterId::Girl ? CharacterId::Fox : CharacterId::Girl);
         if (!ai || !other) continue;
         ai->SetOtherCharacter(other);
         ai->AcquireLeader();

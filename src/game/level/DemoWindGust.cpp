@@ -24,7 +24,7 @@ bool DemoWindGust::IsOccupied() const {
     const Ref<Collider> box = GetComponent<Collider>();
     if (!box) return false;
     const Bounds bounds = box->bounds();
-    for (const int id : {CharacterLookup::kGirl, CharacterLookup::kFox}) {
+    for (const int id : {CharacterId::Girl, CharacterId::Fox}) {
         const Ref<GameObject> character = CharacterLookup::GetCharacterObject(id);
         if (character && character->activeInHierarchy() && bounds.Contains(character->transform()->position())) return true;
     }

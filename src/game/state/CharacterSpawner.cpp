@@ -94,8 +94,8 @@ void CharacterSpawner::Spawn() {
             if (heightMarker) controller->SetSurfaceHeight(heightMarker->position().y);
             if (const Ref<CharacterMotor> motor = controller->get_Motor()) motor->set_GravityActive(false);
         }
-    if (id == CharacterLookup::kFox) SpawnWiring::WireFox(character);
-    else if (id == CharacterLookup::kGirl) SpawnWiring::WireGirl(character, from);
+    if (id == CharacterId::Fox) SpawnWiring::WireFox(character);
+    else if (id == CharacterId::Girl) SpawnWiring::WireGirl(character, from);
 }
 
 // ---- placement -----------------------------------------------------------------------------
@@ -145,7 +145,7 @@ void SpawnPlacementTrigger::BeginPlacement() {
     if (notify) Log("placement " + name() + ": the transition has listeners already");
     notify += GameManagerNotifyHandler::Bind(this, &SpawnPlacementTrigger::OnTransitionDone);
     waiting = true;
-    manager->SetState(kTransitionState);
+    manager->SetState(PlayState::SpawnTransitionIn);
 }
 
 void SpawnPlacementTrigger::OnDestroy() {
@@ -179,8 +179,8 @@ void SpawnPlacementTrigger::OnTransitionDone() {
         return;
     }
     if (sharedSpawner) sharedSpawner->LinkPath();
-    if (const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(5)) Place(girl, girlSpawner);
-    if (const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(6); fox && foxSpawner)
+    if (const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(CharacterId::Girl)) Place(girl, girlSpawner);
+    if (const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(CharacterId::Fox); fox && foxSpawner)
         if (const Ref<CompanionAI> ai = fox->GetComponent<CompanionAI>(); ai && !ai->HasPointTarget())
             Place(fox, foxSpawner);
     if (PlayerAvatarManager* avatars = PlayerAvatarManager::Get())

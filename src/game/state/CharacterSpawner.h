@@ -8,6 +8,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "game/core/Prelude.h"
+#include "game/input/InputAction.h"
 #include "game/triggers/TriggerBase.h"
 
 namespace game {
@@ -56,9 +57,8 @@ public:
     static constexpr int kOnUp = 0;
     static constexpr int kOnDown = 1;
     static constexpr int kOnEntry = 2;
-    static constexpr int kTransitionState = 10;
     // The virtual button whose axis step also counts as up or down.
-    static constexpr int kStepButton = 11;
+    static constexpr InputAction kStepButton = InputAction::MoveY;
     // Up is the vertical axis' positive keys; the input settings have no button for down (a
     // named button they lack is a fault on every query), so down is the virtual button's step.
     static constexpr const char* kUpButton = "Vertical";

@@ -156,7 +156,7 @@ void Checkpoint::Activate(const Ref<GameObject>& activator) {
     // The indicator waits for the save (Update): shown here it would claim one that may never
     // be written, or that was never asked for.
     const GameManager* game = GameManager::get_ExistingInstance();
-    if (self && showIndicator && game != nullptr && game->get_State() == kPlayingState && previous != self)
+    if (self && showIndicator && game != nullptr && game->get_State() == PlayState::Playing && previous != self)
         savePending = true;
 }
 
@@ -239,7 +239,7 @@ void Checkpoint::RelinkObjects() {
 }
 
 Vector3 Checkpoint::GetSpawnPosition(int characterId) const {
-    if (characterId == kFox && foxSpawnPoint) return foxSpawnPoint->position();
+    if (characterId == CharacterId::Fox && foxSpawnPoint) return foxSpawnPoint->position();
     if (girlSpawnPoint) return girlSpawnPoint->position();
     return transform()->position();
 }
@@ -253,8 +253,8 @@ void Checkpoint::PrepareRestart() {
     // The zone's spawn points as they are now (the restart may have made new ones).
     spawnPoints.clear();
     if (const Ref<ZoneTrigger> zone = CurrentZone()) ZoneActivity::CollectInZone<CharacterSpawnPoint>(zone, spawnPoints);
-    MoveSpawnPoints(kGirl, GetSpawnPosition(kGirl));
-    MoveSpawnPoints(kFox, GetSpawnPosition(kFox));
+    MoveSpawnPoints(CharacterId::Girl, GetSpawnPosition(CharacterId::Girl));
+    MoveSpawnPoints(CharacterId::Fox, GetSpawnPosition(CharacterId::Fox));
     ApplySettings(true, false);
     // What holds now becomes what restarts go back to.
     if (GameStateVariables* variables = GameStateVariables::FindInRoot()) variables->CommitAll();

@@ -19,6 +19,7 @@
 #include "engine/object/Delegate.h"
 #include "engine/object/Transform.h"
 #include "engine/render/Lighting.h"
+#include "game/core/CharacterId.h"
 #include "game/core/Prelude.h"
 
 namespace game {
@@ -48,9 +49,6 @@ class Checkpoint : public MonoBehaviour {
 public:
     static constexpr int kReachedEvent = 70;
     static constexpr int kActivatedEvent = kReachedEvent;
-    static constexpr int kGirl = 5;
-    static constexpr int kFox = 6;
-    static constexpr int kPlayingState = 3;
     static constexpr const char* kDeadPlayerError = "Checkpoint: a dead player cannot activate a checkpoint";
 
     void Reflect(Reflector& r) override;

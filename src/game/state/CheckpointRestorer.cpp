@@ -6,6 +6,7 @@
 #include "engine/object/Debug.h"
 #include "engine/object/Transform.h"
 #include "game/ai/companion/CompanionAI.h"
+#include "game/core/CharacterId.h"
 #include "game/ces/CauseAndEffectSystem.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/characters/vitals/CharacterLookup.h"
@@ -30,8 +31,6 @@ namespace game {
 
 namespace {
 
-constexpr int kGirl = 5;
-constexpr int kFox = 6;
 
 Ref<GameObject> CurrentZoneObject() {
     const ZoneManager* zones = ZoneManager::Get();
@@ -149,7 +148,7 @@ void CheckpointRestorer::RestoreNow(const Ref<CheckpointJumpPoint>& target) {
         for (const Ref<CauseAndEffectSystem>& system : halted)
             if (system) system->PauseAndStop();
     }
-    for (const int id : {kGirl, kFox}) {
+    for (const int id : {CharacterId::Girl, CharacterId::Fox}) {
         const Ref<GameObject> character = CharacterLookup::GetCharacterObject(id);
         if (!character) continue;
         if (const Ref<CharacterAnimBase> controller = character->GetComponent<CharacterAnimBase>())
@@ -157,7 +156,7 @@ void CheckpointRestorer::RestoreNow(const Ref<CheckpointJumpPoint>& target) {
         Object::Destroy(character);
     }
     if (const GameManager* manager = GameManager::get_ExistingInstance()) {
-        const Ref<CompanionAI> companion = CompanionOf(manager->get_ActiveCharacterKind() == kGirl ? kFox : kGirl);
+        const Ref<CompanionAI> companion = CompanionOf(manager->get_ActiveCharacterKind() == CharacterId::Girl ? CharacterId::Fox : CharacterId::Girl);
         savedCompanionActive = companion && companion->get_IsActive();
     }
     const bool alternate = target && target->get_AlternateStartReference();
@@ -188,19 +187,19 @@ void CheckpointRestorer::RestoreNow(const Ref<CheckpointJumpPoint>& target) {
 }
 
 void CheckpointRestorer::FinishRestore() {
-    const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(kGirl);
-    const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(kFox);
-    if (const Ref<CompanionAI> girlAI = CompanionOf(kGirl)) {
+    const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(CharacterId::Girl);
+    const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(CharacterId::Fox);
+    if (const Ref<CompanionAI> girlAI = CompanionOf(CharacterId::Girl)) {
         girlAI->SetOtherCharacter(fox);
         girlAI->BindLeader();
     }
-    if (const Ref<CompanionAI> foxAI = CompanionOf(kFox)) {
+    if (const Ref<CompanionAI> foxAI = CompanionOf(CharacterId::Fox)) {
         foxAI->SetOtherCharacter(girl);
         foxAI->BindLeader();
         if (foxAI) foxAI->set_IsActive(savedCompanionActive);
     }
     if (!lastJumpPoint || !lastJumpPoint->get_AlternateStartReference()) {
-        for (const int id : {kGirl, kFox}) {
+        for (const int id : {CharacterId::Girl, CharacterId::Fox}) {
             const Ref<GameObject> character = CharacterLookup::GetCharacterObject(id);
             if (!character) continue;
             if (const Ref<LookAtController> look = character->GetComponentInChildren<LookAtController>(true))

@@ -11,6 +11,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Reflection.h"
 #include "game/core/Prelude.h"
+#include "game/input/InputAction.h"
 
 namespace game {
 
@@ -42,9 +43,9 @@ struct CheckpointJumpPointComparer {
 class CheckpointRestorer : public MonoBehaviour {
     ENGINE_COMPONENT(CheckpointRestorer, MonoBehaviour)
 public:
-    static constexpr int kNextButton = 18;
-    static constexpr int kPreviousButton = 17;
-    static constexpr int kHoldAxis = 20;
+    static constexpr InputAction kNextButton = InputAction::Restore;
+    static constexpr InputAction kPreviousButton = InputAction::Prompt;
+    static constexpr InputAction kHoldAxis = InputAction::Trigger;
     static constexpr float kHoldThreshold = 0.7f;
 
     CheckpointRestorer() = default;

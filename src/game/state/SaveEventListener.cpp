@@ -178,8 +178,8 @@ void SaveEventListener::CountDeath(const Ref<GameObject>& character, GameEventAr
                 break;
             }
     }
-    const bool girl = character == CharacterLookup::GetCharacterObject(CharacterLookup::kGirl);
-    if (!girl && character != CharacterLookup::GetCharacterObject(CharacterLookup::kFox)) return;
+    const bool girl = character == CharacterLookup::GetCharacterObject(CharacterId::Girl);
+    if (!girl && character != CharacterLookup::GetCharacterObject(CharacterId::Fox)) return;
     Increment(int(girl ? StatisticId::GirlDeaths : StatisticId::FoxDeaths));
     // Whether the companion AI drove the character when it died, and whether its partner lives.
     const Ref<CharacterDeathRelay> relay = character ? character->GetComponent<CharacterDeathRelay>() : Ref<CharacterDeathRelay>();
@@ -187,7 +187,7 @@ void SaveEventListener::CountDeath(const Ref<GameObject>& character, GameEventAr
     IPlayableCharacter* input = controller ? controller->get_InputProvider() : nullptr;
     if (input == nullptr || !input->IsAIControlled()) return;
     Increment(int(girl ? StatisticId::GirlDeathsAsCompanion : StatisticId::FoxDeathsAsCompanion));
-    const Ref<Health> partner = CharacterLookup::GetCharacterComponent<Health>(girl ? CharacterLookup::kFox : CharacterLookup::kGirl);
+    const Ref<Health> partner = CharacterLookup::GetCharacterComponent<Health>(girl ? CharacterId::Fox : CharacterId::Girl);
     if (partner && !partner->IsDead())
         Increment(int(girl ? StatisticId::GirlDeathsAsCompanionFoxAlive : StatisticId::FoxDeathsAsCompanionGirlAlive));
 }

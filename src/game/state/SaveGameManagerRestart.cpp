@@ -52,12 +52,6 @@ namespace game {
 
 namespace {
 
-constexpr int kPlaying = 3;
-constexpr int kPaused = 4;
-constexpr int kRespawnPrompt = 7;
-constexpr int kRespawnCountdown = 8;
-constexpr int kGirl = CharacterLookup::kGirl;
-constexpr int kFox = CharacterLookup::kFox;
 // The culling registry refreshes this many frames after the level was rebuilt.
 constexpr int kCullingRefreshFrames = 2;
 
@@ -148,7 +142,7 @@ std::vector<Ref<CharacterSpawnPoint>> SpawnPointsForRestart(const std::vector<Re
     if (std::any_of(levelPoints.begin(), levelPoints.end(), [](const Ref<CharacterSpawnPoint>& p) { return static_cast<bool>(p); }))
         return levelPoints;
     std::vector<Ref<CharacterSpawnPoint>> registered;
-    for (const int id : {kGirl, kFox})
+    for (const int id : {CharacterId::Girl, CharacterId::Fox})
         if (const Ref<GameObject> anchor = CharacterLookup::GetSpawnPoint(id))
             if (const Ref<CharacterSpawnPoint> point = anchor->GetComponent<CharacterSpawnPoint>()) registered.push_back(point);
     return registered;
@@ -174,36 +168,36 @@ void SaveGameManager::Update() { PerformRestart(); }
 
 void SaveGameManager::PlaceCharactersAtCheckpoint(int selector, int reason, bool spawnBodies, bool waitForInput) {
     GameManager* manager = GameManager::get_ExistingInstance();
-    if (manager == nullptr || manager->get_State() != kPlaying) {
+    if (manager == nullptr || manager->get_State() != PlayState::Playing) {
         DebugLog::Log("respawn refused: not playing");
         return;
     }
     const Ref<ZoneTrigger> zone = CurrentZone();
     if (!zone || zone->get_IsRestricted()) {
-        manager->SetState(kRespawnCountdown);
+        manager->SetState(PlayState::Respawn);
         InputWrapper::SetInputBlocked(true);
         return;
     }
     int id = CharacterLookup::kNone;
-    if (selector == kGirlCharacter) id = kGirl;
-    else if (selector == kFoxCharacter) id = kFox;
+    if (selector == kGirlCharacter) id = CharacterId::Girl;
+    else if (selector == kFoxCharacter) id = CharacterId::Fox;
     else if (selector == kActiveCharacter) id = manager->get_ActiveCharacterKind();
     const Ref<SaveGameManager> self(this);
     if (CharacterLookup::HasCharacter(id)) {
-        manager->SetState(waitForInput ? kRespawnPrompt : kRespawnCountdown);
+        manager->SetState(waitForInput ? PlayState::RespawnPrompt : PlayState::Respawn);
         respawnReason = reason;
         // Blocked for the countdown; the game manager gives it back when the level is rebuilt.
         InputWrapper::SetInputBlocked(true);
         if (spawnBodies) {
-            if (const Ref<CharacterAnimBase> girl = ControllerOf(kGirl)) girl->SpawnReplacementBodyAtRest();
-            if (const Ref<CharacterAnimBase> fox = ControllerOf(kFox)) fox->SpawnReplacementBodyAtRest();
+            if (const Ref<CharacterAnimBase> girl = ControllerOf(CharacterId::Girl)) girl->SpawnReplacementBodyAtRest();
+            if (const Ref<CharacterAnimBase> fox = ControllerOf(CharacterId::Fox)) fox->SpawnReplacementBodyAtRest();
         }
         ResetPlayValues();
         if (QuestLog* quests = QuestLog::get_Instance()) quests->RestoreCheckpointState();
         ResetPool();
     } else {
-        const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(kGirl);
-        const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(kFox);
+        const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(CharacterId::Girl);
+        const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(CharacterId::Fox);
         // Not while the girl is in her special state: the fox stays where it is then.
         const Ref<GirlAnimController> controller = girl ? girl->GetComponent<GirlAnimController>() : Ref<GirlAnimController>();
         if (controller && fox && !controller->IsInStateBase38()) fox->transform()->set_position(girl->transform()->position());
@@ -219,15 +213,15 @@ void SaveGameManager::PlaceCharactersAtCheckpoint(int selector, int reason, bool
 void SaveGameManager::RestartFromCheckpoint() {
     GameManager* manager = GameManager::get_ExistingInstance();
     if (manager == nullptr) return;
-    if (manager->get_State() == kPaused) {
+    if (manager->get_State() == PlayState::Paused) {
         const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>();
         if (ui && ui->get_MenuDisabled()) manager->SetPaused(false, false);
-    } else if (manager->get_State() != kPlaying) {
-        DebugLog::Log("restart refused in state " + std::to_string(manager->get_State()));
+    } else if (manager->get_State() != PlayState::Playing) {
+        DebugLog::Log("restart refused in state " + std::to_string(static_cast<int>(manager->get_State())));
         return;
     }
     InputWrapper::SetInputBlocked(true);
-    if (GameManager* m = GameManager::get_ExistingInstance()) m->SetState(kRespawnCountdown);
+    if (GameManager* m = GameManager::get_ExistingInstance()) m->SetState(PlayState::Respawn);
     ResetPlayValues();
     if (QuestLog* quests = QuestLog::get_Instance()) quests->RestoreCheckpointState();
     if (GameManager* m = GameManager::get_ExistingInstance()) m->set_SavedTimeScale(1.0f);
@@ -240,7 +234,7 @@ void SaveGameManager::BeginCheckpointRestart() {
     const Ref<SaveGameManager> self(this);
     if (const Ref<CullingRegistry> culling = CullingRegistry::get_Instance()) culling->MarkDirtyIn(kCullingRefreshFrames);
 
-    for (const int id : {kGirl, kFox}) {
+    for (const int id : {CharacterId::Girl, CharacterId::Fox}) {
         Guarded([&] {
             if (const Ref<CharacterAnimBase> controller = ControllerOf(id)) controller->DestroyReplacementBody();
             if (const Ref<GameObject> character = CharacterLookup::GetCharacterObject(id)) {
@@ -330,8 +324,8 @@ void SaveGameManager::PerformRestart() {
             Guarded([&] {
                 if (!point || !ZoneActivity::IsActiveInZone(point->gameObject())) return;
                 const int kind = point->get_Kind();
-                if (kind == kFox) point->alternateStart = foxOverrideAnchor.IsAlive() || foxAlternateStart;
-                else if (kind == kGirl) point->alternateStart = girlOverrideAnchor.IsAlive() || girlAlternateStart;
+                if (kind == CharacterId::Fox) point->alternateStart = foxOverrideAnchor.IsAlive() || foxAlternateStart;
+                else if (kind == CharacterId::Girl) point->alternateStart = girlOverrideAnchor.IsAlive() || girlAlternateStart;
                 if (checkpoint) {
                     point->transform()->set_position(checkpoint->GetSpawnPosition(kind));
                     point->facingReference = checkpoint->facingReference;
@@ -342,7 +336,7 @@ void SaveGameManager::PerformRestart() {
         }
 
         Guarded([&] {
-            for (const auto& [id, pathObject] : {std::pair{kGirl, girlLookPathObject}, std::pair{kFox, foxLookPathObject}}) {
+            for (const auto& [id, pathObject] : {std::pair{CharacterId::Girl, girlLookPathObject}, std::pair{CharacterId::Fox, foxLookPathObject}}) {
                 if (!pathObject) continue;
                 const Ref<GameObject> character = CharacterLookup::GetCharacterObject(id);
                 const Ref<LookAtController> look = character ? character->GetComponentInChildren<LookAtController>(true) : nullptr;
@@ -352,7 +346,7 @@ void SaveGameManager::PerformRestart() {
         });
         if (zone) {
             Guarded([&] {
-                const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(kGirl);
+                const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(CharacterId::Girl);
                 const Ref<Transform> target = girl ? girl->transform() : Ref<Transform>();
                 ZoneActivity::ForEachInZone<TriggerProgress>(zone, [&](const Ref<TriggerProgress>& p) { p->SnapProgress(target); });
             });
@@ -385,12 +379,12 @@ void SaveGameManager::PerformRestart() {
 void SaveGameManager::SnapshotLighting(const Ref<Checkpoint>& checkpoint, const Ref<GameObject>& activator) {
     if (!checkpoint) return;
     snapshotTaken = true;
-    const Vector3 girlPosition = checkpoint->GetSpawnPosition(kGirl);
-    const Vector3 foxPosition = checkpoint->GetSpawnPosition(kFox);
+    const Vector3 girlPosition = checkpoint->GetSpawnPosition(CharacterId::Girl);
+    const Vector3 foxPosition = checkpoint->GetSpawnPosition(CharacterId::Fox);
     for (const Ref<CharacterSpawnPoint>& point : levelSpawnPoints) {
         if (!point) continue;
-        if (point->get_Kind() == kFox) point->transform()->set_position(foxPosition);
-        else if (point->get_Kind() == kGirl) point->transform()->set_position(girlPosition);
+        if (point->get_Kind() == CharacterId::Fox) point->transform()->set_position(foxPosition);
+        else if (point->get_Kind() == CharacterId::Girl) point->transform()->set_position(girlPosition);
     }
     if (GameStateVariables* variables = GameStateVariables::FindInRoot()) variables->CommitAll();
 
@@ -436,8 +430,8 @@ void SaveGameManager::SnapshotLighting(const Ref<Checkpoint>& checkpoint, const 
             alternate = false;
         }
     };
-    record(kGirl, girlOverrideAnchor, girlAlternateStart);
-    record(kFox, foxOverrideAnchor, foxAlternateStart);
+    record(CharacterId::Girl, girlOverrideAnchor, girlAlternateStart);
+    record(CharacterId::Fox, foxOverrideAnchor, foxAlternateStart);
 }
 
 void SaveGameManager::RecordCheckpointLight(const Ref<Light>& light) {
@@ -490,12 +484,12 @@ void SaveGameManager::RestoreCheckpointState() {
         point->transform()->set_position(target->GetSpawnPosition(point->get_Kind()));
     }
     // The characters came with the level start, before the snapshot moved the spawn points.
-    for (const int id : {kGirl, kFox}) {
+    for (const int id : {CharacterId::Girl, CharacterId::Fox}) {
         Guarded([&] {
             if (target) PlaceCharacter(id, target->GetSpawnPosition(id), target->facingReference);
         });
     }
-    if (GameManager* manager = GameManager::get_ExistingInstance()) manager->SetState(kPlaying);
+    if (GameManager* manager = GameManager::get_ExistingInstance()) manager->SetState(PlayState::Playing);
     if (framingCamera) framingCamera->ResetState();
 }
 

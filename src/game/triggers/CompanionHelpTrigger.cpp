@@ -123,8 +123,8 @@ Ref<Transform> CompanionHelpTrigger::ResolvePoint(int kind, const Ref<Transform>
     };
     switch (kind) {
         case 0: return object;
-        case 1: return character(5);
-        case 2: return character(6);
+        case 1: return character(CharacterId::Girl);
+        case 2: return character(CharacterId::Fox);
         case 3:
             if (!leader) return current;
             if (companion)

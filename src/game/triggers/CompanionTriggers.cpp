@@ -104,14 +104,14 @@ void FoxInteractionReleaseTrigger::ResetDefaults() {
 }
 
 void FoxInteractionReleaseTrigger::OnAcceptedEnter(const Ref<Collider>& /*collider*/) {
-    const Ref<FoxCompanionAI> fox = CharacterLookup::GetCharacterComponent<FoxCompanionAI>(6);
-    const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(5);
+    const Ref<FoxCompanionAI> fox = CharacterLookup::GetCharacterComponent<FoxCompanionAI>(CharacterId::Fox);
+    const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(CharacterId::Girl);
     if (!fox || !girl || fox->get_IsCarried()) return;
     fox->MoveTo(false, girl->transform()->position());
 }
 
 void FoxInteractionReleaseTrigger::OnAcceptedExit(const Ref<Collider>& /*collider*/) {
-    const Ref<FoxCompanionAI> fox = CharacterLookup::GetCharacterComponent<FoxCompanionAI>(6);
+    const Ref<FoxCompanionAI> fox = CharacterLookup::GetCharacterComponent<FoxCompanionAI>(CharacterId::Fox);
     if (fox && fox->get_IsCarried()) fox->EndCarry();
 }
 

@@ -80,9 +80,9 @@ void CauseAndEffectSystemEnterTrigger::ResetDefaults() {
 
 void CauseAndEffectSystemEnterTrigger::OnAcceptedEnter(const Ref<Collider>& /*collider*/) {
     if (!other) return;
-    const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(5);
+    const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(CharacterId::Girl);
     if (girl && other->gameObject() == girl && other->GetComponent<GirlAnimController>())
-        if (const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(6))
+        if (const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(CharacterId::Fox))
             if (const Ref<FoxCompanionAI> ai = fox->GetComponent<FoxCompanionAI>()) ai->ResumeDefaultState();
     // A system stopped may switch others off: every one is visited from a snapshot.
     for (const Ref<CauseAndEffectSystem>& system : Object::FindObjectsOfType<CauseAndEffectSystem>())
@@ -104,7 +104,7 @@ namespace {
 
 // The AIs of the girl (5) and the fox (6), either none when missing.
 std::array<Ref<BaseAI>, 2> CompanionPair() {
-    return {CharacterLookup::GetCharacterComponent<BaseAI>(5), CharacterLookup::GetCharacterComponent<BaseAI>(6)};
+    return {CharacterLookup::GetCharacterComponent<BaseAI>(CharacterId::Girl), CharacterLookup::GetCharacterComponent<BaseAI>(CharacterId::Fox)};
 }
 
 }  // namespace
@@ -135,8 +135,8 @@ void OccupancyGroupTrigger::FixedUpdate() {
     if (!Singleton<GameManager>::get_HasInstance() || !trackOccupants) return;
     // No message since the last step: nobody stays.
     if (refillPending_) occupants.clear();
-    const Ref<CompanionAI> girl = CharacterLookup::GetCharacterComponent<CompanionAI>(5);
-    const Ref<CompanionAI> fox = CharacterLookup::GetCharacterComponent<CompanionAI>(6);
+    const Ref<CompanionAI> girl = CharacterLookup::GetCharacterComponent<CompanionAI>(CharacterId::Girl);
+    const Ref<CompanionAI> fox = CharacterLookup::GetCharacterComponent<CompanionAI>(CharacterId::Fox);
     const bool girlHere = girl && Contains(girl->gameObject());
     const bool girlInGroup = girl && ContainsWithLinked(girl->gameObject());
     const bool foxHere = fox && Contains(fox->gameObject());

@@ -227,14 +227,14 @@ void InteractionZoneChild::OnAcceptedEnter(const Ref<Collider>& collider) {
     InteractionZone::OnAcceptedEnter(collider);
     if (!alive || !collider) return;
     if (!pauseFoxAI) return;
-    if (const Ref<FoxCompanionAI> fox = CharacterLookup::GetCharacterComponent<FoxCompanionAI>(6)) fox->set_IsActive(false);
+    if (const Ref<FoxCompanionAI> fox = CharacterLookup::GetCharacterComponent<FoxCompanionAI>(CharacterId::Fox)) fox->set_IsActive(false);
 }
 
 void InteractionZoneChild::OnAcceptedExit(const Ref<Collider>& collider) {
     const Ref<InteractionZoneChild> alive(this);
     InteractionZone::OnAcceptedExit(collider);
     if (!alive || !collider) return;
-    if (const Ref<FoxCompanionAI> fox = CharacterLookup::GetCharacterComponent<FoxCompanionAI>(6)) fox->set_IsActive(true);
+    if (const Ref<FoxCompanionAI> fox = CharacterLookup::GetCharacterComponent<FoxCompanionAI>(CharacterId::Fox)) fox->set_IsActive(true);
 }
 
 void InteractionZoneChild::AttachTo(const Ref<GameObject>& carrier) {

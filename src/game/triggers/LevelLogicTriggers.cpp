@@ -45,8 +45,8 @@ Ref<CheckpointTrigger> CheckpointTrigger::get_LastFired() { return LastFired(); 
 void CheckpointTrigger::OnAcceptedEnter(const Ref<Collider>& collider) {
     if (!other || !collider) return;
     const Ref<GameObject> entering = collider->gameObject();
-    if (!requireGirl || entering == CharacterLookup::GetCharacterObject(kGirl)) girlEntered = true;
-    if (!requireFox || entering == CharacterLookup::GetCharacterObject(kFox)) foxEntered = true;
+    if (!requireGirl || entering == CharacterLookup::GetCharacterObject(CharacterId::Girl)) girlEntered = true;
+    if (!requireFox || entering == CharacterLookup::GetCharacterObject(CharacterId::Fox)) foxEntered = true;
     if (!girlEntered || !foxEntered) return;
     const Ref<CheckpointTrigger> self(this);
     if (ignoreRepeat && LastFired().SameHandle(self)) return;

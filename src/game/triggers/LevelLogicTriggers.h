@@ -14,6 +14,7 @@
 
 #include "engine/object/Component.h"
 #include "engine/object/Transform.h"
+#include "game/core/CharacterId.h"
 #include "game/core/Prelude.h"
 #include "game/triggers/TriggerBase.h"
 
@@ -25,8 +26,6 @@ class CauseAndEffectSystem;
 class CheckpointTrigger : public TriggerBase {
     ENGINE_COMPONENT(CheckpointTrigger, TriggerBase)
 public:
-    static constexpr int kGirl = 5;
-    static constexpr int kFox = 6;
 
     CheckpointTrigger() = default;
     void Reflect(Reflector& r) override;

@@ -44,7 +44,7 @@ void ParticleFieldTrigger::Awake() {
 
 void ParticleFieldTrigger::ApplyProgress(float progress) {
     const float c = curve.Evaluate(progress);
-    const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(CharacterLookup::kGirl);
+    const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(CharacterId::Girl);
     if (girl && other && other->gameObject() == girl) {
         if (const Ref<Health> health = girl->GetComponent<Health>()) {
             auto record = std::make_shared<DamageInfo>(kRecordName);

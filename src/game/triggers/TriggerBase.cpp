@@ -110,8 +110,8 @@ bool TriggerBase::CharacterFilter(const Ref<Transform>& t) const {
     auto has = [&](int bit) { return (options & bit) != 0; };
     using O = TriggerOptions;
     if (has(O::AcceptTarget) && cachedTarget && cachedTarget == t) return true;
-    if (has(O::AcceptGirl) && isCharacter(CharacterLookup::kGirl)) return true;
-    if (has(O::AcceptFox) && isCharacter(CharacterLookup::kFox)) return true;
+    if (has(O::AcceptGirl) && isCharacter(CharacterId::Girl)) return true;
+    if (has(O::AcceptFox) && isCharacter(CharacterId::Fox)) return true;
     if (has(O::AcceptPropNpcAI) && object->GetComponent<PropNpcAI>()) return true;
     if (has(O::AcceptCharacterInteractionAI) && object->GetComponent<CharacterInteractionAI>()) return true;
     if (has(O::AcceptSixStateCreatureAI) && object->GetComponent<SixStateCreatureAI>()) return true;

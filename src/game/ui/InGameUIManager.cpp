@@ -197,7 +197,7 @@ void InGameUIManager::ShowInputPopup() {
     inputPopupFrame_ = Time::frameCount();
     InputController* controller = InputWrapper::GetCurrentController();
     const bool keyboard = ControlPromptText::DeviceOf(controller) == PromptDevice::Keyboard;
-    inputPopupKeyText_ = keyboard ? InputNames::GetKeyName(controller->GetKeyForAction(kSwitchButton), true) : kSwitchPromptText;
+    inputPopupKeyText_ = keyboard ? InputNames::GetKeyName(controller->GetKeyForAction(ActionId(kSwitchButton)), true) : kSwitchPromptText;
     if (switchPopupKeyIcon_) switchPopupKeyIcon_->SetActive(keyboard);
     if (switchPopupKeyLabel_) switchPopupKeyLabel_->set_text(inputPopupKeyText_);
     PauseGame(true);
@@ -218,11 +218,11 @@ void InGameUIManager::Update() {
     if (!inputPopupOpen_) return;
     InputController* current = InputWrapper::GetCurrentController();
     InputController* second = InputWrapper::GetSecondPlayerController();
-    constexpr int kSecondPlayerButtons[] = {1, 2, 3, kSwitchButton};
+    constexpr InputAction kSecondPlayerButtons[] = {InputAction::Jump, InputAction::Action, InputAction::Interact, kSwitchButton};
     // A press counts once its buttons were up since the popup opened.
     if (inputPopupFrame_ >= 0) {
         bool held = current != nullptr && current->GetButton(kSwitchButton);
-        for (const int button : kSecondPlayerButtons) held = held || (second != nullptr && second->GetButton(button));
+        for (const InputAction button : kSecondPlayerButtons) held = held || (second != nullptr && second->GetButton(button));
         if (!held) inputPopupFrame_ = -1;
         return;
     }
@@ -230,12 +230,12 @@ void InGameUIManager::Update() {
         CloseInputPopup();
         if (GameManager::get_HasInstance()) {
             const Ref<GameManager> game = GameManager::get_Instance();
-            if (game->GetCharacter(GameManager::kGirl) && game->GetCharacter(GameManager::kFox)) game->SwitchCharacter(false);
+            if (game->GetCharacter(CharacterId::Girl) && game->GetCharacter(CharacterId::Fox)) game->SwitchCharacter(false);
         }
         return;
     }
     if (second == nullptr) return;
-    for (const int button : kSecondPlayerButtons) {
+    for (const InputAction button : kSecondPlayerButtons) {
         if (!second->GetButtonDown(button)) continue;
         CloseInputPopup();
         return;

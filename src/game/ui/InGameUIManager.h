@@ -14,6 +14,7 @@
 #include "engine/ui/Selectable.h"
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
+#include "game/input/InputAction.h"
 #include "engine/render/Texture.h"
 #include "kits/widgets/UILabel.h"
 #include "kits/widgets/UISprite.h"
@@ -101,7 +102,7 @@ public:
     // The block mask bits the switch popup adds while it is open.
     static constexpr int kSwitchPopupBlocks = 1 | 4;
     // The button that switches the characters (and closes the switch popup).
-    static constexpr int kSwitchButton = 5;
+    static constexpr InputAction kSwitchButton = InputAction::Special;
 
     // The mask of the UI block names in a text: the input action names (InputActionName, exact
     // case) as whole words; 1-based bits as InputButtonMask numbers them. Others are ignored.

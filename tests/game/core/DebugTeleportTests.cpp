@@ -21,7 +21,7 @@ protected:
     // The fox, both with velocity trackers, moving along x.
     void AddFox() {
         fox = Make("Fox", Vector3(1.0f, 0.0f, 0.0f));
-        Manager().SetCharacter(GameManager::kFox, fox);
+        Manager().SetCharacter(game::CharacterId::Fox, fox);
     }
     static Ref<VelocityTracker> Track(const Ref<GameObject>& go) { return go->AddComponent<VelocityTracker>(); }
     Ref<GameObject> fox;

@@ -46,11 +46,11 @@ protected:
     void AddCharacters() {
         girl = gametest::MakeGirlObject();
         fox = GameObject::Create("Fox");
-        manager->SetCharacter(5, girl);
-        manager->SetCharacter(6, fox);
+        manager->SetCharacter(CharacterId::Girl, girl);
+        manager->SetCharacter(CharacterId::Fox, fox);
     }
     void Playing() {
-        manager->SetState(3);
+        manager->SetState(PlayState::Playing);
         events.clear();
         senders.clear();
     }
@@ -65,28 +65,28 @@ protected:
 };
 
 TEST_F(GameManagerTest, PlayStatesAndTheirGuardedTransitions) {
-    EXPECT_EQ(manager->get_State(), 0);
-    manager->SetState(1);
+    EXPECT_EQ(manager->get_State(), PlayState::NotStarted);
+    manager->SetState(PlayState::BeforeIntro);
     EXPECT_EQ(events, (std::vector<int>{62}));
     EXPECT_FALSE(manager->TryBeginExitFromPlaying());
     EXPECT_TRUE(manager->TryBeginIntro());
-    EXPECT_EQ(manager->get_State(), 2);
+    EXPECT_EQ(manager->get_State(), PlayState::Intro);
     EXPECT_FALSE(manager->TryBeginIntro());
-    manager->SetState(3);
+    manager->SetState(PlayState::Playing);
     EXPECT_TRUE(manager->get_IsPlaying());
     EXPECT_TRUE(manager->TryBeginExitFromPlaying());
-    EXPECT_EQ(manager->get_State(), 5);
+    EXPECT_EQ(manager->get_State(), PlayState::Quitting);
     EXPECT_EQ(events, (std::vector<int>{62, 62}));  // the tries change the state without the event
 
-    manager->set_StateDirect(6);
+    manager->set_StateDirect(PlayState::Quit);
     manager->Quit();  // already quitting: only the request is noted
-    EXPECT_EQ(manager->get_State(), 6);
+    EXPECT_EQ(manager->get_State(), PlayState::Quit);
     EXPECT_TRUE(manager->get_QuitRequested());
-    manager->set_StateDirect(3);
+    manager->set_StateDirect(PlayState::Playing);
     manager->Quit();
-    EXPECT_EQ(manager->get_State(), 5);
+    EXPECT_EQ(manager->get_State(), PlayState::Quitting);
     EXPECT_FALSE(engine::Application::quitRequested());
-    manager->set_StateDirect(1);
+    manager->set_StateDirect(PlayState::BeforeIntro);
     manager->Quit();
     EXPECT_TRUE(engine::Application::quitRequested());
 }
@@ -103,7 +103,7 @@ TEST_F(GameManagerTest, PauseFreezesTimeAndResumeRestoresIt) {
     EXPECT_EQ(Time::time(), before);  // scaled time stands still
     manager->SetPaused(true, true);   // already paused: nothing
     manager->SetPaused(false, true);
-    EXPECT_EQ(manager->get_State(), 3);
+    EXPECT_EQ(manager->get_State(), PlayState::Playing);
     EXPECT_EQ(Time::timeScale(), 0.5f);
     manager->SetPaused(false, true);  // not paused: nothing
     EXPECT_EQ(events, (std::vector<int>{43, 44}));
@@ -124,7 +124,7 @@ TEST_F(GameManagerTest, ABusyInterfaceRefusesThePause) {
     GameManager::links().interfaceBusy = [] { return true; };
     Playing();
     manager->SetPaused(true, true);
-    EXPECT_EQ(manager->get_State(), 3);
+    EXPECT_EQ(manager->get_State(), PlayState::Playing);
     EXPECT_TRUE(events.empty());
     GameManager::links().interfaceExists = [] { return false; };
     EXPECT_THROW(manager->SetPaused(true, true), engine::NullReferenceException);
@@ -134,20 +134,20 @@ TEST_F(GameManagerTest, SwitchingRaisesEvents36And37AndLocksForATenthOfASecond) 
     AddCharacters();
     EXPECT_EQ(manager->GetActiveCharacter().identity(), girl.identity());
     manager->SwitchCharacter(false);
-    EXPECT_EQ(manager->get_ActiveCharacterKind(), 6);
+    EXPECT_EQ(manager->get_ActiveCharacterKind(), CharacterId::Fox);
     EXPECT_EQ(manager->GetOtherCharacter().identity(), girl.identity());
     EXPECT_EQ(events, (std::vector<int>{37}));
     EXPECT_EQ(senders[0].identity(), manager->gameObject().identity());
     EXPECT_EQ(handedTo, (std::vector<int>{6}));
 
     manager->SwitchCharacter(true);  // inside the lock even a forced switch waits
-    EXPECT_EQ(manager->get_ActiveCharacterKind(), 6);
+    EXPECT_EQ(manager->get_ActiveCharacterKind(), CharacterId::Fox);
     Step(3, 0.02f);
     manager->SwitchCharacter(false);
-    EXPECT_EQ(manager->get_ActiveCharacterKind(), 6);
+    EXPECT_EQ(manager->get_ActiveCharacterKind(), CharacterId::Fox);
     Step(4, 0.02f);  // 0.14 s since the switch
     manager->SwitchCharacter(false);
-    EXPECT_EQ(manager->get_ActiveCharacterKind(), 5);
+    EXPECT_EQ(manager->get_ActiveCharacterKind(), CharacterId::Girl);
     EXPECT_EQ(events, (std::vector<int>{37, 36}));
 }
 
@@ -179,14 +179,14 @@ TEST_F(GameManagerTest, SwitchingIsRefusedWhenBlockedAloneOrRestricted) {
         SCOPED_TRACE(c.name);
         c.arrange();
         manager->SwitchCharacter(false);
-        EXPECT_EQ(manager->get_ActiveCharacterKind(), 5);
+        EXPECT_EQ(manager->get_ActiveCharacterKind(), CharacterId::Girl);
         c.undo();
     }
     EXPECT_TRUE(events.empty());
     restriction.SetInt(1);
-    GameManager::links().controllerAllowsSwitch = [](const Ref<GameObject>&, int id) { return id == 5; };
+    GameManager::links().controllerAllowsSwitch = [](const Ref<GameObject>&, int id) { return id == CharacterId::Girl; };
     manager->SwitchCharacter(false);
-    EXPECT_EQ(manager->get_ActiveCharacterKind(), 6);
+    EXPECT_EQ(manager->get_ActiveCharacterKind(), CharacterId::Fox);
 }
 
 TEST_F(GameManagerTest, ASecondLocalPlayerTakesTheOtherCharacter) {
@@ -198,10 +198,10 @@ TEST_F(GameManagerTest, ASecondLocalPlayerTakesTheOtherCharacter) {
     EXPECT_FALSE(manager->get_SharedControl());
     EXPECT_EQ(handedTo, (std::vector<int>{5}));
     manager->SwitchCharacter(false);
-    EXPECT_EQ(manager->get_ActiveCharacterKind(), 5);
+    EXPECT_EQ(manager->get_ActiveCharacterKind(), CharacterId::Girl);
     manager->set_SharedControl(true);
     manager->SwitchCharacter(false);
-    EXPECT_EQ(manager->get_ActiveCharacterKind(), 6);
+    EXPECT_EQ(manager->get_ActiveCharacterKind(), CharacterId::Fox);
 }
 
 TEST_F(GameManagerTest, AJoiningControllerGoesToAPlayerWithoutOneOrAddsAPlayer) {
@@ -230,27 +230,27 @@ TEST_F(GameManagerTest, CharactersAndAnchorsBySlot) {
     AddCharacters();
     EXPECT_EQ(manager->GetCharacter(7), nullptr);
     EXPECT_EQ(GameManager::IdToSlot(7), 0);
-    EXPECT_EQ(GameManager::IdToSlot(6), 1);
+    EXPECT_EQ(GameManager::IdToSlot(CharacterId::Fox), 1);
     manager->SetCharacter(7, girl);
     EXPECT_EQ(manager->GetCharacters()[1].identity(), fox.identity());
     GameManager::links().checkCharacter = [](int, const Ref<GameObject>&) { return false; };
-    manager->SetCharacter(5, fox);  // refused
-    EXPECT_EQ(manager->GetCharacter(5).identity(), girl.identity());
+    manager->SetCharacter(CharacterId::Girl, fox);  // refused
+    EXPECT_EQ(manager->GetCharacter(CharacterId::Girl).identity(), girl.identity());
 
     const Ref<GameObject> marker = GameObject::Create("Marker");
-    manager->RegisterAnchor(6, marker);
-    EXPECT_EQ(manager->GetAnchor(6).identity(), marker.identity());
-    manager->UnregisterAnchor(6, GameObject::Create("Other"));
-    EXPECT_EQ(manager->GetAnchor(6).identity(), marker.identity());
-    manager->UnregisterAnchor(6, marker);
-    EXPECT_FALSE(manager->GetAnchor(6).IsSet());
+    manager->RegisterAnchor(CharacterId::Fox, marker);
+    EXPECT_EQ(manager->GetAnchor(CharacterId::Fox).identity(), marker.identity());
+    manager->UnregisterAnchor(CharacterId::Fox, GameObject::Create("Other"));
+    EXPECT_EQ(manager->GetAnchor(CharacterId::Fox).identity(), marker.identity());
+    manager->UnregisterAnchor(CharacterId::Fox, marker);
+    EXPECT_FALSE(manager->GetAnchor(CharacterId::Fox).IsSet());
 
-    manager->SetActiveCharacter(6);
-    EXPECT_EQ(manager->get_ActiveCharacterKind(), 6);
+    manager->SetActiveCharacter(CharacterId::Fox);
+    EXPECT_EQ(manager->get_ActiveCharacterKind(), CharacterId::Fox);
     bool watcherFlag = true;
     GameManager::links().setWatcherFlag = [&](bool v) { watcherFlag = v; };
     manager->ResetToGirl();
-    EXPECT_EQ(manager->get_ActiveCharacterKind(), 5);
+    EXPECT_EQ(manager->get_ActiveCharacterKind(), CharacterId::Girl);
     EXPECT_FALSE(watcherFlag);
     manager->ResetToGirl();
     EXPECT_TRUE(watcherFlag);
@@ -297,18 +297,20 @@ TEST_F(GameManagerTest, StateProgressByTheDurationsOfEachState) {
     manager->set_enabled(false);  // the frame update would move the timed states on
     EXPECT_EQ(manager->GetStateProgress(), 1.0f);  // container rebuild started the timer in state 0
     struct Case {
-        int state;
+        PlayState state;
         int steps;  // of 0.125 s
         float progress;
     };
-    for (const Case& c : std::vector<Case>{{9, 9, 0.5f}, {9, 4, 0.0f}, {9, 20, 1.0f}, {2, 12, 0.5f}, {5, 1, 1.0f},
-                                           {6, 2, 0.5f}, {8, 2, 0.5f}, {10, 1, 0.5f}, {13, 1, 0.5f}, {3, 4, 1.0f}}) {
+    using enum PlayState;
+    for (const Case& c : std::vector<Case>{{RespawnFade, 9, 0.5f}, {RespawnFade, 4, 0.0f}, {RespawnFade, 20, 1.0f},
+                                           {Intro, 12, 0.5f}, {Quitting, 1, 1.0f}, {Quit, 2, 0.5f}, {Respawn, 2, 0.5f},
+                                           {SpawnTransitionIn, 1, 0.5f}, {SpawnTransitionOutB, 1, 0.5f}, {Playing, 4, 1.0f}}) {
         manager->SetState(c.state);
         Step(c.steps, 0.125f);
         EXPECT_FLOAT_EQ(manager->GetStateProgress(), c.progress) << "state " << c.state << " after " << c.steps;
     }
     manager->get_StateTimer().Stop();
-    manager->SetState(2);
+    manager->SetState(PlayState::Intro);
     manager->get_StateTimer().Stop();
     EXPECT_EQ(manager->GetStateProgress(), 1.0f);
 }
@@ -321,7 +323,7 @@ TEST_F(GameManagerTest, LevelExitsResetThePlayersAndLoadLevelOne) {
     manager->ExitToTitle();
     EXPECT_EQ(loaded, (std::vector<int>{1}));
     EXPECT_EQ(players->get_Count(), 0);
-    EXPECT_EQ(manager->get_State(), 3);  // resumed on the way out
+    EXPECT_EQ(manager->get_State(), PlayState::Playing);  // resumed on the way out
 
     bool continueGranted = false;
     GameManager::links().interfaceTryConsumeContinue = [&] { return continueGranted; };

@@ -108,18 +108,18 @@ TEST_F(GameManagerUpdateTest, TheRestartKeyWorksOnlyInADevelopmentBuildWithTheSw
 }
 
 TEST_F(GameManagerUpdateTest, TheIntroEndsAfterItsTimeOrAtOnceOnAConfirm) {
-    manager->SetState(1);
+    manager->SetState(PlayState::BeforeIntro);
     ASSERT_TRUE(manager->TryBeginIntro());
     Frames(29);
-    EXPECT_EQ(manager->get_State(), 2);
+    EXPECT_EQ(manager->get_State(), PlayState::Intro);
     Frames(2);  // 3 s
-    EXPECT_EQ(manager->get_State(), 4);
+    EXPECT_EQ(manager->get_State(), PlayState::Paused);
 
-    manager->set_StateDirect(2);
+    manager->set_StateDirect(PlayState::Intro);
     manager->get_StateTimer().Start();
     input->Tap(KeyCode::Return);  // the confirm button
     Frames(1);
-    EXPECT_EQ(manager->get_State(), 4);
+    EXPECT_EQ(manager->get_State(), PlayState::Paused);
     EXPECT_FALSE(manager->get_StateTimer().IsRunning());
 }
 
@@ -130,7 +130,7 @@ TEST_F(GameManagerUpdateTest, TheRespawnSkipOpensAfterItsDelayAndEndsTheStateInT
         EXPECT_TRUE(InputWrapper::IsInputBlocked());  // restored before input is released
     };
     manager->set_CurrentRespawnHold(0.0f);  // the save game manager asks for the skip window
-    manager->SetState(8);
+    manager->SetState(PlayState::Respawn);
     Frames(1);
     EXPECT_TRUE(InputWrapper::IsInputBlocked());
     EXPECT_TRUE(manager->get_SkipTimer().IsRunning());
@@ -139,67 +139,68 @@ TEST_F(GameManagerUpdateTest, TheRespawnSkipOpensAfterItsDelayAndEndsTheStateInT
     manager->set_CurrentRespawnHold(100.0f);
     input->Tap(KeyCode::Return);  // before the 2 s skip delay: ignored
     Frames(2);
-    EXPECT_EQ(manager->get_State(), 8);
+    EXPECT_EQ(manager->get_State(), PlayState::Respawn);
     Frames(18);  // 2.1 s since the skip timer started
     input->Tap(KeyCode::Return);
     Frames(1);
-    EXPECT_EQ(manager->get_State(), 9);
+    EXPECT_EQ(manager->get_State(), PlayState::RespawnFade);
     EXPECT_FALSE(InputWrapper::IsInputBlocked());
     EXPECT_EQ(lightingRestores, 1);
     EXPECT_TRUE(manager->get_ZoneTimer().IsRunning());
     Frames(13);  // fade delay 1.0 + fade 0.25
-    EXPECT_EQ(manager->get_State(), 3);
+    EXPECT_EQ(manager->get_State(), PlayState::Playing);
 }
 
 TEST_F(GameManagerUpdateTest, TheRespawnPromptWaitsForAConfirm) {
-    manager->SetState(7);
+    manager->SetState(PlayState::RespawnPrompt);
     Frames(50);
-    EXPECT_EQ(manager->get_State(), 7);
+    EXPECT_EQ(manager->get_State(), PlayState::RespawnPrompt);
     input->Tap(KeyCode::Return);
     Frames(1);
-    EXPECT_EQ(manager->get_State(), 8);
+    EXPECT_EQ(manager->get_State(), PlayState::Respawn);
     Frames(1);
     EXPECT_TRUE(InputWrapper::IsInputBlocked());
     Frames(4);  // the respawn hold of 0.5 s
-    EXPECT_EQ(manager->get_State(), 9);
+    EXPECT_EQ(manager->get_State(), PlayState::RespawnFade);
 }
 
 TEST_F(GameManagerUpdateTest, SpawnTransitionsBlockInputRaiseTheNotifyAndReturnToPlay) {
-    for (int first : {10, 12}) {
-        SCOPED_TRACE(first);
+    for (const auto [first, second] : {std::pair{PlayState::SpawnTransitionIn, PlayState::SpawnTransitionOut},
+                                       std::pair{PlayState::SpawnTransitionInB, PlayState::SpawnTransitionOutB}}) {
+        SCOPED_TRACE(PlayStateName(first));
         int notified = 0;
         manager->get_TransitionNotify() = GameManagerNotifyHandler([&] { ++notified; });
         manager->SetState(first);
         Frames(1);
         EXPECT_TRUE(InputWrapper::IsInputBlocked());
         Frames(2);  // 0.25 s
-        EXPECT_EQ(manager->get_State(), first + 1);
+        EXPECT_EQ(manager->get_State(), second);
         EXPECT_EQ(notified, 1);
         EXPECT_TRUE(InputWrapper::IsInputBlocked());
         Frames(3);
-        EXPECT_EQ(manager->get_State(), 3);
+        EXPECT_EQ(manager->get_State(), PlayState::Playing);
         EXPECT_FALSE(InputWrapper::IsInputBlocked());
         EXPECT_EQ(notified, 1);
     }
 }
 
 TEST_F(GameManagerUpdateTest, QuittingSavesThePreferencesOnceAndQuits) {
-    manager->SetState(3);
+    manager->SetState(PlayState::Playing);
     manager->Quit();  // state 5
     const std::string prefs = engine::PlayerPrefs::FilePath();
     engine::File::Delete(prefs);
     Frames(2);  // the quit delay of 0.1 s
-    EXPECT_EQ(manager->get_State(), 6);
+    EXPECT_EQ(manager->get_State(), PlayState::Quit);
     EXPECT_TRUE(engine::File::Exists(prefs));
     EXPECT_TRUE(engine::Application::quitRequested());
     engine::File::Delete(prefs);
     Frames(5);
-    EXPECT_EQ(manager->get_State(), 6);
+    EXPECT_EQ(manager->get_State(), PlayState::Quit);
     EXPECT_FALSE(engine::File::Exists(prefs));  // not saved again while the state lasts
 }
 
 TEST_F(GameManagerUpdateTest, TheIdleExitReturnsToLevelOneAfterItsTimeWithoutInput) {
-    manager->SetState(3);
+    manager->SetState(PlayState::Playing);
     Join(1);
     SetSwitch(GameManager::kIdleExitSwitch, 30);
     Time::set_timeScale(0.5f);
@@ -230,7 +231,7 @@ TEST_F(GameManagerUpdateTest, TheIdleExitOnlyRunsOnLevelOneWithoutAnInsight) {
 }
 
 TEST_F(GameManagerUpdateTest, IdleControllersDropTheirPlayers) {
-    manager->SetState(3);
+    manager->SetState(PlayState::Playing);
     Join(1);
     Join(2);
     ASSERT_EQ(PlayerCount(), 2);
@@ -255,7 +256,7 @@ TEST_F(GameManagerUpdateTest, TheSecondPlayerTogglesWithItsButtons) {
         EXPECT_EQ(id, 5);
         ++assigned;
     };
-    manager->SetState(3);
+    manager->SetState(PlayState::Playing);
     Join(1);
     Join(2);
     InputDevice& device = InputWrapper::get_InputManager()->get_Device();
@@ -283,7 +284,7 @@ TEST_F(GameManagerUpdateTest, TheSecondPlayerTogglesWithItsButtons) {
 }
 
 TEST_F(GameManagerUpdateTest, DebugShortcutsAreForDevelopmentBuildsOnly) {
-    manager->SetState(3);
+    manager->SetState(PlayState::Playing);
     Join(1);
     InputDevice& device = InputWrapper::get_InputManager()->get_Device();
     for (int t = 0; t < InputDevice::kTableCount; ++t)

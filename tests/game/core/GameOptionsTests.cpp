@@ -87,9 +87,9 @@ TEST_F(GameOptionsTest, AnEmptyStoreGivesTheDefaultsAndTheDeviceLanguage) {
 TEST_F(GameOptionsTest, SettersWriteTheirKeysAndALoadReadsThemBack) {
     options->OnLoadSettings(store.get());
     options->SetBoolOptionB(false);
-    EXPECT_EQ(store->GetString(GameOptions::kKeys[0]), "1");  // stored inverted
+    EXPECT_EQ(store->GetString(GameOptions::KeyText(OptionKey::SubtitlesHidden)), "1");  // stored inverted
     options->SetBoolOptionC(true);
-    EXPECT_EQ(store->GetInt(GameOptions::kKeys[1]), 0);
+    EXPECT_EQ(store->GetInt(GameOptions::KeyText(OptionKey::InsightSubtitlesHidden)), 0);
     options->SetBoolOption(false);
     options->SetVolumeA(0.25f);
     options->SetVolumeC(0.75f);
@@ -118,19 +118,19 @@ TEST_F(GameOptionsTest, VolumeBSetsItsFourCategoriesAndSavesOnce) {
     store->WaitForWrite();
     AsyncSaveWriter reread;
     reread.Load(store->get_Path());
-    EXPECT_EQ(reread.GetFloat(GameOptions::kKeys[6]), 0.5f);
+    EXPECT_EQ(reread.GetFloat(GameOptions::KeyText(OptionKey::VolumeEffects)), 0.5f);
 }
 
 TEST_F(GameOptionsTest, AStoredLanguageIsLoadedAndAnUnlistedOneFallsBack) {
     engine::Application::set_systemLanguage(engine::SystemLanguage::English);
-    store->SetValue(GameOptions::kKeys[3], std::string("fr"));
+    store->SetValue(GameOptions::KeyText(OptionKey::LanguageCode), std::string("fr"));
     GameRoot::GetFromRoot<LocalisationManager>()->LoadLanguage("en");
     options->OnLoadSettings(store.get());
     ASSERT_TRUE(options->get_Language().has_value());
     EXPECT_EQ(options->get_Language()->languageCode, "fr");
     EXPECT_EQ(GameRoot::GetFromRoot<LocalisationManager>()->get_LoadedLanguage(), "fr");
 
-    store->SetValue(GameOptions::kKeys[3], std::string("../../etc"));
+    store->SetValue(GameOptions::KeyText(OptionKey::LanguageCode), std::string("../../etc"));
     options->Load();
     EXPECT_EQ(options->get_Language()->languageCode, GameOptions::kFallbackLanguageCode);
     EXPECT_EQ(fonts.back(), "en");
@@ -141,8 +141,8 @@ TEST_F(GameOptionsTest, SetLanguageLoadsStoresAndRefreshesPrompts) {
     LocalisationManager* localisation = GameRoot::GetFromRoot<LocalisationManager>();
     const LanguageInfo french = *localisation->FindLanguage("fr");
     ASSERT_TRUE(options->SetLanguage(french));
-    EXPECT_EQ(store->GetString(GameOptions::kKeys[2]), french.storedChoice);
-    EXPECT_EQ(store->GetString(GameOptions::kKeys[3]), "fr");
+    EXPECT_EQ(store->GetString(GameOptions::KeyText(OptionKey::LanguageChoice)), french.storedChoice);
+    EXPECT_EQ(store->GetString(GameOptions::KeyText(OptionKey::LanguageCode)), "fr");
     EXPECT_EQ(promptRefreshes, 1);
     EXPECT_EQ(options->get_Language()->languageCode, "fr");
     EXPECT_EQ(localisation->GetString("MENU_QUIT"), "Quitter");
@@ -151,7 +151,7 @@ TEST_F(GameOptionsTest, SetLanguageLoadsStoresAndRefreshesPrompts) {
     LanguageInfo bogus = french;
     bogus.languageCode = "zz";
     EXPECT_FALSE(options->SetLanguage(bogus));
-    EXPECT_EQ(store->GetString(GameOptions::kKeys[3]), "fr");
+    EXPECT_EQ(store->GetString(GameOptions::KeyText(OptionKey::LanguageCode)), "fr");
     EXPECT_EQ(options->get_Language()->languageCode, "fr");
     EXPECT_EQ(promptRefreshes, 1);
 }

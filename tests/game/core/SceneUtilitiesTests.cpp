@@ -59,7 +59,7 @@ protected:
         // Play in a level: no zone volume here makes a zone current, which would count as the front end.
         GameManager::links().isOnDefaultLevel = [] { return false; };
         manager = GameObject::Create("Game manager")->AddComponent<GameManager>();
-        manager->SetState(3);
+        manager->SetState(PlayState::Playing);
     }
     Ref<GameManager> manager;
 };

@@ -230,10 +230,10 @@ TEST_F(SubtitledClipPlayerTest, TheActivatorSwitchesItsTargetOnOnceTheGameIsRead
     EXPECT_FALSE(target->activeSelf());
 
     Ref<game::GameManager> manager = GameObject::Create("GameManager")->AddComponent<game::GameManager>();
-    manager->SetState(1);
+    manager->SetState(game::PlayState::BeforeIntro);
     Step(2);
     EXPECT_FALSE(target->activeSelf()) << "state 1 waits";
-    manager->SetState(2);
+    manager->SetState(game::PlayState::Intro);
     Step(1);
     EXPECT_TRUE(target->activeSelf());
     EXPECT_TRUE(activator->done);

@@ -147,9 +147,9 @@ protected:
         manager = GameObject::Create("Game manager")->AddComponent<GameManager>();
         girl = gametest::MakeGirlObject();
         fox = GameObject::Create("Fox");
-        manager->SetCharacter(5, girl);
-        manager->SetCharacter(6, fox);
-        manager->SetState(3);
+        manager->SetCharacter(CharacterId::Girl, girl);
+        manager->SetCharacter(CharacterId::Fox, fox);
+        manager->SetState(PlayState::Playing);
         InputManager* input = InputWrapper::get_InputManager();
         device = &input->get_Device();
         for (int id : {1, 2}) {
@@ -200,7 +200,7 @@ TEST_F(InputServiceTest, ACharactersEventRumblesOnlyItsPlayersController) {
     const Ref<game::GirlAnimController> owner = girl->AddComponent<game::GirlAnimController>();
     owner->set_enabled(false);
     PlayerInputProvider provider(1, owner);
-    InputHooks::Get().characterInputSource = [&](int id) -> IPlayableCharacter* { return id == 5 ? &provider : nullptr; };
+    InputHooks::Get().characterInputSource = [&](int id) -> IPlayableCharacter* { return id == CharacterId::Girl ? &provider : nullptr; };
     Send(20, girl);
     EXPECT_FALSE(pads[0]->get_Rumble().get_Active());
     EXPECT_TRUE(pads[1]->get_Rumble().get_Active());

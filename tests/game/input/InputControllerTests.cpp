@@ -57,16 +57,16 @@ TEST_F(InputControllerTest, ButtonEdgesOverFrames) {
     const Expect held3[] = {{true, true, false}, {false, true, false}, {false, true, false}};
     for (const Expect& e : held3) {
         Frame();
-        EXPECT_EQ(joystick->GetButtonDown(1), e.down);
-        EXPECT_EQ(joystick->GetButton(1), e.held);
-        EXPECT_EQ(joystick->GetButtonUp(1), e.up);
+        EXPECT_EQ(joystick->GetButtonDown(game::InputAction::Jump), e.down);
+        EXPECT_EQ(joystick->GetButton(game::InputAction::Jump), e.held);
+        EXPECT_EQ(joystick->GetButtonUp(game::InputAction::Jump), e.up);
     }
     input->ReleaseJoystickButton(1, 0);
     Frame();
-    EXPECT_FALSE(joystick->GetButton(1));
-    EXPECT_TRUE(joystick->GetButtonUp(1));
+    EXPECT_FALSE(joystick->GetButton(game::InputAction::Jump));
+    EXPECT_TRUE(joystick->GetButtonUp(game::InputAction::Jump));
     Frame();
-    EXPECT_FALSE(joystick->GetButtonUp(1));
+    EXPECT_FALSE(joystick->GetButtonUp(game::InputAction::Jump));
 }
 
 TEST_F(InputControllerTest, JoystickButtonsAreNormalisedToGenericCodes) {
@@ -81,11 +81,11 @@ TEST_F(InputControllerTest, AxisDeadZoneIsStrict) {
     device.Table(0).FindAxisBinding(0)->deadZone = 0.05f;
     input->SetJoystickAxis(1, 0, 0.05f);
     Frame();
-    EXPECT_FALSE(joystick->GetButton(10));
+    EXPECT_FALSE(joystick->GetButton(game::InputAction::MoveX));
     input->SetJoystickAxis(1, 0, 0.0501f);
     Frame();
-    EXPECT_TRUE(joystick->GetButton(10));
-    EXPECT_FLOAT_EQ(joystick->GetAxis(10), 0.0501f);
+    EXPECT_TRUE(joystick->GetButton(game::InputAction::MoveX));
+    EXPECT_FLOAT_EQ(joystick->GetAxis(game::InputAction::MoveX), 0.0501f);
 }
 
 TEST_F(InputControllerTest, VerticalAxesFlipThenPlayerInversionAppliesOutsideMenus) {
@@ -98,15 +98,15 @@ TEST_F(InputControllerTest, VerticalAxesFlipThenPlayerInversionAppliesOutsideMen
     device.Table(0).AddAxisBinding(1, 11);
     input->SetJoystickAxis(1, 1, 0.8f);
     Frame();
-    EXPECT_FLOAT_EQ(joystick->GetAxis(11), -0.8f);
+    EXPECT_FLOAT_EQ(joystick->GetAxis(game::InputAction::MoveY), -0.8f);
 
     joystick->ApplyPlayerSettings(0);
     Frame();
-    EXPECT_FLOAT_EQ(joystick->GetAxis(11), 0.8f);
+    EXPECT_FLOAT_EQ(joystick->GetAxis(game::InputAction::MoveY), 0.8f);
 
     menuOpen = true;
     Frame();
-    EXPECT_FLOAT_EQ(joystick->GetAxis(11), -0.8f);
+    EXPECT_FLOAT_EQ(joystick->GetAxis(game::InputAction::MoveY), -0.8f);
 }
 
 TEST_F(InputControllerTest, AxisScaleAppliesAndButtonsWinOverAxes) {
@@ -114,13 +114,13 @@ TEST_F(InputControllerTest, AxisScaleAppliesAndButtonsWinOverAxes) {
     device.Table(0).FindAxisBinding(0)->scale = 0.5f;
     input->SetJoystickAxis(1, 0, 0.6f);
     Frame();
-    EXPECT_FLOAT_EQ(joystick->GetAxis(10), 0.3f);
+    EXPECT_FLOAT_EQ(joystick->GetAxis(game::InputAction::MoveX), 0.3f);
 
     device.Table(0).FindAxisBinding(0)->scale = 1.0f;
     device.AddButtonBinding(0, 10, static_cast<int>(KeyCode::JoystickButton4), -1.0f);
     input->PressJoystickButton(1, 4);
     Frame();
-    EXPECT_FLOAT_EQ(joystick->GetAxis(10), -1.0f);
+    EXPECT_FLOAT_EQ(joystick->GetAxis(game::InputAction::MoveX), -1.0f);
 }
 
 TEST_F(InputControllerTest, FirstBindingOfAKeyInTableOrderApplies) {
@@ -128,8 +128,8 @@ TEST_F(InputControllerTest, FirstBindingOfAKeyInTableOrderApplies) {
     device.Table(0).buttons.push_back({5, static_cast<int>(KeyCode::E), 1.0f});
     input->Press(KeyCode::E);
     Frame();
-    EXPECT_TRUE(keyboard->GetButton(3));
-    EXPECT_FALSE(keyboard->GetButton(5));
+    EXPECT_TRUE(keyboard->GetButton(game::InputAction::Interact));
+    EXPECT_FALSE(keyboard->GetButton(game::InputAction::Special));
 }
 
 TEST_F(InputControllerTest, EachControllerReadsItsOwnTable) {
@@ -138,19 +138,19 @@ TEST_F(InputControllerTest, EachControllerReadsItsOwnTable) {
     keyboard->SetBindingTable(2);
     input->Press(KeyCode::Space);
     Frame();
-    EXPECT_TRUE(keyboard->GetButton(3));
-    EXPECT_FALSE(keyboard->GetButton(1));
+    EXPECT_TRUE(keyboard->GetButton(game::InputAction::Interact));
+    EXPECT_FALSE(keyboard->GetButton(game::InputAction::Jump));
 }
 
 TEST_F(InputControllerTest, TabCountsAsPauseDownEvenWithConsoleOpen) {
     SetConsoleOpen(true);
     input->Tap(KeyCode::Tab);
     Frame();
-    EXPECT_TRUE(keyboard->GetButtonDown(19));
-    EXPECT_TRUE(joystick->GetButtonDown(19));
-    EXPECT_FALSE(keyboard->GetButton(19));
+    EXPECT_TRUE(keyboard->GetButtonDown(game::InputAction::Pause));
+    EXPECT_TRUE(joystick->GetButtonDown(game::InputAction::Pause));
+    EXPECT_FALSE(keyboard->GetButton(game::InputAction::Pause));
     Frame();
-    EXPECT_FALSE(keyboard->GetButtonDown(19));
+    EXPECT_FALSE(keyboard->GetButtonDown(game::InputAction::Pause));
 }
 
 TEST_F(InputControllerTest, ConsoleOpenGatesDeviceReads) {
@@ -160,12 +160,12 @@ TEST_F(InputControllerTest, ConsoleOpenGatesDeviceReads) {
     input->Press(KeyCode::Space);
     input->SetJoystickAxis(1, 0, 1.0f);
     Frame();
-    EXPECT_FALSE(keyboard->GetButton(1));
-    EXPECT_FALSE(joystick->GetButton(10));
+    EXPECT_FALSE(keyboard->GetButton(game::InputAction::Jump));
+    EXPECT_FALSE(joystick->GetButton(game::InputAction::MoveX));
     SetConsoleOpen(false);
     Frame();
-    EXPECT_TRUE(keyboard->GetButtonDown(1));
-    EXPECT_FLOAT_EQ(joystick->GetAxis(10), 1.0f);
+    EXPECT_TRUE(keyboard->GetButtonDown(game::InputAction::Jump));
+    EXPECT_FLOAT_EQ(joystick->GetAxis(game::InputAction::MoveX), 1.0f);
 }
 
 TEST_F(InputControllerTest, AxisStepIsSignedCeiling) {
@@ -178,7 +178,7 @@ TEST_F(InputControllerTest, AxisStepIsSignedCeiling) {
     for (const Case& c : {Case{0.01f, 1}, Case{-0.99f, -1}, Case{0.0f, 0}, Case{1.0f, 1}}) {
         input->SetJoystickAxis(1, 0, c.value);
         Frame();
-        EXPECT_EQ(joystick->GetAxisStep(10), c.step) << c.value;
+        EXPECT_EQ(joystick->GetAxisStep(game::InputAction::MoveX), c.step) << c.value;
     }
 }
 
@@ -193,11 +193,11 @@ TEST_F(InputControllerTest, MouseTotalsGrowWhileHeldAndReadAtMostOne) {
     }
     EXPECT_GT(mouse.get_MouseTotalX(), 1.0f);
     EXPECT_FLOAT_EQ(keyboard->GetRawAxis(10), 1.0f);
-    EXPECT_FLOAT_EQ(keyboard->GetAxis(12), 1.0f);
+    EXPECT_FLOAT_EQ(keyboard->GetAxis(game::InputAction::LookX), 1.0f);
     input->Release(KeyCode::Mouse0);
     Frame();
     EXPECT_EQ(mouse.get_MouseTotalX(), 0.0f);
-    EXPECT_FALSE(keyboard->GetButton(12));
+    EXPECT_FALSE(keyboard->GetButton(game::InputAction::LookX));
 }
 
 TEST_F(InputControllerTest, ConnectionAndIdleness) {
@@ -226,12 +226,12 @@ TEST_F(InputControllerTest, RecorderReplacesLiveInputWhilePlaying) {
     Frame();
     recorder.StopRecording();
     ASSERT_EQ(recorder.get_Frames().size(), 3u);
-    EXPECT_TRUE(recorder.get_Frames()[0].state.IsPressed(1));
+    EXPECT_TRUE(recorder.get_Frames()[0].state.IsPressed(game::InputAction::Jump));
 
     recorder.StartPlayback();
     input->PressJoystickButton(1, 5);  // live input is not polled while playing
     Frame();
-    EXPECT_TRUE(joystick->GetButton(1));
+    EXPECT_TRUE(joystick->GetButton(game::InputAction::Jump));
     EXPECT_TRUE(joystick->GetPressedKeys().empty());
     recorder.StopPlayback();
     Frame();
@@ -256,5 +256,5 @@ TEST_F(InputControllerTest, TouchControllerIdCollidesWithNoDeviceOrPlayer) {
     Step();
     touch->Update();
     EXPECT_TRUE(touch->GetPressedKeys().empty());
-    EXPECT_FALSE(touch->GetButton(10));
+    EXPECT_FALSE(touch->GetButton(game::InputAction::MoveX));
 }

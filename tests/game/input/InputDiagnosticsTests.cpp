@@ -40,7 +40,7 @@ protected:
         EngineTest::SetUp();
         engine::Application::SetDataDirectory(folder.path());
         input = &ScriptedInput::Install();
-        InputHooks::Get().gameState = [] { return 3; };
+        InputHooks::Get().gameState = [] { return std::optional<PlayState>(PlayState::Playing); };
         game::Boot();
     }
     void TearDown() override {

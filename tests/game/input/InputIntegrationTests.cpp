@@ -27,7 +27,7 @@ protected:
         input = &ScriptedInput::Install();
         MakeRoot();
         manager = GameObject::Create("Game manager")->AddComponent<GameManager>();
-        manager->SetState(3);
+        manager->SetState(PlayState::Playing);
     }
     void Join(int joystick) {
         input->ConnectJoystick(joystick, "Pad " + std::to_string(joystick));
@@ -72,9 +72,9 @@ TEST_F(InputIntegrationTest, ControllerSettingsReachTheDesktopProfileManager) {
         return true;
     };
     InputController* pad = InputWrapper::GetControllerAt(0);
-    EXPECT_FALSE(pad->IsAxisInverted(10));
+    EXPECT_FALSE(pad->IsAxisInverted(InputAction::MoveX));
     BroadcastPlatformMessage(PlatformMessage::kControllerSettingsApplied, 0, nullptr);
-    EXPECT_TRUE(pad->IsAxisInverted(10));
+    EXPECT_TRUE(pad->IsAxisInverted(InputAction::MoveX));
 }
 
 TEST_F(InputIntegrationTest, TheConsoleReadsForcedKeysAndSwitchesGameInputWhilePlaying) {
@@ -95,7 +95,7 @@ TEST_F(InputIntegrationTest, TheConsoleReadsForcedKeysAndSwitchesGameInputWhileP
     EXPECT_FALSE(console->get_IsVisible());
     EXPECT_FALSE(InputWrapper::IsInputBlocked());
 
-    manager->set_StateDirect(4);  // paused, not playing: the console leaves game input alone
+    manager->set_StateDirect(PlayState::Paused);  // paused, not playing: the console leaves game input alone
     input->Press(KeyCode::LeftControl);
     input->Press(KeyCode::LeftAlt);
     input->Tap(KeyCode::BackQuote);
@@ -120,13 +120,13 @@ TEST_F(InputIntegrationTest, TheConsoleReleasesItsOwnBlockWhateverTheStateHasBec
     toggleConsole(true);
     ASSERT_TRUE(console->get_IsVisible());
     ASSERT_TRUE(InputWrapper::IsInputBlocked());
-    manager->set_StateDirect(4);  // paused while the console is open
+    manager->set_StateDirect(PlayState::Paused);  // paused while the console is open
     toggleConsole(false);
     ASSERT_FALSE(console->get_IsVisible());
     EXPECT_FALSE(InputWrapper::IsInputBlocked()) << "the console's block went with its window";
 
     // A block the game holds outlives the console's window.
-    manager->set_StateDirect(3);
+    manager->set_StateDirect(PlayState::Playing);
     InputWrapper::SetInputBlocked(true);
     toggleConsole(true);
     toggleConsole(false);
@@ -157,5 +157,5 @@ TEST_F(InputIntegrationTest, TheGameManagersButton2SwitchGatesTheQuery) {
     EXPECT_TRUE(InputHooks::Get().button2Allowed());
     ConsoleVariable(GameManager::DevSwitchNames()[GameManager::kButton2LockSwitch - 1]).SetInt(1);
     EXPECT_FALSE(InputHooks::Get().button2Allowed());
-    EXPECT_EQ(InputHooks::Get().gameState(), 3);
+    EXPECT_EQ(InputHooks::Get().gameState(), PlayState::Playing);
 }

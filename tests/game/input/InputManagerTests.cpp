@@ -19,6 +19,7 @@ using engine::ScriptedInput;
 using game::InputController;
 using game::InputHooks;
 using game::InputManager;
+using game::PlayState;
 
 namespace {
 
@@ -49,7 +50,7 @@ protected:
     }
 
     ScriptedInput* input = nullptr;
-    int gameState = 3;
+    std::optional<PlayState> gameState = game::PlayState::Playing;
     std::vector<int> removedPlayers;
     struct Message {
         int message, value, id;
@@ -85,10 +86,10 @@ TEST_F(InputManagerTest, TheJoiningPressGoesDownInTheFrameThatMadeTheController)
     Frame(m);
     InputController* c = m.FindControllerById(2);
     ASSERT_NE(c, nullptr);
-    EXPECT_TRUE(c->GetButtonDown(1));
+    EXPECT_TRUE(c->GetButtonDown(game::InputAction::Jump));
     Frame(m);
-    EXPECT_TRUE(c->GetButton(1));
-    EXPECT_FALSE(c->GetButtonDown(1));
+    EXPECT_TRUE(c->GetButton(game::InputAction::Jump));
+    EXPECT_FALSE(c->GetButtonDown(game::InputAction::Jump));
 }
 
 // The console gate is asked once per scan: while the console is open no pad joins, and the next
@@ -125,12 +126,12 @@ TEST_F(InputManagerTest, ScanStopsBeforeTheLastButtonOfJoystickFour) {
 TEST_F(InputManagerTest, NoDetectionBeforePlayStateOrWithTwoControllers) {
     input->SetJoystickNames({"A", "B", "C"});
     InputManager m;
-    gameState = 2;
+    gameState = game::PlayState::Intro;
     input->Tap(KeyCode(350));
     Frame(m);
     EXPECT_EQ(m.Count(), 0);
 
-    gameState = 3;
+    gameState = game::PlayState::Playing;
     Frame(m);  // a key tapped in consecutive frames stays held: let it go up first
     input->Tap(KeyCode(350));
     input->Tap(KeyCode(370));
@@ -192,10 +193,10 @@ TEST_F(InputManagerTest, RemoveByIdLeavesThePlayerAndBadIndicesAreRefused) {
 TEST_F(InputManagerTest, NoControllerCardFollowsPlayStateAndControllers) {
     input->SetJoystickNames({"A"});
     InputManager m;
-    gameState = 2;
+    gameState = game::PlayState::Intro;
     Frame(m);
     EXPECT_TRUE(cardRequests.empty());
-    gameState = 3;
+    gameState = game::PlayState::Playing;
     Frame(m);
     Frame(m);
     EXPECT_EQ(cardRequests, (std::vector<bool>{true}));
@@ -323,8 +324,8 @@ TEST_F(InputFilesTest, ProfilesLoadFromTheIndexAndRemapAJoystick) {
     m.get_Device().Table(0).AddAxisBinding(1, 10);
     Frame(m);
     ASSERT_EQ(m.Count(), 1);
-    EXPECT_TRUE(m.GetController(0)->GetButton(1));
-    EXPECT_FLOAT_EQ(m.GetController(0)->GetAxis(10), 0.9f);
+    EXPECT_TRUE(m.GetController(0)->GetButton(game::InputAction::Jump));
+    EXPECT_FLOAT_EQ(m.GetController(0)->GetAxis(game::InputAction::MoveX), 0.9f);
 }
 
 TEST_F(InputFilesTest, BrokenProfileFilesAreSkipped) {

@@ -64,7 +64,7 @@ TEST_F(InputRecorderTest, PlaysInOrderAndLoopsOnRealTimeWhilePaused) {
     for (int i = 0; i < 26; ++i) {
         Step(1, 0.1f);
         const VirtualInputState s = r.NextFrame();
-        played.push_back(s.IsPressed(1) ? 1 : s.IsPressed(2) ? 2 : 0);
+        played.push_back(s.IsPressed(game::InputAction::Jump) ? 1 : s.IsPressed(game::InputAction::Action) ? 2 : 0);
     }
     engine::Time::set_timeScale(1.0f);
     // Advancing one recorded frame per call, action 2 comes in the second half and, past two

@@ -18,6 +18,7 @@ using engine::KeyCode;
 using engine::ScriptedInput;
 using game::InputHooks;
 using game::InputWrapper;
+using game::PlayState;
 
 namespace {
 
@@ -53,7 +54,7 @@ protected:
 
     testsupport::TempFolder folder;
     ScriptedInput* input = nullptr;
-    int gameState = 3;
+    std::optional<PlayState> gameState = game::PlayState::Playing;
     std::vector<int> playerIds;
     std::vector<std::pair<int, int>> messages;
     int idleResets = 0;
@@ -84,8 +85,8 @@ TEST_F(InputWrapperTest, JoystickPlayEndToEnd) {
     input->PressJoystickButton(1, 0);
     input->SetJoystickAxis(1, 1, -0.9f);  // stick pushed up
     Step();
-    EXPECT_TRUE(c->GetButtonDown(1));
-    EXPECT_FLOAT_EQ(c->GetAxis(11), 0.9f);
+    EXPECT_TRUE(c->GetButtonDown(game::InputAction::Jump));
+    EXPECT_FLOAT_EQ(c->GetAxis(game::InputAction::MoveY), 0.9f);
     EXPECT_GT(idleResets, 0);
 }
 
@@ -120,10 +121,10 @@ TEST_F(InputWrapperTest, ConsoleOpenKeepsControllersFromSeeingKeys) {
     SetConsoleOpen(true);
     input->PressJoystickButton(1, 0);
     Step();
-    EXPECT_FALSE(InputWrapper::GetControllerForPlayer(1)->GetButton(1));
+    EXPECT_FALSE(InputWrapper::GetControllerForPlayer(1)->GetButton(game::InputAction::Jump));
     SetConsoleOpen(false);
     Step();
-    EXPECT_TRUE(InputWrapper::GetControllerForPlayer(1)->GetButtonDown(1));
+    EXPECT_TRUE(InputWrapper::GetControllerForPlayer(1)->GetButtonDown(game::InputAction::Jump));
 }
 
 TEST_F(InputWrapperTest, BlockingBroadcastsOnlyOnChange) {

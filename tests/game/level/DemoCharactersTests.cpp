@@ -30,8 +30,8 @@ protected:
         ASSERT_TRUE(SceneManager::LoadLevelNow(0));
         JoinPad();
         // Both came from their spawn points at the level start.
-        girl = game::CharacterLookup::GetCharacterComponent<game::GirlAnimController>(game::GameManager::kGirl);
-        fox = game::CharacterLookup::GetCharacterComponent<game::FoxAnimController>(game::GameManager::kFox);
+        girl = game::CharacterLookup::GetCharacterComponent<game::GirlAnimController>(game::CharacterId::Girl);
+        fox = game::CharacterLookup::GetCharacterComponent<game::FoxAnimController>(game::CharacterId::Fox);
         ASSERT_TRUE(girl && fox);
     }
     static bool In(const Ref<CharacterAnimBase>& c, int hashNumber) {
@@ -77,7 +77,7 @@ protected:
 
 TEST_F(DemoCharactersTest, BothWalkJumpOntoTheKerbAndLandWhileTheOtherStands) {
     const Ref<game::GameManager> manager = game::GameManager::get_Instance();
-    EXPECT_EQ(manager->get_ActiveCharacterKind(), game::GameManager::kGirl);
+    EXPECT_EQ(manager->get_ActiveCharacterKind(), game::CharacterId::Girl);
     const Vector3 foxStart = Feet(fox);
     JumpOntoTheKerb(girl);
     EXPECT_NEAR(Feet(fox).x, foxStart.x, 0.01f);
@@ -85,7 +85,7 @@ TEST_F(DemoCharactersTest, BothWalkJumpOntoTheKerbAndLandWhileTheOtherStands) {
     input->PressJoystickButton(1, kSwitchButton);
     Step();
     input->ReleaseJoystickButton(1, kSwitchButton);
-    EXPECT_EQ(manager->get_ActiveCharacterKind(), game::GameManager::kFox);
+    EXPECT_EQ(manager->get_ActiveCharacterKind(), game::CharacterId::Fox);
     const Vector3 girlOnKerb = Feet(girl);
     JumpOntoTheKerb(fox);
     EXPECT_NEAR(Feet(girl).x, girlOnKerb.x, 0.01f);

@@ -49,7 +49,7 @@ protected:
         DemoLevelTest::SetUp();
         ASSERT_TRUE(SceneManager::LoadLevelNow(0));
         JoinPad();
-        girl = CharacterLookup::GetCharacterComponent<GirlAnimController>(CharacterLookup::kGirl);
+        girl = CharacterLookup::GetCharacterComponent<GirlAnimController>(CharacterId::Girl);
         ASSERT_TRUE(girl);
         EventManager::Get()->AddListener(GameEventHandler([this](GameEventId, Ref<GameObject> sender, GameEventArgs*) {
                                              announced.push_back(sender ? sender->name() : std::string());
@@ -185,7 +185,7 @@ TEST_F(DemoCheckpointsTest, TheIndicatorIsPaintedOnlyForACheckpointSaveThatWasWr
 // the camera frames the pair where they start again, rather than gliding over from the ledge.
 TEST_F(DemoCheckpointsTest, ARestartFramesThePairAtTheCheckpointFromTheFirstFrame) {
     const Ref<GameObject> camera = GameObject::Find("Main Camera");
-    const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(CharacterLookup::kFox);
+    const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(CharacterId::Fox);
     ASSERT_TRUE(camera && fox);
     PlaceCharacter(girl->gameObject(), Vector3(4.75f, -0.8f, 0));
     PlaceCharacter(fox, Vector3(4.2f, -0.8f, 0));
@@ -202,8 +202,8 @@ TEST_F(DemoCheckpointsTest, ARestartFramesThePairAtTheCheckpointFromTheFirstFram
     ASSERT_TRUE(StepUntil([&] { return !saves->restartRequested; }, 10)) << "the level was rebuilt";
     for (int frame = 0; frame < 60; ++frame) {
         Step();
-        const Ref<GameObject> g = CharacterLookup::GetCharacterObject(CharacterLookup::kGirl);
-        const Ref<GameObject> f = CharacterLookup::GetCharacterObject(CharacterLookup::kFox);
+        const Ref<GameObject> g = CharacterLookup::GetCharacterObject(CharacterId::Girl);
+        const Ref<GameObject> f = CharacterLookup::GetCharacterObject(CharacterId::Fox);
         ASSERT_TRUE(g && f);
         const float centre = (g->transform()->position().x + f->transform()->position().x) * 0.5f;
         ASSERT_NEAR(centre, 4.75f, 0.3f) << "the pair at the checkpoint, frame " << frame;

@@ -46,7 +46,7 @@ protected:
         DemoLevelTest::SetUp();
         ASSERT_TRUE(SceneManager::LoadLevelNow(Level()));
         JoinPad();
-        girl = CharacterLookup::GetCharacterComponent<GirlAnimController>(CharacterLookup::kGirl);
+        girl = CharacterLookup::GetCharacterComponent<GirlAnimController>(CharacterId::Girl);
         ASSERT_TRUE(girl);
     }
     void Place(Vector3 at, bool facingRight) {

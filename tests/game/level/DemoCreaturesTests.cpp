@@ -68,7 +68,7 @@ TEST_F(DemoCreaturesTest, EachCreatureStandsInItsEntryStateDrivenByItsAI) {
 }
 
 TEST_F(DemoCreaturesTest, TheWalkingSpiritLinksItselfToTheFoxsAnchor) {
-    const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(CharacterLookup::kFox);
+    const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(CharacterId::Fox);
     ASSERT_TRUE(fox);
     const Ref<SpiritAnchor> anchor = fox->GetComponentInChildren<SpiritAnchor>();
     ASSERT_TRUE(anchor);

@@ -104,7 +104,7 @@ TEST_F(DemoEastGroundTest, TheFoxLowersTheDrawbridge) {
     Step();
     input->ReleaseJoystickButton(1, kSwitchButton);
     Step();
-    ASSERT_EQ(GameManager::get_Instance()->get_ActiveCharacterKind(), GameManager::kFox);
+    ASSERT_EQ(GameManager::get_Instance()->get_ActiveCharacterKind(), CharacterId::Fox);
     Place(fox, 30.2f, true);
     Hold(true);
     const Ref<CurveDriveBehavior> drive = fox->GetComponent<CurveDriveBehavior>();

@@ -29,8 +29,8 @@ protected:
         DemoLevelTest::SetUp();
         ASSERT_TRUE(SceneManager::LoadLevelNow(0));
         JoinPad();
-        girl = game::CharacterLookup::GetCharacterComponent<game::GirlAnimController>(game::GameManager::kGirl);
-        fox = game::CharacterLookup::GetCharacterComponent<game::FoxAnimController>(game::GameManager::kFox);
+        girl = game::CharacterLookup::GetCharacterComponent<game::GirlAnimController>(game::CharacterId::Girl);
+        fox = game::CharacterLookup::GetCharacterComponent<game::FoxAnimController>(game::CharacterId::Fox);
         ASSERT_TRUE(girl && fox);
     }
     static float X(const Ref<game::CharacterAnimBase>& c) { return c->transform()->position().x; }
@@ -83,7 +83,7 @@ TEST_F(DemoFollowTest, AfterASwitchTheGirlWalksAfterTheFox) {
     ASSERT_TRUE(ai);
     EXPECT_FALSE(ai->get_IsActive()) << "the player has her";
     PressSwitch();
-    ASSERT_EQ(game::GameManager::get_Instance()->get_ActiveCharacterKind(), game::GameManager::kFox);
+    ASSERT_EQ(game::GameManager::get_Instance()->get_ActiveCharacterKind(), game::CharacterId::Fox);
     EXPECT_TRUE(ai->get_IsActive());
     EXPECT_TRUE(girl->get_InputProvider()->IsAIControlled());
     EXPECT_FALSE(fox->GetComponent<game::FoxCompanionAI>()->get_IsActive()) << "the player has the fox";
@@ -94,7 +94,7 @@ TEST_F(DemoFollowTest, AfterASwitchTheGirlWalksAfterTheFox) {
     EXPECT_GT(X(girl), girlStart + 3.0f);
     // And back: the fox follows her again.
     PressSwitch();
-    ASSERT_EQ(game::GameManager::get_Instance()->get_ActiveCharacterKind(), game::GameManager::kGirl);
+    ASSERT_EQ(game::GameManager::get_Instance()->get_ActiveCharacterKind(), game::CharacterId::Girl);
     EXPECT_FALSE(ai->get_IsActive());
     EXPECT_TRUE(fox->get_InputProvider()->IsAIControlled());
 }

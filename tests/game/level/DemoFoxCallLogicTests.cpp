@@ -22,8 +22,8 @@ protected:
         Step(30);
         manager = game::GameManager::get_Instance();
         ASSERT_TRUE(manager);
-        girl = manager->GetCharacter(game::GameManager::kGirl);
-        fox = manager->GetCharacter(game::GameManager::kFox);
+        girl = manager->GetCharacter(game::CharacterId::Girl);
+        fox = manager->GetCharacter(game::CharacterId::Fox);
         ASSERT_TRUE(girl);
         ASSERT_TRUE(fox);
         // The fox stays where the test puts it: its companion AI would walk it after the girl.

@@ -36,9 +36,9 @@ protected:
         ASSERT_NE(manager, nullptr);
         manager->SwitchCharacter(true);
         Step(5);
-        fox = game::CharacterLookup::GetCharacterComponent<FoxAnimController>(game::GameManager::kFox);
+        fox = game::CharacterLookup::GetCharacterComponent<FoxAnimController>(game::CharacterId::Fox);
         ASSERT_TRUE(fox);
-        ASSERT_EQ(manager->get_ActiveCharacterKind(), game::GameManager::kFox);
+        ASSERT_EQ(manager->get_ActiveCharacterKind(), game::CharacterId::Fox);
     }
     bool In(int fox_, int base = -1) const {
         const int h = fox->GetCurrentStateHash();
@@ -177,7 +177,7 @@ TEST_F(DemoFoxTest, TheSwitchMovesPlayer1BetweenTheGirlAndTheFox) {
     ASSERT_TRUE(StepUntil([&] { return manager->get_SwitchingAllowed(); }, 300));
     manager->SwitchCharacter(true);
     Step(5);
-    EXPECT_EQ(manager->get_ActiveCharacterKind(), game::GameManager::kGirl);
+    EXPECT_EQ(manager->get_ActiveCharacterKind(), game::CharacterId::Girl);
     const Vector3 foxAt = Feet();
     input->SetJoystickAxis(1, 0, 1.0f);
     Step(30);

@@ -38,8 +38,8 @@ protected:
         DemoLevelTest::SetUp();
         ASSERT_TRUE(SceneManager::LoadLevelNow(0));
         JoinPad();
-        girl = game::CharacterLookup::GetCharacterObject(game::GameManager::kGirl);
-        fox = game::CharacterLookup::GetCharacterObject(game::GameManager::kFox);
+        girl = game::CharacterLookup::GetCharacterObject(game::CharacterId::Girl);
+        fox = game::CharacterLookup::GetCharacterObject(game::CharacterId::Fox);
         camera = game::PlayerAvatarManager::Get()->ActiveCamera();
         ASSERT_TRUE(girl && fox && camera);
         framing = camera->GetComponent<game::PairFramingCamera>();

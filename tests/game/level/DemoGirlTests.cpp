@@ -32,7 +32,7 @@ protected:
         JoinPad();
         // One character walks off on its own here, away from the other.
         LetThePairPart();
-        girl = game::CharacterLookup::GetCharacterComponent<GirlAnimController>(game::CharacterLookup::kGirl);
+        girl = game::CharacterLookup::GetCharacterComponent<GirlAnimController>(game::CharacterId::Girl);
         ASSERT_TRUE(girl);
     }
     void Place(float x, float top) {

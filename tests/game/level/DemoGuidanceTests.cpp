@@ -39,7 +39,7 @@ protected:
         // Joined on the keyboard, with a key that does nothing in play.
         input->Tap(KeyCode::Q);
         Step(2);
-        girl = CharacterLookup::GetCharacterComponent<GirlAnimController>(CharacterLookup::kGirl);
+        girl = CharacterLookup::GetCharacterComponent<GirlAnimController>(CharacterId::Girl);
         ui = GameRoot::GetManager<InGameUIManager>();
         ASSERT_TRUE(girl && ui);
         // The hints option is on once the settings are loaded.
@@ -112,7 +112,7 @@ TEST_F(DemoGuidanceTest, AtTheLeverThePromptNamesTheInteractKeyAndThreePullsShow
 
 TEST_F(DemoGuidanceTest, TheFirstSwitchAfterTheHintOpensTheSwitchPopupOnce) {
     const Ref<GameManager> manager = GameManager::get_Instance();
-    const Ref<GameObject> foxObject = CharacterLookup::GetCharacterObject(CharacterLookup::kFox);
+    const Ref<GameObject> foxObject = CharacterLookup::GetCharacterObject(CharacterId::Fox);
     // Before the hint a switch opens nothing.
     input->Tap(KeyCode::F);
     Step(3);

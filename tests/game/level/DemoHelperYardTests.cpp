@@ -25,8 +25,8 @@ protected:
         DemoLevelTest::SetUp();
         ASSERT_TRUE(SceneManager::LoadLevelNow(0));
         JoinPad();
-        girl = CharacterLookup::GetCharacterObject(GameManager::kGirl);
-        fox = CharacterLookup::GetCharacterObject(GameManager::kFox);
+        girl = CharacterLookup::GetCharacterObject(CharacterId::Girl);
+        fox = CharacterLookup::GetCharacterObject(CharacterId::Fox);
         ASSERT_TRUE(girl);
         ASSERT_TRUE(fox);
     }

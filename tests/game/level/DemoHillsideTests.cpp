@@ -29,7 +29,7 @@ protected:
         DemoLevelTest::SetUp();
         ASSERT_TRUE(SceneManager::LoadLevelNow(kHillside));
         Step(10);
-        girl = CharacterLookup::GetCharacterComponent<GirlAnimController>(CharacterLookup::kGirl);
+        girl = CharacterLookup::GetCharacterComponent<GirlAnimController>(CharacterId::Girl);
         ASSERT_TRUE(girl);
     }
     Ref<GirlAnimController> girl;
@@ -62,10 +62,10 @@ TEST_F(DemoHillsideTest, ThePondTakesTheGirlAndTheEastEndEndsTheLevel) {
     Step(10);
     EXPECT_TRUE(pond->Contains(girl->gameObject()));
     const Ref<GameManager> manager = Singleton<GameManager>::get_Instance();
-    ASSERT_EQ(manager->get_State(), 3);
+    ASSERT_EQ(manager->get_State(), PlayState::Playing);
     girl->transform()->set_position(Vector3(33, -0.45f, 0));
     Step(10);
-    EXPECT_GE(manager->get_State(), 5) << "leaving play at the level's end";
+    EXPECT_GE(manager->get_State(), PlayState::Quitting) << "leaving play at the level's end";
     EXPECT_EQ(testsupport::LoggedText(LogType::Error), "");
 }
 

@@ -48,8 +48,8 @@ protected:
         DemoLevelTest::SetUp();
         ASSERT_TRUE(SceneManager::LoadLevelNow(0));
         JoinPad();
-        girl = CharacterLookup::GetCharacterComponent<GirlAnimController>(CharacterLookup::kGirl);
-        fox = CharacterLookup::GetCharacterComponent<FoxAnimController>(CharacterLookup::kFox);
+        girl = CharacterLookup::GetCharacterComponent<GirlAnimController>(CharacterId::Girl);
+        fox = CharacterLookup::GetCharacterComponent<FoxAnimController>(CharacterId::Fox);
         ASSERT_TRUE(girl && fox);
         lifts = GameEventHandler::Handler([this](GameEventId, Ref<GameObject>, GameEventArgs* args) {
             if (const auto* lift = dynamic_cast<LiftCarryEventArgs*>(args)) liftStates.push_back(lift->State);
@@ -169,7 +169,7 @@ TEST_F(DemoInteractionsTest, TheFoxEatsTheBerryAndTheSharedHealthRises) {
     const Ref<HealthPool> pool = GameRoot::GetManager<HealthPool>();
     ASSERT_TRUE(pool);
     Press(kSwitchButton);
-    ASSERT_EQ(GameManager::get_Instance()->get_ActiveCharacterKind(), GameManager::kFox);
+    ASSERT_EQ(GameManager::get_Instance()->get_ActiveCharacterKind(), CharacterId::Fox);
     WalkTo(fox, -8.55f);
     pool->value = 60.0f;
     const Ref<GameObject> berry = Find("Berry");

@@ -36,7 +36,7 @@ protected:
 
 TEST_F(DemoLanternLogicTest, EachSwitchToTheFoxSpawnsALanternAndCountsIt) {
     EXPECT_EQ(Switches(), 0);
-    manager->SetActiveCharacter(game::GameManager::kFox);
+    manager->SetActiveCharacter(game::CharacterId::Fox);
     Step(3);
     EXPECT_EQ(Switches(), 1);
     EXPECT_EQ(Lanterns(), 1);
@@ -45,10 +45,10 @@ TEST_F(DemoLanternLogicTest, EachSwitchToTheFoxSpawnsALanternAndCountsIt) {
     ASSERT_TRUE(lantern);
     EXPECT_LT((lantern->transform()->position() - spot).magnitude(), 1.0f) << "over the crate (it bobs)";
 
-    manager->SetActiveCharacter(game::GameManager::kGirl);
+    manager->SetActiveCharacter(game::CharacterId::Girl);
     Step(3);
     EXPECT_EQ(Switches(), 1) << "the girl's turn is not counted";
-    manager->SetActiveCharacter(game::GameManager::kFox);
+    manager->SetActiveCharacter(game::CharacterId::Fox);
     Step(3);
     EXPECT_EQ(Switches(), 2);
     EXPECT_EQ(Lanterns(), 2);

@@ -36,8 +36,8 @@ protected:
         DemoLevelTest::SetUp();
         ASSERT_TRUE(SceneManager::LoadLevelNow(0));
         JoinPad();
-        girl = CharacterLookup::GetCharacterComponent<GirlAnimController>(CharacterLookup::kGirl);
-        fox = CharacterLookup::GetCharacterComponent<FoxAnimController>(CharacterLookup::kFox);
+        girl = CharacterLookup::GetCharacterComponent<GirlAnimController>(CharacterId::Girl);
+        fox = CharacterLookup::GetCharacterComponent<FoxAnimController>(CharacterId::Fox);
         ASSERT_TRUE(girl && fox);
     }
     // Both at rest on the yard before the step, facing it. The leader's AI keeps
@@ -59,7 +59,7 @@ protected:
     void PlayTheFox() {
         TapPadButton(kSwitchButton);
         Step();
-        ASSERT_EQ(GameManager::get_Instance()->get_ActiveCharacterKind(), GameManager::kFox);
+        ASSERT_EQ(GameManager::get_Instance()->get_ActiveCharacterKind(), CharacterId::Fox);
     }
     static int State(const Ref<CharacterAnimBase>& c) {
         for (int i = 0; i < CharacterAnimBase::kStateHashCount; ++i)

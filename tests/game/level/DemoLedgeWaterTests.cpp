@@ -55,7 +55,7 @@ protected:
         Step();
         input->ReleaseJoystickButton(1, kSwitchButton);
         Step();
-        ASSERT_EQ(GameManager::get_Instance()->get_ActiveCharacterKind(), GameManager::kFox);
+        ASSERT_EQ(GameManager::get_Instance()->get_ActiveCharacterKind(), CharacterId::Fox);
     }
     // The shared state the character's animator is in (its number), or -1.
     static int State(const Ref<CharacterAnimBase>& c) {

@@ -42,7 +42,7 @@ protected:
         DemoLevelTest::SetUp();
         ASSERT_TRUE(SceneManager::LoadLevelNow(0));
         Step();
-        girl = CharacterLookup::GetCharacterComponent<BaseAI>(CharacterLookup::kGirl);
+        girl = CharacterLookup::GetCharacterComponent<BaseAI>(CharacterId::Girl);
         ASSERT_TRUE(girl);
         graph = girl->get_WaypointNetwork();
         ASSERT_TRUE(graph) << "the spawn point hands the graph to her AI";
@@ -94,7 +94,7 @@ TEST_F(DemoNavigationTest, TheSideViewDrawsTheLinksAndTheCharactersCarryAreaMark
 
     AiAreaMarkerRegistry* registry = AiAreaMarkerRegistry::Get();
     ASSERT_NE(registry, nullptr);
-    for (const int id : {CharacterLookup::kGirl, CharacterLookup::kFox}) {
+    for (const int id : {CharacterId::Girl, CharacterId::Fox}) {
         const Ref<AiAreaMarker> marker = CharacterLookup::GetCharacterComponent<AiAreaMarker>(id);
         ASSERT_TRUE(marker) << id;
         const auto& listed = registry->get_Markers();

@@ -24,7 +24,7 @@ protected:
         ASSERT_TRUE(SceneManager::LoadLevelNow(0));
         JoinPad();
         LetThePairPart();
-        girl = CharacterLookup::GetCharacterObject(GameManager::kGirl);
+        girl = CharacterLookup::GetCharacterObject(CharacterId::Girl);
         ASSERT_TRUE(girl);
     }
     static Ref<GameObject> Named(const char* name) { return GameObject::Find(name); }

@@ -16,8 +16,8 @@ protected:
         ASSERT_TRUE(engine::SceneManager::LoadLevelNow(0));
         JoinPad();
         LetThePairPart();
-        girl = game::CharacterLookup::GetCharacterComponent<game::GirlAnimController>(game::CharacterLookup::kGirl);
-        fox = game::CharacterLookup::GetCharacterComponent<game::FoxAnimController>(game::CharacterLookup::kFox);
+        girl = game::CharacterLookup::GetCharacterComponent<game::GirlAnimController>(game::CharacterId::Girl);
+        fox = game::CharacterLookup::GetCharacterComponent<game::FoxAnimController>(game::CharacterId::Fox);
         ASSERT_TRUE(girl && fox);
     }
 

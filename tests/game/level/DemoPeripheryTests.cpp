@@ -32,7 +32,7 @@ protected:
         DemoLevelTest::SetUp();
         ASSERT_TRUE(SceneManager::LoadLevelNow(0));
         JoinPad();
-        girl = game::CharacterLookup::GetCharacterObject(game::GameManager::kGirl);
+        girl = game::CharacterLookup::GetCharacterObject(game::CharacterId::Girl);
         ASSERT_TRUE(girl);
         controller = girl->GetComponent<game::CharacterAnimBase>();
     }

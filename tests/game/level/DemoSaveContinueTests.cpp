@@ -30,7 +30,6 @@ using namespace game;
 namespace {
 
 constexpr int kJumpButton = 0;  // pad A
-constexpr int kPlaying = 3;
 // The program continues a game from the transition level, as from a loading screen.
 constexpr int kTransition = 3;
 // Checkpoint 2 lies in the dip before the ramp, without spawn points of its own.
@@ -68,8 +67,8 @@ protected:
     // The game plays again once the level is in and its checkpoint restored.
     bool PlayingWithBoth() {
         const Ref<GameManager> manager = GameManager::get_Instance();
-        return manager && manager->get_State() == kPlaying && Character(CharacterLookup::kGirl) &&
-               Character(CharacterLookup::kGirl)->activeSelf() && Character(CharacterLookup::kFox);
+        return manager && manager->get_State() == game::PlayState::Playing && Character(CharacterId::Girl) &&
+               Character(CharacterId::Girl)->activeSelf() && Character(CharacterId::Fox);
     }
 
     engine::testing::TempDir temp;
@@ -77,7 +76,7 @@ protected:
 
 TEST_F(DemoSaveContinueTest, ASlotSavedAtCheckpoint2ContinuesThereInANewRunAndADeathRestartsThere) {
     JoinPad();
-    const Ref<GameObject> girl = Character(CharacterLookup::kGirl);
+    const Ref<GameObject> girl = Character(CharacterId::Girl);
     ASSERT_TRUE(girl);
     input->SetJoystickAxis(1, 0, 1.0f);
     demotest::StepJump step;
@@ -107,7 +106,7 @@ TEST_F(DemoSaveContinueTest, ASlotSavedAtCheckpoint2ContinuesThereInANewRunAndAD
         << "restore index " << saves->get_RestoreOrderIndex();
     EXPECT_FALSE(ZoneManager::Get()->get_IsLoading());
     EXPECT_EQ(CurrentName(), "Checkpoint 2");
-    for (const int id : {CharacterLookup::kGirl, CharacterLookup::kFox})
+    for (const int id : {CharacterId::Girl, CharacterId::Fox})
         EXPECT_LT(DistanceToCheckpoint2(id), 0.6f) << "character " << id;
     GameStateVariables* variables = GameStateVariables::FindInRoot();
     EXPECT_EQ(variables->GetString("demo.checkpoint"), "2") << "from the slot: the checkpoint was not reached again";
@@ -119,14 +118,14 @@ TEST_F(DemoSaveContinueTest, ASlotSavedAtCheckpoint2ContinuesThereInANewRunAndAD
 
     // A death: both come back at checkpoint 2 (dying in its volume, the girl's activation is refused
     // with an error line).
-    const Ref<GameObject> died = Character(CharacterLookup::kGirl);
+    const Ref<GameObject> died = Character(CharacterId::Girl);
     const Ref<Health> health = died->GetComponent<Health>();
     ASSERT_TRUE(health);
     health->ApplyDamage(Ref<GameObject>(), std::make_shared<DamageInfo>("fall"), 1000.0f);
     ASSERT_TRUE(StepUntil([&] { return !died && PlayingWithBoth(); }, 900)) << "the restart makes the girl afresh";
     Step(10);
     EXPECT_EQ(CurrentName(), "Checkpoint 2");
-    for (const int id : {CharacterLookup::kGirl, CharacterLookup::kFox})
+    for (const int id : {CharacterId::Girl, CharacterId::Fox})
         EXPECT_LT(DistanceToCheckpoint2(id), 0.6f) << "character " << id;
     EXPECT_EQ(variables->GetString("demo.checkpoint"), "2");
 }

@@ -31,7 +31,7 @@ protected:
         DemoLevelTest::SetUp();
         ASSERT_TRUE(SceneManager::LoadLevelNow(0));
         JoinPad();
-        girl = game::CharacterLookup::GetCharacterComponent<game::GirlAnimController>(game::GameManager::kGirl);
+        girl = game::CharacterLookup::GetCharacterComponent<game::GirlAnimController>(game::CharacterId::Girl);
         ASSERT_TRUE(girl);
     }
     int State() const {

@@ -57,8 +57,8 @@ protected:
         input->SetJoystickNames({"Pad", "Second pad"});
         Step(30);
         manager = game::GameManager::get_Instance();
-        girl = Controller(5);
-        fox = Controller(6);
+        girl = Controller(game::CharacterId::Girl);
+        fox = Controller(game::CharacterId::Fox);
         ASSERT_TRUE(girl && fox);
         game::EventManager::Get()->AddGlobalListener(
             game::GameEventHandler([this](game::GameEventId id, Ref<GameObject>, game::GameEventArgs*) {
@@ -145,7 +145,7 @@ TEST_F(DemoSpawnAndSwitchTest, BothCharactersComeOnceFromTheirSpawnPoints) {
         EXPECT_FALSE(Glowing(c.controller));
     }
     EXPECT_TRUE(CharacterLookup::CheckCharacterComponents(5, girl->gameObject()));
-    EXPECT_EQ(manager->get_ActiveCharacterKind(), 5);
+    EXPECT_EQ(manager->get_ActiveCharacterKind(), game::CharacterId::Girl);
     EXPECT_EQ(PlayerOf(girl), 1);
     EXPECT_TRUE(AIDriven(fox));
 
@@ -176,7 +176,7 @@ protected:
 TEST_P(DemoSwitchTest, ASwitchHandsControlOverAndTheNewCharacterGlowsForTheCurve) {
     ASSERT_EQ(PlayerOf(girl), 1);
     PressSwitch(GetParam());
-    EXPECT_EQ(manager->get_ActiveCharacterKind(), 6);
+    EXPECT_EQ(manager->get_ActiveCharacterKind(), game::CharacterId::Fox);
     EXPECT_EQ(Count(37), 1);
     EXPECT_EQ(Count(36), 0);
     EXPECT_EQ(PlayerOf(fox), 1);
@@ -205,7 +205,7 @@ TEST_P(DemoSwitchTest, ASwitchHandsControlOverAndTheNewCharacterGlowsForTheCurve
     // And back: the girl glows with her own sound.
     PressSwitch(GetParam());
     Step();
-    EXPECT_EQ(manager->get_ActiveCharacterKind(), 5);
+    EXPECT_EQ(manager->get_ActiveCharacterKind(), game::CharacterId::Girl);
     EXPECT_EQ(Count(36), 1);
     EXPECT_EQ(PlayerOf(girl), 1);
     EXPECT_TRUE(AIDriven(fox));

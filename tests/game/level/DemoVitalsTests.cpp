@@ -26,8 +26,8 @@ protected:
         ASSERT_TRUE(SceneManager::LoadLevelNow(0));
         JoinPad();
         // The characters came from their spawn points at the level start.
-        girl = game::CharacterLookup::GetCharacterObject(game::GameManager::kGirl);
-        fox = game::CharacterLookup::GetCharacterObject(game::GameManager::kFox);
+        girl = game::CharacterLookup::GetCharacterObject(game::CharacterId::Girl);
+        fox = game::CharacterLookup::GetCharacterObject(game::CharacterId::Fox);
         camera = GameObject::Find("Main Camera");
         ASSERT_TRUE(girl && fox && camera);
         pool = game::CharacterLookup::GetHealthPool();
@@ -57,13 +57,13 @@ TEST_F(DemoVitalsTest, StandingInTheSteamKnocksTheGirlDownAndBothStartAgainAtThe
     EXPECT_NEAR(camera->transform()->position().x, X(girl), 0.3f);  // turned to her
 
     const Ref<game::GameManager> manager = game::GameManager::get_Instance();
-    ASSERT_TRUE(StepUntil([&] { return manager->get_State() == 3; }, 600));
+    ASSERT_TRUE(StepUntil([&] { return manager->get_State() == game::PlayState::Playing; }, 600));
     Step(60);
     // The restart made both characters again.
     EXPECT_FALSE(girl);
     EXPECT_FALSE(fox);
-    girl = game::CharacterLookup::GetCharacterObject(game::GameManager::kGirl);
-    fox = game::CharacterLookup::GetCharacterObject(game::GameManager::kFox);
+    girl = game::CharacterLookup::GetCharacterObject(game::CharacterId::Girl);
+    fox = game::CharacterLookup::GetCharacterObject(game::CharacterId::Fox);
     ASSERT_TRUE(girl && fox);
     EXPECT_NEAR(X(girl), girlStart, 0.05f);
     EXPECT_NEAR(X(fox), foxStart, 0.05f);

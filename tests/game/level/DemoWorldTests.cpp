@@ -31,8 +31,8 @@ protected:
         JoinPad();
         // One character walks off on its own here, away from the other.
         LetThePairPart();
-        girl = game::CharacterLookup::GetCharacterObject(game::GameManager::kGirl);
-        fox = game::CharacterLookup::GetCharacterObject(game::GameManager::kFox);
+        girl = game::CharacterLookup::GetCharacterObject(game::CharacterId::Girl);
+        fox = game::CharacterLookup::GetCharacterObject(game::CharacterId::Fox);
         ASSERT_TRUE(girl && fox);
         controller = girl->GetComponent<game::CharacterAnimBase>();
         ASSERT_TRUE(controller);
@@ -135,8 +135,8 @@ TEST_F(DemoWorldTest, ADropIntoThePitLeavesABodyUntilBothStartAgain) {
 
     const Ref<game::GameManager> manager = game::GameManager::get_Instance();
     // The restart makes her afresh: the one in the pit goes with her body.
-    const auto current = [] { return game::CharacterLookup::GetCharacterObject(game::GameManager::kGirl); };
-    ASSERT_TRUE(StepUntil([&] { return manager->get_State() == 3 && current() && current()->activeSelf(); }, 900));
+    const auto current = [] { return game::CharacterLookup::GetCharacterObject(game::CharacterId::Girl); };
+    ASSERT_TRUE(StepUntil([&] { return manager->get_State() == game::PlayState::Playing && current() && current()->activeSelf(); }, 900));
     Step(60);
     EXPECT_FALSE(body);
     EXPECT_FALSE(girl);

@@ -36,7 +36,7 @@ protected:
                                }),
                                game::EventManager::kGlobalListenerMode);
         JoinPad();
-        girl = game::CharacterLookup::GetCharacterObject(game::GameManager::kGirl);
+        girl = game::CharacterLookup::GetCharacterObject(game::CharacterId::Girl);
         ASSERT_TRUE(girl);
         controller = girl->GetComponent<game::CharacterAnimBase>();
         zones = game::ZoneManager::Get();

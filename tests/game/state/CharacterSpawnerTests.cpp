@@ -96,7 +96,7 @@ TEST_F(CharacterSpawnerTest, TheKindDecidesTheRegistrationAndTheAI) {
 
 TEST_F(CharacterSpawnerTest, TheSpawnWiresPathMoverFollowerNetworkZonesAndFloating) {
     const Ref<GameObject> source = MakeSource("Fox");
-    const Ref<CharacterSpawner> spawner = MakeSpawner(6, source, Vector3(2, 0, 0));
+    const Ref<CharacterSpawner> spawner = MakeSpawner(CharacterId::Fox, source, Vector3(2, 0, 0));
     const Ref<GameObject> level = GameObject::Create("Level");
     spawner->pathLink = level->AddComponent<BezierPathLink>();
     spawner->path = level->AddComponent<BezierPath>();
@@ -127,11 +127,11 @@ TEST_F(CharacterSpawnerTest, TheSpawnWiresPathMoverFollowerNetworkZonesAndFloati
 }
 
 TEST_F(CharacterSpawnerTest, WithoutASourceNothingIsSpawned) {
-    const Ref<CharacterSpawner> spawner = MakeSpawner(6, Ref<GameObject>(), Vector3::zero);
+    const Ref<CharacterSpawner> spawner = MakeSpawner(CharacterId::Fox, Ref<GameObject>(), Vector3::zero);
     spawner->gameObject()->SetActive(true);
     Step();
     EXPECT_FALSE(spawner->get_Spawned());
-    EXPECT_FALSE(CharacterLookup::HasCharacter(6));
+    EXPECT_FALSE(CharacterLookup::HasCharacter(CharacterId::Fox));
 }
 
 class SpawnPlacementTest : public CharacterSpawnerTest {
@@ -142,8 +142,8 @@ protected:
             const Ref<CharacterSpawner> start = MakeSpawner(kind, MakeSource(kind == 5 ? "Girl" : "Fox"), Vector3(float(kind), 0, 0));
             start->gameObject()->SetActive(true);
         }
-        girlSpot = MakeSpawner(5, Ref<GameObject>(), Vector3(20, 1, 0));
-        foxSpot = MakeSpawner(6, Ref<GameObject>(), Vector3(22, 1, 0));
+        girlSpot = MakeSpawner(CharacterId::Girl, Ref<GameObject>(), Vector3(20, 1, 0));
+        foxSpot = MakeSpawner(CharacterId::Fox, Ref<GameObject>(), Vector3(22, 1, 0));
         const Ref<GameObject> go = GameObject::Create("Door");
         go->AddComponent<BoxCollider>()->set_isTrigger(true);
         placement = go->AddComponent<SpawnPlacementTrigger>();
@@ -152,9 +152,9 @@ protected:
         placement->girlSpawner = girlSpot;
         placement->foxSpawner = foxSpot;
         Step();
-        girl = CharacterLookup::GetCharacterObject(5);
-        fox = CharacterLookup::GetCharacterObject(6);
-        manager->set_StateDirect(3);
+        girl = CharacterLookup::GetCharacterObject(CharacterId::Girl);
+        fox = CharacterLookup::GetCharacterObject(CharacterId::Fox);
+        manager->set_StateDirect(PlayState::Playing);
     }
     Ref<Collider> GirlCollider() const { return girl->GetComponent<Collider>(); }
     Ref<CharacterSpawner> girlSpot, foxSpot;
@@ -167,7 +167,7 @@ TEST_F(SpawnPlacementTest, AnEntryPlacesBothAfterTheTransitionAndASecondEntryMea
     ASSERT_TRUE(fox);
     placement->OnTriggerEnter(GirlCollider());
     EXPECT_TRUE(placement->get_Waiting());
-    EXPECT_EQ(manager->get_State(), SpawnPlacementTrigger::kTransitionState);
+    EXPECT_EQ(manager->get_State(), PlayState::SpawnTransitionIn);
     placement->OnTriggerExit(GirlCollider());
     placement->OnTriggerEnter(GirlCollider());
     EXPECT_EQ(girl->transform()->position(), Vector3(5, 0, 0)) << "not before the transition ends";
@@ -177,7 +177,7 @@ TEST_F(SpawnPlacementTest, AnEntryPlacesBothAfterTheTransitionAndASecondEntryMea
     EXPECT_EQ(fox->transform()->position(), Vector3(22, 1, 0));
     // Placed once: the handler is gone from the notification.
     girl->transform()->set_position(Vector3(5, 0, 0));
-    manager->SetState(SpawnPlacementTrigger::kTransitionState);
+    manager->SetState(PlayState::SpawnTransitionIn);
     Step(30);
     EXPECT_EQ(girl->transform()->position(), Vector3(5, 0, 0));
 }

@@ -22,7 +22,7 @@ namespace {
 using namespace game;
 using restarttest::RestartLevelTest;
 
-// Holds axis 20 and presses one button for one frame when asked.
+// Holds the hold axis and presses one button for one frame when asked.
 class JumpPad : public InputController {
 public:
     using InputController::InputController;
@@ -30,11 +30,11 @@ public:
     void BuildState() override {
         InputController::BuildState();
         current_.Press(CheckpointRestorer::kHoldAxis, axis);
-        if (button != 0) current_.Press(button, 1.0f);
-        button = 0;
+        if (button != InputAction::None) current_.Press(button, 1.0f);
+        button = InputAction::None;
     }
     float axis = 0.9f;
-    int button = 0;
+    InputAction button = InputAction::None;
 };
 
 class RestorerTest : public RestartLevelTest {
@@ -85,7 +85,7 @@ TEST_F(RestorerTest, TheListHoldsTheCheckpointsAboveZeroByOrderIndex) {
 TEST_F(RestorerTest, FromNoJumpYetTheFirstStepForwardGoesToTheFirstAndBackToTheLast) {
     struct Case {
         const char* what;
-        int button;
+        InputAction button;
         float axis;
         int index;
     };
@@ -142,7 +142,7 @@ TEST_F(RestorerTest, AJumpRecreatesTheCharactersAndTheCompanionsTakeUpTheirLeade
     oldGirl->GetComponent<CharacterAnimBase>()->set_HeldObject(held);
     manager->set_OverlayShown(true);
     // The fox follows as the girl's companion.
-    ASSERT_EQ(manager->get_ActiveCharacterKind(), GameManager::kGirl);
+    ASSERT_EQ(manager->get_ActiveCharacterKind(), CharacterId::Girl);
 
     struct Case {
         const char* what;

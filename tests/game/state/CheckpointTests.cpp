@@ -112,8 +112,8 @@ TEST_F(CheckpointTest, SpawnPointsDefaultToTheGirlsPointAndThenToTheCheckpoint) 
         checkpoint->girlSpawnPoint = c.girlSet;
         checkpoint->foxSpawnPoint = c.foxSet;
         checkpoint->Activate(girl.go);
-        EXPECT_EQ(checkpoint->GetSpawnPosition(Checkpoint::kGirl), c.girlAt) << c.name;
-        EXPECT_EQ(checkpoint->GetSpawnPosition(Checkpoint::kFox), c.foxAt) << c.name;
+        EXPECT_EQ(checkpoint->GetSpawnPosition(CharacterId::Girl), c.girlAt) << c.name;
+        EXPECT_EQ(checkpoint->GetSpawnPosition(CharacterId::Fox), c.foxAt) << c.name;
         EXPECT_TRUE(checkpoint->foxSpawnPoint) << c.name;
     }
 }
@@ -221,14 +221,15 @@ TEST_F(CheckpointTest, TheIndicatorShowsOnceAPlayingActivationsSaveIsWritten) {
     std::filesystem::create_directories(blocked);  // a folder where the save would go
     struct Case {
         const char* name;
-        int state;
+        PlayState state;
         bool showIndicator, writeFails;
         bool saves, shows;
     };
     int index = 1;
-    for (const Case& c : {Case{"playing", 3, true, false, true, true}, Case{"paused", 4, true, false, false, false},
-                          Case{"no indicator", 3, false, false, false, false},
-                          Case{"failed write", 3, true, true, true, false}}) {
+    for (const Case& c : {Case{"playing", PlayState::Playing, true, false, true, true},
+                          Case{"paused", PlayState::Paused, true, false, false, false},
+                          Case{"no indicator", PlayState::Playing, false, false, false, false},
+                          Case{"failed write", PlayState::Playing, true, true, true, false}}) {
         manager->set_StateDirect(c.state);
         store->set_Path(c.writeFails ? blocked : savePath);
         const Ref<Checkpoint> checkpoint = MakeCheckpoint(c.name, index++);

@@ -279,7 +279,7 @@ TEST_F(GameStateVariablesTest, BadTextIsRefusedAndLeavesTheTables) {
 TEST_F(GameStateVariablesTest, AWatchedNamePausesTheGameButNotWhileTheFileLoads) {
     GameStateVariables& v = Boot("{" + Entry("door", "1", "int") + "}");
     const engine::Ref<GameManager> manager = engine::GameObject::Create("Game manager")->AddComponent<GameManager>();
-    manager->set_StateDirect(3);
+    manager->set_StateDirect(PlayState::Playing);
     EXPECT_TRUE(v.AddTracked("door"));
     EXPECT_FALSE(v.AddTracked("door"));
     EXPECT_TRUE(v.IsTracked("door"));

@@ -37,9 +37,9 @@ protected:
     }
     // What a spawn point copies for the character: switched off, registered nowhere.
     Ref<GameObject> Template(int id) {
-        const Ref<GameObject> go = GameObject::Create(id == GameManager::kGirl ? "Girl" : "Fox");
+        const Ref<GameObject> go = GameObject::Create(id == CharacterId::Girl ? "Girl" : "Fox");
         go->SetActive(false);
-        if (id == GameManager::kGirl) gametest::AddGirlComponents(go);
+        if (id == CharacterId::Girl) gametest::AddGirlComponents(go);
         go->AddComponent<CapsuleCollider>();
         go->AddComponent<Rigidbody>();
         go->AddComponent<CharacterMotor>()->set_enabled(false);
@@ -67,8 +67,8 @@ protected:
     }
     // Both spawn points; the level start (event 41) makes the characters in the frames after.
     void SpawnBoth(const Vector3& girlAt = Vector3(-7, 0, 0), const Vector3& foxAt = Vector3(-8, 0, 0)) {
-        girlSpawn = SpawnPoint(GameManager::kGirl, girlAt);
-        foxSpawn = SpawnPoint(GameManager::kFox, foxAt, 1);
+        girlSpawn = SpawnPoint(CharacterId::Girl, girlAt);
+        foxSpawn = SpawnPoint(CharacterId::Fox, foxAt, 1);
         manager->RebuildContainers();
         Frames(2);
         ASSERT_TRUE(Girl() && Fox());
@@ -101,12 +101,12 @@ protected:
         saves->SnapshotLighting(checkpoint, activator);
         saves->RecordCheckpointLight(checkpoint->checkpointLight);
     }
-    static Ref<GameObject> Girl() { return CharacterLookup::GetCharacterObject(GameManager::kGirl); }
-    static Ref<GameObject> Fox() { return CharacterLookup::GetCharacterObject(GameManager::kFox); }
+    static Ref<GameObject> Girl() { return CharacterLookup::GetCharacterObject(CharacterId::Girl); }
+    static Ref<GameObject> Fox() { return CharacterLookup::GetCharacterObject(CharacterId::Fox); }
     static std::string IdOf(const Ref<Component>& c) { return c->GetComponent<UniqueObjectId>()->get_Id(); }
     bool RunUntilPlaying(int maxFrames = 40) {
-        for (int i = 0; i < maxFrames && manager->get_State() != 3; ++i) Frames(1);
-        return manager->get_State() == 3;
+        for (int i = 0; i < maxFrames && manager->get_State() != PlayState::Playing; ++i) Frames(1);
+        return manager->get_State() == PlayState::Playing;
     }
 
     Ref<GameObject> zone;

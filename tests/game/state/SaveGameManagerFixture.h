@@ -106,7 +106,7 @@ protected:
         saves = GameRoot::GetManager<SaveGameManager>();
         manager = GameObject::Create("Game manager")->AddComponent<GameManager>();
         Object::DontDestroyOnLoad(manager->gameObject());
-        manager->set_StateDirect(3);
+        manager->set_StateDirect(PlayState::Playing);
         zones = ZoneManager::Get();
         Step(1);
         store = SaveGameManager::GetSaveStorage();

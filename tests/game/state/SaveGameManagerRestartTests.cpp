@@ -158,13 +158,13 @@ TEST_F(RestartTest, ADeathRestartsAtTheCurrentCheckpoint) {
     crate->transform()->set_position(Vector3(30, 0, 0));  // pushed away in play
     settled->transform()->set_position(Vector3(31, 0, 0));
     Girl()->transform()->set_position(Vector3(20, 0, 0));
-    manager->SetActiveCharacter(GameManager::kFox);
+    manager->SetActiveCharacter(CharacterId::Fox);
     pool->ApplyDamage(Record("bump"), 20.0f);
 
-    CharacterLookup::GetCharacterComponent<PlayerHealth>(GameManager::kGirl)
+    CharacterLookup::GetCharacterComponent<PlayerHealth>(CharacterId::Girl)
         ->ApplyDamage(Ref<GameObject>(), Record("steam", 8), 100.0f);
     Frames(3);  // the death check, the dying update, the dead state's restart
-    EXPECT_EQ(manager->get_State(), 8);
+    EXPECT_EQ(manager->get_State(), PlayState::Respawn);
     ASSERT_TRUE(RunUntilPlaying());
 
     ASSERT_TRUE(Girl() && Fox());
@@ -183,7 +183,7 @@ TEST_F(RestartTest, ADeathRestartsAtTheCurrentCheckpoint) {
     EXPECT_FLOAT_EQ(pool->Value(), 100.0f);
     EXPECT_EQ(pool->get_State(), HealthPoolState::Alive);
     EXPECT_FALSE(InputWrapper::IsInputBlocked());
-    EXPECT_EQ(manager->get_ActiveCharacterKind(), GameManager::kGirl);
+    EXPECT_EQ(manager->get_ActiveCharacterKind(), CharacterId::Girl);
 }
 
 TEST_F(RestartTest, ACheckpointThatForcesTheAlternateStartHandsItToBothSpawnPoints) {
@@ -250,10 +250,10 @@ TEST_F(RestartTest, WithoutALevelZoneARespawnRequestOnlyCountsDown) {
         } else {
             ZoneManager::Get()->ClearCurrentZone(zoneVolume);
         }
-        manager->set_StateDirect(3);
+        manager->set_StateDirect(PlayState::Playing);
         InputWrapper::SetInputBlocked(false);
         saves->PlaceCharactersAtCheckpoint(SaveGameManager::kGirlCharacter, 5, true, true);
-        EXPECT_EQ(manager->get_State(), 8) << "no wait for a confirm either";
+        EXPECT_EQ(manager->get_State(), PlayState::Respawn) << "no wait for a confirm either";
         EXPECT_TRUE(InputWrapper::IsInputBlocked());
         EXPECT_EQ(saves->get_RespawnReason(), 0);
         EXPECT_FLOAT_EQ(pool->Value(), 60.0f);
@@ -265,10 +265,10 @@ TEST_F(RestartTest, ARequestForAMissingCharacterBringsTheFoxToTheGirl) {
     MakeBoth();
     girl.go->transform()->set_position(Vector3(2, 0, 0));
     fox.go->transform()->set_position(Vector3(9, 0, 0));
-    manager->SetActiveCharacter(GameManager::kFox);
+    manager->SetActiveCharacter(CharacterId::Fox);
     Time::set_timeScale(0.5f);
     saves->PlaceCharactersAtCheckpoint(7, 5, false, false);
-    EXPECT_EQ(manager->get_State(), 3);
+    EXPECT_EQ(manager->get_State(), PlayState::Playing);
     EXPECT_EQ(fox.go->transform()->position(), Vector3(9, 0, 0)) << "she is no girl controller";
     Object::DestroyImmediate(girl.go);
     const Ref<GameObject> realGirl = gametest::MakeGirlObject("Girl");
@@ -276,7 +276,7 @@ TEST_F(RestartTest, ARequestForAMissingCharacterBringsTheFoxToTheGirl) {
     const Ref<RecordedGirl> controller = realGirl->AddComponent<RecordedGirl>();
     controller->set_enabled(false);
     realGirl->transform()->set_position(Vector3(2, 0, 0));
-    manager->SetCharacter(GameManager::kGirl, realGirl);
+    manager->SetCharacter(CharacterId::Girl, realGirl);
     // In her special state (Base[38]) the fox stays; in any other it comes to her.
     struct Case {
         int state;
@@ -285,11 +285,11 @@ TEST_F(RestartTest, ARequestForAMissingCharacterBringsTheFoxToTheGirl) {
     for (const Case& k : {Case{CharacterAnimBase::StateHash(38), false}, Case{CharacterAnimBase::StateHash(37), true},
                           Case{0, true}}) {
         fox.go->transform()->set_position(Vector3(9, 0, 0));
-        manager->SetActiveCharacter(GameManager::kFox);
+        manager->SetActiveCharacter(CharacterId::Fox);
         controller->SetCurrentRecord(k.state);
         saves->PlaceCharactersAtCheckpoint(7, 5, false, false);
         EXPECT_EQ(fox.go->transform()->position(), k.comes ? Vector3(2, 0, 0) : Vector3(9, 0, 0)) << k.state;
-        EXPECT_EQ(manager->get_ActiveCharacterKind(), GameManager::kGirl) << k.state;
+        EXPECT_EQ(manager->get_ActiveCharacterKind(), CharacterId::Girl) << k.state;
     }
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
     EXPECT_FLOAT_EQ(manager->get_SavedTimeScale(), 1.0f);
@@ -339,7 +339,7 @@ TEST_F(ContinueTest, AContinueAtCheckpoint3SettlesOneToThreeAndAppliesOnlyItsCon
         GameEventId(Checkpoint::kActivatedEvent));
     GameStateVariables* variables = GameStateVariables::FindInRoot();
     ASSERT_NE(variables, nullptr);
-    manager->set_StateDirect(1);  // the level came in with the load
+    manager->set_StateDirect(PlayState::BeforeIntro);  // the level came in with the load
     saves->restoreOrderIndex = 3;
 
     saves->RestoreCheckpointState();
@@ -355,7 +355,7 @@ TEST_F(ContinueTest, AContinueAtCheckpoint3SettlesOneToThreeAndAppliesOnlyItsCon
     }
     EXPECT_EQ(variables->GetString("door"), "open");
     EXPECT_EQ(saves->restoreOrderIndex, -1);
-    EXPECT_EQ(manager->get_State(), 3);
+    EXPECT_EQ(manager->get_State(), PlayState::Playing);
     EXPECT_TRUE(saves->snapshotTaken);
 
     // The saved checkpoint is current, quietly, and the characters stand at it.

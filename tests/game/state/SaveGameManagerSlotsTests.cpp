@@ -134,7 +134,7 @@ TEST_F(SaveSlotsTest, ContinuingLoadsTheSlotsLevelAndRecordsWhatToRestore) {
 }
 
 TEST_F(SaveSlotsTest, AFreshZoneStartWritesSlotOneAtCheckpointZeroOnlyOnTheFirstEntry) {
-    manager->set_StateDirect(3);
+    manager->set_StateDirect(game::PlayState::Playing);
     EnterZone(10);
     EXPECT_EQ(Stored("SlotLevel1"), "10");
     EXPECT_EQ(Stored("SlotCheckpoint1"), "0");

@@ -26,12 +26,15 @@ TEST_F(SaveGameManagerTest, ARespawnRequestStartsOnlyWhilePlayingAndForAnExistin
     pool->ApplyDamage(Record("hit"), 40.0f);
     struct Case {
         const char* name;
-        int state, selector;
+        PlayState state;
+        int selector;
         bool wait;
-        int after;
+        PlayState after;
     };
-    for (const Case& c : {Case{"paused", 4, 1, false, 4}, Case{"no such character", 3, 7, false, 3},
-                          Case{"the fox, waiting for a confirm", 3, 2, true, 7}, Case{"the active one", 3, 0, false, 8}}) {
+    for (const Case& c : {Case{"paused", PlayState::Paused, 1, false, PlayState::Paused},
+                          Case{"no such character", PlayState::Playing, 7, false, PlayState::Playing},
+                          Case{"the fox, waiting for a confirm", PlayState::Playing, 2, true, PlayState::RespawnPrompt},
+                          Case{"the active one", PlayState::Playing, 0, false, PlayState::Respawn}}) {
         manager->set_StateDirect(c.state);
         InputWrapper::SetInputBlocked(false);
         saves->PlaceCharactersAtCheckpoint(c.selector, 5, true, c.wait);
@@ -51,13 +54,13 @@ TEST_F(SaveGameManagerTest, ADeathBringsBothCharactersBackAtTheirSpawnPointsAfte
     const Ref<GameObject> rig = GameObject::Create("Rig");
     const Ref<CameraTargetSwitcher> switcher = rig->AddComponent<CameraTargetSwitcher>();
     PlayerAvatarManager::Get()->SetMainAvatar(rig->AddComponent<PlayerAvatar>());
-    manager->SetActiveCharacter(GameManager::kFox);
+    manager->SetActiveCharacter(CharacterId::Fox);
     Frames(1);
 
     const Ref<GameObject> dying = Girl();
-    CharacterLookup::GetCharacterComponent<PlayerHealth>(GameManager::kGirl)->ApplyDamage(Ref<GameObject>(), Record("steam", 8), 100.0f);
+    CharacterLookup::GetCharacterComponent<PlayerHealth>(CharacterId::Girl)->ApplyDamage(Ref<GameObject>(), Record("steam", 8), 100.0f);
     Frames(3);  // the death check, the dying update, the dead state's restart
-    EXPECT_EQ(manager->get_State(), 8);
+    EXPECT_EQ(manager->get_State(), PlayState::Respawn);
     EXPECT_TRUE(InputWrapper::IsInputBlocked());
     EXPECT_TRUE(switcher->get_IsMoving());  // the fox's reaction turned the camera
     EXPECT_EQ(dying->transform()->position(), Vector3(3, 1, 0));
@@ -73,7 +76,7 @@ TEST_F(SaveGameManagerTest, ADeathBringsBothCharactersBackAtTheirSpawnPointsAfte
     EXPECT_FLOAT_EQ(pool->Value(), 100.0f);
     EXPECT_FALSE(InputWrapper::IsInputBlocked());
     EXPECT_FALSE(switcher->get_IsMoving());
-    EXPECT_EQ(manager->get_ActiveCharacterKind(), GameManager::kGirl);
+    EXPECT_EQ(manager->get_ActiveCharacterKind(), CharacterId::Girl);
 }
 
 TEST_F(SaveGameManagerTest, OnlyTheLevelsSpawnPointsBringACharacterBack) {
@@ -92,7 +95,7 @@ class FaultyListener : public CharacterSpawnListener {
     ENGINE_COMPONENT(FaultyListener, CharacterSpawnListener)
 public:
     void OnCharacterSpawned(int id) override {
-        if (id == GameManager::kFox && armed) throw InvalidOperationException("listener fault");
+        if (id == CharacterId::Fox && armed) throw InvalidOperationException("listener fault");
     }
     bool armed = false;
 };
@@ -115,14 +118,14 @@ TEST_F(SaveGameManagerTest, AFaultBringingOneCharacterBackLeavesTheRestOfTheRest
 }
 
 TEST_F(SaveGameManagerTest, TheRestartAfterADeathWaitsForPlayOrAPauseWithoutMenus) {
-    manager->set_StateDirect(7);
+    manager->set_StateDirect(PlayState::RespawnPrompt);
     saves->RestartFromCheckpoint();
-    EXPECT_EQ(manager->get_State(), 7);
+    EXPECT_EQ(manager->get_State(), PlayState::RespawnPrompt);
     EXPECT_FALSE(InputWrapper::IsInputBlocked());
     Time::set_timeScale(0.5f);
-    manager->set_StateDirect(3);
+    manager->set_StateDirect(PlayState::Playing);
     saves->RestartFromCheckpoint();
-    EXPECT_EQ(manager->get_State(), 8);
+    EXPECT_EQ(manager->get_State(), PlayState::Respawn);
     EXPECT_TRUE(InputWrapper::IsInputBlocked());
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
 }

@@ -79,8 +79,8 @@ TEST_F(FlagControlTest, TheSystemVolumeStopsEverySystemAndOnlyTheGirlResumesTheF
     realGirl->SetActive(false);
     realGirl->AddComponent<CapsuleCollider>();
     realGirl->AddComponent<GirlAnimController>();
-    manager->SetCharacter(5, realGirl);
-    ASSERT_EQ(CharacterLookup::GetCharacterObject(5), realGirl);
+    manager->SetCharacter(game::CharacterId::Girl, realGirl);
+    ASSERT_EQ(CharacterLookup::GetCharacterObject(game::CharacterId::Girl), realGirl);
     for (const bool byGirl : {false, true}) {
         SCOPED_TRACE(byGirl ? "the girl enters" : "a crate enters");
         std::vector<Ref<CauseAndEffectSystem>> systems;

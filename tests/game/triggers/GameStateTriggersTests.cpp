@@ -38,9 +38,10 @@ TEST_F(GameStateTriggerTest, TheLevelEndsOnlyFromThePlayingState) {
     const Ref<GameStateAdvanceTrigger> volume = MakeVolume<GameStateAdvanceTrigger>("End", Vector3(0, 0, 0), Vector3(2, 2, 2));
     const Ref<GameObject> walker = MakeBody("Walker", Vector3(20, 0, 0));
     struct Case {
-        int state, after;
+        PlayState state, after;
     };
-    for (const Case c : {Case{3, 5}, Case{4, 4}, Case{10, 10}}) {
+    for (const Case c : {Case{game::PlayState::Playing, game::PlayState::Quitting}, Case{game::PlayState::Paused, game::PlayState::Paused},
+                         Case{game::PlayState::SpawnTransitionIn, game::PlayState::SpawnTransitionIn}}) {
         manager->set_StateDirect(c.state);
         volume->OnTriggerEnter(ColliderOf(walker));
         EXPECT_EQ(manager->get_State(), c.after) << "from " << c.state;

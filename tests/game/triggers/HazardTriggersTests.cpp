@@ -75,7 +75,7 @@ TEST_F(HazardTest, TheThirdArrivalInsideTheClassGetsTheCrowdRecord) {
 TEST_F(HazardTest, TheCountIsOfAcceptedObjectsInsideLiveVolumes) {
     const Ref<GameObject> girl = gametest::MakeGirlObject("Girl");
     girl->AddComponent<BoxCollider>();
-    manager->SetCharacter(GameManager::kGirl, girl);
+    manager->SetCharacter(game::CharacterId::Girl, girl);
     const Ref<JointAttachByIdTrigger> volume =
         MakeVolume<JointAttachByIdTrigger>("Nettles", Vector3(0, 0, 0), Vector3(2, 2, 2), TriggerOptions::AcceptGirl);
     const Ref<GameObject> a = Victim("A");

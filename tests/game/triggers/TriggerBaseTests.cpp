@@ -162,9 +162,9 @@ protected:
         girl = gametest::MakeGirlObject("Girl");
         fox = GameObject::Create("Fox");
         fox->set_layer(kVolumeLayer);
-        manager->SetCharacter(GameManager::kGirl, girl);
-        manager->SetCharacter(GameManager::kFox, fox);
-        ASSERT_TRUE(CharacterLookup::GetCharacterObject(GameManager::kFox) == fox);
+        manager->SetCharacter(CharacterId::Girl, girl);
+        manager->SetCharacter(CharacterId::Fox, fox);
+        ASSERT_TRUE(CharacterLookup::GetCharacterObject(CharacterId::Fox) == fox);
     }
     void TearDown() override {
         PlatformTest::TearDown();

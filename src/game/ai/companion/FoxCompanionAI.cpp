@@ -228,7 +228,7 @@ void FoxCompanionAI::ListenToGirl(bool on) {
 }
 
 void FoxCompanionAI::AcquireLeader() {
-    if (const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(CharacterLookup::kGirl)) LeaderObject = girl;
+    if (const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(CharacterId::Girl)) LeaderObject = girl;
     ListenToGirl(true);
     CompanionAI::AcquireLeader();
 }
@@ -312,14 +312,14 @@ void FoxCompanionAI::SetCarried(bool value) {
     if (!look) return;
     if (value) {
         savedLookTarget = look->get_PathLink();
-        look->set_PathLink(CharacterLookup::GetCharacterComponent<BezierPathLink>(CharacterLookup::kGirl));
+        look->set_PathLink(CharacterLookup::GetCharacterComponent<BezierPathLink>(CharacterId::Girl));
     } else {
         look->set_PathLink(savedLookTarget);
     }
 }
 
 void FoxCompanionAI::EndCarry() {
-    if (const Ref<LiftCarryBehavior> carry = CharacterLookup::GetCharacterComponent<LiftCarryBehavior>(CharacterLookup::kGirl))
+    if (const Ref<LiftCarryBehavior> carry = CharacterLookup::GetCharacterComponent<LiftCarryBehavior>(CharacterId::Girl))
         carry->ReleaseNow();
 }
 

@@ -325,7 +325,7 @@ void GirlVariantCompanionAI::Unbind() {
 
 void GirlVariantCompanionAI::AcquireLeader() {
     Unbind();
-    LeaderObject = CharacterLookup::GetCharacterObject(5);
+    LeaderObject = CharacterLookup::GetCharacterObject(CharacterId::Girl);
     if (LeaderObject)
         if (const Ref<GirlAnimController> girl = LeaderObject->GetComponent<GirlAnimController>()) {
             girl->SharedState33Entered += GirlStateEventHandler::Bind(this, &GirlVariantCompanionAI::OnLeaderCue);

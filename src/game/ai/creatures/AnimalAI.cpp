@@ -153,7 +153,7 @@ void AnimalAI::OnTargetEvent(CharacterAnimBase* sender, ReplacementBodyEventArgs
     if (!target) return;
     const Ref<CharacterAnimBase> targetController = target->GetComponent<CharacterAnimBase>();
     if (targetController && targetController.get() == sender) {
-        const bool fox = target.SameHandle(CharacterLookup::GetCharacterObject(6));
+        const bool fox = target.SameHandle(CharacterLookup::GetCharacterObject(CharacterId::Fox));
         body_ = fox || args == nullptr ? Ref<GameObject>() : args->Body;
     }
     ChangeState(Carry);

@@ -182,8 +182,8 @@ void CES2PlayableCharacterCondition::Reflect(Reflector& r) {
 
 void CES2PlayableCharacterCondition::Init(CES2Condition* node) {
     CES2ConditionBehaviour::Init(node);
-    const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(CharacterLookup::kGirl);
-    const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(CharacterLookup::kFox);
+    const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(CharacterId::Girl);
+    const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(CharacterId::Fox);
     girlController_ = girl ? girl->GetComponent<CharacterAnimBase>() : Ref<CharacterAnimBase>();
     foxController_ = fox ? fox->GetComponent<CharacterAnimBase>() : Ref<CharacterAnimBase>();
 }

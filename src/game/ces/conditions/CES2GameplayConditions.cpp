@@ -75,7 +75,7 @@ void CES2ChildSwitchCondition::Reflect(Reflector& r) {
 }
 
 void CES2ChildSwitchCondition::Evaluate() {
-    const Ref<ChildComponentSwitcher> switcher = CharacterLookup::GetCharacterComponent<ChildComponentSwitcher>(CharacterLookup::kGirl);
+    const Ref<ChildComponentSwitcher> switcher = CharacterLookup::GetCharacterComponent<ChildComponentSwitcher>(CharacterId::Girl);
     if (switcher) Report(switcher->get_ActiveIndex() == index);
 }
 
@@ -94,7 +94,7 @@ void CES2HasInventoryItemCondition::CollectReferences(CES2Object* node, std::vec
 // One report: false without the girl or her inventory, else the answer. (A false before the
 // answer would restart a node delay at every evaluation.)
 void CES2HasInventoryItemCondition::Evaluate() {
-    const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(CharacterLookup::kGirl);
+    const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(CharacterId::Girl);
     const Ref<Inventory> inventory = girl ? girl->GetComponent<Inventory>() : Ref<Inventory>();
     if (ReportFalseIfMissing(inventory)) return;
     Report(SameObject(inventory->GetItem(), item) == expected);

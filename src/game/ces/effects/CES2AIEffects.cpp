@@ -129,7 +129,7 @@ void CES2GirlControllerSettingEffect::CollectReferences(CES2Object* node, std::v
 
 void CES2GirlControllerSettingEffect::Init(CES2Effect* node) {
     CES2EffectBehaviour::Init(node);
-    girl_ = OfCharacter<GirlAnimController>(CharacterLookup::kGirl);
+    girl_ = OfCharacter<GirlAnimController>(CharacterId::Girl);
 }
 
 void CES2GirlControllerSettingEffect::Execute() {
@@ -336,7 +336,7 @@ void CES2AnimalFlagEffect::Reflect(Reflector& r) {
 
 void CES2AnimalFlagEffect::Init(CES2Effect* node) {
     CES2EffectBehaviour::Init(node);
-    fox_ = OfCharacter<FoxAnimController>(CharacterLookup::kFox);
+    fox_ = OfCharacter<FoxAnimController>(CharacterId::Fox);
 }
 
 void CES2AnimalFlagEffect::Execute() {
@@ -431,7 +431,7 @@ void CES2AttachToCharacterEffect::CollectReferences(CES2Object* node, std::vecto
 
 void CES2AttachToCharacterEffect::Init(CES2Effect* node) {
     CES2EffectBehaviour::Init(node);
-    fox_ = OfCharacter<FoxCompanionAI>(CharacterLookup::kFox);
+    fox_ = OfCharacter<FoxCompanionAI>(CharacterId::Fox);
 }
 
 void CES2AttachToCharacterEffect::Execute() {
@@ -625,8 +625,8 @@ void CES2SelectCharacterEffect::Execute() {
         const Ref<GameObject> active = manager->GetActiveCharacter();
         const Ref<GameObject> other = manager->GetOtherCharacter();
         if (active && other) {
-            const bool girlActive = active.SameHandle(manager->GetCharacter(GameManager::kGirl));
-            manager->SetActiveCharacter(girlActive ? GameManager::kFox : GameManager::kGirl);
+            const bool girlActive = active.SameHandle(manager->GetCharacter(CharacterId::Girl));
+            manager->SetActiveCharacter(girlActive ? CharacterId::Fox : CharacterId::Girl);
         }
     }
     Node->Fire(true);

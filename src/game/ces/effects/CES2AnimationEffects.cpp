@@ -236,7 +236,7 @@ void CES2GirlAnimParameterEffect::CollectReferences(CES2Object* node, std::vecto
 void CES2GirlAnimParameterEffect::Init(CES2Effect* node) {
     CES2EffectBehaviour::Init(node);
     timer_ = GameTimer();
-    const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(GameManager::kGirl);
+    const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(CharacterId::Girl);
     girl_ = girl ? girl->GetComponent<GirlAnimController>() : Ref<GirlAnimController>();
 }
 
@@ -316,7 +316,7 @@ void CES2HumanoidLookAtEffect::Init(CES2Effect* node) {
     CES2EffectBehaviour::Init(node);
     timer_ = GameTimer();
     if (node->CharacterId == 1) {
-        const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(GameManager::kGirl);
+        const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(CharacterId::Girl);
         if (girl) humanoid_ = girl->GetComponent<HumanoidAnimController>();
     } else if (node->CharacterId == 0) {
         humanoid_ = humanoid;

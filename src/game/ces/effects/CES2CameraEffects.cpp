@@ -166,7 +166,7 @@ void CES2ScreenOverlayEffect::OnUpdate() {
     }
     if (waitForInput && !timer_.IsRunning()) {
         InputController* controller = InputWrapper::GetCurrentController();
-        if (controller != nullptr && (controller->GetButtonDown(1) || controller->GetButtonDown(2))) {
+        if (controller != nullptr && (controller->GetButtonDown(InputAction::Jump) || controller->GetButtonDown(InputAction::Action))) {
             if (showPromptCard && ui_) ui_->ShowCard(false, true);
             timer_.Start();
             if (fadeByItself) {

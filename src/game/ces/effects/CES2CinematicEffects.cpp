@@ -118,9 +118,9 @@ void CES2HoldCharactersAtAnchorEffect::CollectReferences(CES2Object* node, std::
 
 void CES2HoldCharactersAtAnchorEffect::Init(CES2Effect* node) {
     CES2EffectBehaviour::Init(node);
-    if (const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(CharacterLookup::kGirl))
+    if (const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(CharacterId::Girl))
         girlSlots_ = girl->GetComponent<AttachmentSlots>();
-    if (const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(CharacterLookup::kFox))
+    if (const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(CharacterId::Fox))
         foxSlots_ = fox->GetComponent<AttachmentSlots>();
     timer_ = GameTimer();
 }
@@ -177,8 +177,8 @@ void CES2HoldCharactersAtAnchorEffect::SetHeld(const Ref<AttachmentSlots>& slots
     ai->ResumeDefaultState();
     // The AI was not driving it when the hold began: the player had it, and gets it back.
     if (!controller || !ai || ai->get_SuspendedB()) return;
-    const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(CharacterLookup::kGirl);
-    CharacterLookup::AssignPlayers(girl.SameHandle(character) ? CharacterLookup::kGirl : CharacterLookup::kFox);
+    const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(CharacterId::Girl);
+    CharacterLookup::AssignPlayers(girl.SameHandle(character) ? CharacterId::Girl : CharacterId::Fox);
     if (controller) controller->ResetInteractionInput();
 }
 
@@ -238,9 +238,9 @@ void CES2ResetCharactersEffect::Reflect(Reflector& r) {
 }
 
 void CES2ResetCharactersEffect::Execute() {
-    if (const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(CharacterLookup::kGirl)) Reset(girl);
+    if (const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(CharacterId::Girl)) Reset(girl);
     else Debug::LogWarning(kNoGirlWarning);
-    if (const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(CharacterLookup::kFox)) Reset(fox);
+    if (const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(CharacterId::Fox)) Reset(fox);
     else Debug::LogWarning(kNoFoxWarning);
     Node->Fire(true);
 }

@@ -74,7 +74,7 @@ void CES2InventoryItemEffect::CollectReferences(CES2Object* node, std::vector<CE
 
 void CES2InventoryItemEffect::Init(CES2Effect* node) {
     CES2EffectBehaviour::Init(node);
-    girl_ = CharacterLookup::GetCharacterObject(CharacterLookup::kGirl);
+    girl_ = CharacterLookup::GetCharacterObject(CharacterId::Girl);
 }
 
 void CES2InventoryItemEffect::Execute() {
@@ -111,7 +111,7 @@ void CES2ChildSwitchEffect::Reflect(Reflector& r) {
 }
 
 void CES2ChildSwitchEffect::Execute() {
-    const Ref<ChildComponentSwitcher> switcher = CharacterComponent<ChildComponentSwitcher>(CharacterLookup::kGirl);
+    const Ref<ChildComponentSwitcher> switcher = CharacterComponent<ChildComponentSwitcher>(CharacterId::Girl);
     if (!switcher) return;
     switcher->Activate(variantIndex);
     Node->Fire(true);
@@ -231,8 +231,8 @@ void CES2HumanoidEventEffect::Reflect(Reflector& r) {
 
 void CES2HumanoidEventEffect::Init(CES2Effect* node) {
     CES2EffectBehaviour::Init(node);
-    if (CharacterLookup::GetCharacterObject(CharacterLookup::kGirl))
-        humanoid_ = CharacterComponent<HumanoidAnimController>(CharacterLookup::kGirl);
+    if (CharacterLookup::GetCharacterObject(CharacterId::Girl))
+        humanoid_ = CharacterComponent<HumanoidAnimController>(CharacterId::Girl);
 }
 
 void CES2HumanoidEventEffect::Execute() {
@@ -250,8 +250,8 @@ void CES2FoxControllerEffect::Reflect(Reflector& r) {
 
 void CES2FoxControllerEffect::Init(CES2Effect* node) {
     CES2EffectBehaviour::Init(node);
-    if (CharacterLookup::GetCharacterObject(CharacterLookup::kFox))
-        fox_ = CharacterComponent<FoxAnimController>(CharacterLookup::kFox);
+    if (CharacterLookup::GetCharacterObject(CharacterId::Fox))
+        fox_ = CharacterComponent<FoxAnimController>(CharacterId::Fox);
 }
 
 void CES2FoxControllerEffect::Execute() {
@@ -347,8 +347,8 @@ void CES2DamageEnabledEffect::Execute() {
 
 void CES2GirlProbeEffect::Init(CES2Effect* node) {
     CES2EffectBehaviour::Init(node);
-    if (CharacterLookup::GetCharacterObject(CharacterLookup::kFox))
-        girlVariant_ = CharacterComponent<GirlVariantAnimController>(CharacterLookup::kFox);
+    if (CharacterLookup::GetCharacterObject(CharacterId::Fox))
+        girlVariant_ = CharacterComponent<GirlVariantAnimController>(CharacterId::Fox);
 }
 
 void CES2GirlProbeEffect::Execute() {

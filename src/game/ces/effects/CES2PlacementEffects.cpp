@@ -137,7 +137,7 @@ void CES2SetParentEffect::ResolveParent() {
         case CES2ParentKind::Girl:
         case CES2ParentKind::Fox: {
             // An absent character keeps the parent resolved before.
-            const int id = parentKind == CES2ParentKind::Girl ? GameManager::kGirl : GameManager::kFox;
+            const int id = parentKind == CES2ParentKind::Girl ? CharacterId::Girl : CharacterId::Fox;
             if (Ref<GameObject> c = CharacterLookup::GetCharacterObject(id)) parent_ = c->transform();
             break;
         }

@@ -167,9 +167,9 @@ void CES2ProgressCounterEffect::OnBusEvent(GameEventId id, Ref<GameObject> sende
 
 void CES2ProgressCounterEffect::FindControllers() {
     if (girlController_) return;
-    if (const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(CharacterLookup::kGirl))
+    if (const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(CharacterId::Girl))
         girlController_ = girl->GetComponent<CharacterAnimBase>();
-    if (const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(CharacterLookup::kFox))
+    if (const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(CharacterId::Fox))
         foxController_ = fox->GetComponent<CharacterAnimBase>();
 }
 

@@ -38,7 +38,7 @@ void CES2AnimationEventTrigger::OnAnimationEvent(BasicAnimation* sender, BasicAn
 
 void CES2GirlTargetPassedTrigger::Init(CES2Trigger* node) {
     CES2TriggerBehaviour::Init(node);
-    subscription_.Attach(CharacterLookup::GetCharacterComponent<GirlAnimController>(CharacterLookup::kGirl),
+    subscription_.Attach(CharacterLookup::GetCharacterComponent<GirlAnimController>(CharacterId::Girl),
                          &GirlAnimController::TargetReached,
                          CES2LiveHandler<GirlTargetReachedHandler>(this, &CES2GirlTargetPassedTrigger::OnPassed));
 }
@@ -154,7 +154,7 @@ void CES2FoxEventTrigger::CollectReferences(CES2Object* node, std::vector<CES2Ta
 
 void CES2FoxEventTrigger::Init(CES2Trigger* node) {
     CES2TriggerBehaviour::Init(node);
-    if (const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(CharacterLookup::kFox)) fox_ = fox->GetComponent<FoxAnimController>();
+    if (const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(CharacterId::Fox)) fox_ = fox->GetComponent<FoxAnimController>();
     subscription_.Attach(fox_, &FoxAnimController::FoxEvent,
                          CES2LiveHandler<FoxAnimControllerHandler>(this, &CES2FoxEventTrigger::OnFoxEvent));
 }

@@ -481,18 +481,20 @@ void CES2ButtonPressTrigger::OnUpdate() {
     if (Singleton<GameManager>::get_HasInstance() && Singleton<GameManager>::get_Instance()->IsPaused()) return;
     if (ui->IsBusy()) return;
     InputController* controller = InputWrapper::GetCurrentController();
-    auto anyDown = [controller](std::initializer_list<int> buttons) {
+    auto anyDown = [controller](std::initializer_list<InputAction> buttons) {
         if (!controller) return false;
-        for (int b : buttons)
+        for (const InputAction b : buttons)
             if (controller->GetButtonDown(b)) return true;
         return false;
     };
     if (!ui->IsHudShowing()) {
-        if (InputWrapper::GetButtonDownIfEnabled(kShowButtonName, false) || anyDown({1, 2, 3, 5})) ui->ShowHudElement();
+        if (InputWrapper::GetButtonDownIfEnabled(kShowButtonName, false) ||
+            anyDown({InputAction::Jump, InputAction::Action, InputAction::Interact, InputAction::Special}))
+            ui->ShowHudElement();
         return;
     }
     if (dynamic_cast<TouchInputController*>(controller)) return;
-    if (InputWrapper::GetButtonDownIfEnabled(kConfirmButtonName, false) || anyDown({2})) Press();
+    if (InputWrapper::GetButtonDownIfEnabled(kConfirmButtonName, false) || anyDown({InputAction::Action})) Press();
 }
 
 void CES2ButtonPressTrigger::Press() {

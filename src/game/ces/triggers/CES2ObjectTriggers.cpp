@@ -121,7 +121,7 @@ void CES2InventoryTrigger::CollectReferences(CES2Object* node, std::vector<CES2T
 
 void CES2InventoryTrigger::Init(CES2Trigger* node) {
     CES2TriggerBehaviour::Init(node);
-    subscription_.Attach(CharacterLookup::GetCharacterComponent<Inventory>(CharacterLookup::kGirl), &Inventory::changed,
+    subscription_.Attach(CharacterLookup::GetCharacterComponent<Inventory>(CharacterId::Girl), &Inventory::changed,
                          CES2LiveHandler<InventoryHandler>(this, &CES2InventoryTrigger::OnChanged));
 }
 
@@ -248,7 +248,7 @@ void CES2ConsumeTrigger::CollectReferences(CES2Object* node, std::vector<CES2Tar
 
 void CES2ConsumeTrigger::Init(CES2Trigger* node) {
     CES2TriggerBehaviour::Init(node);
-    if (const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(CharacterLookup::kGirl))
+    if (const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(CharacterId::Girl))
         behaviour_ = girl->GetComponent<ConsumableBehavior>();
     subscription_.Attach(behaviour_, &ConsumableBehavior::Consumed,
                          CES2LiveHandler<ConsumableBehaviorHandler>(this, &CES2ConsumeTrigger::OnConsumed));

@@ -306,7 +306,7 @@ void FoxAnimController::SetCurrentTrigger(const Ref<CharacterTrigger>& trigger, 
 void FoxAnimController::set_CallForCompanion(bool on) {
     callForCompanion = on;
     if (!GameManager::get_HasInstance() || !ScriptFlag) return;
-    const Ref<CompanionAI> girlAI = CharacterLookup::GetCharacterComponent<CompanionAI>(CharacterLookup::kGirl);
+    const Ref<CompanionAI> girlAI = CharacterLookup::GetCharacterComponent<CompanionAI>(CharacterId::Girl);
     if (!girlAI) return;
     if (on) girlAI->EnterMode(CompanionAI::kFoxCallMode);
     else if (girlAI->get_ModeValue() == CompanionAI::kFoxCallMode) girlAI->LeaveMode();

@@ -16,6 +16,7 @@
 #include "engine/object/Delegate.h"
 #include "game/characters/fox/AnimalAnimController.h"
 #include "game/core/GameEventArgs.h"
+#include "game/core/CharacterId.h"
 #include "game/core/GameTimer.h"
 
 namespace game {
@@ -95,7 +96,7 @@ struct FoxNames {
 class FoxAnimController : public AnimalAnimController {
     ENGINE_COMPONENT(FoxAnimController, AnimalAnimController)
 public:
-    static constexpr int kCharacterId = 6;
+    static constexpr int kCharacterId = CharacterId::Fox;
     static constexpr int kFoxGameEvent = 38;
     static constexpr int kScreenEdgeEvent = 39;
     // The request slot the fox's own action uses.

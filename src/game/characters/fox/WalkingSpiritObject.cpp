@@ -48,7 +48,7 @@ void WS::Start() {
 }
 
 void WS::LinkToFoxAnchor() {
-    const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(CharacterLookup::kFox);
+    const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(CharacterId::Fox);
     if (!fox) return;
     LinkedAnchor = fox->GetComponentInChildren<SpiritAnchor>();
     if (!LinkedAnchor) return;

@@ -9,6 +9,7 @@
 
 #include "engine/math/AnimationCurve.h"
 #include "game/characters/girl/HumanoidAnimController.h"
+#include "game/core/CharacterId.h"
 #include "game/core/GameTimer.h"
 
 namespace game {
@@ -25,7 +26,7 @@ using GirlStateEventHandler = Delegate<void(GirlAnimController*, GameEventArgs*)
 class GirlAnimController : public HumanoidAnimController {
     ENGINE_COMPONENT(GirlAnimController, HumanoidAnimController)
 public:
-    static constexpr int kCharacterId = 5;
+    static constexpr int kCharacterId = CharacterId::Girl;
     static constexpr int kPlayerId = 1;
 
     // ---- her state names (docs/CONTENT.md): Girl[0] .. Girl[57]; Girl[44] has no state ----

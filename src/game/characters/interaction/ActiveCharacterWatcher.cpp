@@ -52,8 +52,8 @@ bool SameObject(const Ref<GameObject>& a, const Ref<GameObject>& b) { return a.S
 // --- CharacterSwitchReaction ---
 
 void CharacterSwitchReaction::DisableAll() {
-    SetEnabled(CharacterLookup::GetCharacterObject(CharacterLookup::kGirl), false);
-    SetEnabled(CharacterLookup::GetCharacterObject(CharacterLookup::kFox), false);
+    SetEnabled(CharacterLookup::GetCharacterObject(CharacterId::Girl), false);
+    SetEnabled(CharacterLookup::GetCharacterObject(CharacterId::Fox), false);
 }
 
 void CharacterSwitchReaction::SetEnabled(const Ref<GameObject>& /*character*/, bool /*on*/) {}
@@ -109,8 +109,8 @@ void GlowSwitchReaction::SetEnabled(const Ref<GameObject>& character, bool on) {
 
 void GlowSwitchReaction::EndGlow() {
     const Ref<GlowSwitchReaction> self(this);
-    SetEnabled(CharacterLookup::GetCharacterObject(CharacterLookup::kGirl), false);
-    SetEnabled(CharacterLookup::GetCharacterObject(CharacterLookup::kFox), false);
+    SetEnabled(CharacterLookup::GetCharacterObject(CharacterId::Girl), false);
+    SetEnabled(CharacterLookup::GetCharacterObject(CharacterId::Fox), false);
     if (!self) return;
     GlowTimer.Stop();
     set_enabled(false);
@@ -157,7 +157,7 @@ void ActiveCharacterWatcher::PlaySwitchSound(const Ref<GameObject>& character) {
     if (!SwitchSound()) return;
     GameManager* manager = Manager();
     if (manager == nullptr) return;
-    const bool girl = CharacterLookup::GetCharacterId(character) == CharacterLookup::kGirl;
+    const bool girl = CharacterLookup::GetCharacterId(character) == CharacterId::Girl;
     const Ref<GameObject> root = manager->get_ContainerA();
     kits::audio::AudioController::PlayByIdAttached(girl ? kGirlSwitchSound : kFoxSwitchSound,
                                                    Alive(root) ? root->transform() : Ref<Transform>());

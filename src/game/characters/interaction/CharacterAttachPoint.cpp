@@ -37,7 +37,7 @@ void CharacterAttachPoint::Awake() {
 
 void CharacterAttachPoint::IgnoreCharacters() {
     if (!GameManager::get_HasInstance()) return;
-    for (const int id : {CharacterLookup::kGirl, CharacterLookup::kFox}) {
+    for (const int id : {CharacterId::Girl, CharacterId::Fox}) {
         const Ref<GameObject> character = CharacterLookup::GetCharacterObject(id);
         if (character && !IsIgnored(character)) IgnoredObjects.push_back(character);
     }

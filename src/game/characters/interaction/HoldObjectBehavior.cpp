@@ -21,7 +21,7 @@ namespace {
 constexpr float kLookDistance = 5.0f;
 constexpr int kThrowForward = 2;
 
-Ref<FoxCompanionAI> FoxAI() { return CharacterLookup::GetCharacterComponent<FoxCompanionAI>(CharacterLookup::kFox); }
+Ref<FoxCompanionAI> FoxAI() { return CharacterLookup::GetCharacterComponent<FoxCompanionAI>(CharacterId::Fox); }
 }  // namespace
 
 // ---- HoldObjectBehavior ------------------------------------------------------------------

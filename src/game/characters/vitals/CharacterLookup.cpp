@@ -56,7 +56,7 @@ void GiveToCompanion(const Ref<GameObject>& character) {
 
 // The depth of field of the active avatar focuses on the girl.
 void FocusOnGirl() {
-    const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(CharacterLookup::kGirl);
+    const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(CharacterId::Girl);
     const PlayerAvatarManager* avatars = PlayerAvatarManager::Get();
     if (!Alive(girl) || avatars == nullptr) return;
     const Ref<GameObject> avatar = avatars->ActiveAvatar();
@@ -68,7 +68,7 @@ void FocusOnGirl() {
 }  // namespace
 
 Ref<GameObject> CharacterLookup::GetCharacterObject(int id) {
-    if (id != kGirl && id != kFox) return Ref<GameObject>();
+    if (id != CharacterId::Girl && id != CharacterId::Fox) return Ref<GameObject>();
     GameManager* manager = Manager();
     return manager != nullptr ? manager->GetCharacter(id) : Ref<GameObject>();
 }
@@ -86,14 +86,14 @@ bool CharacterLookup::IsPlayableCharacter(const Ref<GameObject>& object) {
 
 int CharacterLookup::GetCharacterId(const Ref<GameObject>& object) {
     if (!object.IsSet()) return kNone;
-    if (Same(object, GetCharacterObject(kGirl))) return kGirl;
-    if (Same(object, GetCharacterObject(kFox))) return kFox;
+    if (Same(object, GetCharacterObject(CharacterId::Girl))) return CharacterId::Girl;
+    if (Same(object, GetCharacterObject(CharacterId::Fox))) return CharacterId::Fox;
     return kNone;
 }
 
 Ref<GameObject> CharacterLookup::GetOtherCharacter(const Ref<GameObject>& object) {
     if (!object.IsSet()) return Ref<GameObject>();
-    return GetCharacterObject(Same(object, GetCharacterObject(kGirl)) ? kFox : kGirl);
+    return GetCharacterObject(Same(object, GetCharacterObject(CharacterId::Girl)) ? CharacterId::Fox : CharacterId::Girl);
 }
 
 bool CharacterLookup::IsOtherCharacterAliveOrMissing(const Ref<GameObject>& object) {
@@ -111,7 +111,7 @@ Ref<HealthPool> CharacterLookup::GetHealthPool() {
 // The active query is the AI's "in control when it was suspended", not its driving: the
 // companion that follows the player's character leaves switching to the player.
 bool CharacterLookup::IsAnyCompanionActive() {
-    for (int id : {kGirl, kFox}) {
+    for (int id : {CharacterId::Girl, CharacterId::Fox}) {
         const Ref<CompanionAI> ai = GetCharacterComponent<CompanionAI>(id);
         if (Alive(ai) && ai->get_SuspendedB()) return true;
     }
@@ -119,7 +119,7 @@ bool CharacterLookup::IsAnyCompanionActive() {
 }
 
 bool CharacterLookup::AreActiveCompanionsSuspended() {
-    for (int id : {kGirl, kFox}) {
+    for (int id : {CharacterId::Girl, CharacterId::Fox}) {
         const Ref<CompanionAI> ai = GetCharacterComponent<CompanionAI>(id);
         if (Alive(ai) && ai->get_SuspendedB() && !ai->get_Suspended()) return false;
     }
@@ -130,7 +130,7 @@ bool CharacterLookup::CheckCharacterPair() {
     GameManager* manager = Manager();
     if (manager == nullptr) return false;
     bool any = false;
-    for (int id : {kGirl, kFox}) {
+    for (int id : {CharacterId::Girl, CharacterId::Fox}) {
         if (!Alive(manager->GetAnchor(id))) continue;
         any = true;
         if (!HasCharacter(id)) return false;
@@ -158,7 +158,7 @@ void CharacterLookup::UnregisterSpawnPoint(const Ref<CharacterSpawnPoint>& spawn
 
 bool CharacterLookup::CheckCharacterComponents(int id, const Ref<GameObject>& object) {
     if (!Alive(object)) return false;
-    if (id != kGirl) return true;
+    if (id != CharacterId::Girl) return true;
     return Alive(object->GetComponent<AttachmentSlots>()) && Alive(object->GetComponent<Inventory>());
 }
 
@@ -171,31 +171,31 @@ void CharacterLookup::AssignPlayers(int id) {
     GameManager* manager = Manager();
     // Each hand-over reads the characters afresh: a controller's reaction may remove one.
     if (manager != nullptr && !manager->get_SharedControl()) {
-        GiveToPlayer(GetCharacterObject(kGirl), 1);
+        GiveToPlayer(GetCharacterObject(CharacterId::Girl), 1);
         FocusOnGirl();
-        GiveToPlayer(GetCharacterObject(kFox), 2);
+        GiveToPlayer(GetCharacterObject(CharacterId::Fox), 2);
         return;
     }
-    if (id == kFox) {
-        GiveToCompanion(GetCharacterObject(kGirl));
-        GiveToPlayer(GetCharacterObject(kFox), 1);
+    if (id == CharacterId::Fox) {
+        GiveToCompanion(GetCharacterObject(CharacterId::Girl));
+        GiveToPlayer(GetCharacterObject(CharacterId::Fox), 1);
         FocusOnGirl();
-    } else if (id == kGirl) {
-        GiveToPlayer(GetCharacterObject(kGirl), 1);
+    } else if (id == CharacterId::Girl) {
+        GiveToPlayer(GetCharacterObject(CharacterId::Girl), 1);
         FocusOnGirl();
-        GiveToCompanion(GetCharacterObject(kFox));
+        GiveToCompanion(GetCharacterObject(CharacterId::Fox));
     }
 }
 
 void CharacterLookup::ReleaseCharacter(int id) {
-    if (id == kFox)
+    if (id == CharacterId::Fox)
         if (GameManager* manager = Manager()) manager->set_SharedControl(true);
     GiveToCompanion(GetCharacterObject(id));
 }
 
 void CharacterLookup::TakeCharacter(int id, int playerNumber) {
     GiveToPlayer(GetCharacterObject(id), playerNumber);
-    if (id == kFox)
+    if (id == CharacterId::Fox)
         if (GameManager* manager = Manager()) manager->set_SharedControl(false);
 }
 
@@ -216,8 +216,8 @@ void CharacterLookup::RegisterPlacedCharacter(int id, const Ref<GameObject>& cha
 
 void CharacterLookup::Handle(int code, int value, GameEventArgs* /*payload*/) {
     if (code != PlatformMessage::kLocalPlayerRemoved) return;
-    if (value == 0) AssignPlayers(kGirl);
-    else ReleaseCharacter(kFox);
+    if (value == 0) AssignPlayers(CharacterId::Girl);
+    else ReleaseCharacter(CharacterId::Fox);
 }
 
 void CharacterLookup::OnInitialise() {

@@ -18,8 +18,6 @@ class HealthPool;
 
 class CharacterLookup : public ManagerBase, public IPlatformMessageHandler {
 public:
-    static constexpr int kGirl = GameManager::kGirl;
-    static constexpr int kFox = GameManager::kFox;
     static constexpr int kNone = 4;
 
     CharacterLookup() = default;
@@ -45,7 +43,7 @@ public:
     }
     // The game root's shared health pool; null without a root.
     static Ref<HealthPool> GetHealthPool();
-    static bool BothCharactersPresent() { return HasCharacter(kGirl) && HasCharacter(kFox); }
+    static bool BothCharactersPresent() { return HasCharacter(CharacterId::Girl) && HasCharacter(CharacterId::Fox); }
     static bool BothCharacterObjectsAlive() { return BothCharactersPresent(); }
     // A companion AI of either character was in control when it was last suspended (driving
     // its character alone does not count).

@@ -145,7 +145,7 @@ void CharacterSpawnPoint::Spawn() {
     if (const auto glow = character->GetComponentInChildren<kits::glow::OutlineGlowRenderer>(true); Alive(glow))
         glow->set_enabled(false);
 
-    if (kind == CharacterLookup::kGirl || kind == CharacterLookup::kFox) {
+    if (kind == CharacterId::Girl || kind == CharacterId::Fox) {
         if (GameManager* gm = Manager()) gm->SetCharacter(kind, character);
         DebugTextFile::Append(std::string(kSpawnLogLine) + std::to_string(kind) + "\n");
     }
@@ -165,9 +165,9 @@ void CharacterSpawnPoint::Spawn() {
     }
     if (inWater) MarkSpawnedInWater(character, surface);
 
-    if (kind == CharacterLookup::kFox) {
+    if (kind == CharacterId::Fox) {
         SpawnWiring::WireFox(character);
-    } else if (kind == CharacterLookup::kGirl) {
+    } else if (kind == CharacterId::Girl) {
         SpawnWiring::WireGirl(character, source);
         if (const PlayerAvatarManager* avatars = PlayerAvatarManager::Get(); avatars != nullptr && Alive(character)) {
             const Ref<Camera> camera = avatars->ActiveCamera();

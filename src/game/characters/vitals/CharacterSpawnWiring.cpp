@@ -4,6 +4,7 @@
 #include "game/ai/creatures/ChildComponentSwitcher.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/characters/vitals/Inventory.h"
+#include "game/core/CharacterId.h"
 #include "game/fx/ScaleAnimatorBase.h"
 #include "game/level/CharacterSpawnListener.h"
 #include "game/triggers/InteractionZone.h"
@@ -44,7 +45,7 @@ void WireFox(const Ref<GameObject>& character) {
     ForEachInScene<ScaleAnimatorBase>(character, [&](const Ref<ScaleAnimatorBase>& animator) {
         if (animator->followSpawnedCharacter) animator->set_Target(controller);
     });
-    TellListeners(character, 6);
+    TellListeners(character, CharacterId::Fox);
 }
 
 void WireGirl(const Ref<GameObject>& character, const Ref<GameObject>& source) {
@@ -57,7 +58,7 @@ void WireGirl(const Ref<GameObject>& character, const Ref<GameObject>& source) {
         slots->CopyFrom(source->GetComponent<AttachmentSlots>());
     if (const auto inventory = character->GetComponent<Inventory>(); Alive(inventory) && Alive(source))
         inventory->CopyFrom(source->GetComponent<Inventory>());
-    TellListeners(character, 5);
+    TellListeners(character, CharacterId::Girl);
 }
 
 }  // namespace game::SpawnWiring

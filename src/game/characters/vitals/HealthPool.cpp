@@ -147,15 +147,15 @@ void HealthPool::TickTimers() {
 
 bool HealthPool::CheckDeath() {
     if (value > 0.0f) return false;
-    Candidate girl = ReadCandidate(CharacterLookup::kGirl, lastDamageFrame);
-    Candidate fox = ReadCandidate(CharacterLookup::kFox, lastDamageFrame);
+    Candidate girl = ReadCandidate(CharacterId::Girl, lastDamageFrame);
+    Candidate fox = ReadCandidate(CharacterId::Fox, lastDamageFrame);
     const int hitCount = (girl.wasHit ? 1 : 0) + (fox.wasHit ? 1 : 0);
     // Nobody was hit when the value ran out: no death; the value stays until regeneration.
     if (hitCount == 0) return false;
 
     InputWrapper::SetInputBlocked(true);
-    girl.relay = CharacterLookup::GetCharacterComponent<CharacterDeathRelay>(CharacterLookup::kGirl);
-    fox.relay = CharacterLookup::GetCharacterComponent<CharacterDeathRelay>(CharacterLookup::kFox);
+    girl.relay = CharacterLookup::GetCharacterComponent<CharacterDeathRelay>(CharacterId::Girl);
+    fox.relay = CharacterLookup::GetCharacterComponent<CharacterDeathRelay>(CharacterId::Fox);
     bool girlDies = girl.wasHit, foxDies = fox.wasHit;
     if (girl.wasHit && fox.wasHit) {
         // Who dies of a hit both took: a free girl struck down dies; the fox dies unless the girl

@@ -10,15 +10,14 @@
 namespace game {
 
 namespace {
-constexpr int kJump = 1;
-constexpr int kButton2 = 2;
-constexpr int kInteract = 3;
-constexpr int kButton5 = 5;
-constexpr int kMoveX = 10;
-constexpr int kMoveY = 11;
-constexpr int kLookX = 12;
-constexpr int kLookY = 13;
-constexpr int kPausedState = 4;
+constexpr InputAction kJump = InputAction::Jump;
+constexpr InputAction kButton2 = InputAction::Action;
+constexpr InputAction kInteract = InputAction::Interact;
+constexpr InputAction kButton5 = InputAction::Special;
+constexpr InputAction kMoveX = InputAction::MoveX;
+constexpr InputAction kMoveY = InputAction::MoveY;
+constexpr InputAction kLookX = InputAction::LookX;
+constexpr InputAction kLookY = InputAction::LookY;
 }  // namespace
 
 PlayerInputProvider::PlayerInputProvider(int playerNumber, Ref<CharacterAnimBase> controller)
@@ -55,47 +54,47 @@ void PlayerInputProvider::Resolve() {
 bool PlayerInputProvider::IsActive() const {
     if (localPlayerId_ == -1) return false;
     if (InputWrapper::IsInputBlocked()) return false;
-    return InputHooks::Get().gameState() != kPausedState;
+    return InputHooks::Get().gameState() != PlayState::Paused;
 }
 
 InputController* PlayerInputProvider::FindController() const { return Manager().FindControllerById(localPlayerId_); }
 
-float PlayerInputProvider::Axis(int id) {
+float PlayerInputProvider::Axis(InputAction id) {
     Resolve();
     if (!IsActive()) return 0.0f;
     const InputController* c = FindController();
     return c ? c->GetAxis(id) : 0.0f;
 }
 
-bool PlayerInputProvider::Down(int id) {
+bool PlayerInputProvider::Down(InputAction id) {
     Resolve();
     if (!IsActive()) return false;
     const InputController* c = FindController();
     return c && c->GetButtonDown(id);
 }
 
-bool PlayerInputProvider::Held(int id) {
+bool PlayerInputProvider::Held(InputAction id) {
     Resolve();
     if (!IsActive()) return false;
     const InputController* c = FindController();
     return c && c->GetButton(id);
 }
 
-bool PlayerInputProvider::Up(int id) {
+bool PlayerInputProvider::Up(InputAction id) {
     Resolve();
     if (!IsActive()) return false;
     const InputController* c = FindController();
     return c && c->GetButtonUp(id);
 }
 
-bool PlayerInputProvider::Merged(bool& queued, bool clear, bool (InputController::*test)(int) const, int id) {
+bool PlayerInputProvider::Merged(bool& queued, bool clear, bool (InputController::*test)(int) const, InputAction id) {
     Resolve();
     if (!IsActive()) return false;
     const bool wasQueued = queued;
     if (clear) queued = false;
     const InputController* c = FindController();
     if (c == nullptr) return wasQueued;
-    return (c->*test)(id) || wasQueued;
+    return (c->*test)(ActionId(id)) || wasQueued;
 }
 
 float PlayerInputProvider::GetMoveX() { return Axis(kMoveX); }

@@ -6,6 +6,7 @@
 #include "engine/object/Object.h"
 #include "game/characters/vitals/IPlayableCharacter.h"
 #include "game/core/Prelude.h"
+#include "game/input/InputAction.h"
 
 namespace game {
 
@@ -52,12 +53,12 @@ private:
     // The wrapper's input manager; a missing wrapper or manager is a set-up fault.
     static InputManager& Manager();
     InputController* FindController() const;
-    float Axis(int id);
-    bool Down(int id);
-    bool Held(int id);
-    bool Up(int id);
+    float Axis(InputAction id);
+    bool Down(InputAction id);
+    bool Held(InputAction id);
+    bool Up(InputAction id);
     // Reads and (when asked) clears a queued flag, then ORs it with the button test.
-    bool Merged(bool& queued, bool clear, bool (InputController::*test)(int) const, int id);
+    bool Merged(bool& queued, bool clear, bool (InputController::*test)(int) const, InputAction id);
 
     int playerNumber_ = 1;
     Ref<CharacterAnimBase> controller_;

@@ -107,8 +107,8 @@ void WindBlownProp::Awake() {
     animator = GetComponent<Animator>();
     excluded.clear();
     if (GameManager::get_Instance()) {
-        excluded.push_back(CharacterLookup::GetCharacterObject(GameManager::kGirl));
-        excluded.push_back(CharacterLookup::GetCharacterObject(GameManager::kFox));
+        excluded.push_back(CharacterLookup::GetCharacterObject(CharacterId::Girl));
+        excluded.push_back(CharacterLookup::GetCharacterObject(CharacterId::Fox));
     }
     flightTimer = GameTimer();
     pathTimer = GameTimer();

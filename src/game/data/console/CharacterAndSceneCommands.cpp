@@ -74,7 +74,7 @@ void PrintControllerLines(DevConsole& console, int id, const char* heading) {
 }
 
 void SetFoxShown(bool show) {
-    const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(CharacterLookup::kFox);
+    const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(CharacterId::Fox);
     if (!Alive(fox)) {
         DebugLog::Log("DevConsole: no fox to hide or show");
         return;
@@ -98,9 +98,9 @@ void PrintTargetPoints(DevConsole& console, const std::vector<Ref<RegisteredTarg
     }
 }
 
-void GirlPosition(DevConsole& console, const std::string&, Words) { PrintCharacterPosition(console, CharacterLookup::kGirl); }
+void GirlPosition(DevConsole& console, const std::string&, Words) { PrintCharacterPosition(console, CharacterId::Girl); }
 
-void FoxPosition(DevConsole& console, const std::string&, Words) { PrintCharacterPosition(console, CharacterLookup::kFox); }
+void FoxPosition(DevConsole& console, const std::string&, Words) { PrintCharacterPosition(console, CharacterId::Fox); }
 
 void AvatarPosition(DevConsole& console, const std::string&, Words) {
     PlayerAvatarManager* avatars = PlayerAvatarManager::Get();
@@ -181,7 +181,7 @@ void Teleport(DevConsole& console, const std::string&, Words words) {
         console.Print(name + " not found");
         return;
     }
-    for (int id : {CharacterLookup::kGirl, CharacterLookup::kFox}) {
+    for (int id : {CharacterId::Girl, CharacterId::Fox}) {
         const Ref<GameObject> character = CharacterLookup::GetCharacterObject(id);
         if (!Alive(character)) continue;
         console.Print("teleport " + character->name() + " -> " + target->name());
@@ -256,22 +256,22 @@ void TargetPoints(DevConsole& console, const std::string&, Words words) {
 }
 
 void GirlLines(DevConsole& console, const std::string&, Words) {
-    PrintControllerLines(console, CharacterLookup::kGirl, "Girl:");
+    PrintControllerLines(console, CharacterId::Girl, "Girl:");
 }
 
 void FoxLines(DevConsole& console, const std::string&, Words) {
-    PrintControllerLines(console, CharacterLookup::kFox, "Fox:");
+    PrintControllerLines(console, CharacterId::Fox, "Fox:");
 }
 
 void KillGirl(DevConsole&, const std::string&, Words) {
-    HurtCharacter(CharacterLookup::kGirl, DamageInfo::kFullAmount);
+    HurtCharacter(CharacterId::Girl, DamageInfo::kFullAmount);
 }
 
 void DamageCharacter(DevConsole& console, const std::string&, Words words) {
     if (!HasArgs(console, words, 2, {"usage: damage girl|fox <amount>", "  hurts the character by the amount"})) return;
     const float amount = StringUtils::ParseFloatOrDefault(words[2], 0.0f);
-    if (words[1] == "girl") HurtCharacter(CharacterLookup::kGirl, amount);
-    else if (words[1] == "fox") HurtCharacter(CharacterLookup::kFox, amount);
+    if (words[1] == "girl") HurtCharacter(CharacterId::Girl, amount);
+    else if (words[1] == "fox") HurtCharacter(CharacterId::Fox, amount);
 }
 
 void DisableAvatar(DevConsole& console, const std::string&, Words) {
@@ -312,7 +312,7 @@ void GirlEvent(DevConsole& console, const std::string&, Words words) {
         console.Print("No such event: " + words[1]);
         return;
     }
-    const Ref<GirlAnimController> girl = CharacterLookup::GetCharacterComponent<GirlAnimController>(CharacterLookup::kGirl);
+    const Ref<GirlAnimController> girl = CharacterLookup::GetCharacterComponent<GirlAnimController>(CharacterId::Girl);
     if (!Alive(girl)) return;
     girl->DispatchEvent(true);
     console.Print("Done");

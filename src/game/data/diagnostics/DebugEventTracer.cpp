@@ -74,8 +74,8 @@ void DebugEventTracer::OnUpdate() {
 
 void DebugEventTracer::FindCharacters() {
     if (girlObject_ || foxObject_) return;
-    girlObject_ = CharacterLookup::GetCharacterObject(GameManager::kGirl);
-    foxObject_ = CharacterLookup::GetCharacterObject(GameManager::kFox);
+    girlObject_ = CharacterLookup::GetCharacterObject(CharacterId::Girl);
+    foxObject_ = CharacterLookup::GetCharacterObject(CharacterId::Fox);
 }
 
 bool DebugEventTracer::IsEnabled() const { return traceVariable_ && traceVariable_->get_IntValue() > 0; }

@@ -129,7 +129,7 @@ bool DistanceActivationCuller::EnsureScanned() {
 bool DistanceActivationCuller::EnsureScannedInPass() {
     const Ref<DistanceActivationCuller> self(this);
     if (!girl_) {
-        girl_ = CharacterLookup::GetCharacterObject(GameManager::kGirl);
+        girl_ = CharacterLookup::GetCharacterObject(CharacterId::Girl);
         if (!girl_) return false;
         scanned_ = false;
     } else if (scanned_) {
@@ -158,8 +158,8 @@ void DistanceActivationCuller::Scan() {
     }
     layerA_ = LayerMask::NameToLayer(kLayerA);
     layerB_ = LayerMask::NameToLayer(kLayerB);
-    girl_ = CharacterLookup::GetCharacterObject(GameManager::kGirl);
-    fox_ = CharacterLookup::GetCharacterObject(GameManager::kFox);
+    girl_ = CharacterLookup::GetCharacterObject(CharacterId::Girl);
+    fox_ = CharacterLookup::GetCharacterObject(CharacterId::Fox);
     for (int k = 0; k < 7; ++k) namedKinds_[k] = TypeRegistry::Find(kNamedKinds[k]);
 
     std::vector<Ref<Transform>> objects;

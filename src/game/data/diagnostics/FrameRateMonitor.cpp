@@ -69,7 +69,7 @@ float FrameRateMonitor::GetAverage() const {
 
 void FrameRateMonitor::ApplyFrontEndRule(float average) {
     const GameManager* manager = ExistingGameManager();
-    if (manager == nullptr || manager->get_State() < 3) return;
+    if (manager == nullptr || manager->get_State() < PlayState::Playing) return;
     if (!Ask(links().hasCurrentController, InputWrapper::GetCurrentController() != nullptr)) return;
     if (!Ask(links().currentPanelIsFrontEnd, false)) return;
     if (QualitySettings::vSyncCount() != 0) return;

@@ -8,6 +8,7 @@
 
 #include "engine/object/Component.h"
 #include "game/core/Prelude.h"
+#include "game/input/InputAction.h"
 
 namespace game {
 
@@ -30,6 +31,7 @@ public:
     static bool HappenedLastFrame(const std::string& name);
     // One-frame press of an action on the scene's touch controls (a log line without them).
     static void PressOnTouchControls(int id);
+    static void PressOnTouchControls(InputAction action) { PressOnTouchControls(ActionId(action)); }
     static const std::array<Entry, kCapacity>& Entries();
     static void Clear();
 

@@ -157,12 +157,12 @@ bool CharacterIndicator::Refresh() {
     const GameManager* game = GameManager::get_ExistingInstance();
     if (game == nullptr) return false;
     const int kind = game->get_ActiveCharacterKind();
-    if (kind != GameManager::kGirl && kind != GameManager::kFox) {
+    if (kind != CharacterId::Girl && kind != CharacterId::Fox) {
         DebugLog::Log("CharacterIndicator: no played character");
         return false;
     }
-    if (girlObject) girlObject->SetActive(kind == GameManager::kGirl);
-    if (foxObject) foxObject->SetActive(kind == GameManager::kFox);
+    if (girlObject) girlObject->SetActive(kind == CharacterId::Girl);
+    if (foxObject) foxObject->SetActive(kind == CharacterId::Fox);
     return true;
 }
 

@@ -18,8 +18,8 @@ namespace game {
 
 namespace {
 
-constexpr int kAxisX = 10;
-constexpr int kAxisY = 11;
+constexpr InputAction kAxisX = InputAction::MoveX;
+constexpr InputAction kAxisY = InputAction::MoveY;
 
 float ScreenW() { return static_cast<float>(Screen::width()); }
 float ScreenH() { return static_cast<float>(Screen::height()); }
@@ -47,7 +47,7 @@ VirtualInputState& TouchControlState::Shared() { return TouchControlsController:
 
 Ref<GirlAnimController> TouchControlState::Girl() {
     const GameManager* game = GameManager::get_ExistingInstance();
-    const Ref<GameObject> girl = game ? game->GetCharacter(GameManager::kGirl) : Ref<GameObject>();
+    const Ref<GameObject> girl = game ? game->GetCharacter(CharacterId::Girl) : Ref<GameObject>();
     return girl ? girl->GetComponent<GirlAnimController>() : Ref<GirlAnimController>();
 }
 
@@ -75,19 +75,19 @@ void TouchControlState::OnInteractionCandidateChanged() { owner.RefreshButtonMas
 void TouchControlState::OnLevelLoadStarted() { owner.ChangeState(std::make_unique<HiddenTouchState>(owner)); }
 void TouchControlState::OnUiMaskChanged() { owner.ApplyUiMask(); }
 
-void TouchControlState::OnPress1() { Shared().Press(1, 1.0f); }
-void TouchControlState::OnRelease1() { Shared().Release(1); }
-void TouchControlState::OnPress2() { Shared().Press(2, 1.0f); }
-void TouchControlState::OnRelease2() { Shared().Release(2); }
-void TouchControlState::OnPress5() { Shared().Press(5, 1.0f); }
-void TouchControlState::OnRelease5() { Shared().Release(5); }
+void TouchControlState::OnPress1() { Shared().Press(InputAction::Jump, 1.0f); }
+void TouchControlState::OnRelease1() { Shared().Release(InputAction::Jump); }
+void TouchControlState::OnPress2() { Shared().Press(InputAction::Action, 1.0f); }
+void TouchControlState::OnRelease2() { Shared().Release(InputAction::Action); }
+void TouchControlState::OnPress5() { Shared().Press(InputAction::Special, 1.0f); }
+void TouchControlState::OnRelease5() { Shared().Release(InputAction::Special); }
 void TouchControlState::OnPress34() {
-    Shared().Press(3, 1.0f);
-    Shared().Press(4, 1.0f);
+    Shared().Press(InputAction::Interact, 1.0f);
+    Shared().Press(InputAction::InteractAlt, 1.0f);
 }
 void TouchControlState::OnRelease34() {
-    Shared().Release(3);
-    Shared().Release(4);
+    Shared().Release(InputAction::Interact);
+    Shared().Release(InputAction::InteractAlt);
 }
 // A direction is released only while the axis still holds it, so sliding from one pad button
 // to the opposite one keeps the new direction.
@@ -283,16 +283,16 @@ void HiddenTouchState::OnVisibilityChanged(bool visible) {
 
 void HiddenTouchState::OnScreenTouchEnded(Vector2 /*position*/) {
     if (InputHooks::Get().anyMenuPanelOpen()) {
-        TouchControlsController::PressForOneFrame(2);
+        TouchControlsController::PressForOneFrame(InputAction::Action);
         return;
     }
     const Ref<InGameUIManager> ui = owner.GetInGameUi();
     if (ui && ui->IsHudShowing()) {
-        TouchControlsController::PressForOneFrame(2);
+        TouchControlsController::PressForOneFrame(InputAction::Action);
         return;
     }
     FrameStampedEvents::Stamp(kConfirmButtonName);
-    TouchControlsController::PressForOneFrame(1);
+    TouchControlsController::PressForOneFrame(InputAction::Jump);
 }
 
 // ---- ModalTouchState ----
@@ -335,8 +335,8 @@ void GirlActionStateBase::CheckVisibility() {
     else owner.SetVisible(false, false);
 }
 
-void GirlActionStateBase::ReleaseParked(int id, float value) {
-    owner.get_PrivateInput().ReleaseIfValue(id, value);
+void GirlActionStateBase::ReleaseParked(InputAction action, float value) {
+    owner.get_PrivateInput().ReleaseIfValue(action, value);
     dpadReleased = true;
 }
 

@@ -172,7 +172,7 @@ public:
 
 protected:
     // Releases the direction in the parked copy only.
-    void ReleaseParked(int id, float value);
+    void ReleaseParked(InputAction action, float value);
 
     bool dpadReleased = false;
 };

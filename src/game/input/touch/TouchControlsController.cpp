@@ -316,7 +316,7 @@ Ref<InGameUIManager> TouchControlsController::GetInGameUi() {
 bool TouchControlsController::IsGirlControlAllowed() const {
     const GameManager* game = GameManager::get_ExistingInstance();
     if (game == nullptr) return false;
-    return girlControlsAllowed || game->get_ActiveCharacterKind() == GameManager::kGirl;
+    return girlControlsAllowed || game->get_ActiveCharacterKind() == CharacterId::Girl;
 }
 
 void TouchControlsController::SetCharacterMode(int mode) {
@@ -333,19 +333,19 @@ void TouchControlsController::RefreshButtonMask(bool force) {
 
     bool girlActions = false;
     if (IsGirlControlAllowed()) {
-        const Ref<GameObject> girl = game->GetCharacter(GameManager::kGirl);
+        const Ref<GameObject> girl = game->GetCharacter(CharacterId::Girl);
         const Ref<GirlAnimController> controller = girl ? girl->GetComponent<GirlAnimController>() : Ref<GirlAnimController>();
         girlActions = controller && controller->get_FlagF() && !controller->IsMotorOverridden;
     }
-    mask = InputButtonMask::SetBit(12, mask, girlActions);
-    mask = InputButtonMask::SetBit(13, mask, girlActions);
+    mask = InputButtonMask::SetBit(InputAction::LookX, mask, girlActions);
+    mask = InputButtonMask::SetBit(InputAction::LookY, mask, girlActions);
 
     const Ref<GameObject> active = game ? game->GetActiveCharacter() : Ref<GameObject>();
     const Ref<CharacterAnimBase> animation = active ? active->GetComponent<CharacterAnimBase>() : Ref<CharacterAnimBase>();
-    mask = InputButtonMask::SetBit(2, mask, animation && animation->button2Flag);
-    mask = InputButtonMask::SetBit(3, mask, animation && animation->button3Flag);
+    mask = InputButtonMask::SetBit(InputAction::Action, mask, animation && animation->button2Flag);
+    mask = InputButtonMask::SetBit(InputAction::Interact, mask, animation && animation->button3Flag);
     const bool companionsAllow = !CharacterLookup::IsAnyCompanionActive() || CharacterLookup::AreActiveCompanionsSuspended();
-    mask = InputButtonMask::SetBit(5, mask, animation && companionsAllow && !game->get_SwitchingBlocked());
+    mask = InputButtonMask::SetBit(InputAction::Special, mask, animation && companionsAllow && !game->get_SwitchingBlocked());
 
     const int result = static_cast<int>(mask);
     if (result == buttonMask && !force) return;
@@ -432,8 +432,8 @@ TOUCH_FORWARD(OnStickReleased)
 TOUCH_FORWARD(OnStickDragged)
 #undef TOUCH_FORWARD
 
-void TouchControlsController::OnPress16() { Shared().sharedInput.Press(16, 1.0f); }
-void TouchControlsController::OnRelease16() { Shared().sharedInput.Release(16); }
+void TouchControlsController::OnPress16() { Shared().sharedInput.Press(InputAction::TouchSpecial, 1.0f); }
+void TouchControlsController::OnRelease16() { Shared().sharedInput.Release(InputAction::TouchSpecial); }
 
 void TouchControlsController::OnStickPressed() {
     if (!state) return;

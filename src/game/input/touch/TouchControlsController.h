@@ -119,6 +119,7 @@ public:
     // Presses the id in the shared input for the current frame; the next update releases it.
     // Ids outside 0..25 throw IndexOutOfRangeException.
     static void PressForOneFrame(int id);
+    static void PressForOneFrame(InputAction action) { PressForOneFrame(ActionId(action)); }
     static void ReleaseExpiredPresses();
     static int GetPressFrame(int id);
     static void MarkActionActive();

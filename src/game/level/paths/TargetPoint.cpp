@@ -116,8 +116,8 @@ bool CharacterTargetPoint::IsInside(const Vector3& position) {
 
 bool CharacterTargetPoint::IsTargetCharacter(const Ref<GameObject>& character) const {
     const auto same = [&](const Ref<GameObject>& a) { return a && character && a.SameHandle(character); };
-    if (characterMode == 2) return same(CharacterLookup::GetCharacterObject(CharacterLookup::kFox));
-    if (characterMode == 1) return same(CharacterLookup::GetCharacterObject(CharacterLookup::kGirl));
+    if (characterMode == 2) return same(CharacterLookup::GetCharacterObject(CharacterId::Fox));
+    if (characterMode == 1) return same(CharacterLookup::GetCharacterObject(CharacterId::Girl));
     return !object || same(object);
 }
 

@@ -49,7 +49,7 @@ Vector3 CameraZone::GetFocus() {
 
 Vector3 CameraZone::GetSharedOffset() const {
     if (!ExcludeFromCentre) return GetOffset();
-    const Ref<GameObject> girl = GameRoot::get_HasInstance() ? CharacterLookup::GetCharacterObject(CharacterLookup::kGirl)
+    const Ref<GameObject> girl = GameRoot::get_HasInstance() ? CharacterLookup::GetCharacterObject(CharacterId::Girl)
                                                               : Ref<GameObject>();
     const Ref<CameraZone> zone = girl ? girl->GetComponent<CameraZone>() : Ref<CameraZone>();
     return zone ? zone->GetOffset() : GetOffset();

@@ -8,6 +8,7 @@
 #include "engine/object/Component.h"
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
+#include "game/input/InputAction.h"
 
 namespace game {
 
@@ -18,9 +19,9 @@ class CameraZone : public MonoBehaviour {
     ENGINE_COMPONENT(CameraZone, MonoBehaviour)
 public:
     // The buttons that keep the window from re-centring while held, and the one whose press does.
-    static constexpr int kLookButtonA = 10;
-    static constexpr int kLookButtonB = 11;
-    static constexpr int kActionButton = 1;
+    static constexpr InputAction kLookButtonA = InputAction::MoveX;
+    static constexpr InputAction kLookButtonB = InputAction::MoveY;
+    static constexpr InputAction kActionButton = InputAction::Jump;
 
     CameraZone() = default;
     void Reflect(Reflector& r) override;

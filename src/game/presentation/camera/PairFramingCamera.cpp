@@ -191,16 +191,16 @@ void PairFramingCamera::ResetIfEnabled() {
 void PairFramingCamera::AddTarget(const Ref<GameObject>& target) {
     if (!target) return;
     const Ref<GameManager> manager = Manager();
-    if (manager && Same(target, manager->GetCharacter(GameManager::kGirl))) frameGirl = true;
-    else if (manager && Same(target, manager->GetCharacter(GameManager::kFox))) frameFox = true;
+    if (manager && Same(target, manager->GetCharacter(CharacterId::Girl))) frameGirl = true;
+    else if (manager && Same(target, manager->GetCharacter(CharacterId::Fox))) frameFox = true;
     else extraTargets_.push_back({target, target->GetComponent<Collider>(), target->GetComponent<CameraZone>(), target->transform()});
 }
 
 void PairFramingCamera::RemoveTarget(const Ref<GameObject>& target) {
     if (!target.IsSet()) return;
     const Ref<GameManager> manager = Manager();
-    if (manager && Same(target, manager->GetCharacter(GameManager::kGirl))) frameGirl = false;
-    else if (manager && Same(target, manager->GetCharacter(GameManager::kFox))) frameFox = false;
+    if (manager && Same(target, manager->GetCharacter(CharacterId::Girl))) frameGirl = false;
+    else if (manager && Same(target, manager->GetCharacter(CharacterId::Fox))) frameFox = false;
     else {
         const auto it = std::find_if(extraTargets_.begin(), extraTargets_.end(),
                                      [&](const FramingTarget& t) { return t.object.SameHandle(target); });
@@ -227,8 +227,8 @@ bool PairFramingCamera::IsGirl(const Ref<GameObject>& character) const { return 
 bool PairFramingCamera::CacheCharacters() {
     if (girlObject_ && foxObject_) return true;
     const Ref<GameManager> manager = Manager();
-    const Ref<GameObject> girl = manager ? manager->GetCharacter(GameManager::kGirl) : Ref<GameObject>();
-    const Ref<GameObject> fox = manager ? manager->GetCharacter(GameManager::kFox) : Ref<GameObject>();
+    const Ref<GameObject> girl = manager ? manager->GetCharacter(CharacterId::Girl) : Ref<GameObject>();
+    const Ref<GameObject> fox = manager ? manager->GetCharacter(CharacterId::Fox) : Ref<GameObject>();
     if (!girl || !fox) {
         DebugLog::Log(girl ? "Framing camera: no fox" : "Framing camera: no girl");
         return false;

@@ -242,7 +242,7 @@ std::vector<SubtitleEntry> DialogManager::ParseTimedText(std::string_view xml, s
     if (!hasManager) return Refuse(error, "no save game manager to read the language from");
     const AsyncSaveWriter* storage = SaveGameManager::GetSaveStorage();
     if (storage == nullptr) return Refuse(error, "no settings storage to read the language from");
-    const char* languageKey = GameOptions::kKeys[3];
+    const char* languageKey = GameOptions::KeyText(OptionKey::LanguageCode);
     const std::string code = storage->HasKey(languageKey) ? storage->GetString(languageKey) : kDefaultLanguageCode;
     return ParseTimedText(xml, code, error);
 }

@@ -22,7 +22,7 @@ class GameplayConditionTest : public ConditionGraphTest {
 protected:
     void AddPushingGirl() {
         girl = MakeActor<GirlAnimController>(0.0f, true, AddPushHands, "Girl");
-        manager->SetCharacter(GameManager::kGirl, girl.go);
+        manager->SetCharacter(game::CharacterId::Girl, girl.go);
     }
 };
 

@@ -195,7 +195,7 @@ TEST_F(LogicConditionTest, InputDirectionDeadZones) {
     Ref<GameObject> fox = GameObject::Create("Fox");
     fox->SetActive(false);
     Ref<CharacterAnimBase> controller = fox->AddComponent<CharacterAnimBase>();
-    manager->SetCharacter(GameManager::kFox, fox);
+    manager->SetCharacter(game::CharacterId::Fox, fox);
     ASSERT_EQ(CharacterLookup::GetCharacter(2), fox);
     struct Case {
         bool horizontal, positive;

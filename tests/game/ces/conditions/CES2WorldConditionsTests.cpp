@@ -73,9 +73,9 @@ protected:
 
 TEST_F(WorldConditionTest, TheShippedPairStandsInTheLevel) {
     LoadCondition(5, "");
-    ASSERT_TRUE(CharacterLookup::GetCharacterObject(5));
-    ASSERT_TRUE(CharacterLookup::GetCharacterObject(6));
-    EXPECT_NEAR(CharacterLookup::GetCharacterObject(6)->transform()->position().x, -18.5f, 0.05f);
+    ASSERT_TRUE(CharacterLookup::GetCharacterObject(game::CharacterId::Girl));
+    ASSERT_TRUE(CharacterLookup::GetCharacterObject(game::CharacterId::Fox));
+    EXPECT_NEAR(CharacterLookup::GetCharacterObject(game::CharacterId::Fox)->transform()->position().x, -18.5f, 0.05f);
 }
 
 // One arrangement of the level and what the condition answers in it.
@@ -211,15 +211,15 @@ const Case kCases[] = {
     // Motor state of the girl's motor.
     {"GirlMovingFreely", 37, "", R"(, "CharacterId": 1)", kNothing, false},
     {"GirlInActiveMode", 37, "", R"(, "CharacterId": 1)",
-     [] { CharacterLookup::GetCharacterObject(5)->GetComponent<CharacterMotor>()->SetActiveMode(true); }, true},
+     [] { CharacterLookup::GetCharacterObject(game::CharacterId::Girl)->GetComponent<CharacterMotor>()->SetActiveMode(true); }, true},
     {"FoxPhysicsDriven", 37, "", R"(, "CharacterId": 2)",
-     [] { CharacterLookup::GetCharacterObject(6)->GetComponent<CharacterMotor>()->SetPhysicsDriven(true); }, true},
+     [] { CharacterLookup::GetCharacterObject(game::CharacterId::Fox)->GetComponent<CharacterMotor>()->SetPhysicsDriven(true); }, true},
     // A volume's occupants, expected false.
     {"GirlOutsideThePlate", 4, R"("volume": {"ref": 13}, "expected": false)", R"(, "CharacterId": 1)", kNothing, true},
     {"GirlOnThePlate", 4, R"("volume": {"ref": 13}, "expected": false)", R"(, "CharacterId": 1)",
-     [] { PlaceCharacter(5, Vector3(-10, 0, 0)); }, false},
+     [] { PlaceCharacter(game::CharacterId::Girl, Vector3(-10, 0, 0)); }, false},
     {"FoxIsNotLetOnThePlate", 4, R"("volume": {"ref": 13})", R"(, "CharacterId": 2)",
-     [] { PlaceCharacter(6, Vector3(-10, 0, 0)); }, false},
+     [] { PlaceCharacter(game::CharacterId::Fox, Vector3(-10, 0, 0)); }, false},
     {"VolumeWithoutItsObject", 4, R"("volume": {"ref": 13}, "expected": false)", "", kNothing, false},
 };
 
@@ -277,13 +277,13 @@ TEST_F(DistanceTimerTest, AMissingTargetIsFalse) {
 
 TEST_F(WorldConditionTest, AVolumeConditionWithADelayCompletesWhileTheGirlStaysOnThePlate) {
     CES2Condition* node = LoadCondition(4, R"("volume": {"ref": 13})", R"(, "CharacterId": 1, "FireDelay": 0.5)");
-    PlaceCharacter(5, Vector3(-10, 0, 0));
+    PlaceCharacter(game::CharacterId::Girl, Vector3(-10, 0, 0));
     Step(20);
     EXPECT_FALSE(node->Completed) << "waiting out the delay";
     Step(30);
     EXPECT_TRUE(node->Completed);
     // Leaving clears it at once.
-    PlaceCharacter(5, Vector3(-20, 0, 0));
+    PlaceCharacter(game::CharacterId::Girl, Vector3(-20, 0, 0));
     Step(3);
     EXPECT_FALSE(node->Completed);
 }

@@ -35,11 +35,11 @@ protected:
     // The real girl (and fox) registered as characters 5 (and 6).
     void AddGirl(float x = 0.0f, const std::function<void(const Ref<GameObject>&)>& extra = nullptr) {
         girl = MakeActor<GirlAnimController>(x, true, extra, "Girl");
-        manager->SetCharacter(GameManager::kGirl, girl.go);
+        manager->SetCharacter(game::CharacterId::Girl, girl.go);
     }
     void AddFox(float x = 3.0f) {
         fox = MakeActor<FoxAnimController>(x, true, nullptr, "Fox");
-        manager->SetCharacter(GameManager::kFox, fox.go);
+        manager->SetCharacter(game::CharacterId::Fox, fox.go);
     }
 
     // One condition node of the type: `node` adds fields of the node (each starting with a

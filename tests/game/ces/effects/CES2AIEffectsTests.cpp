@@ -331,7 +331,7 @@ class SwitchCharacterTest : public AIEffectTest, public ::testing::WithParamInte
 TEST_P(SwitchCharacterTest, ResumingHandsControlToTheNodesCharacterAndTellsTheBus) {
     PlaceCharacters();
     const Ref<CompanionAI> ai = OfFox<CompanionAI>();
-    CharacterLookup::AssignPlayers(GameManager::kGirl);
+    CharacterLookup::AssignPlayers(game::CharacterId::Girl);
     ASSERT_EQ(PlayerOf(girl), 1);
     ai->set_IsActive(GetParam().activeWhenSuspended);
     ai->Suspend(false, true);

@@ -183,12 +183,12 @@ TEST_F(AudioEffectTest, CategoryFadeWithoutDurationSetsAtOnce) {
 }
 
 TEST_F(AudioEffectTest, CategoryFadeOfAnUnknownCategoryIsReportedWithoutPausing) {
-    manager->set_StateDirect(3);
+    manager->set_StateDirect(game::PlayState::Playing);
     Debug::ClearEntries();
     LoadEffects({{97, R"("categoryName": "Nowhere", "targetValue": 1.0, "duration": 0.2)"}});
     EXPECT_TRUE(Debug::Contains("no audio category 'Nowhere'"));
     EXPECT_GE(Debug::CountOf(LogType::Error), 1);
-    EXPECT_EQ(manager->get_State(), 3) << "not paused";
+    EXPECT_EQ(manager->get_State(), game::PlayState::Playing) << "not paused";
     EXPECT_EQ(Time::timeScale(), 1.0f);
     Step(30);
     EXPECT_TRUE(Effect(0)->Completed) << "the fade runs as usual";

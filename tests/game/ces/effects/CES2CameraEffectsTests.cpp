@@ -41,7 +41,7 @@ public:
     bool IsConnected() const override { return true; }
     void BuildState() override {
         InputController::BuildState();
-        if (press) current_.Press(1, 1.0f);
+        if (press) current_.Press(game::InputAction::Jump, 1.0f);
     }
     bool press = false;
 };

@@ -306,8 +306,8 @@ TEST_F(CharacterCinematicTest, ResetStandsBothAtThePointOrWarnsOncePerMissingCha
         for (Actor* a : {&girl, &fox})
             if (a->go) Object::DestroyImmediate(a->go);
         girl = fox = Actor();
-        manager->SetCharacter(GameManager::kGirl, Ref<GameObject>());
-        manager->SetCharacter(GameManager::kFox, Ref<GameObject>());
+        manager->SetCharacter(game::CharacterId::Girl, Ref<GameObject>());
+        manager->SetCharacter(game::CharacterId::Fox, Ref<GameObject>());
         Step();
     }
 }

@@ -208,7 +208,7 @@ TEST_F(EnvironmentEffectTest, TimeScaleWithoutDurationRestoresAtItsFirstUpdate) 
 }
 
 TEST_F(EnvironmentEffectTest, TimeScaleWritesNothingWhileTheGameIsPausedAndHoldsItsTimers) {
-    manager->set_StateDirect(3);
+    manager->set_StateDirect(game::PlayState::Playing);
     Load({{84, R"("timeScale": 0.5, "duration": 2.0)"}}, true);
     const float start = Go();
     ASSERT_EQ(Time::timeScale(), 0.5f);
@@ -232,7 +232,7 @@ TEST_F(EnvironmentEffectTest, TimeScaleWritesNothingWhileTheGameIsPausedAndHolds
 }
 
 TEST_F(EnvironmentEffectTest, TimeScaleBegunOrStoppedInAPauseLeavesThePauseAlone) {
-    manager->set_StateDirect(3);
+    manager->set_StateDirect(game::PlayState::Playing);
     LoadGraph(R"("triggers": [{"Id": 1, "Name": "go", "TriggerType": 36, "Component": {"fields": {"eventId": 90}}},
                              {"Id": 2, "Name": "stop", "TriggerType": 36, "Component": {"fields": {"eventId": 91}}}],
                 "effects": [{"Id": 10, "Name": "e", "EffectType": 84, "InputIds": [1, 2], "InputKinds": [0, 1], "StopMode": 2,

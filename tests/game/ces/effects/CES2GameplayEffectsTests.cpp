@@ -145,7 +145,7 @@ TEST_F(GameplayEffectTest, DamageOnTheFoxTakesTheRecordsAmountWithTheSystemAsIts
         go->AddComponent<FoxCompanionAI>();
         go->AddComponent<Health>();
     }, "Fox");
-    manager->SetCharacter(GameManager::kFox, fox.go);
+    manager->SetCharacter(game::CharacterId::Fox, fox.go);
     auto record = std::make_shared<DamageInfo>("thorns");
     record->Id = 21;
     record->set_Amount(30.0f);

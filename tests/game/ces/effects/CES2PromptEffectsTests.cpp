@@ -234,7 +234,7 @@ TEST_F(PromptEffectTest, APausingPromptMarksTheInterfaceModalAndItsTeardownHides
 // ---- 118: the switch-character popup ----
 
 TEST_F(PromptEffectTest, TheSwitchPopupOpensPausedAndModalOrTheNodeCompletesWithAWarning) {
-    manager->set_StateDirect(3);
+    manager->set_StateDirect(game::PlayState::Playing);
     CES2Effect* e = LoadEffect(118, "");
     EXPECT_TRUE(e->Completed) << "completed as soon as it is open";
     EXPECT_TRUE(ui->get_InputPopupOpen());

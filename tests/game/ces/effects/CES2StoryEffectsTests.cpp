@@ -146,13 +146,13 @@ TEST_F(QuestEffectTest, ByNameClearAndRefusal) {
 // ---- 21 ----
 
 TEST_F(StoryEffectTest, AdvanceLeavesPlayOnlyFromPlaying) {
-    manager->set_StateDirect(4);
+    manager->set_StateDirect(game::PlayState::Paused);
     EXPECT_TRUE(LoadEffect(21, "")->Completed);
-    EXPECT_EQ(manager->get_State(), 4);
+    EXPECT_EQ(manager->get_State(), game::PlayState::Paused);
     UnloadGraph();
-    manager->set_StateDirect(3);
+    manager->set_StateDirect(game::PlayState::Playing);
     EXPECT_TRUE(LoadEffect(21, "")->Completed);
-    EXPECT_EQ(manager->get_State(), 5);
+    EXPECT_EQ(manager->get_State(), game::PlayState::Quitting);
 }
 
 // ---- 39 ----

@@ -40,7 +40,7 @@ public:
     void StepOnce() { Step(); }
     Ref<GameObject> AddGirl() {
         Ref<GameObject> girl = gametest::MakeGirlObject();
-        manager->SetCharacter(GameManager::kGirl, girl);
+        manager->SetCharacter(game::CharacterId::Girl, girl);
         return girl;
     }
     void AddGirlWithController() {
@@ -349,7 +349,7 @@ TEST_F(GameEventTriggerTest, CheckpointReferenceFollowsARestoredCheckpointById) 
 
 TEST_F(GameEventTriggerTest, CharacterIndexPicksTheGirlOrTheFoxAndAnAbsentFoxLeavesItDeaf) {
     Ref<GameObject> girl = gametest::MakeGirlObject();
-    manager->SetCharacter(GameManager::kGirl, girl);
+    manager->SetCharacter(game::CharacterId::Girl, girl);
     // Lift and carry by the node's character: the girl (index 1) is the sender it hears.
     CES2Trigger* trigger = LoadTrigger(4, R"("action": 0)", R"(, "CharacterId": 1)");
     LiftCarryEventArgs lift(Ref<GameObject>(), 0);

@@ -48,8 +48,8 @@ public:
         characters = SceneFile::Load(R"({"objects": [)" + objects + "]}", "characters.scene.json");
         girl = withGirl ? GameObject::Find("Girl") : Ref<GameObject>();
         fox = withFox ? GameObject::Find("Fox") : Ref<GameObject>();
-        if (girl) manager->SetCharacter(GameManager::kGirl, girl);
-        if (fox) manager->SetCharacter(GameManager::kFox, fox);
+        if (girl) manager->SetCharacter(game::CharacterId::Girl, girl);
+        if (fox) manager->SetCharacter(game::CharacterId::Fox, fox);
         Step();
     }
     template <class T>

@@ -41,7 +41,7 @@ protected:
         Ref<GameObject> fox = GameObject::Create("FoxStandIn");
         fox->transform()->set_position(at);
         Ref<SpiritAnchor> anchor = fox->AddComponent<SpiritAnchor>();
-        GameManager::get_ExistingInstance()->SetCharacter(GameManager::kFox, fox);
+        GameManager::get_ExistingInstance()->SetCharacter(game::CharacterId::Fox, fox);
         return anchor;
     }
     Ref<Transform> Point(const Ref<GameObject>& parent, Vector3 local) {

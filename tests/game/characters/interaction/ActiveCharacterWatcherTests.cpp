@@ -54,8 +54,8 @@ protected:
         manager = GameObject::Create("Game manager")->AddComponent<GameManager>();
         girl = MakeCharacter(gametest::MakeGirlObject());
         fox = MakeCharacter(GameObject::Create("Fox"));
-        manager->SetCharacter(5, girl);
-        manager->SetCharacter(6, fox);
+        manager->SetCharacter(CharacterId::Girl, girl);
+        manager->SetCharacter(CharacterId::Fox, fox);
         const Ref<GameObject> rig = GameObject::Create("Rig");
         rig->AddComponent<Camera>();
         effect = rig->AddComponent<OutlineGlowEffect>();

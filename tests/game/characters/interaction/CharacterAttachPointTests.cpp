@@ -140,7 +140,7 @@ TEST_F(CharacterAttachPointTest, ThePlayableCharactersAreNeverSeizedEvenWithMark
     const Ref<GirlAnimController> girl = MakeCharacterOf<GirlAnimController>(Vector3(-3, 0, 0), "Girl");
     const Ref<FoxAnimController> fox = MakeCharacterOf<FoxAnimController>(Vector3(-6, 0, 0), "Fox");
     Step(3);
-    ASSERT_EQ(CharacterLookup::GetCharacterObject(CharacterLookup::kGirl), girl->gameObject());
+    ASSERT_EQ(CharacterLookup::GetCharacterObject(game::CharacterId::Girl), girl->gameObject());
     for (const Ref<GameObject>& character : {girl->gameObject(), fox->gameObject()}) {
         const Ref<GameObject> anchor = GameObject::Create("Anchor");
         anchor->transform()->set_position(point);

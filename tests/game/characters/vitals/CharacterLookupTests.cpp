@@ -40,8 +40,8 @@ protected:
         girl->transform()->set_position(Vector3(1.0f, 2.0f, 3.0f));
         fox = GameObject::Create("Fox");
         fox->AddComponent<CompanionAI>();
-        manager->SetCharacter(5, girl);
-        manager->SetCharacter(6, fox);
+        manager->SetCharacter(CharacterId::Girl, girl);
+        manager->SetCharacter(CharacterId::Fox, fox);
     }
     Ref<CharacterSpawnPoint> MakeSpawnPoint(int kind) {
         const Ref<GameObject> go = GameObject::Create("Spawn " + std::to_string(kind));
@@ -61,10 +61,10 @@ TEST_F(CharacterLookupTest, CharactersByIdAndByPlayerNumber) {
     EXPECT_TRUE(CharacterLookup::GetCharacter(2).SameHandle(fox));
     EXPECT_FALSE(CharacterLookup::GetCharacter(0).IsSet());
     EXPECT_FALSE(CharacterLookup::GetCharacterObject(7).IsSet());
-    EXPECT_EQ(CharacterLookup::GetCharacterPosition(5), Vector3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(CharacterLookup::GetCharacterPosition(CharacterId::Girl), Vector3(1.0f, 2.0f, 3.0f));
     EXPECT_TRUE(CharacterLookup::BothCharactersPresent());
-    EXPECT_TRUE(CharacterLookup::GetCharacterComponent<Inventory>(5));
-    EXPECT_FALSE(CharacterLookup::GetCharacterComponent<Inventory>(6));
+    EXPECT_TRUE(CharacterLookup::GetCharacterComponent<Inventory>(CharacterId::Girl));
+    EXPECT_FALSE(CharacterLookup::GetCharacterComponent<Inventory>(CharacterId::Fox));
 }
 
 TEST_F(CharacterLookupTest, WhoIsWhoAndWhoIsTheOther) {
@@ -84,31 +84,31 @@ TEST_F(CharacterLookupTest, WhoIsWhoAndWhoIsTheOther) {
 TEST_F(CharacterLookupTest, WithoutAGameManagerEverythingIsMissing) {
     Object::DestroyImmediate(manager->gameObject());
     EXPECT_FALSE(CharacterLookup::GetCharacter(1).IsSet());
-    EXPECT_FALSE(CharacterLookup::HasCharacter(5));
+    EXPECT_FALSE(CharacterLookup::HasCharacter(CharacterId::Girl));
     EXPECT_EQ(CharacterLookup::GetCharacterId(girl), 4);
-    EXPECT_EQ(CharacterLookup::GetCharacterPosition(5), Vector3::zero);
+    EXPECT_EQ(CharacterLookup::GetCharacterPosition(CharacterId::Girl), Vector3::zero);
     EXPECT_FALSE(CharacterLookup::CheckCharacterPair());
     EXPECT_FALSE(CharacterLookup::IsSwitchingBlocked());
-    EXPECT_FALSE(CharacterLookup::GetSpawnPoint(5).IsSet());
+    EXPECT_FALSE(CharacterLookup::GetSpawnPoint(CharacterId::Girl).IsSet());
     EXPECT_FALSE(CharacterLookup::IsAnyCompanionActive());
-    CharacterLookup::AssignPlayers(6);  // nothing to hand over, nothing fails
-    CharacterLookup::ReleaseCharacter(6);
+    CharacterLookup::AssignPlayers(CharacterId::Fox);  // nothing to hand over, nothing fails
+    CharacterLookup::ReleaseCharacter(CharacterId::Fox);
 }
 
 TEST_F(CharacterLookupTest, ThePairNeedsASpawnPointAndItsCharacter) {
     EXPECT_FALSE(CharacterLookup::CheckCharacterPair());  // both characters, no spawn point
-    const Ref<CharacterSpawnPoint> girlsPoint = MakeSpawnPoint(5);
-    EXPECT_TRUE(CharacterLookup::GetSpawnPoint(5).SameHandle(girlsPoint->gameObject()));
+    const Ref<CharacterSpawnPoint> girlsPoint = MakeSpawnPoint(CharacterId::Girl);
+    EXPECT_TRUE(CharacterLookup::GetSpawnPoint(CharacterId::Girl).SameHandle(girlsPoint->gameObject()));
     EXPECT_TRUE(CharacterLookup::CheckCharacterPair());
     Object::DestroyImmediate(girl);
     EXPECT_FALSE(CharacterLookup::CheckCharacterPair());
 
     // Unregistering clears only the spawn point's own slot entry.
-    const Ref<CharacterSpawnPoint> second = MakeSpawnPoint(5);
+    const Ref<CharacterSpawnPoint> second = MakeSpawnPoint(CharacterId::Girl);
     girlsPoint->gameObject()->SetActive(false);
-    EXPECT_TRUE(CharacterLookup::GetSpawnPoint(5).SameHandle(second->gameObject()));
+    EXPECT_TRUE(CharacterLookup::GetSpawnPoint(CharacterId::Girl).SameHandle(second->gameObject()));
     second->gameObject()->SetActive(false);
-    EXPECT_FALSE(CharacterLookup::GetSpawnPoint(5).IsSet());
+    EXPECT_FALSE(CharacterLookup::GetSpawnPoint(CharacterId::Girl).IsSet());
 }
 
 TEST_F(CharacterLookupTest, TheGirlNeedsHerSlotsAndInventory) {
@@ -126,8 +126,8 @@ TEST_F(CharacterLookupTest, TheGirlNeedsHerSlotsAndInventory) {
         SCOPED_TRACE(std::to_string(c.id) + " " + (c.object.IsSet() ? c.object->name() : "null"));
         EXPECT_EQ(CharacterLookup::CheckCharacterComponents(c.id, c.object), c.accepted);
     }
-    manager->SetCharacter(5, bare);  // the game manager asks the lookup
-    EXPECT_TRUE(manager->GetCharacter(5).SameHandle(girl));
+    manager->SetCharacter(CharacterId::Girl, bare);  // the game manager asks the lookup
+    EXPECT_TRUE(manager->GetCharacter(CharacterId::Girl).SameHandle(girl));
 }
 
 TEST_F(CharacterLookupTest, CompanionQueriesAskTheAIsSuspendedInCharge) {
@@ -139,10 +139,10 @@ TEST_F(CharacterLookupTest, CompanionQueriesAskTheAIsSuspendedInCharge) {
     EXPECT_FALSE(CharacterLookup::IsAnyCompanionActive()) << "driving its character leaves switching to the player";
     EXPECT_TRUE(CharacterLookup::AreActiveCompanionsSuspended());
     manager->SwitchCharacter(false);
-    EXPECT_EQ(manager->get_ActiveCharacterKind(), 6);
+    EXPECT_EQ(manager->get_ActiveCharacterKind(), CharacterId::Fox);
     manager->EnableSwitching();
     manager->SwitchCharacter(false);
-    ASSERT_EQ(manager->get_ActiveCharacterKind(), 5);
+    ASSERT_EQ(manager->get_ActiveCharacterKind(), CharacterId::Girl);
     manager->EnableSwitching();
     foxsAI->Suspend(false, false);  // in charge at its suspension, no longer suspended
     EXPECT_TRUE(CharacterLookup::IsAnyCompanionActive());
@@ -156,9 +156,9 @@ TEST_F(CharacterLookupTest, CompanionQueriesAskTheAIsSuspendedInCharge) {
     // The game manager refuses an unforced switch while an active companion is not suspended.
     foxsAI->Suspend(false, false);
     manager->SwitchCharacter(false);
-    EXPECT_EQ(manager->get_ActiveCharacterKind(), 5);
+    EXPECT_EQ(manager->get_ActiveCharacterKind(), CharacterId::Girl);
     manager->SwitchCharacter(true);
-    EXPECT_EQ(manager->get_ActiveCharacterKind(), 6);
+    EXPECT_EQ(manager->get_ActiveCharacterKind(), CharacterId::Fox);
 }
 
 TEST_F(CharacterLookupTest, TheOtherCharactersHealth) {
@@ -174,12 +174,12 @@ TEST_F(CharacterLookupTest, TheOtherCharactersHealth) {
 
 TEST_F(CharacterLookupTest, SharedControlIsWhatAllowsSwitching) {
     EXPECT_FALSE(CharacterLookup::IsSwitchingBlocked());
-    CharacterLookup::TakeCharacter(6, 2);
+    CharacterLookup::TakeCharacter(CharacterId::Fox, 2);
     EXPECT_FALSE(manager->get_SharedControl());
     EXPECT_TRUE(CharacterLookup::IsSwitchingBlocked());
-    CharacterLookup::ReleaseCharacter(6);
+    CharacterLookup::ReleaseCharacter(CharacterId::Fox);
     EXPECT_TRUE(manager->get_SharedControl());
-    CharacterLookup::TakeCharacter(5, 1);  // the girl changes nothing of the flag
+    CharacterLookup::TakeCharacter(CharacterId::Girl, 1);  // the girl changes nothing of the flag
     EXPECT_TRUE(manager->get_SharedControl());
 }
 
@@ -231,8 +231,8 @@ TEST_F(CharacterHandOverTest, PlacedCharactersTakeTheirSlotsAndTheActiveOneTakes
     Ref<GirlAnimController> girl = MakeCharacterOf<GirlAnimController>(Vector3(-2, 0.03f, 0), "Girl");
     Ref<FoxAnimController> fox = MakeCharacterOf<FoxAnimController>(Vector3(2, 0.03f, 0), "Fox");
     Step();
-    EXPECT_TRUE(Manager()->GetCharacter(5) == girl->gameObject());
-    EXPECT_TRUE(Manager()->GetCharacter(6) == fox->gameObject());
+    EXPECT_TRUE(Manager()->GetCharacter(CharacterId::Girl) == girl->gameObject());
+    EXPECT_TRUE(Manager()->GetCharacter(CharacterId::Fox) == fox->gameObject());
     EXPECT_EQ(PlayerOf(girl), 1);
     EXPECT_EQ(PlayerOf(fox), 2);
 
@@ -249,7 +249,7 @@ TEST_F(CharacterHandOverTest, PlacedCharactersTakeTheirSlotsAndTheActiveOneTakes
     // With a second player, the girl is player 1's and the fox player 2's, whoever was active.
     Manager()->SwitchCharacter(true);
     Manager()->set_SharedControl(false);
-    CharacterLookup::AssignPlayers(6);
+    CharacterLookup::AssignPlayers(CharacterId::Fox);
     EXPECT_EQ(PlayerOf(girl), 1);
     EXPECT_EQ(PlayerOf(fox), 2);
 }
@@ -260,7 +260,7 @@ TEST_F(CharacterHandOverTest, ALoneCharacterIsPlayedAndASecondOfTheSameKindWaits
     EXPECT_EQ(PlayerOf(girl), 1);
     Ref<GirlAnimController> second = MakeCharacterOf<GirlAnimController>(Vector3(2, 0.03f, 0), "Girl 2");
     Step();
-    EXPECT_TRUE(Manager()->GetCharacter(5) == girl->gameObject());
+    EXPECT_TRUE(Manager()->GetCharacter(CharacterId::Girl) == girl->gameObject());
     EXPECT_EQ(second->get_InputProvider(), nullptr);
 }
 
@@ -338,7 +338,7 @@ TEST_F(CharacterHandOverTest, APlayerLeavingGivesTheFoxBackOrReassignsFromTheGir
     Ref<GirlAnimController> girl = MakeCharacterOf<GirlAnimController>(Vector3(-2, 0.03f, 0), "Girl");
     Ref<FoxAnimController> fox = MakeCharacterOf<FoxAnimController>(Vector3(2, 0.03f, 0), "Fox");
     Step();
-    CharacterLookup::TakeCharacter(6, 2);  // a second player has the fox
+    CharacterLookup::TakeCharacter(CharacterId::Fox, 2);  // a second player has the fox
     EXPECT_TRUE(CharacterLookup::IsSwitchingBlocked());
     fox->SetActionSlot(3, true);
     HandlerStack::Get()->Broadcast(PlatformMessage::kLocalPlayerRemoved, 1, nullptr);
@@ -346,7 +346,7 @@ TEST_F(CharacterHandOverTest, APlayerLeavingGivesTheFoxBackOrReassignsFromTheGir
     EXPECT_EQ(PlayerOf(fox), 2);
     EXPECT_FALSE(fox->IsActionSlotSet(3));
     Manager()->SwitchCharacter(true);  // the fox is active now; the first player leaves
-    ASSERT_EQ(Manager()->get_ActiveCharacterKind(), 6);
+    ASSERT_EQ(Manager()->get_ActiveCharacterKind(), CharacterId::Fox);
     HandlerStack::Get()->Broadcast(PlatformMessage::kLocalPlayerRemoved, 0, nullptr);
     EXPECT_EQ(PlayerOf(girl), 1);
     EXPECT_EQ(PlayerOf(fox), 2);

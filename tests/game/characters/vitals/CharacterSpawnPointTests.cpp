@@ -108,14 +108,14 @@ protected:
 };
 
 TEST_F(CharacterSpawnPointTest, ALevelStartSpawnsOnlyTheMissingCharacters) {
-    const Ref<CharacterSpawnPoint> girls = MakePoint(5, girlTemplate, Vector3(1, 0, 0));
-    const Ref<CharacterSpawnPoint> foxs = MakePoint(6, foxTemplate, Vector3(3, 0, 0));
-    EXPECT_TRUE(CharacterLookup::GetSpawnPoint(5).SameHandle(girls->gameObject()));
+    const Ref<CharacterSpawnPoint> girls = MakePoint(CharacterId::Girl, girlTemplate, Vector3(1, 0, 0));
+    const Ref<CharacterSpawnPoint> foxs = MakePoint(CharacterId::Fox, foxTemplate, Vector3(3, 0, 0));
+    EXPECT_TRUE(CharacterLookup::GetSpawnPoint(CharacterId::Girl).SameHandle(girls->gameObject()));
     Step(3);
-    EXPECT_FALSE(CharacterLookup::HasCharacter(5));  // nothing without a level start
+    EXPECT_FALSE(CharacterLookup::HasCharacter(CharacterId::Girl));  // nothing without a level start
     LevelStart();
-    const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(5);
-    const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(6);
+    const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(CharacterId::Girl);
+    const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(CharacterId::Fox);
     ASSERT_TRUE(girl);
     ASSERT_TRUE(fox);
     EXPECT_TRUE(girl->activeSelf());
@@ -128,20 +128,20 @@ TEST_F(CharacterSpawnPointTest, ALevelStartSpawnsOnlyTheMissingCharacters) {
 
     LevelStart();  // both exist: nothing new
     EXPECT_EQ(spawned.size(), 2u);
-    EXPECT_TRUE(CharacterLookup::GetCharacterObject(5).SameHandle(girl));
+    EXPECT_TRUE(CharacterLookup::GetCharacterObject(CharacterId::Girl).SameHandle(girl));
 
     Object::Destroy(fox);
     Step();
     LevelStart();
     EXPECT_EQ(spawned.size(), 3u);
     EXPECT_TRUE(spawned.back().SameHandle(foxs->gameObject()));
-    EXPECT_TRUE(CharacterLookup::GetCharacterObject(5).SameHandle(girl));
-    EXPECT_TRUE(CharacterLookup::HasCharacter(6));
+    EXPECT_TRUE(CharacterLookup::GetCharacterObject(CharacterId::Girl).SameHandle(girl));
+    EXPECT_TRUE(CharacterLookup::HasCharacter(CharacterId::Fox));
 }
 
 TEST_F(CharacterSpawnPointTest, TheSpawnWiresTheCharacterIntoTheLevel) {
-    const Ref<CharacterSpawnPoint> girls = MakePoint(5, girlTemplate, Vector3(1, 0, 0));
-    const Ref<CharacterSpawnPoint> foxs = MakePoint(6, foxTemplate, Vector3(3, 0, 0));
+    const Ref<CharacterSpawnPoint> girls = MakePoint(CharacterId::Girl, girlTemplate, Vector3(1, 0, 0));
+    const Ref<CharacterSpawnPoint> foxs = MakePoint(CharacterId::Fox, foxTemplate, Vector3(3, 0, 0));
     foxs->boundMover = GameObject::Create("Mover")->AddComponent<CharacterBoundMover>();
     foxs->depthOfField = GameObject::Create("Lens")->AddComponent<DepthOfFieldEffect>();
     foxs->lookTarget = GameObject::Create("Path link")->AddComponent<BezierPathLink>();
@@ -156,8 +156,8 @@ TEST_F(CharacterSpawnPointTest, TheSpawnWiresTheCharacterIntoTheLevel) {
     const Ref<RecordingSpawnListener> listener = GameObject::Create("Listener")->AddComponent<RecordingSpawnListener>();
     LevelStart();
 
-    const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(5);
-    const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(6);
+    const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(CharacterId::Girl);
+    const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(CharacterId::Fox);
     ASSERT_TRUE(girl && fox);
     EXPECT_TRUE(foxs->boundMover->get_CharacterTransform().SameHandle(fox->transform()));
     EXPECT_TRUE(foxs->depthOfField->objectFocus.SameHandle(fox->transform()));
@@ -181,10 +181,10 @@ TEST_F(CharacterSpawnPointTest, TheSpawnWiresTheCharacterIntoTheLevel) {
 }
 
 TEST_F(CharacterSpawnPointTest, ASpawnInWaterLeavesTheCompanionItsRequest) {
-    const Ref<CharacterSpawnPoint> foxs = MakePoint(6, foxTemplate, Vector3(3, 0, 0));
+    const Ref<CharacterSpawnPoint> foxs = MakePoint(CharacterId::Fox, foxTemplate, Vector3(3, 0, 0));
     foxs->spawnInWater = true;
     LevelStart(1);
-    const Ref<CompanionAI> ai = CharacterLookup::GetCharacterComponent<CompanionAI>(6);
+    const Ref<CompanionAI> ai = CharacterLookup::GetCharacterComponent<CompanionAI>(CharacterId::Fox);
     ASSERT_TRUE(ai);
     // Its next update hands the request to the delayed calls: the route state after the
     // post-spawn delay.
@@ -196,16 +196,16 @@ TEST_F(CharacterSpawnPointTest, ASpawnInWaterLeavesTheCompanionItsRequest) {
 }
 
 TEST_F(CharacterSpawnPointTest, AFailedSpawnIsAbandonedUntilTheNextLevelStart) {
-    const Ref<CharacterSpawnPoint> none = MakePoint(5, Ref<GameObject>(), Vector3::zero);
+    const Ref<CharacterSpawnPoint> none = MakePoint(CharacterId::Girl, Ref<GameObject>(), Vector3::zero);
     LevelStart();
     EXPECT_FALSE(none->get_SpawnPending());
-    EXPECT_FALSE(CharacterLookup::HasCharacter(5));
+    EXPECT_FALSE(CharacterLookup::HasCharacter(CharacterId::Girl));
     EXPECT_TRUE(spawned.empty());
     none->characterTemplate = girlTemplate;
     Step(3);
-    EXPECT_FALSE(CharacterLookup::HasCharacter(5));
+    EXPECT_FALSE(CharacterLookup::HasCharacter(CharacterId::Girl));
     LevelStart();
-    EXPECT_TRUE(CharacterLookup::HasCharacter(5));
+    EXPECT_TRUE(CharacterLookup::HasCharacter(CharacterId::Girl));
 }
 
 TEST_F(CharacterSpawnPointTest, AListenerOrTheEventMayDestroyTheSpawnPointOrTheCharacter) {
@@ -224,10 +224,10 @@ TEST_F(CharacterSpawnPointTest, AListenerOrTheEventMayDestroyTheSpawnPointOrTheC
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        const Ref<CharacterSpawnPoint> point = MakePoint(6, foxTemplate, Vector3(3, 0, 0));
+        const Ref<CharacterSpawnPoint> point = MakePoint(CharacterId::Fox, foxTemplate, Vector3(3, 0, 0));
         const Ref<GameObject> pointObject = point->gameObject();
         const auto destroy = [c, pointObject] {
-            const Ref<GameObject> victim = c.character ? CharacterLookup::GetCharacterObject(6) : pointObject;
+            const Ref<GameObject> victim = c.character ? CharacterLookup::GetCharacterObject(CharacterId::Fox) : pointObject;
             if (victim) Object::DestroyImmediate(victim);
         };
         if (c.fromEvent) {
@@ -239,7 +239,7 @@ TEST_F(CharacterSpawnPointTest, AListenerOrTheEventMayDestroyTheSpawnPointOrTheC
         LevelStart();
         EXPECT_EQ(spawned.size(), 1u);
         EXPECT_EQ(static_cast<bool>(pointObject), c.character);
-        EXPECT_EQ(CharacterLookup::HasCharacter(6), !c.character);
+        EXPECT_EQ(CharacterLookup::HasCharacter(CharacterId::Fox), !c.character);
         Step(2);
     }
 }
@@ -257,7 +257,7 @@ TEST_F(CharacterSpawnPointTest, ALevelFilePlacesASpawnPointAndItsTemplate) {
         {"type": "ActiveCharacterWatcher", "fields": {"WatchEnabled": true}}]}]})",
                             "spawn.scene.json");
     LevelStart();
-    const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(5);
+    const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(CharacterId::Girl);
     ASSERT_TRUE(girl);
     EXPECT_EQ(girl->transform()->position(), Vector3(-2.0f, 0.03f, 0.0f));
     EXPECT_FALSE(girl->GetComponent<kits::glow::OutlineGlowRenderer>()->enabled());
@@ -294,7 +294,7 @@ TEST_F(SpawnedControllerTest, TheSpawnSetsUpTheCharactersController) {
     float surfaceHeight = 0.0f, floatHeight = 0.0f;
     const Ref<RecordingSpawnListener> listener = GameObject::Create("Listener")->AddComponent<RecordingSpawnListener>();
     listener->then = [&] {
-        const Ref<CharacterAnimBase> c = CharacterLookup::GetCharacterComponent<CharacterAnimBase>(6);
+        const Ref<CharacterAnimBase> c = CharacterLookup::GetCharacterComponent<CharacterAnimBase>(CharacterId::Fox);
         justSpawned = c->get_justSpawned();
         surfaceHeight = c->Water().waterSurfaceHeight;
         floatHeight = c->Water().floatSurfaceHeight;
@@ -302,7 +302,7 @@ TEST_F(SpawnedControllerTest, TheSpawnSetsUpTheCharactersController) {
 
     GameManager::get_Instance()->set_RaiseContainersEvent(true);
     Step(2);
-    const Ref<FoxAnimController> fox = CharacterLookup::GetCharacterComponent<FoxAnimController>(6);
+    const Ref<FoxAnimController> fox = CharacterLookup::GetCharacterComponent<FoxAnimController>(CharacterId::Fox);
     ASSERT_TRUE(fox);
     EXPECT_TRUE(justSpawned);
     EXPECT_FLOAT_EQ(surfaceHeight, 1.5f);

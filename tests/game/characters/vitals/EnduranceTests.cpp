@@ -29,7 +29,7 @@ protected:
 };
 
 TEST_F(EnduranceTest, ThePoolDrainsRunsOutRespawnsTheGirlAndIsFullTheUpdateAfter) {
-    girl = MakeCharacter(GameManager::kGirl);  // the fox is not there: the respawn asks for the girl
+    girl = MakeCharacter(CharacterId::Girl);  // the fox is not there: the respawn asks for the girl
     endurancePool->respawnReason = 4;
     EXPECT_FLOAT_EQ(endurancePool->Drain(30.0f), 70.0f);
     EXPECT_FLOAT_EQ(endurancePool->Drain(80.0f), -10.0f);
@@ -38,7 +38,7 @@ TEST_F(EnduranceTest, ThePoolDrainsRunsOutRespawnsTheGirlAndIsFullTheUpdateAfter
     events.clear();
     Frames(1);
     EXPECT_EQ(events, (std::vector<BusEvent>{{20, "Endurance", false}}));
-    EXPECT_EQ(manager->get_State(), 8);
+    EXPECT_EQ(manager->get_State(), PlayState::Respawn);
     EXPECT_EQ(saves->get_RespawnReason(), 4);
     EXPECT_TRUE(endurancePool->get_RefillPending());
     EXPECT_FALSE(endurancePool->get_Exhausted());
@@ -48,11 +48,11 @@ TEST_F(EnduranceTest, ThePoolDrainsRunsOutRespawnsTheGirlAndIsFullTheUpdateAfter
 }
 
 TEST_F(EnduranceTest, TheRespawnNamesTheGirlWhoeverIsThere) {
-    fox = MakeCharacter(GameManager::kFox);
+    fox = MakeCharacter(CharacterId::Fox);
     endurancePool->Drain(100.0f);
     events.clear();
     Frames(1);
-    EXPECT_EQ(manager->get_State(), 3);  // the girl is missing, so nothing respawns
+    EXPECT_EQ(manager->get_State(), PlayState::Playing);  // the girl is missing, so nothing respawns
     EXPECT_EQ(events, (std::vector<BusEvent>{{20, "Endurance", false}}));
 }
 
@@ -101,7 +101,7 @@ TEST_F(EnduranceTest, RegenerationStartsOnlyWhenTheDelayIsStrictlyPast) {
 }
 
 TEST_F(EnduranceTest, KeptFullInDevelopmentTheRespawnWaitsUntilTheSwitchGoesOff) {
-    girl = MakeCharacter(GameManager::kGirl);
+    girl = MakeCharacter(CharacterId::Girl);
     ConsoleVariable keepFull(EndurancePool::kKeepFullSwitch);
     keepFull.SetInt(1);
     endurancePool->Drain(100.0f);
@@ -159,7 +159,7 @@ TEST_F(EnduranceTest, ASecondPoolDestroysItself) {
 class EnduranceWithoutPoolTest : public vitalstest::VitalsTest {};
 
 TEST_F(EnduranceWithoutPoolTest, TheFirstCharacterUpdateMakesAPool) {
-    girl = MakeCharacter(GameManager::kGirl);
+    girl = MakeCharacter(CharacterId::Girl);
     const Ref<Endurance> endurance = girl.go->AddComponent<Endurance>();
     endurance->Drain(10.0f);  // no pool yet: nothing to drain
     EXPECT_FALSE(EndurancePool::get_HasInstance());
@@ -175,7 +175,7 @@ TEST_F(EnduranceWithoutPoolTest, TheFirstCharacterUpdateMakesAPool) {
 // ---- a character's endurance -------------------------------------------------------------
 
 TEST_F(EnduranceTest, TheCharacterMirrorsThePoolAndAnnouncesItsStates) {
-    girl = MakeCharacter(GameManager::kGirl);
+    girl = MakeCharacter(CharacterId::Girl);
     const Ref<Endurance> endurance = girl.go->AddComponent<Endurance>();
     std::vector<int> heard;
     endurance->StateChanged += EnduranceEventHandler([&](Endurance*, EnduranceEventArgs* args) { heard.push_back(args->state); });

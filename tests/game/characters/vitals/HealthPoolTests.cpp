@@ -158,10 +158,10 @@ TEST_F(HealthPoolTest, DyingLastsOneUpdateAndTheDeadStateRestartsAndAnnouncesWit
     EXPECT_FALSE(pool->IsDown());
     Frames(1);
     EXPECT_EQ(pool->get_State(), HealthPoolState::Dying);
-    EXPECT_EQ(manager->get_State(), 3);
+    EXPECT_EQ(manager->get_State(), PlayState::Playing);
     Frames(1);
     EXPECT_EQ(pool->get_State(), HealthPoolState::Dead);
-    EXPECT_EQ(manager->get_State(), 8);  // the restart's countdown
+    EXPECT_EQ(manager->get_State(), PlayState::Respawn);  // the restart's countdown
     // Twice per death: from the relay with the victim, from the dead state without a sender.
     EXPECT_EQ(events, (std::vector<BusEvent>{{20, "Girl", true}, {20, "", false}}));
     // While down, nothing changes the value.
@@ -171,7 +171,7 @@ TEST_F(HealthPoolTest, DyingLastsOneUpdateAndTheDeadStateRestartsAndAnnouncesWit
     pool->Reset();
     EXPECT_FLOAT_EQ(pool->Value(), 100.0f);
     EXPECT_TRUE(pool->IsDown());
-    manager->set_StateDirect(3);  // keep the game manager's countdown out of the way
+    manager->set_StateDirect(PlayState::Playing);  // keep the game manager's countdown out of the way
     Frames(1);
     EXPECT_EQ(pool->get_State(), HealthPoolState::Alive);
 }

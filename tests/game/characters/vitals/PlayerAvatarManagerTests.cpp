@@ -44,7 +44,7 @@ protected:
         manager = GameObject::Create("Game manager")->AddComponent<GameManager>();
         const Ref<GameObject> girl = gametest::MakeGirlObject();
         girl->transform()->set_position(Vector3(4.0f, 0.0f, 0.0f));
-        manager->SetCharacter(5, girl);
+        manager->SetCharacter(CharacterId::Girl, girl);
         return girl;
     }
 

@@ -17,6 +17,7 @@ using engine::ScriptedInput;
 using game::CharacterAnimBase;
 using game::InputHooks;
 using game::PlayerInputProvider;
+using game::PlayState;
 
 namespace {
 
@@ -58,7 +59,7 @@ protected:
 
     testsupport::TempFolder folder;
     ScriptedInput* input = nullptr;
-    int gameState = 3;
+    std::optional<PlayState> gameState = game::PlayState::Playing;
     bool button2 = true;
     engine::Ref<CharacterAnimBase> owner;
 };
@@ -115,7 +116,7 @@ TEST_F(PlayerInputProviderTest, PausedGameAnswersNothingAndKeepsQueuedPresses) {
     owner->queuedInteractPress = true;
     input->PressJoystickButton(1, 0);
     input->SetJoystickAxis(1, 0, 1.0f);
-    gameState = 4;
+    gameState = game::PlayState::Paused;
     Step();
     EXPECT_EQ(p.GetMoveX(), 0.0f);
     EXPECT_FALSE(p.IsJumpHeld());
@@ -124,7 +125,7 @@ TEST_F(PlayerInputProviderTest, PausedGameAnswersNothingAndKeepsQueuedPresses) {
     EXPECT_TRUE(owner->queuedJump);
     EXPECT_TRUE(owner->queuedInteractPress);
 
-    gameState = 3;
+    gameState = game::PlayState::Playing;
     EXPECT_TRUE(p.WasJumpPressed());
     EXPECT_FALSE(owner->queuedJump);
 }

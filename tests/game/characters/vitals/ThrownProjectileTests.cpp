@@ -131,7 +131,7 @@ TEST_F(PropTest, APropNeverHomesOntoThePlayableCharacters) {
     Ref<GameObject> girl = gametest::MakeGirlObject();
     girl->transform()->set_position(Vector3(1.5f, 10, 0));
     girl->AddComponent<AiAreaMarker>();
-    GameManager::get_Instance()->SetCharacter(GameManager::kGirl, girl);
+    GameManager::get_Instance()->SetCharacter(game::CharacterId::Girl, girl);
     Ref<WindBlownProp> prop = Throw<WindBlownProp>(Vector3(0, 10, 0), Vector3(5, 0, 0), false);
     Step();
     EXPECT_FALSE(prop->get_Target());

@@ -94,7 +94,7 @@ protected:
         pool = GameRoot::GetManager<HealthPool>();
         saves = GameRoot::GetManager<SaveGameManager>();
         manager = GameObject::Create("Game manager")->AddComponent<GameManager>();
-        manager->set_StateDirect(3);
+        manager->set_StateDirect(PlayState::Playing);
         EventManager::Get()->AddGlobalListener(
             GameEventHandler([this](GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
                 const int n = static_cast<int>(id);
@@ -114,7 +114,7 @@ protected:
     // A playable character stored with the game manager.
     Character MakeCharacter(int id) {
         Character c;
-        c.go = id == GameManager::kGirl ? gametest::MakeGirlObject("Girl") : GameObject::Create("Fox");
+        c.go = id == CharacterId::Girl ? gametest::MakeGirlObject("Girl") : GameObject::Create("Fox");
         // A motor that does not step: the controller settles its speeds through it.
         c.go->AddComponent<CapsuleCollider>();
         c.go->AddComponent<Rigidbody>();
@@ -127,8 +127,8 @@ protected:
         return c;
     }
     void MakeBoth() {
-        girl = MakeCharacter(GameManager::kGirl);
-        fox = MakeCharacter(GameManager::kFox);
+        girl = MakeCharacter(CharacterId::Girl);
+        fox = MakeCharacter(CharacterId::Fox);
     }
 
     static constexpr int kRecorded[] = {20, 33, 34, 35, 47};

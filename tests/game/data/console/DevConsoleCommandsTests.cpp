@@ -62,8 +62,8 @@ protected:
         girl->transform()->set_position(Vector3(1.0f, 2.0f, 3.0f));
         fox = GameObject::Create("Fox");
         fox->transform()->set_position(Vector3(-4.0f, 0.5f, 0.0f));
-        manager->SetCharacter(5, girl);
-        manager->SetCharacter(6, fox);
+        manager->SetCharacter(CharacterId::Girl, girl);
+        manager->SetCharacter(CharacterId::Fox, fox);
     }
     void TearDown() override {
         Time::set_timeScale(1.0f);
@@ -572,7 +572,7 @@ TEST_F(ConsoleCommandsTest, CountersListTheCountedEventIds) {
 }
 
 TEST_F(ConsoleCommandsTest, PauseFollowsTheArgument) {
-    manager->SetState(3);
+    manager->SetState(PlayState::Playing);
     Run("pause 1");
     EXPECT_TRUE(manager->IsPaused());
     Run("pause 0");

@@ -26,7 +26,7 @@ protected:
         EventManager::Get()->Dispatch(GameEventId(70), go, nullptr);
     }
     void Play(int frames, float dt) {
-        Manager().set_StateDirect(3);
+        Manager().set_StateDirect(game::PlayState::Playing);
         Step(frames, dt);
     }
 };

@@ -50,7 +50,7 @@ protected:
         gametest::DiagnosticsTest::SetUp();
         BootWithSampler([](const Ref<GameObject>& go) { go->AddComponent<InGameUIManager>(); });
         girl = gametest::MakeGirlObject();
-        Manager().SetCharacter(GameManager::kGirl, girl);
+        Manager().SetCharacter(CharacterId::Girl, girl);
     }
     void TearDown() override {
         Layers::ResetForTests();

@@ -28,8 +28,8 @@ protected:
         BootWithSampler();
         girl = gametest::MakeGirlObject("GirlObject");
         fox = GameObject::Create("FoxObject");
-        Manager().SetCharacter(5, girl);
-        Manager().SetCharacter(6, fox);
+        Manager().SetCharacter(game::CharacterId::Girl, girl);
+        Manager().SetCharacter(game::CharacterId::Fox, fox);
         SetVariable(DebugEventTracer::kTraceVariable, traceValue);
         Step(1);  // the tracer finds the characters
         return *DebugEventTracer::get_Instance();
@@ -213,7 +213,7 @@ TEST_F(DebugEventTracerTest, WithoutCharactersEveryEntryPassesAndShowsTheMissing
 
     // The characters are found once they exist.
     auto girl2 = gametest::MakeGirlObject();
-    Manager().SetCharacter(5, girl2);
+    Manager().SetCharacter(game::CharacterId::Girl, girl2);
     Step(1);
     EXPECT_EQ(tracer.get_GirlObject().get(), girl2.get());
     tracer.Trace(TraceKind::Behaviour, girl2, "dropped");

@@ -153,7 +153,7 @@ TEST_F(DebugGraphTest, AssertionsLogAnErrorAndPauseTheGame) {
     BootWithSampler();
     // Play in a level: no zone volume here makes a zone current, which would count as the front end.
     game::GameManager::links().isOnDefaultLevel = [] { return false; };
-    Manager().set_StateDirect(3);
+    Manager().set_StateDirect(game::PlayState::Playing);
     DebugDraw::Assert(true);
     DebugDraw::AssertWithMessage(true, "fine");
     EXPECT_EQ(engine::Debug::CountOf(engine::LogType::Error), 0);

@@ -80,8 +80,8 @@ TEST_F(DeveloperLabelsTest, TheCheckpointKeyMovesBothCharactersToTheEleventhChec
     }
     const Ref<GameObject> girl = gametest::MakeGirlObject();
     const Ref<GameObject> fox = GameObject::Create("Fox");
-    game::GameManager::get_Instance()->SetCharacter(game::GameManager::kGirl, girl);
-    game::GameManager::get_Instance()->SetCharacter(game::GameManager::kFox, fox);
+    game::GameManager::get_Instance()->SetCharacter(game::CharacterId::Girl, girl);
+    game::GameManager::get_Instance()->SetCharacter(game::CharacterId::Fox, fox);
     GameObject::Create("Keys")->AddComponent<game::CheckpointHotkey>();
     const engine::Vector3 start = girl->transform()->position();
 

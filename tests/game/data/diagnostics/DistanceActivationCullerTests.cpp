@@ -87,7 +87,7 @@ TEST_F(CullerTest, TheScanSortsObjectsIntoWholeObjectsBodiesAndCharacters) {
     const Npc npc = MakeNpc("Villager", far);
     npc.go->AddComponent<DistanceCullingMarker>();  // a character is an entry first
     auto fox = MakeWith<BaseAI>("Fox", far);
-    Manager().SetCharacter(GameManager::kFox, fox);
+    Manager().SetCharacter(game::CharacterId::Fox, fox);
     auto carried = MakeWith<DistanceCullingMarker>("Carried", far, girl);
     girl->AddComponent<CapsuleCollider>();
     girl->AddComponent<Rigidbody>();
@@ -259,7 +259,7 @@ TEST_F(CullerTest, ANewGirlObjectScansAgainAndWithoutOneNothingHappens) {
 
     auto newGirl = Make("Girl again", Vector3::zero);
     gametest::AddGirlComponents(newGirl);
-    Manager().SetCharacter(GameManager::kGirl, newGirl);
+    Manager().SetCharacter(game::CharacterId::Girl, newGirl);
     ASSERT_TRUE(culler->EnsureScanned());
     EXPECT_FALSE(first->activeSelf());
     auto second = MakeWith<DistanceCullingMarker>("Second", Vector3(500.0f, 0.0f, 0.0f));
@@ -269,7 +269,7 @@ TEST_F(CullerTest, ANewGirlObjectScansAgainAndWithoutOneNothingHappens) {
     Object::DestroyImmediate(newGirl);
     auto respawned = Make("Respawned", Vector3::zero);
     gametest::AddGirlComponents(respawned);
-    Manager().SetCharacter(GameManager::kGirl, respawned);
+    Manager().SetCharacter(game::CharacterId::Girl, respawned);
     ASSERT_TRUE(culler->EnsureScanned());
     EXPECT_TRUE(IsIn(culler->get_Objects(), first));
     EXPECT_TRUE(IsIn(culler->get_Objects(), second));
@@ -364,9 +364,9 @@ TEST_F(CullerTest, PassesSurviveWhatEnableAndDisableHandlersDo) {
         for (const auto& go : objects)
             if (go) Object::DestroyImmediate(go);
         if (culler) Object::DestroyImmediate(culler->gameObject());
-        if (!Manager().GetCharacter(GameManager::kGirl)) {
+        if (!Manager().GetCharacter(game::CharacterId::Girl)) {
             girl = Make("Girl", Vector3::zero);
-            Manager().SetCharacter(GameManager::kGirl, girl);
+            Manager().SetCharacter(game::CharacterId::Girl, girl);
         }
     }
 }

@@ -37,7 +37,7 @@ protected:
         links.hasCurrentController = [] { return true; };
         links.currentPanelIsFrontEnd = [] { return true; };
         FrameRateMonitor& monitor = Monitor();
-        Manager().set_StateDirect(3);
+        Manager().set_StateDirect(game::PlayState::Playing);
         return monitor;
     }
 };
@@ -158,7 +158,7 @@ TEST_F(FrameRateMonitorTest, TheFrontEndRuleFiresAfterThreeSecondsOnlyWhenItsCon
         {"another panel", [] { FrameRateMonitor::links().currentPanelIsFrontEnd = [] { return false; }; }},
         // The manager's own frame update would move on from state 2: hold it there.
         {"not playing", [] {
-             gametest::DiagnosticsTest::Manager().set_StateDirect(2);
+             gametest::DiagnosticsTest::Manager().set_StateDirect(game::PlayState::Intro);
              gametest::DiagnosticsTest::Manager().set_enabled(false);
          }},
         {"loading", [] { FrameRateMonitor::links().isLoading = [] { return true; }; }},
@@ -298,12 +298,12 @@ TEST_F(FrameRateSamplerTest, CountsPlayedFramesOnly) {
     BootWithSampler();
     Step(10, 1.0f / 45.0f);
     EXPECT_EQ(Sampler().GetHistogram().get_Total(), 0);  // not playing yet
-    Manager().set_StateDirect(3);
+    Manager().set_StateDirect(game::PlayState::Playing);
     Step(30, 1.0f / 45.0f);
     Step(10, 1.0f / 100.0f);
     EXPECT_EQ(Sampler().GetHistogram().get_AtLeast30(), 30);
     EXPECT_EQ(Sampler().GetHistogram().get_AtLeast60(), 10);
-    Manager().set_StateDirect(4);  // paused
+    Manager().set_StateDirect(game::PlayState::Paused);  // paused
     Step(10, 1.0f / 45.0f);
     EXPECT_EQ(Sampler().GetHistogram().get_Total(), 40);
     Sampler().ResetHistogram();

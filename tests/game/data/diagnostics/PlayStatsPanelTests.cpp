@@ -72,7 +72,7 @@ protected:
     }
     // Plays some frames into the sampler and records them for a level and object.
     void Played(FrameRateStatsRecorder& recorder, const std::string& level, const std::string& object) {
-        Manager().set_StateDirect(3);
+        Manager().set_StateDirect(game::PlayState::Playing);
         Step(4, 1.0f / 60.0f);
         recorder.Record(level, object);
     }

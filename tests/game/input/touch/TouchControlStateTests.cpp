@@ -51,20 +51,20 @@ TEST_F(TouchStickTest, AGesturePlacesTheBaseUnderTheFingerAndTheStickFollowsIt) 
     EXPECT_TRUE(Group()->get_BasePlaced());
     EXPECT_NEAR(Stick()->BaseCentre().x, 300, 0.01);
     EXPECT_NEAR(Stick()->BaseCentre().y, 200, 0.01);
-    EXPECT_TRUE(Shared().IsPressed(10));  // the stick holds the axes from its press on
-    EXPECT_NEAR(Shared().GetValue(11), 0.0f, 1e-5);
+    EXPECT_TRUE(Shared().IsPressed(game::InputAction::MoveX));  // the stick holds the axes from its press on
+    EXPECT_NEAR(Shared().GetValue(game::InputAction::MoveY), 0.0f, 1e-5);
 
     // Half a radius up: the curve's value at 0.5, the knob half a radius up.
     Move(0, {300, 250});
-    EXPECT_NEAR(Shared().GetValue(11), Stick()->responseCurves[1].Evaluate(0.5f), 1e-5);
-    EXPECT_NEAR(Shared().GetValue(10), 0.0f, 1e-5);
+    EXPECT_NEAR(Shared().GetValue(game::InputAction::MoveY), Stick()->responseCurves[1].Evaluate(0.5f), 1e-5);
+    EXPECT_NEAR(Shared().GetValue(game::InputAction::MoveX), 0.0f, 1e-5);
     EXPECT_NEAR(Stick()->knob->transform()->localPosition().y, 50.0f, 0.01);
     ASSERT_NE(TouchController(), nullptr);
-    EXPECT_NEAR(TouchController()->GetAxis(11), Shared().GetValue(11), 1e-5);
+    EXPECT_NEAR(TouchController()->GetAxis(game::InputAction::MoveY), Shared().GetValue(game::InputAction::MoveY), 1e-5);
 
     Lift(0);
-    EXPECT_FALSE(Shared().IsPressed(10));
-    EXPECT_FALSE(Shared().IsPressed(11));
+    EXPECT_FALSE(Shared().IsPressed(game::InputAction::MoveX));
+    EXPECT_FALSE(Shared().IsPressed(game::InputAction::MoveY));
     EXPECT_EQ(Stick()->knob->transform()->localPosition(), Vector3::zero);
     EXPECT_TRUE(BaseShown()) << "the base hides a moment later";
     EXPECT_TRUE(Group()->get_TimerRunning());
@@ -75,19 +75,19 @@ TEST_F(TouchStickTest, AGesturePlacesTheBaseUnderTheFingerAndTheStickFollowsIt) 
 TEST_F(TouchStickTest, ASecondFingerOnAButtonLeavesTheStickToTheFirst) {
     Touch(0, {300, 300});
     Move(0, {360, 300});
-    const float x = Shared().GetValue(10);
+    const float x = Shared().GetValue(game::InputAction::MoveX);
     EXPECT_GT(x, 0.0f);
     Touch(1, ScreenOf("Jump"));
-    EXPECT_TRUE(Shared().IsPressed(1));
-    EXPECT_FLOAT_EQ(Shared().GetValue(10), x);
+    EXPECT_TRUE(Shared().IsPressed(game::InputAction::Jump));
+    EXPECT_FLOAT_EQ(Shared().GetValue(game::InputAction::MoveX), x);
     Move(0, {300, 360});  // the stick follows its own finger
-    EXPECT_NEAR(Shared().GetValue(10), 0.0f, 1e-5);
-    EXPECT_NEAR(Shared().GetValue(11), Stick()->responseCurves[1].Evaluate(0.6f), 1e-5);
+    EXPECT_NEAR(Shared().GetValue(game::InputAction::MoveX), 0.0f, 1e-5);
+    EXPECT_NEAR(Shared().GetValue(game::InputAction::MoveY), Stick()->responseCurves[1].Evaluate(0.6f), 1e-5);
     Lift(1);
-    EXPECT_FALSE(Shared().IsPressed(1));
-    EXPECT_TRUE(Shared().IsPressed(11)) << "the stick is still held";
+    EXPECT_FALSE(Shared().IsPressed(game::InputAction::Jump));
+    EXPECT_TRUE(Shared().IsPressed(game::InputAction::MoveY)) << "the stick is still held";
     Lift(0);
-    EXPECT_FALSE(Shared().IsPressed(11));
+    EXPECT_FALSE(Shared().IsPressed(game::InputAction::MoveY));
 }
 
 TEST_F(TouchStickTest, ATouchDuringTheHideDelayKeepsTheBaseUnlessTheFingerIsOutOfReach) {
@@ -97,14 +97,14 @@ TEST_F(TouchStickTest, ATouchDuringTheHideDelayKeepsTheBaseUnlessTheFingerIsOutO
     ASSERT_TRUE(Group()->get_TimerRunning());
     Touch(0, {350, 300});  // half a radius right of the base
     EXPECT_NEAR(Anchors().x, 300 / kW, 1e-5);
-    EXPECT_NEAR(Shared().GetValue(10), Stick()->responseCurves[1].Evaluate(0.5f), 1e-5);
+    EXPECT_NEAR(Shared().GetValue(game::InputAction::MoveX), Stick()->responseCurves[1].Evaluate(0.5f), 1e-5);
     EXPECT_FALSE(Group()->get_TimerRunning());
     Lift(0);
 
     Step(5);
     Touch(0, {500, 300});  // two radii right: the base follows the 75 px past its reach
     EXPECT_NEAR(Anchors().x, 375 / kW, 1e-5);
-    EXPECT_FLOAT_EQ(Shared().GetValue(10), 1.0f);
+    EXPECT_FLOAT_EQ(Shared().GetValue(game::InputAction::MoveX), 1.0f);
     Lift(0);
 
     WaitForHide();
@@ -121,7 +121,7 @@ TEST_F(TouchStickTest, TheResponseOptionChoosesTheCurveAndOneWithoutACurveRespon
         Stick()->set_Offset({0, 50});
         State()->ApplyStick();
         const float expected = option < 3 ? Stick()->responseCurves[std::size_t(option)].Evaluate(0.5f) : 0.5f;
-        EXPECT_NEAR(Shared().GetValue(11), expected, 1e-5) << option;
+        EXPECT_NEAR(Shared().GetValue(game::InputAction::MoveY), expected, 1e-5) << option;
     }
     EXPECT_GT(Stick()->responseCurves[2].Evaluate(0.5f), 0.55f) << "the quick curve is not linear";
     Lift(0);
@@ -131,16 +131,16 @@ TEST_F(TouchStickTest, PadReleasesKeepTheOppositeDirection) {
     controller->OnPressLeft();
     controller->OnPressRight();
     controller->OnReleaseLeft();
-    EXPECT_TRUE(Shared().IsPressed(10));
-    EXPECT_FLOAT_EQ(Shared().GetValue(10), 1.0f);
+    EXPECT_TRUE(Shared().IsPressed(game::InputAction::MoveX));
+    EXPECT_FLOAT_EQ(Shared().GetValue(game::InputAction::MoveX), 1.0f);
     controller->OnReleaseRight();
-    EXPECT_FALSE(Shared().IsPressed(10));
+    EXPECT_FALSE(Shared().IsPressed(game::InputAction::MoveX));
     controller->OnPressUp();
-    EXPECT_FLOAT_EQ(Shared().GetValue(11), 1.0f);
+    EXPECT_FLOAT_EQ(Shared().GetValue(game::InputAction::MoveY), 1.0f);
     controller->OnReleaseDown();
-    EXPECT_TRUE(Shared().IsPressed(11));
+    EXPECT_TRUE(Shared().IsPressed(game::InputAction::MoveY));
     controller->OnReleaseUp();
-    EXPECT_FALSE(Shared().IsPressed(11));
+    EXPECT_FALSE(Shared().IsPressed(game::InputAction::MoveY));
 }
 
 TEST_F(TouchStickTest, TheButtonsPressTheirActions) {
@@ -164,9 +164,9 @@ TEST_F(TouchStickTest, TheButtonsPressTheirActions) {
     }
     // The shipped Jump button, touched on screen.
     Touch(1, ScreenOf("Jump"));
-    EXPECT_TRUE(Shared().IsPressed(1));
+    EXPECT_TRUE(Shared().IsPressed(game::InputAction::Jump));
     Lift(1);
-    EXPECT_FALSE(Shared().IsPressed(1));
+    EXPECT_FALSE(Shared().IsPressed(game::InputAction::Jump));
 }
 
 TEST(TouchDirection, HorizontalFirstThenVertical) {
@@ -207,21 +207,21 @@ TEST_F(FourWayStickTest, EachDirectionPressesOneAxisAndReleasesTheOther) {
     for (const Case& c : cases) {
         Stick()->set_Offset(c.offset);
         State()->ApplyStick();
-        EXPECT_EQ(Shared().IsPressed(10), c.x) << c.offset.x << ", " << c.offset.y;
-        EXPECT_EQ(Shared().IsPressed(11), c.y) << c.offset.x << ", " << c.offset.y;
+        EXPECT_EQ(Shared().IsPressed(game::InputAction::MoveX), c.x) << c.offset.x << ", " << c.offset.y;
+        EXPECT_EQ(Shared().IsPressed(game::InputAction::MoveY), c.y) << c.offset.x << ", " << c.offset.y;
         if (c.x) {
-            EXPECT_FLOAT_EQ(Shared().GetValue(10), c.xValue);
+            EXPECT_FLOAT_EQ(Shared().GetValue(game::InputAction::MoveX), c.xValue);
         }
         if (c.y) {
-            EXPECT_FLOAT_EQ(Shared().GetValue(11), c.yValue);
+            EXPECT_FLOAT_EQ(Shared().GetValue(game::InputAction::MoveY), c.yValue);
         }
         for (const char* arrow : {"Arrow Up", "Arrow Down", "Arrow Left", "Arrow Right"})
             EXPECT_EQ(Button(arrow)->get_Highlighted(), c.arrow != nullptr && std::string(arrow) == c.arrow) << arrow;
     }
     // By touch: straight up.
     Move(0, {300, 380});
-    EXPECT_FLOAT_EQ(Shared().GetValue(11), 1.0f);
-    EXPECT_FALSE(Shared().IsPressed(10));
+    EXPECT_FLOAT_EQ(Shared().GetValue(game::InputAction::MoveY), 1.0f);
+    EXPECT_FALSE(Shared().IsPressed(game::InputAction::MoveX));
     Lift(0);
 }
 
@@ -230,7 +230,7 @@ TEST_F(FourWayStickTest, EachDirectionPressesOneAxisAndReleasesTheOther) {
 using HiddenTouchTest = TouchTest;
 
 TEST_F(HiddenTouchTest, ATapOnTheHiddenControlsConfirmsOrPressesActionTwo) {
-    game->SetState(2);  // no controller joins before play, so the controls stay hidden
+    game->SetState(game::PlayState::Intro);  // no controller joins before play, so the controls stay hidden
     struct Case {
         const char* what;
         bool hud, menu;
@@ -275,8 +275,8 @@ protected:
 TEST_F(GirlActionTest, TargetingParksTheDirectionsPublishesTheTargetAndGivesThemBack) {
     RaiseAction();
     EXPECT_EQ(controller->get_CurrentStateName(), "GirlActionWaitState");
-    EXPECT_FALSE(Shared().IsPressed(10)) << "the game sees no movement while she acts";
-    EXPECT_TRUE(controller->get_PrivateInput().IsPressed(10));
+    EXPECT_FALSE(Shared().IsPressed(game::InputAction::MoveX)) << "the game sees no movement while she acts";
+    EXPECT_TRUE(controller->get_PrivateInput().IsPressed(game::InputAction::MoveX));
     Step();
     EXPECT_TRUE(TouchControlsController::get_ActionActive());
 
@@ -291,8 +291,8 @@ TEST_F(GirlActionTest, TargetingParksTheDirectionsPublishesTheTargetAndGivesThem
     controller->OnPressLeft();
     EXPECT_EQ(Shared().get_Mask(), 0u);
     controller->OnReleaseRight();
-    EXPECT_FALSE(controller->get_PrivateInput().IsPressed(10));
-    EXPECT_FALSE(Shared().IsPressed(10));
+    EXPECT_FALSE(controller->get_PrivateInput().IsPressed(game::InputAction::MoveX));
+    EXPECT_FALSE(Shared().IsPressed(game::InputAction::MoveX));
 
     controller->OnScreenTouchEnded({800, 400});
     EXPECT_EQ(controller->get_CurrentStateName(), "GirlTargetSetState");
@@ -306,7 +306,7 @@ TEST_F(GirlActionTest, TargetingParksTheDirectionsPublishesTheTargetAndGivesThem
     EXPECT_FALSE(TouchControlsController::get_ActionActive());
     EXPECT_FALSE(TouchControlsController::get_ActionTargetSet());
     EXPECT_EQ(TouchControlsController::get_ActionTarget(), Vector2::zero);
-    EXPECT_FALSE(Shared().IsPressed(10)) << "the released direction stays released";
+    EXPECT_FALSE(Shared().IsPressed(game::InputAction::MoveX)) << "the released direction stays released";
 }
 
 TEST_F(GirlActionTest, TheWaitLastsASecondOfGameTimeAndGivesTheHeldDirectionBack) {
@@ -319,8 +319,8 @@ TEST_F(GirlActionTest, TheWaitLastsASecondOfGameTimeAndGivesTheHeldDirectionBack
     EXPECT_EQ(controller->get_CurrentStateName(), "GirlActionWaitState");
     Step(31);
     EXPECT_EQ(controller->get_CurrentStateName(), "DefaultTouchState");
-    EXPECT_FLOAT_EQ(Shared().GetValue(10), 1.0f);
-    EXPECT_TRUE(Shared().IsPressed(10));
+    EXPECT_FLOAT_EQ(Shared().GetValue(game::InputAction::MoveX), 1.0f);
+    EXPECT_TRUE(Shared().IsPressed(game::InputAction::MoveX));
 }
 
 TEST_F(GirlActionTest, TheActionEndsWithItsFlagsAndNeedsTheGirlsControls) {
@@ -334,7 +334,7 @@ TEST_F(GirlActionTest, TheActionEndsWithItsFlagsAndNeedsTheGirlsControls) {
 
     // With the fox played and the girl's controls not allowed, her flags start nothing.
     girlController->DispatchEvent(false);
-    game->SetActiveCharacter(GameManager::kFox);
+    game->SetActiveCharacter(game::CharacterId::Fox);
     RaiseAction();
     EXPECT_EQ(controller->get_CurrentStateName(), "DefaultTouchState");
     girlController->DispatchEvent(false);

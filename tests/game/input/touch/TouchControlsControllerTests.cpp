@@ -62,7 +62,7 @@ TEST_F(TouchControlsTest, TheButtonMaskFollowsTheActiveCharacter) {
         {"the fox played", [this] {
              fox->GetComponent<CompanionAI>()->set_IsActive(false);
              fox->GetComponent<CompanionAI>()->Suspend(false, false);
-             game->SetActiveCharacter(GameManager::kFox);
+             game->SetActiveCharacter(game::CharacterId::Fox);
          }, {2, 3, 5}},
         {"the girl's controls allowed", [] { TouchControlsController::SetGirlControlsAllowed(true); }, {2, 3, 5, 12, 13}},
     };
@@ -91,7 +91,7 @@ TEST_F(TouchControlsTest, TheSwitchLockHidesTheSwitchButtonAndAHiddenControlSkip
     EXPECT_FLOAT_EQ(Alpha(sw), 0.0f) << "it stays hidden";
     // A touch there finds no button: nothing is pressed.
     Touch(2, ScreenOf("Switch"));
-    EXPECT_FALSE(Shared().IsPressed(5));
+    EXPECT_FALSE(Shared().IsPressed(game::InputAction::Special));
     Lift(2);
 
     game->set_SwitchingBlocked(false);
@@ -105,9 +105,9 @@ TEST_F(TouchControlsTest, TheSwitchLockHidesTheSwitchButtonAndAHiddenControlSkip
     ASSERT_FALSE(controller->get_Visible());
     game->set_SwitchingBlocked(true);
     controller->RefreshButtonMask(false);
-    EXPECT_TRUE(InputButtonMask::IsSet(5, Mask()));
+    EXPECT_TRUE(InputButtonMask::IsSet(game::InputAction::Special, Mask()));
     controller->HandleMessage(TouchControlsController::kLayoutRequestedMessage, 0, nullptr);
-    EXPECT_FALSE(InputButtonMask::IsSet(5, Mask()));
+    EXPECT_FALSE(InputButtonMask::IsSet(game::InputAction::Special, Mask()));
     InputWrapper::SetInputBlocked(false);
 }
 
@@ -127,9 +127,9 @@ TEST_F(TouchControlsTest, VisibilityRules) {
         {"blocked with a modal UI open", [this] { InputWrapper::SetInputBlocked(true); ui->set_IsModalOpen(true); },
          [this] { InputWrapper::SetInputBlocked(false); ui->set_IsModalOpen(false); }, false},
         {"a modal UI open", [this] { ui->set_IsModalOpen(true); }, [this] { ui->set_IsModalOpen(false); }, true},
-        {"paused", [this] { game->SetState(4); }, [this] { game->SetState(3); }, false},
-        {"paused without the pause menu", [this] { game->SetState(4); InGameUIManager::set_PauseMenuSuppressed(true); },
-         [this] { game->SetState(3); InGameUIManager::set_PauseMenuSuppressed(false); }, true},
+        {"paused", [this] { game->SetState(game::PlayState::Paused); }, [this] { game->SetState(game::PlayState::Playing); }, false},
+        {"paused without the pause menu", [this] { game->SetState(game::PlayState::Paused); InGameUIManager::set_PauseMenuSuppressed(true); },
+         [this] { game->SetState(game::PlayState::Playing); InGameUIManager::set_PauseMenuSuppressed(false); }, true},
         {"a restricted zone", [zone] { ZoneManager::Get()->EnterZoneTrigger(zone); },
          [zone] {
              ZoneManager::Get()->ClearCurrentZone(zone);
@@ -240,11 +240,11 @@ TEST_F(TouchControlsTest, LayoutsAreRequestedSelectedAndCycled) {
 
 TEST_F(TouchControlsTest, AOneFramePressLastsItsFrameAndAnUnknownIdIsRefused) {
     const int frame = Time::frameCount();
-    TouchControlsController::PressForOneFrame(1);
-    EXPECT_TRUE(Shared().IsPressed(1));
+    TouchControlsController::PressForOneFrame(game::InputAction::Jump);
+    EXPECT_TRUE(Shared().IsPressed(game::InputAction::Jump));
     EXPECT_EQ(TouchControlsController::GetPressFrame(1), frame);
     Step();
-    EXPECT_FALSE(Shared().IsPressed(1));
+    EXPECT_FALSE(Shared().IsPressed(game::InputAction::Jump));
     EXPECT_EQ(TouchControlsController::GetPressFrame(1), -1);
     EXPECT_THROW(TouchControlsController::PressForOneFrame(26), IndexOutOfRangeException);
     EXPECT_THROW(TouchControlsController::PressForOneFrame(-1), IndexOutOfRangeException);

@@ -23,13 +23,13 @@ TEST_F(PlatformInputManagerTest, TheFirstTouchPressMakesTheTouchControllerInThat
     InputController* touch = TouchController();
     ASSERT_NE(touch, nullptr);
     EXPECT_EQ(Manager()->GetActiveController(), touch);
-    EXPECT_TRUE(touch->GetButtonDown(1)) << "the press counts in the frame that made the controller";
+    EXPECT_TRUE(touch->GetButtonDown(game::InputAction::Jump)) << "the press counts in the frame that made the controller";
     EXPECT_TRUE(InputWrapper::GetButtonDownIfEnabled(TouchControlState::kConfirmButtonName, false));
     EXPECT_EQ(switches, 1);
     EXPECT_TRUE(touch->IsConnected());
 
     Step();
-    EXPECT_TRUE(touch->GetButtonUp(1));
+    EXPECT_TRUE(touch->GetButtonUp(game::InputAction::Jump));
     EXPECT_TRUE(InputWrapper::GetButtonUpIfEnabled(TouchControlState::kConfirmButtonName, false));
     Step();
     EXPECT_EQ(controller->get_CurrentStateName(), "DefaultTouchState");
@@ -63,13 +63,13 @@ TEST_F(PlatformInputManagerTest, AJoystickButtonReplacesTheTouchControllerAndThe
 TEST_F(PlatformInputManagerTest, TheTouchControllerCopiesTheSharedInputEveryFrame) {
     ShowTheControls();
     InputController* touch = TouchController();
-    Shared().Press(10, -0.5f);
+    Shared().Press(game::InputAction::MoveX, -0.5f);
     Step();
-    EXPECT_FLOAT_EQ(touch->GetAxis(10), -0.5f);
-    EXPECT_TRUE(touch->GetButtonDown(10));
-    Shared().Release(10);
+    EXPECT_FLOAT_EQ(touch->GetAxis(game::InputAction::MoveX), -0.5f);
+    EXPECT_TRUE(touch->GetButtonDown(game::InputAction::MoveX));
+    Shared().Release(game::InputAction::MoveX);
     Step();
-    EXPECT_TRUE(touch->GetButtonUp(10));
+    EXPECT_TRUE(touch->GetButtonUp(game::InputAction::MoveX));
     EXPECT_FALSE(PlatformInputManager::IsNonTouchControllerActive());
     EXPECT_TRUE(PlatformInputManager::IsTouchControllerActive());
 }
@@ -125,11 +125,11 @@ TEST_F(FrameStampedEventsTest, AFullTableDropsNewNamesAndNamesWithoutAStampNever
 
 TEST_F(FrameStampedEventsTest, PressOnTouchControlsNeedsTheControls) {
     Step();
-    FrameStampedEvents::PressOnTouchControls(2);
-    EXPECT_FALSE(TouchControlsController::get_SharedInput().IsPressed(2));
+    FrameStampedEvents::PressOnTouchControls(game::InputAction::Action);
+    EXPECT_FALSE(TouchControlsController::get_SharedInput().IsPressed(game::InputAction::Action));
     GameObject::Create("Touch")->AddComponent<TouchControlsController>();
-    FrameStampedEvents::PressOnTouchControls(2);
-    EXPECT_TRUE(TouchControlsController::get_SharedInput().IsPressed(2));
+    FrameStampedEvents::PressOnTouchControls(game::InputAction::Action);
+    EXPECT_TRUE(TouchControlsController::get_SharedInput().IsPressed(game::InputAction::Action));
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ protected:
         HandlerStack::Get()->Register(&handler);
         game = GameRoot::GetManager<GameManager>().get();
         ui = GameRoot::GetManager<InGameUIManager>();
-        game->SetState(3);
+        game->SetState(PlayState::Playing);
         ZoneManager::Get()->SetZone(1);
         EventManager::Get()->AddListener(GameEventHandler([this](GameEventId id, Ref<GameObject>, GameEventArgs*) {
                                              if (int(id) == PlatformInputManager::kControllerSwitchedEvent) ++switches;
@@ -146,8 +146,8 @@ protected:
         fox->AddComponent<Animator>();
         foxController = fox->AddComponent<FoxAnimController>();
         foxController->set_enabled(false);
-        game->SetCharacter(GameManager::kGirl, girl);
-        game->SetCharacter(GameManager::kFox, fox);
+        game->SetCharacter(CharacterId::Girl, girl);
+        game->SetCharacter(CharacterId::Fox, fox);
     }
 
     ScriptedInput* input = nullptr;

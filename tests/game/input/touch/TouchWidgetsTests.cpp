@@ -126,11 +126,11 @@ TEST_F(TouchWidgetsTest, PressByIdReachesTheButtonsOfThatId) {
     ShowTheControls();
     const Ref<TouchButtonItem> jump = Button("Jump");
     jump->PressById(2);
-    EXPECT_FALSE(Shared().IsPressed(1));
+    EXPECT_FALSE(Shared().IsPressed(game::InputAction::Jump));
     jump->PressById(1);
-    EXPECT_TRUE(Shared().IsPressed(1));
+    EXPECT_TRUE(Shared().IsPressed(game::InputAction::Jump));
     jump->ReleaseById(1);
-    EXPECT_FALSE(Shared().IsPressed(1));
+    EXPECT_FALSE(Shared().IsPressed(game::InputAction::Jump));
 }
 
 TEST_F(TouchWidgetsTest, TheCharacterIndicatorShowsThePlayedCharacter) {

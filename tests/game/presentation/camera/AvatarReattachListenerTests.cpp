@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         PlatformTest::SetUp();
         MakeRoot();
-        GameObject::Create("Game manager")->AddComponent<GameManager>()->SetCharacter(5, girl = gametest::MakeGirlObject());
+        GameObject::Create("Game manager")->AddComponent<GameManager>()->SetCharacter(CharacterId::Girl, girl = gametest::MakeGirlObject());
         rig = GameObject::Create("Rig");
         rig->AddComponent<Camera>();
         dof = rig->AddComponent<DepthOfFieldEffect>();

@@ -66,9 +66,9 @@ protected:
         SetScreen(1920, 1080);
         MakeRoot();
         manager = GameObject::Create("Game manager")->AddComponent<GameManager>();
-        manager->set_StateDirect(3);
-        girl = MakeCharacter(GameManager::kGirl, "Girl");
-        fox = MakeCharacter(GameManager::kFox, "Fox");
+        manager->set_StateDirect(PlayState::Playing);
+        girl = MakeCharacter(CharacterId::Girl, "Girl");
+        fox = MakeCharacter(CharacterId::Fox, "Fox");
         rig = GameObject::Create("Rig");
         rig->transform()->set_position(Vector3(0, 0, -10));
         rig->AddComponent<PlayerAvatar>();
@@ -91,7 +91,7 @@ protected:
     Character MakeCharacter(int id, const std::string& name) {
         Character c;
         // The girl is taken only with her attachment slots and inventory.
-        c.go = id == GameManager::kGirl ? gametest::MakeGirlObject(name) : GameObject::Create(name);
+        c.go = id == CharacterId::Girl ? gametest::MakeGirlObject(name) : GameObject::Create(name);
         c.go->AddComponent<CapsuleCollider>();
         c.motor = c.go->AddComponent<CharacterMotor>();
         c.go->AddComponent<Animator>();

@@ -50,11 +50,11 @@ TEST_F(CameraShakeTest, APausedGameKeepsTheOffsets) {
     const Ref<GameManager> manager = GameObject::Create("Game manager")->AddComponent<GameManager>();
     shake->Play(AnimationCurve::Linear(0, 1, 2, 1));
     Step();
-    manager->set_StateDirect(4);  // paused
+    manager->set_StateDirect(PlayState::Paused);  // paused
     const Vector3 held = framing->get_ShakePositionOffset();
     Step(3);
     EXPECT_EQ(framing->get_ShakePositionOffset(), held);
-    manager->set_StateDirect(3);
+    manager->set_StateDirect(PlayState::Playing);
     Step();
     EXPECT_NE(framing->get_ShakePositionOffset(), held);
 }

@@ -284,7 +284,7 @@ TEST_F(PairFramingCameraTest, CharacterSwitchReleasesBothActiveFirst) {
         Step(3);
         ASSERT_TRUE(framing->IsAnyEdgeHeld());
         edges.clear();
-        if (k.switchToFox) manager->SetActiveCharacter(GameManager::kFox);
+        if (k.switchToFox) manager->SetActiveCharacter(CharacterId::Fox);
         else EventManager::Get()->Dispatch(GameEventId(PairFramingCamera::kSwitchEventA), Ref<GameObject>(), nullptr);
         ASSERT_EQ(edges.size(), 2u);
         EXPECT_EQ(edges[0].character, k.first);
@@ -300,7 +300,7 @@ TEST_F(PairFramingCameraTest, CharacterSwitchReleasesBothActiveFirst) {
         Put(fox, 1.0f, 1.0f);
         Step(5);
     }
-    manager->SetActiveCharacter(GameManager::kGirl);
+    manager->SetActiveCharacter(CharacterId::Girl);
 }
 
 // ---- framing targets and target points ----
@@ -328,7 +328,7 @@ TEST_F(PairFramingCameraTest, GirlOnlyStrictPointIsNeverUsedWhileTheFoxIsActive)
         const Ref<RegisteredTargetPoint> point = go->AddComponent<RegisteredTargetPoint>();
         point->radius = 10.0f;
         point->GirlOnlyStrict = strict;
-        manager->SetActiveCharacter(GameManager::kFox);
+        manager->SetActiveCharacter(CharacterId::Fox);
         StartAt(-1.0f, 1.0f);
         Step(5);
         const float pulled = framing->get_AttractedPoint().x - framing->get_BoxCentre().x;
@@ -340,7 +340,7 @@ TEST_F(PairFramingCameraTest, GirlOnlyStrictPointIsNeverUsedWhileTheFoxIsActive)
         EXPECT_EQ(framing->get_TargetPointWeight() > 0.0f, !strict);
         Object::DestroyImmediate(go);
     }
-    manager->SetActiveCharacter(GameManager::kGirl);
+    manager->SetActiveCharacter(CharacterId::Girl);
 }
 
 TEST_F(PairFramingCameraTest, HeaviestPointDecidesEdgeSuppression) {

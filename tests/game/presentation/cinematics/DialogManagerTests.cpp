@@ -144,7 +144,7 @@ TEST_F(DialogManagerTest, TimedTextTakesTheLanguageFromTheSettingsStorage) {
     EXPECT_EQ(DialogManager::ParseTimedText(xml, &error), kGoodTimed) << "the default language";
     EXPECT_EQ(error, "");
 
-    const char* key = game::GameOptions::kKeys[3];
+    const char* key = game::GameOptions::KeyText(game::OptionKey::LanguageCode);
     Storage()->Set(key, std::string("fr"));
     EXPECT_EQ(DialogManager::ParseTimedText(xml, &error), (Entries{{250, 2000, "Le renard attend près des pierres."}}));
 

@@ -134,8 +134,8 @@ TEST_F(CharacterJumpTest, AFallStartsOnlyOverAGapDeeperThanTheGapDistance) {
 TEST_F(CharacterJumpTest, ADeveloperTeleportStopsAJumpAndTakesTheNewHeight) {
     Character c = Standing(0.0f);
     gametest::AddGirlComponents(c.go);
-    GameManager::get_Instance()->SetCharacter(GameManager::kGirl, c.go);
-    ASSERT_EQ(GameManager::get_Instance()->GetCharacter(GameManager::kGirl), c.go);
+    GameManager::get_Instance()->SetCharacter(game::CharacterId::Girl, c.go);
+    ASSERT_EQ(GameManager::get_Instance()->GetCharacter(game::CharacterId::Girl), c.go);
     c.motor->set_GroundingEnabled(false);
     c.controller->LaunchJump();
     c.controller->SetHorizontalSpeed(2.0f);
