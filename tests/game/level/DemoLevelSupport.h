@@ -14,7 +14,7 @@
 #include "engine/object/Transform.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/core/VelocityTracker.h"
-#include "game/level/DemoCameraRig.h"
+#include "game/level/demo/DemoCameraRig.h"
 #include "support/EngineFixture.h"
 
 namespace demotest {
