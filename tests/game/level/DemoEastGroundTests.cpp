@@ -4,6 +4,8 @@
 // conveyor carries its crates and the girl toward the far wall.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "DemoPairSupport.h"
 #include "engine/scene/SceneManager.h"
 #include "game/characters/fox/FoxAnimController.h"
@@ -25,13 +27,14 @@ namespace {
 
 constexpr int kInteractButton = 2;  // pad X
 constexpr int kSwitchButton = 3;    // pad Y
-constexpr float kGroundTop = 0.5f;
 
 class DemoEastGroundTest : public demotest::DemoPairTest {
 protected:
+    // A place on the east ground, by its name there.
+    static Vector3 East(const char* name) { return demotest::Place(std::string("East Ground Area/") + name); }
     // At rest at the place, facing the way asked, as the developer teleport does.
-    void Place(const Ref<CharacterAnimBase>& c, float x, bool facingRight) {
-        c->transform()->set_position(Vector3(x, kGroundTop + 0.05f, 0));
+    void Place(const Ref<CharacterAnimBase>& c, const char* place, bool facingRight) {
+        c->transform()->set_position(East(place));
         if (const Ref<VelocityTracker> tracker = c->GetComponent<VelocityTracker>()) tracker->Reset();
         c->SetVerticalSpeed(0.0f);
         c->SetHorizontalSpeed(0.0f);
@@ -54,7 +57,7 @@ TEST_F(DemoEastGroundTest, TheGirlPushesTheCrateUpTheSlopeToTheRockAndPullsItBac
     const Ref<GameObject> crate = Find("Heavy Crate");
     ASSERT_TRUE(crate);
     const Ref<PushPullBehavior> push = girl->GetComponent<PushPullBehavior>();
-    Place(girl, 21.2f, true);
+    Place(girl, "Crate Push Spot", true);
     Hold(true);
     ASSERT_TRUE(StepUntil([&] { return push->get_IsActive(); }, 30));
     Stick(1.0f);
@@ -69,7 +72,7 @@ TEST_F(DemoEastGroundTest, TheGirlPushesTheCrateUpTheSlopeToTheRockAndPullsItBac
     EXPECT_TRUE(push->get_IsActive());
     Stick(-1.0f);
     ASSERT_TRUE(StepUntil([&] { return push->get_BlockedLeft(); }, 1200));
-    EXPECT_NEAR(X(crate->transform()) - 0.3f, 20.7f, 0.15f);
+    EXPECT_NEAR(X(crate->transform()) - 0.3f, East("Push Left Limit").x, 0.15f);
     Stick(0.0f);
     Hold(false);
     Step(5);
@@ -79,7 +82,7 @@ TEST_F(DemoEastGroundTest, TheGirlPushesTheCrateUpTheSlopeToTheRockAndPullsItBac
 
 TEST_F(DemoEastGroundTest, TheGirlHoldsOnToThePostAndSwingsRoundIt) {
     const Ref<WindGrabBehavior> grab = girl->GetComponent<WindGrabBehavior>();
-    Place(girl, 29.2f, true);
+    Place(girl, "Post Spot", true);
     Hold(true);
     ASSERT_TRUE(StepUntil([&] { return grab->get_IsActive(); }, 30));
     Step(10);
@@ -88,7 +91,7 @@ TEST_F(DemoEastGroundTest, TheGirlHoldsOnToThePostAndSwingsRoundIt) {
     ASSERT_TRUE(StepUntil([&] { return !grab->IsSwinging(); }, 30));
     Stick(0.0f);
     EXPECT_FALSE(girl->IsFacingRight());
-    EXPECT_GT(X(girl), 29.6f) << "on the post's other side";
+    EXPECT_GT(X(girl), East("Wind Post").x) << "on the post's other side";
     Hold(false);
     Step(5);
     EXPECT_FALSE(grab->get_IsActive());
@@ -105,7 +108,7 @@ TEST_F(DemoEastGroundTest, TheFoxLowersTheDrawbridge) {
     input->ReleaseJoystickButton(1, kSwitchButton);
     Step();
     ASSERT_EQ(GameManager::get_Instance()->get_ActiveCharacterKind(), CharacterId::Fox);
-    Place(fox, 30.2f, true);
+    Place(fox, "Drawbridge Spot", true);
     Hold(true);
     const Ref<CurveDriveBehavior> drive = fox->GetComponent<CurveDriveBehavior>();
     ASSERT_TRUE(StepUntil([&] { return drive->get_IsActive(); }, 30));
@@ -115,8 +118,9 @@ TEST_F(DemoEastGroundTest, TheFoxLowersTheDrawbridge) {
     EXPECT_NEAR(Mathf::DeltaAngle(0.0f, bridge->transform()->eulerAngles().z), 0.0f, 0.5f) << "lowered";
     // The fox walks over it.
     Stick(1.0f);
-    ASSERT_TRUE(StepUntil([&] { return X(fox) > 33.2f; }, 300));
-    EXPECT_GT(fox->transform()->position().y, kGroundTop - 0.1f);
+    const float farSide = East("Ditch Far Side").x;
+    ASSERT_TRUE(StepUntil([&] { return X(fox) > farSide; }, 300));
+    EXPECT_GT(fox->transform()->position().y, East("Ditch Far Side").y - 0.1f);
     Stick(0.0f);
     ExpectNoFaults();
 }
@@ -133,7 +137,7 @@ TEST_F(DemoEastGroundTest, TheConveyorCarriesItsCratesAndTheGirlTowardTheWall) {
         EXPECT_GT(X(crate->transform()), 35.0f) << name;
         EXPECT_LT(X(crate->transform()) + 0.25f, 36.5f) << name;
     }
-    Place(girl, 33.6f, true);
+    Place(girl, "Conveyor Spot", true);
     const float girlFrom = X(girl);
     Step(60);
     EXPECT_GT(X(girl), girlFrom + 0.3f);

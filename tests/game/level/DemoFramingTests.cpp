@@ -16,7 +16,7 @@
 #include "game/characters/vitals/PlayerAvatarManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
-#include "game/level/DemoCameraRig.h"
+#include "game/level/demo/DemoCameraRig.h"
 #include "game/presentation/camera/CameraZone.h"
 #include "game/presentation/camera/PairFramingCamera.h"
 #include "game/presentation/camera/ScreenAspectFitter.h"
@@ -146,8 +146,8 @@ TEST_F(DemoFramingTest, TheGirlWalkingAwayFromTheFoxWaitingAtTheHelpSpotIsHeldAt
     ASSERT_TRUE(camera->GetComponent<game::DemoCameraRig>()->screenEdgeHolds) << "the scene switches the holds on";
     const Ref<game::CompanionAI> ai = fox->GetComponent<game::CompanionAI>();
     ASSERT_TRUE(ai);
-    PlaceCharacter(girl, Vector3(-69.5f, -0.47f, 0));
-    PlaceCharacter(fox, Vector3(-63.0f, -0.47f, 0));
+    PlaceCharacter(girl, demotest::Place("Helper Yard Area/By Plate B"));
+    PlaceCharacter(fox, demotest::Place("Helper Yard Area/Help Spot Stand"));
     ai->set_IsActive(true);
     ASSERT_TRUE(StepUntil([&] { return ai->IsInWaitState(); }, 60)) << "the fox takes the spot";
     ASSERT_TRUE(StepUntil([&] { return OnScreen(girl) && OnScreen(fox); }, 300)) << "the camera came over";

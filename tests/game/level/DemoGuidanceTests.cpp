@@ -83,7 +83,7 @@ protected:
 
 TEST_F(DemoGuidanceTest, AtTheLeverThePromptNamesTheInteractKeyAndThreePullsShowTheHint) {
     EXPECT_FALSE(ui->get_ControlPrompt().shown);
-    WalkTo(-10.8f);
+    WalkTo(demotest::Place("Gate Area/Lever Spot").x);
     const ControlPromptLayout& prompt = ui->get_ControlPrompt();
     ASSERT_TRUE(prompt.shown);
     EXPECT_TRUE(prompt.keyboard);
@@ -103,7 +103,7 @@ TEST_F(DemoGuidanceTest, AtTheLeverThePromptNamesTheInteractKeyAndThreePullsShow
     EXPECT_EQ(follower->get_Target(), GameObject::Find("Pressure Plate")->transform());
 
     // Walking away takes the prompt away; the hint goes after its eight seconds.
-    WalkTo(-9.0f);
+    WalkTo(demotest::Place("Gate Area/Lever Out Of Reach").x);
     EXPECT_FALSE(ui->get_ControlPrompt().shown);
     Step(8 * 60);
     EXPECT_FALSE(shown);
@@ -123,7 +123,7 @@ TEST_F(DemoGuidanceTest, TheFirstSwitchAfterTheHintOpensTheSwitchPopupOnce) {
     Step(30);
     ASSERT_NE(manager->GetActiveCharacter(), foxObject);
 
-    WalkTo(-10.8f);
+    WalkTo(demotest::Place("Gate Area/Lever Spot").x);
     Pull();
     Pull();
     Pull();

@@ -3,6 +3,8 @@
 // companions while the characters stand on different ones.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "DemoLevelSupport.h"
 #include "engine/scene/SceneManager.h"
 #include "game/ai/companion/CompanionAI.h"
@@ -44,6 +46,8 @@ protected:
         const Ref<GameObject> go = GameObject::Find(name);
         return go ? go->GetComponent<T>() : Ref<T>();
     }
+    // A place in the yard, by its name there.
+    static Vector3 Yard(const char* name) { return demotest::Place(std::string("Helper Yard Area/") + name); }
     Ref<GameObject> girl, fox;
 };
 
@@ -52,13 +56,13 @@ TEST_F(DemoHelperYardTest, TheDoorPutsBothCharactersAtItsSpawnersAfterTheTransit
     ASSERT_TRUE(door);
     ASSERT_TRUE(door->girlSpawner);
     ASSERT_TRUE(door->foxSpawner);
-    Place(girl, Vector3(-73, -0.47f, 0));
-    Place(fox, Vector3(-72, -0.47f, 0));
+    Place(girl, Yard("Door Threshold"));
+    Place(fox, Yard("Beside The Door"));
     Step(5);
     door->BeginPlacement();  // as a press of up inside does
     ASSERT_TRUE(StepUntil([&] { return !door->get_Waiting(); }, 120));
-    EXPECT_NEAR(girl->transform()->position().x, -75.0f, 0.3f);
-    EXPECT_NEAR(fox->transform()->position().x, -75.8f, 0.3f);
+    EXPECT_NEAR(girl->transform()->position().x, Yard("Door Girl Spot").x, 0.3f);
+    EXPECT_NEAR(fox->transform()->position().x, Yard("Door Fox Spot").x, 0.3f);
 }
 
 TEST_F(DemoHelperYardTest, TheFoxWaitsAtTheHelpSpotUntilTheGirlIsNear) {
@@ -66,14 +70,14 @@ TEST_F(DemoHelperYardTest, TheFoxWaitsAtTheHelpSpotUntilTheGirlIsNear) {
     ASSERT_TRUE(spot);
     const Ref<CompanionAI> ai = fox->GetComponent<CompanionAI>();
     ASSERT_TRUE(ai);
-    Place(girl, Vector3(-70, -0.47f, 0));
-    Place(fox, Vector3(-63, -0.47f, 0));
+    Place(girl, Yard("Between The Plates"));
+    Place(fox, Yard("Help Spot Stand"));
     ai->set_IsActive(true);
     ASSERT_TRUE(StepUntil([&] { return ai->IsInWaitState(); }, 60)) << "the fox takes the spot";
     Step(30);
     EXPECT_TRUE(ai->IsInWaitState()) << "the girl is far";
     EXPECT_FALSE(spot->get_Ready());
-    Place(girl, Vector3(-64, -0.47f, 0));
+    Place(girl, Yard("Near The Help Spot"));
     EXPECT_TRUE(StepUntil([&] { return !ai->IsInWaitState(); }, 60));
 }
 
@@ -84,13 +88,13 @@ TEST_F(DemoHelperYardTest, ThePlatesHoldTheCompanionsWhileTheCharactersStandApar
     ASSERT_TRUE(b);
     const Ref<BaseAI> girlAI = girl->GetComponent<BaseAI>();
     const Ref<BaseAI> foxAI = fox->GetComponent<BaseAI>();
-    Place(girl, Vector3(-71, -0.47f, 0));
-    Place(fox, Vector3(-69, -0.47f, 0));
+    Place(girl, Yard("On Plate A"));
+    Place(fox, Yard("On Plate B"));
     ASSERT_TRUE(StepUntil([&] { return a->get_GroupEntered() || b->get_GroupEntered(); }, 30));
     Step(10);
     EXPECT_TRUE(foxAI->IsStateLocked());
     EXPECT_TRUE(girlAI->IsStateLocked());
-    Place(fox, Vector3(-71, -0.47f, 0));
+    Place(fox, Yard("On Plate A"));
     EXPECT_TRUE(StepUntil([&] { return !foxAI->IsStateLocked() && !girlAI->IsStateLocked(); }, 30));
 }
 

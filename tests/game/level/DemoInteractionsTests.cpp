@@ -102,7 +102,7 @@ TEST_F(DemoInteractionsTest, InTheWestTheGirlPicksUpTheKeyStoneWorksTheLeverAndT
     // The lever: working while she holds interact; the first pull tips it over.
     const Ref<ActivateBehavior> activate = girl->GetComponent<ActivateBehavior>();
     const Ref<Animator> lever = Find("Lever")->GetComponent<Animator>();
-    WalkTo(girl, -10.8f);
+    WalkTo(girl, demotest::Place("Gate Area/Lever Spot").x);
     input->PressJoystickButton(1, kInteractButton);
     ASSERT_TRUE(StepUntil([&] { return activate->get_IsActive(); }, 10));
     EXPECT_TRUE(lever->GetBool("Pulled"));
@@ -197,7 +197,7 @@ TEST_F(DemoInteractionsTest, TheLeverOpensTheGateOnlyWhileTheFoxHoldsThePlate) {
         input->ReleaseJoystickButton(1, kInteractButton);
         Step(60);
     };
-    WalkTo(girl, -10.8f);
+    WalkTo(girl, demotest::Place("Gate Area/Lever Spot").x);
 
     // The plate free: the lever only clunks.
     startPull();
@@ -206,7 +206,7 @@ TEST_F(DemoInteractionsTest, TheLeverOpensTheGateOnlyWhileTheFoxHoldsThePlate) {
     endPull();
 
     // The fox steps onto the plate: it clicks.
-    const Vector3 on(-14.2f, fox->transform()->position().y, 0.0f);
+    const Vector3 on(demotest::Place("Gate Area/Plate Spot").x, fox->transform()->position().y, 0.0f);
     fox->GetComponent<CharacterMotor>()->SetPosition(on);
     ASSERT_TRUE(StepUntil([] { return AudioController::IsIdPlaying("plate_click"); }, 30));
     Step(30);
@@ -231,7 +231,7 @@ TEST_F(DemoInteractionsTest, EachPullOfTheLeverTurnsTheFoxTowardTheGirlAndPlaysH
         if (system && system->name() == "Lever Reactions") ran.push_back(text);
     };
     const auto count = [&](const char* name) { return std::count(ran.begin(), ran.end(), std::string(name)); };
-    WalkTo(girl, -10.8f);
+    WalkTo(girl, demotest::Place("Gate Area/Lever Spot").x);
     const Ref<Animator> girlAnimator = girl->get_Animator();
     ASSERT_TRUE(girlAnimator);
     EXPECT_EQ(girlAnimator->GetInteger(CharacterAnimBase::kActionIndexParameter), 0);

@@ -25,9 +25,6 @@ namespace {
 
 constexpr int kJumpButton = 0;
 constexpr int kSwitchButton = 3;  // pad Y
-constexpr float kStepFace = -60.0f;
-constexpr float kStepTop = 0.5f;
-constexpr float kYardTop = -0.5f;
 constexpr int kHangState = 17;
 
 class DemoLedgeFollowTest : public demotest::DemoLevelTest {
@@ -40,12 +37,18 @@ protected:
         fox = CharacterLookup::GetCharacterComponent<FoxAnimController>(CharacterId::Fox);
         ASSERT_TRUE(girl && fox);
     }
+    // A place in the helper yard, by its name there.
+    static Vector3 Yard(const char* name) { return demotest::Place(std::string("Helper Yard Area/") + name); }
+    // The step's west edge: its face and top.
+    static Vector3 Edge() { return Yard("Yard Step Ledge"); }
     // Both at rest on the yard before the step, facing it. The leader's AI keeps
     // where it stood as the point its follower waits for it to leave; a teleport
     // does not move that point.
-    void PlaceBoth(float leaderX, float followerX, const Ref<CharacterAnimBase>& leader) {
-        for (const auto& [c, x] : {std::pair{leader, leaderX}, std::pair{Other(leader), followerX}}) {
-            PlaceCharacter(c->gameObject(), Vector3(x, kYardTop + 0.03f, 0));
+    void PlaceBoth(const Ref<CharacterAnimBase>& leader) {
+        const Vector3 leaderAt = Yard("Before The Step");
+        const Vector3 followerAt = Yard("Behind The Step");
+        for (const auto& [c, at] : {std::pair{leader, leaderAt}, std::pair{Other(leader), followerAt}}) {
+            PlaceCharacter(c->gameObject(), at);
             c->SetFacing(0);
         }
         Step(20);
@@ -68,7 +71,8 @@ protected:
     }
     static Vector3 Pos(const Ref<CharacterAnimBase>& c) { return c->transform()->position(); }
     static bool OnTop(const Ref<CharacterAnimBase>& c) {
-        return Pos(c).x > kStepFace + 0.1f && std::fabs(Pos(c).y - kStepTop) < 0.1f && !c->airborneFlag;
+        const Vector3 edge = Edge();
+        return Pos(c).x > edge.x + 0.1f && std::fabs(Pos(c).y - edge.y) < 0.1f && !c->airborneFlag;
     }
     // Until done, noting whether the follower held on (the girl's hang at the
     // ledge, the fox's hold on the step) on the way.
@@ -110,15 +114,16 @@ protected:
 }  // namespace
 
 TEST_F(DemoLedgeFollowTest, TheFoxClimbsTheStepAfterTheGirl) {
-    PlaceBoth(-61.3f, -62.0f, girl);
+    PlaceBoth(girl);
     ASSERT_TRUE(fox->get_InputProvider()->IsAIControlled());
     // To the face, a jump catches the ledge, toward the face climbs her up.
     Stick(1.0f);
-    ASSERT_TRUE(Watch([&] { return Pos(girl).x > kStepFace - 0.45f; }, 120));
+    const float face = Edge().x;
+    ASSERT_TRUE(Watch([&] { return Pos(girl).x > face - 0.45f; }, 120));
     TapPadButton(kJumpButton, 3);
     ASSERT_TRUE(Watch([&] { return State(girl) == kHangState; }, 90)) << State(girl);
     ASSERT_TRUE(Watch([&] { return OnTop(girl); }, 180)) << State(girl) << " at " << Pos(girl).y;
-    WalkOnTo(girl, -56.0f);
+    WalkOnTo(girl, Yard("Along The Step").x);
     ASSERT_TRUE(FollowerClimbs());
     EXPECT_TRUE(followerHeld) << "the fox held on at the step before it climbed";
     Step(120);
@@ -129,7 +134,7 @@ TEST_F(DemoLedgeFollowTest, TheFoxClimbsTheStepAfterTheGirl) {
 
 TEST_F(DemoLedgeFollowTest, AfterASwitchTheGirlClimbsTheLedgeAfterTheFox) {
     PlayTheFox();
-    PlaceBoth(-61.3f, -62.0f, fox);
+    PlaceBoth(fox);
     ASSERT_TRUE(girl->get_InputProvider()->IsAIControlled());
     // Walked into its hold the fox jumps onto the step's edge and climbs up by
     // itself.
@@ -137,7 +142,7 @@ TEST_F(DemoLedgeFollowTest, AfterASwitchTheGirlClimbsTheLedgeAfterTheFox) {
     ASSERT_TRUE(Watch([&] { return State(fox) == kHangState; }, 120)) << State(fox) << " at " << Pos(fox).x;
     Stick(0.0f);
     ASSERT_TRUE(Watch([&] { return OnTop(fox); }, 60 * 5)) << State(fox) << " at " << Pos(fox).y;
-    WalkOnTo(fox, -56.0f);
+    WalkOnTo(fox, Yard("Along The Step").x);
     ASSERT_TRUE(FollowerClimbs());
     EXPECT_TRUE(followerHeld) << "she hung from the ledge before she climbed";
     Step(120);

@@ -22,15 +22,21 @@ namespace {
 
 constexpr int kJumpButton = 0;
 constexpr int kSwitchButton = 3;  // pad Y
-constexpr float kLedgeEdgeX = 10.4f;
-constexpr float kLedgeTop = 0.5f;
-constexpr float kStepTop = -1.3f;
-constexpr float kWaterSurface = -3.5f;
-constexpr float kPitWestWall = 10.0f;
+constexpr float kFarGroundTop = 0.5f;
 constexpr float kFloatPoint = 0.65f;  // above the fox's feet
 
 class DemoLedgeWaterTest : public demotest::DemoPairTest {
 protected:
+    void SetUp() override {
+        DemoPairTest::SetUp();
+        if (HasFatalFailure()) return;
+        ledgeEdge = Pond("Ledge Volume");
+        stepTop = Pond("Ledge Foot").y;
+        waterSurface = Pond("Surface").y;
+        pitWestWall = Pond("West Wall Face").x;
+    }
+    // A place in the pit, by its name there.
+    static Vector3 Pond(const char* name) { return demotest::Place(std::string("Pond Area/") + name); }
     // At rest at the place, facing the way asked, as the developer teleport does.
     void Place(const Ref<CharacterAnimBase>& c, Vector3 at, bool facingRight) {
         c->transform()->set_position(at);
@@ -71,7 +77,7 @@ protected:
 
     // On the step facing the ledge's face, jumps and catches the edge: holding it.
     void CatchTheLedge() {
-        Place(girl, Vector3(10.75f, kStepTop + 0.05f, 0), false);
+        Place(girl, Pond("Ledge Foot") + Vector3(0, 0.05f, 0), false);
         ASSERT_TRUE(StepUntil([&] { return State(girl) == 0; }, 60)) << Name(State(girl));
         Jump();
         ASSERT_TRUE(StepUntil([&] { return State(girl) == 17; }, 120)) << Name(State(girl));
@@ -79,12 +85,16 @@ protected:
         // Her hands at the edge: she hangs below it, facing it, off the step.
         EXPECT_EQ(State(girl), 17) << Name(State(girl));
         EXPECT_TRUE(girl->isOnLedge);
-        EXPECT_NEAR(girl->Ledges().GrabPoint->position().y, kLedgeTop, 0.05f);
-        EXPECT_NEAR(girl->Ledges().GrabPoint->position().x, kLedgeEdgeX, 0.05f);
-        EXPECT_GT(Pos(girl).y, kStepTop + 0.3f);
+        EXPECT_NEAR(girl->Ledges().GrabPoint->position().y, ledgeEdge.y, 0.05f);
+        EXPECT_NEAR(girl->Ledges().GrabPoint->position().x, ledgeEdge.x, 0.05f);
+        EXPECT_GT(Pos(girl).y, stepTop + 0.3f);
         EXPECT_FALSE(girl->IsFacingRight());
     }
 
+    Vector3 ledgeEdge;  // the ledge's east edge over the pit: its grab point
+    float stepTop = 0.0f;
+    float waterSurface = 0.0f;
+    float pitWestWall = 0.0f;
 };
 
 TEST_F(DemoLedgeWaterTest, TheGirlCatchesTheLedgeFromAJumpAndClimbsUp) {
@@ -95,8 +105,8 @@ TEST_F(DemoLedgeWaterTest, TheGirlCatchesTheLedgeFromAJumpAndClimbsUp) {
     Stick(0.0f);
     ASSERT_TRUE(StepUntil([&] { return State(girl) == 0 && !girl->airborneFlag; }, 180)) << Name(State(girl));
     Step(10);
-    EXPECT_LT(Pos(girl).x, kLedgeEdgeX - 0.1f) << "on top of the ledge";
-    EXPECT_NEAR(Pos(girl).y, kLedgeTop, 0.1f);
+    EXPECT_LT(Pos(girl).x, ledgeEdge.x - 0.1f) << "on top of the ledge";
+    EXPECT_NEAR(Pos(girl).y, ledgeEdge.y, 0.1f);
     EXPECT_FALSE(girl->isOnLedge);
     // She walks on as before.
     const float from = Pos(girl).x;
@@ -114,7 +124,7 @@ TEST_F(DemoLedgeWaterTest, TheGirlDropsFromTheLedgeOntoTheStepAndCatchesItAgain)
     Stick(0.0f);
     ASSERT_TRUE(StepUntil([&] { return State(girl) == 0 && !girl->airborneFlag; }, 180)) << Name(State(girl));
     Step(40);
-    EXPECT_NEAR(Pos(girl).y, kStepTop, 0.1f) << "back on the step";
+    EXPECT_NEAR(Pos(girl).y, stepTop, 0.1f) << "back on the step";
     EXPECT_FALSE(girl->isOnLedge);
     // Once settled she catches it again.
     Jump();
@@ -125,14 +135,14 @@ TEST_F(DemoLedgeWaterTest, TheGirlDropsFromTheLedgeOntoTheStepAndCatchesItAgain)
 TEST_F(DemoLedgeWaterTest, TheFoxFloatsInThePondDivesSwimsAlongTheFloorToTheWallAndSurfaces) {
     PlayTheFox();
     // Off the step into the water.
-    Place(fox, Vector3(11.0f, kStepTop + 0.05f, 0), true);
+    Place(fox, Pond("Shore") + Vector3(0, 0.05f, 0), true);
     Stick(1.0f);
     ASSERT_TRUE(StepUntil([&] { return State(fox) == 28; }, 240)) << Name(State(fox)) << " at " << Pos(fox).y;
     Stick(0.0f);
     Step(120);
     // Floating: its float point at the surface, still there a moment later.
     EXPECT_EQ(State(fox), 28) << Name(State(fox));
-    EXPECT_NEAR(Pos(fox).y + kFloatPoint, kWaterSurface, 0.1f);
+    EXPECT_NEAR(Pos(fox).y + kFloatPoint, waterSurface, 0.1f);
     EXPECT_FALSE(fox->IsUnderwater());
 
     // Stick down dives.
@@ -140,14 +150,14 @@ TEST_F(DemoLedgeWaterTest, TheFoxFloatsInThePondDivesSwimsAlongTheFloorToTheWall
     ASSERT_TRUE(StepUntil([&] { return State(fox) == 31; }, 30)) << Name(State(fox));
     Step(90);
     EXPECT_TRUE(fox->IsUnderwater());
-    EXPECT_LT(Pos(fox).y, kWaterSurface - 0.6f) << "under water";
+    EXPECT_LT(Pos(fox).y, waterSurface - 0.6f) << "under water";
     // Down and west: it slides along the floor to the west wall, where it stops.
     Stick(-1.0f, -0.3f);
     Step(240);
     EXPECT_EQ(State(fox), 31) << Name(State(fox));
-    EXPECT_LT(Pos(fox).y, kWaterSurface - 1.0f) << "along the floor";
-    EXPECT_LT(Pos(fox).x, kPitWestWall + 0.8f) << "at the wall";
-    EXPECT_GT(Pos(fox).x, kPitWestWall) << "not through it";
+    EXPECT_LT(Pos(fox).y, waterSurface - 1.0f) << "along the floor";
+    EXPECT_LT(Pos(fox).x, pitWestWall + 0.8f) << "at the wall";
+    EXPECT_GT(Pos(fox).x, pitWestWall) << "not through it";
 
     // Up: it surfaces and floats again.
     Stick(0.0f, 1.0f);
@@ -155,13 +165,13 @@ TEST_F(DemoLedgeWaterTest, TheFoxFloatsInThePondDivesSwimsAlongTheFloorToTheWall
     Stick(0.0f);
     Step(90);
     EXPECT_FALSE(fox->IsUnderwater());
-    EXPECT_NEAR(Pos(fox).y + kFloatPoint, kWaterSurface, 0.15f);
+    EXPECT_NEAR(Pos(fox).y + kFloatPoint, waterSurface, 0.15f);
     ExpectNoFaults();
 }
 
 TEST_F(DemoLedgeWaterTest, AStrongGustStaggersTheRunningGirl) {
     // Running east from the post into the gust between it and the ditch.
-    Place(girl, Vector3(29.9f, kLedgeTop + 0.05f, 0), true);
+    Place(girl, demotest::Place("East Ground Area/Gust Run Start"), true);
     Stick(1.0f);
     std::string visited;
     const bool staggered = StepUntil([&] {
@@ -179,7 +189,7 @@ TEST_F(DemoLedgeWaterTest, AStrongGustStaggersTheRunningGirl) {
 
 TEST_F(DemoLedgeWaterTest, TheWeakWindOnTheFarGroundStaggersNobodyAndAnEmptyGustLeavesItWhole) {
     // Running into the far ground's wind: slowed, never thrown.
-    Place(girl, Vector3(19.5f, kLedgeTop + 0.05f, 0), false);
+    Place(girl, Vector3(19.5f, kFarGroundTop + 0.05f, 0), false);
     Stick(-1.0f);
     for (int i = 0; i < 150; ++i) {
         Step();

@@ -14,7 +14,7 @@
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/core/EventManager.h"
 #include "game/core/VelocityTracker.h"
-#include "game/level/DemoScreenBar.h"
+#include "game/level/demo/DemoScreenBar.h"
 #include "game/state/ZoneEventArgs.h"
 #include "game/state/ZoneManager.h"
 

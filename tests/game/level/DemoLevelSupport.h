@@ -14,10 +14,22 @@
 #include "engine/object/Transform.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/core/VelocityTracker.h"
-#include "game/level/DemoCameraRig.h"
+#include "game/level/demo/DemoCameraRig.h"
 #include "support/EngineFixture.h"
 
 namespace demotest {
+
+// A named place of the demo level, where it stands in the world: an object under one of the
+// level's areas, written "Area/Name" ("Pond Area/Shore", "Helper Yard Area/Door Girl Spot").
+// The areas' markers are such places; a missing one fails the test that asks for it.
+inline engine::Vector3 Place(const std::string& areaAndName) {
+    const engine::Ref<engine::GameObject> place = engine::GameObject::Find("/" + areaAndName);
+    if (!place) {
+        ADD_FAILURE() << "the demo level has no place \"" << areaAndName << "\"";
+        return engine::Vector3::zero;
+    }
+    return place->transform()->position();
+}
 
 // A walk east over the demo's step, whose top is 0.3 above the ground: above the characters'
 // step height, so in front of its west face player 1's pad jumps, as the level means it, and

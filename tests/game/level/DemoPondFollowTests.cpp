@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "DemoPairSupport.h"
 #include "engine/scene/SceneManager.h"
@@ -20,12 +21,8 @@ using namespace game;
 
 namespace {
 
-constexpr float kStepTop = -1.3f;
-constexpr float kWaterSurface = -3.5f;
 constexpr float kFloatPoint = 0.65f;  // above the fox's feet
-constexpr float kArchWest = 12.0f;
-constexpr float kArchEast = 12.4f;
-constexpr float kArchBottom = -4.05f;
+constexpr float kArchHalfWidth = 0.2f;
 
 class DemoPondFollowTest : public demotest::DemoPairTest {
 protected:
@@ -34,7 +31,10 @@ protected:
         if (HasFatalFailure()) return;
         ai = fox->GetComponent<FoxCompanionAI>();
         ASSERT_TRUE(ai);
+        waterSurface = Pond("Surface").y;
     }
+    // A place in the pit, by its name there.
+    static Vector3 Pond(const char* name) { return demotest::Place(std::string("Pond Area/") + name); }
     static Vector3 Pos(const Ref<CharacterAnimBase>& c) { return c->transform()->position(); }
     // Whether the point is one of the graph's nodes in the water.
     bool IsPondNode(const Vector3& p) const {
@@ -42,28 +42,32 @@ protected:
         if (!graph) return false;
         for (const Ref<NavNode>& node : graph->Nodes) {
             const Vector3 n = node->transform()->position();
-            if (n.y < kWaterSurface && (n - p).magnitude() < 0.01f) return true;
+            if (n.y < waterSurface && (n - p).magnitude() < 0.01f) return true;
         }
         return false;
     }
 
     Ref<FoxCompanionAI> ai;
+    float waterSurface = 0.0f;
 };
 
 }  // namespace
 
 TEST_F(DemoPondFollowTest, TheSwimmingFoxDivesUnderTheArchToTheGirlOverAPlannedRoute) {
-    PlaceCharacter(girl->gameObject(), Vector3(10.9f, kStepTop + 0.05f, 0));
+    PlaceCharacter(girl->gameObject(), Pond("Step Lookout") + Vector3(0, 0.05f, 0));
     girl->SetFacing(0);
     // Floating east of the arch, facing her. Its last position goes with it: the walk states
     // put a character that the motor sees stepping off an edge back where it was.
-    PlaceCharacter(fox->gameObject(), Vector3(13.0f, kWaterSurface - kFloatPoint, 0));
+    PlaceCharacter(fox->gameObject(), Pond("East Water") - Vector3(0, kFloatPoint, 0));
     fox->SetFacing(1);
     fox->PushLocomotion();
     ASSERT_TRUE(fox->get_InputProvider()->IsAIControlled());
 
     bool routedOverPondNodes = false;
     bool passedUnder = false;
+    const Vector3 archFoot = Pond("Arch Foot");
+    const float archWest = archFoot.x - kArchHalfWidth;
+    const float archEast = archFoot.x + kArchHalfWidth;
     float lowest = Pos(fox).y;
     const bool arrived = StepUntil(
         [&] {
@@ -73,8 +77,8 @@ TEST_F(DemoPondFollowTest, TheSwimmingFoxDivesUnderTheArchToTheGirlOverAPlannedR
                 for (const Vector3& w : ai->get_Route()) routedOverPondNodes = routedOverPondNodes || IsPondNode(w);
             }
             lowest = std::min(lowest, p.y);
-            if (p.x > kArchWest && p.x < kArchEast) passedUnder = passedUnder || p.y < kArchBottom;
-            return p.x < kArchWest - 0.5f && std::fabs(p.x - Pos(girl).x) < 0.5f;
+            if (p.x > archWest && p.x < archEast) passedUnder = passedUnder || p.y < archFoot.y;
+            return p.x < archWest - 0.5f && std::fabs(p.x - Pos(girl).x) < 0.5f;
         },
         60 * 12);
     EXPECT_TRUE(arrived) << "the fox ends at " << Pos(fox).x << "," << Pos(fox).y << ", the girl at " << Pos(girl).x;
@@ -83,7 +87,7 @@ TEST_F(DemoPondFollowTest, TheSwimmingFoxDivesUnderTheArchToTheGirlOverAPlannedR
     EXPECT_TRUE(fox->get_IsMotorOverridden()) << "it still swims";
     // It comes up below her and floats there.
     Step(120);
-    EXPECT_NEAR(Pos(fox).y + kFloatPoint, kWaterSurface, 0.15f);
+    EXPECT_NEAR(Pos(fox).y + kFloatPoint, waterSurface, 0.15f);
     EXPECT_LT(std::fabs(Pos(fox).x - Pos(girl).x), 0.75f);
     EXPECT_EQ(Debug::CountOf(LogType::Error) + Debug::CountOf(LogType::Exception), 0);
 }

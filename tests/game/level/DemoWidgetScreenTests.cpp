@@ -1,4 +1,4 @@
-#include "game/level/DemoWidgetScreen.h"
+#include "game/level/demo/DemoWidgetScreen.h"
 
 #include <gtest/gtest.h>
 

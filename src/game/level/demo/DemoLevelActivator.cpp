@@ -1,4 +1,4 @@
-#include "game/level/DemoLevelActivator.h"
+#include "game/level/demo/DemoLevelActivator.h"
 
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"

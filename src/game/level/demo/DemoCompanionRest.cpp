@@ -1,4 +1,4 @@
-#include "game/level/DemoCompanionRest.h"
+#include "game/level/demo/DemoCompanionRest.h"
 
 #include "game/ai/companion/CompanionAI.h"
 #include "game/characters/vitals/CharacterLookup.h"

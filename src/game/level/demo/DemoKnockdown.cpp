@@ -1,4 +1,4 @@
-#include "game/level/DemoKnockdown.h"
+#include "game/level/demo/DemoKnockdown.h"
 
 #include "engine/physics/Collider.h"
 #include "game/characters/motor/CharacterMotor.h"

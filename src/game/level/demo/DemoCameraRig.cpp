@@ -1,4 +1,4 @@
-#include "game/level/DemoCameraRig.h"
+#include "game/level/demo/DemoCameraRig.h"
 
 #include "engine/math/Mathf.h"
 #include "engine/object/Reflection.h"

@@ -1,4 +1,4 @@
-#include "game/level/DemoMenu.h"
+#include "game/level/demo/DemoMenu.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/level/DemoCharacterSwitch.h"
+#include "game/level/demo/DemoCharacterSwitch.h"
 
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/core/GameManager.h"

@@ -1,4 +1,4 @@
-#include "game/level/DemoWaterSurface.h"
+#include "game/level/demo/DemoWaterSurface.h"
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Reflection.h"
@@ -6,7 +6,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
-#include "game/level/DemoMeshes.h"
+#include "game/level/demo/DemoMeshes.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/level/DemoWindGust.h"
+#include "game/level/demo/DemoWindGust.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "game/level/DemoMover.h"
+#include "game/level/demo/DemoMover.h"
 
 #include "engine/math/Mathf.h"
 #include "engine/object/Transform.h"

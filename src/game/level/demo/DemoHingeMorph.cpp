@@ -1,4 +1,4 @@
-#include "game/level/DemoHingeMorph.h"
+#include "game/level/demo/DemoHingeMorph.h"
 
 #include "engine/math/Mathf.h"
 #include "engine/object/Reflection.h"

@@ -1,4 +1,4 @@
-#include "game/level/DemoDebugViews.h"
+#include "game/level/demo/DemoDebugViews.h"
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"

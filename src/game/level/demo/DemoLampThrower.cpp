@@ -1,4 +1,4 @@
-#include "game/level/DemoLampThrower.h"
+#include "game/level/demo/DemoLampThrower.h"
 
 #include "engine/object/Reflection.h"
 #include "game/ai/navigation/AiAreaMarker.h"

@@ -1,4 +1,4 @@
-#include "game/level/DemoBodyLeaver.h"
+#include "game/level/demo/DemoBodyLeaver.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/object/Reflection.h"
