@@ -6,6 +6,7 @@
 #include "engine/object/Layers.h"
 #include "engine/object/Reflection.h"
 #include "engine/object/Transform.h"
+#include "engine/scene/ObjectLists.h"
 #include "engine/scene/Runtime.h"
 
 namespace engine {
@@ -78,10 +79,15 @@ void GameObject::SetActive(bool value) {
 
 void GameObject::AttachComponent(Component* c) {
     c->gameObject_ = this;
+    c->attachStamp_ = ObjectLists::NextStamp();
     components_list.push_back(c);
+    ObjectLists::Attached(c);
 }
 
-void GameObject::DetachComponent(Component* c) { std::erase(components_list, c); }
+void GameObject::DetachComponent(Component* c) {
+    ObjectLists::Detached(c);
+    std::erase(components_list, c);
+}
 
 Ref<Component> GameObject::AddComponent(const TypeInfo& type) {
     if (!type.isComponent || !type.factory) {

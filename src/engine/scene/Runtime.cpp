@@ -6,6 +6,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Reflection.h"
 #include "engine/object/Transform.h"
+#include "engine/scene/ObjectLists.h"
 #include "engine/scene/Time.h"
 
 namespace engine {
@@ -62,7 +63,9 @@ Scene* Runtime::CreateScene(const std::string& name, int buildIndex) {
 }
 
 void Runtime::AddObject(GameObject* go, Scene* scene) {
-    go->scene_ = scene;
+    // The searches go through the scenes as loaded, the DontDestroyOnLoad one last.
+    const uint64_t rank = scene == dontDestroy_.get() ? UINT64_MAX : uint64_t(std::max(scene->handle, 0));
+    ObjectLists::Join(go, scene, rank);
     scene->objects.push_back(go);
 }
 
@@ -402,12 +405,14 @@ void Runtime::DestroyGameObject(GameObject* go) {
     // Hierarchy changes are refused while it dies, so the subtree is still the one collected.
     if (Transform* p = go->transform_->parent_) std::erase(p->childList_, go->transform_);
     go->transform_->parent_ = nullptr;
+    go->transform_->DropWorld();
     for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
         GameObject* g = it->get();
         if (!g) continue;
         if (g->scene_) std::erase(g->scene_->objects, g);
         g->scene_ = nullptr;
         std::vector<Component*> comps = g->components_list;
+        for (Component* c : comps) ObjectLists::Detached(c);
         g->components_list.clear();
         g->transform_ = nullptr;
         for (auto ci = comps.rbegin(); ci != comps.rend(); ++ci) {
@@ -690,6 +695,7 @@ void Runtime::Reset() {
     for (Object* o : rest) ObjectRegistry::Release(o);
     scenes_.clear();
     dontDestroy_->objects.clear();
+    ObjectLists::Reset();
     activeScene_ = nullptr;
     for (auto& l : lists_) l.clear();
     startQueue_.clear();
