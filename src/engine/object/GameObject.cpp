@@ -46,6 +46,7 @@ Ref<GameObject> GameObject::Create(const std::string& name) {
     g->transform_ = tp;
     g->AttachComponent(tp);
     g->activeInHierarchy_ = true;
+    ObjectLists::Changed();
     rt.OnComponentAdded(tp);
     return go;
 }

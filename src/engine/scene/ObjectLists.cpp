@@ -76,6 +76,7 @@ void ForEachActiveLoaded(const TypeInfo& type, F&& f) {
 }  // namespace
 
 void ObjectLists::Join(GameObject* go, Scene* scene, uint64_t rank) {
+    Changed();
     // A moved object's components take their new place in every list.
     for (Component* c : go->components_list) Detached(c);
     go->scene_ = scene;
@@ -85,6 +86,7 @@ void ObjectLists::Join(GameObject* go, Scene* scene, uint64_t rank) {
 }
 
 void ObjectLists::Attached(Component* c) {
+    Changed();
     const GameObject* go = c->gameObject_;
     const Entry e{go->sceneRank_, go->sceneStamp_, c->attachStamp_, c};
     for (const TypeInfo* t = &c->GetType(); t; t = t->base) {
@@ -99,6 +101,7 @@ void ObjectLists::Attached(Component* c) {
 }
 
 void ObjectLists::Detached(Component* c) {
+    Changed();
     const GameObject* go = c->gameObject_;
     const Entry key{go->sceneRank_, go->sceneStamp_, c->attachStamp_, c};
     for (const TypeInfo* t = &c->GetType(); t; t = t->base) {
@@ -131,6 +134,10 @@ TypeObjectList& ObjectLists::ListFor(const TypeInfo& type) {
 }
 
 void ObjectLists::Collect(const TypeInfo& type, std::vector<Object*>& out, bool firstOnly) {
+    if (type.objectList) {
+        CollectListed(*type.objectList, out, firstOnly);
+        return;
+    }
     if (&type == &Object::StaticType() || type.IsA(GameObject::StaticType())) {
         ForEachActiveLoaded(type, [&](Object* o) {
             out.push_back(o);
@@ -139,22 +146,37 @@ void ObjectLists::Collect(const TypeInfo& type, std::vector<Object*>& out, bool 
         return;
     }
     if (!type.IsA(Component::StaticType())) return;  // assets are never in a scene
-    TypeObjectList& list = ListFor(type);
-    if (list.holes) Compact(list);
-    LoadedScenes loaded(Runtime::Get());
-    for (const Entry& e : list.entries) {
-        Component* c = e.component;
-        const GameObject* go = c->gameObject_;
-        // Disabled behaviours of active objects count.
-        if (!go->activeInHierarchy_ || go->IsDestroyPending() || !loaded.Contains(go->scene_)) continue;
-        out.push_back(c);
-        if (firstOnly) return;
+    CollectListed(ListFor(type), out, firstOnly);
+}
+
+void ObjectLists::CollectListed(TypeObjectList& list, std::vector<Object*>& out, bool firstOnly) {
+    if (list.foundAt != epoch_) {
+        if (list.holes) Compact(list);
+        list.found.clear();
+        LoadedScenes loaded(Runtime::Get());
+        for (const Entry& e : list.entries) {
+            Component* c = e.component;
+            const GameObject* go = c->gameObject_;
+            // Disabled behaviours of active objects count.
+            if (go->activeInHierarchy_ && !go->IsDestroyPending() && loaded.Contains(go->scene_)) list.found.push_back(c);
+        }
+        list.foundAt = epoch_;
+    }
+    if (firstOnly) {
+        if (!list.found.empty()) out.push_back(list.found.front());
+    } else {
+        out.insert(out.end(), list.found.begin(), list.found.end());
     }
 }
 
 void ObjectLists::Reset() {
     // Everything in a scene has left by now; what remains (a prefab template, say) keeps its place.
-    for (auto& list : allLists()) Compact(*list);
+    for (auto& list : allLists()) {
+        Compact(*list);
+        list->found.clear();
+        list->found.shrink_to_fit();
+        list->foundAt = 0;
+    }
 }
 
 }  // namespace engine
