@@ -50,6 +50,10 @@ PAIRS = [
     ("BM_EngineCapsuleCast", "BM_BulletCapsuleCast", "engine / Bullet capsule cast"),
     ("BM_EngineToggleCollider", "BM_BulletToggleObject", "engine / Bullet toggle"),
     ("BM_EngineStepRestingBodies", "BM_BulletStepRestingBodies", "engine / Bullet resting step"),
+    ("BM_TransformPosition", "BM_CachedPositionRead", "world position at depth N / a stored one"),
+    ("BM_TransformPositionUncached", "BM_CachedPositionRead", "the parent chain walked / a stored one"),
+    ("BM_FindObjectsOfType", "BM_CopyInstanceList", "FindObjectsOfType<T> / copying a list of them"),
+    ("BM_FindObjectsOfTypeWalk", "BM_CopyInstanceList", "every object walked / copying a list of them"),
 ]
 
 def variants(name):

@@ -135,7 +135,8 @@ bool PropertyTarget::Resolve(Transform* root, const AnimationCurveBinding& b) {
     std::string base = Normalised(prop);
     axis_ = channel.empty() ? 0 : AxisOf(channel);
     if (axis_ < 0) return false;
-    if (b.type.empty() || b.type == "Transform") {
+    // A transform's pose goes through its setters, whichever name the binding gives the type.
+    if (b.type.empty() || b.type == "Transform" || b.type == Transform::StaticType().fullName) {
         Kind k = base == "localPosition" ? Kind::Position
                  : base == "localScale" ? Kind::Scale
                  : base == "localEulerAngles" || base == "localEulerAnglesRaw" ? Kind::Euler

@@ -111,6 +111,7 @@ protected:
 private:
     friend class GameObject;
     friend class Runtime;
+    friend class ObjectLists;
     GameObject* gameObject_ = nullptr;
     bool enabledFlag_ = true;
     SwitchField enabledField_{&enabledFlag_, this,
@@ -121,6 +122,7 @@ private:
     bool startQueued = false;
     bool destroyDelivered = false;  // OnDestroy delivered (or never due)
     int listIndex[5] = {-1, -1, -1, -1, -1};  // positions in the frame's per-message lists
+    uint64_t attachStamp_ = 0;  // when it joined its object: its place among the object's components
 };
 
 class Behaviour : public Component {

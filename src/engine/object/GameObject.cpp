@@ -6,6 +6,7 @@
 #include "engine/object/Layers.h"
 #include "engine/object/Reflection.h"
 #include "engine/object/Transform.h"
+#include "engine/scene/ObjectLists.h"
 #include "engine/scene/Runtime.h"
 
 namespace engine {
@@ -45,6 +46,7 @@ Ref<GameObject> GameObject::Create(const std::string& name) {
     g->transform_ = tp;
     g->AttachComponent(tp);
     g->activeInHierarchy_ = true;
+    ObjectLists::Changed();
     rt.OnComponentAdded(tp);
     return go;
 }
@@ -78,10 +80,15 @@ void GameObject::SetActive(bool value) {
 
 void GameObject::AttachComponent(Component* c) {
     c->gameObject_ = this;
+    c->attachStamp_ = ObjectLists::NextStamp();
     components_list.push_back(c);
+    ObjectLists::Attached(c);
 }
 
-void GameObject::DetachComponent(Component* c) { std::erase(components_list, c); }
+void GameObject::DetachComponent(Component* c) {
+    ObjectLists::Detached(c);
+    std::erase(components_list, c);
+}
 
 Ref<Component> GameObject::AddComponent(const TypeInfo& type) {
     if (!type.isComponent || !type.factory) {

@@ -93,6 +93,7 @@ public:
 private:
     friend class Runtime;
     friend class Transform;
+    friend class ObjectLists;
     void CollectComponents(const TypeInfo& type, bool includeInactive, bool children,
                            std::vector<Component*>& out, bool firstOnly) const;
     void CollectInParents(const TypeInfo& type, bool includeInactive, std::vector<Component*>& out,
@@ -110,6 +111,9 @@ private:
     bool activeInHierarchy_ = false;
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
+    // Where the object stands in the searches' order: its scene's rank and when it joined it.
+    uint64_t sceneRank_ = 0;
+    uint64_t sceneStamp_ = 0;
     std::vector<Component*> components_list;
 };
 

@@ -87,13 +87,23 @@ public:
         requires(!std::is_convertible_v<U*, T*>)
     static Ref<T> Instantiate(const Ref<U>& original, const Args&... args);
 
-    // Active objects of loaded scenes only.
+    // Active objects of loaded scenes only (disabled components of active objects too), in
+    // scene order: scenes as loaded, then the DontDestroyOnLoad one; objects in the order they
+    // joined their scene, each one's components in order. A component type's search walks only
+    // the instances of that type.
     static Ref<Object> FindObjectOfType(const TypeInfo& type);
     static std::vector<Ref<Object>> FindObjectsOfType(const TypeInfo& type);
     template <class T>
     static Ref<T> FindObjectOfType();
     template <class T>
     static std::vector<Ref<T>> FindObjectsOfType();
+    // The same into `results` (emptied first, its storage kept): a list reused across calls
+    // allocates nothing once it is large enough.
+    template <class T>
+    static void FindObjectsOfType(std::vector<Ref<T>>& results);
+    // Engine use: what the searches find, as pointers into `out` (emptied first; the first
+    // only, when `firstOnly`). Calls no game code.
+    static void CollectObjectsOfType_(const TypeInfo& type, std::vector<Object*>& out, bool firstOnly);
 
     // Registry bookkeeping, used by Ref<T>.
     uint32_t slot_() const { return slot; }
@@ -312,14 +322,39 @@ Ref<T> Object::Instantiate(const Ref<U>& original, const Args&... args) {
     return Instantiate(Ref<Object>(original), args...).template As<T>();
 }
 
+namespace detail {
+// One buffer for the typed searches: filling it calls no game code.
+std::vector<Object*>& ObjectSearchScratch();
+// A found object as a T. A class that declares its own type is exactly what its type's search
+// finds; one that borrows its base's type may be handed a base that is no T (then null).
+template <class T>
+T* FoundAs(Object* o) {
+    if constexpr (requires { requires std::is_same_v<typename T::EngineClass_, T>; }) return static_cast<T*>(o);
+    else return dynamic_cast<T*>(o);
+}
+}  // namespace detail
+
 template <class T>
 Ref<T> Object::FindObjectOfType() {
-    return FindObjectOfType(T::StaticType()).template As<T>();
+    std::vector<Object*>& found = detail::ObjectSearchScratch();
+    CollectObjectsOfType_(T::StaticType(), found, true);
+    T* first = found.empty() ? nullptr : detail::FoundAs<T>(found[0]);
+    found.clear();
+    return Ref<T>(first);
+}
+template <class T>
+void Object::FindObjectsOfType(std::vector<Ref<T>>& results) {
+    std::vector<Object*>& found = detail::ObjectSearchScratch();
+    CollectObjectsOfType_(T::StaticType(), found, false);
+    results.clear();
+    results.reserve(found.size());
+    for (Object* o : found) results.emplace_back(detail::FoundAs<T>(o));
+    found.clear();
 }
 template <class T>
 std::vector<Ref<T>> Object::FindObjectsOfType() {
     std::vector<Ref<T>> out;
-    for (auto& o : FindObjectsOfType(T::StaticType())) out.push_back(o.template As<T>());
+    FindObjectsOfType(out);
     return out;
 }
 

@@ -11,16 +11,25 @@ namespace engine {
 
 void Transform::Reflect(Reflector& r) {
     Component::Reflect(r);
-    r.Field("m_LocalPosition", localPosition_);
-    r.Field("m_LocalRotation", localRotation_);
-    r.Field("m_LocalScale", localScale_);
+    r.Field("m_LocalPosition", positionField_);
+    r.Field("m_LocalRotation", rotationField_);
+    r.Field("m_LocalScale", scaleField_);
 }
 
 void Transform::MarkChanged() {
     ++changeCounter_;
     hasChanged_ = true;
+    worldDirty_ = kDirtyWorld;
     if (changeTag_ && changeListener_) changeListener_(*this);
     for (Transform* c : childList_) c->MarkChanged();
+}
+
+void Transform::DropWorld() {
+    // A part is only worked out after the parent's part it needs, so a transform whose whole pose
+    // is out of date has nothing below it that is not.
+    if (worldDirty_ == kDirtyWorld) return;
+    worldDirty_ = kDirtyWorld;
+    for (Transform* c : childList_) c->DropWorld();
 }
 
 void Transform::SetParent(const Ref<Transform>& p, bool worldPositionStays) {
@@ -146,13 +155,27 @@ void Transform::set_localScale(const Vector3& s) {
     MarkChanged();
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const {
+// The cached world pose is worked out with the very operations, in the same order, that an
+// uncached walk up the parent chain does, so a cached value equals a fresh one to the bit.
+void Transform::RefreshMatrix_() const {
     Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    worldDirty_ &= uint8_t(~kDirtyMatrix);
 }
 
-Vector3 Transform::position() const {
-    return parent_ ? parent_->localToWorldMatrix().MultiplyPoint3x4(localPosition_) : localPosition_;
+void Transform::RefreshPosition_() const {
+    worldPosition_ = parent_ ? parent_->localToWorldMatrix().MultiplyPoint3x4(localPosition_) : localPosition_;
+    worldDirty_ &= uint8_t(~kDirtyPosition);
+}
+
+void Transform::RefreshRotation_() const {
+    worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    worldDirty_ &= uint8_t(~kDirtyRotation);
+}
+
+void Transform::RefreshScale_() const {
+    worldScale_ = parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+    worldDirty_ &= uint8_t(~kDirtyScale);
 }
 
 void Transform::set_position(const Vector3& p) {
@@ -160,16 +183,9 @@ void Transform::set_position(const Vector3& p) {
     MarkChanged();
 }
 
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
-
 void Transform::set_rotation(const Quaternion& q) {
     localRotation_ = Quaternion::Normalize(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
     MarkChanged();
-}
-
-Vector3 Transform::lossyScale() const {
-    if (!parent_) return localScale_;
-    return Vector3::Scale(parent_->lossyScale(), localScale_);
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {

@@ -11,6 +11,16 @@ namespace engine {
 
 enum class Space { World = 0, Self = 1 };
 
+class Transform;
+
+// A serialised part of a transform's local pose. Reflection (scene data, copies, the console,
+// curves bound by field name) writes the value and then drops the owner's cached world pose.
+template <class T>
+struct PoseField {
+    T* value;
+    Transform* owner;
+};
+
 class Transform final : public Component {
     ENGINE_COMPONENT(Transform, Component)
 public:
@@ -47,14 +57,23 @@ public:
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void set_localEulerAngles(const Vector3& e) { set_localRotation(Quaternion::Euler(e)); }
 
-    // World pose.
-    Vector3 position() const;
+    // World pose: cached, worked out again (from the parent's) after a change above or here.
+    Vector3 position() const {
+        if (worldDirty_ & kDirtyPosition) RefreshPosition_();
+        return worldPosition_;
+    }
     void set_position(const Vector3& p);
-    Quaternion rotation() const;
+    Quaternion rotation() const {
+        if (worldDirty_ & kDirtyRotation) RefreshRotation_();
+        return worldRotation_;
+    }
     void set_rotation(const Quaternion& q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void set_eulerAngles(const Vector3& e) { set_rotation(Quaternion::Euler(e)); }
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const {
+        if (worldDirty_ & kDirtyScale) RefreshScale_();
+        return worldScale_;
+    }
     void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
 
     Vector3 right() const { return rotation() * Vector3::right; }
@@ -64,7 +83,10 @@ public:
     void set_up(const Vector3& v) { set_rotation(Quaternion::FromToRotation(Vector3::up, v)); }
     void set_forward(const Vector3& v) { set_rotation(Quaternion::LookRotation(v)); }
 
-    Matrix4x4 localToWorldMatrix() const;
+    Matrix4x4 localToWorldMatrix() const {
+        if (worldDirty_ & kDirtyMatrix) RefreshMatrix_();
+        return worldMatrix_;
+    }
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
 
     Vector3 TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
@@ -92,19 +114,58 @@ public:
     // or a parent change, so it re-reads only those. The tag's meaning is the listener's.
     uint32_t changeTag_ = 0;
     static inline void (*changeListener_)(Transform&) = nullptr;
+    // Engine use: the local pose was written behind the setters' back (reflection); the cached
+    // world poses here and below are dropped, and nothing is reported.
+    void PoseWritten_() { DropWorld(); }
 
 private:
     friend class GameObject;
     friend class Runtime;
     void MarkChanged();
+    void DropWorld();
+    void RefreshPosition_() const;
+    void RefreshRotation_() const;
+    void RefreshScale_() const;
+    void RefreshMatrix_() const;
+
+    enum : uint8_t {
+        kDirtyPosition = 1,
+        kDirtyRotation = 2,
+        kDirtyScale = 4,
+        kDirtyMatrix = 8,
+        kDirtyWorld = 15,
+    };
 
     Vector3 localPosition_ = Vector3::zero;
     Quaternion localRotation_ = Quaternion::identity;
     Vector3 localScale_ = Vector3::one;
+    PoseField<Vector3> positionField_{&localPosition_, this};
+    PoseField<Quaternion> rotationField_{&localRotation_, this};
+    PoseField<Vector3> scaleField_{&localScale_, this};
     Transform* parent_ = nullptr;
     std::vector<Transform*> childList_;
     bool hasChanged_ = true;
+    // The world pose as last worked out, and which parts of it are out of date.
+    mutable uint8_t worldDirty_ = kDirtyWorld;
+    mutable Vector3 worldPosition_;
+    mutable Quaternion worldRotation_;
+    mutable Vector3 worldScale_;
+    mutable Matrix4x4 worldMatrix_;
     static inline uint64_t changeCounter_ = 0;
+};
+
+template <class T>
+struct FieldTraits<PoseField<T>> {
+    static std::string Name() { return FieldTraits<T>::Name(); }
+    static Json Save(const PoseField<T>& f, const SaveContext& ctx) { return FieldTraits<T>::Save(*f.value, ctx); }
+    static void Load(PoseField<T>& f, const Json& j, const LoadContext& ctx) {
+        FieldTraits<T>::Load(*f.value, j, ctx);
+        f.owner->PoseWritten_();
+    }
+    static void Copy(PoseField<T>& d, const PoseField<T>& s, const CloneContext& ctx) {
+        FieldTraits<T>::Copy(*d.value, *s.value, ctx);
+        d.owner->PoseWritten_();
+    }
 };
 
 }  // namespace engine

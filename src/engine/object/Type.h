@@ -13,6 +13,7 @@ namespace engine {
 class Object;
 class Component;
 struct MethodTable;
+struct TypeObjectList;
 
 // Engine messages a behaviour may override; a bit each in TypeInfo::messageMask.
 enum Message : uint64_t {
@@ -64,6 +65,9 @@ struct TypeInfo {
     uint64_t messageMask = 0;
     bool isComponent = false;
     mutable const MethodTable* methods = nullptr;  // filled on first call by name
+    // The engine's list of the components of this type and the types below it, kept from the
+    // first search for the type on (engine/scene/Instantiate.cpp).
+    mutable TypeObjectList* objectList = nullptr;
 
     // Walks the bases rather than copying theirs, so a base whose own base was set by hand
     // still gives the whole chain.
@@ -177,6 +181,7 @@ struct ArityOf<R (C::*)(P...) const noexcept> : ArityOf<R (*)(P...)> {};
 #define ENGINE_TYPE_IMPL(Class, Base, IsComp, MaskBody)                                    \
 public:                                                                                \
     using Super = Base;                                                                \
+    using EngineClass_ = Class;                                                        \
     static const ::engine::TypeInfo& StaticType() {                                    \
         static const ::engine::TypeInfo info =                                         \
             ::engine::detail::MakeTypeInfo<Class, Base>(#Class, IsComp, EngineMessageMask_()); \

@@ -3,6 +3,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Reflection.h"
 #include "engine/object/Transform.h"
+#include "engine/scene/ObjectLists.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneFile.h"
@@ -144,45 +145,29 @@ Ref<Object> Object::Instantiate(const Ref<Object>& original, const Vector3& posi
     return DoInstantiate(original, Placement::AtUnderParent, &position, &rotation, parent);
 }
 
-namespace {
-template <class F>
-void ForEachActiveLoaded(const TypeInfo& type, F&& f) {
-    Runtime& rt = Runtime::Get();
-    auto visit = [&](Scene* s) {
-        for (GameObject* go : s->objects) {
-            if (!go->activeInHierarchy() || go->IsDestroyPending()) continue;
-            if (type.IsA(GameObject::StaticType()) || &type == &Object::StaticType()) {
-                if (!f(static_cast<Object*>(go))) return false;
-                if (&type != &Object::StaticType()) continue;
-            }
-            for (Component* c : go->components_()) {
-                if (!c->GetType().IsA(type)) continue;  // disabled behaviours of active objects count
-                if (!f(static_cast<Object*>(c))) return false;
-            }
-        }
-        return true;
-    };
-    for (auto& s : rt.Scenes())
-        if (!visit(s.get())) return;
-    visit(rt.DontDestroyScene());
+std::vector<Object*>& detail::ObjectSearchScratch() {
+    static std::vector<Object*> scratch;
+    return scratch;
 }
-}  // namespace
+
+void Object::CollectObjectsOfType_(const TypeInfo& type, std::vector<Object*>& out, bool firstOnly) {
+    out.clear();
+    ObjectLists::Collect(type, out, firstOnly);
+}
 
 Ref<Object> Object::FindObjectOfType(const TypeInfo& type) {
-    Ref<Object> found;
-    ForEachActiveLoaded(type, [&](Object* o) {
-        found = Ref<Object>(o);
-        return false;
-    });
-    return found;
+    std::vector<Object*>& found = detail::ObjectSearchScratch();
+    CollectObjectsOfType_(type, found, true);
+    Ref<Object> first(found.empty() ? nullptr : found[0]);
+    found.clear();
+    return first;
 }
 
 std::vector<Ref<Object>> Object::FindObjectsOfType(const TypeInfo& type) {
-    std::vector<Ref<Object>> out;
-    ForEachActiveLoaded(type, [&](Object* o) {
-        out.emplace_back(o);
-        return true;
-    });
+    std::vector<Object*>& found = detail::ObjectSearchScratch();
+    CollectObjectsOfType_(type, found, false);
+    std::vector<Ref<Object>> out(found.begin(), found.end());
+    found.clear();
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Reflection.h"
 #include "engine/object/Transform.h"
+#include "engine/scene/ObjectLists.h"
 #include "engine/scene/Time.h"
 
 namespace engine {
@@ -62,7 +63,9 @@ Scene* Runtime::CreateScene(const std::string& name, int buildIndex) {
 }
 
 void Runtime::AddObject(GameObject* go, Scene* scene) {
-    go->scene_ = scene;
+    // The searches go through the scenes as loaded, the DontDestroyOnLoad one last.
+    const uint64_t rank = scene == dontDestroy_.get() ? UINT64_MAX : uint64_t(std::max(scene->handle, 0));
+    ObjectLists::Join(go, scene, rank);
     scene->objects.push_back(go);
 }
 
@@ -85,6 +88,7 @@ void Runtime::DestroySceneObjects(Scene* scene) {
         std::vector<GameObject*> taken = std::move(scene->objects);
         scene->objects.clear();
         for (GameObject* g : taken) g->scene_ = nullptr;
+        ObjectLists::Changed();
         for (auto& r : roots)
             if (GameObject* g = r.get(); g && !g->destroying) DestroyGameObject(g);
     }
@@ -99,6 +103,7 @@ void Runtime::UnloadScene(Scene* scene) {
     DestroySceneObjects(scene);
     if (activeScene_ == scene) activeScene_ = nullptr;
     std::erase_if(scenes_, [scene](const std::unique_ptr<Scene>& s) { return s.get() == scene; });
+    ObjectLists::Changed();
     if (!activeScene_ && !scenes_.empty()) activeScene_ = scenes_.front().get();
 }
 
@@ -197,6 +202,7 @@ void Runtime::RefreshActive(GameObject* go) {
     bool active = go->activeSelf_ && (!parent || parent->gameObject_->activeInHierarchy_);
     if (active == go->activeInHierarchy_) return;
     go->activeInHierarchy_ = active;
+    ObjectLists::Changed();
     Ref<GameObject> self(go);
     // Handlers may destroy, switch or re-parent anything: work on copies, and stop once the
     // object is gone or a handler's own SetActive has already walked it the other way.
@@ -302,6 +308,7 @@ void Runtime::ScheduleDestroy(Object* obj, float delay) {
         return;
     }
     obj->destroyPending_ = true;
+    ObjectLists::Changed();
     destroyQueue_.emplace_back(obj);
 }
 
@@ -324,6 +331,7 @@ void Runtime::DestroyImmediate(Object* obj) {
         return;
     }
     obj->destroyPending_ = true;
+    ObjectLists::Changed();
     DestroyNow(obj);
 }
 
@@ -334,6 +342,7 @@ void Runtime::DestroyNow(Object* obj) {
     } else if (auto* c = dynamic_cast<Component*>(obj)) {
         if (dynamic_cast<Transform*>(c)) {
             c->destroyPending_ = false;
+            ObjectLists::Changed();
             Debug::LogError("Can't destroy Transform component of '" + c->gameObject_->name() +
                             "'. If you want to destroy the game object, please call 'Destroy' on the game object instead.");
             return;
@@ -366,6 +375,7 @@ void Runtime::DeliverOnDestroy(Component* c) {
 void Runtime::DestroyComponent(Component* c) {
     Ref<Component> ref(c);
     c->destroying = c->destroyPending_ = true;
+    ObjectLists::Changed();
     if (!SwitchOff(c)) return;
     DeliverOnDestroy(c);
     if (!ref) return;  // a handler destroyed its object, which took it along
@@ -382,6 +392,7 @@ void Runtime::DestroyGameObject(GameObject* go) {
         g->destroying = g->destroyPending_ = true;
         for (Component* c : g->components_list) c->destroying = c->destroyPending_ = true;
     }
+    ObjectLists::Changed();
     // Switch everything off first, then deliver OnDestroy, as the engine does. Handlers may
     // destroy an ancestor, which takes this hierarchy along: every step checks again.
     auto components = [](GameObject* g) {
@@ -392,7 +403,10 @@ void Runtime::DestroyGameObject(GameObject* go) {
         if (!g) continue;
         for (auto& cr : components(g))
             if (Component* c = cr.get()) SwitchOff(c);
-        if (GameObject* still = r.get()) still->activeInHierarchy_ = false;
+        if (GameObject* still = r.get()) {
+            still->activeInHierarchy_ = false;
+            ObjectLists::Changed();
+        }
     }
     for (auto& r : refs)
         if (GameObject* g = r.get())
@@ -402,12 +416,15 @@ void Runtime::DestroyGameObject(GameObject* go) {
     // Hierarchy changes are refused while it dies, so the subtree is still the one collected.
     if (Transform* p = go->transform_->parent_) std::erase(p->childList_, go->transform_);
     go->transform_->parent_ = nullptr;
+    go->transform_->DropWorld();
     for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
         GameObject* g = it->get();
         if (!g) continue;
         if (g->scene_) std::erase(g->scene_->objects, g);
         g->scene_ = nullptr;
+        ObjectLists::Changed();
         std::vector<Component*> comps = g->components_list;
+        for (Component* c : comps) ObjectLists::Detached(c);
         g->components_list.clear();
         g->transform_ = nullptr;
         for (auto ci = comps.rbegin(); ci != comps.rend(); ++ci) {
@@ -690,6 +707,8 @@ void Runtime::Reset() {
     for (Object* o : rest) ObjectRegistry::Release(o);
     scenes_.clear();
     dontDestroy_->objects.clear();
+    ObjectLists::Changed();
+    ObjectLists::Reset();
     activeScene_ = nullptr;
     for (auto& l : lists_) l.clear();
     startQueue_.clear();

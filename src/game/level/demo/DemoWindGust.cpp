@@ -1,6 +1,7 @@
 #include "game/level/demo/DemoWindGust.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/math/Mathf.h"
 #include "engine/object/GameObject.h"
@@ -32,10 +33,19 @@ bool DemoWindGust::IsOccupied() const {
 }
 
 bool DemoWindGust::AnyOtherOccupied() {
+    // One list for every gust's frame: the search walks only the gusts and, refilled in place,
+    // allocates nothing. IsOccupied calls no game code, so nothing refills it under the loop.
+    static std::vector<Ref<DemoWindGust>> gusts;
+    Object::FindObjectsOfType(gusts);
     const Ref<DemoWindGust> self(this);
-    for (const Ref<DemoWindGust>& gust : Object::FindObjectsOfType<DemoWindGust>())
-        if (gust && !gust.SameHandle(self) && gust->isActiveAndEnabled() && gust->IsOccupied()) return true;
-    return false;
+    bool any = false;
+    for (const Ref<DemoWindGust>& gust : gusts)
+        if (gust && !gust.SameHandle(self) && gust->isActiveAndEnabled() && gust->IsOccupied()) {
+            any = true;
+            break;
+        }
+    gusts.clear();
+    return any;
 }
 
 void DemoWindGust::Update() {
