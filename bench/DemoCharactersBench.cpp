@@ -44,9 +44,9 @@ public:
         input.ReleaseJoystickButton(1, 4);
         player_->Run(120, kDelta);
         const Ref<game::GirlAnimController> girl =
-            game::CharacterLookup::GetCharacterComponent<game::GirlAnimController>(game::GameManager::kGirl);
+            game::CharacterLookup::GetCharacterComponent<game::GirlAnimController>(game::CharacterId::Girl);
         const Ref<game::FoxAnimController> fox =
-            game::CharacterLookup::GetCharacterComponent<game::FoxAnimController>(game::GameManager::kFox);
+            game::CharacterLookup::GetCharacterComponent<game::FoxAnimController>(game::CharacterId::Fox);
         ok_ = ok_ && girl && fox;
         if (ok_ && !withCharacters) {
             girl->gameObject()->SetActive(false);
