@@ -50,6 +50,7 @@ PAIRS = [
     ("BM_EngineCapsuleCast", "BM_BulletCapsuleCast", "engine / Bullet capsule cast"),
     ("BM_EngineToggleCollider", "BM_BulletToggleObject", "engine / Bullet toggle"),
     ("BM_EngineStepRestingBodies", "BM_BulletStepRestingBodies", "engine / Bullet resting step"),
+    ("BM_NavRoute3In2048Nodes", "BM_NavRoute3In3Nodes", "3-node route in 2,048 nodes / in its 3 nodes"),
 ]
 
 def variants(name):
