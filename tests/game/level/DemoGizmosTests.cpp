@@ -3,6 +3,7 @@
 // drawing the gizmos changes nothing in the game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 

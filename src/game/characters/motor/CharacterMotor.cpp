@@ -39,9 +39,10 @@ MotorList& Motors() {
     return list;
 }
 
-// After the frame, where a window draws the gizmos: the probe rays the getters show are those
-// of the frame's last pose, whether or not anything draws them.
-constexpr int kHookMotorProbeRays = 200;
+// In the frame's render pass, just after the gizmo hook (which once collected the gizmos there,
+// the motors rebuilding their rays as they drew them): the probe rays the getters show are
+// those of the frame's pose, whether or not anything draws them.
+constexpr int kHookMotorProbeRays = kHookGizmos + 10;
 
 void RebuildProbeRays() {
     // Building rays reads the pose and sends nothing, so the list cannot change under the loop.
@@ -61,7 +62,7 @@ const bool hooksInstalled = [] {
     // After the animators that move in the fixed step (their root motion joins the pending
     // move), before the physics step (which then sees where the characters went).
     Runtime::AddStaticHook(FramePhase::FixedStep, kHookCharacterMotors, [] { CharacterMotor::StepAll(); });
-    Runtime::AddStaticHook(FramePhase::EndOfFrame, kHookMotorProbeRays, RebuildProbeRays);
+    Runtime::AddStaticHook(FramePhase::Render, kHookMotorProbeRays, RebuildProbeRays);
     Runtime::AddStaticHook(FramePhase::Reset, [] { Motors() = MotorList{}; });
     return true;
 }();

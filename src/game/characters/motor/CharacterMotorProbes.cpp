@@ -605,7 +605,7 @@ Vector3 CharacterMotor::GetFreeCentre() const {
 
 // ---- gizmos ------------------------------------------------------------------------------
 
-// Draws what the motor holds and changes nothing: the rays are rebuilt after every frame.
+// Draws what the motor holds and changes nothing: the rays are rebuilt in every render pass.
 void CharacterMotor::OnDrawGizmos() {
     if (!enabled() || !capsule_) return;
     Vector3 lower, upper;

@@ -270,7 +270,10 @@ protected:
             }
             default:
                 for (const Ref<NavNode>& n : graph->Nodes)
-                    if (n && !n->Links.empty() && Pick(4) == 0) n->Links[size_t(Pick(int(n->Links.size())))].enabled ^= true;
+                    if (n && !n->Links.empty() && Pick(4) == 0) {
+                        NavLink& l = n->Links[size_t(Pick(int(n->Links.size())))];
+                        l.enabled = !l.enabled;
+                    }
                 break;
         }
     }
