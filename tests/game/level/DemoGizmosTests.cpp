@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DemoLevelSupport.h"
+#include "engine/math/Random.h"
 #include "engine/render/Gizmos.h"
 #include "engine/scene/SceneManager.h"
 #include "game/characters/fox/FoxAnimController.h"
@@ -21,6 +22,7 @@ using game::CharacterAnimBase;
 namespace {
 
 constexpr int kFrames = 600;
+constexpr int kSeed = 20261;
 constexpr int kJumpButton = 0;
 constexpr int kSwitchButton = 3;
 
@@ -68,6 +70,8 @@ protected:
     // walks and jumps while the girl follows.
     Run Play(bool collect) {
         Run run;
+        // Both runs draw the same random numbers.
+        Random::InitState(kSeed);
         EXPECT_TRUE(SceneManager::LoadLevelNow(0));
         JoinPad();
         const auto girl = game::CharacterLookup::GetCharacterComponent<game::GirlAnimController>(game::CharacterLookup::kGirl);
@@ -100,11 +104,13 @@ protected:
 };
 
 TEST_F(DemoGizmosTest, CollectingTheGizmosEveryFrameChangesNoCharactersPlaceStateOrRays) {
+    const Random::State before = Random::get_state();
     const Run drawn = Play(true);
     EXPECT_GT(drawn.segments, 100u) << "the motors and the graphs drew";
     TearDown();
     SetUp();
     const Run undrawn = Play(false);
+    Random::set_state(before);
     ASSERT_EQ(drawn.girl.size(), size_t(kFrames));
     ASSERT_EQ(undrawn.girl.size(), size_t(kFrames));
     EXPECT_GT(Vector3::Distance(drawn.girl[199].position, drawn.girl[0].position), 2.0f) << "the girl walked";
