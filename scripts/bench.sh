@@ -54,6 +54,7 @@ PAIRS = [
     ("BM_TransformPositionUncached", "BM_CachedPositionRead", "the parent chain walked / a stored one"),
     ("BM_FindObjectsOfType", "BM_CopyInstanceList", "FindObjectsOfType<T> / copying a list of them"),
     ("BM_FindObjectsOfTypeWalk", "BM_CopyInstanceList", "every object walked / copying a list of them"),
+    ("BM_NavRoute3In2048Nodes", "BM_NavRoute3In3Nodes", "3-node route in 2,048 nodes / in its 3 nodes"),
 ]
 
 def variants(name):

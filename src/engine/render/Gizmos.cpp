@@ -1,5 +1,6 @@
 #include "engine/render/Gizmos.h"
 
+#include <array>
 #include <cmath>
 
 #include "engine/scene/Runtime.h"
@@ -30,11 +31,28 @@ void Add(const Vector3& a, const Vector3& b, bool solid) {
     s.segments.push_back({s.matrix.MultiplyPoint3x4(a), s.matrix.MultiplyPoint3x4(b), s.color, solid});
 }
 
+// The circle's points, worked out once: a wire sphere is three circles, and a frame's gizmos
+// draw many of them.
+struct CirclePoint {
+    float cos, sin;
+};
+const std::array<CirclePoint, Gizmos::kCircleSegments + 1>& CirclePoints() {
+    static const auto table = [] {
+        std::array<CirclePoint, Gizmos::kCircleSegments + 1> t{};
+        for (int i = 0; i <= Gizmos::kCircleSegments; ++i) {
+            const float a = 2.0f * Mathf::PI * float(i) / Gizmos::kCircleSegments;
+            t[size_t(i)] = {std::cos(a), std::sin(a)};
+        }
+        return t;
+    }();
+    return table;
+}
+
 void Circle(const Vector3& c, const Vector3& u, const Vector3& v, float r, bool solid) {
-    for (int i = 0; i < Gizmos::kCircleSegments; ++i) {
-        const float a0 = 2.0f * Mathf::PI * float(i) / Gizmos::kCircleSegments;
-        const float a1 = 2.0f * Mathf::PI * float(i + 1) / Gizmos::kCircleSegments;
-        Add(c + (u * std::cos(a0) + v * std::sin(a0)) * r, c + (u * std::cos(a1) + v * std::sin(a1)) * r, solid);
+    const auto& points = CirclePoints();
+    for (size_t i = 0; i < size_t(Gizmos::kCircleSegments); ++i) {
+        const CirclePoint p0 = points[i], p1 = points[i + 1];
+        Add(c + (u * p0.cos + v * p0.sin) * r, c + (u * p1.cos + v * p1.sin) * r, solid);
     }
 }
 

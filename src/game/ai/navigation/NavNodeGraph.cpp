@@ -1,7 +1,10 @@
 #include "game/ai/navigation/NavNodeGraph.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
+#include <unordered_set>
 
 #include "engine/object/Debug.h"
 #include "engine/object/GameObject.h"
@@ -39,6 +42,32 @@ float Multiplier(int kind) {
 
 int ResolveMask(int mask) { return mask < 0 ? PhysicsLayerMasks::get_DefaultCollisionMask() : mask; }
 
+// Bit for bit: the node index asks whether anything changed at all, not whether it is close.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Cells are a little wider than the reach, so that rounding cannot put a node within reach two
+// cells away; places beyond the cell range are looked at with every scan.
+constexpr float kCellSlack = 1.0625f;
+constexpr float kCellLimit = 65536.0f;
+constexpr int64_t kCellOffset = int64_t(1) << 20;
+
+bool CellOf(const Vector3& p, float size, int64_t cell[3]) {
+    const float axes[3] = {p.x, p.y, p.z};
+    for (int a = 0; a < 3; ++a) {
+        const float q = std::floor(axes[a] / size);
+        if (!(std::fabs(q) < kCellLimit)) return false;
+        cell[a] = int64_t(q);
+    }
+    return true;
+}
+
+uint64_t CellKey(int64_t x, int64_t y, int64_t z) {
+    return (uint64_t(x + kCellOffset) << 42) | (uint64_t(y + kCellOffset) << 21) | uint64_t(z + kCellOffset);
+}
+
 }  // namespace
 
 void NavNodeGraph::Reflect(Reflector& r) {
@@ -67,6 +96,7 @@ void NavNodeGraph::Awake() {
                             gameObject()->name() + ", " + node->gameObject()->name() + ")");
     }
     hasLookup_ = true;
+    ForgetNodeIndex();
     const auto makeNode = [&](const char* name) {
         const Ref<GameObject> go = GameObject::Create(name);
         go->transform()->SetParent(transform(), false);
@@ -108,6 +138,7 @@ Ref<NavNode> NavNodeGraph::CreateNode() {
     Nodes.push_back(node);
     // Nodes made after waking are found by index like the others.
     if (hasLookup_) indexLookup_.emplace(node->Index, node);
+    ForgetNodeIndex();
     return node;
 }
 
@@ -124,6 +155,7 @@ void NavNodeGraph::RemoveNodeByIndex(int index) {
     Nodes.erase(std::remove_if(Nodes.begin(), Nodes.end(), [&](const Ref<NavNode>& n) { return n.SameHandle(node); }),
                 Nodes.end());
     if (hasLookup_) indexLookup_.erase(index);
+    ForgetNodeIndex();
     Object::DestroyImmediate(node->gameObject());
 }
 
@@ -139,16 +171,26 @@ void NavNodeGraph::LinkNode(const Ref<NavNode>& node, const std::vector<Ref<NavN
                             float radius) {
     if (!node) return;
     mask = ResolveMask(mask);
-    const std::vector<Ref<NavNode>> list = candidates ? *candidates : Nodes;
     const float reach = maxLinkDistance * maxLinkDistance;
-    for (const Ref<NavNode>& c : list) {
-        if (!c || c.SameHandle(node)) continue;
-        if ((PositionOf(c) - PositionOf(node)).sqrMagnitude() > reach || !IsLinkClear(node, c, mask, radius)) {
+    const Vector3 at = PositionOf(node);
+    // Nothing here runs game code (the visibility tests are physics queries), so the lists are
+    // read in place.
+    const auto consider = [&](const Ref<NavNode>& c) {
+        if (!c || c.SameHandle(node)) return;
+        if ((PositionOf(c) - at).sqrMagnitude() > reach || !IsLinkClear(node, c, mask, radius)) {
             node->RemoveLink(c->Index);
         } else if (!node->FindLink(c->Index)) {
             node->AddLink(c->Index);
         }
+    };
+    // A node without links has none to lose to the nodes out of reach (unless one of them
+    // shares its index with a node within reach, which the index tells): only the nodes near it
+    // matter, and the index yields them in list order.
+    if (!candidates && node->Links.empty() && UseNodeIndex(at)) {
+        ForEachNodeNear(at, [&](int i) { consider(Nodes[size_t(i)]); });
+        return;
     }
+    for (const Ref<NavNode>& c : candidates ? *candidates : Nodes) consider(c);
 }
 
 bool NavNodeGraph::IsLinkClear(const Ref<NavNode>& from, const Ref<NavNode>& to, int mask, float radius) {
@@ -242,6 +284,8 @@ void NavNodeGraph::ClassifyLinks() {
 float NavNodeGraph::Cost(const Ref<NavNode>& a, const Ref<NavNode>& b) const {
     if (!a || !b) return kNoCost;
     const float d = Vector3::Distance(PositionOf(a), PositionOf(b));
+    // No link leads to a temporary node: they are neither listed nor looked up.
+    if (b.SameHandle(startNode_) || b.SameHandle(goalNode_)) return d;
     for (const NavLink& link : a->Links)
         if (GetNode(link.targetIndex).SameHandle(b)) return d * Multiplier(link.kind);
     return d;
@@ -307,21 +351,26 @@ float NavNodeGraph::QueryPath(const Ref<BaseAI>& ai, bool capsule, const std::ve
     const Vector3 p = ai->GetPosition();
     const int mask = ai->ObstacleMask();
 
-    // Node pointers live only for this call: nothing in the search runs game code.
-    PriorityQueue<float, NavNode*> queue;
-    for (const Ref<NavNode>& node : Nodes) {
+    // Every node starts the search reset: only those the last query wrote are not.
+    for (const Ref<NavNode>& written : searched_) {
+        NavNode* node = written.get();
         if (!node) continue;
         node->open = node->closed = false;
         node->parent = Ref<NavNode>();
         node->g = node->f = 0.0f;
     }
+    searched_.clear();
+    // Node pointers in the queue live only for this call: nothing in the search runs game code.
+    queue_.Clear();
 
     if (!startNode_) {
         DebugLog::Log(kNoStartNodeLog);
         return -1.0f;
     }
     const Ref<NavNode> start = startNode_;
+    uint64_t before = Transform::changeCount_();
     start->transform()->set_position(p);
+    NoteQueryMove(before);
     start->open = true;
     start->closed = false;
     start->g = 0.0f;
@@ -336,7 +385,9 @@ float NavNodeGraph::QueryPath(const Ref<BaseAI>& ai, bool capsule, const std::ve
         return -1.0f;
     }
     const Ref<NavNode> goalNode = goalNode_;
+    before = Transform::changeCount_();
     goalNode->transform()->set_position(goal);
+    NoteQueryMove(before);
     goalNode->open = goalNode->closed = false;
     goalNode->parent = Ref<NavNode>();
     goalNode->g = goalNode->f = 0.0f;
@@ -352,9 +403,9 @@ float NavNodeGraph::QueryPath(const Ref<BaseAI>& ai, bool capsule, const std::ve
     }
 
     start->f = Cost(start, goalNode);
-    queue.Enqueue(start.get(), start->f);
-    while (!queue.IsEmpty()) {
-        NavNode* b = queue.DequeueValue();
+    queue_.Enqueue(start.get(), start->f);
+    while (!queue_.IsEmpty()) {
+        NavNode* b = queue_.DequeueValue();
         if (b == target.get()) {
             goalNode->parent = target;
             ai->SetRoute(target);
@@ -362,32 +413,137 @@ float NavNodeGraph::QueryPath(const Ref<BaseAI>& ai, bool capsule, const std::ve
             return target->f;
         }
         const Ref<NavNode> bRef(b);
-        const auto relax = [&](const Ref<NavNode>& e) {
-            if (!e || e.SameHandle(b->parent)) return;
-            const float newG = b->g + Cost(bRef, e) * DirectionFactor(*ai, e);
-            const float newF = newG + Cost(e, goalNode);
-            if ((e->open || e->closed) && newF >= e->f) return;
-            e->closed = false;
-            e->parent = bRef;
-            e->g = newG;
-            if (e->open) queue.Remove({e->f, e.get()});
-            e->f = newF;
-            e->open = true;
-            queue.Enqueue(e.get(), newF);
-        };
-        if (b->HasEnabledLink(target->Index)) relax(target);
-        // By value: relaxing does not touch the links, but the list must not be held across it.
-        const std::vector<NavLink> links = b->Links;
-        for (const NavLink& link : links) {
+        if (b->HasEnabledLink(target->Index)) Relax(b, bRef, target, *ai);
+        // By position, one link at a time: relaxing does not touch the links, but no reference
+        // into the list is held across it.
+        for (size_t i = 0; i < b->Links.size(); ++i) {
+            const NavLink link = b->Links[i];
             if (!link.enabled) continue;
             const Ref<NavNode> e = GetNode(link.targetIndex);
             if (!e || e.get() == b) continue;
-            relax(e);
+            Relax(b, bRef, e, *ai);
         }
         b->closed = true;
     }
     ClearQueryLinks();
     return -1.0f;
+}
+
+void NavNodeGraph::Relax(NavNode* b, const Ref<NavNode>& bRef, const Ref<NavNode>& e, const BaseAI& ai) {
+    if (!e || e.SameHandle(b->parent)) return;
+    const float newG = b->g + Cost(bRef, e) * DirectionFactor(ai, e);
+    const float newF = newG + Cost(e, goalNode_);
+    if ((e->open || e->closed) && newF >= e->f) return;
+    // Written for the first time in this query (a written node stays open): the next one resets it.
+    if (!e->open && !e->closed) searched_.push_back(e);
+    e->closed = false;
+    e->parent = bRef;
+    e->g = newG;
+    if (e->open) queue_.Remove({e->f, e.get()});
+    e->f = newF;
+    e->open = true;
+    queue_.Enqueue(e.get(), newF);
+}
+
+// ---- the node index ----
+
+void NavNodeGraph::NoteQueryMove(uint64_t before) {
+    // A temporary node carries no graph node with it (it has no children): when the index was
+    // current before the move, it still is.
+    if (nodeIndexBuilt_ && indexedChanges_ == before && (!startNode_ || startNode_->transform()->childCount() == 0) &&
+        (!goalNode_ || goalNode_->transform()->childCount() == 0))
+        indexedChanges_ = Transform::changeCount_();
+}
+
+bool NavNodeGraph::NodeIndexCurrent() const {
+    if (!nodeIndexBuilt_ || Nodes.size() != indexedCount_ || static_cast<const void*>(Nodes.data()) != indexedData_ ||
+        !SameBits(maxLinkDistance, indexedReach_))
+        return false;
+    if (Transform::changeCount_() == indexedChanges_) return true;
+    // Something moved somewhere: the graph and each node must still stand where they stood.
+    if (!SameBits(transform()->localToWorldMatrix(), indexedGraphMatrix_)) return false;
+    const Transform* graphTransform = owner_()->transformPtr_();
+    for (size_t i = 0; i < Nodes.size(); ++i) {
+        const NodeSlot& slot = slots_[i];
+        if (!Nodes[i].SameHandle(slot.node)) return false;
+        const NavNode* node = Nodes[i].get();
+        if (!node) continue;  // gone since, or already then: scans pass over it either way
+        if (node->Index != slot.index) return false;
+        const Transform* t = node->owner_()->transformPtr_();
+        if (t->parentPtr_() != slot.parent) return false;
+        if (slot.parent == graphTransform ? !SameBits(t->localPosition(), slot.local) : !SameBits(t->position(), slot.world))
+            return false;
+    }
+    return true;
+}
+
+void NavNodeGraph::RebuildNodeIndex() {
+    slots_.assign(Nodes.size(), NodeSlot{});
+    cells_.clear();
+    strayNodes_.clear();
+    duplicateIndex_ = false;
+    const float reach = std::fabs(maxLinkDistance);
+    cellSize_ = std::isfinite(reach * kCellSlack) && reach > 0.0f ? reach * kCellSlack : 0.0f;
+    std::unordered_set<int> indices;
+    for (size_t i = 0; i < Nodes.size(); ++i) {
+        NodeSlot& slot = slots_[i];
+        slot.node = Nodes[i];
+        const NavNode* node = Nodes[i].get();
+        if (!node) continue;
+        const Transform* t = node->owner_()->transformPtr_();
+        slot.parent = t->parentPtr_();
+        slot.local = t->localPosition();
+        slot.world = t->position();
+        slot.index = node->Index;
+        if (!indices.insert(node->Index).second) duplicateIndex_ = true;
+        int64_t cell[3];
+        if (cellSize_ > 0.0f && CellOf(slot.world, cellSize_, cell)) cells_[CellKey(cell[0], cell[1], cell[2])].push_back(int(i));
+        else strayNodes_.push_back(int(i));
+    }
+    indexedGraphMatrix_ = transform()->localToWorldMatrix();
+    indexedReach_ = maxLinkDistance;
+    indexedCount_ = Nodes.size();
+    indexedData_ = Nodes.data();
+    indexedChanges_ = Transform::changeCount_();
+    nodeIndexBuilt_ = true;
+}
+
+bool NavNodeGraph::UseNodeIndex(const Vector3& at) {
+    if (!NodeIndexCurrent()) RebuildNodeIndex();
+    // Checked: nothing to check again until something moves.
+    indexedChanges_ = Transform::changeCount_();
+    int64_t cell[3];
+    return cellSize_ > 0.0f && !duplicateIndex_ && CellOf(at, cellSize_, cell);
+}
+
+template <class F>
+void NavNodeGraph::ForEachNodeNear(const Vector3& at, F&& visit) {
+    int64_t cell[3];
+    CellOf(at, cellSize_, cell);
+    nearCells_.clear();
+    for (int64_t x = cell[0] - 1; x <= cell[0] + 1; ++x)
+        for (int64_t y = cell[1] - 1; y <= cell[1] + 1; ++y)
+            for (int64_t z = cell[2] - 1; z <= cell[2] + 1; ++z) {
+                const auto it = cells_.find(CellKey(x, y, z));
+                if (it != cells_.end()) nearCells_.push_back(&it->second);
+            }
+    if (!strayNodes_.empty()) nearCells_.push_back(&strayNodes_);
+    nearHeads_.assign(nearCells_.size(), 0);
+    // Each cell lists its nodes in list order: merged, so are the nodes visited.
+    for (;;) {
+        int next = INT_MAX;
+        size_t from = nearCells_.size();
+        for (size_t k = 0; k < nearCells_.size(); ++k) {
+            const std::vector<int>& list = *nearCells_[k];
+            if (nearHeads_[k] < list.size() && list[nearHeads_[k]] < next) {
+                next = list[nearHeads_[k]];
+                from = k;
+            }
+        }
+        if (from == nearCells_.size()) return;
+        ++nearHeads_[from];
+        visit(next);
+    }
 }
 
 Ref<NavNode> NavNodeGraph::NearestNode(const Vector3& position) const {

@@ -12,6 +12,7 @@
 // a rope's catch zone (6 for a one-step take); 7 up through a slide zone; 8 through a stance
 // volume that asks for stance 1.
 #include <array>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <unordered_map>
@@ -21,6 +22,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/Transform.h"
 #include "game/core/Prelude.h"
+#include "game/core/PriorityQueue.h"
 
 namespace game {
 
@@ -143,10 +145,53 @@ private:
     static bool VolumeContains(const TriggerBase& volume, const Vector3& point);
     void ClearQueryLinks();
 
+    // ---- the node index: Nodes filed by place, for the candidate scans of the route query ----
+    // Each list position sits in the cell (a cube a little wider than the maximum link
+    // distance) that holds its node, so the nodes within reach of a point lie in the cells
+    // around it. The index checks itself against the list, the nodes' places and the reach
+    // whenever a transform has moved or the list has changed length since it last looked.
+    struct NodeSlot {
+        Ref<NavNode> node;
+        const Transform* parent = nullptr;
+        Vector3 local, world;
+        int index = 0;
+    };
+    // True when the cells may stand in for a scan of the whole list from this point.
+    bool UseNodeIndex(const Vector3& at);
+    bool NodeIndexCurrent() const;
+    void RebuildNodeIndex();
+    void ForgetNodeIndex() { nodeIndexBuilt_ = false; }
+    // The list positions of the nodes that may lie within reach of the point, in list order.
+    template <class F>
+    void ForEachNodeNear(const Vector3& at, F&& visit);
+    // Takes the query's own moves of its temporary nodes out of what the index must check.
+    void NoteQueryMove(uint64_t before);
+    // Relaxes the successor e of b (the search's step 9).
+    void Relax(NavNode* b, const Ref<NavNode>& bRef, const Ref<NavNode>& e, const BaseAI& ai);
+
     std::unordered_map<int, Ref<NavNode>> indexLookup_;
     bool hasLookup_ = false;
     Ref<NavNode> startNode_;
     Ref<NavNode> goalNode_;
+
+    std::vector<NodeSlot> slots_;
+    std::unordered_map<uint64_t, std::vector<int>> cells_;
+    // Nodes whose place has no cell (not a finite number, or too far out): always looked at.
+    std::vector<int> strayNodes_;
+    bool nodeIndexBuilt_ = false;
+    bool duplicateIndex_ = false;
+    float cellSize_ = 0.0f;
+    float indexedReach_ = 0.0f;
+    Matrix4x4 indexedGraphMatrix_;
+    uint64_t indexedChanges_ = 0;
+    size_t indexedCount_ = 0;
+    const void* indexedData_ = nullptr;
+    std::vector<const std::vector<int>*> nearCells_;
+    std::vector<size_t> nearHeads_;
+
+    // The search: the nodes the last query wrote, which the next one resets, and its queue.
+    std::vector<Ref<NavNode>> searched_;
+    PriorityQueue<float, NavNode*> queue_;
 };
 
 }  // namespace game

@@ -39,10 +39,30 @@ MotorList& Motors() {
     return list;
 }
 
+// In the frame's render pass, just after the gizmo hook (which once collected the gizmos there,
+// the motors rebuilding their rays as they drew them): the probe rays the getters show are
+// those of the frame's pose, whether or not anything draws them.
+constexpr int kHookMotorProbeRays = kHookGizmos + 10;
+
+void RebuildProbeRays() {
+    // Building rays reads the pose and sends nothing, so the list cannot change under the loop.
+    for (CharacterMotor* m : Motors().items) {
+        if (!m || !m->isActiveAndEnabled()) continue;
+        try {
+            m->BuildProbeRays();
+        } catch (const NullReferenceException&) {
+            // A motor without its capsule (or its velocity tracker) has no rays to show.
+        } catch (const std::exception& e) {
+            Debug::LogException(e, Ref<CharacterMotor>(m));
+        }
+    }
+}
+
 const bool hooksInstalled = [] {
     // After the animators that move in the fixed step (their root motion joins the pending
     // move), before the physics step (which then sees where the characters went).
     Runtime::AddStaticHook(FramePhase::FixedStep, kHookCharacterMotors, [] { CharacterMotor::StepAll(); });
+    Runtime::AddStaticHook(FramePhase::Render, kHookMotorProbeRays, RebuildProbeRays);
     Runtime::AddStaticHook(FramePhase::Reset, [] { Motors() = MotorList{}; });
     return true;
 }();

@@ -605,9 +605,9 @@ Vector3 CharacterMotor::GetFreeCentre() const {
 
 // ---- gizmos ------------------------------------------------------------------------------
 
+// Draws what the motor holds and changes nothing: the rays are rebuilt in every render pass.
 void CharacterMotor::OnDrawGizmos() {
     if (!enabled() || !capsule_) return;
-    BuildProbeRays();
     Vector3 lower, upper;
     GetCapsuleEnds(lower, upper);
     const float r = GetCapsuleRadius();
