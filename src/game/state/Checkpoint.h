@@ -46,8 +46,6 @@ struct CheckpointVariableSetting {
 class Checkpoint : public MonoBehaviour {
     ENGINE_COMPONENT(Checkpoint, MonoBehaviour)
 public:
-    static constexpr int kReachedEvent = 70;
-    static constexpr int kActivatedEvent = kReachedEvent;
     static constexpr int kGirl = 5;
     static constexpr int kFox = 6;
     static constexpr int kPlayingState = 3;

@@ -6,6 +6,7 @@
 // strips.
 #include "engine/math/Color.h"
 #include "game/characters/vitals/AutoparentCharacter.h"
+#include "game/core/GameEventId.h"
 #include "game/core/Prelude.h"
 
 namespace game {
@@ -33,7 +34,7 @@ public:
     Color bandColor{0.3f, 0.2f, 0.05f, 0.5f};
 
 private:
-    void Announce(int id, const Ref<Collider>& collider);
+    void Announce(GameEventId id, const Ref<Collider>& collider);
 };
 
 }  // namespace game

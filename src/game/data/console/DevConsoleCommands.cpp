@@ -246,7 +246,7 @@ const char* ColorSpaceName(ColorSpace space) {
 }
 
 AchievementsBase* Achievements() {
-    PlatformServicesManager* services = GameRoot::get_HasInstance() ? GameRoot::GetFromRoot<PlatformServicesManager>() : nullptr;
+    PlatformServicesManager* services = GameRoot::Find<PlatformServicesManager>();
     return services == nullptr ? nullptr : services->get_Achievements();
 }
 
@@ -920,7 +920,7 @@ void DevConsole::RegisterOwnCommands() {
         }), false);
     // 66
     add("input_service", "input_service [on|off]: shows or switches the input service", H([this](const std::string&, Words words) {
-            InputService* service = GameRoot::get_HasInstance() ? GameRoot::GetFromRoot<InputService>() : nullptr;
+            InputService* service = GameRoot::Find<InputService>();
             if (service == nullptr) {
                 Print("No input service");
                 return;
@@ -1043,7 +1043,7 @@ void DevConsole::RegisterOwnCommands() {
                 Print("usage: loc <key>");
                 return;
             }
-            LocalisationManager* loc = GameRoot::get_HasInstance() ? GameRoot::GetFromRoot<LocalisationManager>() : nullptr;
+            LocalisationManager* loc = GameRoot::Find<LocalisationManager>();
             if (loc != nullptr) Print(loc->GetString(words[1]));
         }), false);
     // 85

@@ -190,7 +190,7 @@ TEST_F(GameplayEffectTest, TheGirlsVariantSwitcherReplacesWhatItSpawnedByThePref
 TEST_F(GameplayEffectTest, TheGirlsAbilityFlagRaisesEvent68OnlyWhenItChanges) {
     AddGirl();
     BusRecorder events;
-    events.Listen(HumanoidAnimController::kFlagFEvent);
+    events.Listen(GameEventId::GirlFlagChanged);
     const Ref<HumanoidAnimController> humanoid = girl.Get<HumanoidAnimController>();
     const bool before = humanoid->get_FlagF();
     EXPECT_TRUE(LoadEffect(64, before ? R"("enable": false)" : R"("enable": true)", R"(, "Repeat": true)")->Completed);
