@@ -30,8 +30,8 @@ enum class GameEventId : int {
     // Character ledge states: a ledge event; the character, LedgeEventArgs; global listeners
     // only.
     LedgeEvent = 14,
-    // Character ledge states: the fast-follow hang began; the character, no arguments; global
-    // listeners only.
+    // Character ledge states: the fast-follow hang began; the character, an empty argument
+    // object; global listeners only.
     FastHangBegan = 15,
     // Girl states: the end-zone climb-off began; no sender, no arguments; global listeners only.
     GirlClimbedOff = 16,
@@ -51,7 +51,7 @@ enum class GameEventId : int {
     FoxHuntStarted = 23,
     // Fox companion AI: the strike; no sender, shared arguments; global listeners only.
     FoxStruck = 24,
-    // Prop-carrying NPC AI: it was knocked down; its object, no arguments; global listeners only.
+    // Prop-carrying NPC AI: it was knocked down; no sender, no arguments; global listeners only.
     PropNpcKnockedDown = 25,
     // Fox companion AI: the prey is dead; the fox (null when dead), shared arguments; global
     // listeners only.

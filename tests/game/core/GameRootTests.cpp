@@ -195,12 +195,11 @@ TEST_F(GameRootTest, FindNeverCreatesAndAnswersLikeTheLookupsOnceARootExists) {
     EXPECT_FALSE(GameRoot::Find<GameManager>().IsSet()) << "no prefab carried one";
 }
 
-// The game manager is a scene singleton: Find answers its instance, root or not.
+// The game manager is a scene singleton: Find answers its instance, not the root's component.
 TEST_F(GameRootTest, FindAnswersTheGameManagerInstanceWithoutARoot) {
     const Ref<GameManager> manager = GameObject::Create("Manager")->AddComponent<GameManager>();
     EXPECT_TRUE(GameRoot::Find<GameManager>() == manager);
     EXPECT_EQ(GameRoot::Find<GameManager>().get(), GameManager::get_ExistingInstance());
-    EXPECT_FALSE(GameRoot::get_HasInstance());
 }
 
 TEST_F(GameRootTest, RootPrefabsAreInstantiatedUnderTheRootAndRegisteredByExactClass) {

@@ -107,7 +107,7 @@ TEST_F(LevelLoadingTest, ALevelIsHeldAtTheReadyPointUntilActivated) {
     zones->LoadLevel(2);
     EXPECT_TRUE(zones->get_IsLoading());
     EXPECT_EQ(zones->get_LoadingLevelIndex(), 2);
-    ASSERT_EQ(events, (std::vector<LoadEvent>{{51, false, 2, false}})) << "no transition level: started at once";
+    ASSERT_EQ(events, (std::vector<LoadEvent>{{GameEventId::LevelLoadStarted, false, 2, false}})) << "no transition level: started at once";
     EXPECT_THROW(zones->ActivatePendingLevel(), InvalidOperationException) << "not ready yet";
     EXPECT_GE(StepUntilReady(2), 2);
     EXPECT_EQ(events.back(), (LoadEvent{GameEventId::LevelLoadReady, true, 2, false}));
@@ -137,7 +137,7 @@ TEST_F(LevelLoadingTest, ALoadReadyAtTheFirstCheckSendsNoProgressEvent) {
     };
     zones->LoadLevelAsync(1, true, true);
     EXPECT_EQ(requested, std::vector<int>{1}) << "no transition level in the list: none loaded";
-    EXPECT_EQ(events, (std::vector<LoadEvent>{{51, false, 1, true}, {53, true, 1, true}}));
+    EXPECT_EQ(events, (std::vector<LoadEvent>{{GameEventId::LevelLoadStarted, false, 1, true}, {GameEventId::LevelLoadReady, true, 1, true}}));
     EXPECT_FALSE(zones->get_IsLoading()) << "activated at once";
     EXPECT_FALSE(zones->get_HasPendingLevel());
 }
@@ -151,7 +151,7 @@ TEST_F(LevelLoadingTest, TheTransitionLevelComesFirstAndASecondStartIsRefusedMea
     EXPECT_THROW(zones->LoadLevel(1), InvalidOperationException);
     EXPECT_THROW(zones->LoadLevelByListIndex(0), InvalidOperationException);
     for (int i = 0; i < 10 && events.empty(); ++i) Step();
-    ASSERT_EQ(events, (std::vector<LoadEvent>{{51, false, 2, false}}));
+    ASSERT_EQ(events, (std::vector<LoadEvent>{{GameEventId::LevelLoadStarted, false, 2, false}}));
     EXPECT_EQ(levelAtEvent[0], 3) << "the transition level is loaded by then";
     EXPECT_TRUE(GameObject::Find("In Transit"));
     StepUntilReady(2);
@@ -161,7 +161,7 @@ TEST_F(LevelLoadingTest, TheTransitionLevelComesFirstAndASecondStartIsRefusedMea
     // Without the transition flag the transition level is skipped.
     events.clear();
     zones->LoadLevelAsync(1, false, false);
-    EXPECT_EQ(events, (std::vector<LoadEvent>{{51, false, 1, false}}));
+    EXPECT_EQ(events, (std::vector<LoadEvent>{{GameEventId::LevelLoadStarted, false, 1, false}}));
 }
 
 TEST_F(LevelLoadingTest, AFailingListenerDoesNotStrandTheChange) {
