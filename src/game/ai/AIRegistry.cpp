@@ -7,7 +7,7 @@
 
 namespace game {
 
-AIRegistry* AIRegistry::Instance() { return GameRoot::get_HasInstance() ? GameRoot::GetFromRoot<AIRegistry>() : nullptr; }
+AIRegistry* AIRegistry::Instance() { return GameRoot::Find<AIRegistry>(); }
 
 void AIRegistry::OnInitialise() {
     ManagerBase::OnInitialise();

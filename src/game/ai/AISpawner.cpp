@@ -53,11 +53,11 @@ void AISpawner::Update() {
 }
 
 void AISpawner::OnSpawned(const Ref<GameObject>& spawned) {
-    EventManager* bus = GameRoot::get_HasInstance() ? EventManager::Get() : nullptr;
+    EventManager* bus = GameRoot::Find<EventManager>();
     if (bus == nullptr) return;
     SpawnEventArgs args(spawned, Ref<Component>(this), waypointNetwork ? waypointNetwork->gameObject() : Ref<GameObject>(),
                         spawnRange);
-    bus->Dispatch(GameEventId(BaseAI::kSpawnedEvent), gameObject(), &args);
+    bus->Dispatch(GameEventId::ObjectSpawned, gameObject(), &args);
 }
 
 }  // namespace game

@@ -19,7 +19,7 @@ namespace game {
 namespace {
 
 // The bus, without making a game root when there is none.
-EventManager* Bus() { return GameRoot::get_HasInstance() ? EventManager::Get() : nullptr; }
+EventManager* Bus() { return GameRoot::Find<EventManager>(); }
 
 constexpr const char* kUnknownStateText = "?";
 constexpr const char* kWaypointIcon = "AIWaypoint";
@@ -106,9 +106,9 @@ void BaseAI::ListenForSpawns(bool on) {
                                                                                GameEventArgs* args) {
             if (self) self->OnSpawned(id, sender, args);
         });
-        bus->AddListener(spawnListener_, GameEventId(kSpawnedEvent));
+        bus->AddListener(spawnListener_, GameEventId::ObjectSpawned);
     } else {
-        bus->RemoveListener(spawnListener_, GameEventId(kSpawnedEvent));
+        bus->RemoveListener(spawnListener_, GameEventId::ObjectSpawned);
     }
     listeningForSpawns_ = on;
 }
@@ -140,7 +140,7 @@ void BaseAI::SetAlerted(bool alerted) {
     isAlerted_ = alerted;
     if (EventManager* bus = Bus()) {
         AIStateEventArgs args(alerted ? 1 : 0);
-        bus->Dispatch(GameEventId(kAlertedEvent), gameObject(), &args);
+        bus->Dispatch(GameEventId::AIStateChanged, gameObject(), &args);
     }
 }
 

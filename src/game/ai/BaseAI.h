@@ -84,9 +84,6 @@ private:
 class BaseAI : public MonoBehaviour, public IDebugInspectable {
     ENGINE_COMPONENT(BaseAI, MonoBehaviour)
 public:
-    // Bus events: the alerted flag changed (AIStateEventArgs 1 or 0), an AI was spawned.
-    static constexpr int kAlertedEvent = 40;
-    static constexpr int kSpawnedEvent = 64;
     // The controller's bool that shows the character moving (StopMoving lowers it) and the
     // four action bools during which the AI stops holding its direction.
     static const char* MovingBool();

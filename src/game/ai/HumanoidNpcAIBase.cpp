@@ -17,7 +17,7 @@ namespace game {
 
 namespace {
 
-EventManager* Bus() { return GameRoot::get_HasInstance() ? EventManager::Get() : nullptr; }
+EventManager* Bus() { return GameRoot::Find<EventManager>(); }
 
 }  // namespace
 
@@ -44,8 +44,8 @@ void HumanoidNpcAIBase::Awake() {
         objectHandler_ = GameEventHandler::Handler([self](GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
             if (self) self->OnObjectEvent(id, sender, args);
         });
-        bus->AddListener(spawnHandler_, GameEventId(kCharacterSpawnedEvent));
-        bus->AddListener(objectHandler_, GameEventId(kObjectEvent));
+        bus->AddListener(spawnHandler_, GameEventId::CharacterSpawned);
+        bus->AddListener(objectHandler_, GameEventId::WorldNotice);
         listening_ = true;
     }
     RecordTableHolder* holder = GameRoot::FindRegistered<RecordTableHolder>();
@@ -57,8 +57,8 @@ void HumanoidNpcAIBase::Awake() {
 
 void HumanoidNpcAIBase::OnDestroy() {
     if (EventManager* bus = Bus(); bus != nullptr && listening_) {
-        bus->RemoveListener(spawnHandler_, GameEventId(kCharacterSpawnedEvent));
-        bus->RemoveListener(objectHandler_, GameEventId(kObjectEvent));
+        bus->RemoveListener(spawnHandler_, GameEventId::CharacterSpawned);
+        bus->RemoveListener(objectHandler_, GameEventId::WorldNotice);
     }
     listening_ = false;
     BaseAI::OnDestroy();

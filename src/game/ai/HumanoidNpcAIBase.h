@@ -23,8 +23,6 @@ class DamageInfo;
 class HumanoidNpcAIBase : public BaseAI {
     ENGINE_COMPONENT(HumanoidNpcAIBase, BaseAI)
 public:
-    static constexpr int kCharacterSpawnedEvent = 42;
-    static constexpr int kObjectEvent = 31;
     static constexpr float kNoLimit = 3.4028235e38f;
     // The controller's signal bool.
     static constexpr const char* kIdleBool = "Idle";

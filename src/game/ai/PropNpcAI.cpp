@@ -25,11 +25,6 @@ namespace {
 
 using Ai = PropNpcAI;
 
-void Send(int id, const Ref<GameObject>& sender) {
-    if (GameRoot::get_HasInstance())
-        if (EventManager* bus = EventManager::Get()) bus->Dispatch(GameEventId(id), sender, EventManager::get_EmptyArgs());
-}
-
 class PropState : public AIState {
 public:
     PropState(int id, const Ref<GameObject>& owner) : AIState(id, owner), Owner(AI.As<Ai>()) {}
@@ -120,7 +115,7 @@ public:
     using PropState::PropState;
     void Enter(int previousId) override {
         AIState::Enter(previousId);
-        Send(Ai::kKnockedDownEvent, Ref<GameObject>());
+        EventManager::Raise(GameEventId::PropNpcKnockedDown);
     }
 };
 
@@ -198,7 +193,7 @@ void PropNpcAI::PrepareCue(bool forced) {
     cueDelay_ = Random::value() * cueDelayMax;
     cueTimer_.Start();
     forcedCue_ = forced;
-    if (forced) Send(kForcedCueEvent, gameObject());
+    if (forced) EventManager::Raise(GameEventId::PropNpcForcedCue, gameObject());
 }
 
 bool PropNpcAI::get_LauncherActive() const { return launcher_ && launcher_->get_Active(); }
@@ -215,7 +210,7 @@ void PropNpcAI::StartRepeatTimer() {
 bool PropNpcAI::RepeatIfDue() {
     if (!repeatTimer_.HasElapsed(repeatDrawn_)) return false;
     repeatTimer_.Stop();
-    Send(kRepeatEvent, gameObject());
+    EventManager::Raise(GameEventId::PropNpcRepeated, gameObject());
     return true;
 }
 

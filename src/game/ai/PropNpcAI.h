@@ -26,9 +26,6 @@ class PropNpcAI : public HumanoidNpcAIBase {
     ENGINE_COMPONENT(PropNpcAI, HumanoidNpcAIBase)
 public:
     enum State : int { Chase = 0, Throw = 1, Flank = 2, Flee = 3, KnockedDown = 4, Directed = 5 };
-    static constexpr int kKnockedDownEvent = 25;
-    static constexpr int kRepeatEvent = 27;
-    static constexpr int kForcedCueEvent = 28;
     static constexpr const char* kCueBool = "PropCue";
     static constexpr const char* kForcedCueBool = "PropCueForced";
     static constexpr const char* kLaunchMessage = "PropLaunch";

@@ -109,12 +109,12 @@ void CES2TriggerBehaviour::ListenGlobally() {
     listening_ = kGlobal;
 }
 
-void CES2TriggerBehaviour::ListenFor(int eventId) {
+void CES2TriggerBehaviour::ListenFor(GameEventId eventId) {
     StopListening();
     EventManager* bus = EventManager::Get();
     if (!bus) return;
-    bus->AddListener(GameEventHandler::Bind(this, &CES2TriggerBehaviour::OnBusEvent), GameEventId(eventId));
-    listening_ = eventId;
+    bus->AddListener(GameEventHandler::Bind(this, &CES2TriggerBehaviour::OnBusEvent), eventId);
+    listening_ = static_cast<int>(eventId);
 }
 
 void CES2TriggerBehaviour::StopListening() {
@@ -122,7 +122,7 @@ void CES2TriggerBehaviour::StopListening() {
     const int was = listening_;
     listening_ = kNotListening;
     // Teardowns run while scenes unload too: never make a game root just to leave it.
-    EventManager* bus = GameRoot::get_HasInstance() ? EventManager::Get() : nullptr;
+    EventManager* bus = GameRoot::Find<EventManager>();
     if (!bus) return;
     const GameEventHandler handler = GameEventHandler::Bind(this, &CES2TriggerBehaviour::OnBusEvent);
     if (was == kGlobal) bus->RemoveGlobalListener(handler);

@@ -166,7 +166,7 @@ protected:
     // Bus listening for the event-driven triggers. A registration replaces the earlier one, so
     // a graph begun again without a teardown (set running after a pause) hears each event once.
     void ListenGlobally();
-    void ListenFor(int eventId);
+    void ListenFor(GameEventId eventId);
     void StopListening();
     bool IsListening() const { return listening_ != kNotListening; }
     // What the bus delivers to ListenGlobally and ListenFor.

@@ -168,7 +168,7 @@ void CauseAndEffectSystem::SetUpdateRateIndex(int index) {
     if (!CES2UpdateRateIndex::IsValid(index))
         throw ArgumentOutOfRangeException("No update rate " + std::to_string(index) + " for the system on " +
                                           gameObject()->name() + " (rates are 0 to 2)");
-    CESUpdateScheduler* scheduler = GameRoot::get_HasInstance() ? GameRoot::GetFromRoot<CESUpdateScheduler>() : nullptr;
+    CESUpdateScheduler* scheduler = GameRoot::Find<CESUpdateScheduler>();
     const bool registered = scheduler && scheduler->IsRegistered(this);
     if (registered) scheduler->Unregister(this);
     updateRateIndex = index;

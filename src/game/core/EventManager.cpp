@@ -3,9 +3,15 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
 
+#include <utility>
+
 namespace game {
 
 EventManager* EventManager::Get() { return GameRoot::GetFromRoot<EventManager>(); }
+
+void EventManager::Raise(GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
+    if (EventManager* bus = GameRoot::Find<EventManager>()) bus->Dispatch(id, std::move(sender), args);
+}
 
 void EventManager::Dispatch(GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
     if (!GameManager::get_HasInstance()) return;

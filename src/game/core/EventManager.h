@@ -22,6 +22,11 @@ public:
     // Dispatchers without a payload pass this: no argument object.
     static GameEventArgs* get_EmptyArgs() { return nullptr; }
 
+    // The way to raise an event: dispatches on the root's bus, and does nothing while there is
+    // no root (none is created for it) or no game manager.
+    static void Raise(GameEventId id, Ref<GameObject> sender = Ref<GameObject>(),
+                      GameEventArgs* args = get_EmptyArgs());
+
     // Listeners run on the handler values as they were when each step started; a listener's
     // exception ends the dispatch and reaches the dispatcher.
     void Dispatch(GameEventId id, Ref<GameObject> sender, GameEventArgs* args);

@@ -39,14 +39,8 @@ constexpr const char* kContainerAName = "SpawnedObjects";
 constexpr const char* kContainerBName = "SpawnedPersistentObjects";
 constexpr float kSwitchLock = 0.1f;
 
-constexpr GameEventId Event(int id) { return static_cast<GameEventId>(id); }
-
 // The root's event bus, without making a root to ask (this runs during shut-down too).
-EventManager* Bus() { return GameRoot::get_HasInstance() ? EventManager::Get() : nullptr; }
-
-void Dispatch(int id, const Ref<GameObject>& sender = Ref<GameObject>()) {
-    if (EventManager* bus = Bus()) bus->Dispatch(Event(id), sender, nullptr);
-}
+EventManager* Bus() { return GameRoot::Find<EventManager>(); }
 
 template <class F, class... Args>
 auto Ask(const F& link, decltype(link(std::declval<Args>()...)) fallback, Args&&... args) {
@@ -65,13 +59,9 @@ bool Alive(const Ref<GameObject>& go) { return go.IsSet() && static_cast<bool>(g
 namespace InputLinks {
 bool HasControllerFor(int playerId) { return InputWrapper::GetControllerForPlayer(playerId) != nullptr; }
 void RefreshControllers() { InputWrapper::RefreshControllerStates(); }
-void ResetInput() {
-    if (InputManager* manager = InputWrapper::get_InputManager()) manager->RemoveAllControllers();
-}
 }  // namespace InputLinks
 
 namespace CharacterLinks {
-bool BothCharactersPresent() { return CharacterLookup::BothCharactersPresent(); }
 bool IsAnyCompanionActive() { return CharacterLookup::IsAnyCompanionActive(); }
 bool AreActiveCompanionsSuspended() { return CharacterLookup::AreActiveCompanionsSuspended(); }
 void HandControlTo(int id) { CharacterLookup::AssignPlayers(id); }
@@ -84,9 +74,6 @@ bool ControllerAllowsSwitch(const Ref<GameObject>& active, int /*id*/) {
         active.IsSet() && active ? active->GetComponent<CharacterAnimBase>() : Ref<CharacterAnimBase>();
     return controller.IsSet() && controller &&
            (controller->IsInStateH1() || controller->IsSwitchAllowed() || controller->get_IsMotorOverridden());
-}
-void RefreshAvatar() {
-    if (PlayerAvatarManager* avatars = PlayerAvatarManager::Get()) avatars->RefreshIfMainSet();
 }
 void SetWatcherFlag(bool enabled) { ActiveCharacterWatcher::set_SwitchSoundEnabled(enabled); }
 }  // namespace CharacterLinks
@@ -188,8 +175,8 @@ void GameManager::OnEnable() {
     Screen::set_lockCursor(true);
     RebuildContainers();
     if (EventManager* bus = Bus()) {
-        bus->AddListener(GameEventHandler::Bind(this, &GameManager::OnZoneSet), Event(45));
-        bus->AddListener(GameEventHandler::Bind(this, &GameManager::OnZoneChanged), Event(49));
+        bus->AddListener(GameEventHandler::Bind(this, &GameManager::OnZoneSet), GameEventId::ZoneSet);
+        bus->AddListener(GameEventHandler::Bind(this, &GameManager::OnZoneChanged), GameEventId::ZoneChanged);
         listening_ = true;
     }
 }
@@ -199,8 +186,8 @@ void GameManager::OnDisable() {
     DestroyContainers(false);
     if (listening_) {
         if (EventManager* bus = Bus()) {
-            bus->RemoveListener(GameEventHandler::Bind(this, &GameManager::OnZoneSet), Event(45));
-            bus->RemoveListener(GameEventHandler::Bind(this, &GameManager::OnZoneChanged), Event(49));
+            bus->RemoveListener(GameEventHandler::Bind(this, &GameManager::OnZoneSet), GameEventId::ZoneSet);
+            bus->RemoveListener(GameEventHandler::Bind(this, &GameManager::OnZoneChanged), GameEventId::ZoneChanged);
         }
         listening_ = false;
     }
@@ -222,7 +209,7 @@ void GameManager::OnZoneSet(GameEventId, Ref<GameObject>, GameEventArgs*) {
 
 void GameManager::OnZoneChanged(GameEventId, Ref<GameObject>, GameEventArgs*) {
     if (!Ask(links().isOnDefaultLevel, false)) return;
-    if (LocalPlayerManager* players = GameRoot::get_HasInstance() ? LocalPlayerManager::get_Instance() : nullptr) players->RemoveAllButFirst();
+    if (LocalPlayerManager* players = GameRoot::Find<LocalPlayerManager>()) players->RemoveAllButFirst();
 }
 
 // --- Play state ---
@@ -230,7 +217,7 @@ void GameManager::OnZoneChanged(GameEventId, Ref<GameObject>, GameEventArgs*) {
 void GameManager::SetState(PlayState state) {
     state_ = state;
     stateTimer_.Start();
-    Dispatch(62);
+    EventManager::Raise(GameEventId::PlayStateSet);
 }
 
 bool GameManager::TryBeginIntro() {
@@ -303,7 +290,7 @@ void GameManager::SetPaused(bool pause, bool withMenu) {
         }
         pausedWithMenu_ = withMenu;
         state_ = PlayState::Paused;
-        Dispatch(43);
+        EventManager::Raise(GameEventId::GamePaused);
         return;
     }
     if (state_ != PlayState::Paused) return;
@@ -312,7 +299,7 @@ void GameManager::SetPaused(bool pause, bool withMenu) {
     state_ = PlayState::Playing;
     if (!Ask(links().interfaceExists, true)) throw NullReferenceException("GameManager: no in-game interface manager");
     Tell(links().interfaceClearPauseLock);
-    Dispatch(44);
+    EventManager::Raise(GameEventId::GameResumed);
 }
 
 // --- Characters ---
@@ -330,18 +317,11 @@ void GameManager::SetCharacter(int id, const Ref<GameObject>& character) {
         return;
     }
     characters_[static_cast<size_t>(IdToSlot(id))] = character;
-    Tell(links().refreshAvatar);
+    if (PlayerAvatarManager* avatars = PlayerAvatarManager::Get()) avatars->RefreshIfMainSet();
 }
-
-namespace {
-bool BothPresent(const std::array<Ref<GameObject>, 2>& characters) {
-    if (const auto& link = GameManager::links().bothCharactersPresent) return link();
-    return Alive(characters[0]) && Alive(characters[1]);
-}
-}  // namespace
 
 void GameManager::SwitchCharacter(bool force) {
-    if (switchingBlocked_ || !BothPresent(characters_)) return;
+    if (switchingBlocked_ || !CharacterLookup::BothCharactersPresent()) return;
     if (Ask(links().eitherCharacterQueryA, false) && !Ask(links().eitherCharacterQueryB, false) && !force) return;
     if (!switchingAllowed_ || !sharedControl_) return;
     if (GetDevSwitch(2) > 0) {
@@ -351,7 +331,7 @@ void GameManager::SwitchCharacter(bool force) {
     }
     activeCharacterId_ = activeCharacterId_ == CharacterId::Girl ? CharacterId::Fox : CharacterId::Girl;
     ApplyActiveCharacter();
-    if (DelayedCallScheduler* scheduler = GameRoot::get_HasInstance() ? GameRoot::GetFromRoot<DelayedCallScheduler>() : nullptr) {
+    if (DelayedCallScheduler* scheduler = GameRoot::Find<DelayedCallScheduler>()) {
         switchingAllowed_ = false;
         const Ref<GameManager> self(this);
         scheduler->Schedule(ActionHandler([self] {
@@ -362,7 +342,7 @@ void GameManager::SwitchCharacter(bool force) {
 }
 
 void GameManager::SetActiveCharacter(int id) {
-    if (!BothPresent(characters_) || Ask(links().eitherCharacterQueryA, false)) return;
+    if (!CharacterLookup::BothCharactersPresent() || Ask(links().eitherCharacterQueryA, false)) return;
     activeCharacterId_ = id == CharacterId::Fox ? CharacterId::Fox : CharacterId::Girl;
     ApplyActiveCharacter();
 }
@@ -378,9 +358,10 @@ void GameManager::ResetToGirl() {
 }
 
 void GameManager::ApplyActiveCharacter() {
-    if (!BothPresent(characters_)) return;
+    if (!CharacterLookup::BothCharactersPresent()) return;
     Tell(links().handControlTo, activeCharacterId_);
-    Dispatch(activeCharacterId_ == CharacterId::Girl ? 36 : 37, gameObject());
+    EventManager::Raise(activeCharacterId_ == CharacterId::Girl ? GameEventId::GirlBecameActive : GameEventId::FoxBecameActive,
+                        gameObject());
 }
 
 Ref<GameObject> GameManager::GetAnchor(int id) const {
@@ -462,10 +443,10 @@ Ref<Object> GameManager::SpawnPrefabUnder(const Ref<Object>& prefab, bool persis
 // --- Level exits ---
 
 void GameManager::ResetPlayersAndInput() {
-    LocalPlayerManager* players = GameRoot::get_HasInstance() ? LocalPlayerManager::get_Instance() : nullptr;
+    LocalPlayerManager* players = GameRoot::Find<LocalPlayerManager>();
     if (players == nullptr) return;
     players->RemoveAll();
-    Tell(links().resetInput);
+    if (InputManager* manager = InputWrapper::get_InputManager()) manager->RemoveAllControllers();
 }
 
 void GameManager::LeaveToLevel(int buildIndex, bool askContinue) {
@@ -585,7 +566,7 @@ bool ButtonDown(const char* name, bool force) {
 
 int LoadedLevel() { return GameManager::links().loadedLevel ? GameManager::links().loadedLevel() : Application::loadedLevel(); }
 
-LocalPlayerManager* Players() { return GameRoot::get_HasInstance() ? LocalPlayerManager::get_Instance() : nullptr; }
+LocalPlayerManager* Players() { return GameRoot::Find<LocalPlayerManager>(); }
 
 }  // namespace
 
@@ -659,7 +640,7 @@ void GameManager::Update() {
     CheckRestartKey();
     if (raiseContainersEvent_) {
         raiseContainersEvent_ = false;
-        Dispatch(41);
+        EventManager::Raise(GameEventId::LevelStarted);
     }
     UpdateIdleTimers();
     UpdateSecondIdleTimer();
@@ -770,7 +751,7 @@ void GameManager::Handle(int code, int value, GameEventArgs* payload) {
         return;
     }
     if (code != PlatformMessage::kControllerJoined) return;
-    LocalPlayerManager* players = GameRoot::get_HasInstance() ? LocalPlayerManager::get_Instance() : nullptr;
+    LocalPlayerManager* players = GameRoot::Find<LocalPlayerManager>();
     const auto* joined = dynamic_cast<IntEventArgs*>(payload);
     if (players == nullptr || joined == nullptr) {
         Log("controller joined without local players");

@@ -13,8 +13,8 @@
 // second player's toggle, and the timed flow states (intro, quitting, respawn, spawn
 // transitions) that block and release gameplay input.
 //
-// The neighbours it works with (zone manager, in-game interface, character lookup, input) are
-// reached through GameManagerLinks, so that each can plug in its real calls when it exists.
+// Neighbours that are not built yet, and those that tests stand in for, are reached through
+// GameManagerLinks; an entry goes once its neighbour exists and is called directly.
 #include <array>
 #include <functional>
 #include <memory>
@@ -40,19 +40,16 @@ class InputController;
 namespace InputLinks {
 bool HasControllerFor(int playerId);
 void RefreshControllers();
-void ResetInput();
 }  // namespace InputLinks
 
 // The character services' answers (the character lookup, the avatar manager, the active
 // character watcher).
 namespace CharacterLinks {
-bool BothCharactersPresent();
 bool IsAnyCompanionActive();
 bool AreActiveCompanionsSuspended();
 void HandControlTo(int id);
 bool CheckCharacterComponents(int id, const Ref<GameObject>& character);
 bool ControllerAllowsSwitch(const Ref<GameObject>& active, int id);
-void RefreshAvatar();
 void SetWatcherFlag(bool enabled);
 }  // namespace CharacterLinks
 
@@ -79,11 +76,9 @@ struct GameManagerLinks {
     std::function<void()> interfaceCloseMenus;
     std::function<void(int player)> interfaceTogglePause;
     // Character lookup (answered by it by default; an emptied entry answers what is in
-    // brackets): both characters present (both slots hold live objects), the two
-    // either-character queries, a companion AI is active and the active ones are suspended
-    // (false), the hand-over of control (nothing), the check of a character object (any live
-    // object).
-    std::function<bool()> bothCharactersPresent = CharacterLinks::BothCharactersPresent;
+    // brackets): the two either-character queries, a companion AI is active and the active
+    // ones are suspended (false), the hand-over of control (nothing), the check of a character
+    // object (any live object).
     std::function<bool()> eitherCharacterQueryA = CharacterLinks::IsAnyCompanionActive;
     std::function<bool()> eitherCharacterQueryB = CharacterLinks::AreActiveCompanionsSuspended;
     std::function<void(int id)> handControlTo = CharacterLinks::HandControlTo;
@@ -92,16 +87,12 @@ struct GameManagerLinks {
     // (answered from the controller by default; empty: false, refuse).
     std::function<bool(const Ref<GameObject>& active, int id)> controllerAllowsSwitch =
         CharacterLinks::ControllerAllowsSwitch;
-    // Avatar manager: refresh when its main avatar is set (answered by it; empty: nothing).
-    std::function<void()> refreshAvatar = CharacterLinks::RefreshAvatar;
     // Active character watcher's class-wide switch-sound flag (answered by it; empty: nothing).
     std::function<void(bool)> setWatcherFlag = CharacterLinks::SetWatcherFlag;
     // Input (answered by the input wrapper by default; without one: false and nothing):
-    // whether a player id has a controller, refresh the binding tables by player, drop every
-    // controller.
+    // whether a player id has a controller, refresh the binding tables by player.
     std::function<bool(int playerId)> hasControllerFor = InputLinks::HasControllerFor;
     std::function<void()> refreshControllers = InputLinks::RefreshControllers;
-    std::function<void()> resetInput = InputLinks::ResetInput;
     // Front end: close an open insight view; change the menu flow state (nothing).
     std::function<void()> closeInsightIfOpen;
     std::function<void(int state)> changeMenuState;

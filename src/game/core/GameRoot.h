@@ -7,6 +7,7 @@
 // lookup returns. A second root destroys its own object in its awake and builds nothing.
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -64,6 +65,24 @@ public:
         for (const auto& object : root->rootObjects_)
             if (auto* found = dynamic_cast<T*>(object.get())) return found;
         return nullptr;
+    }
+
+    // Whether a service exists, without creating anything (not even the root): the lookup for
+    // code that may run before the root or outside it (tests, editors, teardown). A manager or
+    // a root object: the first that is a T, null without a root. A root-prefab component: the
+    // one registered under exactly T, unset without a root. The game manager, a scene
+    // singleton: its registered instance, which does not depend on the root.
+    template <class T>
+    static auto Find() {
+        if constexpr (std::is_base_of_v<Singleton<T>, T>) {
+            return T::get_HasInstance() ? T::get_Instance() : Ref<T>();
+        } else if constexpr (std::is_base_of_v<Component, T>) {
+            return get_HasInstance() ? GetManager<T>() : Ref<T>();
+        } else if constexpr (std::is_base_of_v<RootObject, T>) {
+            return get_HasInstance() ? FindRegistered<T>() : static_cast<T*>(nullptr);
+        } else {
+            return get_HasInstance() ? GetFromRoot<T>() : static_cast<T*>(nullptr);
+        }
     }
 
     // The component T of the configured root game object (which must be set).

@@ -42,7 +42,7 @@ Ref<WindBlownProp> LightColorTransition::ThrowLight() {
     if (EventManager* bus = EventManager::Get()) {
         const Vector3 p = from->position();
         WorldEventArgs args(Ref<Object>(this), WorldEventArgs::kLightThrown, Ref<Object>(light), p.x, p.y, p.z);
-        bus->Dispatch(GameEventId(WorldEventArgs::kEventId), gameObject(), &args);
+        bus->Dispatch(GameEventId::WorldNotice, gameObject(), &args);
     }
     return prop;
 }
@@ -56,7 +56,7 @@ void LightColorTransition::SetLit(bool lit) {
     lit_ = lit;
     if (lightObject) lightObject->SetActive(lit);
     if (overridden || !GameRoot::get_HasInstance()) return;
-    if (EventManager* bus = EventManager::Get()) bus->Dispatch(GameEventId(kLightEvent), gameObject(), nullptr);
+    if (EventManager* bus = EventManager::Get()) bus->Dispatch(GameEventId::WorldNotice, gameObject(), nullptr);
 }
 
 void LightColorTransition::SetOverride(bool value) {
@@ -66,7 +66,7 @@ void LightColorTransition::SetOverride(bool value) {
         const Vector3 p = transform()->position();
         WorldEventArgs args(Ref<Object>(this), value ? WorldEventArgs::kOverrideOn : WorldEventArgs::kOverrideOff, Ref<Object>(),
                             p.x, p.y, p.z);
-        bus->Dispatch(GameEventId(WorldEventArgs::kEventId), gameObject(), &args);
+        bus->Dispatch(GameEventId::WorldNotice, gameObject(), &args);
     }
 }
 

@@ -17,8 +17,6 @@ class WindBlownProp;
 class LightColorTransition : public MonoBehaviour {
     ENGINE_COMPONENT(LightColorTransition, MonoBehaviour)
 public:
-    static constexpr int kLightEvent = 31;
-
     void Reflect(Reflector& r) override;
 
     // The spawned prop, or none without a prefab.

@@ -84,7 +84,7 @@ void TimedAlphaMorpher::Reflect(Reflector& r) {
 
 void TimedAlphaMorpher::Start() {
     Reapply();
-    uiManager_ = GameRoot::get_HasInstance() ? GameRoot::GetManager<InGameUIManager>() : Ref<InGameUIManager>();
+    uiManager_ = GameRoot::Find<InGameUIManager>();
 }
 
 void TimedAlphaMorpher::Step() {

@@ -13,7 +13,7 @@ namespace game {
 namespace InputHookDefaults {
 
 namespace {
-LocalPlayerManager* Players() { return GameRoot::get_HasInstance() ? LocalPlayerManager::get_Instance() : nullptr; }
+LocalPlayerManager* Players() { return GameRoot::Find<LocalPlayerManager>(); }
 GameManager* Manager() { return GameManager::get_ExistingInstance(); }
 }  // namespace
 

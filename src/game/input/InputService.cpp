@@ -36,8 +36,6 @@ int PlayableCharacterOf(const Ref<GameObject>& sender) {
     return 0;
 }
 
-constexpr GameEventId Event(int id) { return static_cast<GameEventId>(id); }
-
 }  // namespace
 
 InputService* InputService::Get() {
@@ -88,17 +86,17 @@ void InputService::OnInitialise() {
     EventManager* bus = EventManager::Get();
     if (bus == nullptr || listening_) return;
     bus->AddGlobalListener(GameEventHandler::Bind(this, &InputService::OnGameEvent), EventManager::kGlobalListenerMode);
-    bus->AddListener(GameEventHandler::Bind(this, &InputService::OnPaused), Event(kPausedEvent));
-    bus->AddListener(GameEventHandler::Bind(this, &InputService::OnResumed), Event(kResumedEvent));
+    bus->AddListener(GameEventHandler::Bind(this, &InputService::OnPaused), GameEventId::GamePaused);
+    bus->AddListener(GameEventHandler::Bind(this, &InputService::OnResumed), GameEventId::GameResumed);
     listening_ = true;
 }
 
 void InputService::OnShutdown() {
     if (!listening_) return;
-    if (EventManager* bus = GameRoot::get_HasInstance() ? EventManager::Get() : nullptr) {
+    if (EventManager* bus = GameRoot::Find<EventManager>()) {
         bus->RemoveGlobalListener(GameEventHandler::Bind(this, &InputService::OnGameEvent));
-        bus->RemoveListener(GameEventHandler::Bind(this, &InputService::OnPaused), Event(kPausedEvent));
-        bus->RemoveListener(GameEventHandler::Bind(this, &InputService::OnResumed), Event(kResumedEvent));
+        bus->RemoveListener(GameEventHandler::Bind(this, &InputService::OnPaused), GameEventId::GamePaused);
+        bus->RemoveListener(GameEventHandler::Bind(this, &InputService::OnResumed), GameEventId::GameResumed);
     }
     listening_ = false;
 }

@@ -15,8 +15,6 @@ namespace game {
 class InputService : public ManagerBase {
 public:
     static constexpr const char* kVibrationKey = "input_vibration";
-    static constexpr int kPausedEvent = 43;
-    static constexpr int kResumedEvent = 44;
 
     InputService() = default;
 

@@ -94,7 +94,7 @@ void InputWrapper::OnStart() {
 
 void InputWrapper::OnShutdown() {
     if (registered_) {
-        if (HandlerStack* stack = GameRoot::get_HasInstance() ? HandlerStack::Get() : nullptr) stack->Unregister(this);
+        if (HandlerStack* stack = GameRoot::Find<HandlerStack>()) stack->Unregister(this);
         registered_ = false;
     }
     if (overlay_.IsSet() && overlay_) Object::Destroy(overlay_);

@@ -11,7 +11,6 @@ namespace game {
 
 class WorldEventArgs : public GameEventArgs {
 public:
-    static constexpr int kEventId = 31;
     // What happened.
     static constexpr int kLightThrown = 0;
     static constexpr int kPropHit = 1;  // other is the object that was hit

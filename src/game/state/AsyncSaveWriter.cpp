@@ -191,7 +191,7 @@ std::string AsyncSaveWriter::SaveFilePath() {
 bool AsyncSaveWriter::IsFormatCheckActive() {
     if (const auto& active = Settings().formatCheckActive) return active();
     // Asking must not create the game root.
-    const DevConsole* console = GameRoot::get_HasInstance() ? DevConsole::get_Instance() : nullptr;
+    const DevConsole* console = GameRoot::Find<DevConsole>();
     if (console == nullptr) return true;
     std::shared_ptr<GameVariable> value;
     return console->TryGetVariable(kSaveCheckVariable, value) && value->get_AsInt() != 0;

@@ -43,10 +43,10 @@ bool PlayerIsDead() {
     return pool && pool->Value() <= 0.0f;
 }
 
-GameStateVariables* Variables() { return GameRoot::get_HasInstance() ? GameStateVariables::FindInRoot() : nullptr; }
+GameStateVariables* Variables() { return GameRoot::Find<GameStateVariables>(); }
 
 Ref<ZoneTrigger> CurrentZone() {
-    ZoneManager* zones = GameRoot::get_HasInstance() ? ZoneManager::Get() : nullptr;
+    ZoneManager* zones = GameRoot::Find<ZoneManager>();
     return zones != nullptr ? zones->get_CurrentZone() : Ref<ZoneTrigger>();
 }
 
@@ -102,8 +102,7 @@ void Checkpoint::set_LastCheckpointId(const std::string& id) { LastCheckpointId(
 
 void Checkpoint::Activate(const Ref<GameObject>& activator) {
     const Ref<Checkpoint> self(this);
-    if (EventManager* bus = GameRoot::get_HasInstance() ? EventManager::Get() : nullptr)
-        bus->Dispatch(GameEventId(kReachedEvent), gameObject(), nullptr);
+    EventManager::Raise(GameEventId::CheckpointReached, gameObject());
     if (!self) return;
     Ref<SaveGameManager> manager = SaveGameManager::GetRegistered();
     if (!manager) return;
@@ -169,8 +168,7 @@ void Checkpoint::Update() {
         if (saved.has_value()) {
             indicatorRevision_ = 0;
             if (*saved)
-                if (const Ref<InGameUIManager> ui = GameRoot::get_HasInstance() ? GameRoot::GetManager<InGameUIManager>()
-                                                                                : Ref<InGameUIManager>())
+                if (const Ref<InGameUIManager> ui = GameRoot::Find<InGameUIManager>())
                     ui->ShowCheckpointIndicator(showIndicator);
         }
     }

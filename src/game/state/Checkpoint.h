@@ -47,8 +47,6 @@ struct CheckpointVariableSetting {
 class Checkpoint : public MonoBehaviour {
     ENGINE_COMPONENT(Checkpoint, MonoBehaviour)
 public:
-    static constexpr int kReachedEvent = 70;
-    static constexpr int kActivatedEvent = kReachedEvent;
     static constexpr const char* kDeadPlayerError = "Checkpoint: a dead player cannot activate a checkpoint";
 
     void Reflect(Reflector& r) override;

@@ -83,7 +83,7 @@ GameStateVariables::GameStateVariables() {
 }
 
 GameStateVariables* GameStateVariables::FindInRoot() {
-    return GameRoot::get_HasInstance() ? GameRoot::GetFromRoot<GameStateVariables>() : nullptr;
+    return GameRoot::Find<GameStateVariables>();
 }
 
 bool GameStateVariables::UsesPlayTable() const { return Application::isPlaying() && !IsLoading; }

@@ -51,7 +51,7 @@ QuestRecord::QuestRecord(int id, std::string name, std::string text, std::string
       ComparedVariable(std::move(comparedVariable)),
       CompareWithVariable(compareWithVariable),
       Active(active) {
-    const GameStateVariables* v = GameRoot::get_HasInstance() ? GameRoot::GetFromRoot<GameStateVariables>() : nullptr;
+    const GameStateVariables* v = GameRoot::Find<GameStateVariables>();
     if (!v) return;
     const std::vector<std::string> names = v->GetNames();
     for (int i = 0; i < static_cast<int>(names.size()) && (TargetVariableIndex < 0 || ComparedVariableIndex < 0); ++i) {
@@ -61,7 +61,7 @@ QuestRecord::QuestRecord(int id, std::string name, std::string text, std::string
 }
 
 GameStateVariables* QuestLog::Variables() {
-    return GameRoot::get_HasInstance() ? GameRoot::GetFromRoot<GameStateVariables>() : nullptr;
+    return GameRoot::Find<GameStateVariables>();
 }
 
 void QuestLog::AddQuest(const std::string& name, const std::string& text, const std::string& targetVariable,

@@ -69,7 +69,7 @@ constexpr StatisticName kNames[] = {
 }  // namespace
 
 SaveEventListener* SaveEventListener::Get() {
-    return GameRoot::get_HasInstance() ? GameRoot::GetFromRoot<SaveEventListener>() : nullptr;
+    return GameRoot::Find<SaveEventListener>();
 }
 
 std::string SaveEventListener::EventName(int id) {
@@ -139,15 +139,15 @@ void SaveEventListener::OnHandlerMessage(int message) {
 }
 
 void SaveEventListener::OnGameEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
-    switch (int(id)) {
-        case kDeathEvent:
+    switch (id) {
+        case GameEventId::CharacterDied:
             if (sender && CharacterLookup::IsPlayableCharacter(sender)) CountDeath(sender, args);
             break;
-        case kWorldEvent:
+        case GameEventId::WorldNotice:
             if (const auto* world = dynamic_cast<WorldEventArgs*>(args); world && world->kind == WorldEventArgs::kLightThrown)
                 Increment(int(StatisticId::LightsThrown));
             break;
-        case kZoneChangedEvent: {
+        case GameEventId::ZoneChanged: {
             const int count = InputWrapper::GetControllerCount();
             for (int i = 0; i < count; ++i)
                 SetFlag(int(dynamic_cast<TouchInputController*>(InputWrapper::GetControllerAt(i)) != nullptr
@@ -157,7 +157,7 @@ void SaveEventListener::OnGameEvent(GameEventId id, Ref<GameObject> sender, Game
             if (count >= 2) SetFlag(int(StatisticId::SeveralControllers));
             break;
         }
-        case kRelayedLightEvent: {
+        case GameEventId::TriggerRelayed: {
             const int frame = Time::frameCount();
             if (frame == lastCountedFrame) break;
             Increment(int(StatisticId::LightEventsRelayed));

@@ -44,10 +44,6 @@ enum class StatisticId : int32_t {
 
 class SaveEventListener : public ManagerBase, public IPlatformMessageHandler {
 public:
-    static constexpr int kDeathEvent = 20;
-    static constexpr int kWorldEvent = 31;
-    static constexpr int kZoneChangedEvent = 49;
-    static constexpr int kRelayedLightEvent = 56;
     // The platform lets statistics be flushed from then on.
     static constexpr int kFlushAllowedMessage = 50;
     static constexpr float kFlushDelay = 10.0f;

@@ -57,7 +57,7 @@ AsyncSaveWriter* SaveGameManager::GetSaveStorage() {
 }
 
 Ref<SaveGameManager> SaveGameManager::GetRegistered() {
-    return GameRoot::get_HasInstance() ? GameRoot::GetManager<SaveGameManager>() : Ref<SaveGameManager>();
+    return GameRoot::Find<SaveGameManager>();
 }
 
 namespace {
@@ -442,7 +442,7 @@ void SaveGameManager::OnEnable() {
     // Asking never makes a root: a manager in a scene without the game does nothing.
     if (!GameRoot::get_HasInstance()) return;
     if (EventManager* bus = EventManager::Get()) {
-        bus->AddListener(GameEventHandler::Bind(this, &SaveGameManager::HandleLevelLoaded), GameEventId(kZoneChangedEvent));
+        bus->AddListener(GameEventHandler::Bind(this, &SaveGameManager::HandleLevelLoaded), GameEventId::ZoneChanged);
         listening_ = true;
     }
     if (HandlerStack* stack = HandlerStack::Get()) {
@@ -454,7 +454,7 @@ void SaveGameManager::OnEnable() {
 void SaveGameManager::OnDisable() {
     if (listening_ && GameRoot::get_HasInstance())
         if (EventManager* bus = EventManager::Get())
-            bus->RemoveListener(GameEventHandler::Bind(this, &SaveGameManager::HandleLevelLoaded), GameEventId(kZoneChangedEvent));
+            bus->RemoveListener(GameEventHandler::Bind(this, &SaveGameManager::HandleLevelLoaded), GameEventId::ZoneChanged);
     listening_ = false;
     if (registered_ && GameRoot::get_HasInstance())
         if (HandlerStack* stack = HandlerStack::Get()) stack->Unregister(this);

@@ -171,7 +171,6 @@ public:
     // The insights every player has.
     static constexpr const char* kDefaultInsightA = "1";
     static constexpr const char* kDefaultInsightB = "2";
-    static constexpr int kZoneChangedEvent = 49;
 
     // The wall clock of unlock times and save dates; tests put their own in its place.
     using WallClock = std::function<std::chrono::system_clock::time_point()>;

@@ -27,7 +27,7 @@ constexpr float kCompleteInsights = 0.99f;
 constexpr float kViewedProgress = 0.001f;
 
 AchievementsBase* Achievements() {
-    PlatformServicesManager* services = GameRoot::get_HasInstance() ? PlatformServicesManager::Get() : nullptr;
+    PlatformServicesManager* services = GameRoot::Find<PlatformServicesManager>();
     return services != nullptr ? services->get_Achievements() : nullptr;
 }
 

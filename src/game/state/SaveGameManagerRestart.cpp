@@ -55,7 +55,7 @@ namespace {
 // The culling registry refreshes this many frames after the level was rebuilt.
 constexpr int kCullingRefreshFrames = 2;
 
-Ref<HealthPool> Pool() { return GameRoot::get_HasInstance() ? GameRoot::GetManager<HealthPool>() : Ref<HealthPool>(); }
+Ref<HealthPool> Pool() { return GameRoot::Find<HealthPool>(); }
 
 void ResetPool() {
     if (const Ref<HealthPool> pool = Pool()) pool->Reset();

@@ -30,7 +30,7 @@ ZoneManager::ZoneManager()
 }
 
 ZoneManager* ZoneManager::Get() {
-    return GameRoot::get_HasInstance() ? GameRoot::GetFromRoot<ZoneManager>() : nullptr;
+    return GameRoot::Find<ZoneManager>();
 }
 
 void ZoneManager::SetZone(int zoneId) {
@@ -38,7 +38,7 @@ void ZoneManager::SetZone(int zoneId) {
     if (zoneId == announcedZoneId_) announcedZoneId_ = -1;
     currentZoneId_ = zoneId;
     if (EventManager* bus = EventManager::Get())
-        bus->Dispatch(GameEventId(kZoneSetEvent), Ref<GameObject>(), EventManager::get_EmptyArgs());
+        bus->Dispatch(GameEventId::ZoneSet, Ref<GameObject>(), EventManager::get_EmptyArgs());
 }
 
 void ZoneManager::LoadFirstLevel() {
@@ -133,7 +133,7 @@ void ZoneManager::OnUpdate() {
         announcedZoneId_ = currentZoneId_;
         if (currentZoneId_ != -1)
             if (EventManager* bus = EventManager::Get())
-                bus->Dispatch(GameEventId(kZoneChangedEvent), Ref<GameObject>(), EventManager::get_EmptyArgs());
+                bus->Dispatch(GameEventId::ZoneChanged, Ref<GameObject>(), EventManager::get_EmptyArgs());
     }
     DebugDraw::EndProfileBlock();
 }
@@ -216,13 +216,13 @@ void ZoneManager::StopCurrentZoneSystems() {
 namespace {
 // A listener's fault is logged and the change goes on: thrown into the coroutine it would end
 // the change and leave the manager loading for good, refusing every later change.
-void DispatchLoadEvent(int id, ZoneEventArgs& args) {
+void DispatchLoadEvent(GameEventId id, ZoneEventArgs& args) {
     EventManager* bus = EventManager::Get();
     if (!bus) return;
     try {
-        bus->Dispatch(GameEventId(id), Ref<GameObject>(), &args);
+        bus->Dispatch(id, Ref<GameObject>(), &args);
     } catch (const std::exception& e) {
-        Debug::LogError("ZoneManager: a listener of event " + std::to_string(id) + " failed: " + e.what());
+        Debug::LogError("ZoneManager: a listener of event " + std::to_string(static_cast<int>(id)) + " failed: " + e.what());
     }
 }
 }  // namespace
@@ -236,7 +236,7 @@ Coroutine ZoneManager::LoadLevelRoutine(int buildIndex, bool activateAtOnce, boo
         while (transition && !transition->isDone()) co_await NextFrame{};
     }
     ZoneEventArgs started(false, buildIndex, activateAtOnce);
-    DispatchLoadEvent(kLevelLoadStartedEvent, started);
+    DispatchLoadEvent(GameEventId::LevelLoadStarted, started);
     const AsyncOperationPtr load = levelLoader()(buildIndex);
     if (!load) {
         Debug::Log("ZoneManager: level " + std::to_string(buildIndex) + " did not start loading");
@@ -247,11 +247,11 @@ Coroutine ZoneManager::LoadLevelRoutine(int buildIndex, bool activateAtOnce, boo
     load->set_allowSceneActivation(false);
     while (load->progress() < kLoadReadyProgress) {
         co_await NextFrame{};
-        DispatchLoadEvent(kLevelLoadProgressEvent, started);
+        DispatchLoadEvent(GameEventId::LevelLoadProgress, started);
     }
     levelReady_ = true;
     ZoneEventArgs ready(true, buildIndex, activateAtOnce);
-    DispatchLoadEvent(kLevelLoadReadyEvent, ready);
+    DispatchLoadEvent(GameEventId::LevelLoadReady, ready);
     // A listener of event 53 may have activated it already.
     if (pendingLevelLoad_ == load && (FeatureQuery::IsSwitchOn() || activateAtOnce)) ActivatePendingLevel();
 }

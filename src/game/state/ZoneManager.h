@@ -21,17 +21,6 @@ class ZoneTrigger;
 
 class ZoneManager : public ManagerBase {
 public:
-    // Zone set (every SetZone).
-    static constexpr int kZoneSetEvent = 45;
-    // The current zone changed (from the update after the change; not for leaving a zone).
-    static constexpr int kZoneChangedEvent = 49;
-
-    // Level load started (no transition level left to wait for), still waiting (once per frame
-    // of waiting) and ready (held at the ready point); all three carry ZoneEventArgs with the
-    // build index as the zone id.
-    static constexpr int kLevelLoadStartedEvent = 51;
-    static constexpr int kLevelLoadProgressEvent = 52;
-    static constexpr int kLevelLoadReadyEvent = 53;
     // The progress at which the engine holds a load whose activation is not allowed.
     static constexpr float kLoadReadyProgress = 0.9f;
     // Console switch (default 0) of the on-screen zone-load state box.

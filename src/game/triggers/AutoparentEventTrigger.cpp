@@ -20,24 +20,22 @@ void AutoparentEventTrigger::Reflect(Reflector& r) {
     r.Field("bandColor", bandColor);
 }
 
-void AutoparentEventTrigger::Announce(int id, const Ref<Collider>& collider) {
-    if (!collider || !GameRoot::get_HasInstance()) return;
-    EventManager* bus = EventManager::Get();
-    if (bus == nullptr) return;
+void AutoparentEventTrigger::Announce(GameEventId id, const Ref<Collider>& collider) {
+    if (!collider) return;
     TraversalEventArgs args(eventPayload);
-    bus->Dispatch(GameEventId(id), collider->gameObject(), &args);
+    EventManager::Raise(id, collider->gameObject(), &args);
 }
 
 void AutoparentEventTrigger::OnAcceptedEnter(const Ref<Collider>& collider) {
     const Ref<AutoparentEventTrigger> alive(this);
     AutoparentCharacter::OnAcceptedEnter(collider);
-    if (alive) Announce(TraversalEventArgs::kEnterEvent, collider);
+    if (alive) Announce(GameEventId::PlatformEntered, collider);
 }
 
 void AutoparentEventTrigger::OnAcceptedExit(const Ref<Collider>& collider) {
     const Ref<AutoparentEventTrigger> alive(this);
     AutoparentCharacter::OnAcceptedExit(collider);
-    if (alive) Announce(TraversalEventArgs::kExitEvent, collider);
+    if (alive) Announce(GameEventId::PlatformExited, collider);
 }
 
 bool AutoparentEventTrigger::IsInCentralBand(float x) const {

@@ -6,6 +6,7 @@
 // strips.
 #include "engine/math/Color.h"
 #include "game/characters/vitals/AutoparentCharacter.h"
+#include "game/core/GameEventId.h"
 #include "game/core/Prelude.h"
 
 namespace game {
@@ -36,7 +37,7 @@ protected:
     void OnAcceptedExit(const Ref<Collider>& collider) override;
 
 private:
-    void Announce(int id, const Ref<Collider>& collider);
+    void Announce(GameEventId id, const Ref<Collider>& collider);
 };
 
 }  // namespace game

@@ -119,7 +119,7 @@ void RigidbodyPushTrigger::Announce(const Ref<GameObject>& other, int kind) {
     EventManager* bus = EventManager::Get();
     if (!bus) return;
     RigidbodyPushEventArgs args(heldBody, other, kind);
-    bus->Dispatch(GameEventId(RigidbodyPushEventArgs::kEventId), gameObject(), &args);
+    bus->Dispatch(GameEventId::RigidbodyPushed, gameObject(), &args);
 }
 
 }  // namespace game

@@ -15,7 +15,6 @@ namespace game {
 // The argument of bus event 61.
 class RigidbodyPushEventArgs : public GameEventArgs {
 public:
-    static constexpr int kEventId = 61;
     static constexpr int kCaptured = 0;
     static constexpr int kTouched = 1;
     static constexpr int kLaunched = 2;

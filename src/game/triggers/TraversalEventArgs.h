@@ -10,9 +10,6 @@ namespace game {
 
 class TraversalEventArgs : public GameEventArgs {
 public:
-    static constexpr int kEnterEvent = 59;
-    static constexpr int kExitEvent = 60;
-
     explicit TraversalEventArgs(Ref<Object> payload) : Payload(std::move(payload)) {}
 
     Ref<Object> Payload;

@@ -191,7 +191,7 @@ void TriggerBase::OnDisable() {
     if (EventManager* bus = EventManager::Get()) {
         // A listener's fault must not keep the occupants inside.
         try {
-            bus->Dispatch(GameEventId(kDisabledEvent), gameObject(), EventManager::get_EmptyArgs());
+            bus->Dispatch(GameEventId::TriggerSender, gameObject(), EventManager::get_EmptyArgs());
         } catch (const std::exception& e) {
             Debug::LogException(e);
         }

@@ -88,8 +88,6 @@ public:
     static constexpr const char* kExcludedLayerName = "Zones";
     // The layer a volume set up in the editor goes to.
     static constexpr const char* kTriggerLayerName = "Triggers";
-    // Game event sent when a volume is disabled (its occupants are then made to leave).
-    static constexpr int kDisabledEvent = 46;
 
     TriggerBase() = default;
     void Reflect(Reflector& r) override;

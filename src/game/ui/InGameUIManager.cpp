@@ -81,19 +81,16 @@ void InGameUIManager::ShowPrompt(const std::string& name, const Ref<Object>&) { 
 void InGameUIManager::set_IsModalOpen(bool open) {
     if (open == modalOpen_) return;
     modalOpen_ = open;
-    Announce(kModalChangedEvent);
+    Announce(GameEventId::InterfaceModalChanged);
 }
 
 void InGameUIManager::set_BlockMask(int mask) {
     if (mask == blockMask_) return;
     blockMask_ = mask;
-    Announce(kBlockMaskChangedEvent);
+    Announce(GameEventId::InterfaceBlockMaskChanged);
 }
 
-void InGameUIManager::Announce(int eventId) {
-    if (!GameRoot::get_HasInstance()) return;
-    if (EventManager* bus = EventManager::Get()) bus->Dispatch(GameEventId(eventId), gameObject(), EventManager::get_EmptyArgs());
-}
+void InGameUIManager::Announce(GameEventId id) { EventManager::Raise(id, gameObject()); }
 
 // ---- The control prompt, the switch-character popup and the UI blocks ----
 

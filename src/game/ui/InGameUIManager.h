@@ -12,6 +12,7 @@
 
 #include "engine/object/Component.h"
 #include "engine/ui/Selectable.h"
+#include "game/core/GameEventId.h"
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
 #include "game/input/InputAction.h"
@@ -37,9 +38,6 @@ struct ControlPromptLayout {
 class InGameUIManager : public MonoBehaviour {
     ENGINE_COMPONENT(InGameUIManager, MonoBehaviour)
 public:
-    static constexpr int kModalChangedEvent = 66;
-    static constexpr int kBlockMaskChangedEvent = 67;
-
     InGameUIManager() = default;
     void Reflect(Reflector& r) override;
 
@@ -146,7 +144,7 @@ protected:
     void Update() override;
 
 private:
-    void Announce(int eventId);
+    void Announce(GameEventId id);
 
     bool insightOpen_ = false;
     bool menuDisabled_ = false;

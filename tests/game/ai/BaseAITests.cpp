@@ -283,7 +283,7 @@ TEST_F(BaseAITest, ASpawnEventForAnotherObjectChangesNothingAndForThisOneReplace
     ai->SetWaypointNetwork(first);
     const auto send = [&](const Ref<GameObject>& subject, const Ref<Component>& source, const Ref<GameObject>& other, float range) {
         SpawnEventArgs args(subject, source, other, range);
-        EventManager::Get()->Dispatch(GameEventId(BaseAI::kSpawnedEvent), source->gameObject(), &args);
+        EventManager::Get()->Dispatch(GameEventId::ObjectSpawned, source->gameObject(), &args);
     };
 
     send(GameObject::Create("Someone else"), spawner, second->gameObject(), 7.0f);
@@ -315,7 +315,7 @@ TEST_F(BaseAITest, TheAlertedFlagIsToldOnTheBus) {
                                          values.push_back(dynamic_cast<AIStateEventArgs*>(args)->get_Value());
                                          sender = from;
                                      }),
-                                     GameEventId(BaseAI::kAlertedEvent));
+                                     GameEventId::AIStateChanged);
     ai->SetAlerted(true);
     ai->set_SignalFlag(false);
     EXPECT_EQ(values, (std::vector<int>{1, 0}));

@@ -20,18 +20,18 @@ protected:
     void SetUp() override {
         NpcAITest::SetUp();
         EventManager::Get()->AddGlobalListener(GameEventHandler([this](GameEventId id, Ref<GameObject>, GameEventArgs*) {
-            const int n = static_cast<int>(id);
-            if (n == Ai::kKnockedDownEvent || n == Ai::kRepeatEvent || n == Ai::kForcedCueEvent) propEvents.push_back({n, Time::time()});
+            if (id == GameEventId::PropNpcKnockedDown || id == GameEventId::PropNpcRepeated || id == GameEventId::PropNpcForcedCue)
+                propEvents.push_back({id, Time::time()});
         }),
                                                EventManager::kGlobalListenerMode);
     }
-    int Count(int id) const {
+    int Count(GameEventId id) const {
         int n = 0;
         for (const auto& e : propEvents) n += e.id == id ? 1 : 0;
         return n;
     }
     struct Event {
-        int id;
+        GameEventId id;
         float at;
     };
     std::vector<Event> propEvents;
@@ -48,7 +48,7 @@ TEST_F(PropNpcAITest, UnforcedCuesComeByChanceAndAForcedCueAlwaysWithEventTwenty
         Frames(4);
     }
     EXPECT_NEAR(unforced / 200.0f, 0.7f, 0.08f);
-    EXPECT_EQ(Count(Ai::kForcedCueEvent), 0);
+    EXPECT_EQ(Count(GameEventId::PropNpcForcedCue), 0);
     for (int i = 0; i < 10; ++i) {
         ai->ChangeState(Ai::Flank);
         EXPECT_TRUE(ai->get_CuePending() && ai->get_CueForced()) << i;
@@ -56,17 +56,17 @@ TEST_F(PropNpcAITest, UnforcedCuesComeByChanceAndAForcedCueAlwaysWithEventTwenty
         Frames(4);
         EXPECT_FALSE(ai->get_CuePending()) << "the cue comes within 0.75 s";
     }
-    EXPECT_EQ(Count(Ai::kForcedCueEvent), 10);
+    EXPECT_EQ(Count(GameEventId::PropNpcForcedCue), 10);
 }
 
 TEST_F(PropNpcAITest, ThePeriodicEventComesEveryTwoAndAHalfToSevenAndAHalfSeconds) {
     const Ref<Ai> ai = MakeNpc<Ai>(0, 0, [](Ai& a) { a.chaseEnabled = false; });
     ai->ChangeState(Ai::Chase);
     Frames(400);
-    ASSERT_GE(Count(Ai::kRepeatEvent), 10);
+    ASSERT_GE(Count(GameEventId::PropNpcRepeated), 10);
     float previous = -1.0f, shortest = 100.0f, longest = 0.0f;
     for (const Event& e : propEvents) {
-        if (e.id != Ai::kRepeatEvent) continue;
+        if (e.id != GameEventId::PropNpcRepeated) continue;
         if (previous >= 0.0f) {
             shortest = std::min(shortest, e.at - previous);
             longest = std::max(longest, e.at - previous);
@@ -150,7 +150,7 @@ TEST_F(PropNpcAITest, TheKnockDownDrawsFromTheSeededGeneratorAndLeavesABody) {
     ai->Knockdown();
     EXPECT_FLOAT_EQ(Random::value(), fifth) << "four draws of the engine's generator";
     EXPECT_EQ(ai->CurrentStateId(), Ai::KnockedDown);
-    EXPECT_EQ(Count(Ai::kKnockedDownEvent), 1);
+    EXPECT_EQ(Count(GameEventId::PropNpcKnockedDown), 1);
     EXPECT_TRUE(ai->GetComponent<Rigidbody>());
     EXPECT_TRUE(ai->GetComponent<KnockedDownBody>());
     EXPECT_TRUE(ai->get_LifetimeSuspended());

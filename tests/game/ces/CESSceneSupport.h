@@ -22,8 +22,12 @@ using namespace game;
 
 class SceneGraphTest : public testsupport::EngineTest {
 public:
-    void Dispatch(int id, const Ref<GameObject>& sender = {}, GameEventArgs* args = nullptr) {
-        EventManager::Get()->Dispatch(GameEventId(id), sender, args);
+    void Dispatch(GameEventId id, const Ref<GameObject>& sender = {}, GameEventArgs* args = nullptr) {
+        EventManager::Get()->Dispatch(id, sender, args);
+    }
+    // An id a graph's content chose (a game-event trigger's "eventId"), not one of the game's own.
+    void Dispatch(int contentId, const Ref<GameObject>& sender = {}, GameEventArgs* args = nullptr) {
+        Dispatch(GameEventId(contentId), sender, args);
     }
 
 protected:

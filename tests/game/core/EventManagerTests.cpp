@@ -15,8 +15,8 @@ using namespace game;
 using engine::GameObject;
 using engine::Ref;
 
-constexpr GameEventId kId = GameEventId(70);
-constexpr GameEventId kOtherId = GameEventId(45);
+constexpr GameEventId kId = GameEventId::CheckpointReached;
+constexpr GameEventId kOtherId = GameEventId::ZoneSet;
 
 class EventManagerTest : public testsupport::EngineTest {
 protected:
@@ -155,6 +155,39 @@ TEST_F(EventManagerTest, AThrowingListenerEndsTheDispatchAndReachesTheDispatcher
     bus->AddListener(Recorder("id"), kId);
     EXPECT_THROW(bus->Dispatch(kId, Ref<GameObject>(), nullptr), engine::InvalidOperationException);
     EXPECT_TRUE(calls.empty());
+}
+
+// Raise is the one way to raise: it delivers like Dispatch, and without a root it does nothing
+// and makes no root; without a game manager nothing is delivered.
+TEST(EventManagerRaise, DeliversThroughTheRootsBusAndDoesNothingWithoutARootOrGameManager) {
+    engine::Player player;
+    EventManager::Raise(kId);
+    EXPECT_FALSE(GameRoot::get_HasInstance()) << "raising made a root";
+
+    EventManager* bus = EventManager::Get();
+    ASSERT_NE(bus, nullptr);
+    std::vector<Ref<GameObject>> heard;
+    GameEventArgs* heardArgs = reinterpret_cast<GameEventArgs*>(1);
+    bus->AddListener(GameEventHandler::Handler([&](GameEventId, Ref<GameObject> sender, GameEventArgs* args) {
+                         heard.push_back(sender);
+                         heardArgs = args;
+                     }),
+                     kId);
+    EventManager::Raise(kId);
+    EXPECT_TRUE(heard.empty()) << "no game manager yet";
+
+    GameManager::get_Instance();
+    const Ref<GameObject> sender = GameObject::Create("Sender");
+    GameEventArgs args;
+    EventManager::Raise(kId, sender, &args);
+    EventManager::Raise(kOtherId, sender, &args);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0], sender);
+    EXPECT_EQ(heardArgs, &args);
+    EventManager::Raise(kId);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_FALSE(heard[1].IsSet()) << "no sender by default";
+    EXPECT_EQ(heardArgs, nullptr) << "and the empty arguments";
 }
 
 }  // namespace

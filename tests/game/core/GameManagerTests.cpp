@@ -371,7 +371,7 @@ TEST_F(GameManagerTest, DeveloperSwitchesAreConsoleVariables) {
 TEST_F(GameManagerTest, ZoneEventsStartTheGraceAndDropExtraPlayersOnTheDefaultLevel) {
     EXPECT_TRUE(manager->IsZoneGraceOver());
     manager->set_OverlayShown(true);
-    EventManager::Get()->Dispatch(static_cast<GameEventId>(45), Ref<GameObject>(), nullptr);
+    EventManager::Get()->Dispatch(GameEventId::ZoneSet, Ref<GameObject>(), nullptr);
     EXPECT_FALSE(manager->get_OverlayShown());
     EXPECT_FALSE(manager->IsZoneGraceOver());
     Step(16, 0.1f);
@@ -380,10 +380,10 @@ TEST_F(GameManagerTest, ZoneEventsStartTheGraceAndDropExtraPlayersOnTheDefaultLe
     LocalPlayerManager* players = LocalPlayerManager::get_Instance();
     players->AddPlayer(1);
     players->AddPlayer(2);
-    EventManager::Get()->Dispatch(static_cast<GameEventId>(49), Ref<GameObject>(), nullptr);
+    EventManager::Get()->Dispatch(GameEventId::ZoneChanged, Ref<GameObject>(), nullptr);
     EXPECT_EQ(players->get_Count(), 2);
     GameManager::links().isOnDefaultLevel = [] { return true; };
-    EventManager::Get()->Dispatch(static_cast<GameEventId>(49), Ref<GameObject>(), nullptr);
+    EventManager::Get()->Dispatch(GameEventId::ZoneChanged, Ref<GameObject>(), nullptr);
     EXPECT_EQ(players->get_Count(), 1);
 }
 

@@ -169,6 +169,39 @@ TEST_F(GameRootTest, GetManagerIsExactWhileGetFromRootAcceptsSubclasses) {
     EXPECT_EQ(GameRoot::GetFromRoot<NotBuilt>(), nullptr);
 }
 
+// Find answers what the creating lookups answer once a root exists, and makes nothing before.
+TEST_F(GameRootTest, FindNeverCreatesAndAnswersLikeTheLookupsOnceARootExists) {
+    EXPECT_EQ(GameRoot::Find<EventManager>(), nullptr);
+    EXPECT_FALSE(GameRoot::Find<gametest::DerivedRootPart>().IsSet());
+    EXPECT_EQ(GameRoot::Find<DamageInfoTableManager>(), nullptr);
+    EXPECT_FALSE(GameRoot::Find<GameManager>().IsSet());
+    EXPECT_FALSE(GameRoot::get_HasInstance()) << "asking made a root";
+    EXPECT_FALSE(GameManager::get_HasInstance()) << "asking made a game manager";
+    EXPECT_FALSE(GameObject::Find("GameRoot"));
+
+    GameRoot::prefabInstantiator() = [](const Ref<GameObject>&) -> Ref<engine::Object> {
+        Ref<GameObject> go = GameObject::Create("Instance");
+        go->AddComponent<gametest::DerivedRootPart>();
+        return go;
+    };
+    RootWithPrefabs(1);
+    EXPECT_EQ(GameRoot::Find<EventManager>(), GameRoot::GetFromRoot<EventManager>());
+    EXPECT_NE(GameRoot::Find<EventManager>(), nullptr);
+    EXPECT_EQ(GameRoot::Find<ManagerBase>(), GameRoot::get_Instance()->get_Managers()->Get(0)) << "a subclass counts";
+    EXPECT_TRUE(GameRoot::Find<gametest::DerivedRootPart>() == GameRoot::GetManager<gametest::DerivedRootPart>());
+    EXPECT_FALSE(GameRoot::Find<RootPart>().IsSet()) << "root components by exact class";
+    EXPECT_EQ(GameRoot::Find<DamageInfoTableManager>(), GameRoot::FindRegistered<DamageInfoTableManager>());
+    EXPECT_NE(GameRoot::Find<DamageInfoTableManager>(), nullptr);
+    EXPECT_FALSE(GameRoot::Find<GameManager>().IsSet()) << "no prefab carried one";
+}
+
+// The game manager is a scene singleton: Find answers its instance, not the root's component.
+TEST_F(GameRootTest, FindAnswersTheGameManagerInstanceWithoutARoot) {
+    const Ref<GameManager> manager = GameObject::Create("Manager")->AddComponent<GameManager>();
+    EXPECT_TRUE(GameRoot::Find<GameManager>() == manager);
+    EXPECT_EQ(GameRoot::Find<GameManager>().get(), GameManager::get_ExistingInstance());
+}
+
 TEST_F(GameRootTest, RootPrefabsAreInstantiatedUnderTheRootAndRegisteredByExactClass) {
     int made = 0;
     GameRoot::prefabInstantiator() = [&made](const Ref<GameObject>& prefab) -> Ref<engine::Object> {

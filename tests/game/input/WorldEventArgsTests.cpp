@@ -23,9 +23,9 @@ TEST_F(WorldEventArgsTest, Event31CarriesThePlaceAndTheObjectsInvolved) {
                                          heard = dynamic_cast<WorldEventArgs*>(args);
                                          if (heard) copy = *heard;
                                      }),
-                                     GameEventId(WorldEventArgs::kEventId));
+                                     GameEventId::WorldNotice);
     WorldEventArgs args(prop, WorldEventArgs::kPropHit, wall, 1.0f, 2.0f, 3.0f);
-    EventManager::Get()->Dispatch(GameEventId(WorldEventArgs::kEventId), prop, &args);
+    EventManager::Get()->Dispatch(GameEventId::WorldNotice, prop, &args);
     ASSERT_NE(heard, nullptr);
     EXPECT_EQ(copy.source.identity(), prop.identity());
     EXPECT_EQ(copy.other.identity(), wall.identity());

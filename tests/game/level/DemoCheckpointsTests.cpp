@@ -54,7 +54,7 @@ protected:
         EventManager::Get()->AddListener(GameEventHandler([this](GameEventId, Ref<GameObject> sender, GameEventArgs*) {
                                              announced.push_back(sender ? sender->name() : std::string());
                                          }),
-                                         GameEventId(Checkpoint::kReachedEvent));
+                                         GameEventId::CheckpointReached);
     }
     void TearDown() override {
         DemoLevelTest::TearDown();

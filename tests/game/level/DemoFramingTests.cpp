@@ -49,7 +49,7 @@ protected:
                 if (auto* e = dynamic_cast<game::ScreenEdgeEventArgs*>(args))
                     edges.push_back({e->get_Character() ? e->get_Character()->name() : "", e->get_Direction()});
             }),
-            game::GameEventId(game::ScreenEdgeEventArgs::kEvent));
+            game::GameEventId::ScreenEdgeLockChanged);
     }
     bool OnScreen(const Ref<GameObject>& character) const {
         const Vector3 v = camera->WorldToViewportPoint(character->transform()->position());

@@ -39,7 +39,7 @@ TEST_F(DemoHillsideTest, ThePushVolumeHoldsTheBallAndItsGraphThrowsItUp) {
     std::vector<int> kinds;
     EventManager::Get()->AddListener(GameEventHandler([&](GameEventId, Ref<GameObject>, GameEventArgs* args) {
         if (const auto* push = dynamic_cast<RigidbodyPushEventArgs*>(args)) kinds.push_back(push->Kind);
-    }), GameEventId(RigidbodyPushEventArgs::kEventId));
+    }), GameEventId::RigidbodyPushed);
     const Ref<GameObject> ball = GameObject::Find("Hillside Ball");
     ASSERT_TRUE(ball);
     float highest = -100.0f;

@@ -54,10 +54,10 @@ protected:
         lifts = GameEventHandler::Handler([this](GameEventId, Ref<GameObject>, GameEventArgs* args) {
             if (const auto* lift = dynamic_cast<LiftCarryEventArgs*>(args)) liftStates.push_back(lift->State);
         });
-        EventManager::Get()->AddListener(lifts, GameEventId(LiftCarryBehavior::kLiftEvent));
+        EventManager::Get()->AddListener(lifts, GameEventId::LiftChanged);
     }
     void TearDown() override {
-        if (EventManager* bus = EventManager::Get()) bus->RemoveListener(lifts, GameEventId(LiftCarryBehavior::kLiftEvent));
+        if (EventManager* bus = EventManager::Get()) bus->RemoveListener(lifts, GameEventId::LiftChanged);
         DemoLevelTest::TearDown();
     }
     void Press(int button) {

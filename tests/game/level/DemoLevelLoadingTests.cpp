@@ -34,10 +34,10 @@ protected:
         if (HasFatalFailure()) return;
         zones = ZoneManager::Get();
         ASSERT_NE(zones, nullptr);
-        for (int id : {ZoneManager::kLevelLoadStartedEvent, ZoneManager::kLevelLoadProgressEvent, ZoneManager::kLevelLoadReadyEvent})
+        for (GameEventId id : {GameEventId::LevelLoadStarted, GameEventId::LevelLoadProgress, GameEventId::LevelLoadReady})
             EventManager::Get()->AddListener(GameEventHandler([this](GameEventId e, Ref<GameObject>, GameEventArgs* args) {
                                                  const auto* load = dynamic_cast<ZoneEventArgs*>(args);
-                                                 events.push_back(int(e));
+                                                 events.push_back(e);
                                                  zoneIds.push_back(load ? load->get_ZoneId() : -1);
                                                  levels.push_back(Application::loadedLevel());
                                              }),
@@ -52,14 +52,14 @@ protected:
         c->SetFacing(0);
         Step(20);
     }
-    int Count(int id) const {
+    int Count(GameEventId id) const {
         int n = 0;
-        for (int e : events) n += e == id;
+        for (GameEventId e : events) n += e == id;
         return n;
     }
 
     ZoneManager* zones = nullptr;
-    std::vector<int> events;
+    std::vector<GameEventId> events;
     std::vector<int> zoneIds;
     std::vector<int> levels;
 };
@@ -77,12 +77,12 @@ TEST_F(DemoLevelLoadingTest, WalkingIntoTheNextLevelVolumeLoadsHillsideThroughTh
     if (fox) Place(fox, 79.5f);
     ASSERT_TRUE(StepUntil([&] { return Application::loadedLevel() == kHillside; }, 120));
     ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events.front(), ZoneManager::kLevelLoadStartedEvent);
+    EXPECT_EQ(events.front(), GameEventId::LevelLoadStarted);
     EXPECT_EQ(levels.front(), kTransition) << "started once the transition level is in";
-    EXPECT_EQ(Count(ZoneManager::kLevelLoadStartedEvent), 1);
-    EXPECT_GE(Count(ZoneManager::kLevelLoadProgressEvent), 1);
-    EXPECT_EQ(Count(ZoneManager::kLevelLoadReadyEvent), 1);
-    EXPECT_EQ(events.back(), ZoneManager::kLevelLoadReadyEvent);
+    EXPECT_EQ(Count(GameEventId::LevelLoadStarted), 1);
+    EXPECT_GE(Count(GameEventId::LevelLoadProgress), 1);
+    EXPECT_EQ(Count(GameEventId::LevelLoadReady), 1);
+    EXPECT_EQ(events.back(), GameEventId::LevelLoadReady);
     for (int id : zoneIds) EXPECT_EQ(id, kHillside);
     EXPECT_FALSE(zones->get_IsLoading()) << "activated on its ready event";
     EXPECT_TRUE(GameObject::Find("Hillside Ground"));

@@ -49,8 +49,8 @@ protected:
         controller->SetHorizontalSpeed(0.0f);
         controller->CachePositionY();
     }
-    int Count(int id) const {
-        const auto it = counts.find(id);
+    int Count(game::GameEventId id) const {
+        const auto it = counts.find(static_cast<int>(id));
         return it != counts.end() ? it->second : 0;
     }
 
@@ -103,8 +103,8 @@ TEST_F(DemoZonesTest, ALooseBodyPassingThroughLeavesTheZoneAndTheGirlEntersIt) {
 TEST_F(DemoZonesTest, WalkingTheGirlThroughTheLevelKeepsZoneOne) {
     Step(10);
     ASSERT_EQ(zones->get_CurrentZoneId(), 1);
-    EXPECT_EQ(Count(game::ZoneManager::kZoneSetEvent), 2) << "the girl's entry at the start";
-    EXPECT_EQ(Count(game::ZoneManager::kZoneChangedEvent), 1);
+    EXPECT_EQ(Count(game::GameEventId::ZoneSet), 2) << "the girl's entry at the start";
+    EXPECT_EQ(Count(game::GameEventId::ZoneChanged), 1);
     const Ref<game::ZoneTrigger> levelZone = GameObject::Find("Zone 1")->GetComponent<game::ZoneTrigger>();
     EXPECT_TRUE(zones->get_CurrentZone() == levelZone);
 
@@ -115,8 +115,8 @@ TEST_F(DemoZonesTest, WalkingTheGirlThroughTheLevelKeepsZoneOne) {
         framesOutside += zones->get_CurrentZoneId() != 1;
     }
     EXPECT_EQ(framesOutside, 0);
-    EXPECT_EQ(Count(game::ZoneManager::kZoneSetEvent), 2);
-    EXPECT_EQ(Count(game::ZoneManager::kZoneChangedEvent), 1);
+    EXPECT_EQ(Count(game::GameEventId::ZoneSet), 2);
+    EXPECT_EQ(Count(game::GameEventId::ZoneChanged), 1);
     EXPECT_TRUE(zones->get_CurrentZone() == levelZone) << "the level's volume stays the zone's (its wind, its clock)";
     EXPECT_FALSE(zones->get_IsLoading()) << "short of the next-level volume";
 }

@@ -26,7 +26,7 @@ protected:
         EventManager::Get()->AddListener(GameEventHandler([this](GameEventId, Ref<GameObject> sender, GameEventArgs*) {
                                              reached.push_back(sender ? sender->name() : std::string());
                                          }),
-                                         GameEventId(Checkpoint::kReachedEvent));
+                                         GameEventId::CheckpointReached);
         MakeBoth();
     }
     // The interface with an indicator whose fade waits to be played, and its two images.

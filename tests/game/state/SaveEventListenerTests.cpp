@@ -19,8 +19,8 @@ int Count(int id) {
     return SaveEventListener::Get()->TryGetCount(id, value) ? value : -1;
 }
 
-void Send(int id, Ref<GameObject> sender = {}, GameEventArgs* args = nullptr) {
-    EventManager::Get()->Dispatch(GameEventId(id), std::move(sender), args);
+void Send(GameEventId id, Ref<GameObject> sender = {}, GameEventArgs* args = nullptr) {
+    EventManager::Get()->Dispatch(id, std::move(sender), args);
 }
 
 class AiInput : public QueuedInputSource {
@@ -37,7 +37,7 @@ protected:
     }
     void Die(const vitalstest::Character& who, const std::string& damageName, int type) {
         DeathEventArgs args(vitalstest::Record(damageName, type));
-        Send(SaveEventListener::kDeathEvent, who.go, &args);
+        Send(GameEventId::CharacterDied, who.go, &args);
     }
 };
 
@@ -81,11 +81,11 @@ TEST_F(SaveEventDeathTest, DeathsCountByCharacterDriverTypeAndName) {
 TEST_F(SaveEventDeathTest, OnlyThePlayableCharactersDeathsCount) {
     const Ref<GameObject> other = GameObject::Create("Rabbit");
     DeathEventArgs args(vitalstest::Record("Fall", 2));
-    Send(SaveEventListener::kDeathEvent, other, &args);
-    Send(SaveEventListener::kDeathEvent, Ref<GameObject>(), &args);
+    Send(GameEventId::CharacterDied, other, &args);
+    Send(GameEventId::CharacterDied, Ref<GameObject>(), &args);
     EXPECT_EQ(Count(18), -1);
     // Without death arguments only the character's own count goes up.
-    Send(SaveEventListener::kDeathEvent, girl.go);
+    Send(GameEventId::CharacterDied, girl.go);
     EXPECT_EQ(Count(6), 1);
     EXPECT_EQ(Count(18), -1);
 }
@@ -94,21 +94,21 @@ TEST_F(SaveEventDeathTest, ThrownLightsAndRelayedLightEventsOnceAFrame) {
     Frames(1);
     WorldEventArgs thrown(Ref<Object>(), WorldEventArgs::kLightThrown, Ref<Object>(), 0, 0, 0);
     WorldEventArgs lit(Ref<Object>(), WorldEventArgs::kLightLit, Ref<Object>(), 0, 0, 0);
-    Send(SaveEventListener::kWorldEvent, Ref<GameObject>(), &thrown);
-    Send(SaveEventListener::kWorldEvent, Ref<GameObject>(), &lit);
-    Send(SaveEventListener::kWorldEvent);
+    Send(GameEventId::WorldNotice, Ref<GameObject>(), &thrown);
+    Send(GameEventId::WorldNotice, Ref<GameObject>(), &lit);
+    Send(GameEventId::WorldNotice);
     EXPECT_EQ(Count(13), 1);
-    Send(SaveEventListener::kRelayedLightEvent);
-    Send(SaveEventListener::kRelayedLightEvent);
+    Send(GameEventId::TriggerRelayed);
+    Send(GameEventId::TriggerRelayed);
     EXPECT_EQ(Count(15), 1) << "two in one frame";
     Frames(1);
-    Send(SaveEventListener::kRelayedLightEvent);
+    Send(GameEventId::TriggerRelayed);
     EXPECT_EQ(Count(15), 2);
 }
 
 TEST_F(SaveEventDeathTest, AZoneChangeFlagsTheZoneAndTheControllers) {
     ASSERT_EQ(InputWrapper::GetControllerCount(), 0);
-    Send(SaveEventListener::kZoneChangedEvent);
+    Send(GameEventId::ZoneChanged);
     EXPECT_EQ(Count(11), 1);
     EXPECT_EQ(Count(4), -1);
     EXPECT_EQ(Count(5), -1);

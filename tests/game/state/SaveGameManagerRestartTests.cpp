@@ -327,7 +327,7 @@ protected:
         }
     }
     std::vector<Level> levels;
-    std::vector<int> checkpointEvents;
+    std::vector<GameEventId> checkpointEvents;
 };
 
 TEST_F(ContinueTest, AContinueAtCheckpoint3SettlesOneToThreeAndAppliesOnlyItsContinueSettings) {
@@ -335,8 +335,8 @@ TEST_F(ContinueTest, AContinueAtCheckpoint3SettlesOneToThreeAndAppliesOnlyItsCon
     BuildLevel();
     StartLevel();
     EventManager::Get()->AddListener(
-        GameEventHandler([this](GameEventId id, Ref<GameObject>, GameEventArgs*) { checkpointEvents.push_back(int(id)); }),
-        GameEventId(Checkpoint::kActivatedEvent));
+        GameEventHandler([this](GameEventId id, Ref<GameObject>, GameEventArgs*) { checkpointEvents.push_back(id); }),
+        GameEventId::CheckpointReached);
     GameStateVariables* variables = GameStateVariables::FindInRoot();
     ASSERT_NE(variables, nullptr);
     manager->set_StateDirect(PlayState::BeforeIntro);  // the level came in with the load
@@ -367,7 +367,7 @@ TEST_F(ContinueTest, AContinueAtCheckpoint3SettlesOneToThreeAndAppliesOnlyItsCon
 
     // An earlier checkpoint reached again does not take over.
     levels[1].checkpoint->Activate(Girl());
-    EXPECT_EQ(checkpointEvents, (std::vector<int>{Checkpoint::kActivatedEvent}));
+    EXPECT_EQ(checkpointEvents, (std::vector<GameEventId>{GameEventId::CheckpointReached}));
     EXPECT_TRUE(Checkpoint::GetCurrent() == levels[2].checkpoint);
 
     // A restart goes to the saved checkpoint, with its restart settings.

@@ -136,7 +136,7 @@ TEST_F(ZoneActivityTest, ZoneManagerAnswersWithoutMakingTheRootAndAnnouncesEvery
     int announced = 0;
     EventManager::Get()->AddListener(
         GameEventHandler::Handler([&](GameEventId, Ref<GameObject>, GameEventArgs*) { ++announced; }),
-        GameEventId(ZoneManager::kZoneSetEvent));
+        GameEventId::ZoneSet);
     EXPECT_EQ(zones->get_CurrentZoneId(), -1);
     EXPECT_TRUE(zones->IsOnDefaultLevel());
     for (int id : {3, 3, -1}) zones->SetZone(id);

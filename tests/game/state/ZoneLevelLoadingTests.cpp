@@ -29,7 +29,7 @@ using namespace engine;
 using namespace game;
 
 struct LoadEvent {
-    int id;
+    GameEventId id;
     bool entered;
     int zoneId;
     bool activatesAtOnce;
@@ -68,11 +68,11 @@ protected:
         manager->AddComponent<GameManager>();
         Object::DontDestroyOnLoad(manager);
         zones = ZoneManager::Get();
-        for (int id : {ZoneManager::kLevelLoadStartedEvent, ZoneManager::kLevelLoadProgressEvent, ZoneManager::kLevelLoadReadyEvent})
+        for (GameEventId id : {GameEventId::LevelLoadStarted, GameEventId::LevelLoadProgress, GameEventId::LevelLoadReady})
             EventManager::Get()->AddListener(GameEventHandler([this](GameEventId e, Ref<GameObject>, GameEventArgs* args) {
                                                  const auto* zone = dynamic_cast<ZoneEventArgs*>(args);
                                                  ASSERT_NE(zone, nullptr);
-                                                 events.push_back({int(e), zone->get_Entered(), zone->get_ZoneId(), zone->get_ActivatesAtOnce()});
+                                                 events.push_back({e, zone->get_Entered(), zone->get_ZoneId(), zone->get_ActivatesAtOnce()});
                                                  levelAtEvent.push_back(engine::Application::loadedLevel());
                                              }),
                                              GameEventId(id));
@@ -82,7 +82,7 @@ protected:
     // just before 53, the wait comes before the check).
     int StepUntilReady(int buildIndex) {
         int waited = 0;
-        while (events.back().id != ZoneManager::kLevelLoadReadyEvent && waited < 20) {
+        while (events.back().id != GameEventId::LevelLoadReady && waited < 20) {
             const std::size_t before = events.size();
             Step();
             ++waited;
@@ -90,7 +90,7 @@ protected:
                 ADD_FAILURE() << "no event in a frame of waiting";
                 break;
             }
-            EXPECT_EQ(events[before], (LoadEvent{52, false, buildIndex, false}));
+            EXPECT_EQ(events[before], (LoadEvent{GameEventId::LevelLoadProgress, false, buildIndex, false}));
             EXPECT_LE(events.size(), before + 2);
         }
         return waited;
@@ -107,10 +107,10 @@ TEST_F(LevelLoadingTest, ALevelIsHeldAtTheReadyPointUntilActivated) {
     zones->LoadLevel(2);
     EXPECT_TRUE(zones->get_IsLoading());
     EXPECT_EQ(zones->get_LoadingLevelIndex(), 2);
-    ASSERT_EQ(events, (std::vector<LoadEvent>{{51, false, 2, false}})) << "no transition level: started at once";
+    ASSERT_EQ(events, (std::vector<LoadEvent>{{GameEventId::LevelLoadStarted, false, 2, false}})) << "no transition level: started at once";
     EXPECT_THROW(zones->ActivatePendingLevel(), InvalidOperationException) << "not ready yet";
     EXPECT_GE(StepUntilReady(2), 2);
-    EXPECT_EQ(events.back(), (LoadEvent{53, true, 2, false}));
+    EXPECT_EQ(events.back(), (LoadEvent{GameEventId::LevelLoadReady, true, 2, false}));
     EXPECT_TRUE(zones->get_LevelReady());
     const std::size_t count = events.size();
     Step(5);
@@ -137,7 +137,7 @@ TEST_F(LevelLoadingTest, ALoadReadyAtTheFirstCheckSendsNoProgressEvent) {
     };
     zones->LoadLevelAsync(1, true, true);
     EXPECT_EQ(requested, std::vector<int>{1}) << "no transition level in the list: none loaded";
-    EXPECT_EQ(events, (std::vector<LoadEvent>{{51, false, 1, true}, {53, true, 1, true}}));
+    EXPECT_EQ(events, (std::vector<LoadEvent>{{GameEventId::LevelLoadStarted, false, 1, true}, {GameEventId::LevelLoadReady, true, 1, true}}));
     EXPECT_FALSE(zones->get_IsLoading()) << "activated at once";
     EXPECT_FALSE(zones->get_HasPendingLevel());
 }
@@ -151,7 +151,7 @@ TEST_F(LevelLoadingTest, TheTransitionLevelComesFirstAndASecondStartIsRefusedMea
     EXPECT_THROW(zones->LoadLevel(1), InvalidOperationException);
     EXPECT_THROW(zones->LoadLevelByListIndex(0), InvalidOperationException);
     for (int i = 0; i < 10 && events.empty(); ++i) Step();
-    ASSERT_EQ(events, (std::vector<LoadEvent>{{51, false, 2, false}}));
+    ASSERT_EQ(events, (std::vector<LoadEvent>{{GameEventId::LevelLoadStarted, false, 2, false}}));
     EXPECT_EQ(levelAtEvent[0], 3) << "the transition level is loaded by then";
     EXPECT_TRUE(GameObject::Find("In Transit"));
     StepUntilReady(2);
@@ -161,7 +161,7 @@ TEST_F(LevelLoadingTest, TheTransitionLevelComesFirstAndASecondStartIsRefusedMea
     // Without the transition flag the transition level is skipped.
     events.clear();
     zones->LoadLevelAsync(1, false, false);
-    EXPECT_EQ(events, (std::vector<LoadEvent>{{51, false, 1, false}}));
+    EXPECT_EQ(events, (std::vector<LoadEvent>{{GameEventId::LevelLoadStarted, false, 1, false}}));
 }
 
 TEST_F(LevelLoadingTest, AFailingListenerDoesNotStrandTheChange) {
@@ -169,11 +169,11 @@ TEST_F(LevelLoadingTest, AFailingListenerDoesNotStrandTheChange) {
     EventManager::Get()->AddListener(GameEventHandler([](GameEventId, Ref<GameObject>, GameEventArgs*) {
                                          throw InvalidOperationException("listener fault");
                                      }),
-                                     GameEventId(ZoneManager::kLevelLoadStartedEvent));
+                                     GameEventId::LevelLoadStarted);
     zones->LoadLevelAsync(1, true, false);
     for (int i = 0; i < 10 && zones->get_IsLoading(); ++i) Step();
     EXPECT_FALSE(zones->get_IsLoading()) << "the change went on to its activation";
-    EXPECT_EQ(events.back(), (LoadEvent{53, true, 1, true}));
+    EXPECT_EQ(events.back(), (LoadEvent{GameEventId::LevelLoadReady, true, 1, true}));
     EXPECT_TRUE(Debug::Contains("listener fault"));
 }
 
@@ -200,7 +200,7 @@ TEST_F(LevelLoadingTest, TheFirstLevelActivatesAtOnceWithoutTheTransition) {
     Start(true);
     ZoneManager::LoadFirstLevel();
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0], (LoadEvent{51, false, 1, true}));
+    EXPECT_EQ(events[0], (LoadEvent{GameEventId::LevelLoadStarted, false, 1, true}));
     for (int i = 0; i < 10 && !GameObject::Find("In One"); ++i) Step();
     EXPECT_TRUE(GameObject::Find("In One"));
     EXPECT_FALSE(zones->get_IsLoading());
@@ -288,7 +288,7 @@ TEST_F(LevelLoadingTest, BothCharactersEnteringTheNextLevelVolumeStartOneLoad) {
     }
     const auto starts = [this] {
         int started = 0;
-        for (const LoadEvent& e : events) started += e.id == ZoneManager::kLevelLoadStartedEvent;
+        for (const LoadEvent& e : events) started += e.id == GameEventId::LevelLoadStarted;
         return started;
     };
     Step(2);

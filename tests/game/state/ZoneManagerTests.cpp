@@ -43,9 +43,9 @@ protected:
         MakeRoot();
         manager = GameObject::Create("Game manager")->AddComponent<GameManager>();
         zones = ZoneManager::Get();
-        for (int id : {ZoneManager::kZoneSetEvent, ZoneManager::kZoneChangedEvent})
+        for (GameEventId id : {GameEventId::ZoneSet, GameEventId::ZoneChanged})
             EventManager::Get()->AddListener(GameEventHandler([this](GameEventId e, Ref<GameObject>, GameEventArgs*) {
-                                                 events.push_back(int(e));
+                                                 events.push_back(e);
                                                  log.push_back(std::to_string(int(e)) + " " +
                                                                std::to_string(zones->get_CurrentZoneId()));
                                              }),
@@ -90,7 +90,7 @@ protected:
     Ref<PlayerAvatar> avatar;
     Ref<ZoneTrigger> zone;
     Ref<GameObject> body;
-    std::vector<int> events;
+    std::vector<GameEventId> events;
     std::vector<std::string> log;
 };
 
@@ -100,7 +100,7 @@ TEST_F(ZoneVolumeTest, EnteringMakesTheZoneCurrentAndTheNextUpdateAnnouncesIt) {
     EXPECT_EQ(zones->get_CurrentZoneId(), 4);
     EXPECT_TRUE(zones->get_CurrentZone() == zone);
     EXPECT_FALSE(zones->IsOnDefaultLevel());
-    EXPECT_EQ(events, (std::vector<int>{45, 45, 49}));
+    EXPECT_EQ(events, (std::vector<GameEventId>{GameEventId::ZoneSet, GameEventId::ZoneSet, GameEventId::ZoneChanged}));
 
     events.clear();
     WalkTo(10);
@@ -109,7 +109,7 @@ TEST_F(ZoneVolumeTest, EnteringMakesTheZoneCurrentAndTheNextUpdateAnnouncesIt) {
     EXPECT_TRUE(events.empty()) << "leaving announces nothing";
 
     WalkTo(0);
-    EXPECT_EQ(events, (std::vector<int>{45, 45, 49})) << "re-entering announces the zone again";
+    EXPECT_EQ(events, (std::vector<GameEventId>{GameEventId::ZoneSet, GameEventId::ZoneSet, GameEventId::ZoneChanged})) << "re-entering announces the zone again";
 }
 
 TEST_F(ZoneVolumeTest, EnteringTheCurrentZoneAgainDoesNothing) {
@@ -223,8 +223,8 @@ TEST_F(ZoneVolumeTest, TheZoneIsClearedOnlyWhenTheLastColliderHasLeft) {
             m.act();
             EXPECT_EQ(zones->get_CurrentZoneId(), m.zone);
         }
-        EXPECT_EQ(std::count(events.begin(), events.end(), 45), 2) << "one entry of the zone";
-        EXPECT_EQ(std::count(events.begin(), events.end(), 49), 1);
+        EXPECT_EQ(std::count(events.begin(), events.end(), GameEventId::ZoneSet), 2) << "one entry of the zone";
+        EXPECT_EQ(std::count(events.begin(), events.end(), GameEventId::ZoneChanged), 1);
         events.clear();
         if (fox) Object::DestroyImmediate(fox);
         if (next) Object::DestroyImmediate(next->gameObject());

@@ -55,15 +55,15 @@ TEST_F(AutoparentEventTriggerTest, AcceptedEntriesAndExitsGoOutAsEvents59And60Wi
     Ref<GameObject> payload = GameObject::Create("Segment");
     volume->eventPayload = payload;
     struct Heard {
-        int id;
+        GameEventId id;
         Ref<GameObject> sender;
         bool payload;
     };
     std::vector<Heard> heard;
-    for (int id : {TraversalEventArgs::kEnterEvent, TraversalEventArgs::kExitEvent})
+    for (GameEventId id : {GameEventId::PlatformEntered, GameEventId::PlatformExited})
         EventManager::Get()->AddListener(GameEventHandler([&heard, payload](GameEventId e, Ref<GameObject> sender, GameEventArgs* args) {
                                              const auto* t = dynamic_cast<TraversalEventArgs*>(args);
-                                             heard.push_back({int(e), sender, t && t->Payload.As<GameObject>().SameHandle(payload)});
+                                             heard.push_back({e, sender, t && t->Payload.As<GameObject>().SameHandle(payload)});
                                          }),
                                          GameEventId(id));
     Character c = Standing();
@@ -74,8 +74,8 @@ TEST_F(AutoparentEventTriggerTest, AcceptedEntriesAndExitsGoOutAsEvents59And60Wi
     volume->OnTriggerEnter(capsule);
     volume->OnTriggerExit(capsule);
     ASSERT_EQ(heard.size(), 2u);
-    EXPECT_EQ(heard[0].id, 59);
-    EXPECT_EQ(heard[1].id, 60);
+    EXPECT_EQ(heard[0].id, GameEventId::PlatformEntered);
+    EXPECT_EQ(heard[1].id, GameEventId::PlatformExited);
     for (const Heard& h : heard) {
         EXPECT_TRUE(h.sender == c.go);
         EXPECT_TRUE(h.payload);

@@ -15,7 +15,7 @@ protected:
     void SetUp() override {
         InteractionTest::SetUp();
         a = MakeActor<chartest::TestCharacter>(-20.0f);
-        changes.Listen(InteractableSensor::kCandidatesChangedEvent);
+        changes.Listen(GameEventId::InteractionCandidatesChanged);
     }
     Ref<Collider> Body() const { return a.go->GetComponent<Collider>(); }
     Actor a;

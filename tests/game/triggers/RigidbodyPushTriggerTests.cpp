@@ -38,7 +38,7 @@ protected:
             EXPECT_TRUE(sender == volume->gameObject());
             announced.push_back({Time::frameCount(), push->Kind, push->Held, push->Other});
             if (onAnnounce) onAnnounce(*push);
-        }), GameEventId(RigidbodyPushEventArgs::kEventId));
+        }), GameEventId::RigidbodyPushed);
     }
     // The first physics step comes with the frame whose time reaches the fixed step.
     void StepUntilEntered() {

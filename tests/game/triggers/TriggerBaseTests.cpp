@@ -333,7 +333,7 @@ TEST_F(TriggerFilterTest, DisablingMakesEveryOccupantLeaveTheLaterArrivalFirst) 
         GameEventHandler([&](GameEventId e, Ref<GameObject> sender, GameEventArgs*) {
             log.push_back(std::to_string(int(e)) + " " + (sender ? sender->name() : std::string("-")));
         }),
-        GameEventId(TriggerBase::kDisabledEvent));
+        GameEventId::TriggerSender);
     const auto step = [this](int n) { Step(n); };
     DisableWithTwoOccupants(step, false, log);
     EXPECT_EQ(log, (std::vector<std::string>{"46 Volume", "exit B", "exit A"}));

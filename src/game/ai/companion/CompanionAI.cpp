@@ -153,11 +153,11 @@ void CompanionAI::ListenToPlatforms(bool on) {
         platformExitedListener_ = GameEventHandler([self = Ref<CompanionAI>(this)](GameEventId, Ref<GameObject> sender, GameEventArgs* args) {
             if (self) self->OnPlatformVolumeExited(sender, args);
         });
-        bus->AddListener(platformEnteredListener_, GameEventId(kPlatformEnteredEvent));
-        bus->AddListener(platformExitedListener_, GameEventId(kPlatformExitedEvent));
+        bus->AddListener(platformEnteredListener_, GameEventId::PlatformEntered);
+        bus->AddListener(platformExitedListener_, GameEventId::PlatformExited);
     } else {
-        bus->RemoveListener(platformEnteredListener_, GameEventId(kPlatformEnteredEvent));
-        bus->RemoveListener(platformExitedListener_, GameEventId(kPlatformExitedEvent));
+        bus->RemoveListener(platformEnteredListener_, GameEventId::PlatformEntered);
+        bus->RemoveListener(platformExitedListener_, GameEventId::PlatformExited);
     }
     listeningToPlatforms_ = on;
 }
@@ -663,8 +663,7 @@ void CompanionAI::Suspend(bool value, bool lock) {
     wasInControlAtSuspend = get_IsActive();
     suspended = value;
     const Ref<CompanionAI> alive(this);
-    if (EventManager* bus = GameRoot::get_HasInstance() ? EventManager::Get() : nullptr)
-        bus->Dispatch(static_cast<GameEventId>(kSuspendedEvent), gameObject(), nullptr);
+    EventManager::Raise(GameEventId::CompanionControlChanged, gameObject());
     // A listener may have destroyed the AI.
     if (!alive) return;
     ChangeState(kLockedState);

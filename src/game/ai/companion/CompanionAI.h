@@ -63,11 +63,6 @@ public:
     // Older names of the route and offset-move ids.
     static constexpr int kOverriddenMotorState = kRouteState;
     static constexpr int kSideOffsetState = kOffsetMoveState;
-    // Bus events: a character entered or left a traversal platform volume; a companion was
-    // suspended.
-    static constexpr int kPlatformEnteredEvent = 59;
-    static constexpr int kPlatformExitedEvent = 60;
-    static constexpr int kSuspendedEvent = 80;
     // How long after a spawn the route state begins (the spawn point's post-spawn delay).
     static constexpr float kPostSpawnDelay = 0.2f;
 

@@ -32,11 +32,6 @@ GameEventArgs& SharedArgs() {
     return holder;
 }
 
-void Dispatch(int id, const Ref<GameObject>& sender) {
-    if (!GameRoot::get_HasInstance()) return;
-    if (EventManager* bus = EventManager::Get()) bus->Dispatch(GameEventId(id), sender, &SharedArgs());
-}
-
 float HorizontalDistance(const Vector3& a, const Vector3& b) { return std::fabs(a.x - b.x); }
 
 // The base of the fox's own states: its AI and its controller.
@@ -86,7 +81,7 @@ public:
     void Enter(int previousId) override {
         AIState::Enter(previousId);
         if (fox) fox->SetSpeedScale(1.0f);
-        Dispatch(FoxCompanionAI::kHuntStartedEvent, Ref<GameObject>());
+        EventManager::Raise(GameEventId::FoxHuntStarted, Ref<GameObject>(), &SharedArgs());
     }
     void Update() override {
         if (!fox) return;
@@ -100,7 +95,7 @@ public:
     void HandleAnimationEvent(const std::string& payload) override {
         if (payload != FoxCompanionAI::kStrikeEventName || !fox) return;
         const Ref<FoxCompanionAI> alive = fox;
-        Dispatch(FoxCompanionAI::kStrikeEvent, Ref<GameObject>());
+        EventManager::Raise(GameEventId::FoxStruck, Ref<GameObject>(), &SharedArgs());
         if (alive) alive->KillPrey();
     }
 };
@@ -353,7 +348,7 @@ void FoxCompanionAI::KillPrey() {
     const Ref<FoxCompanionAI> alive(this);
     health->Damage(preyDamage);
     if (!health || !health->IsDead()) return;
-    Dispatch(kPreyKilledEvent, alive ? gameObject() : Ref<GameObject>());
+    EventManager::Raise(GameEventId::FoxPreyKilled, alive ? gameObject() : Ref<GameObject>(), &SharedArgs());
     if (target) Object::Destroy(target);
 }
 

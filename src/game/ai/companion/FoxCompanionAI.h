@@ -25,10 +25,6 @@ public:
     static constexpr int kBehindLeaderState = 9;
     static constexpr int kAheadOfLeaderState = 10;
     static constexpr int kFoxScriptedMoveState = 11;
-    // Bus events of the hunt: it began, the strike, the prey is dead.
-    static constexpr int kHuntStartedEvent = 23;
-    static constexpr int kStrikeEvent = 24;
-    static constexpr int kPreyKilledEvent = 26;
     // The animation event of the strike, and the fox controller's bools the AI sets.
     static constexpr const char* kStrikeEventName = "FoxStrike";
     static constexpr const char* kCompanionActiveBool = "CompanionActive";

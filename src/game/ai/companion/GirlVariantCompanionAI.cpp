@@ -26,7 +26,7 @@ namespace game {
 
 namespace {
 
-EventManager* Bus() { return GameRoot::get_HasInstance() ? EventManager::Get() : nullptr; }
+EventManager* Bus() { return GameRoot::Find<EventManager>(); }
 
 // The variant controller's settings the AI reads: her spare tuning values.
 float ExtraTolerance(const GirlVariantAnimController& c) { return c.tuningB; }
@@ -300,14 +300,14 @@ void GirlVariantCompanionAI::Awake() {
         objectHandler_ = GameEventHandler::Handler([self](GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
             if (self) self->OnObjectEvent(id, sender, args);
         });
-        bus->AddListener(objectHandler_, GameEventId(HumanoidNpcAIBase::kObjectEvent));
+        bus->AddListener(objectHandler_, GameEventId::WorldNotice);
         listening_ = true;
     }
 }
 
 void GirlVariantCompanionAI::OnDestroy() {
     if (listening_)
-        if (EventManager* bus = Bus()) bus->RemoveListener(objectHandler_, GameEventId(HumanoidNpcAIBase::kObjectEvent));
+        if (EventManager* bus = Bus()) bus->RemoveListener(objectHandler_, GameEventId::WorldNotice);
     listening_ = false;
     Unbind();
     CompanionAI::OnDestroy();

@@ -11,7 +11,7 @@
 namespace game {
 
 AiAreaMarkerRegistry* AiAreaMarkerRegistry::Get() {
-    return GameRoot::get_HasInstance() ? GameRoot::GetFromRoot<AiAreaMarkerRegistry>() : nullptr;
+    return GameRoot::Find<AiAreaMarkerRegistry>();
 }
 
 void AiAreaMarkerRegistry::Add(const Ref<AiAreaMarker>& marker) {

@@ -398,7 +398,7 @@ void CES2SwitchCharacterEffect::Execute() {
         ai->ResumeDefaultState();
         if (handleControl) {
             const Ref<GameManager> manager =
-                Singleton<GameManager>::get_HasInstance() ? Singleton<GameManager>::get_Instance() : Ref<GameManager>();
+                GameRoot::Find<GameManager>();
             const bool keepControl = manager && manager->get_SharedControl() && ai && ai->get_SuspendedB();
             if (!keepControl) {
                 if (useSwitchRequest) {
@@ -408,8 +408,7 @@ void CES2SwitchCharacterEffect::Execute() {
                 }
             }
         }
-        if (EventManager* bus = GameRoot::get_HasInstance() ? EventManager::Get() : nullptr)
-            bus->Dispatch(GameEventId(kCompanionEvent), ai ? ai->gameObject() : Ref<GameObject>(), nullptr);
+        EventManager::Raise(GameEventId::CompanionControlChanged, ai ? ai->gameObject() : Ref<GameObject>());
     }
     if (touchCharacterMode) TouchControlsController::SetCharacterMode(kTouchCharacterMode);
     Node->Fire(true);

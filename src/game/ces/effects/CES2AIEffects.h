@@ -207,7 +207,6 @@ class CES2SwitchCharacterEffect : public CES2EffectBehaviour {
     void Init(CES2Effect* node) override;
     void Execute() override;
 
-    static constexpr int kCompanionEvent = 80;
     static constexpr int kTouchCharacterMode = 1;
     Ref<CompanionAI> companionAI;
     bool suspend = true;

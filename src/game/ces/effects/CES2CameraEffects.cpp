@@ -617,7 +617,7 @@ void CES2ScreenEdgeLockEffect::Execute() {
         if (EventManager* bus = EventManager::Get())
             for (int index : {1, 2}) {
                 ScreenEdgeEventArgs args(CharacterLookup::GetCharacter(index), false, false, Vector2(), Vector2());
-                bus->Dispatch(GameEventId(ScreenEdgeEventArgs::kEvent), camera_->gameObject(), &args);
+                bus->Dispatch(GameEventId::ScreenEdgeLockChanged, camera_->gameObject(), &args);
             }
     Node->Fire(true);
 }

@@ -41,7 +41,7 @@ float Normalised(const GameTimer& timer, float duration) { return duration > 0.0
 bool IsSet(const AnimationCurve& curve) { return curve.length() > 0; }
 
 Ref<ZoneTrigger> CurrentZone() {
-    ZoneManager* zones = GameRoot::get_HasInstance() ? ZoneManager::Get() : nullptr;
+    ZoneManager* zones = GameRoot::Find<ZoneManager>();
     return zones ? zones->get_CurrentZone() : Ref<ZoneTrigger>();
 }
 

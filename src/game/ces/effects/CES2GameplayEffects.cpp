@@ -476,17 +476,17 @@ void CES2TouchButtonFlagEffectBase::Init(CES2Effect* node) {
     CES2ResolveTarget(node, resolvedTarget_, Ref<CharacterAnimBase>());
 }
 
-void CES2TouchButtonFlagEffectBase::SetFlag(bool CharacterAnimBase::*flag, int eventId) {
+void CES2TouchButtonFlagEffectBase::SetFlag(bool CharacterAnimBase::*flag, GameEventId eventId) {
     if (!resolvedTarget_) return;
     (resolvedTarget_.get()->*flag) = enable;
     if (EventManager* bus = EventManager::Get())
-        bus->Dispatch(GameEventId(eventId), gameObject(), EventManager::get_EmptyArgs());
+        bus->Dispatch(eventId, gameObject(), EventManager::get_EmptyArgs());
     Node->Fire(true);
 }
 
-void CES2TouchButton2FlagEffect::Execute() { SetFlag(&CharacterAnimBase::button2Flag, kButtonFlagEvent); }
+void CES2TouchButton2FlagEffect::Execute() { SetFlag(&CharacterAnimBase::button2Flag, GameEventId::TouchButton2FlagChanged); }
 
-void CES2TouchButton3FlagEffect::Execute() { SetFlag(&CharacterAnimBase::button3Flag, kButtonFlagEvent); }
+void CES2TouchButton3FlagEffect::Execute() { SetFlag(&CharacterAnimBase::button3Flag, GameEventId::TouchButton3FlagChanged); }
 
 namespace {
 const bool registered =

@@ -14,6 +14,7 @@
 #include "engine/render/Lighting.h"
 #include "game/ces/CES2Effect.h"
 #include "game/ces/CES2NodeShell.h"
+#include "game/core/GameEventId.h"
 #include "game/core/GameTimer.h"
 
 namespace game {
@@ -310,7 +311,7 @@ public:
     bool enable = true;
 
 protected:
-    void SetFlag(bool CharacterAnimBase::*flag, int eventId);
+    void SetFlag(bool CharacterAnimBase::*flag, GameEventId eventId);
 
 private:
     Ref<CharacterAnimBase> resolvedTarget_;
@@ -319,14 +320,12 @@ private:
 class CES2TouchButton2FlagEffect : public CES2TouchButtonFlagEffectBase {
     ENGINE_COMPONENT(CES2TouchButton2FlagEffect, CES2TouchButtonFlagEffectBase)
     CES2_EFFECT_MEMBERS(128, 6)
-    static constexpr int kButtonFlagEvent = 78;
     void Execute() override;
 };
 
 class CES2TouchButton3FlagEffect : public CES2TouchButtonFlagEffectBase {
     ENGINE_COMPONENT(CES2TouchButton3FlagEffect, CES2TouchButtonFlagEffectBase)
     CES2_EFFECT_MEMBERS(129, 6)
-    static constexpr int kButtonFlagEvent = 79;
     void Execute() override;
 };
 

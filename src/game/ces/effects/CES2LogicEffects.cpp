@@ -68,7 +68,7 @@ void CES2ControllerFeedbackEffect::Reflect(Reflector& r) {
 }
 
 void CES2ControllerFeedbackEffect::Execute() {
-    if (InputService* input = GameRoot::get_HasInstance() ? GameRoot::GetFromRoot<InputService>() : nullptr) {
+    if (InputService* input = GameRoot::Find<InputService>()) {
         if (useCurve) input->PlayAll(curve, amountA, amountB, amountC);
         else input->PlayPresetAll(valueA, valueB, valueC);
     }
@@ -111,7 +111,7 @@ void CES2CharacterSwitchLockEffect::Reflect(Reflector& r) {
 void CES2CharacterSwitchLockEffect::Execute() {
     if (Singleton<GameManager>::get_HasInstance()) {
         Singleton<GameManager>::get_Instance()->set_SwitchingBlocked(locked);
-        if (EventManager* bus = EventManager::Get()) bus->Dispatch(GameEventId(kLockChangedEvent), gameObject(), nullptr);
+        if (EventManager* bus = EventManager::Get()) bus->Dispatch(GameEventId::CompanionControlChanged, gameObject(), nullptr);
     }
     Node->Fire(true);
 }
@@ -143,7 +143,7 @@ void CES2UnlockAchievementEffect::Reflect(Reflector& r) {
 }
 
 void CES2UnlockAchievementEffect::Execute() {
-    if (PlatformServicesManager* services = GameRoot::get_HasInstance() ? PlatformServicesManager::Get() : nullptr)
+    if (PlatformServicesManager* services = GameRoot::Find<PlatformServicesManager>())
         if (AchievementsBase* achievements = services->get_Achievements()) achievements->Unlock(achievementId);
     Node->Fire(true);
 }
@@ -180,7 +180,7 @@ void CES2CommitVariableEffect::Execute() {
 void CES2DispatchGameEventEffect::Execute() {
     if (EventManager* bus = EventManager::Get()) {
         GameEventArgs args;
-        bus->Dispatch(GameEventId(kEvent), gameObject(), &args);
+        bus->Dispatch(GameEventId::ScriptedNotice, gameObject(), &args);
     }
     Node->Fire(true);
 }
@@ -233,7 +233,7 @@ void CES2GameVariableEffect::Init(CES2Effect* node) {
     CES2EffectBehaviour::Init(node);
     if (valueKind == kFloat) floatBase_ = floatValue;
     if (valueKind == kInteger) intBase_ = intValue;
-    variables_ = GameRoot::get_HasInstance() ? GameRoot::GetFromRoot<GameStateVariables>() : nullptr;
+    variables_ = GameRoot::Find<GameStateVariables>();
     if (!variables_) Debug::Log("Game variable effect " + node->DescribeForErrors() + ": no variable store");
 }
 
@@ -248,7 +248,7 @@ void CES2GameVariableEffect::OnValue(float value, CES2ValueOperation operation) 
 
 void CES2GameVariableEffect::Execute() {
     if (LiveGameManager() && SystemRuns(Node)) {
-        if (!variables_) variables_ = GameRoot::get_HasInstance() ? GameRoot::GetFromRoot<GameStateVariables>() : nullptr;
+        if (!variables_) variables_ = GameRoot::Find<GameStateVariables>();
         Node->DispatchValues();
         // Still no store: nothing to write, the graph goes on.
         if (variables_) {

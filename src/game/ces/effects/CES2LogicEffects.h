@@ -74,7 +74,6 @@ class CES2CharacterSwitchLockEffect : public CES2EffectBehaviour {
     void Reflect(Reflector& r) override;
     void Execute() override;
 
-    static constexpr int kLockChangedEvent = 80;
     bool locked = true;
 };
 
@@ -125,8 +124,6 @@ class CES2DispatchGameEventEffect : public CES2EffectBehaviour {
     ENGINE_COMPONENT(CES2DispatchGameEventEffect, CES2EffectBehaviour)
     CES2_EFFECT_MEMBERS(130, 7)
     void Execute() override;
-
-    static constexpr int kEvent = 82;
 };
 
 // Type 18: switches the first behaviour of the target whose registered class name matches.

@@ -219,7 +219,7 @@ void CES2SetActiveEffect::OnTeardown() {
 
 void CES2SetActiveEffect::AnnounceHidden() {
     if (EventManager* bus = EventManager::Get())
-        bus->Dispatch(GameEventId(kHiddenEvent), targetObject, EventManager::get_EmptyArgs());
+        bus->Dispatch(GameEventId::TriggerSender, targetObject, EventManager::get_EmptyArgs());
 }
 
 void CES2SetActiveEffect::Execute() {

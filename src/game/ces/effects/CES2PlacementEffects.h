@@ -117,7 +117,6 @@ class CES2SetActiveEffect : public CES2EffectBehaviour {
     // The morpher's handler goes with the graph.
     void OnTeardown() override;
 
-    static constexpr int kHiddenEvent = 46;
     Ref<GameObject> targetObject;
     bool activate = false;
     bool fade = false;

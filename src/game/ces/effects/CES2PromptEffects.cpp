@@ -28,12 +28,12 @@ namespace {
 
 template <class T>
 T* FromRoot() {
-    return GameRoot::get_HasInstance() ? GameRoot::GetFromRoot<T>() : nullptr;
+    return GameRoot::Find<T>();
 }
 
 // The in-game interface, never making a game root to find none.
 Ref<InGameUIManager> InGameUi() {
-    return GameRoot::get_HasInstance() ? GameRoot::GetManager<InGameUIManager>() : Ref<InGameUIManager>();
+    return GameRoot::Find<InGameUIManager>();
 }
 
 // The node runs: active, neither completed nor waiting out its fire delay.
@@ -135,11 +135,11 @@ void CES2ProgressCounterEffect::Init(CES2Effect* node) {
     // A graph set running again begins without a teardown: the earlier registration goes first,
     // so that each event counts once.
     StopListening();
-    if (EventManager* bus = GameRoot::get_HasInstance() ? EventManager::Get() : nullptr) {
+    if (EventManager* bus = GameRoot::Find<EventManager>()) {
         // One handler for both events, held by reference: the bus outlives the graph's objects.
         handler_ = CES2LiveHandler<GameEventHandler>(this, &CES2ProgressCounterEffect::OnBusEvent);
-        bus->AddListener(handler_, GameEventId(kPropEvent));
-        bus->AddListener(handler_, GameEventId(kRespawnEvent));
+        bus->AddListener(handler_, GameEventId::WorldNotice);
+        bus->AddListener(handler_, GameEventId::CharacterDied);
     }
     FindControllers();
     accumulateTimer_ = GameTimer();
@@ -148,9 +148,9 @@ void CES2ProgressCounterEffect::Init(CES2Effect* node) {
 
 void CES2ProgressCounterEffect::StopListening() {
     if (!handler_) return;
-    if (EventManager* bus = GameRoot::get_HasInstance() ? EventManager::Get() : nullptr) {
-        bus->RemoveListener(handler_, GameEventId(kPropEvent));
-        bus->RemoveListener(handler_, GameEventId(kRespawnEvent));
+    if (EventManager* bus = GameRoot::Find<EventManager>()) {
+        bus->RemoveListener(handler_, GameEventId::WorldNotice);
+        bus->RemoveListener(handler_, GameEventId::CharacterDied);
     }
     handler_ = {};
 }
@@ -161,7 +161,7 @@ void CES2ProgressCounterEffect::OnTeardown() {
 }
 
 void CES2ProgressCounterEffect::OnBusEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
-    if (id == GameEventId(kPropEvent)) OnPropEvent(id, std::move(sender), args);
+    if (id == GameEventId::WorldNotice) OnPropEvent(id, std::move(sender), args);
     else OnRespawnEvent(id, std::move(sender), args);
 }
 
@@ -254,7 +254,8 @@ void CES2ProgressCounterEffect::OnUpdate() {
         return;
     }
     if (mode != CES2CounterMode::ButtonPresses) return;
-    const Ref<GameObject> active = GameManager::get_HasInstance() ? GameManager::get_Instance()->GetActiveCharacter() : Ref<GameObject>();
+    const Ref<GameManager> manager = GameRoot::Find<GameManager>();
+    const Ref<GameObject> active = manager.IsSet() ? manager->GetActiveCharacter() : Ref<GameObject>();
     if (!active) return;
     if (windowTimer_.HasElapsed(targetSeconds)) {
         windowTimer_.Stop();

@@ -79,9 +79,6 @@ class CES2ProgressCounterEffect : public CES2EffectBehaviour {
     float GetProgress() const override;
     bool IsRunning() const override;
 
-    static constexpr int kRespawnEvent = 20;
-    static constexpr int kPropEvent = 31;
-
     CES2CounterMode mode = CES2CounterMode::Seconds;
     bool repeatable = false;
     int targetCount = 5;

@@ -34,7 +34,7 @@ namespace {
 
 template <class T>
 T* FromRoot() {
-    return GameRoot::get_HasInstance() ? GameRoot::GetFromRoot<T>() : nullptr;
+    return GameRoot::Find<T>();
 }
 
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
@@ -72,7 +72,9 @@ void CES2ActivateCheckpointEffect::Execute() {
             return;
         }
     }
-    target->Activate(Singleton<GameManager>::get_Instance()->GetActiveCharacter());
+    // Without a game manager there is no active character; asking must not make a manager.
+    const Ref<GameManager> manager = GameRoot::Find<GameManager>();
+    target->Activate(manager ? manager->GetActiveCharacter() : Ref<GameObject>());
     Node->Fire(true);
 }
 

@@ -99,7 +99,7 @@ void CES2LiftCarryEventTrigger::CollectReferences(CES2Object* node, std::vector<
 void CES2LiftCarryEventTrigger::Init(CES2Trigger* node) {
     CES2TriggerBehaviour::Init(node);
     ResolveByCharacter(target_, carrier ? carrier->gameObject() : Ref<GameObject>());
-    ListenFor(LiftCarryBehavior::kLiftEvent);
+    ListenFor(GameEventId::LiftChanged);
 }
 
 void CES2LiftCarryEventTrigger::OnGameEvent(GameEventId, Ref<GameObject> sender, GameEventArgs* args) {
@@ -169,14 +169,14 @@ void CES2LightEventTrigger::Init(CES2Trigger* node) {
 }
 
 void CES2LightEventTrigger::OnGameEvent(GameEventId id, Ref<GameObject>, GameEventArgs* args) {
-    if (int(id) != WorldEventArgs::kEventId) return;
+    if (id != GameEventId::WorldNotice) return;
     auto* world = dynamic_cast<WorldEventArgs*>(args);
     if (!world || !CanFire()) return;
     if (!target_) Resolve();
     if (!target_ || world->source.get() != static_cast<Object*>(target_.get()) || world->kind != kind) return;
     if (kind != 0 && matchObject && (!lightObject || ObjectOf(world->other).get() != lightObject->gameObject().get())) return;
     FireNode();
-    if (EventManager* bus = EventManager::Get()) bus->Dispatch(GameEventId(kRelayedEvent), ObjectOf(world->other), args);
+    if (EventManager* bus = EventManager::Get()) bus->Dispatch(GameEventId::TriggerRelayed, ObjectOf(world->other), args);
 }
 
 // ---- 16: attach events ----
@@ -201,8 +201,7 @@ void CES2AttachEventTrigger::Init(CES2Trigger* node) {
 }
 
 void CES2AttachEventTrigger::OnGameEvent(GameEventId id, Ref<GameObject>, GameEventArgs* args) {
-    constexpr int kAttachEvent = 38;
-    if (int(id) != kAttachEvent) return;
+    if (id != GameEventId::AttachPointSeized) return;
     auto* attach = dynamic_cast<IntObjectEventArgs*>(args);
     if (!attach || !CanFire()) return;
     if (attach->Value != code) return;
@@ -223,7 +222,7 @@ void CES2ScreenEdgeTrigger::Init(CES2Trigger* node) {
 }
 
 void CES2ScreenEdgeTrigger::OnGameEvent(GameEventId id, Ref<GameObject>, GameEventArgs* args) {
-    if (int(id) != ScreenEdgeEventArgs::kEvent) return;
+    if (id != GameEventId::ScreenEdgeLockChanged) return;
     auto* edge = dynamic_cast<ScreenEdgeEventArgs*>(args);
     if (edge && CanFire() && edge->get_HorizontalEdge() == held) FireNode();
 }
@@ -239,7 +238,7 @@ void CES2DialogCompletedTrigger::Reflect(Reflector& r) {
 void CES2DialogCompletedTrigger::Init(CES2Trigger* node) {
     CES2TriggerBehaviour::Init(node);
     Detach();
-    manager_ = GameRoot::get_HasInstance() ? GameRoot::GetFromRoot<DialogManager>() : nullptr;
+    manager_ = GameRoot::Find<DialogManager>();
     if (!manager_) return;
     if (!handler_) handler_ = CES2LiveHandler<DialogCompletedHandler>(this, &CES2DialogCompletedTrigger::OnDialogCompleted);
     manager_->DialogCompleted += handler_;
@@ -280,8 +279,7 @@ void CES2FlagEventTrigger::Init(CES2Trigger* node) {
 }
 
 void CES2FlagEventTrigger::OnGameEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
-    constexpr int kFlagEvent = 40;
-    if (int(id) != kFlagEvent || !target_) return;
+    if (id != GameEventId::AIStateChanged || !target_) return;
     auto* flag = dynamic_cast<AIStateEventArgs*>(args);
     if (!flag || sender.get() != target_->gameObject().get()) return;
     if ((flag->get_Value() != 0) == value) FireNode();
@@ -360,10 +358,9 @@ void CES2CharacterSwitchTrigger::Init(CES2Trigger* node) {
 }
 
 void CES2CharacterSwitchTrigger::OnGameEvent(GameEventId id, Ref<GameObject>, GameEventArgs*) {
-    const int event = int(id);
-    if (event != kGirlActiveEvent && event != kFoxActiveEvent) return;
+    if (id != GameEventId::GirlBecameActive && id != GameEventId::FoxBecameActive) return;
     if (!CanFire()) return;
-    if (onlyNodeCharacter && Node->CharacterId != (event == kGirlActiveEvent ? 1 : 2)) return;
+    if (onlyNodeCharacter && Node->CharacterId != (id == GameEventId::GirlBecameActive ? 1 : 2)) return;
     FireNode();
 }
 
@@ -428,7 +425,7 @@ void CES2ItemEventTrigger::Init(CES2Trigger* node) {
     resolvedThrower_ = node->CharacterId != 0 && throwing ? throwing->transform() : thrower;
     const Ref<GameObject> hit = hitTargetCharacter != 0 ? CharacterLookup::GetCharacter(hitTargetCharacter) : Ref<GameObject>();
     resolvedHitTarget_ = hit ? hit->transform() : hitTarget;
-    ListenFor(ProjectileEventArgs::kEventId);
+    ListenFor(GameEventId::ProjectileSettled);
 }
 
 void CES2ItemEventTrigger::OnGameEvent(GameEventId, Ref<GameObject>, GameEventArgs* args) {
@@ -523,7 +520,7 @@ void CES2SpawnEventTrigger::CollectReferences(CES2Object* node, std::vector<CES2
 
 void CES2SpawnEventTrigger::Init(CES2Trigger* node) {
     CES2TriggerBehaviour::Init(node);
-    ListenFor(SpawnEventArgs::kEventId);
+    ListenFor(GameEventId::ObjectSpawned);
 }
 
 void CES2SpawnEventTrigger::OnGameEvent(GameEventId, Ref<GameObject>, GameEventArgs* args) {
@@ -584,7 +581,7 @@ void CES2AttachedBodyStateTrigger::Init(CES2Trigger* node) {
 }
 
 void CES2AttachedBodyStateTrigger::OnGameEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
-    if (int(id) != kAttachedBodyEvent || !target_) return;
+    if (id != GameEventId::CharacterLanded || !target_) return;
     if (sender.get() != target_->gameObject().get()) return;
     auto* state = dynamic_cast<CharacterGameEventArgs*>(args);
     if (!state) return;
@@ -635,7 +632,7 @@ void CES2PushVolumeEventTrigger::CollectReferences(CES2Object* node, std::vector
 
 void CES2PushVolumeEventTrigger::Init(CES2Trigger* node) {
     CES2TriggerBehaviour::Init(node);
-    ListenFor(RigidbodyPushEventArgs::kEventId);
+    ListenFor(GameEventId::RigidbodyPushed);
 }
 
 void CES2PushVolumeEventTrigger::OnGameEvent(GameEventId, Ref<GameObject> sender, GameEventArgs* args) {

@@ -89,7 +89,6 @@ class CES2LightEventTrigger : public CES2TriggerBehaviour {
     void CollectReferences(CES2Object* node, std::vector<CES2TargetRef>& list) override;
     void Init(CES2Trigger* node) override;
 
-    static constexpr int kRelayedEvent = 56;
     Ref<LightColorTransition> lightSource;
     int kind = 0;
     Ref<Component> lightObject;
@@ -209,8 +208,6 @@ class CES2CharacterSwitchTrigger : public CES2TriggerBehaviour {
     void Reflect(Reflector& r) override;
     void Init(CES2Trigger* node) override;
 
-    static constexpr int kGirlActiveEvent = 36;
-    static constexpr int kFoxActiveEvent = 37;
     bool onlyNodeCharacter = false;
 
 private:
@@ -330,7 +327,6 @@ class CES2AttachedBodyStateTrigger : public CES2TriggerBehaviour {
     void CollectReferences(CES2Object* node, std::vector<CES2TargetRef>& list) override;
     void Init(CES2Trigger* node) override;
 
-    static constexpr int kAttachedBodyEvent = 1;
     Ref<CharacterAnimBase> character;
     Ref<Object> body;
     // 0 matches any code.

@@ -527,7 +527,7 @@ void CharacterAnimStateH6::Enter() {
     if (GameRoot::get_HasInstance())
         if (EventManager* bus = EventManager::Get()) {
             CharacterGameEventArgs args(Ref<Object>(Motor().GetAttachedBody()), 1);
-            bus->Dispatch(GameEventId(Base::kLandedEvent), c.gameObject(), &args);
+            bus->Dispatch(GameEventId::CharacterLanded, c.gameObject(), &args);
             if (!Alive()) return;
         }
     // A jump asked for just before the ground is taken now.

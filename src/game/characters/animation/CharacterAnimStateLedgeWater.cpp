@@ -20,7 +20,7 @@ using Base = CharacterAnimBase;
 using Names = SharedStateNames;
 
 // The event bus, when the game root is up.
-EventManager* Bus() { return GameRoot::get_HasInstance() ? EventManager::Get() : nullptr; }
+EventManager* Bus() { return GameRoot::Find<EventManager>(); }
 
 void ClearBools(CharacterAnimBase& c, std::initializer_list<const char*> names) {
     for (const char* name : names) c.SetBool(name, false);
@@ -30,7 +30,7 @@ void DispatchLedge(CharacterAnimBase& c, const Ref<LedgeTrigger>& ledge, int kin
     EventManager* bus = Bus();
     if (bus == nullptr) return;
     LedgeEventArgs args(ledge->gameObject(), kind, flag);
-    bus->Dispatch(GameEventId(Base::kLedgeBusEvent), c.gameObject(), &args);
+    bus->Dispatch(GameEventId::LedgeEvent, c.gameObject(), &args);
 }
 
 // The ledge pair: the controller's event, then bus event 14, only for a subscriber and a ledge.
@@ -50,7 +50,7 @@ void DispatchCharacterEvent(CharacterAnimBase& c, int value) {
     EventManager* bus = Bus();
     if (bus == nullptr) return;
     CharacterGameEventArgs args(Ref<Object>(c.get_Motor()->GetAttachedBody()), value);
-    bus->Dispatch(GameEventId(Base::kLandedEvent), c.gameObject(), &args);
+    bus->Dispatch(GameEventId::CharacterLanded, c.gameObject(), &args);
 }
 
 void RendererReset(CharacterAnimBase& c) {
@@ -292,7 +292,7 @@ void CharacterAnimStateH18::Enter() {
     c.Ledges().LastDroppedLedge = nullptr;
     c.actionHoldLatch = false;
     static GameEventArgs empty;
-    if (EventManager* bus = Bus()) bus->Dispatch(GameEventId(Base::kFastHangBusEvent), c.gameObject(), &empty);
+    if (EventManager* bus = Bus()) bus->Dispatch(GameEventId::FastHangBegan, c.gameObject(), &empty);
 }
 
 bool CharacterAnimStateH18::EnsureEntered() {

@@ -71,8 +71,6 @@ public:
     static constexpr const char* kTriggerTargetParameter = "TriggerTarget";
     static constexpr const char* kDispatchParameter = "Dispatch";
     static constexpr const char* kGrabBodyName = "GrabBody";
-    // Bus event of the dispatch state's curve event.
-    static constexpr int kDispatchEvent = 22;
 
     AnimalAnimController();
     void Reflect(Reflector& r) override;

@@ -112,7 +112,7 @@ void FoxAnimController::Start() {
     for (const char* name : FoxNames::CurveEvents()) AddCurveEvent(name);
     if (extendedMotion)
         for (const char* name : kExtendedMotionCurveEvents) AddCurveEvent(name);
-    uiManager = GameRoot::get_HasInstance() ? GameRoot::GetManager<InGameUIManager>() : Ref<InGameUIManager>();
+    uiManager = GameRoot::Find<InGameUIManager>();
     CharacterLookup::RegisterPlacedCharacter(kCharacterId, gameObject());
 }
 
@@ -162,7 +162,7 @@ void FoxAnimController::PushLocomotion() {
 void FoxAnimController::OnGameEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
     const Ref<FoxAnimController> alive(this);
     AnimalAnimController::OnGameEvent(id, sender, args);
-    if (!alive || int(id) != kScreenEdgeEvent || !sender) return;
+    if (!alive || id != GameEventId::ScreenEdgeLockChanged || !sender) return;
     TakeScreenEdgeEvent(id, args);
 }
 
@@ -192,7 +192,7 @@ void FoxAnimController::OnInputSourceChanged() {
 void FoxAnimController::EnsureInputSource() {
     if (InputProvider) return;
     companionAI = GetComponent<BaseAI>();
-    GameManager* manager = GameManager::get_HasInstance() ? GameManager::get_ExistingInstance() : nullptr;
+    GameManager* manager = GameRoot::Find<GameManager>().get();
     if (manager != nullptr && manager->get_SharedControl() && companionAI) {
         InputProvider = companionAI->MakeInputSource();
         companionAI->set_IsActive(true);
@@ -207,7 +207,7 @@ void FoxAnimController::SetCompanionControl(bool on) {
     if (!alive) return;
     companionAI = GetComponent<BaseAI>();
     if (!companionAI) return;
-    GameManager* manager = GameManager::get_HasInstance() ? GameManager::get_ExistingInstance() : nullptr;
+    GameManager* manager = GameRoot::Find<GameManager>().get();
     if (manager == nullptr) return;
     if (on && (manager->get_SharedControl() || companionAI->get_WantsControl())) {
         InputProvider = companionAI->MakeInputSource();
@@ -342,7 +342,7 @@ void FoxAnimController::DispatchFoxGameEvent(int value) {
     EventManager* bus = EventManager::Get();
     if (bus == nullptr) return;
     IntObjectEventArgs args(value, Ref<Object>());
-    bus->Dispatch(GameEventId(kFoxGameEvent), gameObject(), &args);
+    bus->Dispatch(GameEventId::AttachPointSeized, gameObject(), &args);
 }
 
 void FoxAnimController::SpawnEffect() {
@@ -350,7 +350,7 @@ void FoxAnimController::SpawnEffect() {
                                                       : transform()->position();
     const Quaternion rotation = transform()->rotation() * Quaternion::Euler(0.0f, get_FacingLeft() == 1 ? 270.0f : -90.0f, 0.0f);
     if (!effectInstance) {
-        GameManager* manager = GameManager::get_HasInstance() ? GameManager::get_ExistingInstance() : nullptr;
+        GameManager* manager = GameRoot::Find<GameManager>().get();
         if (manager == nullptr || !effectPrefab) return;
         const Ref<Object> spawned = manager->SpawnPrefabUnder(effectPrefab, false, Ref<GameObject>(), position, rotation);
         effectInstance = Ref<GameObject>(dynamic_cast<GameObject*>(spawned.get()));

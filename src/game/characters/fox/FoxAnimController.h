@@ -97,8 +97,6 @@ class FoxAnimController : public AnimalAnimController {
     ENGINE_COMPONENT(FoxAnimController, AnimalAnimController)
 public:
     static constexpr int kCharacterId = CharacterId::Fox;
-    static constexpr int kFoxGameEvent = 38;
-    static constexpr int kScreenEdgeEvent = 39;
     // The request slot the fox's own action uses.
     static constexpr int kOwnSlot = 7;
     static int FoxHash(int index);

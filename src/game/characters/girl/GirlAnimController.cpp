@@ -350,9 +350,7 @@ void GirlAnimController::Update() {
     if (IsInStateH5() && !glideMode && !GetBool(kSpecialJumpParameter) && WantsJump()) {
         if (!alive) return;
         SetBool(kSpecialJumpParameter, true);
-        if (GameRoot::get_HasInstance())
-            if (EventManager* bus = EventManager::Get())
-                bus->Dispatch(GameEventId(kSpecialMoveEvent), gameObject(), EventManager::get_EmptyArgs());
+        EventManager::Raise(GameEventId::GirlSpecialMove, gameObject());
         if (!alive) return;
     }
     HumanoidAnimController::Update();

@@ -94,8 +94,6 @@ public:
     static constexpr const char* kCompanionParameter = "CompanionA";
     static constexpr const char* kCompanionBParameter = "CompanionB";
     static constexpr const char* kCompanionCParameter = "CompanionC";
-    // Raised on entering her end-zone climb-off.
-    static constexpr int kClimbOffEvent = 16;
     static constexpr const char* kTakeOffEvent = "GlideLaunch";
     static constexpr const char* kRepeatEvent = "GlideFlap";
     static constexpr const char* kLandingEndEvent = "LandEnd";
@@ -113,10 +111,6 @@ public:
     static constexpr const char* kPutDownState = "PutDown";
     static constexpr const char* kThrowForwardState = "ThrowForward";
     static constexpr const char* kThrowBackState = "ThrowBack";
-
-    // Game events her controller raises.
-    static constexpr int kSpecialMoveEvent = 5;
-    static constexpr int kScreenEdgeEvent = 39;
 
     // ---- her state classes (GirlStates.h) ----
     class StateGirlHash0; class StateGirlHash1; class StateGirlHash2; class StateGirlHash3;

@@ -23,21 +23,7 @@ namespace game {
 
 namespace {
 
-constexpr int kLandingEventId = 19;
-constexpr int kRepeatEventId = 6;
-constexpr int kGroundContactEventId = 3;
-constexpr int kSlideEventId = 21;
-constexpr int kJumpEventId = 0;
-constexpr int kLookBackEventId = 68;
 constexpr int kTraceLevel = 3;
-
-void Dispatch(int id, const Ref<GameObject>& sender, GameEventArgs* args) {
-    if (!GameRoot::get_HasInstance()) return;
-    if (EventManager* bus = EventManager::Get()) bus->Dispatch(GameEventId(id), sender, args);
-}
-
-// Events without a sender carry the bus's shared empty argument.
-void DispatchPlain(int id) { Dispatch(id, Ref<GameObject>(), EventManager::get_EmptyArgs()); }
 
 GirlAnimController& G(const Ref<GirlAnimController>& girl) {
     if (!girl) throw NullReferenceException("girl state: the owner has no girl controller");
@@ -109,7 +95,7 @@ void GirlAnimController::StateGirlHash13::OnAnimationEvent(const std::string& na
     GirlState::OnAnimationEvent(name);
     if (name != kRepeatEvent) return;
     ++G(girl).glideRepeatCount;
-    DispatchPlain(kRepeatEventId);
+    EventManager::Raise(GameEventId::GirlGlideRepeated);
 }
 
 void GirlAnimController::StateGirlHash14::EnterComplete() {
@@ -144,7 +130,7 @@ void GirlAnimController::StateGirlHash16::Enter() {
     g.SetLookActive(true);
     g.SetBool(SharedCharacterStates::kAirborneParameter, false);
     CharacterGameEventArgs args(m.GetAttachedBody(), 1);
-    Dispatch(kLandingEventId, Ref<GameObject>(), &args);
+    EventManager::Raise(GameEventId::GirlLanded, Ref<GameObject>(), &args);
 }
 
 bool GirlAnimController::StateGirlHash16::EnsureEntered() {
@@ -299,7 +285,7 @@ GirlAnimController::StateBaseHash7::StateBaseHash7(Ref<GameObject> owner) : Girl
 
 bool GirlAnimController::StateBaseHash7::EnsureEntered() {
     GirlPart::EnsureEntered();
-    DispatchPlain(kSlideEventId);
+    EventManager::Raise(GameEventId::GirlSlid);
     return true;
 }
 
@@ -356,7 +342,7 @@ void GirlAnimController::StateBaseHash4::Enter() {
     GirlPart::Enter();
     if (!Alive()) return;
     G(girl).ClearAlignRefs();
-    DispatchPlain(kJumpEventId);
+    EventManager::Raise(GameEventId::GirlJumped);
 }
 
 bool GirlAnimController::StateBaseHash4::EnsureEntered() {
@@ -385,7 +371,7 @@ bool GirlAnimController::StateBaseHash17::EnsureEntered() {
 
 void GirlAnimController::StateBaseHash18::ExitBegin() {
     GirlPart::ExitBegin();
-    if (Alive()) Dispatch(kLookBackEventId, G(girl).gameObject(), nullptr);
+    if (Alive()) EventManager::Raise(GameEventId::GirlFlagChanged, G(girl).gameObject());
 }
 
 bool GirlAnimController::StateBaseHash19::EnsureEntered() {
@@ -412,7 +398,7 @@ void GirlAnimController::StateBaseHash22::OnMotorCollision(const MotorCollisionI
         const float fallHeight = g.get_FallStartHeight() - info.Point.y;
         g.SetFloat(kHardLandingParameter, fallHeight > g.get_HardLandingHeight() ? 1.0f : 0.0f);
     }
-    DispatchPlain(kGroundContactEventId);
+    EventManager::Raise(GameEventId::GirlGroundContact);
     if (!Alive()) return;
     if (g.AlignGrip) {
         const Vector3 grip = g.AlignGrip->position();
@@ -462,7 +448,7 @@ void GirlAnimController::StateBaseHash28::EnterComplete() {
     GirlPart::EnterComplete();
     if (!Alive()) return;
     G(girl).PlayNamedEffect();
-    if (Alive()) Dispatch(kLookBackEventId, G(girl).gameObject(), nullptr);
+    if (Alive()) EventManager::Raise(GameEventId::GirlFlagChanged, G(girl).gameObject());
 }
 
 void GirlAnimController::StateLightOutBase::Enter() {
@@ -657,7 +643,7 @@ void GirlAnimController::StateGirlHash11::OnAnimationEvent(const std::string& na
 
 void GirlAnimController::StateHumanoidHash3::Enter() {
     GirlPart::Enter();
-    if (Alive()) DispatchPlain(kClimbOffEvent);
+    if (Alive()) EventManager::Raise(GameEventId::GirlClimbedOff);
 }
 
 void GirlAnimController::StateGirlHash23::EnterComplete() {

@@ -318,8 +318,7 @@ void HumanoidAnimController::ApplyFallVelocity() {
 void HumanoidAnimController::DispatchEvent(bool value) {
     if (value == FlagF) return;
     FlagF = value;
-    if (EventManager* bus = GameRoot::get_HasInstance() ? EventManager::Get() : nullptr)
-        bus->Dispatch(GameEventId(kFlagFEvent), gameObject(), EventManager::get_EmptyArgs());
+    EventManager::Raise(GameEventId::GirlFlagChanged, gameObject());
 }
 
 Ref<LightColorTransition> HumanoidAnimController::get_CarriedLight() const { return CarriedLight; }

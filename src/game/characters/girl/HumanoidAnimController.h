@@ -103,10 +103,6 @@ public:
     static constexpr const char* kLightThrowRequestParameter = "LightThrowRequest";
     // Cleared by both capsule-curve states as they begin to exit.
     static constexpr const char* kCapsuleExitParameter = "CapsuleExit";
-    // Game event of the hands taking the rope.
-    static constexpr int kRopeTakenEvent = 13;
-    // Sent from the character's object whenever DispatchEvent changes FlagF.
-    static constexpr int kFlagFEvent = 68;
     // Foot placement and ground probe rays.
     static constexpr float kFootRayLength = 1.0f;
     static constexpr float kFootLift = 0.1f;

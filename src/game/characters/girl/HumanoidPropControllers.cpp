@@ -109,7 +109,7 @@ public:
         BoolResetState::OnAnimationEvent(name);
         if (name != kSignalEvent || !GameRoot::get_HasInstance()) return;
         if (EventManager* bus = EventManager::Get())
-            bus->Dispatch(GameEventId(kSignalGameEvent), Ref<GameObject>(), EventManager::get_EmptyArgs());
+            bus->Dispatch(GameEventId::HumanoidPropSignal, Ref<GameObject>(), EventManager::get_EmptyArgs());
     }
 };
 

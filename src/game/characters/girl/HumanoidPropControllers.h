@@ -34,8 +34,6 @@ public:
     static constexpr const char* kStowRequestParameter = "AskPropStow";
     static constexpr const char* kActARequestParameter = "AskPropActA";
     static constexpr const char* kActBRequestParameter = "AskPropActB";
-    // Game event 29, raised from the event state.
-    static constexpr int kSignalGameEvent = 29;
     // The hand slot the held prop hangs on.
     static constexpr int kHandSlot = 2;
 

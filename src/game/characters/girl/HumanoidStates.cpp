@@ -528,8 +528,7 @@ void TakeRope(HumanoidAnimController& h) {
     const Ref<HumanoidAnimController> alive(&h);
     h.SetInAction(true);
     if (!alive) return;
-    if (EventManager* bus = GameRoot::get_HasInstance() ? EventManager::Get() : nullptr)
-        bus->Dispatch(GameEventId(HumanoidAnimController::kRopeTakenEvent), h.gameObject(), EventManager::get_EmptyArgs());
+    EventManager::Raise(GameEventId::RopeTaken, h.gameObject());
 }
 
 bool AtLowerRopeEnd(HumanoidAnimController& h) {

@@ -25,8 +25,6 @@ using kits::glow::OutlineGlowRenderer;
 // Log lines of the reactions write nothing, as every plain log entry point of the game.
 void Log(const std::string& /*line*/) {}
 
-constexpr GameEventId kZoneChanged = static_cast<GameEventId>(49);
-
 template <class T>
 bool Alive(const Ref<T>& ref) {
     return ref.IsSet() && static_cast<bool>(ref);
@@ -171,7 +169,7 @@ void ActiveCharacterWatcher::OnEnable() {
     // Asking never makes a root: a watcher in a scene without the game does nothing.
     if (!GameRoot::get_HasInstance()) return;
     if (EventManager* bus = EventManager::Get()) {
-        bus->AddListener(GameEventHandler::Bind(this, &ActiveCharacterWatcher::OnZoneChanged), kZoneChanged);
+        bus->AddListener(GameEventHandler::Bind(this, &ActiveCharacterWatcher::OnZoneChanged), GameEventId::ZoneChanged);
         listening_ = true;
     }
     if (HandlerStack* stack = HandlerStack::Get()) {
@@ -183,7 +181,7 @@ void ActiveCharacterWatcher::OnEnable() {
 void ActiveCharacterWatcher::OnDisable() {
     if (listening_ && GameRoot::get_HasInstance())
         if (EventManager* bus = EventManager::Get())
-            bus->RemoveListener(GameEventHandler::Bind(this, &ActiveCharacterWatcher::OnZoneChanged), kZoneChanged);
+            bus->RemoveListener(GameEventHandler::Bind(this, &ActiveCharacterWatcher::OnZoneChanged), GameEventId::ZoneChanged);
     listening_ = false;
     if (registered_)
         if (HandlerStack* stack = HandlerStack::Get()) stack->Unregister(this);

@@ -117,7 +117,7 @@ void CharacterAttachPoint::Attach() {
     if (!GameRoot::get_HasInstance()) return;
     if (EventManager* bus = EventManager::Get()) {
         IntObjectEventArgs args(kSeizeValue, Attached);
-        bus->Dispatch(GameEventId(kSeizeEvent), gameObject(), &args);
+        bus->Dispatch(GameEventId::AttachPointSeized, gameObject(), &args);
     }
 }
 

@@ -32,7 +32,6 @@ public:
 class CharacterAttachPoint : public MonoBehaviour {
     ENGINE_COMPONENT(CharacterAttachPoint, MonoBehaviour)
 public:
-    static constexpr int kSeizeEvent = 38;
     static constexpr int kSeizeValue = 2;
     // The creature's animator bool when it seizes an animal.
     static constexpr const char* kSeizeParameter = "Seize";

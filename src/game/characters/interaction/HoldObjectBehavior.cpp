@@ -117,7 +117,7 @@ void LiftCarryBehavior::Dispatch(int state) {
     EventManager* bus = EventManager::Get();
     if (bus == nullptr) return;
     LiftCarryEventArgs args(Target, state);
-    bus->Dispatch(GameEventId(kLiftEvent), gameObject(), &args);
+    bus->Dispatch(GameEventId::LiftChanged, gameObject(), &args);
 }
 
 bool LiftCarryBehavior::Begin(const Ref<GameObject>& target, const Ref<InteractionZone>& zone) {

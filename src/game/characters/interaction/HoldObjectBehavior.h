@@ -69,7 +69,6 @@ public:
 class LiftCarryBehavior : public HoldObjectBehavior {
     ENGINE_COMPONENT(LiftCarryBehavior, HoldObjectBehavior)
 public:
-    static constexpr int kLiftEvent = 63;
     static constexpr int kLifted = 0;
     static constexpr int kReleasedByAI = 1;
     // The girl's animator parameters this behaviour writes.

@@ -91,9 +91,7 @@ void InteractableSensor::OnDrawGizmos() {
 // ---- candidates --------------------------------------------------------------------------
 
 void InteractableSensor::DispatchChanged() {
-    if (!GameRoot::get_HasInstance()) return;
-    if (EventManager* bus = EventManager::Get())
-        bus->Dispatch(GameEventId(kCandidatesChangedEvent), gameObject(), EventManager::get_EmptyArgs());
+    EventManager::Raise(GameEventId::InteractionCandidatesChanged, gameObject());
 }
 
 void InteractableSensor::RefreshGirlSidePoints() {

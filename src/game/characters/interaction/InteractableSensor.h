@@ -34,7 +34,6 @@ class InteractableSensor : public MonoBehaviour {
     ENGINE_COMPONENT(InteractableSensor, MonoBehaviour)
 public:
     static constexpr int kBehaviourCount = 8;
-    static constexpr int kCandidatesChangedEvent = 69;
     // A zone's box reaches no further than its scaled diagonal; facing needs a dot above this.
     static constexpr float kFacingDot = 0.3f;
 

@@ -7,6 +7,8 @@
 #include "engine/scene/Time.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameRoot.h"
+#include "game/data/diagnostics/DebugLog.h"
 #include "game/data/diagnostics/SetupFault.h"
 #include "game/level/water/TraversalSegment.h"
 #include "game/triggers/TriggerVolumeGizmo.h"
@@ -56,7 +58,7 @@ void VolumeDrivenMover::ApplySpeed(float speed) {
 Vector3 VolumeDrivenMover::GetSamplePosition() { return transform()->position(); }
 
 float VolumeDrivenMover::Threshold() {
-    const Ref<GameManager> manager = GameManager::get_HasInstance() ? GameManager::get_Instance() : Ref<GameManager>();
+    const Ref<GameManager> manager = GameRoot::Find<GameManager>();
     if (!manager || manager->speedTable.size() <= static_cast<size_t>(kThresholdIndex))
         return std::numeric_limits<float>::infinity();
     return manager->speedTable[kThresholdIndex];

@@ -19,11 +19,6 @@ namespace game {
 
 namespace {
 
-void Dispatch(int id, const Ref<GameObject>& sender, GameEventArgs* args) {
-    if (!GameRoot::get_HasInstance()) return;
-    if (EventManager* bus = EventManager::Get()) bus->Dispatch(static_cast<GameEventId>(id), sender, args);
-}
-
 // The impulse kinds of a record (its int after the six flags).
 constexpr int kPushAlongSourceVelocity = 1;
 constexpr int kPushAwayFromSource = 2;
@@ -53,11 +48,11 @@ void CharacterDeathRelay::Kill(const Ref<GameObject>& source, const std::shared_
     const Ref<GameObject> character = gameObject();
     health->OnDamaged(source, damage);
     DeathEventArgs args(damage);
-    Dispatch(kDeathEvent, character, &args);
+    EventManager::Raise(GameEventId::CharacterDied, character, &args);
     if (!self) return;
     SendDeathMessage(character, damage);
     if (!self || !LeavesBody(damage)) return;
-    Dispatch(kBodyLeftEvent, Ref<GameObject>(), EventManager::get_EmptyArgs());
+    EventManager::Raise(GameEventId::BodyLeft);
     if (!self) return;
     const BodyImpulse push = GetBodyImpulse(*damage, source, transform()->position());
     SpawnBody(push.force, push.direction);
@@ -87,7 +82,7 @@ void CharacterDeathRelay::DieTogether(const Ref<GameObject>& source, const Ref<G
     SendDeathMessage(gameObject(), damage);
     if (!self) return;
     if (LeavesBody(damage)) {
-        Dispatch(kBodyLeftEvent, Ref<GameObject>(), EventManager::get_EmptyArgs());
+        EventManager::Raise(GameEventId::BodyLeft);
         if (!self) return;
         SpawnBodyAtRest();
         if (!self) return;

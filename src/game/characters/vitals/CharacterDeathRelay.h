@@ -45,8 +45,6 @@ public:
     // The death by damage type 9.
     static constexpr const char* kSpecialDeathEventName = "SpecialDeath";
     static constexpr int kSpecialDeathType = 9;
-    static constexpr int kDeathEvent = 20;
-    static constexpr int kBodyLeftEvent = 47;
 
     CharacterDeathRelay() = default;
     void Reflect(Reflector& r) override;

@@ -105,7 +105,7 @@ bool CharacterLookup::IsOtherCharacterAliveOrMissing(const Ref<GameObject>& obje
 }
 
 Ref<HealthPool> CharacterLookup::GetHealthPool() {
-    return GameRoot::get_HasInstance() ? GameRoot::GetManager<HealthPool>() : Ref<HealthPool>();
+    return GameRoot::Find<HealthPool>();
 }
 
 // The active query is the AI's "in control when it was suspended", not its driving: the

@@ -27,9 +27,6 @@ namespace {
 // Log lines of the spawn point write nothing, as every plain log entry point of the game.
 void Log(const std::string& /*line*/) {}
 
-constexpr GameEventId kLevelStart = static_cast<GameEventId>(41);
-constexpr GameEventId kCharacterSpawned = static_cast<GameEventId>(42);
-
 template <class T>
 bool Alive(const Ref<T>& ref) {
     return ref.IsSet() && static_cast<bool>(ref);
@@ -37,7 +34,7 @@ bool Alive(const Ref<T>& ref) {
 
 GameManager* Manager() { return GameManager::get_ExistingInstance(); }
 
-EventManager* Bus() { return GameRoot::get_HasInstance() ? EventManager::Get() : nullptr; }
+EventManager* Bus() { return GameRoot::Find<EventManager>(); }
 
 Ref<CharacterAnimBase> ControllerOf(const Ref<GameObject>& character) {
     return Alive(character) ? character->GetComponent<CharacterAnimBase>() : Ref<CharacterAnimBase>();
@@ -85,7 +82,7 @@ void CharacterSpawnPoint::Reflect(Reflector& r) {
 void CharacterSpawnPoint::OnEnable() {
     CharacterLookup::RegisterSpawnPoint(Ref<CharacterSpawnPoint>(this));
     if (EventManager* bus = Bus()) {
-        bus->AddListener(GameEventHandler::Bind(this, &CharacterSpawnPoint::OnLevelStart), kLevelStart);
+        bus->AddListener(GameEventHandler::Bind(this, &CharacterSpawnPoint::OnLevelStart), GameEventId::LevelStarted);
         listening_ = true;
     }
 }
@@ -94,7 +91,7 @@ void CharacterSpawnPoint::OnDisable() {
     CharacterLookup::UnregisterSpawnPoint(Ref<CharacterSpawnPoint>(this));
     if (listening_)
         if (EventManager* bus = Bus())
-            bus->RemoveListener(GameEventHandler::Bind(this, &CharacterSpawnPoint::OnLevelStart), kLevelStart);
+            bus->RemoveListener(GameEventHandler::Bind(this, &CharacterSpawnPoint::OnLevelStart), GameEventId::LevelStarted);
     listening_ = false;
 }
 
@@ -177,7 +174,7 @@ void CharacterSpawnPoint::Spawn() {
         }
     }
 
-    if (EventManager* bus = Bus()) bus->Dispatch(kCharacterSpawned, self, EventManager::get_EmptyArgs());
+    if (EventManager* bus = Bus()) bus->Dispatch(GameEventId::CharacterSpawned, self, EventManager::get_EmptyArgs());
     if (!Alive(character)) return;
     FaceAndLook(character, side);
 }

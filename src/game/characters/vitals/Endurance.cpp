@@ -21,11 +21,6 @@ namespace game {
 
 namespace {
 
-void Dispatch(int id, const Ref<GameObject>& sender) {
-    if (!GameRoot::get_HasInstance()) return;
-    if (EventManager* bus = EventManager::Get()) bus->Dispatch(static_cast<GameEventId>(id), sender, EventManager::get_EmptyArgs());
-}
-
 const char* StateName(EnduranceState s) {
     switch (s) {
         case EnduranceState::Normal: return "Normal";
@@ -127,7 +122,7 @@ void EndurancePool::Respawn() {
         if (const Ref<SaveGameManager> saves = GameRoot::GetManager<SaveGameManager>())
             saves->PlaceCharactersAtCheckpoint(kRespawnSelector, respawnReason, true, false);
     if (!self) return;
-    Dispatch(kExhaustedEvent, gameObject());
+    EventManager::Raise(GameEventId::CharacterDied, gameObject());
     if (!self) return;
     refillPending = true;
     exhausted = false;
@@ -202,7 +197,7 @@ void Endurance::Classify(bool withEvents) {
     EnduranceEventArgs args(static_cast<int>(next));
     if (StateChanged) StateChanged(this, &args);
     if (!self) return;
-    Dispatch(kStateEvents[static_cast<int>(next)], gameObject());
+    EventManager::Raise(kStateEvents[static_cast<int>(next)], gameObject());
 }
 
 void Endurance::Set(float v) {

@@ -34,7 +34,6 @@ class EndurancePool : public EndurancePoolBase {
 public:
     // Shared by name with the health pool's; acts only in a development build.
     static constexpr const char* kKeepFullSwitch = "vitals_keep_full";
-    static constexpr int kExhaustedEvent = 20;
     // What the respawn after exhaustion asks of the save game manager: the girl, bodies left.
     static constexpr int kRespawnSelector = 1;
 
@@ -107,7 +106,8 @@ class Endurance : public MonoBehaviour {
     ENGINE_COMPONENT(Endurance, MonoBehaviour)
 public:
     // Bus events on entering Normal, Low and Critical.
-    static constexpr int kStateEvents[3] = {33, 34, 35};
+    static constexpr GameEventId kStateEvents[3] = {GameEventId::EnduranceNormal, GameEventId::EnduranceLow,
+                                                    GameEventId::EnduranceCritical};
 
     Endurance() = default;
     void Reflect(Reflector& r) override;

@@ -24,12 +24,6 @@ namespace {
 
 constexpr int kRegenerationType = 1;
 
-void Dispatch(int id) {
-    if (!GameRoot::get_HasInstance()) return;
-    if (EventManager* bus = EventManager::Get())
-        bus->Dispatch(static_cast<GameEventId>(id), Ref<GameObject>(), EventManager::get_EmptyArgs());
-}
-
 // One character's part in a death check: whether it took a hit in the frame of the pool's last
 // damage, and with what.
 struct Candidate {
@@ -65,7 +59,7 @@ void DeadState::Enter() {
     if (GameRoot::get_HasInstance())
         if (const Ref<SaveGameManager> saves = GameRoot::GetManager<SaveGameManager>()) saves->RestartFromCheckpoint();
     if (!pool) return;
-    Dispatch(HealthPool::kDeathEvent);
+    EventManager::Raise(GameEventId::CharacterDied);
 }
 
 void HealthStateMachine::Update() {
@@ -171,7 +165,7 @@ bool HealthPool::CheckDeath() {
         if (girl.relay && fox.relay) {
             girl.relay->DieTogether(girl.hit.source, fox.character, girl.hit.damage);
             if (fox.relay) fox.relay->DieTogether(fox.hit.source, girl.character, fox.hit.damage);
-            Dispatch(kDiedTogetherEvent);
+            EventManager::Raise(GameEventId::EnduranceLow);
         }
     } else {
         Candidate& victim = girlDies ? girl : fox;

@@ -74,9 +74,6 @@ public:
     static constexpr const char* kKeepFullSwitch = "vitals_keep_full";
     static constexpr const char* kBarSwitch = "health_bar";
     static constexpr const char* kRegenerationName = "Regeneration";
-    // Bus events of a death.
-    static constexpr int kDeathEvent = 20;
-    static constexpr int kDiedTogetherEvent = 34;
 
     HealthPool() = default;
     void Reflect(Reflector& r) override;

@@ -47,7 +47,7 @@ bool Focus(const Ref<GameObject>& avatar, const Ref<GameObject>& character) {
 }  // namespace
 
 PlayerAvatarManager* PlayerAvatarManager::Get() {
-    return GameRoot::get_HasInstance() ? GameRoot::GetFromRoot<PlayerAvatarManager>() : nullptr;
+    return GameRoot::Find<PlayerAvatarManager>();
 }
 
 Ref<GameObject> PlayerAvatarManager::GetMainAvatarObject() const {

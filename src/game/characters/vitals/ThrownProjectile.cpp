@@ -120,7 +120,7 @@ void WindBlownProp::Report(int kind, const Vector3& at, const Ref<Object>& sourc
     EventManager* bus = EventManager::Get();
     if (bus == nullptr) return;
     WorldEventArgs args(source, kind, other, at.x, at.y, at.z);
-    bus->Dispatch(GameEventId(WorldEventArgs::kEventId), gameObject(), &args);
+    bus->Dispatch(GameEventId::WorldNotice, gameObject(), &args);
 }
 
 Vector3 WindBlownProp::GrabPosition() const { return grabPoint ? grabPoint->position() : transform()->position(); }
@@ -401,7 +401,7 @@ void MovingPickup::Report(const Vector3& point, const Ref<Transform>& hit, int k
     EventManager* bus = EventManager::Get();
     if (bus == nullptr) return;
     ProjectileEventArgs args(Ref<Object>(gameObject()), owner, point, hit, kind);
-    bus->Dispatch(GameEventId(ProjectileEventArgs::kEventId), gameObject(), &args);
+    bus->Dispatch(GameEventId::ProjectileSettled, gameObject(), &args);
 }
 
 void MovingPickup::Home() {

@@ -34,7 +34,6 @@ class AiAreaMarker;
 // Bus event 50: a moving pickup hit something (kind 0) or timed out (kind 1).
 class ProjectileEventArgs : public GameEventArgs {
 public:
-    static constexpr int kEventId = 50;
     static constexpr int kHit = 0;
     static constexpr int kTimedOut = 1;
 

@@ -20,10 +20,7 @@ constexpr const char* kNames[EnumNameParser::kCount] = {
     "Chapter2", "Chapter3", "Chapter4", "TheEnd", "None",
 };
 
-constexpr GameEventId kShowAchievementsRequested = static_cast<GameEventId>(72);
-constexpr GameEventId kAchievementsUnavailable = static_cast<GameEventId>(73);
-
-EventManager* Bus() { return GameRoot::get_HasInstance() ? EventManager::Get() : nullptr; }
+EventManager* Bus() { return GameRoot::Find<EventManager>(); }
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -54,7 +51,7 @@ void DesktopAchievements::Start() {
     AchievementsBase::Start();
     RestoreSaveFromCopy();
     if (EventManager* bus = Bus()) {
-        bus->AddListener(GameEventHandler::Bind(this, &DesktopAchievements::OnShowRequested), kShowAchievementsRequested);
+        bus->AddListener(GameEventHandler::Bind(this, &DesktopAchievements::OnShowRequested), GameEventId::ShowAchievementsRequested);
         listening_ = true;
     }
     SignIn();
@@ -65,7 +62,7 @@ void DesktopAchievements::Shutdown() {
     if (listening_) {
         if (EventManager* bus = Bus())
             bus->RemoveListener(GameEventHandler::Bind(this, &DesktopAchievements::OnShowRequested),
-                                kShowAchievementsRequested);
+                                GameEventId::ShowAchievementsRequested);
         listening_ = false;
     }
     *signedIn_ = false;
@@ -78,7 +75,7 @@ void DesktopAchievements::SignIn() {
 }
 
 void DesktopAchievements::OnShowRequested(GameEventId, Ref<GameObject>, GameEventArgs*) {
-    if (EventManager* bus = Bus()) bus->Dispatch(kAchievementsUnavailable, Ref<GameObject>(), nullptr);
+    if (EventManager* bus = Bus()) bus->Dispatch(GameEventId::AchievementsUnavailable, Ref<GameObject>(), nullptr);
 }
 
 void DesktopAchievements::LogReport(const char* operation, AchievementId id) const {

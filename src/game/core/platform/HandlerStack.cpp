@@ -9,7 +9,7 @@ namespace game {
 
 HandlerStack* HandlerStack::Get() {
     // Asking never makes a root: a handler leaving during shut-down must not start the game.
-    return GameRoot::get_HasInstance() ? GameRoot::GetFromRoot<HandlerStack>() : nullptr;
+    return GameRoot::Find<HandlerStack>();
 }
 
 void HandlerStack::Register(IPlatformMessageHandler* handler) {

@@ -12,7 +12,7 @@ PlatformServicesManager::PlatformServicesManager() = default;
 PlatformServicesManager::~PlatformServicesManager() = default;
 
 PlatformServicesManager* PlatformServicesManager::Get() {
-    return GameRoot::get_HasInstance() ? GameRoot::GetFromRoot<PlatformServicesManager>() : nullptr;
+    return GameRoot::Find<PlatformServicesManager>();
 }
 
 void PlatformServicesManager::OnInitialise() {

@@ -107,7 +107,7 @@ const char* ColorSpaceName(ColorSpace space) {
 }
 
 AchievementsBase* Achievements() {
-    PlatformServicesManager* services = GameRoot::get_HasInstance() ? GameRoot::GetFromRoot<PlatformServicesManager>() : nullptr;
+    PlatformServicesManager* services = GameRoot::Find<PlatformServicesManager>();
     return services == nullptr ? nullptr : services->get_Achievements();
 }
 
@@ -275,7 +275,7 @@ void HintsOff(DevConsole&, const std::string&, Words) {
 }
 
 void InputServiceSwitch(DevConsole& console, const std::string&, Words words) {
-    InputService* service = GameRoot::get_HasInstance() ? GameRoot::GetFromRoot<InputService>() : nullptr;
+    InputService* service = GameRoot::Find<InputService>();
     if (service == nullptr) {
         console.Print("No input service");
         return;
@@ -403,7 +403,7 @@ void CheckAchievements(DevConsole&, const std::string&, Words) {
 
 void LocalisedText(DevConsole& console, const std::string&, Words words) {
     if (!HasArgs(console, words, 1, {"usage: loc <key>"})) return;
-    LocalisationManager* loc = GameRoot::get_HasInstance() ? GameRoot::GetFromRoot<LocalisationManager>() : nullptr;
+    LocalisationManager* loc = GameRoot::Find<LocalisationManager>();
     if (loc != nullptr) console.Print(loc->GetString(words[1]));
 }
 

@@ -46,7 +46,7 @@ void FrameRateStatsRecorder::OnInitialise() {
     ManagerBase::OnInitialise();
     if (EventManager* bus = EventManager::Get(); bus != nullptr && !listening_) {
         bus->AddListener(GameEventHandler::Bind(this, &FrameRateStatsRecorder::OnCheckpointReached),
-                         GameEventId(kCheckpointEvent));
+                         GameEventId::CheckpointReached);
         listening_ = true;
     }
 }
@@ -55,7 +55,7 @@ void FrameRateStatsRecorder::OnShutdown() {
     ManagerBase::OnShutdown();
     if (EventManager* bus = EventManager::Get(); bus != nullptr && listening_)
         bus->RemoveListener(GameEventHandler::Bind(this, &FrameRateStatsRecorder::OnCheckpointReached),
-                            GameEventId(kCheckpointEvent));
+                            GameEventId::CheckpointReached);
     listening_ = false;
 }
 
@@ -122,7 +122,7 @@ void AnalyticsReporter::OnInitialise() {
     deviceGeneration_ = iPhoneGenerationName(iPhone::generation());
     if (EventManager* bus = EventManager::Get(); bus != nullptr && !listening_) {
         bus->AddListener(GameEventHandler::Bind(this, &AnalyticsReporter::ReportLevelObject),
-                         GameEventId(kCheckpointEvent));
+                         GameEventId::CheckpointReached);
         listening_ = true;
     }
 }
@@ -131,7 +131,7 @@ void AnalyticsReporter::OnShutdown() {
     ManagerBase::OnShutdown();
     if (EventManager* bus = EventManager::Get(); bus != nullptr && listening_)
         bus->RemoveListener(GameEventHandler::Bind(this, &AnalyticsReporter::ReportLevelObject),
-                            GameEventId(kCheckpointEvent));
+                            GameEventId::CheckpointReached);
     listening_ = false;
 }
 

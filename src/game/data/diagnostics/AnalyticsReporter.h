@@ -56,7 +56,6 @@ struct PlayStats {
 class FrameRateStatsRecorder : public ManagerBase {
 public:
     static constexpr int kCapacity = 1024;
-    static constexpr int kCheckpointEvent = 70;
 
     FrameRateStatsRecorder();
     void OnInitialise() override;
@@ -84,7 +83,6 @@ private:
 
 class AnalyticsReporter : public ManagerBase {
 public:
-    static constexpr int kCheckpointEvent = 70;
     static constexpr int kEventHitType = 2;
 
     AnalyticsReporter() = default;

@@ -214,7 +214,7 @@ void RemoteInspector::Carry(const RemoteRequest& request) {
     } else if (command == kConsoleLineRequest) {
         // Queued as a typed line is, so the console's restricted mode refuses what it refuses
         // there; as a remote line it execs only the console's own scripts.
-        if (DevConsole* console = GameRoot::get_HasInstance() ? DevConsole::get_Instance() : nullptr)
+        if (DevConsole* console = GameRoot::Find<DevConsole>())
             console->ExecuteScriptLine(json->GetString(kValueKey), DevConsole::LineOrigin::Remote);
     } else if (command == kTimeScaleRequest) {
         float scale = 0.0f;

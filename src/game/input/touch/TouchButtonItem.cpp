@@ -15,7 +15,7 @@ namespace game {
 
 namespace {
 
-constexpr int kCharacterSwitchedEvents[] = {36, 37};
+constexpr GameEventId kCharacterSwitchedEvents[] = {GameEventId::GirlBecameActive, GameEventId::FoxBecameActive};
 
 }  // namespace
 
@@ -137,8 +137,8 @@ void CharacterIndicator::Awake() { button = GetComponent<kits::widgets::UIButton
 void CharacterIndicator::Start() {
     if (girlObject) girlObject->SetActive(false);
     if (foxObject) foxObject->SetActive(false);
-    if (EventManager* bus = GameRoot::get_HasInstance() ? EventManager::Get() : nullptr) {
-        for (int id : kCharacterSwitchedEvents) bus->AddListener(GameEventHandler::Bind(this, &CharacterIndicator::OnSwitched), GameEventId(id));
+    if (EventManager* bus = GameRoot::Find<EventManager>()) {
+        for (GameEventId id : kCharacterSwitchedEvents) bus->AddListener(GameEventHandler::Bind(this, &CharacterIndicator::OnSwitched), id);
         listening_ = true;
     }
     Refresh();
@@ -147,8 +147,8 @@ void CharacterIndicator::Start() {
 void CharacterIndicator::OnDestroy() {
     if (!listening_) return;
     listening_ = false;
-    if (EventManager* bus = GameRoot::get_HasInstance() ? EventManager::Get() : nullptr)
-        for (int id : kCharacterSwitchedEvents) bus->RemoveListener(GameEventHandler::Bind(this, &CharacterIndicator::OnSwitched), GameEventId(id));
+    if (EventManager* bus = GameRoot::Find<EventManager>())
+        for (GameEventId id : kCharacterSwitchedEvents) bus->RemoveListener(GameEventHandler::Bind(this, &CharacterIndicator::OnSwitched), id);
 }
 
 void CharacterIndicator::OnSwitched(GameEventId, Ref<GameObject>, GameEventArgs*) { Refresh(); }

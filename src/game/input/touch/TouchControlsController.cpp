@@ -56,7 +56,15 @@ const bool resetHook = [] {
 }();
 
 // The events the controls hear, in the order their listeners are added and removed.
-constexpr int kListenedEvents[] = {51, 62, 43, 44, 65, 66, 67, 68, 36, 37, 69, 31, 78, 79, 80, 49, 82};
+constexpr GameEventId kListenedEvents[] = {
+    GameEventId::LevelLoadStarted, GameEventId::PlayStateSet, GameEventId::GamePaused,
+    GameEventId::GameResumed, GameEventId::InterfaceInputBlocked,
+    GameEventId::InterfaceModalChanged, GameEventId::InterfaceBlockMaskChanged,
+    GameEventId::GirlFlagChanged, GameEventId::GirlBecameActive, GameEventId::FoxBecameActive,
+    GameEventId::InteractionCandidatesChanged, GameEventId::WorldNotice,
+    GameEventId::TouchButton2FlagChanged, GameEventId::TouchButton3FlagChanged,
+    GameEventId::CompanionControlChanged, GameEventId::ZoneChanged, GameEventId::ScriptedNotice
+};
 
 }  // namespace
 
@@ -151,54 +159,54 @@ void TouchControlsController::OnDestroy() {
 
 void TouchControlsController::Listen(bool add) {
     if (add == listening_) return;
-    EventManager* bus = GameRoot::get_HasInstance() ? EventManager::Get() : nullptr;
+    EventManager* bus = GameRoot::Find<EventManager>();
     if (bus == nullptr) {
         DebugLog::Log("TouchControlsController: no event bus");
         listening_ = false;
         return;
     }
     const GameEventHandler handler = GameEventHandler::Bind(this, &TouchControlsController::OnGameEvent);
-    for (int id : kListenedEvents) {
-        if (add) bus->AddListener(handler, GameEventId(id));
-        else bus->RemoveListener(handler, GameEventId(id));
+    for (GameEventId id : kListenedEvents) {
+        if (add) bus->AddListener(handler, id);
+        else bus->RemoveListener(handler, id);
     }
     listening_ = add;
 }
 
 void TouchControlsController::OnGameEvent(GameEventId id, Ref<GameObject>, GameEventArgs*) {
-    switch (static_cast<int>(id)) {
-        case 43:
-        case 44:
-        case 62: ShowControls(); return;
-        case 65: ChangeState(std::make_unique<HiddenTouchState>(*this)); return;
-        case 49:
+    switch (id) {
+        case GameEventId::GamePaused:
+        case GameEventId::GameResumed:
+        case GameEventId::PlayStateSet: ShowControls(); return;
+        case GameEventId::InterfaceInputBlocked: ChangeState(std::make_unique<HiddenTouchState>(*this)); return;
+        case GameEventId::ZoneChanged:
             if (currentGroup) {
                 currentGroup->HideVisual();
                 currentGroup->ApplyStoredValues();
             }
             girlControlsAllowed = false;
             return;
-        case 82:
+        case GameEventId::ScriptedNotice:
             if (state && PlatformInputManager::IsTouchControllerActive()) state->ShowGroup();
             return;
         default: break;
     }
     if (!state) return;
-    switch (static_cast<int>(id)) {
-        case 51:
+    switch (id) {
+        case GameEventId::LevelLoadStarted:
             state->OnLevelLoadStarted();
             if (currentGroup) currentGroup->HideVisual();
             break;
-        case 66: state->OnModalChanged(); break;
-        case 67: state->OnUiMaskChanged(); break;
-        case 68: state->OnGirlFlagChanged(); break;
-        case 78: state->OnButton2FlagChanged(); break;
-        case 79: state->OnButton3FlagChanged(); break;
-        case 80: state->OnCharacterControlChanged(); break;
-        case 36:
-        case 37: state->OnCharacterSwitched(); break;
-        case 69: state->OnInteractionCandidateChanged(); break;
-        case 31: state->OnPropEvent(); break;
+        case GameEventId::InterfaceModalChanged: state->OnModalChanged(); break;
+        case GameEventId::InterfaceBlockMaskChanged: state->OnUiMaskChanged(); break;
+        case GameEventId::GirlFlagChanged: state->OnGirlFlagChanged(); break;
+        case GameEventId::TouchButton2FlagChanged: state->OnButton2FlagChanged(); break;
+        case GameEventId::TouchButton3FlagChanged: state->OnButton3FlagChanged(); break;
+        case GameEventId::CompanionControlChanged: state->OnCharacterControlChanged(); break;
+        case GameEventId::GirlBecameActive:
+        case GameEventId::FoxBecameActive: state->OnCharacterSwitched(); break;
+        case GameEventId::InteractionCandidatesChanged: state->OnInteractionCandidateChanged(); break;
+        case GameEventId::WorldNotice: state->OnPropEvent(); break;
         default: break;
     }
 }

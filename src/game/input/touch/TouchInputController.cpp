@@ -74,9 +74,7 @@ bool PlatformInputManager::DetectTouch() {
 }
 
 void PlatformInputManager::AnnounceSwitch() {
-    if (!GameRoot::get_HasInstance()) return;
-    if (EventManager* bus = EventManager::Get())
-        bus->Dispatch(GameEventId(kControllerSwitchedEvent), Ref<GameObject>(), EventManager::get_EmptyArgs());
+    EventManager::Raise(GameEventId::TouchControllerSwitched);
 }
 
 bool PlatformInputManager::IsNonTouchControllerActive() {

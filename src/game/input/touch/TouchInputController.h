@@ -33,7 +33,6 @@ public:
 class PlatformInputManager : public InputManager {
 public:
     static constexpr const char* kName = "touch platform";
-    static constexpr int kControllerSwitchedEvent = 81;
 
     std::string get_Name() const override { return kName; }
     void DetectNewControllers() override;

@@ -16,12 +16,12 @@ void DemoBodyLeaver::Reflect(Reflector& r) {
 }
 
 void DemoBodyLeaver::Start() {
-    EventManager* bus = GameRoot::get_HasInstance() ? EventManager::Get() : nullptr;
+    EventManager* bus = GameRoot::Find<EventManager>();
     if (bus == nullptr) return;
     listener_ = GameEventHandler::Handler([self = Ref<DemoBodyLeaver>(this)](GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
         if (self) self->OnGameEvent(id, sender, args);
     });
-    bus->AddListener(listener_, GameEventId(CharacterDeathRelay::kDeathEvent));
+    bus->AddListener(listener_, GameEventId::CharacterDied);
     listening_ = true;
 }
 
@@ -29,7 +29,7 @@ void DemoBodyLeaver::OnDestroy() {
     if (!listening_) return;
     listening_ = false;
     if (GameRoot::get_HasInstance())
-        if (EventManager* bus = EventManager::Get()) bus->RemoveListener(listener_, GameEventId(CharacterDeathRelay::kDeathEvent));
+        if (EventManager* bus = EventManager::Get()) bus->RemoveListener(listener_, GameEventId::CharacterDied);
 }
 
 void DemoBodyLeaver::OnGameEvent(GameEventId /*id*/, Ref<GameObject> sender, GameEventArgs* args) {

@@ -17,7 +17,7 @@ constexpr int kUpright = 1;
 }  // namespace
 
 void DemoKnockdown::Start() {
-    EventManager* bus = GameRoot::get_HasInstance() ? EventManager::Get() : nullptr;
+    EventManager* bus = GameRoot::Find<EventManager>();
     if (bus == nullptr) return;
     listener_ = GameEventHandler::Handler([self = Ref<DemoKnockdown>(this)](GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
         if (self) self->OnGameEvent(id, sender, args);
@@ -34,10 +34,9 @@ void DemoKnockdown::OnDestroy() {
 }
 
 void DemoKnockdown::OnGameEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
-    const int n = static_cast<int>(id);
-    const bool mine = n == CharacterDeathRelay::kDeathEvent && sender.SameHandle(gameObject()) &&
+    const bool mine = id == GameEventId::CharacterDied && sender.SameHandle(gameObject()) &&
                       dynamic_cast<DeathEventArgs*>(args) != nullptr;
-    if (mine || n == HealthPool::kDiedTogetherEvent) LieDown();
+    if (mine || id == GameEventId::EnduranceLow) LieDown();
 }
 
 void DemoKnockdown::Update() {

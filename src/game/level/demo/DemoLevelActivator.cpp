@@ -7,12 +7,12 @@
 namespace game {
 
 void DemoLevelActivator::Start() {
-    EventManager* bus = GameRoot::get_HasInstance() ? EventManager::Get() : nullptr;
+    EventManager* bus = GameRoot::Find<EventManager>();
     if (bus == nullptr) return;
     listener_ = GameEventHandler::Handler([self = Ref<DemoLevelActivator>(this)](GameEventId, Ref<GameObject>, GameEventArgs*) {
         if (self) self->OnLevelReady();
     });
-    bus->AddListener(listener_, GameEventId(ZoneManager::kLevelLoadReadyEvent));
+    bus->AddListener(listener_, GameEventId::LevelLoadReady);
     listening_ = true;
 }
 
@@ -21,7 +21,7 @@ void DemoLevelActivator::OnDestroy() {
     listening_ = false;
     if (GameRoot::get_HasInstance())
         if (EventManager* bus = EventManager::Get())
-            bus->RemoveListener(listener_, GameEventId(ZoneManager::kLevelLoadReadyEvent));
+            bus->RemoveListener(listener_, GameEventId::LevelLoadReady);
 }
 
 void DemoLevelActivator::OnLevelReady() {

@@ -123,13 +123,13 @@ bool CharacterTargetPoint::IsTargetCharacter(const Ref<GameObject>& character) c
 
 void CharacterTargetPoint::OnEnable() {
     // Without a game root there is no registry (and a lookup would make a root).
-    registry = GameRoot::get_HasInstance() ? GameRoot::GetFromRoot<CharacterTargetPointRegistry>() : nullptr;
+    registry = GameRoot::Find<CharacterTargetPointRegistry>();
     if (registry) registry->Register(Ref<CharacterTargetPoint>(this));
 }
 
 void CharacterTargetPoint::OnDisable() {
     CharacterTargetPointRegistry* current =
-        GameRoot::get_HasInstance() ? GameRoot::GetFromRoot<CharacterTargetPointRegistry>() : nullptr;
+        GameRoot::Find<CharacterTargetPointRegistry>();
     if (current) current->Unregister(Ref<CharacterTargetPoint>(this));
     registry = nullptr;
 }

@@ -47,7 +47,7 @@ void WeightedRandomSpawner::Spawn(const WeightedSpawnEntry& entry) {
 void WeightedRandomSpawner::OnSpawned(const Ref<GameObject>& spawned) {
     if (EventManager* bus = EventManager::Get()) {
         SpawnEventArgs args(spawned, Ref<Component>(this), {}, 0.0f);
-        bus->Dispatch(GameEventId(SpawnEventArgs::kEventId), gameObject(), &args);
+        bus->Dispatch(GameEventId::ObjectSpawned, gameObject(), &args);
     }
 }
 

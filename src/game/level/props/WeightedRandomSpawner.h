@@ -18,8 +18,6 @@ namespace game {
 // The argument of bus event 64: what was spawned and by whom.
 class SpawnEventArgs : public GameEventArgs {
 public:
-    static constexpr int kEventId = 64;
-
     SpawnEventArgs(Ref<GameObject> subject, Ref<Component> source, Ref<GameObject> other, float value)
         : Subject(std::move(subject)), Source(std::move(source)), Other(std::move(other)), Value(value) {}
 

@@ -11,6 +11,7 @@
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/characters/motor/RopeBodyLink.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameRoot.h"
 #include "game/core/Singleton.h"
 #include "game/level/paths/BezierPath.h"
 #include "game/triggers/RopeSegmentTrigger.h"
@@ -51,8 +52,8 @@ void RopeBuilder::Start() {
     if (!path) return;
     const float length = path->ComputeLength();
     if (length <= 0.0f) return;
-    const float ropeSpeed = Singleton<GameManager>::get_HasInstance() ? Singleton<GameManager>::get_Instance()->ropeSpeed
-                                                                       : GameManager::kDefaultRopeSpeed;
+    const Ref<GameManager> manager = GameRoot::Find<GameManager>();
+    const float ropeSpeed = manager.IsSet() ? manager->ropeSpeed : GameManager::kDefaultRopeSpeed;
     climbRate_ = speedFactor * ropeSpeed / length;
 }
 

@@ -97,7 +97,7 @@ void WindManager::SetWeight(const Ref<GameObject>& object, float weight) {
 
 void WindManager::Start() {
     // Only a manager that starts inside a current zone is that zone's wind.
-    ZoneManager* zones = GameRoot::get_HasInstance() ? ZoneManager::Get() : nullptr;
+    ZoneManager* zones = GameRoot::Find<ZoneManager>();
     const Ref<ZoneTrigger> zone = zones ? zones->get_CurrentZone() : Ref<ZoneTrigger>();
     if (!zone) return;
     zone->set_Wind(Ref<WindManager>(this));

@@ -56,7 +56,7 @@ Vector3 CameraZone::GetSharedOffset() const {
 }
 
 void CameraZone::UpdateZone() {
-    PlayerAvatarManager* avatars = GameRoot::get_HasInstance() ? PlayerAvatarManager::Get() : nullptr;
+    PlayerAvatarManager* avatars = GameRoot::Find<PlayerAvatarManager>();
     const Ref<Camera> avatarCamera = avatars ? avatars->ActiveCamera() : Ref<Camera>();
     if (!avatarCamera || !Controller || !Motor) return;
     const Ref<PairFramingCamera> framing = avatarCamera->GetComponent<PairFramingCamera>();
@@ -81,7 +81,7 @@ void CameraZone::UpdateZone() {
     if (!(m == Vector3::zero) && framing) [&] {
         if (std::fabs(m.x) < 0.01f) push.x = 0.0f;
         if (std::fabs(m.y) < 0.01f) push.y = 0.0f;
-        const Ref<GameManager> manager = GameManager::get_HasInstance() ? GameManager::get_Instance() : Ref<GameManager>();
+        const Ref<GameManager> manager = GameRoot::Find<GameManager>();
         if (framing->get_UseGirlZoneQueryPoint()) {
             if (!ExcludeFromCentre) return;
         } else {

@@ -35,7 +35,7 @@ constexpr float kBig = 3.4028235e38f;
 constexpr float kBlendSeconds = 2.0f;
 
 Ref<GameManager> Manager() {
-    return GameManager::get_HasInstance() ? GameManager::get_Instance() : Ref<GameManager>();
+    return GameRoot::Find<GameManager>();
 }
 
 bool Same(const Ref<GameObject>& a, const Ref<GameObject>& b) { return a && b && a == b; }
@@ -415,7 +415,7 @@ void PairFramingCamera::AddBox(const FramingTarget& target) {
 }
 
 Vector3 PairFramingCamera::Attract(const Vector3& q, const Ref<CharacterAnimBase>& c) {
-    TargetPointRegistry* registry = GameRoot::get_HasInstance() ? GameRoot::GetFromRoot<TargetPointRegistry>() : nullptr;
+    TargetPointRegistry* registry = GameRoot::Find<TargetPointRegistry>();
     if (registry == nullptr) return q;
     collectedPoints_.clear();
     targetPointWeight_ = targetPointWidth_ = 0.0f;
@@ -634,10 +634,10 @@ void PairFramingCamera::DetectAxis(bool horizontal, const Ref<GameObject>& chara
 
 void PairFramingCamera::DispatchEdge(const Ref<GameObject>& character, bool horizontal, bool vertical,
                                      const Vector2& direction) {
-    EventManager* bus = GameRoot::get_HasInstance() ? EventManager::Get() : nullptr;
+    EventManager* bus = GameRoot::Find<EventManager>();
     if (bus == nullptr) return;
     ScreenEdgeEventArgs args(character, horizontal, vertical, direction, direction);
-    bus->Dispatch(GameEventId(ScreenEdgeEventArgs::kEvent), gameObject(), &args);
+    bus->Dispatch(GameEventId::ScreenEdgeLockChanged, gameObject(), &args);
 }
 
 void PairFramingCamera::DisableHorizontalEdgeLock() {
@@ -664,8 +664,7 @@ void PairFramingCamera::ReleaseCharacters() {
 }
 
 void PairFramingCamera::OnGameEvent(GameEventId id, Ref<GameObject> /*sender*/, GameEventArgs* /*args*/) {
-    const int n = static_cast<int>(id);
-    if (n != kSwitchEventA && n != kSwitchEventB) return;
+    if (id != GameEventId::GirlBecameActive && id != GameEventId::FoxBecameActive) return;
     const Ref<GameManager> manager = Manager();
     if (manager && manager->GetActiveCharacter()) ReleaseCharacters();
     activeHorizontalHold_ = otherHorizontalHold_ = activeVerticalHold_ = otherVerticalHold_ = false;

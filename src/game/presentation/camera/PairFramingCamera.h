@@ -51,8 +51,6 @@ struct FramingTarget {
 class PairFramingCamera : public MonoBehaviour {
     ENGINE_COMPONENT(PairFramingCamera, MonoBehaviour)
 public:
-    static constexpr int kSwitchEventA = 36;
-    static constexpr int kSwitchEventB = 37;
     // The tags that find the limit paths again when their ids do not.
     static constexpr const char* kNearPathTag = "CameraNearPath";
     static constexpr const char* kFloorPathTag = "CameraFloorPath";

@@ -26,7 +26,7 @@ void RegisteredTargetPoint::Reflect(Reflector& r) {
 
 void RegisteredTargetPoint::OnEnable() {
     // Without a game root there is no registry (and a lookup would make a root).
-    registry_ = GameRoot::get_HasInstance() ? GameRoot::GetFromRoot<TargetPointRegistry>() : nullptr;
+    registry_ = GameRoot::Find<TargetPointRegistry>();
     if (registry_ != nullptr) registry_->Register(Ref<RegisteredTargetPoint>(this));
 }
 

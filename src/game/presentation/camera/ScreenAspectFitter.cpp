@@ -32,7 +32,7 @@ void ScreenAspectFitter::Start() {
 
 void ScreenAspectFitter::FindCameras() {
     Cameras.clear();
-    PlayerAvatarManager* avatars = GameRoot::get_HasInstance() ? PlayerAvatarManager::Get() : nullptr;
+    PlayerAvatarManager* avatars = GameRoot::Find<PlayerAvatarManager>();
     const Ref<Camera> avatarCamera = avatars ? avatars->ActiveCamera() : Ref<Camera>();
     if (avatarCamera) {
         Cameras.push_back(avatarCamera);
@@ -45,7 +45,7 @@ void ScreenAspectFitter::FindCameras() {
 }
 
 void ScreenAspectFitter::FindFramingCamera() {
-    PlayerAvatarManager* avatars = GameRoot::get_HasInstance() ? PlayerAvatarManager::Get() : nullptr;
+    PlayerAvatarManager* avatars = GameRoot::Find<PlayerAvatarManager>();
     if (avatars == nullptr) return;
     if (const Ref<Camera> camera = avatars->ActiveCamera()) FramingCamera = camera->GetComponent<PairFramingCamera>();
 }

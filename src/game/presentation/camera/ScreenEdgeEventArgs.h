@@ -12,9 +12,6 @@ namespace game {
 
 class ScreenEdgeEventArgs : public GameEventArgs {
 public:
-    // The bus event that carries these arguments.
-    static constexpr int kEvent = 39;
-
     ScreenEdgeEventArgs() = default;
     ScreenEdgeEventArgs(Ref<GameObject> character, bool horizontalEdge, bool verticalEdge, const Vector2& direction,
                         const Vector2& pushDirection)

@@ -206,7 +206,7 @@ std::vector<SubtitleEntry> DialogManager::ParseSrt(std::string_view text, std::s
     try {
         // Only when the game is up: a reader does not start it.
         LocalisationManager* localisation =
-            GameRoot::get_HasInstance() ? GameRoot::GetFromRoot<LocalisationManager>() : nullptr;
+            GameRoot::Find<LocalisationManager>();
         ForEachLine(text, [&](std::size_t i, std::string_view line) {
             failedLine = i + 1;
             switch (i % 4) {
@@ -359,7 +359,7 @@ void DialogManager::OnUpdate() {
 }
 
 void DialogManager::ShowSubtitleAt(float seconds) {
-    const GameOptions* options = GameRoot::get_HasInstance() ? GameRoot::GetFromRoot<GameOptions>() : nullptr;
+    const GameOptions* options = GameRoot::Find<GameOptions>();
     if (options == nullptr) return;
     if (!(subtitleMode_ ? options->get_BoolOptionC() : options->get_BoolOptionB())) return;
     if (!label_) return;

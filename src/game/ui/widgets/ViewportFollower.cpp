@@ -36,15 +36,15 @@ void ViewportFollower::Start() {
     if (bus == nullptr) return;
     // Held by reference: the bus may outlive this element.
     handler_ = CES2LiveHandler<GameEventHandler>(this, &ViewportFollower::OnPauseEvent);
-    bus->AddListener(handler_, GameEventId(kPausedEvent));
-    bus->AddListener(handler_, GameEventId(kResumedEvent));
+    bus->AddListener(handler_, GameEventId::GamePaused);
+    bus->AddListener(handler_, GameEventId::GameResumed);
 }
 
 void ViewportFollower::StopListening() {
     if (!handler_) return;
-    if (EventManager* bus = GameRoot::get_HasInstance() ? EventManager::Get() : nullptr) {
-        bus->RemoveListener(handler_, GameEventId(kPausedEvent));
-        bus->RemoveListener(handler_, GameEventId(kResumedEvent));
+    if (EventManager* bus = GameRoot::Find<EventManager>()) {
+        bus->RemoveListener(handler_, GameEventId::GamePaused);
+        bus->RemoveListener(handler_, GameEventId::GameResumed);
     }
     handler_ = {};
 }
@@ -81,7 +81,7 @@ void ViewportFollower::ShowWidgets(bool shown) {
 }
 
 void ViewportFollower::OnPauseEvent(GameEventId id, Ref<GameObject>, GameEventArgs*) {
-    const bool paused = id == GameEventId(kPausedEvent);
+    const bool paused = id == GameEventId::GamePaused;
     const Ref<kits::widgets::UITweener> off = paused ? playTween : pauseTween;
     const Ref<kits::widgets::UITweener> on = paused ? pauseTween : playTween;
     if (off) off->set_enabled(false);

@@ -15,9 +15,6 @@ namespace game {
 class ViewportFollower : public MonoBehaviour {
     ENGINE_COMPONENT(ViewportFollower, MonoBehaviour)
 public:
-    static constexpr int kPausedEvent = 43;
-    static constexpr int kResumedEvent = 44;
-
     void Reflect(Reflector& r) override;
 
     Ref<Transform> get_Target() const { return target; }

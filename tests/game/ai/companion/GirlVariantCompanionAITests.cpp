@@ -100,7 +100,7 @@ TEST_F(GirlVariantAITest, AThrownLightWithinTheRadiusIsReactedToOnceAndForgotten
         light->AddComponent<Rigidbody>()->set_isKinematic(true);
         light->AddComponent<ThrownProjectile>()->set_enabled(false);
         WorldEventArgs thrown(Ref<Object>(light), WorldEventArgs::kLightThrown, Ref<Object>(), 0, 0, 0);
-        ai->OnObjectEvent(GameEventId(WorldEventArgs::kEventId), light, &thrown);
+        ai->OnObjectEvent(GameEventId::WorldNotice, light, &thrown);
         ASSERT_EQ(ai->get_TrackedObjects().size(), 1u);
         ai->UpdateThrownObjects();
         const bool taken = distance < 2.0f;
@@ -108,7 +108,7 @@ TEST_F(GirlVariantAITest, AThrownLightWithinTheRadiusIsReactedToOnceAndForgotten
         EXPECT_EQ(ai->get_TrackedObjects().empty(), taken);
         // A hit ends the watch.
         WorldEventArgs hit(Ref<Object>(light), WorldEventArgs::kPropHit, Ref<Object>(), 0, 0, 0);
-        ai->OnObjectEvent(GameEventId(WorldEventArgs::kEventId), light, &hit);
+        ai->OnObjectEvent(GameEventId::WorldNotice, light, &hit);
         EXPECT_TRUE(ai->get_TrackedObjects().empty());
         Object::DestroyImmediate(light);
     }

@@ -37,7 +37,7 @@ protected:
                                              ++companionEvents;
                                              companionEventSender = sender;
                                          }),
-                                         GameEventId(80));
+                                         GameEventId::CompanionControlChanged);
     }
     int companionEvents = 0;
     Ref<GameObject> companionEventSender;

@@ -56,7 +56,7 @@ protected:
                                              edges.push_back(edge != nullptr ? edge->get_Character() : Ref<GameObject>());
                                              edgeSenders.push_back(sender);
                                          }),
-                                         GameEventId(ScreenEdgeEventArgs::kEvent));
+                                         GameEventId::ScreenEdgeLockChanged);
     }
     void TearDown() override {
         rig.Discard();

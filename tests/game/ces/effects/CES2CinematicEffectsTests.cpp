@@ -247,7 +247,7 @@ TEST_F(CharacterCinematicTest, SuspendedAIOnReleaseHandsControlOnlyToThePlayersC
         IPlayableCharacter* source = &held.In();
         int suspensions = 0;
         GameEventHandler heard([&](GameEventId, Ref<GameObject>, GameEventArgs*) { ++suspensions; });
-        EventManager::Get()->AddListener(heard, GameEventId(80));
+        EventManager::Get()->AddListener(heard, GameEventId::CompanionControlChanged);
         LoadEffect(85, std::string(R"("anchor": {"ref": 10}, ")") + c.include + R"(": true, "suspendAI": true, "duration": 0.5)");
         Go();
         EXPECT_EQ(suspensions, 1);
@@ -259,7 +259,7 @@ TEST_F(CharacterCinematicTest, SuspendedAIOnReleaseHandsControlOnlyToThePlayersC
         IPlayableCharacter* after = held.controller->get_InputProvider();
         EXPECT_EQ(after != source && dynamic_cast<PlayerInputProvider*>(after) != nullptr, c.handedToPlayer);
         EXPECT_EQ(after->IsAIControlled(), !c.handedToPlayer);
-        EventManager::Get()->RemoveListener(heard, GameEventId(80));
+        EventManager::Get()->RemoveListener(heard, GameEventId::CompanionControlChanged);
         built.Discard();
         Step();
     }

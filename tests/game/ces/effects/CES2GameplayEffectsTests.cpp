@@ -190,7 +190,7 @@ TEST_F(GameplayEffectTest, TheGirlsVariantSwitcherReplacesWhatItSpawnedByThePref
 TEST_F(GameplayEffectTest, TheGirlsAbilityFlagRaisesEvent68OnlyWhenItChanges) {
     AddGirl();
     BusRecorder events;
-    events.Listen(HumanoidAnimController::kFlagFEvent);
+    events.Listen(GameEventId::GirlFlagChanged);
     const Ref<HumanoidAnimController> humanoid = girl.Get<HumanoidAnimController>();
     const bool before = humanoid->get_FlagF();
     EXPECT_TRUE(LoadEffect(64, before ? R"("enable": false)" : R"("enable": true)", R"(, "Repeat": true)")->Completed);
@@ -435,9 +435,12 @@ TEST_F(GameplayEffectTest, TouchButtonFlagsSwitchTheNodeCharactersFlagAndTellThe
     struct Row {
         int type;
         int character;
-        int event;
+        GameEventId event;
         bool fires;
-    } rows[] = {{128, 2, 78, true}, {129, 1, 79, true}, {128, 0, 78, false}, {129, 0, 79, false}};
+    } rows[] = {{128, 2, GameEventId::TouchButton2FlagChanged, true},
+                {129, 1, GameEventId::TouchButton3FlagChanged, true},
+                {128, 0, GameEventId::TouchButton2FlagChanged, false},
+                {129, 0, GameEventId::TouchButton3FlagChanged, false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.type * 10 + row.character);
         const Ref<CharacterAnimBase> target = row.character == 1 ? girl.Get<CharacterAnimBase>() : fox.Get<CharacterAnimBase>();

@@ -54,7 +54,7 @@ protected:
         EventManager::Get()->AddListener(GameEventHandler([this](GameEventId, Ref<GameObject> sender, GameEventArgs*) {
                                              hidden.push_back(sender);
                                          }),
-                                         GameEventId(CES2SetActiveEffect::kHiddenEvent));
+                                         GameEventId::TriggerSender);
     }
     // One effect node of the type; `node` adds node fields, `more` more node lists.
     CES2Effect* LoadEffect(int type, const std::string& fields, const std::string& node = "", const std::string& more = "") {

@@ -122,7 +122,7 @@ protected:
     }
     static void Throw(int kind) {
         WorldEventArgs args({}, kind, {}, 0.0f, 0.0f, 0.0f);
-        EventManager::Get()->Dispatch(GameEventId(WorldEventArgs::kEventId), {}, &args);
+        EventManager::Get()->Dispatch(GameEventId::WorldNotice, {}, &args);
     }
 
     Ref<GameObject> prompt;
@@ -289,17 +289,17 @@ TEST_F(PromptEffectTest, ARepeatableCounterPastItsTargetFiresEveryStepAndWritesT
 
 TEST_F(PromptEffectTest, RespawnsWithASenderCountAndTheNextExecutionCompletes) {
     CES2Effect* e = LoadEffect(123, R"("mode": 1, "targetCount": 2, "variableName": "deaths")");
-    Dispatch(CES2ProgressCounterEffect::kRespawnEvent);
+    Dispatch(GameEventId::CharacterDied);
     EXPECT_EQ(Variables().GetInt("deaths"), 0) << "no sender: not counted";
     const Ref<GameObject> sender = GameObject::Create("Spawner");
-    Dispatch(CES2ProgressCounterEffect::kRespawnEvent, sender);
-    Dispatch(CES2ProgressCounterEffect::kRespawnEvent, sender);
+    Dispatch(GameEventId::CharacterDied, sender);
+    Dispatch(GameEventId::CharacterDied, sender);
     EXPECT_EQ(Variables().GetInt("deaths"), 2);
     EXPECT_FALSE(e->Completed) << "the respawns only count";
     // Set running again: begun anew without a teardown, its Init runs again and still hears once.
     PauseAndResume();
     EXPECT_TRUE(e->Completed) << "the next execution finds the target reached";
-    Dispatch(CES2ProgressCounterEffect::kRespawnEvent, sender);
+    Dispatch(GameEventId::CharacterDied, sender);
     EXPECT_EQ(Variables().GetInt("deaths"), 3) << "the node still runs: later respawns count on";
 }
 
@@ -395,7 +395,7 @@ TEST_F(PromptEffectTest, TheHintsOptionTheDurationAndTheBlockDecideWhatShows) {
     // The block masks the interface announces (event 67) while a case runs.
     std::vector<int> masks;
     const GameEventHandler::Handler heard([&](GameEventId, Ref<GameObject>, GameEventArgs*) { masks.push_back(ui->get_BlockMask()); });
-    EventManager::Get()->AddListener(heard, GameEventId(InGameUIManager::kBlockMaskChangedEvent));
+    EventManager::Get()->AddListener(heard, GameEventId::InterfaceBlockMaskChanged);
     const int jump = InGameUIManager::ParseBlockNames("Jump");
     struct Case {
         const char* name;
@@ -437,7 +437,7 @@ TEST_F(PromptEffectTest, TheHintsOptionTheDurationAndTheBlockDecideWhatShows) {
         EXPECT_EQ(ui->get_BlockMask(), 0) << k.name;
         UnloadGraph();
     }
-    EventManager::Get()->RemoveListener(heard, GameEventId(InGameUIManager::kBlockMaskChangedEvent));
+    EventManager::Get()->RemoveListener(heard, GameEventId::InterfaceBlockMaskChanged);
     (void)camera;
 }
 

@@ -21,7 +21,7 @@ protected:
         EventManager::Get()->AddListener(GameEventHandler([this](GameEventId, Ref<GameObject> sender, GameEventArgs*) {
                                              activations.push_back(sender);
                                          }),
-                                         GameEventId(Checkpoint::kActivatedEvent));
+                                         GameEventId::CheckpointReached);
     }
     CES2Effect* LoadEffect(int type, const std::string& fields, const std::string& objects = "") {
         LoadGraph(R"("effects": [{"Id": 1, "Name": "e", "EffectType": )" + std::to_string(type) +
@@ -66,6 +66,20 @@ TEST_F(StoryEffectTest, ActivateCheckpointWithNothingCurrentCompletesAnyway) {
     CES2Effect* e = LoadEffect(75, "");
     EXPECT_TRUE(e->Completed);
     EXPECT_TRUE(activations.empty());
+}
+
+TEST(ActivateCheckpointEffect, WithoutAGameManagerActivatesWithoutACharacterAndMakesNoManager) {
+    engine::Player player;
+    const Ref<Checkpoint> target = GameObject::Create("Cp")->AddComponent<Checkpoint>();
+    Ref<CES2ActivateCheckpointEffect> c = GameObject::Create("e")->AddComponent<CES2ActivateCheckpointEffect>();
+    c->checkpoint = target;
+    CES2Effect node;
+    c->Init(&node);
+    c->Execute();
+    EXPECT_TRUE(node.Completed);
+    EXPECT_FALSE(GameManager::get_HasInstance()) << "no game manager made just to ask for the active character";
+    EXPECT_FALSE(GameObject::Find("GameManager"));
+    EXPECT_FALSE(GameRoot::get_HasInstance());
 }
 
 // ---- 46 ----

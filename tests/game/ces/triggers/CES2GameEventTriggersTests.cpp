@@ -118,24 +118,24 @@ TEST_P(BusTriggerTable, FiresOnItsHappeningWithTheChecksOfItsClass) {
 }
 
 const BusRow kBusRows[] = {
-    {"GameEvent", 36, R"("eventId": 70)", [](GameEventTriggerTest& t) { t.Dispatch(70); }, true, true},
-    {"CharacterSwitch", 31, R"("onlyNodeCharacter": false)", [](GameEventTriggerTest& t) { t.Dispatch(37); }, true, true},
+    {"GameEvent", 36, R"("eventId": 70)", [](GameEventTriggerTest& t) { t.Dispatch(GameEventId::CheckpointReached); }, true, true},
+    {"CharacterSwitch", 31, R"("onlyNodeCharacter": false)", [](GameEventTriggerTest& t) { t.Dispatch(GameEventId::FoxBecameActive); }, true, true},
     {"ScreenEdge", 19, R"("held": true)",
      [](GameEventTriggerTest& t) {
          ScreenEdgeEventArgs args({}, true, false, Vector2(), Vector2());
-         t.Dispatch(39, {}, &args);
+         t.Dispatch(GameEventId::ScreenEdgeLockChanged, {}, &args);
      },
      true, true},
     {"ItemEvent", 37, R"("kind": 1)",
      [](GameEventTriggerTest& t) {
          ProjectileEventArgs args({}, {}, Vector3(), {}, 1);
-         t.Dispatch(50, {}, &args);
+         t.Dispatch(GameEventId::ProjectileSettled, {}, &args);
      },
      true, true},
     {"AttachEvent", 16, R"("code": 0, "attachTarget": {"ref": 1})",
      [](GameEventTriggerTest& t) {
          IntObjectEventArgs args(0, {});
-         t.Dispatch(38, {}, &args);
+         t.Dispatch(GameEventId::AttachPointSeized, {}, &args);
      },
      true, true},
     // Through the owners: the spawner spawns an entry, the quest log completes the current
@@ -159,7 +159,7 @@ const BusRow kBusRows[] = {
     {"AttachedBodyState", 24, R"("code": 2)",
      [](GameEventTriggerTest&) {
          CharacterGameEventArgs args({}, 2);
-         EventManager::Get()->Dispatch(GameEventId(1), GameObject::Find("Girl"), &args);
+         EventManager::Get()->Dispatch(GameEventId::CharacterLanded, GameObject::Find("Girl"), &args);
      },
      false, false, "", R"(, "CharacterId": 1)",
      [](GameEventTriggerTest& t) { t.AddGirlWithController(); }},
@@ -245,11 +245,11 @@ const MissRow kMissRows[] = {
          const Ref<GameObject> girl = GameObject::Find("Girl");
          const Ref<Object> raft = GameObject::Find("Raft")->transform();
          CharacterGameEventArgs otherCode(raft, 3);
-         t.Dispatch(1, girl, &otherCode);
+         t.Dispatch(GameEventId::CharacterLanded, girl, &otherCode);
          CharacterGameEventArgs otherBody(GameObject::Create("Log")->transform(), 2);
-         t.Dispatch(1, girl, &otherBody);
+         t.Dispatch(GameEventId::CharacterLanded, girl, &otherBody);
          CharacterGameEventArgs otherSender(raft, 2);
-         t.Dispatch(1, GameObject::Create("Stranger"), &otherSender);
+         t.Dispatch(GameEventId::CharacterLanded, GameObject::Create("Stranger"), &otherSender);
      },
      R"(, "CharacterId": 1)"},
     {"TimelineOtherEntry", 26, R"("timeline": {"ref": 10}, "entryName": "open")", kTimeline,
@@ -276,7 +276,7 @@ const MissRow kMissRows[] = {
     {"PushVolumeOtherSender", 39, R"("pushVolume": {"ref": 10}, "code": 2)", kLauncher,
      [](GameEventTriggerTest& t) {
          RigidbodyPushEventArgs args({}, {}, RigidbodyPushEventArgs::kLaunched);
-         t.Dispatch(61, GameObject::Create("Elsewhere"), &args);
+         t.Dispatch(GameEventId::RigidbodyPushed, GameObject::Create("Elsewhere"), &args);
      }},
 };
 
@@ -353,14 +353,14 @@ TEST_F(GameEventTriggerTest, CharacterIndexPicksTheGirlOrTheFoxAndAnAbsentFoxLea
     // Lift and carry by the node's character: the girl (index 1) is the sender it hears.
     CES2Trigger* trigger = LoadTrigger(4, R"("action": 0)", R"(, "CharacterId": 1)");
     LiftCarryEventArgs lift(Ref<GameObject>(), 0);
-    Dispatch(63, GameObject::Create("Someone"), &lift);
+    Dispatch(GameEventId::LiftChanged, GameObject::Create("Someone"), &lift);
     EXPECT_FALSE(trigger->Completed);
-    Dispatch(63, girl, &lift);
+    Dispatch(GameEventId::LiftChanged, girl, &lift);
     EXPECT_TRUE(trigger->Completed);
     UnloadGraph();
     // Index 2 without a fox: no target, nothing fires.
     trigger = LoadTrigger(4, R"("action": 0)", R"(, "CharacterId": 2)");
-    Dispatch(63, girl, &lift);
+    Dispatch(GameEventId::LiftChanged, girl, &lift);
     EXPECT_FALSE(trigger->Completed);
 }
 
@@ -405,9 +405,9 @@ TEST_F(GameEventTriggerTest, WindTriggerFiresOnARisingCrossingAndFreezesWhileTri
 
 TEST_F(GameEventTriggerTest, CharacterSwitchWithOnlyNodeCharacterHearsOnlyTheFox) {
     CES2Trigger* trigger = LoadTrigger(31, R"("onlyNodeCharacter": true)", R"(, "CharacterId": 2)");
-    Dispatch(CES2CharacterSwitchTrigger::kGirlActiveEvent);
+    Dispatch(GameEventId::GirlBecameActive);
     EXPECT_FALSE(trigger->Completed);
-    Dispatch(CES2CharacterSwitchTrigger::kFoxActiveEvent);
+    Dispatch(GameEventId::FoxBecameActive);
     EXPECT_TRUE(trigger->Completed);
 }
 
@@ -427,7 +427,7 @@ TEST_F(GameEventTriggerTest, ItemTriggerDestroysTheItemAtOnceOrAfterItsDelay) {
         CES2Trigger* trigger = LoadTrigger(37, R"("kind": 0, "destroyItem": true, "destroyDelay": )" + std::to_string(delay));
         Ref<GameObject> stone = GameObject::Create("Stone");
         ProjectileEventArgs args(stone, {}, Vector3(), {}, 0);
-        Dispatch(50, stone, &args);
+        Dispatch(GameEventId::ProjectileSettled, stone, &args);
         EXPECT_TRUE(trigger->Completed);
         Step();
         EXPECT_EQ(static_cast<bool>(stone), delay > 0.0f) << "delay " << delay;

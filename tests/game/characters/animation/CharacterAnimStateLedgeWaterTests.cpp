@@ -25,10 +25,10 @@ protected:
         listener = GameEventHandler::Handler([this](GameEventId, Ref<GameObject>, GameEventArgs* args) {
             if (const auto* a = dynamic_cast<LedgeEventArgs*>(args)) busKinds.push_back(a->Kind);
         });
-        EventManager::Get()->AddListener(listener, GameEventId(CharacterAnimBase::kLedgeBusEvent));
+        EventManager::Get()->AddListener(listener, GameEventId::LedgeEvent);
     }
     void TearDown() override {
-        EventManager::Get()->RemoveListener(listener, GameEventId(CharacterAnimBase::kLedgeBusEvent));
+        EventManager::Get()->RemoveListener(listener, GameEventId::LedgeEvent);
         ControllerTest::TearDown();
     }
     // A standing character holding a ledge whose grab point is just ahead of its feet.

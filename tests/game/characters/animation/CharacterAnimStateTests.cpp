@@ -259,10 +259,10 @@ TEST_F(CharacterAnimStateTest, ALandingAnnouncesItselfOnTheBusWithTheBodyBelow) 
         ASSERT_NE(a, nullptr);
         heard.push_back({sender, a->Target, a->Value});
     });
-    EventManager::Get()->AddListener(listener, GameEventId(CharacterAnimBase::kLandedEvent));
+    EventManager::Get()->AddListener(listener, GameEventId::CharacterLanded);
     c.controller->Input().jumpPressed = true;
     ASSERT_TRUE(StepUntilIn(c, 6, 90));
-    EventManager::Get()->RemoveListener(listener, GameEventId(CharacterAnimBase::kLandedEvent));
+    EventManager::Get()->RemoveListener(listener, GameEventId::CharacterLanded);
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_TRUE(heard[0].sender.SameHandle(c.go));
     EXPECT_TRUE(heard[0].target.SameHandle(Ref<Object>(floor->transform())));

@@ -234,7 +234,7 @@ TEST_F(AnimalTest, TheDispatchStateSendsEvent22OnlyForItsCurveEvent) {
     Ref<Animal> a = MakeFourLegged();
     int count = 0;
     GameEventHandler listener = GameEventHandler::Handler([&](GameEventId, Ref<GameObject>, GameEventArgs*) { ++count; });
-    EventManager::Get()->AddListener(listener, GameEventId(Animal::kDispatchEvent));
+    EventManager::Get()->AddListener(listener, GameEventId::AnimalDispatchCue);
     Animal::StateAnimalHash5 dispatch(a->gameObject());
     a->SetBool(Animal::kDispatchParameter, true);
     dispatch.Enter();

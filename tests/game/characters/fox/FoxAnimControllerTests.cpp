@@ -200,7 +200,7 @@ TEST_F(FoxControllerTest, TheFoxGameEventCarriesItsValueAndNothingIsSentFor2) {
         EXPECT_FALSE(args->Object.IsSet());
         values.push_back(args->Value);
     });
-    EventManager::Get()->AddListener(listener, GameEventId(FA::kFoxGameEvent));
+    EventManager::Get()->AddListener(listener, GameEventId::AttachPointSeized);
     f->DispatchFoxGameEvent(0);
     f->DispatchFoxGameEvent(2);
     f->DispatchFoxGameEvent(5);

@@ -117,7 +117,7 @@ TEST_F(ActivateBehaviorTest, ConsumingGivesTheHealthOneTypeOneRecordAndTheTarget
     };
     activate->Activated += [&](ActivateBehavior*, BehaviorEventArgs*) { ++activated; };
     BusRecorder bus;
-    bus.Listen(LiftCarryBehavior::kLiftEvent);
+    bus.Listen(GameEventId::LiftChanged);
     Interactable berry = MakeInteractable("Berry", Vector3(0.9f, 0.5f, 0), 6);
     Start(a, berry);
     EXPECT_FALSE(berry.go);

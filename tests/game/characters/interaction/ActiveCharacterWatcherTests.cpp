@@ -119,7 +119,7 @@ TEST_F(ActiveCharacterWatcherTest, AfterAZoneChangeTheFirstCharacterSeenOnlySwit
     fox->GetComponentInChildren<OutlineGlowRenderer>()->set_enabled(true);
     effect->glowAmount = 0.7f;
     ActiveCharacterWatcher::set_SwitchSoundEnabled(false);
-    EventManager::Get()->Dispatch(static_cast<GameEventId>(49), Ref<GameObject>(), nullptr);
+    EventManager::Get()->Dispatch(GameEventId::ZoneChanged, Ref<GameObject>(), nullptr);
     EXPECT_FALSE(watcher->Current.IsSet());
     EXPECT_TRUE(ActiveCharacterWatcher::get_SwitchSoundEnabled());
     Step();

@@ -23,10 +23,10 @@ protected:
             const auto* a = dynamic_cast<IntObjectEventArgs*>(args);
             seizes.push_back({sender, a ? a->Value : -1, a ? a->Object : Ref<Object>()});
         });
-        EventManager::Get()->AddListener(handler, GameEventId(CharacterAttachPoint::kSeizeEvent));
+        EventManager::Get()->AddListener(handler, GameEventId::AttachPointSeized);
     }
     void TearDown() override {
-        if (EventManager* bus = EventManager::Get()) bus->RemoveListener(handler, GameEventId(CharacterAttachPoint::kSeizeEvent));
+        if (EventManager* bus = EventManager::Get()) bus->RemoveListener(handler, GameEventId::AttachPointSeized);
         InteractionTest::TearDown();
     }
 

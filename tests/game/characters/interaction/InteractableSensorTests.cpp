@@ -198,7 +198,7 @@ TEST_F(InteractableSensorTest, AHoldDoesNotRescanWhileTheZonesBehaviourIsEnabled
 
 TEST_F(InteractableSensorTest, EventSixtyNineGoesOutOncePerRealAddOrRemove) {
     BusRecorder changes;
-    changes.Listen(InteractableSensor::kCandidatesChangedEvent);
+    changes.Listen(GameEventId::InteractionCandidatesChanged);
     const Ref<GameObject> thing = GameObject::Create("Thing");
     a.sensor->AddCandidate(thing);
     a.sensor->AddCandidate(thing);

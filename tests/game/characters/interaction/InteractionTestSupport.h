@@ -137,8 +137,8 @@ struct BusRecorder {
     GameEventHandler handler;
     GameEventId id{};
 
-    void Listen(int eventId) {
-        id = GameEventId(eventId);
+    void Listen(GameEventId eventId) {
+        id = eventId;
         handler = GameEventHandler::Handler([this](GameEventId, Ref<GameObject>, GameEventArgs* args) {
             ++count;
             const auto* lift = dynamic_cast<LiftCarryEventArgs*>(args);

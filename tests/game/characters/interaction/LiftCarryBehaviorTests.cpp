@@ -22,7 +22,7 @@ protected:
         }, "Girl");
         carry = girl.Get<LiftCarryBehavior>();
         controller = girl.controller.As<GirlAnimController>();
-        lifts.Listen(LiftCarryBehavior::kLiftEvent);
+        lifts.Listen(GameEventId::LiftChanged);
     }
     Interactable Crate() {
         Interactable crate = MakeInteractable("Crate", Vector3(0.9f, 0.25f, 0), 2, true, Vector3(0.5f, 0.5f, 0.5f));

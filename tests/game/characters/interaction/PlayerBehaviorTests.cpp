@@ -224,7 +224,7 @@ TEST_F(PlayerBehaviorTest, SpendOnEndSpendsTheZoneAndWithdrawsItsObject) {
     Step(3);
     ASSERT_EQ(a.sensor->get_CandidateCount(), 1);
     BusRecorder changes;
-    changes.Listen(InteractableSensor::kCandidatesChangedEvent);
+    changes.Listen(GameEventId::InteractionCandidatesChanged);
     Start(a, lever);
     Probe(a)->Finish();
     EXPECT_TRUE(lever.zone->get_UsedUp());

@@ -273,7 +273,7 @@ TEST_F(CharacterHandOverTest, TheGirlsControllerRaisesItsModeFlagOnTheBusOncePer
     int raised = 0;
     EventManager::Get()->AddListener(
         GameEventHandler([&](GameEventId, Ref<GameObject> sender, GameEventArgs*) { raised += sender == girl->gameObject(); }),
-        GameEventId(HumanoidAnimController::kFlagFEvent));
+        GameEventId::GirlFlagChanged);
     girl->DispatchEvent(true);
     girl->DispatchEvent(true);
     girl->DispatchEvent(false);
@@ -289,10 +289,10 @@ TEST_F(CharacterHandOverTest, TheirControllersTakeTheScreenEdgesOfTheBusThatName
     Step();
     ScreenEdgeEventArgs args(fox->gameObject(), true, false, Vector2(-1, 0), Vector2(-1, 0));
     // The fox takes them only from a live sender (the framing camera's object).
-    EventManager::Get()->Dispatch(GameEventId(ScreenEdgeEventArgs::kEvent), Ref<GameObject>(), &args);
+    EventManager::Get()->Dispatch(GameEventId::ScreenEdgeLockChanged, Ref<GameObject>(), &args);
     EXPECT_FALSE(fox->ScreenEdges().edgeBlockX);
     const Ref<GameObject> camera = GameObject::Create("Camera");
-    EventManager::Get()->Dispatch(GameEventId(ScreenEdgeEventArgs::kEvent), camera, &args);
+    EventManager::Get()->Dispatch(GameEventId::ScreenEdgeLockChanged, camera, &args);
     EXPECT_TRUE(fox->ScreenEdges().edgeBlockX);
     EXPECT_EQ(fox->ScreenEdges().edgeSideX, 1);
     EXPECT_FALSE(girl->ScreenEdges().edgeBlockX);

@@ -69,7 +69,7 @@ protected:
                                              spawned.push_back(sender);
                                              (void)id;
                                          }),
-                                         static_cast<GameEventId>(42));
+                                         GameEventId::CharacterSpawned);
         Step();  // the game manager's first level start finds no spawn point yet
     }
     static Ref<GameObject> MakeTemplate(const std::string& name) {
@@ -232,7 +232,7 @@ TEST_F(CharacterSpawnPointTest, AListenerOrTheEventMayDestroyTheSpawnPointOrTheC
         };
         if (c.fromEvent) {
             EventManager::Get()->AddListener(GameEventHandler([destroy](GameEventId, Ref<GameObject>, GameEventArgs*) { destroy(); }),
-                                             static_cast<GameEventId>(42));
+                                             GameEventId::CharacterSpawned);
         } else {
             GameObject::Create("Listener")->AddComponent<RecordingSpawnListener>()->then = destroy;
         }

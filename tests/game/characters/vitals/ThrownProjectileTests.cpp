@@ -24,9 +24,9 @@ protected:
         MotorTest::SetUp();
         Physics::set_gravity(Vector3(0, -9.81f, 0));
         listener_ = GameEventHandler::Handler([this](GameEventId id, Ref<GameObject>, GameEventArgs* args) {
-            if (id == GameEventId(WorldEventArgs::kEventId))
+            if (id == GameEventId::WorldNotice)
                 if (auto* w = dynamic_cast<WorldEventArgs*>(args)) worldKinds.push_back(w->kind);
-            if (id == GameEventId(ProjectileEventArgs::kEventId))
+            if (id == GameEventId::ProjectileSettled)
                 if (auto* p = dynamic_cast<ProjectileEventArgs*>(args)) pickupKinds.push_back(p->kind);
         });
         EventManager::Get()->AddGlobalListener(listener_, EventManager::kGlobalListenerMode);

@@ -24,10 +24,10 @@ protected:
         GameObject::Create("Game manager")->AddComponent<GameManager>();
         EventManager::Get()->AddListener(
             GameEventHandler([this](GameEventId, Ref<GameObject>, GameEventArgs*) { ++unavailable; }),
-            static_cast<GameEventId>(73));
+            GameEventId::AchievementsUnavailable);
         return dynamic_cast<DesktopAchievements*>(PlatformServicesManager::Get()->get_Achievements());
     }
-    static void RequestShow() { EventManager::Get()->Dispatch(static_cast<GameEventId>(72), Ref<GameObject>(), nullptr); }
+    static void RequestShow() { EventManager::Get()->Dispatch(GameEventId::ShowAchievementsRequested, Ref<GameObject>(), nullptr); }
 
     std::shared_ptr<ScriptedSocialPlatform> social;
     int unavailable = 0;

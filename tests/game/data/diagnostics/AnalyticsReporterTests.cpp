@@ -23,7 +23,7 @@ class AnalyticsReporterTest : public gametest::DiagnosticsTest {
 protected:
     void Checkpoint(const std::string& name) {
         auto go = engine::GameObject::Create(name);
-        EventManager::Get()->Dispatch(GameEventId(70), go, nullptr);
+        EventManager::Get()->Dispatch(GameEventId::CheckpointReached, go, nullptr);
     }
     void Play(int frames, float dt) {
         Manager().set_StateDirect(game::PlayState::Playing);

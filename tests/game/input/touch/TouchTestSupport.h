@@ -70,9 +70,9 @@ protected:
         game->SetState(PlayState::Playing);
         ZoneManager::Get()->SetZone(1);
         EventManager::Get()->AddListener(GameEventHandler([this](GameEventId id, Ref<GameObject>, GameEventArgs*) {
-                                             if (int(id) == PlatformInputManager::kControllerSwitchedEvent) ++switches;
+                                             if (id == GameEventId::TouchControllerSwitched) ++switches;
                                          }),
-                                         GameEventId(PlatformInputManager::kControllerSwitchedEvent));
+                                         GameEventId::TouchControllerSwitched);
         BeforeStart();
         Step(2);
     }

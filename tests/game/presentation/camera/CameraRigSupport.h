@@ -82,7 +82,7 @@ protected:
                                                                   e->get_Direction(), e->get_HorizontalEdge(),
                                                                   e->get_VerticalEdge()});
                                          }),
-                                         GameEventId(ScreenEdgeEventArgs::kEvent));
+                                         GameEventId::ScreenEdgeLockChanged);
     }
     void TearDown() override {
         PlatformTest::TearDown();

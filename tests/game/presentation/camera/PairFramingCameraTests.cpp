@@ -285,7 +285,7 @@ TEST_F(PairFramingCameraTest, CharacterSwitchReleasesBothActiveFirst) {
         ASSERT_TRUE(framing->IsAnyEdgeHeld());
         edges.clear();
         if (k.switchToFox) manager->SetActiveCharacter(CharacterId::Fox);
-        else EventManager::Get()->Dispatch(GameEventId(PairFramingCamera::kSwitchEventA), Ref<GameObject>(), nullptr);
+        else EventManager::Get()->Dispatch(GameEventId::GirlBecameActive, Ref<GameObject>(), nullptr);
         ASSERT_EQ(edges.size(), 2u);
         EXPECT_EQ(edges[0].character, k.first);
         EXPECT_EQ(edges[1].character, k.second);

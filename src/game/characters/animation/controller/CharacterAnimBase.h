@@ -166,9 +166,6 @@ public:
     static constexpr int kCarryAction = 0;
     static constexpr int kInteractionAction = 4;
     static constexpr int kOwnAction = 7;
-    static constexpr int kAIStateEvent = 40;
-    static constexpr int kEnduranceLowEvent = 34;
-    static constexpr int kSenderObjectEvent = 46;
     // The wind's lean blends in on this animator layer.
     static constexpr int kWindLayer = 2;
     // Bodies with this tag are pushed down by a character standing on them.
@@ -808,8 +805,6 @@ public:
     static constexpr const char* kWindResistParameter = "WindResist";
     // The recover state's clip event: from then on the character turns with the input.
     static constexpr const char* kRecoverFacingEvent = "RecoverFacing";
-    // Bus event 1: the character landed (CharacterGameEventArgs: the body below, value 1).
-    static constexpr int kLandedEvent = 1;
     // Turns the body (not the flag) to match the facing while the look-at controller has a target.
     void SyncFacingWithTransform();
     // ScaledContactPush from the contact-push float.
@@ -919,9 +914,6 @@ public:
     static constexpr const char* kWindDropParameter = "WindDrop";
     static constexpr const char* kWindDropBParameter = "WindDropB";
     static constexpr const char* kUnderWaterReleaseParameter = "UnderWaterRelease";
-    // Bus event 14: a ledge event (LedgeEventArgs); 15: the fast-follow hang began.
-    static constexpr int kLedgeBusEvent = 14;
-    static constexpr int kFastHangBusEvent = 15;
     CharacterLedges& Ledges() { return ledges_; }
     const CharacterLedges& Ledges() const { return ledges_; }
     // The ledge trigger's report on enter and every stay, with its facing filter's answer.

@@ -23,22 +23,22 @@ void CharacterAnimBase::SetHoldingObject(bool holding) {
 // ---- the bus -----------------------------------------------------------------------------
 
 void CharacterAnimBase::OnGameEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
-    switch (static_cast<int>(id)) {
-        case kEnduranceLowEvent:
+    switch (id) {
+        case GameEventId::EnduranceLow:
             // The endurance both characters share ran low: a swimming character goes under.
             if (IsMotorOverridden) {
                 SetBool(kDiveParameter, true);
                 SetBool(kSinkParameter, true);
             }
             break;
-        case kSenderObjectEvent: OnEventSenderObject(sender); break;
-        case TraversalEventArgs::kEnterEvent:
-        case TraversalEventArgs::kExitEvent: {
+        case GameEventId::TriggerSender: OnEventSenderObject(sender); break;
+        case GameEventId::PlatformEntered:
+        case GameEventId::PlatformExited: {
             // Every character hears these; only the one that entered or left takes them.
             if (!sender || !sender.SameHandle(gameObject())) break;
             if (dynamic_cast<TraversalEventArgs*>(args) == nullptr) break;
             const Ref<TraversalSegment> segment = SegmentOf(args);
-            if (static_cast<int>(id) == TraversalEventArgs::kEnterEvent) EnterTraversal(segment);
+            if (id == GameEventId::PlatformEntered) EnterTraversal(segment);
             else ExitTraversal(segment);
             break;
         }
@@ -63,10 +63,10 @@ Ref<TraversalSegment> CharacterAnimBase::SegmentOf(GameEventArgs* args) {
 
 void CharacterAnimBase::SetAIStateFlag(bool value) {
     aiStateFlag = value;
-    EventManager* bus = GameRoot::get_HasInstance() ? EventManager::Get() : nullptr;
+    EventManager* bus = GameRoot::Find<EventManager>();
     if (bus == nullptr) return;
     AIStateEventArgs args(value ? 1 : 0);
-    bus->Dispatch(GameEventId(kAIStateEvent), gameObject(), &args);
+    bus->Dispatch(GameEventId::AIStateChanged, gameObject(), &args);
 }
 
 void CharacterAnimBase::RaiseAIStateFlag() {

@@ -98,7 +98,7 @@ void CharacterAnimBase::OnInputRead() {
 }
 
 void CharacterAnimBase::TakeScreenEdgeEvent(GameEventId id, GameEventArgs* args) {
-    if (static_cast<int>(id) != ScreenEdgeEventArgs::kEvent) return;
+    if (id != GameEventId::ScreenEdgeLockChanged) return;
     if (const auto* edge = dynamic_cast<const ScreenEdgeEventArgs*>(args)) OnScreenEdgeArgs(*edge);
 }
 

@@ -64,7 +64,7 @@ void CharacterGround::UpdateGroundParenting() {
     }
     if (!c_.airborneFlag && !c_.pastApex && outer <= twoRadii) return;
     if (!c_.DetachesFromPlatforms() || !groundParent) return;
-    const GameManager* manager = GameManager::get_HasInstance() ? GameManager::get_ExistingInstance() : nullptr;
+    const GameManager* manager = GameRoot::Find<GameManager>().get();
     const Ref<GameObject> root = manager ? manager->get_ContainerB() : Ref<GameObject>();
     if (groundParent.SameHandle(root)) return;
     const Ref<AutoparentCharacter> platform = groundParent->GetComponent<AutoparentCharacter>();
@@ -87,7 +87,7 @@ void CharacterGround::UpdateAttraction() {
     const Vector3 p = c_.GetMotorPosition();
     targetPointList.clear();
     CharacterAttractorRegistry* registry =
-        GameRoot::get_HasInstance() ? GameRoot::GetFromRoot<CharacterAttractorRegistry>() : nullptr;
+        GameRoot::Find<CharacterAttractorRegistry>();
     if (registry == nullptr || !registry->CollectAt(targetPointList, p.x, p.y, p.z)) return;
     Vector3 target = c_.transform()->position();
     Ref<CharacterAttractorPoint> best;
@@ -238,7 +238,7 @@ void CharacterGround::OnMotorCollision(const MotorCollisionInfo& info) {
 void CharacterGround::OnGroundContact(const MotorCollisionInfo& info) {
     const Ref<CharacterAnimBase> alive(&c_);
     // Asked without making one: with no game manager there is no fall damage.
-    const GameManager* manager = GameManager::get_HasInstance() ? GameManager::get_ExistingInstance() : nullptr;
+    const GameManager* manager = GameRoot::Find<GameManager>().get();
     if (manager != nullptr && manager->fallDamageHeight < lastContactHeight - info.Point.y) {
         const Ref<Health> target = c_.GetComponent<Health>();
         if (target && c_.GetComponent<CompanionAI>()) {

@@ -15,7 +15,7 @@ namespace game {
 void CharacterScreenEdges::Refresh() {
     // The camera that frames the characters sits on the active avatar. Without one (no avatar
     // or no framing camera) nothing is asked and the edges keep what bus event 39 last said.
-    PlayerAvatarManager* avatars = GameRoot::get_HasInstance() ? PlayerAvatarManager::Get() : nullptr;
+    PlayerAvatarManager* avatars = GameRoot::Find<PlayerAvatarManager>();
     const Ref<GameObject> avatar = avatars ? avatars->ActiveAvatar() : Ref<GameObject>();
     const Ref<PairFramingCamera> camera = avatar ? avatar->GetComponent<PairFramingCamera>() : Ref<PairFramingCamera>();
     if (camera) {

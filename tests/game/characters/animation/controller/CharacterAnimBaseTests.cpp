@@ -23,7 +23,7 @@ protected:
     void Listen() {
         EventManager::Get()->AddGlobalListener(
             GameEventHandler([this](GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
-                if (static_cast<int>(id) != CharacterAnimBase::kAIStateEvent) return;
+                if (id != GameEventId::AIStateChanged) return;
                 const auto* a = dynamic_cast<AIStateEventArgs*>(args);
                 aiEvents.push_back({sender, a ? a->get_Value() : -1});
             }),
@@ -54,10 +54,10 @@ TEST_F(CharacterAnimBaseTest, StartAnnouncesTheAIStateAndTheBusIsHeardUntilDestr
     EXPECT_EQ(c.controller->get_CurveEventCount(), 1u);
 
     const int before = heard;
-    EventManager::Get()->Dispatch(GameEventId(46), Ref<GameObject>(), nullptr);
+    EventManager::Get()->Dispatch(GameEventId::TriggerSender, Ref<GameObject>(), nullptr);
     EXPECT_EQ(heard, before + 1);
     Object::DestroyImmediate(c.go);
-    EventManager::Get()->Dispatch(GameEventId(46), Ref<GameObject>(), nullptr);
+    EventManager::Get()->Dispatch(GameEventId::TriggerSender, Ref<GameObject>(), nullptr);
     EXPECT_EQ(heard, before + 1);
 }
 

@@ -24,7 +24,7 @@ protected:
             c.controller->Input().x = 1.0f;
             c.controller->walkVelocity = Vector3(1.5f, 0, 0);
         }
-        EventManager::Get()->Dispatch(GameEventId(46), Ref<GameObject>(), nullptr);
+        EventManager::Get()->Dispatch(GameEventId::TriggerSender, Ref<GameObject>(), nullptr);
         Step(120);
     }
 };
@@ -89,9 +89,9 @@ TEST_F(CharacterCallbackTest, ABusListenerMayDestroyACharacterThatListensAfterIt
     };
     second.controller->react = [&](const std::string& where) { heard += where == "OnGameEvent"; };
     // The dispatch's copy of the listeners still holds the second one: it is skipped.
-    EventManager::Get()->Dispatch(GameEventId(46), Ref<GameObject>(), nullptr);
+    EventManager::Get()->Dispatch(GameEventId::TriggerSender, Ref<GameObject>(), nullptr);
     EXPECT_FALSE(second.go);
     EXPECT_EQ(heard, 0);
-    EventManager::Get()->Dispatch(GameEventId(46), Ref<GameObject>(), nullptr);
+    EventManager::Get()->Dispatch(GameEventId::TriggerSender, Ref<GameObject>(), nullptr);
     Step();
 }

@@ -13,8 +13,8 @@ namespace {
 
 class CharacterEventTest : public ControllerTest {
 protected:
-    static void Dispatch(int id, const Ref<GameObject>& sender, GameEventArgs* args = nullptr) {
-        EventManager::Get()->Dispatch(GameEventId(id), sender, args);
+    static void Dispatch(GameEventId id, const Ref<GameObject>& sender, GameEventArgs* args = nullptr) {
+        EventManager::Get()->Dispatch(id, sender, args);
     }
     // Records bus event 40 from now on (the fixture outlives the bus).
     void ListenToAIState() {
@@ -22,7 +22,7 @@ protected:
                                              const auto* a = dynamic_cast<AIStateEventArgs*>(args);
                                              aiEvents.push_back({sender, a ? a->get_Value() : -1});
                                          }),
-                                         GameEventId(CharacterAnimBase::kAIStateEvent));
+                                         GameEventId::AIStateChanged);
     }
     std::vector<int> AIValuesFrom(const Ref<GameObject>& sender) const {
         std::vector<int> values;
@@ -142,7 +142,7 @@ TEST_F(CharacterEventTest, LowEnduranceSendsOnlyASwimmingCharacterDown) {
     for (bool overridden : {false, true}) {
         Character c = Standing(overridden ? 3.0f : 0.0f);
         c.controller->set_IsMotorOverridden(overridden);
-        Dispatch(CharacterAnimBase::kEnduranceLowEvent, Ref<GameObject>());
+        Dispatch(GameEventId::EnduranceLow, Ref<GameObject>());
         EXPECT_EQ(c.controller->GetBool(CharacterAnimBase::kDiveParameter), overridden);
         EXPECT_EQ(c.controller->GetBool(CharacterAnimBase::kSinkParameter), overridden);
     }
@@ -165,18 +165,18 @@ TEST_F(CharacterEventTest, OnlyTheCharacterThatEntersASegmentTakesItsTraversalEv
                           Case{c.go, &plain, false}, Case{c.go, nullptr, false}, Case{c.go, &onSegment, true},
                           Case{c.go, &onHolder, true}}) {
         c.controller->traversalCalls.clear();
-        Dispatch(TraversalEventArgs::kEnterEvent, k.sender, k.args);
+        Dispatch(GameEventId::PlatformEntered, k.sender, k.args);
         EXPECT_EQ(c.controller->traversalCalls.size(), k.enters ? 1u : 0u);
         EXPECT_EQ(c.controller->get_CurrentTraversal() == segment, k.enters);
         EXPECT_EQ(c.controller->GetBool(CharacterAnimBase::kTraversalParameter), k.enters);
         EXPECT_FLOAT_EQ(segment->get_Load(), k.enters ? 1.0f : 0.0f);
-        if (k.enters) Dispatch(TraversalEventArgs::kExitEvent, c.go, k.args);
+        if (k.enters) Dispatch(GameEventId::PlatformExited, c.go, k.args);
         EXPECT_FALSE(c.controller->HasCurrentTraversal());
         EXPECT_FLOAT_EQ(segment->get_Load(), 0.0f);
     }
     // A character that does not use segments hears them and changes nothing.
     other.controller->traversalCalls.clear();
-    Dispatch(TraversalEventArgs::kEnterEvent, other.go, &onSegment);
+    Dispatch(GameEventId::PlatformEntered, other.go, &onSegment);
     EXPECT_EQ(other.controller->traversalCalls, std::vector<std::string>{"enter"});
     EXPECT_FALSE(other.controller->HasCurrentTraversal());
     EXPECT_FLOAT_EQ(segment->get_Load(), 0.0f);
@@ -225,7 +225,7 @@ TEST_F(CharacterEventTest, OnlyASwimmingCharacterRaisesItsAIStateFlagAndOnlyOnce
 TEST_F(CharacterEventTest, ADestroyedCharacterHearsNoMoreBusEvents) {
     // A listener ahead of the characters destroys one in the middle of a dispatch.
     EventManager::Get()->AddGlobalListener(GameEventHandler([this](GameEventId id, Ref<GameObject>, GameEventArgs*) {
-                                               if (static_cast<int>(id) == TraversalEventArgs::kEnterEvent && doomed)
+                                               if (id == GameEventId::PlatformEntered && doomed)
                                                    Object::DestroyImmediate(doomed);
                                            }),
                                            EventManager::kGlobalListenerMode);
@@ -235,12 +235,12 @@ TEST_F(CharacterEventTest, ADestroyedCharacterHearsNoMoreBusEvents) {
     Ref<TraversalSegment> segment = GameObject::Create("Segment")->AddComponent<TraversalSegment>();
     TraversalEventArgs args(segment);
     doomed = now.go;
-    Dispatch(TraversalEventArgs::kEnterEvent, now.go, &args);
+    Dispatch(GameEventId::PlatformEntered, now.go, &args);
     EXPECT_FALSE(now.go);
 
     Object::Destroy(later.go);
     Step();
-    for (int id : {CharacterAnimBase::kEnduranceLowEvent, TraversalEventArgs::kEnterEvent, CharacterAnimBase::kSenderObjectEvent})
+    for (GameEventId id : {GameEventId::EnduranceLow, GameEventId::PlatformEntered, GameEventId::TriggerSender})
         Dispatch(id, later.go, &args);
     EXPECT_FALSE(later.go);
     EXPECT_FLOAT_EQ(segment->get_Load(), 0.0f);
