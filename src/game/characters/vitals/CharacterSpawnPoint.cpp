@@ -50,8 +50,8 @@ void MarkSpawnedInWater(const Ref<GameObject>& character, const Ref<Transform>& 
     controller->SetSurfaceHeight(surface->position().y);
 }
 
-// Out of water the character turns to its start side and its look comes on (the controller
-// knows no water volumes yet, so a character is always out of water here).
+// The new character turns to its start side and its look comes on, in water or not: a start
+// in water is told apart by the spawn hold above, not here.
 void FaceAndLook(const Ref<GameObject>& character, int facing) {
     const Ref<CharacterAnimBase> controller = ControllerOf(character);
     if (!Alive(controller)) return;
