@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::WriteFile(game::InputPaths::AliasFile(), text);
     fuzz::WriteFile(engine::Path::Combine(engine::Application::streamingAssetsPath(), "StandardController.json"), text);
     engine::ScriptedInput& input = engine::ScriptedInput::Install();
-    game::InputHooks::Get().gameState = [] { return 3; };
+    game::InputHooks::Get().gameState = [] { return std::optional<game::PlayState>(game::PlayState::Playing); };
 
     std::unique_ptr<game::InputManager> manager = game::InputManager::CreateForPlatform(RuntimePlatform::OSXPlayer);
     manager->Initialise();
