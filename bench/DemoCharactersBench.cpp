@@ -90,3 +90,15 @@ void BM_DemoLevelWithoutCharactersFrame(benchmark::State& state) { RunFrames(sta
 BENCHMARK(BM_DemoLevelWithoutCharactersFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+// A fixed number of frames (TANDEM_BENCH_FRAMES), for counting instructions under callgrind:
+// two counts with different frame numbers give the cost of a frame without the level's set-up.
+namespace {
+const bool kFixedFramesRegistered = [] {
+    const char* frames = std::getenv("TANDEM_BENCH_FRAMES");
+    if (frames == nullptr || std::atoi(frames) <= 0) return false;
+    benchmark::RegisterBenchmark("BM_DemoCharactersFixedFrames", BM_DemoCharactersFrame)->Iterations(std::atoi(frames));
+    benchmark::RegisterBenchmark("BM_DemoLevelWithoutCharactersFixedFrames", BM_DemoLevelWithoutCharactersFrame)
+        ->Iterations(std::atoi(frames));
+    return true;
+}();
+}  // namespace
