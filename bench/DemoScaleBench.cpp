@@ -21,7 +21,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -29,21 +28,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/input/ScriptedInput.h"
 #include "engine/io/Application.h"
-#include "engine/io/Device.h"
 #include "engine/io/Files.h"
-#include "engine/object/Layers.h"
-#include "engine/scene/Player.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
+#include "DemoLevelRun.h"
 
 namespace {
 
 using namespace engine;
 using Doc = nlohmann::ordered_json;  // keeps the file's key order
-
-constexpr float kDelta = 1.0f / 60.0f;
 
 // Iterations fixed from the environment (the callgrind runs), or 0 for google benchmark's choice.
 int FixedIterations() {
@@ -218,53 +212,20 @@ std::string ScaledDemoText(int copies) {
     return doc.dump();
 }
 
-// The demo level (copies 0: by its build index; else its content copied that many times, from a
-// file of its own loaded as build index 0), a pad joined and the level settled; saves and caches
-// go to a folder of its own.
-class LoadedLevel {
-public:
-    explicit LoadedLevel(int copies) {
-        std::string dir = (std::filesystem::temp_directory_path() / "tandem-bench-XXXXXX").string();
-        if (mkdtemp(dir.data()) != nullptr) dataDir_ = dir;
-        Application::SetDataDirectory(dataDir_);
-        player_ = std::make_unique<Player>();
-        if (copies == 0) {
-            ok_ = SceneManager::LoadLevelNow(0);
-        } else {
-            const std::string scene = dataDir_ + "/" + Path::GetFileName(DemoPath());
-            std::ofstream(scene) << ScaledDemoText(copies);
-            ok_ = SceneManager::LoadSceneFile(scene, false, 0);
-        }
-        ScriptedInput& input = ScriptedInput::Install();
-        // A pad joins as player 1's controller with a button that does nothing in play.
-        input.SetJoystickNames({"Pad"});
-        player_->Run(30, kDelta);
-        input.PressJoystickButton(1, 4);
-        player_->Run(1, kDelta);
-        input.ReleaseJoystickButton(1, 4);
-        player_->Run(130, kDelta);
-    }
-    ~LoadedLevel() {
-        player_.reset();
-        SystemInfo::ResetForTests();
-        Tags::ResetForTests();
-        Layers::ResetForTests();
-        Application::SetDataDirectory("");
-        std::error_code ignored;
-        if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_, ignored);
-    }
-    bool ok() const { return ok_; }
-    void Frame() { player_->Step(kDelta); }
-
-private:
-    std::string dataDir_;
-    std::unique_ptr<Player> player_;
-    bool ok_ = false;
-};
+// The demo level, by its build index (copies 0) or with its content copied that many times, from
+// a file of its own loaded as build index 0.
+benchdemo::DemoLevelRun LoadedLevel(int copies) {
+    return benchdemo::DemoLevelRun([copies](const std::string& dataDir) {
+        if (copies == 0) return SceneManager::LoadLevelNow(0);
+        const std::string scene = dataDir + "/" + Path::GetFileName(DemoPath());
+        std::ofstream(scene) << ScaledDemoText(copies);
+        return SceneManager::LoadSceneFile(scene, false, 0);
+    });
+}
 
 // One headless frame of the demo's content copied N times, the pair standing.
 void BM_DemoScaleFrame(benchmark::State& state) {
-    LoadedLevel level(int(state.range(0)));
+    benchdemo::DemoLevelRun level = LoadedLevel(int(state.range(0)));
     if (!level.ok()) {
         state.SkipWithError("the scaled demo level did not load");
         return;
@@ -278,7 +239,7 @@ void BM_DemoScaleFrame(benchmark::State& state) {
 // The demo level loaded again over itself (the old scene unloaded, the file read and parsed,
 // the objects built and woken); the frame after each reload runs untimed.
 void BM_DemoLevelReload(benchmark::State& state) {
-    LoadedLevel level(0);
+    benchdemo::DemoLevelRun level = LoadedLevel(0);
     if (!level.ok()) {
         state.SkipWithError("the demo level did not load");
         return;
