@@ -230,6 +230,7 @@ void BM_DemoScaleFrame(benchmark::State& state) {
         state.SkipWithError("the scaled demo level did not load");
         return;
     }
+    level.player().Run(10, benchdemo::kDelta);  // settled as long as the characters' benchmark
     MeasureBegin();
     for (auto _ : state) level.Frame();
     MeasureEnd();

@@ -3,7 +3,7 @@
 # (BM_DemoScaleFrame/N, bench/DemoScaleBench.cpp), counted by callgrind over a fixed number of
 # frames per N with instrumentation on only around those frames, and the instructions each copy
 # adds, (frame(N) - frame(1)) / (N - 1). The 1x row is the headless demo frame.
-# Usage: scripts/bench-scale.sh [frames per size (20)] [sizes ("1 2 4 8 16")]
+# Usage: scripts/bench-scale.sh [frames per size (60)] [sizes ("1 2 4 8 16")]
 #        scripts/bench-scale.sh --reload [reloads (5)]
 #          a demo level reload beside a tree parse of its file, in instructions, and where the
 #          reload's instructions go (callgrind_annotate, inclusive).
@@ -42,7 +42,7 @@ PY
     exit 0
 fi
 
-frames="${1:-20}"
+frames="${1:-60}"
 sizes="${2:-1 2 4 8 16}"
 results=()
 for n in $sizes; do
