@@ -166,14 +166,22 @@ std::string ScaledDemoText(int copies) {
         keptIds.insert(o.value("id", -1L));
         for (const Doc& c : o.value("components", Doc::array()))
             if (c.contains("id")) keptIds.insert(c["id"].get<long>());
-        if (k.parent < 0 && o.contains("transform") && o["transform"].contains("position")) {
-            const double x = o["transform"]["position"].at(0).get<double>() + k.dx;
-            const Doc scale = o["transform"].value("scale", Doc(1.0));
-            const double half = std::abs(scale.is_array() ? scale.at(0).get<double>() : scale.get<double>()) / 2;
-            minX = std::min(minX, x - half);
-            maxX = std::max(maxX, x + half);
-        }
         kept.push_back(k);
+    }
+    // The level's extent in x: every object's position up its parent chain (turns and scales of
+    // the parents left out: this only sizes the gap), widened by half its own x scale.
+    for (const Doc& o : objects) {
+        double x = 0;
+        int depth = 0;
+        for (const Doc* at = &o; at != nullptr && depth < int(SceneFile::kMaxDepth); ++depth) {
+            x += at->value("transform", Doc::object()).value("position", Doc::array({0})).at(0).get<double>();
+            const long p = at->value("parent", -1L);
+            at = byId.count(p) ? byId[p] : nullptr;
+        }
+        const Doc scale = o.value("transform", Doc::object()).value("scale", Doc(1.0));
+        const double half = std::abs(scale.is_array() ? scale.at(0).get<double>() : scale.get<double>()) / 2;
+        minX = std::min(minX, x - half);
+        maxX = std::max(maxX, x + half);
     }
     // Far beyond any sensor, trigger or wind reach of the demo.
     const double spacing = std::ceil((maxX - minX + 300.0) / 100.0) * 100.0;
