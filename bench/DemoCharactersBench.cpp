@@ -19,30 +19,19 @@
 #include "game/characters/girl/GirlAnimController.h"
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/core/GameManager.h"
+#include "DemoLevelRun.h"
 
 namespace {
 
 using namespace engine;
 
-constexpr float kDelta = 1.0f / 60.0f;
+using benchdemo::kDelta;
 
-// The level loaded and settled; saves and caches go to a folder of its own.
+// The level loaded and settled.
 class DemoLevel {
 public:
-    explicit DemoLevel(bool withCharacters) {
-        std::string dir = (std::filesystem::temp_directory_path() / "tandem-bench-XXXXXX").string();
-        if (mkdtemp(dir.data()) != nullptr) dataDir_ = dir;
-        Application::SetDataDirectory(dataDir_);
-        player_ = std::make_unique<Player>();
-        ok_ = SceneManager::LoadLevelNow(0);
-        ScriptedInput& input = ScriptedInput::Install();
-        // A pad joins as player 1's controller with a button that does nothing in play.
-        input.SetJoystickNames({"Pad"});
-        player_->Run(30, kDelta);
-        input.PressJoystickButton(1, 4);
-        player_->Run(1, kDelta);
-        input.ReleaseJoystickButton(1, 4);
-        player_->Run(120, kDelta);
+    explicit DemoLevel(bool withCharacters)
+        : run_([](const std::string&) { return SceneManager::LoadLevelNow(0); }), ok_(run_.ok()) {
         const Ref<game::GirlAnimController> girl =
             game::CharacterLookup::GetCharacterComponent<game::GirlAnimController>(game::CharacterId::Girl);
         const Ref<game::FoxAnimController> fox =
@@ -52,23 +41,13 @@ public:
             girl->gameObject()->SetActive(false);
             fox->gameObject()->SetActive(false);
         }
-        player_->Run(10, kDelta);
-    }
-    ~DemoLevel() {
-        player_.reset();
-        SystemInfo::ResetForTests();
-        Tags::ResetForTests();
-        Layers::ResetForTests();
-        Application::SetDataDirectory("");
-        std::error_code ignored;
-        if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_, ignored);
+        run_.player().Run(10, kDelta);
     }
     bool ok() const { return ok_; }
-    void Frame() { player_->Step(kDelta); }
+    void Frame() { run_.Frame(); }
 
 private:
-    std::string dataDir_;
-    std::unique_ptr<Player> player_;
+    benchdemo::DemoLevelRun run_;
     bool ok_ = false;
 };
 

@@ -2,6 +2,9 @@
 // the same objects.
 #include <benchmark/benchmark.h>
 
+#include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/object/Coroutine.h"
@@ -51,7 +54,33 @@ void BM_SendMessage(benchmark::State& state) {
 }
 BENCHMARK(BM_SendMessage);
 
-// The same call, found once and made through a virtual-free member call.
+// The same kind of work in plain code: the name hashed and looked up in each of the object's
+// six components' method tables (a std::unordered_map per class), the one found called through
+// its function pointer.
+using PlainMethodTable = std::unordered_map<std::string, void (*)(Component*)>;
+void BM_PlainNamedCall(benchmark::State& state) {
+    Player player;
+    Ref<GameObject> go = MakeTarget();
+    static const PlainMethodTable none;
+    static const PlainMethodTable targetMethods = {
+        {"Idle", [](Component* c) { static_cast<Target*>(c)->Idle(); }},
+        {"Look", [](Component* c) { static_cast<Target*>(c)->Look(); }},
+        {"Turn", [](Component* c) { static_cast<Target*>(c)->Turn(); }},
+        {"Jump", [](Component* c) { static_cast<Target*>(c)->Jump(); }},
+        {"Hit", [](Component* c) { static_cast<Target*>(c)->Hit(); }}};
+    std::vector<std::pair<Component*, const PlainMethodTable*>> receivers;
+    for (const Ref<Component>& c : go->GetComponents<Component>())
+        receivers.emplace_back(c.get(), dynamic_cast<Target*>(c.get()) ? &targetMethods : &none);
+    benchmark::DoNotOptimize(receivers.data());
+    for (auto _ : state) {
+        const std::string method = "Hit";
+        for (const auto& [component, table] : receivers)
+            if (auto found = table->find(method); found != table->end()) found->second(component);
+    }
+}
+BENCHMARK(BM_PlainNamedCall);
+
+// The same call, found once and made through a virtual-free member call (the floor: no lookup).
 void BM_PlainMessageCall(benchmark::State& state) {
     Player player;
     Ref<GameObject> go = MakeTarget();

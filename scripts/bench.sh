@@ -35,16 +35,19 @@ PAIRS = [
     ("BM_GetComponent", "BM_GetComponentPlainCast", "GetComponent / dynamic_cast scan"),
     ("BM_RefAccess", "BM_RawPointerAccess", "Ref access / raw pointer"),
     ("BM_RefCopy", "BM_RawPointerCopy", "Ref copy / raw pointer copy"),
-    ("BM_SendMessage", "BM_PlainMessageCall", "SendMessage / direct member call"),
+    ("BM_SendMessage", "BM_PlainNamedCall", "SendMessage / name looked up per component in plain maps"),
     ("BM_CoroutineFrame", "BM_PlainCoroutineLoop", "engine-resumed / hand-stepped coroutines (frame included)"),
     ("BM_DelegateInvokeMembers", "BM_PlainInvokeMembers", "delegate / member pointers"),
     ("BM_DelegateInvokeLambdas", "BM_PlainInvokeLambdas", "delegate / std::function"),
     ("BM_EventDispatch", "BM_PlainHandlerLoop", "event bus / plain handler loop"),
-    ("BM_SceneLoad10k", "BM_SceneParseOnly10k", "scene load / parse only"),
+    ("BM_SceneLoad10k", "BM_SceneParseOnly10k", "scene load / a JSON tree parse (a tree the load skips)"),
+    ("BM_LoadScene10k", "BM_LoadFloorSaxOnly10k", "scene load / a SAX pass over the text (like for like)"),
     ("BM_PrefabInstantiate50x1000", "BM_PrefabLoad50x1000", "instantiate / load the same objects"),
     ("BM_PrefabInstantiate50x1000", "BM_PrefabParseOnly50x1000", "instantiate / parse only"),
     ("BM_JSONObjectParse", "BM_NlohmannParse", "engine JSON / nlohmann parse"),
-    ("BM_AnimatorFrame", "BM_DispatchOnlyFrame", "animator frame / dispatch only"),
+    ("BM_AnimatorFrame", "BM_DispatchOnlyFrame", "animator frame / dispatch only: a cost multiple"),
+    ("BM_CanvasRebuildAndRaycast", "BM_PlainRectLoop", "a canvas frame / its layout arithmetic: a cost multiple"),
+    ("BM_DemoLevelReload", "BM_DemoLevelParseTree", "demo level reload / a JSON tree parse of its file"),
     ("BM_EngineRaycast", "BM_BulletRaycast", "engine / Bullet raycast"),
     ("BM_EngineRaycastAfterMove", "BM_BulletRaycastAfterMove", "engine / Bullet raycast after a move"),
     ("BM_EngineCapsuleCast", "BM_BulletCapsuleCast", "engine / Bullet capsule cast"),
@@ -74,4 +77,15 @@ for measured, baseline, meaning in PAIRS:
         med = statistics.median(mt) / statistics.median(bt)
         low = min(mt) / min(bt)
         print(f"{measured + suffix + ' / ' + baseline + suffix:58} {med:8.2f} {low:8.2f}  {meaning}")
+
+# The demo copied N times: the frame and the added cost per copy, (frame(N) - frame(1)) / (N - 1),
+# both relative to the 1x frame (scripts/bench-scale.sh gives the same in instructions).
+scale = {int(k[1:]): v for k, v in variants("BM_DemoScaleFrame").items() if k[1:].isdigit()}
+if 1 in scale:
+    one = statistics.median(runs[scale[1]])
+    print(f"\n{'demo copies':12} {'frame':>8} {'per copy':>9}  (medians, relative to the 1x frame of {one:.0f} ns)")
+    for n in sorted(scale):
+        frame = statistics.median(runs[scale[n]])
+        per_copy = f"{(frame - one) / (n - 1) / one:9.2f}" if n > 1 else f"{'':9}"
+        print(f"{n:10}x {frame / one:8.2f} {per_copy}")
 PY
