@@ -1,6 +1,7 @@
 // The demo level's frame with its two characters (the girl and the fox, from their spawn points,
 // a pad joined, both standing) beside the same level with the two switched off: what the two
-// characters cost per frame.
+// characters cost per frame. The frame with both is measured twice, with the motors resting
+// while they stand and with every motor step a full one, and each counts its physics queries.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -13,10 +14,12 @@
 #include "engine/io/Device.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Layers.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Player.h"
 #include "engine/scene/SceneManager.h"
 #include "game/characters/fox/FoxAnimController.h"
 #include "game/characters/girl/GirlAnimController.h"
+#include "game/characters/motor/CharacterMotor.h"
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/core/GameManager.h"
 #include "DemoLevelRun.h"
@@ -51,22 +54,36 @@ private:
     bool ok_ = false;
 };
 
-void RunFrames(benchmark::State& state, bool withCharacters) {
+void RunFrames(benchmark::State& state, bool withCharacters, bool rest = true) {
+    game::CharacterMotor::set_RestEnabled(rest);
     DemoLevel level(withCharacters);
     if (!level.ok()) {
+        game::CharacterMotor::set_RestEnabled(true);
         state.SkipWithError("the demo level or its two characters did not load");
         return;
     }
+    const uint64_t queries = Physics::queryCount();
     for (auto _ : state) level.Frame();
+    state.counters["queries"] =
+        benchmark::Counter(double(Physics::queryCount() - queries), benchmark::Counter::kAvgIterations);
+    game::CharacterMotor::set_RestEnabled(true);
 }
 
 // One frame of the demo level with both characters.
 void BM_DemoCharactersFrame(benchmark::State& state) { RunFrames(state, true); }
 BENCHMARK(BM_DemoCharactersFrame)->Unit(benchmark::kMicrosecond);
 
+// The same frame with every motor step a full one (no rest).
+void BM_DemoCharactersFrameNoRest(benchmark::State& state) { RunFrames(state, true, false); }
+BENCHMARK(BM_DemoCharactersFrameNoRest)->Unit(benchmark::kMicrosecond);
+
 // The same level and frame with the two characters switched off.
 void BM_DemoLevelWithoutCharactersFrame(benchmark::State& state) { RunFrames(state, false); }
 BENCHMARK(BM_DemoLevelWithoutCharactersFrame)->Unit(benchmark::kMicrosecond);
+
+// The level without the two, with every motor step a full one (the other motors stay).
+void BM_DemoLevelWithoutCharactersFrameNoRest(benchmark::State& state) { RunFrames(state, false, false); }
+BENCHMARK(BM_DemoLevelWithoutCharactersFrameNoRest)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 // A fixed number of frames (TANDEM_BENCH_FRAMES), for counting instructions under callgrind:

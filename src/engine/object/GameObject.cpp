@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/object/Debug.h"
+#include "engine/object/LayerChange.h"
 #include "engine/object/Layers.h"
 #include "engine/object/Reflection.h"
 #include "engine/object/Transform.h"
@@ -10,6 +11,8 @@
 #include "engine/scene/Runtime.h"
 
 namespace engine {
+
+void (*layerChangeListener_)(GameObject&, int) = nullptr;
 
 const TypeInfo& GameObject::StaticType() {
     static const TypeInfo info = [] {
@@ -69,7 +72,9 @@ void GameObject::set_layer(int l) {
         Debug::LogError("A game object can only be in one layer. The layer needs to be in the range [0...31]");
         return;
     }
+    const int old = layer_;
     layer_ = l;
+    if (old != l && layerChangeListener_) layerChangeListener_(*this, old);
 }
 
 void GameObject::SetActive(bool value) {

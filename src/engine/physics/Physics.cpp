@@ -381,7 +381,14 @@ std::vector<Ref<Collider>> ToColliders(const World& w, const std::vector<int>& i
     return out;
 }
 
+uint64_t& QueryCounter() {
+    static uint64_t count = 0;
+    return count;
+}
+
+// Every query comes through here, and counts.
 World* SyncedWorld() {
+    ++QueryCounter();
     World* w = World::IfExists();
     if (w) w->Sync();
     return w;
@@ -410,7 +417,11 @@ void Physics::set_gravity(const Vector3& g) {
     if (World* w = World::IfExists()) w->bt()->setGravity(ToBt(g));
 }
 bool Physics::queriesHitTriggers() { return World::settings().queriesHitTriggers; }
-void Physics::set_queriesHitTriggers(bool q) { World::settings().queriesHitTriggers = q; }
+void Physics::set_queriesHitTriggers(bool q) {
+    if (q == World::settings().queriesHitTriggers) return;
+    World::settings().queriesHitTriggers = q;
+    if (World* w = World::IfExists()) w->NoteEverywhere();
+}
 
 void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
     if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) {
@@ -655,9 +666,25 @@ void Physics::SyncTransforms() {
     if (World* w = World::IfExists()) w->Sync();
 }
 
+uint64_t Physics::queryCount() { return QueryCounter(); }
+
+uint64_t Physics::changeStamp() {
+    if (World* w = World::IfExists()) w->Sync();
+    return World::ChangeClock();
+}
+
+bool Physics::ChangedSince(uint64_t stamp, const Bounds& bounds, int layerMask) {
+    World* w = World::IfExists();
+    if (!w) return true;
+    w->Sync();
+    return w->ChangedSince(stamp, bounds.min(), bounds.max(), layerMask);
+}
+
 void Physics::ForEachCollider(const std::function<void(const ColliderShape&)>& fn) {
-    World* w = SyncedWorld();
+    // Not a query: not counted.
+    World* w = World::IfExists();
     if (!w) return;
+    w->Sync();
     std::vector<const ColliderRec*> recs;
     for (const ColliderRec& r : w->colliders())
         if (r.collider && r.shape) recs.push_back(&r);

@@ -16,6 +16,7 @@
 //   sphere meets it, when that sphere touches.
 // - Triggers are hit when queriesHitTriggers is on (the default) unless the query says
 //   otherwise; disabled colliders and inactive objects are never hit.
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -159,6 +160,16 @@ public:
 
     // Makes the world see transform changes made since the last step (queries do it anyway).
     static void SyncTransforms();
+    // The queries made so far in this process (rays, casts, overlaps, penetration, closest
+    // point), for measurements.
+    static uint64_t queryCount();
+    // What the queries see changes when a collider is added, removed, switched on or off, moved,
+    // reshaped, turned into or out of a trigger or moved to another layer (and for every
+    // collider when queriesHitTriggers changes). changeStamp() is the time of the latest change;
+    // ChangedSince answers whether a change since then touched the bounds on a layer of the mask,
+    // and true when that time is too long ago to know: asked once per fixed step, it knows.
+    static uint64_t changeStamp();
+    static bool ChangedSince(uint64_t stamp, const Bounds& bounds, int layerMask);
     // Every enabled collider with its world shape, in order of creation.
     static void ForEachCollider(const std::function<void(const ColliderShape&)>& fn);
 };

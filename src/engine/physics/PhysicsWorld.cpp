@@ -12,6 +12,7 @@
 #include <initializer_list>
 
 #include "engine/object/GameObject.h"
+#include "engine/object/LayerChange.h"
 #include "engine/object/Transform.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Runtime.h"
@@ -30,6 +31,15 @@ void OnTransformChanged(Transform& t) {
     if (World* w = Instance()) w->TransformChanged(t);
 }
 
+void OnLayerChanged(GameObject& go, int oldLayer) {
+    if (World* w = Instance()) w->LayerChanged(go, oldLayer);
+}
+
+uint64_t& Clock() {
+    static uint64_t clock = 0;
+    return clock;
+}
+
 const bool hooksInstalled = [] {
     Runtime::AddStaticHook(FramePhase::FixedStep, kHookPhysicsStep, [] {
         if (World* w = World::IfExists()) w->Step(Time::fixedDeltaTime());
@@ -42,6 +52,7 @@ const bool hooksInstalled = [] {
         World::ResetSettings();
     });
     Transform::changeListener_ = &OnTransformChanged;
+    layerChangeListener_ = &OnLayerChanged;
     return true;
 }();
 
@@ -212,6 +223,8 @@ World::World() {
                                                        config_.get());
     world_->setGravity(ToBt(settings().gravity));
     world_->setForceUpdateAllAabbs(false);
+    // Stamps before this world's making are not in its record.
+    historyStart_ = lastStepStamp_ = Clock();
     // Fixed solver settings: the same steps give the same numbers.
     btContactSolverInfo& si = world_->getSolverInfo();
     si.m_numIterations = 10;
@@ -534,7 +547,10 @@ void World::RemoveBody(Rigidbody* rb) {
     }
     for (auto& j : joints_)
         if (j.constraint && (j.bodyA == b->body.get() || j.bodyB == b->body.get())) DropJoint(j);
-    if (b->body && b->body->isInWorld()) world_->removeRigidBody(b->body.get());
+    if (b->body && b->body->isInWorld()) {
+        Note(b->body.get(), ~0u);
+        world_->removeRigidBody(b->body.get());
+    }
     // Its colliders find their body again (a parent's, or none) at the next sync.
     for (const auto* list : {&b->solids, &b->triggers})
         for (int cid : *list) {
@@ -689,7 +705,10 @@ void World::BuildShape(ColliderRec& r) {
     if (r.shape && key == r.key) return;
     r.key = key;
     bool hadObject = r.object && r.object->getBroadphaseHandle();
-    if (hadObject) world_->removeCollisionObject(r.object.get());
+    if (hadObject) {
+        Note(r.object.get());
+        world_->removeCollisionObject(r.object.get());
+    }
     Bury(r);
     Vector3 as = AbsV(s);
     Vector3 center(key.params[0], key.params[1], key.params[2]);
@@ -755,7 +774,10 @@ void World::BuildShape(ColliderRec& r) {
     r.shape->setUserIndex(int(&r - colliders_.data()));
     if (r.object) {
         r.object->setCollisionShape(r.shape.get());
-        if (hadObject) world_->addCollisionObject(r.object.get());
+        if (hadObject) {
+            world_->addCollisionObject(r.object.get());
+            Note(r.object.get());
+        }
     }
     if (r.body >= 0) MarkRebuild(r.body);
 }
@@ -776,11 +798,15 @@ void World::MakeStandalone(int id) {
     r.pose = ShapeWorldPose(r);
     r.object->setWorldTransform(r.pose);
     world_->addCollisionObject(r.object.get());
+    Note(r.object.get());
 }
 
 void World::RemoveStandalone(ColliderRec& r) {
     if (!r.object) return;
-    if (r.object->getBroadphaseHandle()) world_->removeCollisionObject(r.object.get());
+    if (r.object->getBroadphaseHandle()) {
+        Note(r.object.get());
+        world_->removeCollisionObject(r.object.get());
+    }
     r.object.reset();
 }
 
@@ -810,7 +836,11 @@ void World::RebuildBody(int id) {
         angVel = b.body->getAngularVelocity();
         for (auto& j : joints_)
             if (j.constraint && (j.bodyA == b.body.get() || j.bodyB == b.body.get())) DropJoint(j);
-        if (b.body->isInWorld()) world_->removeRigidBody(b.body.get());
+        if (b.body->isInWorld()) {
+            // Its old compound may have held colliders it no longer lists.
+            Note(b.body.get(), ~0u);
+            world_->removeRigidBody(b.body.get());
+        }
     }
     // Centre of mass: set by the game, else the volume-weighted centre of the solid colliders.
     Quaternion inv = Quaternion::Inverse(rot);
@@ -878,6 +908,7 @@ void World::RebuildBody(int id) {
         b.body->setAngularVelocity(angVel);
     }
     world_->addRigidBody(b.body.get());
+    Note(b.body.get());
     // Triggers moving with the body are objects of their own, placed from the body.
     for (int cid : b.triggers) {
         ColliderRec& r = colliders_[size_t(cid)];
@@ -888,7 +919,7 @@ void World::RebuildBody(int id) {
         } else {
             r.pose = b.body->getWorldTransform() * r.local;
             r.object->setWorldTransform(r.pose);
-            world_->updateSingleAabb(r.object.get());
+            MoveAabb(r.object.get());
         }
     }
     for (auto& j : joints_)
@@ -960,6 +991,79 @@ void World::ApplyBodySettings(BodyRec& b) {
     body->setCcdSweptSphereRadius(0.05f);
 }
 
+// ---- the record of changes -------------------------------------------------------------
+
+uint64_t World::ChangeClock() { return Clock(); }
+
+uint32_t World::LayersOf(const btCollisionObject* o) const {
+    const auto bits = [this](int id) {
+        const ColliderRec& r = colliders_[size_t(id)];
+        uint32_t b = 1u << (r.layer & 31);
+        if (r.collider) b |= 1u << (r.collider->owner_()->layer() & 31);
+        return b;
+    };
+    const int id = o->getUserIndex();
+    if (id >= 0 && id < int(colliders_.size())) return bits(id);
+    const int body = o->getUserIndex2();
+    if (body < 0 || body >= int(bodies_.size())) return ~0u;
+    uint32_t layers = 0;
+    for (int cid : bodies_[size_t(body)].solids) layers |= bits(cid);
+    return layers;
+}
+
+void World::NoteBounds(const btVector3& min, const btVector3& max, uint32_t layers) {
+    changes_.push_back({min, max, layers, ++Clock()});
+}
+
+void World::Note(const btCollisionObject* o, uint32_t extraLayers) {
+    const btBroadphaseProxy* p = o ? o->getBroadphaseHandle() : nullptr;
+    if (p) NoteBounds(p->m_aabbMin, p->m_aabbMax, LayersOf(o) | extraLayers);
+}
+
+void World::MoveAabb(btCollisionObject* o) {
+    Note(o);
+    world_->updateSingleAabb(o);
+    Note(o);
+}
+
+void World::NoteEverywhere() {
+    const btScalar big = btScalar(1e30);
+    NoteBounds(btVector3(-big, -big, -big), btVector3(big, big, big), ~0u);
+}
+
+void World::LayerChanged(GameObject& go, int oldLayer) {
+    for (Component* comp : go.components_()) {
+        if (!comp->GetType().IsA(Collider::StaticType())) continue;
+        const ColliderRec* r = Rec(static_cast<Collider*>(comp));
+        if (!r) continue;
+        if (r->object) Note(r->object.get(), 1u << (oldLayer & 31));
+        else if (r->body >= 0 && bodies_[size_t(r->body)].body)
+            Note(bodies_[size_t(r->body)].body.get(), 1u << (oldLayer & 31));
+    }
+}
+
+void World::TrimChanges() {
+    // What came before the last step's start has been seen by everyone who asks every step.
+    const uint64_t keepAfter = lastStepStamp_;
+    const auto first = std::find_if(changes_.begin(), changes_.end(),
+                                    [keepAfter](const Change& c) { return c.stamp > keepAfter; });
+    changes_.erase(changes_.begin(), first);
+    historyStart_ = keepAfter;
+    lastStepStamp_ = Clock();
+}
+
+bool World::ChangedSince(uint64_t stamp, const Vector3& min, const Vector3& max, int layerMask) const {
+    if (stamp < historyStart_) return true;  // the record of that time is gone
+    for (auto it = changes_.rbegin(); it != changes_.rend() && it->stamp > stamp; ++it) {
+        if (!(it->layers & uint32_t(layerMask))) continue;
+        if (it->min.x() > max.x || it->max.x() < min.x || it->min.y() > max.y || it->max.y() < min.y ||
+            it->min.z() > max.z || it->max.z() < min.z)
+            continue;
+        return true;
+    }
+    return false;
+}
+
 // ---- sync ------------------------------------------------------------------------------
 
 void World::Sync() {
@@ -1022,7 +1126,7 @@ void World::SyncBodyPose(BodyRec& b) {
         if (moved) {
             // Queries between steps see the body where its transform is.
             b.body->setWorldTransform(target);
-            world_->updateSingleAabb(b.body.get());
+            MoveAabb(b.body.get());
         }
     } else if (moved) {
         // Moving a dynamic body's transform teleports it.
@@ -1030,7 +1134,7 @@ void World::SyncBodyPose(BodyRec& b) {
         b.body->setWorldTransform(pose);
         b.body->setInterpolationWorldTransform(pose);
         b.body->activate(true);
-        world_->updateSingleAabb(b.body.get());
+        MoveAabb(b.body.get());
     }
     b.lastPos = pos;
     b.lastRot = rot;
@@ -1044,7 +1148,7 @@ void World::SyncColliderPose(ColliderRec& r) {
         if (SamePose(pose, r.pose)) return;
         r.pose = pose;
         r.object->setWorldTransform(r.pose);
-        world_->updateSingleAabb(r.object.get());
+        MoveAabb(r.object.get());
         return;
     }
     BodyRec& b = bodies_[size_t(r.body)];
@@ -1056,7 +1160,7 @@ void World::SyncColliderPose(ColliderRec& r) {
         if (!r.object) return;
         r.pose = b.body->getWorldTransform() * r.local;
         r.object->setWorldTransform(r.pose);
-        world_->updateSingleAabb(r.object.get());
+        MoveAabb(r.object.get());
         return;
     }
     if (r.transform == b.transform || r.child < 0) return;
@@ -1064,8 +1168,9 @@ void World::SyncColliderPose(ColliderRec& r) {
         std::fabs(Quaternion::Dot(FromBt(local.getRotation()), FromBt(r.local.getRotation()))) >= 0.9999999f)
         return;
     r.local = local;
+    Note(b.body.get());
     b.compound->updateChildTransform(r.child, local, true);
-    world_->updateSingleAabb(b.body.get());
+    MoveAabb(b.body.get());
 }
 
 void World::ScanColliders() {
@@ -1075,6 +1180,9 @@ void World::ScanColliders() {
         if (!r.collider) continue;
         int layer = r.collider->owner_()->layer();
         if (layer != r.layer) {
+            // A layer written without its setter (reflection): the queries saw it at once.
+            if (r.object) Note(r.object.get(), 1u << (r.layer & 31));
+            else if (r.body >= 0 && bodies_[size_t(r.body)].body) Note(bodies_[size_t(r.body)].body.get(), 1u << (r.layer & 31));
             r.layer = layer;
             if (r.object) CleanPairsOf(r.object.get());
             else if (r.body >= 0 && bodies_[size_t(r.body)].body) CleanPairsOf(bodies_[size_t(r.body)].body.get());
@@ -1200,6 +1308,7 @@ void World::CheckJointBreaks() {
 
 void World::Step(float dt) {
     if (dt <= 0) return;
+    TrimChanges();
     ScanColliders();
     Sync();
     int iterations = 10;
@@ -1225,7 +1334,24 @@ void World::Step(float dt) {
         }
     }
     world_->getSolverInfo().m_numIterations = iterations;
+    // Bodies the step moves leave where they were and take where they are in the record.
+    stepBounds_.clear();
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        const BodyRec& b = bodies_[i];
+        if (!b.rb || !b.body || !b.body->getBroadphaseHandle()) continue;
+        const btBroadphaseProxy* p = b.body->getBroadphaseHandle();
+        stepBounds_.push_back({int(i), p->m_aabbMin, p->m_aabbMax, b.body->getWorldTransform()});
+    }
     world_->stepSimulation(dt, 0, dt);
+    for (const StepBounds& before : stepBounds_) {
+        const BodyRec& b = bodies_[size_t(before.body)];
+        if (!b.rb || !b.body || !b.body->getBroadphaseHandle()) continue;
+        const btBroadphaseProxy* p = b.body->getBroadphaseHandle();
+        if (p->m_aabbMin == before.min && p->m_aabbMax == before.max && SamePose(b.body->getWorldTransform(), before.pose))
+            continue;
+        NoteBounds(before.min, before.max, LayersOf(b.body.get()));
+        Note(b.body.get());
+    }
     for (auto& b : bodies_) {
         if (!b.rb || !b.body) continue;
         bool write = b.kinematic ? b.pendingMove || b.pendingRotate : b.body->isActive();
@@ -1246,7 +1372,7 @@ void World::Step(float dt) {
             if (!r.object) continue;
             r.pose = p * r.local;
             r.object->setWorldTransform(r.pose);
-            world_->updateSingleAabb(r.object.get());
+            MoveAabb(r.object.get());
         }
     }
     CheckJointBreaks();

@@ -173,6 +173,14 @@ public:
 
     // Brings Bullet up to date with what changed since the last call (nothing to do: cheap).
     void Sync();
+    // What the queries see changed: every collider's Bullet object added, removed, moved or
+    // reshaped leaves its broadphase bounds before and after, with its layers, and a stamp
+    // from one clock for every world of the process. The record is kept from the start of the
+    // physics step before the last one, so a caller that asks once per fixed step misses nothing.
+    static uint64_t ChangeClock();
+    bool ChangedSince(uint64_t stamp, const Vector3& min, const Vector3& max, int layerMask) const;
+    void NoteEverywhere();
+    void LayerChanged(GameObject& go, int oldLayer);
     void Step(float dt);
     void DeliverMessages();
 
@@ -198,6 +206,17 @@ public:
                               const btCollisionObjectWrapper* w1, int index1) const;
 
 private:
+    struct Change {
+        btVector3 min, max;
+        uint32_t layers = 0;
+        uint64_t stamp = 0;
+    };
+    void Note(const btCollisionObject* o, uint32_t extraLayers = 0);
+    void NoteBounds(const btVector3& min, const btVector3& max, uint32_t layers);
+    uint32_t LayersOf(const btCollisionObject* o) const;
+    // updateSingleAabb with the bounds it leaves and the bounds it takes noted.
+    void MoveAabb(btCollisionObject* o);
+    void TrimChanges();
     int AttachedBodyId(const ColliderRec& r) const;
     int AcquireWatch(Transform* t);
     void ReleaseWatch(int watch, int collider, bool body);
@@ -268,6 +287,16 @@ private:
     std::vector<int> dirtyBodies_;
     std::vector<int> rebuildBodies_;
     std::vector<int> newBodies_;  // added since the last sync: colliders below them may move over
+
+    std::vector<Change> changes_;
+    uint64_t historyStart_ = 0;   // changes stamped after this are all in changes_
+    uint64_t lastStepStamp_ = 0;  // the clock when the last physics step began
+    struct StepBounds {
+        int body;
+        btVector3 min, max;
+        btTransform pose;
+    };
+    std::vector<StepBounds> stepBounds_;
 
     uint64_t stepCount_ = 0;
     std::vector<PairState> pairs_;      // touching pairs that someone listens to, sorted by key

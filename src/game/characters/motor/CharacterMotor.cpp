@@ -3,6 +3,7 @@
 #include "game/characters/motor/CharacterMotor.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 
@@ -19,6 +20,7 @@
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/characters/motor/PhysicsLayerMasks.h"
 #include "game/characters/vitals/PlayerAvatarManager.h"
+#include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
 #include "game/core/VelocityTracker.h"
 #include "game/data/diagnostics/DebugLog.h"
@@ -37,6 +39,11 @@ struct MotorList {
 MotorList& Motors() {
     static MotorList list;
     return list;
+}
+
+bool& RestSwitch() {
+    static bool on = true;
+    return on;
 }
 
 // In the frame's render pass, just after the gizmo hook (which once collected the gizmos there,
@@ -75,6 +82,246 @@ MotorCollisionInfo::MotorCollisionInfo(const Ref<CharacterMotor>& motor, const R
     : Motor(motor), Collider(hit.collider), Transform(hit.transform()), Rigidbody(hit.rigidbody()),
       Point(hit.point), Normal(hit.normal) {
     if (Transform) GameObject = Transform->gameObject();
+}
+
+// ---- rest --------------------------------------------------------------------------------
+
+// What a step reads and leaves, as one record: a step that leaves what it found, with nothing
+// around it changed since, would do the same again, so its results may simply be kept.
+struct MotorRestHit {
+    Vector3 point, normal, barycentric;
+    Vector2 uv;
+    float distance;
+    int triangle;
+    const void* collider;
+};
+// Plain numbers, compared to the bit (zeroed first, so that padding compares too).
+struct MotorRestScalars {
+    // The serialised settings, as the bytes from the first to the last.
+    std::array<unsigned char, 256> settings;
+    // The pose, the capsule and what the step reads of the world.
+    Vector3 position, transformPosition, centre, velocity, gravity;
+    Quaternion rotation;
+    const void* parent;
+    const void* startParent;
+    float radius, height, dt;
+    int direction, passThroughLayer;
+    bool enabled, gameManager, rigidbody, tracker;
+    // The motor's own state.
+    MotorRestHit hits[6];
+    Vector3 pendingMove, lastHorizontalHitPoint, lastVerticalHitPoint, lastSnapPoint, lastFreePosition,
+        airVelocity, startCenter;
+    float lastFraction, lastGravityDrop, verticalSpeed, currentProbeLength, slopeAllowance,
+        gravityScaleOverride, probeScale, timerOffset, startRadius, startHeight;
+    int collisionMask;
+    bool isActiveMode, isGrounded, noGroundLedge, noGroundFrontOuter, noGroundRearOuter, noGroundFront,
+        noGroundRear, isPhysicsDriven, groundingEnabled, slopeProjectionOn, gravityActive, timerStopped,
+        timerPaused, isOverlapping, isParented, applyRootRotation, auxFlag, modeFlagA, flagB,
+        uprightSuppressed, noOverlapRevert, slopeLimitEnabled, ledgeRayEdgeSlide, slideOnHit,
+        groundContactAllowed, groundProbeEnabled, collisionResolveEnabled, isEdgeSliding, edgeSlideForward,
+        snapPending, slidOnSteep;
+};
+
+struct CharacterMotor::RestRecord {
+    MotorRestScalars scalars;
+    std::deque<float> history;
+    std::vector<const engine::Transform*> ignored;
+    // What the render pass and Move rebuild from the pose, kept as the step left them.
+    Ray rays[7];
+    float sideRayLength = 0.0f;
+    // Resting: whether the step may be kept, the flat-ground count's rule, where its queries
+    // reach, and the time of the physics layer's record it has seen.
+    bool resting = false;
+    bool flat = false;
+    Bounds reach;
+    uint64_t stamp = 0;
+};
+
+CharacterMotor::CharacterMotor() = default;
+CharacterMotor::~CharacterMotor() = default;
+
+bool CharacterMotor::get_RestEnabled() { return RestSwitch(); }
+void CharacterMotor::set_RestEnabled(bool on) { RestSwitch() = on; }
+
+void CharacterMotor::Wake() { woken_ = true; }
+
+bool CharacterMotor::get_IsResting() const { return rest_ && rest_->resting && !woken_; }
+
+namespace {
+
+void FillHit(MotorRestHit& out, const RaycastHit& hit) {
+    out.point = hit.point;
+    out.normal = hit.normal;
+    out.barycentric = hit.barycentricCoordinate;
+    out.uv = hit.textureCoord;
+    out.distance = hit.distance;
+    out.triangle = hit.triangleIndex;
+    out.collider = hit.collider.get();
+}
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool IsExactlyZero(const Vector3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
+
+}  // namespace
+
+void CharacterMotor::FillScalars(MotorRestScalars& out) const {
+    std::memset(static_cast<void*>(&out), 0, sizeof out);
+    // The settings are the public fields from SkinFactor to CollisionMode, laid out in that order.
+    const auto* first = reinterpret_cast<const unsigned char*>(&SkinFactor);
+    const auto* last = reinterpret_cast<const unsigned char*>(&CollisionMode) + sizeof CollisionMode;
+    static_assert(sizeof(CharacterMotor::SkinFactor) > 0);
+    std::memcpy(out.settings.data(), first, std::min(out.settings.size(), size_t(last - first)));
+    out.position = GetPosition();
+    out.transformPosition = transform_->position();
+    out.rotation = transform_->rotation();
+    out.parent = transform_->parentPtr_();
+    out.startParent = startParent_.get();
+    if (capsule_) {
+        out.radius = capsule_->radius();
+        out.height = capsule_->height();
+        out.centre = capsule_->center();
+        out.direction = capsule_->direction();
+    }
+    out.tracker = static_cast<bool>(velocityTracker_);
+    if (out.tracker) out.velocity = velocityTracker_->get_Velocity();
+    out.gravity = Physics::gravity();
+    out.dt = StepDeltaTime();
+    out.passThroughLayer = LayerMask::NameToLayer(kPassThroughLayerName);
+    out.enabled = enabled();
+    out.gameManager = Singleton<GameManager>::get_HasInstance();
+    out.rigidbody = static_cast<bool>(rigidbody_);
+    const RaycastHit* hits[6] = {&groundHit_, &ledgeHit_, &frontHit_, &rearHit_, &frontOuterHit_, &rearOuterHit_};
+    for (int i = 0; i < 6; ++i) FillHit(out.hits[i], *hits[i]);
+    out.pendingMove = pendingMove_;
+    out.lastHorizontalHitPoint = lastHorizontalHitPoint_;
+    out.lastVerticalHitPoint = lastVerticalHitPoint_;
+    out.lastSnapPoint = lastSnapPoint_;
+    out.lastFreePosition = lastFreePosition_;
+    out.airVelocity = airVelocity_;
+    out.startCenter = startCenter_;
+    out.lastFraction = lastFraction_;
+    out.lastGravityDrop = lastGravityDrop_;
+    out.verticalSpeed = verticalSpeed_;
+    out.currentProbeLength = currentProbeLength_;
+    out.slopeAllowance = slopeAllowance_;
+    out.gravityScaleOverride = gravityScaleOverride_;
+    out.probeScale = probeScale_;
+    out.timerOffset = gravityTimer_.get_Offset();
+    out.startRadius = startRadius_;
+    out.startHeight = startHeight_;
+    out.collisionMask = collisionMask_;
+    out.isActiveMode = isActiveMode_;
+    out.isGrounded = isGrounded_;
+    out.noGroundLedge = noGroundLedge_;
+    out.noGroundFrontOuter = noGroundFrontOuter_;
+    out.noGroundRearOuter = noGroundRearOuter_;
+    out.noGroundFront = noGroundFront_;
+    out.noGroundRear = noGroundRear_;
+    out.isPhysicsDriven = isPhysicsDriven_;
+    out.groundingEnabled = groundingEnabled_;
+    out.slopeProjectionOn = slopeProjectionOn_;
+    out.gravityActive = gravityActive_;
+    out.timerStopped = gravityTimer_.IsStopped();
+    out.timerPaused = gravityTimer_.IsPaused();
+    out.isOverlapping = isOverlapping_;
+    out.isParented = isParented_;
+    out.applyRootRotation = applyRootRotation_;
+    out.auxFlag = auxFlag_;
+    out.modeFlagA = modeFlagA_;
+    out.flagB = flagB_;
+    out.uprightSuppressed = uprightSuppressed_;
+    out.noOverlapRevert = noOverlapRevert_;
+    out.slopeLimitEnabled = slopeLimitEnabled_;
+    out.ledgeRayEdgeSlide = ledgeRayEdgeSlide_;
+    out.slideOnHit = slideOnHit_;
+    out.groundContactAllowed = groundContactAllowed_;
+    out.groundProbeEnabled = groundProbeEnabled_;
+    out.collisionResolveEnabled = collisionResolveEnabled_;
+    out.isEdgeSliding = isEdgeSliding_;
+    out.edgeSlideForward = edgeSlideForward_;
+    out.snapPending = snapPending_;
+    out.slidOnSteep = slidOnSteep_;
+}
+
+void CharacterMotor::Record(RestRecord& out) const {
+    FillScalars(out.scalars);
+    out.history = probeHistory_;
+    out.ignored.clear();
+    for (const Ref<engine::Transform>& t : ignoreList_) out.ignored.push_back(t.get());
+    const Ray* rays[7] = {&groundRay_, &ledgeRay_, &centreRay_, &frontRay_, &rearRay_, &frontOuterRay_, &rearOuterRay_};
+    for (int i = 0; i < 7; ++i) out.rays[i] = *rays[i];
+    out.sideRayLength = sideRayLength_;
+}
+
+bool CharacterMotor::Matches(const RestRecord& r) const {
+    MotorRestScalars now;
+    FillScalars(now);
+    if (std::memcmp(static_cast<const void*>(&now), static_cast<const void*>(&r.scalars), sizeof now) != 0) return false;
+    if (probeHistory_.size() != r.history.size() ||
+        !std::equal(probeHistory_.begin(), probeHistory_.end(), r.history.begin(), SameBits))
+        return false;
+    if (ignoreList_.size() != r.ignored.size()) return false;
+    for (size_t i = 0; i < ignoreList_.size(); ++i)
+        if (ignoreList_[i].get() != r.ignored[i]) return false;
+    return true;
+}
+
+Bounds CharacterMotor::ProbeReachBounds() const {
+    // Everything the step's probes, sweeps, settle cast and overlap tests touch, with room to spare.
+    Vector3 lower, upper;
+    GetCapsuleEnds(lower, upper);
+    const float r = GetCapsuleRadius(), skin = GetSkin();
+    const Vector3 up = transform_->up(), forward = transform_->forward();
+    Bounds reach(lower, Vector3::zero);
+    const float down = std::max({currentProbeLength_, sideRayLength_, 0.0f});
+    const Vector3 shifts[] = {Vector3::zero, up * RayStartHeight, up * (RayStartHeight - currentProbeLength_),
+                              Vector3::up * lastGravityDrop_};
+    for (const Vector3& shift : shifts)
+        for (const Vector3& end : {lower, upper}) {
+            reach.Encapsulate(end + shift - Vector3(r, r, r));
+            reach.Encapsulate(end + shift + Vector3(r, r, r));
+        }
+    for (const Ray* ray : {&groundRay_, &ledgeRay_, &centreRay_, &frontRay_, &rearRay_, &frontOuterRay_, &rearOuterRay_}) {
+        reach.Encapsulate(ray->origin());
+        reach.Encapsulate(ray->origin() + ray->direction() * down);
+    }
+    const float slide = r + skin + std::fabs(EdgeSlideSpeed * StepDeltaTime());
+    reach.Encapsulate(upper + forward * slide);
+    reach.Encapsulate(upper - forward * slide);
+    reach.Expand(2.0f * (skin + 0.1f));
+    return reach;
+}
+
+bool CharacterMotor::KeepRest() {
+    if (woken_ || !rest_ || !rest_->resting) return false;
+    if (!Matches(*rest_) || Physics::ChangedSince(rest_->stamp, rest_->reach, collisionMask_)) {
+        rest_->resting = false;
+        return false;
+    }
+    rest_->stamp = Physics::changeStamp();
+    // What a full step would leave: the rays it builds and the flat-ground count it keeps.
+    Ray* rays[7] = {&groundRay_, &ledgeRay_, &centreRay_, &frontRay_, &rearRay_, &frontOuterRay_, &rearOuterRay_};
+    for (int i = 0; i < 7; ++i) *rays[i] = rest_->rays[i];
+    sideRayLength_ = rest_->sideRayLength;
+    flatCount_ = rest_->flat ? flatCount_ + 1 : 0;
+    ++restingSteps_;
+    return true;
+}
+
+void CharacterMotor::EndStep(const RestRecord& before, bool pendingBefore) {
+    // The step's own calls of the setters do not count; a message it sent does.
+    woken_ = false;
+    if (!rest_) rest_ = std::make_unique<RestRecord>();
+    RestRecord& after = *rest_;
+    after.resting = !notified_ && pendingBefore && isActiveAndEnabled() && isGrounded_ && !isEdgeSliding_ &&
+                    !isActiveMode_ && !isPhysicsDriven_ && gravityTimer_.IsStopped() && IsExactlyZero(pendingMove_) &&
+                    Matches(before);
+    if (!after.resting) return;
+    Record(after);
+    after.flat = probesFlat_;
+    after.reach = ProbeReachBounds();
+    after.stamp = Physics::changeStamp();
 }
 
 // ---- serialised settings -----------------------------------------------------------------
@@ -178,6 +425,7 @@ void CharacterMotor::OnEnable() {
 }
 
 void CharacterMotor::OnDisable() {
+    Wake();
     MotorList& list = Motors();
     // The list may have been dropped by a reset of the player before this object goes.
     if (stepIndex_ >= 0 && size_t(stepIndex_) < list.items.size() && list.items[size_t(stepIndex_)] == this) {
@@ -190,11 +438,13 @@ void CharacterMotor::OnDisable() {
 void CharacterMotor::OnDestroy() { DestroyComponents(); }
 
 void CharacterMotor::DestroyComponents() {
+    Wake();
     if (rigidbody_) Object::Destroy(rigidbody_);
     if (capsule_) Object::Destroy(capsule_);
 }
 
 void CharacterMotor::StartGravityDelay() {
+    Wake();
     isGrounded_ = true;
     noGroundFrontOuter_ = false;
     gravityTimer_.Start();
@@ -232,7 +482,10 @@ bool CharacterMotor::InsightOpen() const { return uiManager_ && uiManager_->get_
 float CharacterMotor::StepDeltaTime() const { return Time::deltaTime(); }
 
 Ref<InGameUIManager> CharacterMotor::get_InGameUIManager() const { return uiManager_; }
-void CharacterMotor::set_InGameUIManager(const Ref<InGameUIManager>& manager) { uiManager_ = manager; }
+void CharacterMotor::set_InGameUIManager(const Ref<InGameUIManager>& manager) {
+    Wake();
+    uiManager_ = manager;
+}
 
 Ref<Animator> CharacterMotor::GetAnimator() const { return animator_; }
 
@@ -245,6 +498,25 @@ bool CharacterMotor::FinitePart(const Vector3& part) const {
 void CharacterMotor::Step() {
     // An open insight freezes everything: no move, no timer, no gravity.
     if (InsightOpen()) return;
+    if (!RestSwitch()) {
+        woken_ = true;
+        FullStep();
+        return;
+    }
+    if (KeepRest()) return;
+    // The record of the state the step starts from; a step that leaves it as it was rests.
+    if (!rest_) rest_ = std::make_unique<RestRecord>();
+    rest_->resting = false;
+    RestRecord& before = restBefore_ ? *restBefore_ : *(restBefore_ = std::make_unique<RestRecord>());
+    Record(before);
+    const bool pendingBefore = IsExactlyZero(pendingMove_);
+    notified_ = false;
+    const Ref<CharacterMotor> self(this);
+    FullStep();
+    if (self) EndStep(before, pendingBefore);
+}
+
+void CharacterMotor::FullStep() {
     ApplyUpright();
     if (gravityTimer_.HasElapsed(GravityResumeDelay)) {
         gravityActive_ = UseGravity;
@@ -323,6 +595,7 @@ void CharacterMotor::Move(const Vector3& delta) {
     if (!enabled() || isActiveMode_ || isPhysicsDriven_) return;
     BuildProbeRays();
     if (delta.magnitude() < MinMove) return;
+    Wake();
     pendingMove_ += delta;
 }
 
@@ -339,6 +612,7 @@ void CharacterMotor::SetLayerByName(const std::string& name) {
 }
 
 void CharacterMotor::SetActiveMode(bool on) {
+    Wake();
     isEdgeSliding_ = false;
     if (!on) {
         isGrounded_ = true;
@@ -353,19 +627,21 @@ void CharacterMotor::SetActiveMode(bool on) {
 bool CharacterMotor::IsGroundedFree() const { return enabled() && !isActiveMode_ && (isGrounded_ || isEdgeSliding_); }
 
 void CharacterMotor::set_GroundingEnabled(bool on) {
-    groundingEnabled_ = on;
+    Set(groundingEnabled_, on);
     if (!on) {
-        isGrounded_ = false;
-        isEdgeSliding_ = false;
+        Set(isGrounded_, false);
+        Set(isEdgeSliding_, false);
     }
 }
 
 void CharacterMotor::SetPhysicsDriven(bool on) {
+    Wake();
     isPhysicsDriven_ = on;
     rigidbody_->set_isKinematic(!on);
 }
 
 void CharacterMotor::AddImpulse(const Vector3& force) {
+    Wake();
     if (!isPhysicsDriven_) SetPhysicsDriven(true);
     rigidbody_->AddForce(force, ForceMode::Impulse);
 }
@@ -377,6 +653,7 @@ Vector3 CharacterMotor::GetGravity() const {
 // ---- parenting ---------------------------------------------------------------------------
 
 void CharacterMotor::AttachToParent(const Ref<engine::Transform>& parent) {
+    Wake();
     if (parent) {
         transform_->SetParent(parent);
         isParented_ = true;
@@ -387,6 +664,7 @@ void CharacterMotor::AttachToParent(const Ref<engine::Transform>& parent) {
 }
 
 void CharacterMotor::RestoreParent() {
+    Wake();
     if (isPlayerAvatar_ && transform_->parentPtr_() != startParent_.get()) transform_->SetParent(startParent_);
     isParented_ = false;
 }
@@ -404,6 +682,7 @@ Vector3 CharacterMotor::GetPosition() const {
 }
 
 void CharacterMotor::SetPosition(const Vector3& p) {
+    Wake();
     if (MoveThroughRigidbody && rigidbody_) rigidbody_->set_position(p);
     else transform_->set_position(p);
 }
@@ -418,11 +697,20 @@ Ref<CapsuleCollider> CharacterMotor::Capsule() const {
 }
 
 float CharacterMotor::GetCapsuleRadius() const { return Capsule()->radius(); }
-void CharacterMotor::SetCapsuleRadius(float r) { Capsule()->set_radius(r); }
+void CharacterMotor::SetCapsuleRadius(float r) {
+    Wake();
+    Capsule()->set_radius(r);
+}
 float CharacterMotor::GetCapsuleHeight() const { return Capsule()->height(); }
-void CharacterMotor::SetCapsuleHeight(float h) { Capsule()->set_height(h); }
+void CharacterMotor::SetCapsuleHeight(float h) {
+    Wake();
+    Capsule()->set_height(h);
+}
 Vector3 CharacterMotor::GetColliderCenter() const { return Capsule()->center(); }
-void CharacterMotor::SetCapsuleCenter(const Vector3& c) { Capsule()->set_center(c); }
+void CharacterMotor::SetCapsuleCenter(const Vector3& c) {
+    Wake();
+    Capsule()->set_center(c);
+}
 Bounds CharacterMotor::get_Bounds() const { return Capsule()->bounds(); }
 
 int CharacterMotor::get_CapsuleDirection() const {
@@ -431,6 +719,7 @@ int CharacterMotor::get_CapsuleDirection() const {
 }
 
 void CharacterMotor::RestoreCapsuleSize() {
+    Wake();
     const Ref<CapsuleCollider> c = Capsule();
     c->set_radius(startRadius_);
     c->set_height(startHeight_);
@@ -501,12 +790,14 @@ void CharacterMotor::FillInspector(DebugInspectorPanel& panel) {
 // ---- messages ----------------------------------------------------------------------------
 
 bool CharacterMotor::Notify(const char* message) {
+    notified_ = true;
     const Ref<CharacterMotor> self(this);
     gameObject()->SendMessage(message);
     return self && self->isActiveAndEnabled();
 }
 
 bool CharacterMotor::Notify(const char* message, const MotorCollisionInfo& info) {
+    notified_ = true;
     const Ref<CharacterMotor> self(this);
     gameObject()->SendMessage(message, std::any(info));
     return self && self->isActiveAndEnabled();

@@ -13,8 +13,18 @@
 // Timing: every enabled motor steps once per fixed step, after that step's FixedUpdates (so
 // the controller's ApplyExternalOffset, a FixedUpdate, moves in the same step) and before the
 // physics step; dt is the fixed step. The program's fixed step is its frame (1/60 s).
+//
+// Rest: a step that changed nothing (grounded, no move, no message, gravity settled, the pose,
+// the settings and its own state as they were) lets the motor rest, as a rigid body sleeps: the
+// steps after it keep its results without a query, until something the step reads changes:
+// its state or settings (every setter wakes it; the public settings are compared), its pose,
+// parent or capsule, its velocity, the step's time or gravity, or a collider of its collision
+// mask added, removed, switched, moved or reshaped within its probe reach (the physics layer's
+// record of changes). A resting step gives what a full step would have given, to the bit.
 #include <cstdint>
+#include <cstring>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +48,7 @@ namespace game {
 
 class CharacterMotor;
 class InGameUIManager;
+struct MotorRestScalars;
 class VelocityTracker;
 
 // One contact of the motor's capsule, as the motor reports it.
@@ -75,7 +86,8 @@ public:
     // Kept with the class; nothing in the motor reads it.
     static constexpr float kUprightCosine = 0.866f;
 
-    CharacterMotor() = default;
+    CharacterMotor();
+    ~CharacterMotor() override;
     void Reflect(Reflector& r) override;
 
     // ---- settings (serialised, in this order) ----
@@ -125,7 +137,7 @@ public:
     void Move(const Vector3& delta);
     void AddMove(const Vector3& delta) { Move(delta); }
     void AddExternalMove(const Vector3& delta) { Move(delta); }
-    void ClearPendingMove() { pendingMove_ = Vector3::zero; }
+    void ClearPendingMove() { Set(pendingMove_, Vector3::zero); }
     Vector3 get_PendingMove() const { return pendingMove_; }
 
     // The motor's watch lines: its parent, modes, gravity and switches, and the ground below.
@@ -143,8 +155,8 @@ public:
     bool get_IsEdgeSliding() const { return isEdgeSliding_; }
     bool get_EdgeSlideForward() const { return edgeSlideForward_; }
     void MarkGrounded() {
-        isGrounded_ = true;
-        noGroundFrontOuter_ = false;
+        Set(isGrounded_, true);
+        Set(noGroundFrontOuter_, false);
     }
     void SetPhysicsDriven(bool on);
     bool get_IsPhysicsDriven() const { return isPhysicsDriven_; }
@@ -154,16 +166,19 @@ public:
 
     // ---- gravity ----
     float get_VerticalSpeed() const { return verticalSpeed_; }
-    void set_VerticalSpeed(float v) { verticalSpeed_ = v; }
+    void set_VerticalSpeed(float v) { Set(verticalSpeed_, v); }
     bool get_GravityActive() const { return gravityActive_; }
-    void set_GravityActive(bool on) { gravityActive_ = on; }
+    void set_GravityActive(bool on) { Set(gravityActive_, on); }
     bool get_GravityApplies() const { return UseGravity && gravityActive_; }
     float get_GravityScaleOverride() const { return gravityScaleOverride_; }
     // -1 (any negative) uses GravityScale again.
-    void set_GravityScaleOverride(float scale) { gravityScaleOverride_ = scale; }
+    void set_GravityScaleOverride(float scale) { Set(gravityScaleOverride_, scale); }
     Vector3 GetGravity() const;
     // Gravity then stays as it is instead of coming back after the resume delay.
-    void StopGravityTimer() { gravityTimer_.Stop(); }
+    void StopGravityTimer() {
+        if (!gravityTimer_.IsStopped()) Wake();
+        gravityTimer_.Stop();
+    }
     void StopGravityDelay() { StopGravityTimer(); }
     // What enabling does: grounded, the front outer flag clear, gravity back after the delay.
     void StartGravityDelay();
@@ -173,41 +188,41 @@ public:
     bool get_GroundingEnabled() const { return groundingEnabled_; }
     void set_GroundingEnabled(bool on);
     bool get_GroundProbeEnabled() const { return groundProbeEnabled_; }
-    void set_GroundProbeEnabled(bool on) { groundProbeEnabled_ = on; }
-    void set_CollisionResolveEnabled(bool on) { collisionResolveEnabled_ = on; }
+    void set_GroundProbeEnabled(bool on) { Set(groundProbeEnabled_, on); }
+    void set_CollisionResolveEnabled(bool on) { Set(collisionResolveEnabled_, on); }
     bool IsCollisionResolveOn() const { return collisionResolveEnabled_ && CollisionMode != 1; }
     bool get_SlopeLimitEnabled() const { return slopeLimitEnabled_; }
-    void set_SlopeLimitEnabled(bool on) { slopeLimitEnabled_ = on; }
+    void set_SlopeLimitEnabled(bool on) { Set(slopeLimitEnabled_, on); }
     bool get_GroundContactAllowed() const { return groundContactAllowed_; }
-    void set_GroundContactAllowed(bool on) { groundContactAllowed_ = on; }
+    void set_GroundContactAllowed(bool on) { Set(groundContactAllowed_, on); }
     bool get_SlideOnHit() const { return slideOnHit_; }
-    void set_SlideOnHit(bool on) { slideOnHit_ = on; }
+    void set_SlideOnHit(bool on) { Set(slideOnHit_, on); }
     float get_ProbeScale() const { return probeScale_; }
-    void set_ProbeScale(float scale) { probeScale_ = scale; }
+    void set_ProbeScale(float scale) { Set(probeScale_, scale); }
     bool get_NoOverlapRevert() const { return noOverlapRevert_; }
-    void set_NoOverlapRevert(bool on) { noOverlapRevert_ = on; }
+    void set_NoOverlapRevert(bool on) { Set(noOverlapRevert_, on); }
     // Two mode flags the climbing and the ropes switch (so far only stored).
     bool get_ModeFlagA() const { return modeFlagA_; }
-    void set_ModeFlagA(bool on) { modeFlagA_ = on; }
+    void set_ModeFlagA(bool on) { Set(modeFlagA_, on); }
     bool get_FlagB() const { return flagB_; }
-    void set_FlagB(bool on) { flagB_ = on; }
+    void set_FlagB(bool on) { Set(flagB_, on); }
     bool get_UprightSuppressed() const { return uprightSuppressed_; }
-    void set_UprightSuppressed(bool on) { uprightSuppressed_ = on; }
+    void set_UprightSuppressed(bool on) { Set(uprightSuppressed_, on); }
     int get_FlatCount() const { return flatCount_; }
-    void set_FlatCount(int n) { flatCount_ = n; }
+    void set_FlatCount(int n) { Set(flatCount_, n); }
     bool get_ApplyRootRotation() const { return applyRootRotation_; }
-    void set_ApplyRootRotation(bool on) { applyRootRotation_ = on; }
+    void set_ApplyRootRotation(bool on) { Set(applyRootRotation_, on); }
     bool get_AuxFlag() const { return auxFlag_; }
-    void set_AuxFlag(bool on) { auxFlag_ = on; }
+    void set_AuxFlag(bool on) { Set(auxFlag_, on); }
     bool get_IsOverlapping() const { return isOverlapping_; }
     bool get_SnapPending() const { return snapPending_; }
-    void set_SnapPending(bool on) { snapPending_ = on; }
+    void set_SnapPending(bool on) { Set(snapPending_, on); }
     bool get_SlidOnSteep() const { return slidOnSteep_; }
     bool get_LedgeRayEdgeSlide() const { return ledgeRayEdgeSlide_; }
-    void set_LedgeRayEdgeSlide(bool on) { ledgeRayEdgeSlide_ = on; }
+    void set_LedgeRayEdgeSlide(bool on) { Set(ledgeRayEdgeSlide_, on); }
     bool get_LedgeRayEdgeSlideActive() const { return EdgeSlideUsesLedgeRay && ledgeRayEdgeSlide_; }
     int get_CollisionMask() const { return collisionMask_; }
-    void set_CollisionMask(int mask) { collisionMask_ = mask; }
+    void set_CollisionMask(int mask) { Set(collisionMask_, mask); }
     Ref<InGameUIManager> get_InGameUIManager() const;
     void set_InGameUIManager(const Ref<InGameUIManager>& manager);
     // The transforms sweeps and overlap tests let the capsule pass through (one-way platforms).
@@ -219,15 +234,18 @@ public:
     void RestoreParent();
     void RestoreRigidbodyLink() { RestoreParent(); }
     bool get_IsParented() const { return isParented_; }
-    void set_IsParented(bool on) { isParented_ = on; }
+    void set_IsParented(bool on) { Set(isParented_, on); }
     Ref<engine::Transform> get_StartParent() const { return startParent_; }
-    void set_StartParent(const Ref<engine::Transform>& parent) { startParent_ = parent; }
+    void set_StartParent(const Ref<engine::Transform>& parent) {
+        Wake();
+        startParent_ = parent;
+    }
 
     // ---- position and rotation ----
     Vector3 GetPosition() const;
     void SetPosition(const Vector3& p);
     void MovePosition(const Vector3& delta);
-    void RecordFreePosition() { lastFreePosition_ = GetPosition(); }
+    void RecordFreePosition() { Set(lastFreePosition_, GetPosition()); }
     Vector3 get_LastFreePosition() const { return lastFreePosition_; }
     // Applies the rotation; when the capsule then touches the level, puts position and
     // rotation back. 0 kept; 1 the lower end touches, -1 the upper end (outside the ignore list).
@@ -288,7 +306,7 @@ public:
     const Ray& GetRearRay() const { return rearRay_; }
     bool get_NoGroundLedge() const { return noGroundLedge_; }
     bool get_NoGroundFrontOuter() const { return noGroundFrontOuter_; }
-    void set_NoGroundFrontOuter(bool on) { noGroundFrontOuter_ = on; }
+    void set_NoGroundFrontOuter(bool on) { Set(noGroundFrontOuter_, on); }
     bool get_NoGroundRearOuter() const { return noGroundRearOuter_; }
     bool get_NoGroundFront() const { return noGroundFront_; }
     bool get_NoGroundRear() const { return noGroundRear_; }
@@ -327,6 +345,16 @@ public:
 
     // Engine use: the frame's pass over the enabled motors.
     static void StepAll();
+
+    // ---- rest ----
+    // Ends the rest: the next step is a full one. Every setter calls it.
+    void Wake();
+    bool get_IsResting() const;
+    // Steps kept at rest since the motor was made (for tests and measurements).
+    int get_RestingSteps() const { return restingSteps_; }
+    // Off, every step is a full one (a switch for tests and measurements; on by default).
+    static bool get_RestEnabled();
+    static void set_RestEnabled(bool on);
     // Root motion along the slope under the character (the root-motion motor; nothing here).
     // The humanoid's hands-on states switch it back on when they end.
     virtual void SetSlopeProjection(bool /*on*/) {}
@@ -344,8 +372,11 @@ protected:
 
     bool get_SlopeProjectionOn() const { return slopeProjectionOn_; }
     // Root motion the variant has taken over joins the step's move.
-    void AddPendingMove(const Vector3& delta) { pendingMove_ += delta; }
-    void set_SlopeProjectionOn(bool on) { slopeProjectionOn_ = on; }
+    void AddPendingMove(const Vector3& delta) {
+        Wake();
+        pendingMove_ += delta;
+    }
+    void set_SlopeProjectionOn(bool on) { Set(slopeProjectionOn_, on); }
     Ref<engine::Animator> GetAnimator() const;
     bool InsightOpen() const;
     float StepDeltaTime() const;
@@ -357,6 +388,23 @@ protected:
     bool Notify(const char* message, const MotorCollisionInfo& info);
 
 private:
+    // A setter's write: a value other than the one held (to the bit) wakes the motor.
+    template <class T>
+    void Set(T& field, const T& value) {
+        if (std::memcmp(&field, &value, sizeof(T)) != 0) Wake();
+        field = value;
+    }
+    // The step's work; Step decides whether it runs.
+    void FullStep();
+    struct RestRecord;
+    void FillScalars(MotorRestScalars& out) const;
+    void Record(RestRecord& out) const;
+    // Whether the motor's state, settings and surroundings are as recorded (no allocation).
+    bool Matches(const RestRecord& r) const;
+    bool KeepRest();
+    void EndStep(const RestRecord& before, bool pendingBefore);
+    Bounds ProbeReachBounds() const;
+
     // Sweeps one part of the step's move (axis 0 horizontal, 1 vertical); `fraction` is the
     // part of the move allowed. False when the motor did not survive a contact message.
     bool SweepAxis(int axis, const Vector3& move, float& fraction);
@@ -449,6 +497,13 @@ private:
     Vector3 startCenter_;
     // Position in the pass over enabled motors; -1 when not in it.
     int stepIndex_ = -1;
+    // The last full step's record while resting is allowed (see the header comment).
+    std::unique_ptr<RestRecord> rest_;
+    std::unique_ptr<RestRecord> restBefore_;
+    bool woken_ = true;
+    bool notified_ = false;
+    bool probesFlat_ = false;
+    int restingSteps_ = 0;
 };
 
 }  // namespace game

@@ -48,6 +48,7 @@ bool IsClimbable(const CharacterMotor& m, float height) { return height <= m.Ste
 // ---- probe rays --------------------------------------------------------------------------
 
 void CharacterMotor::UpdateProbeLength() {
+    Wake();
     float value = std::max(std::fabs(lastGravityDrop_) * 1.25f + RayStartHeight, ProbeLength * probeScale_);
     if (isGrounded_) value += slopeAllowance_;
     probeHistory_.push_back(value);
@@ -113,6 +114,7 @@ void CharacterMotor::UpdateLedgeRay() {
 }
 
 bool CharacterMotor::CastProbeRays() {
+    Wake();
     const auto cast = [this](const Ray& ray, RaycastHit& hit, float length) {
         hit = RaycastHit{};
         return Physics::Raycast(ray, hit, length, collisionMask_);
@@ -136,9 +138,10 @@ bool CharacterMotor::CastProbeRays() {
     const float limit = get_EffectiveSlopeLimit();
     if (groundRayHit && !noGroundFront_ && !noGroundRear_ && Vector3::Angle(up, frontHit_.normal) < limit &&
         Vector3::Angle(up, rearHit_.normal) < limit)
-        ++flatCount_;
+        probesFlat_ = true;
     else
-        flatCount_ = 0;
+        probesFlat_ = false;
+    flatCount_ = probesFlat_ ? flatCount_ + 1 : 0;
     return groundRayHit;
 }
 
@@ -443,6 +446,7 @@ bool CharacterMotor::ResolveOverlap(float radiusFactor) {
 // ---- rotations ---------------------------------------------------------------------------
 
 void CharacterMotor::ApplyUpright() {
+    Wake();
     if (!IsUpright() || !KeepUpright || uprightSuppressed_) return;
     const Quaternion target = Quaternion::LookRotation(Vector3::Cross(transform_->right(), Vector3::up), Vector3::up);
     SetRotationSafe(Quaternion::Slerp(transform_->rotation(), target, UprightRate * StepDeltaTime()));
@@ -466,6 +470,7 @@ int CharacterMotor::CheckRotation(const Vector3& oldPosition, const Quaternion& 
 }
 
 int CharacterMotor::SetRotationSafe(const Quaternion& q) {
+    Wake();
     const Vector3 oldPosition = GetPosition();
     const Quaternion oldRotation = transform_->rotation();
     transform_->set_rotation(q);
@@ -474,6 +479,7 @@ int CharacterMotor::SetRotationSafe(const Quaternion& q) {
 }
 
 int CharacterMotor::RotateAroundSafe(const Vector3& point, const Vector3& axis, float angle) {
+    Wake();
     const Vector3 oldPosition = GetPosition();
     const Quaternion oldRotation = transform_->rotation();
     transform_->RotateAround(point, axis, angle);
@@ -482,6 +488,7 @@ int CharacterMotor::RotateAroundSafe(const Vector3& point, const Vector3& axis, 
 }
 
 bool CharacterMotor::TryRotate(const Quaternion& q) {
+    Wake();
     const Quaternion oldRotation = transform_->rotation();
     if (Quaternion::Angle(oldRotation, q) < 0.25f) return true;
     const Vector3 oldPosition = GetPosition();
@@ -495,6 +502,7 @@ bool CharacterMotor::TryRotate(const Quaternion& q) {
 }
 
 bool CharacterMotor::TryStepAside() {
+    Wake();
     const float r = GetCapsuleRadius(), height = GetCapsuleHeight();
     const bool upright = IsUpright();
     const float shift = upright ? 2.0f * r : height;
