@@ -95,8 +95,8 @@ protected:
         Random::InitState(kSeed);
         EXPECT_TRUE(SceneManager::LoadLevelNow(0));
         JoinPad();
-        const auto girl = game::CharacterLookup::GetCharacterComponent<game::GirlAnimController>(game::CharacterLookup::kGirl);
-        const auto fox = game::CharacterLookup::GetCharacterComponent<game::FoxAnimController>(game::CharacterLookup::kFox);
+        const auto girl = game::CharacterLookup::GetCharacterComponent<game::GirlAnimController>(game::CharacterId::Girl);
+        const auto fox = game::CharacterLookup::GetCharacterComponent<game::FoxAnimController>(game::CharacterId::Fox);
         if (!girl || !fox) {
             ADD_FAILURE() << "the demo's characters";
             return run;
