@@ -50,6 +50,7 @@ PAIRS = [
     ("BM_EngineCapsuleCast", "BM_BulletCapsuleCast", "engine / Bullet capsule cast"),
     ("BM_EngineToggleCollider", "BM_BulletToggleObject", "engine / Bullet toggle"),
     ("BM_EngineStepRestingBodies", "BM_BulletStepRestingBodies", "engine / Bullet resting step"),
+    ("BM_AnimatorParameterRead", "BM_ParameterSlotRead", "animator parameter read / plain slot read"),
 ]
 
 def variants(name):

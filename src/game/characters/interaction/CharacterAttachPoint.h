@@ -9,6 +9,7 @@
 // seized: the search goes on.
 #include <vector>
 
+#include "engine/animation/AnimatorParameterId.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -35,7 +36,7 @@ public:
     static constexpr int kSeizeEvent = 38;
     static constexpr int kSeizeValue = 2;
     // The creature's animator bool when it seizes an animal.
-    static constexpr const char* kSeizeParameter = "Seize";
+    static constexpr engine::AnimatorParameterId kSeizeParameter{"Seize"};
 
     CharacterAttachPoint() = default;
     void Reflect(Reflector& r) override;
