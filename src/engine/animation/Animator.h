@@ -131,42 +131,42 @@ public:
     std::optional<AnimatorControllerParameterType> ParameterType(const std::string& name) const {
         return ParameterTypeOf(StringToHash(name), name);
     }
-    float GetFloat(const std::string& name) const { return ReadFloat({StringToHash(name), name, true}); }
+    float GetFloat(const std::string& name) const { return ReadFloat({StringToHash(name), name}); }
     float GetFloat(int id) const { return ReadFloat({id}); }
-    float GetFloat(AnimatorParameterId p) const { return ReadFloat({p.hash, p.name, true}); }
-    int GetInteger(const std::string& name) const { return ReadInteger({StringToHash(name), name, true}); }
+    float GetFloat(AnimatorParameterId p) const { return ReadFloat({p.hash, p.name}); }
+    int GetInteger(const std::string& name) const { return ReadInteger({StringToHash(name), name}); }
     int GetInteger(int id) const { return ReadInteger({id}); }
-    int GetInteger(AnimatorParameterId p) const { return ReadInteger({p.hash, p.name, true}); }
-    bool GetBool(const std::string& name) const { return ReadBool({StringToHash(name), name, true}); }
+    int GetInteger(AnimatorParameterId p) const { return ReadInteger({p.hash, p.name}); }
+    bool GetBool(const std::string& name) const { return ReadBool({StringToHash(name), name}); }
     bool GetBool(int id) const { return ReadBool({id}); }
-    bool GetBool(AnimatorParameterId p) const { return ReadBool({p.hash, p.name, true}); }
-    void SetFloat(const std::string& name, float value) { WriteFloat({StringToHash(name), name, true}, value); }
+    bool GetBool(AnimatorParameterId p) const { return ReadBool({p.hash, p.name}); }
+    void SetFloat(const std::string& name, float value) { WriteFloat({StringToHash(name), name}, value); }
     void SetFloat(int id, float value) { WriteFloat({id}, value); }
-    void SetFloat(AnimatorParameterId p, float value) { WriteFloat({p.hash, p.name, true}, value); }
+    void SetFloat(AnimatorParameterId p, float value) { WriteFloat({p.hash, p.name}, value); }
     // Moves toward value with a critically damped spring of `dampTime` seconds.
     void SetFloat(const std::string& name, float value, float dampTime, float deltaTime) {
-        SetFloatOf({StringToHash(name), name, true}, value, dampTime, deltaTime);
+        SetFloatOf({StringToHash(name), name}, value, dampTime, deltaTime);
     }
     void SetFloat(int id, float value, float dampTime, float deltaTime) {
         SetFloatOf({id}, value, dampTime, deltaTime);
     }
     void SetFloat(AnimatorParameterId p, float value, float dampTime, float deltaTime) {
-        SetFloatOf({p.hash, p.name, true}, value, dampTime, deltaTime);
+        SetFloatOf({p.hash, p.name}, value, dampTime, deltaTime);
     }
-    void SetInteger(const std::string& name, int value) { WriteInteger({StringToHash(name), name, true}, value); }
+    void SetInteger(const std::string& name, int value) { WriteInteger({StringToHash(name), name}, value); }
     void SetInteger(int id, int value) { WriteInteger({id}, value); }
-    void SetInteger(AnimatorParameterId p, int value) { WriteInteger({p.hash, p.name, true}, value); }
-    void SetBool(const std::string& name, bool value) { WriteFlag({StringToHash(name), name, true}, value, kSetBool); }
+    void SetInteger(AnimatorParameterId p, int value) { WriteInteger({p.hash, p.name}, value); }
+    void SetBool(const std::string& name, bool value) { WriteFlag({StringToHash(name), name}, value, kSetBool); }
     void SetBool(int id, bool value) { WriteFlag({id}, value, kSetBool); }
-    void SetBool(AnimatorParameterId p, bool value) { WriteFlag({p.hash, p.name, true}, value, kSetBool); }
-    void SetTrigger(const std::string& name) { WriteFlag({StringToHash(name), name, true}, true, kSetTrigger); }
+    void SetBool(AnimatorParameterId p, bool value) { WriteFlag({p.hash, p.name}, value, kSetBool); }
+    void SetTrigger(const std::string& name) { WriteFlag({StringToHash(name), name}, true, kSetTrigger); }
     void SetTrigger(int id) { WriteFlag({id}, true, kSetTrigger); }
-    void SetTrigger(AnimatorParameterId p) { WriteFlag({p.hash, p.name, true}, true, kSetTrigger); }
+    void SetTrigger(AnimatorParameterId p) { WriteFlag({p.hash, p.name}, true, kSetTrigger); }
     void ResetTrigger(const std::string& name) {
-        WriteFlag({StringToHash(name), name, true}, false, kResetTrigger);
+        WriteFlag({StringToHash(name), name}, false, kResetTrigger);
     }
     void ResetTrigger(int id) { WriteFlag({id}, false, kResetTrigger); }
-    void ResetTrigger(AnimatorParameterId p) { WriteFlag({p.hash, p.name, true}, false, kResetTrigger); }
+    void ResetTrigger(AnimatorParameterId p) { WriteFlag({p.hash, p.name}, false, kResetTrigger); }
     bool IsParameterControlledByCurve(const std::string& name) const {
         return IsParameterControlledByCurve(StringToHash(name));
     }
@@ -291,6 +291,8 @@ private:
     void Bind(const AnimatorController* c);
     // A parameter as the caller named it: the hash, and the name when it was given.
     struct ParamKey {
+        ParamKey(int hash) : id(hash) {}
+        ParamKey(int hash, std::string_view given) : id(hash), name(given), named(true) {}
         int id = 0;
         std::string_view name;
         bool named = false;
