@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/animation/Animator.h"
 #include "engine/object/GameObject.h"
@@ -72,3 +73,53 @@ void BM_DispatchOnlyFrame(benchmark::State& state) {
 BENCHMARK(BM_DispatchOnlyFrame);
 
 }  // namespace
+
+// ---- parameter reads ----
+
+// A controller as large as the characters' (217 parameters), read at eight places spread over it.
+constexpr int kParameterCount = 217;
+constexpr int kReadCount = 8;
+
+struct ParameterScene {
+    std::unique_ptr<Player> player = std::make_unique<Player>();
+    Ref<Animator> animator;
+    std::vector<int> ids, slots;
+    std::vector<float> values;  // the parameters' values, as plain code would keep them
+    ParameterScene() {
+        std::string j = R"({"parameters": [)";
+        for (int i = 0; i < kParameterCount; ++i)
+            j += std::string(i ? "," : "") + R"({"name": "Param)" + std::to_string(i) +
+                 R"(", "type": "Float", "default": )" + std::to_string(i) + "}";
+        j += R"(], "layers": [{"name": "Base", "states": [{"name": "Idle", "loop": true}]}]})";
+        animator = GameObject::Create("Actor")->AddComponent<Animator>();
+        animator->set_runtimeAnimatorController(AnimatorController::FromJson(j, "params.controller"));
+        player->Step(1.0f / 60.0f);
+        for (int k = 0; k < kReadCount; ++k) {
+            const int slot = (k + 1) * kParameterCount / kReadCount - 1;
+            slots.push_back(slot);
+            ids.push_back(Animator::StringToHash("Param" + std::to_string(slot)));
+        }
+        for (int i = 0; i < kParameterCount; ++i)
+            values.push_back(animator->GetFloat(Animator::StringToHash("Param" + std::to_string(i))));
+    }
+};
+
+// Eight float parameters read from the animator by hash: per item, one read.
+void BM_AnimatorParameterRead(benchmark::State& state) {
+    ParameterScene scene;
+    const Animator& a = *scene.animator;
+    for (auto _ : state)
+        for (int k = 0; k < kReadCount; ++k) benchmark::DoNotOptimize(a.GetFloat(scene.ids[size_t(k)]));
+    state.SetItemsProcessed(state.iterations() * kReadCount);
+}
+BENCHMARK(BM_AnimatorParameterRead);
+
+// The same eight values read from a plain array by their slots.
+void BM_ParameterSlotRead(benchmark::State& state) {
+    ParameterScene scene;
+    const std::vector<float>& values = scene.values;
+    for (auto _ : state)
+        for (int k = 0; k < kReadCount; ++k) benchmark::DoNotOptimize(values[size_t(scene.slots[size_t(k)])]);
+    state.SetItemsProcessed(state.iterations() * kReadCount);
+}
+BENCHMARK(BM_ParameterSlotRead);

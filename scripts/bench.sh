@@ -58,6 +58,7 @@ PAIRS = [
     ("BM_FindObjectsOfType", "BM_CopyInstanceList", "FindObjectsOfType<T> / copying a list of them"),
     ("BM_FindObjectsOfTypeWalk", "BM_CopyInstanceList", "every object walked / copying a list of them"),
     ("BM_NavRoute3In2048Nodes", "BM_NavRoute3In3Nodes", "3-node route in 2,048 nodes / in its 3 nodes"),
+    ("BM_AnimatorParameterRead", "BM_ParameterSlotRead", "animator parameter read / plain slot read"),
 ]
 
 def variants(name):

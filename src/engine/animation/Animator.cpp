@@ -125,6 +125,8 @@ const AnimatorController* Animator::Bound() const {
             self->boundRef_.reset();
             self->layers_.clear();
             self->params_.clear();
+            self->slotTable_.assign(2, ParamSlot{});
+            self->slotMask_ = 1;
         }
         return nullptr;
     }
@@ -146,6 +148,19 @@ void Animator::Bind(const AnimatorController* c) {
     for (const auto& l : c->layers)
         for (const auto& s : l.states)
             for (const auto& cv : s.curves) curveParams_[size_t(cv.parameterIndex)] = 1;
+    // Parameter hashes are unique within a controller (a name declared twice fails to load).
+    // CRC-32 spreads its low bits well, so they index the table directly.
+    size_t size = 2;
+    while (size < 2 * c->parameters.size()) size *= 2;
+    slotTable_.assign(size, ParamSlot{});
+    slotMask_ = uint32_t(size - 1);
+    for (size_t i = 0; i < c->parameters.size(); ++i) {
+        const auto& p = c->parameters[i];
+        uint32_t at = uint32_t(p.nameHash) & slotMask_;
+        while (slotTable_[at].slot >= 0 && slotTable_[at].hash != p.nameHash) at = (at + 1u) & slotMask_;
+        if (slotTable_[at].slot >= 0) continue;  // the first of a hash wins, as a scan finds it
+        slotTable_[at] = {p.nameHash, int(i), p.type, curveParams_[i] != 0};
+    }
     layers_.assign(c->layers.size(), LayerRun{});
     for (size_t i = 0; i < c->layers.size(); ++i) {
         layers_[i].weight = i == 0 ? 1.0f : c->layers[i].defaultWeight;
@@ -240,25 +255,32 @@ AnimatorControllerParameter Animator::GetParameter(int index) const {
     return c->parameters[size_t(index)];
 }
 
+std::optional<AnimatorControllerParameterType> Animator::ParameterTypeOf(int hash, std::string_view name) const {
+    const AnimatorController* c = Bound();
+    if (!c) return std::nullopt;
+    const ParamSlot* slot = FindSlot(hash);
+    // Names are unique within a controller, so comparing the one found matches a search by name.
+    if (!slot || c->parameters[size_t(slot->slot)].name != name) return std::nullopt;
+    return slot->type;
+}
+
 int Animator::ParamIndex(ParamKey key, const char* what, AnimatorControllerParameterType wanted) const {
     const AnimatorController* c = Bound();
     if (!c) {
         Debug::LogWarning(std::string(what) + ": the animator has no controller");
         return -1;
     }
-    int i = c->FindParameter(key.id);
-    if (i < 0) {
+    const ParamSlot* slot = FindSlot(key.id);
+    if (!slot) {
         Debug::LogWarning(std::string(what) + ": " +
-                          (key.name ? "parameter '" + *key.name + "'"
-                                    : "parameter with hash " + std::to_string(key.id)) +
+                          (key.named ? "parameter '" + std::string(key.name) + "'"
+                                     : "parameter with hash " + std::to_string(key.id)) +
                           " does not exist");
         return -1;
     }
+    const int i = slot->slot;
     auto type = c->parameters[size_t(i)].type;
-    auto flag = [](AnimatorControllerParameterType t) {
-        return t == AnimatorControllerParameterType::Bool || t == AnimatorControllerParameterType::Trigger;
-    };
-    if (type != wanted && !(flag(type) && flag(wanted))) {
+    if (type != wanted && !(IsFlag(type) && IsFlag(wanted))) {
         Debug::LogWarning(std::string(what) + ": parameter '" + c->parameters[size_t(i)].name +
                           "' is of another type");
         return -1;
@@ -280,8 +302,9 @@ bool Animator::GetBoolOf(ParamKey key) const {
 }
 
 bool Animator::IsParameterControlledByCurve(int id) const {
-    const AnimatorController* c = Bound();
-    return c && c->IsParameterControlledByCurve(id);
+    if (!Bound()) return false;
+    const ParamSlot* slot = FindSlot(id);
+    return slot && slot->curve;
 }
 
 void Animator::SetFloatOf(ParamKey key, float value) {

@@ -4,7 +4,10 @@
 // parameters, computes root motion (OnAnimatorMove or the transform), runs the IK passes
 // (OnAnimatorIK per layer) and raises the states' animation events by name.
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/animation/AnimatorController.h"
@@ -114,37 +117,60 @@ public:
     float GetLayerWeight(int layer) const;
     void SetLayerWeight(int layer, float weight);
 
-    // Parameters, by name or by hash. Unknown names and wrong types log a warning (naming the
-    // parameter when it was given by name).
+    // Parameters, by name, by hash or by an id named in code (hashed at compile time). Unknown
+    // names and wrong types log a warning (naming the parameter unless it was given by hash).
+    // The bound controller's parameters are found through a table by hash built when it is bound.
     std::vector<AnimatorControllerParameter> parameters() const;
     int parameterCount() const;
     AnimatorControllerParameter GetParameter(int index) const;
-    float GetFloat(const std::string& name) const { return GetFloatOf({StringToHash(name), &name}); }
-    float GetFloat(int id) const { return GetFloatOf({id}); }
-    int GetInteger(const std::string& name) const { return GetIntegerOf({StringToHash(name), &name}); }
-    int GetInteger(int id) const { return GetIntegerOf({id}); }
-    bool GetBool(const std::string& name) const { return GetBoolOf({StringToHash(name), &name}); }
-    bool GetBool(int id) const { return GetBoolOf({id}); }
-    void SetFloat(const std::string& name, float value) { SetFloatOf({StringToHash(name), &name}, value); }
-    void SetFloat(int id, float value) { SetFloatOf({id}, value); }
+    // The type of the bound controller's parameter of that name, or none, without a warning:
+    // the question "does this controller declare it?" answered through the table, not a scan.
+    std::optional<AnimatorControllerParameterType> ParameterType(AnimatorParameterId p) const {
+        return ParameterTypeOf(p.hash, p.name);
+    }
+    std::optional<AnimatorControllerParameterType> ParameterType(const std::string& name) const {
+        return ParameterTypeOf(StringToHash(name), name);
+    }
+    float GetFloat(const std::string& name) const { return ReadFloat({StringToHash(name), name}); }
+    float GetFloat(int id) const { return ReadFloat({id}); }
+    float GetFloat(AnimatorParameterId p) const { return ReadFloat({p.hash, p.name}); }
+    int GetInteger(const std::string& name) const { return ReadInteger({StringToHash(name), name}); }
+    int GetInteger(int id) const { return ReadInteger({id}); }
+    int GetInteger(AnimatorParameterId p) const { return ReadInteger({p.hash, p.name}); }
+    bool GetBool(const std::string& name) const { return ReadBool({StringToHash(name), name}); }
+    bool GetBool(int id) const { return ReadBool({id}); }
+    bool GetBool(AnimatorParameterId p) const { return ReadBool({p.hash, p.name}); }
+    void SetFloat(const std::string& name, float value) { WriteFloat({StringToHash(name), name}, value); }
+    void SetFloat(int id, float value) { WriteFloat({id}, value); }
+    void SetFloat(AnimatorParameterId p, float value) { WriteFloat({p.hash, p.name}, value); }
     // Moves toward value with a critically damped spring of `dampTime` seconds.
     void SetFloat(const std::string& name, float value, float dampTime, float deltaTime) {
-        SetFloatOf({StringToHash(name), &name}, value, dampTime, deltaTime);
+        SetFloatOf({StringToHash(name), name}, value, dampTime, deltaTime);
     }
     void SetFloat(int id, float value, float dampTime, float deltaTime) {
         SetFloatOf({id}, value, dampTime, deltaTime);
     }
-    void SetInteger(const std::string& name, int value) { SetIntegerOf({StringToHash(name), &name}, value); }
-    void SetInteger(int id, int value) { SetIntegerOf({id}, value); }
-    void SetBool(const std::string& name, bool value) { SetFlagOf({StringToHash(name), &name}, value, kSetBool); }
-    void SetBool(int id, bool value) { SetFlagOf({id}, value, kSetBool); }
-    void SetTrigger(const std::string& name) { SetFlagOf({StringToHash(name), &name}, true, kSetTrigger); }
-    void SetTrigger(int id) { SetFlagOf({id}, true, kSetTrigger); }
-    void ResetTrigger(const std::string& name) { SetFlagOf({StringToHash(name), &name}, false, kResetTrigger); }
-    void ResetTrigger(int id) { SetFlagOf({id}, false, kResetTrigger); }
+    void SetFloat(AnimatorParameterId p, float value, float dampTime, float deltaTime) {
+        SetFloatOf({p.hash, p.name}, value, dampTime, deltaTime);
+    }
+    void SetInteger(const std::string& name, int value) { WriteInteger({StringToHash(name), name}, value); }
+    void SetInteger(int id, int value) { WriteInteger({id}, value); }
+    void SetInteger(AnimatorParameterId p, int value) { WriteInteger({p.hash, p.name}, value); }
+    void SetBool(const std::string& name, bool value) { WriteFlag({StringToHash(name), name}, value, kSetBool); }
+    void SetBool(int id, bool value) { WriteFlag({id}, value, kSetBool); }
+    void SetBool(AnimatorParameterId p, bool value) { WriteFlag({p.hash, p.name}, value, kSetBool); }
+    void SetTrigger(const std::string& name) { WriteFlag({StringToHash(name), name}, true, kSetTrigger); }
+    void SetTrigger(int id) { WriteFlag({id}, true, kSetTrigger); }
+    void SetTrigger(AnimatorParameterId p) { WriteFlag({p.hash, p.name}, true, kSetTrigger); }
+    void ResetTrigger(const std::string& name) {
+        WriteFlag({StringToHash(name), name}, false, kResetTrigger);
+    }
+    void ResetTrigger(int id) { WriteFlag({id}, false, kResetTrigger); }
+    void ResetTrigger(AnimatorParameterId p) { WriteFlag({p.hash, p.name}, false, kResetTrigger); }
     bool IsParameterControlledByCurve(const std::string& name) const {
         return IsParameterControlledByCurve(StringToHash(name));
     }
+    bool IsParameterControlledByCurve(AnimatorParameterId p) const { return IsParameterControlledByCurve(p.hash); }
     bool IsParameterControlledByCurve(int id) const;
 
     // States. The next state is empty (hash 0) outside a transition.
@@ -265,10 +291,68 @@ private:
     void Bind(const AnimatorController* c);
     // A parameter as the caller named it: the hash, and the name when it was given.
     struct ParamKey {
+        ParamKey(int hash) : id(hash) {}
+        ParamKey(int hash, std::string_view given) : id(hash), name(given), named(true) {}
         int id = 0;
-        const std::string* name = nullptr;
+        std::string_view name;
+        bool named = false;
+    };
+    // One entry of the table by hash: open addressing, at most half full, rebuilt by Bind.
+    struct ParamSlot {
+        int hash = 0;
+        int slot = -1;  // into params_ and the controller's parameters; -1 marks an empty entry
+        AnimatorControllerParameterType type = AnimatorControllerParameterType::Float;
+        bool curve = false;  // some state's curve drives it
     };
     enum FlagWrite { kSetBool, kSetTrigger, kResetTrigger };
+    // The entry of a parameter of the bound controller, or null.
+    const ParamSlot* FindSlot(int hash) const {
+        const ParamSlot* table = slotTable_.data();
+        for (uint32_t i = uint32_t(hash) & slotMask_;; i = (i + 1u) & slotMask_) {
+            const ParamSlot& e = table[i];
+            if (e.hash == hash && e.slot >= 0) [[likely]] return &e;
+            if (e.slot < 0) return nullptr;
+        }
+    }
+    // The entry when the animator is bound to its current controller and has the parameter;
+    // null sends the caller down the checked path (binding, warnings). Bind sets the bound
+    // handle; a controller set as a field or destroyed since fails this test.
+    const ParamSlot* LiveSlot(int hash) const {
+        if (!boundRef_.SameHandle(controller_) || !controller_.IsAlive()) [[unlikely]] return nullptr;
+        return FindSlot(hash);
+    }
+    static bool IsFlag(AnimatorControllerParameterType t) {
+        return t == AnimatorControllerParameterType::Bool || t == AnimatorControllerParameterType::Trigger;
+    }
+    float ReadFloat(ParamKey key) const {
+        const ParamSlot* s = LiveSlot(key.id);
+        return s && s->type == AnimatorControllerParameterType::Float ? params_[size_t(s->slot)].f : GetFloatOf(key);
+    }
+    int ReadInteger(ParamKey key) const {
+        const ParamSlot* s = LiveSlot(key.id);
+        return s && s->type == AnimatorControllerParameterType::Int ? params_[size_t(s->slot)].i : GetIntegerOf(key);
+    }
+    bool ReadBool(ParamKey key) const {
+        const ParamSlot* s = LiveSlot(key.id);
+        return s && IsFlag(s->type) ? params_[size_t(s->slot)].b : GetBoolOf(key);
+    }
+    void WriteFloat(ParamKey key, float value) {
+        const ParamSlot* s = LiveSlot(key.id);
+        if (s && s->type == AnimatorControllerParameterType::Float && !s->curve) params_[size_t(s->slot)].f = value;
+        else SetFloatOf(key, value);
+    }
+    void WriteInteger(ParamKey key, int value) {
+        const ParamSlot* s = LiveSlot(key.id);
+        if (s && s->type == AnimatorControllerParameterType::Int) params_[size_t(s->slot)].i = value;
+        else SetIntegerOf(key, value);
+    }
+    void WriteFlag(ParamKey key, bool value, FlagWrite write) {
+        const ParamSlot* s = LiveSlot(key.id);
+        if (s && IsFlag(s->type)) params_[size_t(s->slot)].b = value;
+        else SetFlagOf(key, value, write);
+    }
+    std::optional<AnimatorControllerParameterType> ParameterTypeOf(int hash, std::string_view name) const;
+    // The checked paths: they bind when needed and warn about what they cannot do.
     int ParamIndex(ParamKey key, const char* what, AnimatorControllerParameterType wanted) const;
     float GetFloatOf(ParamKey key) const;
     int GetIntegerOf(ParamKey key) const;
@@ -309,6 +393,8 @@ private:
     std::vector<LayerRun> layers_;
     std::vector<ParamValue> params_;
     std::vector<char> curveParams_;  // per parameter: some state's curve drives it
+    std::vector<ParamSlot> slotTable_ = std::vector<ParamSlot>(2);
+    uint32_t slotMask_ = 1;  // the table's size - 1
     std::vector<QueuedEvent> eventScratch_;
     bool resetOnEnable_ = false;
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/animation/AnimationEvent.h"
+#include "engine/animation/AnimatorParameterId.h"
 #include "engine/math/Math.h"
 #include "engine/object/Object.h"
 #include "engine/object/Reflection.h"

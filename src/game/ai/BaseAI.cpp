@@ -28,10 +28,10 @@ constexpr const char* kRoutePointIcon = "AIRoutePoint";
 
 }  // namespace
 
-const char* BaseAI::MovingBool() { return CharacterAnimBase::kTurnParameter; }
+engine::AnimatorParameterId BaseAI::MovingBool() { return CharacterAnimBase::kTurnParameter; }
 
-const std::vector<const char*>& BaseAI::ActionBools() {
-    static const std::vector<const char*> bools = {CharacterAnimBase::kActionParameter, CharacterAnimBase::kJumpParameter,
+const std::vector<engine::AnimatorParameterId>& BaseAI::ActionBools() {
+    static const std::vector<engine::AnimatorParameterId> bools = {CharacterAnimBase::kActionParameter, CharacterAnimBase::kJumpParameter,
                                                    CharacterAnimBase::kLedgeActionParameter,
                                                    CharacterAnimBase::kClimbUpParameter};
     return bools;

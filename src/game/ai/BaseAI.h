@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/AnimatorParameterId.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Vector.h"
 #include "engine/object/Component.h"
@@ -86,8 +87,8 @@ class BaseAI : public MonoBehaviour, public IDebugInspectable {
 public:
     // The controller's bool that shows the character moving (StopMoving lowers it) and the
     // four action bools during which the AI stops holding its direction.
-    static const char* MovingBool();
-    static const std::vector<const char*>& ActionBools();
+    static engine::AnimatorParameterId MovingBool();
+    static const std::vector<engine::AnimatorParameterId>& ActionBools();
     // The slow input toward a target behind, which turns the character about.
     static constexpr float kTurnInputFactor = 0.15f;
     // The move input at the destination; it rises to the controller's move speed at slowDownDistance.
@@ -318,7 +319,7 @@ private:
     float ControllerMoveSpeed() const;
     // Whether the controller's animator declares the bool (the AI's bools are not every
     // controller's; asking for a missing one would warn every frame).
-    bool ControllerHasBool(const char* name);
+    bool ControllerHasBool(engine::AnimatorParameterId parameter);
     void ListenForSpawns(bool on);
 
     std::unique_ptr<AIStateMachine> stateMachine_;

@@ -44,7 +44,7 @@ const std::vector<Vector3>& BaseAI::get_Route() const { return route_ ? *route_ 
 
 float BaseAI::ControllerMoveSpeed() const { return controller_ ? controller_->GetMoveSpeed() : 1.0f; }
 
-bool BaseAI::ControllerHasBool(const char* name) {
+bool BaseAI::ControllerHasBool(engine::AnimatorParameterId parameter) {
     if (!controller_ || !controller_->EnsureAnimator()) return false;
     const Ref<Animator> animator = controller_->get_Animator();
     const Ref<Object> source = animator->runtimeAnimatorController();
@@ -55,7 +55,7 @@ bool BaseAI::ControllerHasBool(const char* name) {
                 controllerBools_.push_back(p.name);
         controllerBoolsSource_ = source;
     }
-    return std::find(controllerBools_.begin(), controllerBools_.end(), name) != controllerBools_.end();
+    return std::find(controllerBools_.begin(), controllerBools_.end(), parameter.name) != controllerBools_.end();
 }
 
 void BaseAI::MoveTo(bool direct, const Vector3& target) {
@@ -162,7 +162,7 @@ void BaseAI::AdvanceWaypoint() {
 
 void BaseAI::ClearClimbFlagsOnAction() {
     if (!controller_) return;
-    for (const char* name : ActionBools()) {
+    for (const engine::AnimatorParameterId& name : ActionBools()) {
         if (ControllerHasBool(name) && controller_->GetBool(name)) {
             holdDirection_ = dropRequested_ = false;
             return;

@@ -8,6 +8,7 @@
 // A wind-blown prop the volume refuses (props are not swimmers) still lands in the water: its
 // wind is switched off, it loses gravity and is sharply slowed, so that it floats. A body with
 // the falling-body drag learns the surface height, near which it is braked.
+#include "engine/animation/AnimatorParameterId.h"
 #include "engine/object/Reflection.h"
 #include "engine/object/Transform.h"
 #include "engine/render/Renderer.h"
@@ -21,7 +22,7 @@ class WaterEntryTrigger : public TriggerBase {
 public:
     static constexpr const char* kSurfaceName = "WaterSurface";
     // The controller's swim blend, zeroed on the way out.
-    static constexpr const char* kSwimBlendParameter = "SwimBlend";
+    static constexpr engine::AnimatorParameterId kSwimBlendParameter{"SwimBlend"};
 
     WaterEntryTrigger() = default;
     void Reflect(Reflector& r) override;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/AnimatorParameterId.h"
 #include "game/ai/BaseAI.h"
 #include "game/ai/companion/CompanionAIState.h"
 #include "game/characters/vitals/IPlayableCharacter.h"
@@ -76,8 +77,8 @@ public:
     static constexpr const char* kWaitExitBool = "WaitExit";
     static constexpr const char* kWaitingBool = "CompanionWait";
     static constexpr const char* kMirrorBool = "CompanionShelter";
-    static constexpr const char* kWaitAnimationParameter = "WaitAnimation";
-    static constexpr const char* kHelpAnimationParameter = "HelpAnimation";
+    static constexpr engine::AnimatorParameterId kWaitAnimationParameter{"WaitAnimation"};
+    static constexpr engine::AnimatorParameterId kHelpAnimationParameter{"HelpAnimation"};
     // The controller messages it hands to its leader: go idle, drop the action request.
     static constexpr const char* kLeaderIdleMessage = "CompanionLeaderIdle";
     static constexpr const char* kLeaderClearActionMessage = "CompanionLeaderClearAction";

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/AnimatorParameterId.h"
 #include "engine/math/AnimationCurve.h"
 #include "game/ai/companion/CompanionAI.h"
 #include "game/core/Callbacks.h"
@@ -34,7 +35,7 @@ public:
     static constexpr const char* kTurnBool = "TurnToLeader";
     static constexpr const char* kCalledBool = "Called";
     static constexpr const char* kArrivedBool = "ArrivedBehind";
-    static constexpr const char* kReactParameter = "LightReact";
+    static constexpr engine::AnimatorParameterId kReactParameter{"LightReact"};
     static constexpr const char* kReactBool = "LightReacting";
     // The facing's y below this points more than 45 degrees down.
     static constexpr float kDownwardFacing = -0.70710677f;

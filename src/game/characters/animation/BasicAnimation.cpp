@@ -168,38 +168,70 @@ void BasicAnimation::SetBool(const std::string& name, bool value) {
     if (!EnsureAnimator()) NoAnimator();
     animator_->SetBool(name, value);
 }
+void BasicAnimation::SetBool(engine::AnimatorParameterId parameter, bool value) {
+    if (!EnsureAnimator()) NoAnimator();
+    animator_->SetBool(parameter, value);
+}
 
 void BasicAnimation::SetFloat(const std::string& name, float value) {
     if (!EnsureAnimator()) NoAnimator();
     animator_->SetFloat(name, value);
+}
+void BasicAnimation::SetFloat(engine::AnimatorParameterId parameter, float value) {
+    if (!EnsureAnimator()) NoAnimator();
+    animator_->SetFloat(parameter, value);
 }
 
 void BasicAnimation::SetInteger(const std::string& name, int value) {
     if (!EnsureAnimator()) NoAnimator();
     animator_->SetInteger(name, value);
 }
+void BasicAnimation::SetInteger(engine::AnimatorParameterId parameter, int value) {
+    if (!EnsureAnimator()) NoAnimator();
+    animator_->SetInteger(parameter, value);
+}
 
 void BasicAnimation::SetTrigger(const std::string& name) {
     if (!EnsureAnimator()) NoAnimator();
     animator_->SetTrigger(name);
 }
+void BasicAnimation::SetTrigger(engine::AnimatorParameterId parameter) {
+    if (!EnsureAnimator()) NoAnimator();
+    animator_->SetTrigger(parameter);
+}
 
 bool BasicAnimation::GetBool(const std::string& name) { return EnsureAnimator() && animator_->GetBool(name); }
+bool BasicAnimation::GetBool(engine::AnimatorParameterId parameter) {
+    return EnsureAnimator() && animator_->GetBool(parameter);
+}
 
 float BasicAnimation::GetFloat(const std::string& name) {
     return EnsureAnimator() ? animator_->GetFloat(name) : 0.0f;
+}
+float BasicAnimation::GetFloat(engine::AnimatorParameterId parameter) {
+    return EnsureAnimator() ? animator_->GetFloat(parameter) : 0.0f;
 }
 
 int BasicAnimation::GetInteger(const std::string& name) {
     return EnsureAnimator() ? animator_->GetInteger(name) : 0;
 }
+int BasicAnimation::GetInteger(engine::AnimatorParameterId parameter) {
+    return EnsureAnimator() ? animator_->GetInteger(parameter) : 0;
+}
 
 bool BasicAnimation::IsParameterControlledByCurve(const std::string& name) {
+    return IsParameterControlledByCurveHash(engine::Animator::StringToHash(name));
+}
+bool BasicAnimation::IsParameterControlledByCurve(engine::AnimatorParameterId parameter) {
+    return IsParameterControlledByCurveHash(parameter.hash);
+}
+
+bool BasicAnimation::IsParameterControlledByCurveHash(int hash) {
     if (!EnsureAnimator()) {
         SetupFault::Report(*this, "BasicAnimation without an Animator");
         return false;
     }
-    return animator_->IsParameterControlledByCurve(engine::Animator::StringToHash(name));
+    return animator_->IsParameterControlledByCurve(hash);
 }
 
 void BasicAnimation::SetAnimatorSpeed(float speed) {

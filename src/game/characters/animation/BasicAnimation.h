@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/AnimatorParameterId.h"
 #include "engine/animation/Animator.h"
 #include "engine/object/Delegate.h"
 #include "engine/object/GameObject.h"
@@ -51,10 +52,10 @@ public:
 
     // The animator parameters this component writes; every controller asset declares them
     // (float, float, float, bool).
-    static constexpr const char* kNormalizedTimeParameter = "NormalizedTime";
-    static constexpr const char* kMoveParameter = "Move";
-    static constexpr const char* kMoveMagnitudeParameter = "MoveMagnitude";
-    static constexpr const char* kFacingRightParameter = "FacingRight";
+    static constexpr engine::AnimatorParameterId kNormalizedTimeParameter{"NormalizedTime"};
+    static constexpr engine::AnimatorParameterId kMoveParameter{"Move"};
+    static constexpr engine::AnimatorParameterId kMoveMagnitudeParameter{"MoveMagnitude"};
+    static constexpr engine::AnimatorParameterId kFacingRightParameter{"FacingRight"};
     static constexpr const char* kNoLayerName = "(no layer)";
     // A curve crossing zero in the first part of a loop is not an event.
     static constexpr float kCurveEventMinLoopTime = 0.05f;
@@ -91,15 +92,24 @@ public:
     // Looks the animator up once it is needed; a failed lookup is final.
     bool EnsureAnimator();
     Ref<engine::Animator> get_Animator() const { return animator_; }
-    // Without an animator the setters throw NullReferenceException naming the object.
+    // Without an animator the setters throw NullReferenceException naming the object. By name
+    // or by an id named in code (hashed at compile time), with the same results and warnings.
     void SetBool(const std::string& name, bool value);
+    void SetBool(engine::AnimatorParameterId parameter, bool value);
     void SetFloat(const std::string& name, float value);
+    void SetFloat(engine::AnimatorParameterId parameter, float value);
     void SetInteger(const std::string& name, int value);
+    void SetInteger(engine::AnimatorParameterId parameter, int value);
     void SetTrigger(const std::string& name);
+    void SetTrigger(engine::AnimatorParameterId parameter);
     bool GetBool(const std::string& name);
+    bool GetBool(engine::AnimatorParameterId parameter);
     float GetFloat(const std::string& name);
+    float GetFloat(engine::AnimatorParameterId parameter);
     int GetInteger(const std::string& name);
+    int GetInteger(engine::AnimatorParameterId parameter);
     bool IsParameterControlledByCurve(const std::string& name);
+    bool IsParameterControlledByCurve(engine::AnimatorParameterId parameter);
     // The speed, unless the override (when not exactly 1) replaces it.
     void SetAnimatorSpeed(float speed);
     void SetAnimatorSpeedOverride(float value);
@@ -213,6 +223,7 @@ protected:
 private:
     // Throws the null-reference fault of the parameter setters.
     [[noreturn]] void NoAnimator() const;
+    bool IsParameterControlledByCurveHash(int hash);
     void PublishStartState();
 
     Ref<engine::Animator> animator_;

@@ -12,6 +12,7 @@
 #include <array>
 #include <string>
 
+#include "engine/animation/AnimatorParameterId.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/physics/Physics.h"
 #include "game/characters/animation/CharacterAnimState.h"
@@ -63,13 +64,13 @@ public:
     static const char* AnimalCurveEvent(int number) { return AnimalCurveEventNames()[size_t(number - 1)]; }
     // The seven names a controller registers at start (a creature names its own).
     virtual const std::array<const char*, 7>& GetCurveEventNames() const { return AnimalCurveEventNames(); }
-    static constexpr const char* kVerticalSpeedParameter = "VerticalSpeed";
-    static constexpr const char* kStepJumpParameter = "StepJump";
-    static constexpr const char* kRestParameter = "Rest";
-    static constexpr const char* kLandingHeightParameter = "LandingHeight";
+    static constexpr engine::AnimatorParameterId kVerticalSpeedParameter{"VerticalSpeed"};
+    static constexpr engine::AnimatorParameterId kStepJumpParameter{"StepJump"};
+    static constexpr engine::AnimatorParameterId kRestParameter{"Rest"};
+    static constexpr engine::AnimatorParameterId kLandingHeightParameter{"LandingHeight"};
     // Raised while the character holds the target of a character trigger.
-    static constexpr const char* kTriggerTargetParameter = "TriggerTarget";
-    static constexpr const char* kDispatchParameter = "Dispatch";
+    static constexpr engine::AnimatorParameterId kTriggerTargetParameter{"TriggerTarget"};
+    static constexpr engine::AnimatorParameterId kDispatchParameter{"Dispatch"};
     static constexpr const char* kGrabBodyName = "GrabBody";
 
     AnimalAnimController();

@@ -398,7 +398,7 @@ void AnimalCreatureAnimController::StateCreatureHash19::Enter() {
     CreatureStateOn::Enter();
     if (!Creature) return;
     Creature->SetFacingRight(true);
-    for (const char* name : {kIdleActionParameter, kTurnResetParameter, kVariantGateParameter}) Creature->SetBool(name, false);
+    for (const auto name : {kIdleActionParameter, kTurnResetParameter, kVariantGateParameter}) Creature->SetBool(name, false);
 }
 
 void AnimalCreatureAnimController::StateCreatureHash31::Enter() {

@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 
+#include "engine/animation/AnimatorParameterId.h"
 #include "game/characters/fox/AnimalAnimController.h"
 #include "game/core/GameTimer.h"
 
@@ -43,28 +44,28 @@ public:
     static int CreatureHash(int index);
 
     // Animator bools of the creature's animator controller.
-    static constexpr const char* kWaitParameter = "Wait";
-    static constexpr const char* kPreWaitParameter = "PreWait";
+    static constexpr engine::AnimatorParameterId kWaitParameter{"Wait"};
+    static constexpr engine::AnimatorParameterId kPreWaitParameter{"PreWait"};
     // Raised by the creature's AI at random.
-    static constexpr const char* kIdleActionParameter = "IdleAction";
-    static constexpr const char* kTurnResetParameter = "TurnReset";
+    static constexpr engine::AnimatorParameterId kIdleActionParameter{"IdleAction"};
+    static constexpr engine::AnimatorParameterId kTurnResetParameter{"TurnReset"};
     // Read before a random variant is picked.
-    static constexpr const char* kVariantGateParameter = "VariantGate";
-    static constexpr const char* kHalfTurnParameter = "HalfTurnRequest";
+    static constexpr engine::AnimatorParameterId kVariantGateParameter{"VariantGate"};
+    static constexpr engine::AnimatorParameterId kHalfTurnParameter{"HalfTurnRequest"};
     // The AI's picks and what the creature's states read and lower.
-    static constexpr const char* kVariantParameter = "Variant";
-    static constexpr const char* kIdleVariantParameter = "IdleVariant";
-    static constexpr const char* kFallVariantParameter = "FallVariant";
-    static constexpr const char* kReachParameter = "Reach";
-    static constexpr const char* kSpeedParameter = "CreatureSpeed";
-    static constexpr const char* kLongWaitParameter = "LongWait";
+    static constexpr engine::AnimatorParameterId kVariantParameter{"Variant"};
+    static constexpr engine::AnimatorParameterId kIdleVariantParameter{"IdleVariant"};
+    static constexpr engine::AnimatorParameterId kFallVariantParameter{"FallVariant"};
+    static constexpr engine::AnimatorParameterId kReachParameter{"Reach"};
+    static constexpr engine::AnimatorParameterId kSpeedParameter{"CreatureSpeed"};
+    static constexpr engine::AnimatorParameterId kLongWaitParameter{"LongWait"};
     // The action bools with which the AI sends the animator into a state (A to E; F, G, H, I,
     // J and K are the idle-action, turn-reset, pre-wait, wait, variant-gate and half-turn bools).
-    static constexpr const char* kActionAParameter = "CreatureActionA";
-    static constexpr const char* kActionBParameter = "CreatureActionB";
-    static constexpr const char* kActionCParameter = "CreatureActionC";
-    static constexpr const char* kActionDParameter = "CreatureRide";
-    static constexpr const char* kActionEParameter = "CreatureRideEnd";
+    static constexpr engine::AnimatorParameterId kActionAParameter{"CreatureActionA"};
+    static constexpr engine::AnimatorParameterId kActionBParameter{"CreatureActionB"};
+    static constexpr engine::AnimatorParameterId kActionCParameter{"CreatureActionC"};
+    static constexpr engine::AnimatorParameterId kActionDParameter{"CreatureRide"};
+    static constexpr engine::AnimatorParameterId kActionEParameter{"CreatureRideEnd"};
     // The bools the single-purpose states lower (#20, #21, #22 (two), #25, #27, #35, #37, #38).
     static const std::array<const char*, 10>& OwnActionParameters();
     // The seven curve events; the last one starts the half turns.

@@ -321,11 +321,11 @@ std::vector<std::string> FoxAnimController::GetDebugLines() {
     std::vector<std::string> lines;
     lines.push_back(std::string("Facing right: ") + (IsFacingRight() ? "true" : "false"));
     if (!get_Animator()) return lines;
-    for (const char* name : {kJumpParameter, kFallParameter, kLandParameter, FoxNames::kLeap, FoxNames::kFinish,
+    for (const char* name : std::initializer_list<const char*>{kJumpParameter, kFallParameter, kLandParameter, FoxNames::kLeap, FoxNames::kFinish,
                              FoxNames::kScriptAction, FoxNames::kTriggerHang, kRestParameter, kTriggerTargetParameter,
                              FoxNames::kHold})
         lines.push_back(std::string(name) + ": " + (GetBool(name) ? "true" : "false"));
-    for (const char* name : {kVerticalSpeedParameter, FoxNames::kLeapProgress})
+    for (const char* name : std::initializer_list<const char*>{kVerticalSpeedParameter, FoxNames::kLeapProgress})
         lines.push_back(std::string(name) + ": " + std::to_string(GetFloat(name)));
     return lines;
 }

@@ -7,6 +7,7 @@
 // PlainStateAnimation registers three plain states.
 #include <array>
 
+#include "engine/animation/AnimatorParameterId.h"
 #include "game/characters/animation/AnimStateBase.h"
 #include "game/characters/animation/BasicAnimation.h"
 
@@ -25,8 +26,8 @@ class SimpleStateAnimation : public BasicAnimation {
     ENGINE_COMPONENT(SimpleStateAnimation, BasicAnimation)
 public:
     static constexpr const char* kStateNames[4] = {"SimpleRest", "SimpleActionA", "Locomotion", "SimpleActionB"};
-    static constexpr const char* kActionAParameter = "SimpleRequestA";
-    static constexpr const char* kActionBParameter = "SimpleRequestB";
+    static constexpr engine::AnimatorParameterId kActionAParameter{"SimpleRequestA"};
+    static constexpr engine::AnimatorParameterId kActionBParameter{"SimpleRequestB"};
 
     SimpleStateAnimation();
     // The records, the states and curve events, the input-source hook, then the frame hooks.
@@ -68,7 +69,7 @@ class ToggleCreatureAnimation : public SimpleStateAnimation {
     ENGINE_COMPONENT(ToggleCreatureAnimation, SimpleStateAnimation)
 public:
     static constexpr const char* kStateNames[3] = {"ToggleA", "ToggleB", "ToggleC"};
-    static constexpr const char* kStartParameter = "ToggleStart";
+    static constexpr engine::AnimatorParameterId kStartParameter{"ToggleStart"};
 
     ToggleCreatureAnimation();
     void Reflect(Reflector& r) override;

@@ -6,6 +6,7 @@
 // fox's anchor once it runs without seeking anchors of its own.
 #include <array>
 
+#include "engine/animation/AnimatorParameterId.h"
 #include "engine/math/AnimationCurve.h"
 #include "game/characters/animation/AnimStateBase.h"
 #include "game/level/spirits/SpiritObject.h"
@@ -29,7 +30,7 @@ public:
     static constexpr int kHashCount = 10;
     static const std::array<const char*, kHashCount>& StateNames();
     static int SpiritHash(int index);
-    static constexpr const char* kWalkSpeedParameter = "SpiritWalkSpeed";
+    static constexpr engine::AnimatorParameterId kWalkSpeedParameter{"SpiritWalkSpeed"};
     static constexpr const char* kReachAX = "SpiritReachAX";
     static constexpr const char* kReachAY = "SpiritReachAY";
     static constexpr const char* kReachBX = "SpiritReachBX";

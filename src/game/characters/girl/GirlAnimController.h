@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "engine/animation/AnimatorParameterId.h"
 #include "engine/math/AnimationCurve.h"
 #include "game/characters/girl/HumanoidAnimController.h"
 #include "game/core/CharacterId.h"
@@ -36,64 +37,64 @@ public:
     static int StateHash(int index);
 
     // ---- her animator's parameters ----
-    static constexpr const char* kCarryParameter = "Carry";
-    static constexpr const char* kCarryHeightParameter = "CarryHeight";
+    static constexpr engine::AnimatorParameterId kCarryParameter{"Carry"};
+    static constexpr engine::AnimatorParameterId kCarryHeightParameter{"CarryHeight"};
     // Starts her grip on a handle (the push and pull sets it).
-    static constexpr const char* kGripParameter = "Grip";
+    static constexpr engine::AnimatorParameterId kGripParameter{"Grip"};
     // 1 put down, 2 throw forward (she moves), 3 throw toward -z (she holds down).
-    static constexpr const char* kReleaseChoiceParameter = "ReleaseChoice";
+    static constexpr engine::AnimatorParameterId kReleaseChoiceParameter{"ReleaseChoice"};
     // Holding on in the wind (the wind grab sets it) and her input along her facing meanwhile.
-    static constexpr const char* kWindHoldParameter = "WindHold";
-    static constexpr const char* kWindInputParameter = "WindInput";
+    static constexpr engine::AnimatorParameterId kWindHoldParameter{"WindHold"};
+    static constexpr engine::AnimatorParameterId kWindInputParameter{"WindInput"};
     // The glide: airborne, the repeat request, the effort, a ground contact, the glide's end, the
     // lift (steered up) and the facing float.
-    static constexpr const char* kRepeatRequestParameter = "GlideRepeat";
-    static constexpr const char* kGlideEffortParameter = "GlideEffort";
-    static constexpr const char* kContactParameter = "GlideContact";
-    static constexpr const char* kGlideEndParameter = "GlideEnd";
-    static constexpr const char* kGlideLiftParameter = "GlideLift";
-    static constexpr const char* kFacingParameter = "Facing";
+    static constexpr engine::AnimatorParameterId kRepeatRequestParameter{"GlideRepeat"};
+    static constexpr engine::AnimatorParameterId kGlideEffortParameter{"GlideEffort"};
+    static constexpr engine::AnimatorParameterId kContactParameter{"GlideContact"};
+    static constexpr engine::AnimatorParameterId kGlideEndParameter{"GlideEnd"};
+    static constexpr engine::AnimatorParameterId kGlideLiftParameter{"GlideLift"};
+    static constexpr engine::AnimatorParameterId kFacingParameter{"Facing"};
     // The landing: hard (1) or not, and the position probe while it is above 0.
-    static constexpr const char* kHardLandingParameter = "HardLanding";
-    static constexpr const char* kLandingProbeParameter = "LandingProbe";
-    static constexpr const char* kLandedParameter = "LandFromSlide";
-    static constexpr const char* kVariantParameter = "Variant";
-    static constexpr const char* kLightParameter = "Light";
-    static constexpr const char* kTraversalEnterParameter = "SegmentEnter";
-    static constexpr const char* kSpecialJumpParameter = "SpecialJump";
-    static constexpr const char* kAlignObjectParameter = "AlignObject";
-    static constexpr const char* kAlignedParameter = "Aligned";
-    static constexpr const char* kRequest19Parameter = "Request19";
+    static constexpr engine::AnimatorParameterId kHardLandingParameter{"HardLanding"};
+    static constexpr engine::AnimatorParameterId kLandingProbeParameter{"LandingProbe"};
+    static constexpr engine::AnimatorParameterId kLandedParameter{"LandFromSlide"};
+    static constexpr engine::AnimatorParameterId kVariantParameter{"Variant"};
+    static constexpr engine::AnimatorParameterId kLightParameter{"Light"};
+    static constexpr engine::AnimatorParameterId kTraversalEnterParameter{"SegmentEnter"};
+    static constexpr engine::AnimatorParameterId kSpecialJumpParameter{"SpecialJump"};
+    static constexpr engine::AnimatorParameterId kAlignObjectParameter{"AlignObject"};
+    static constexpr engine::AnimatorParameterId kAlignedParameter{"Aligned"};
+    static constexpr engine::AnimatorParameterId kRequest19Parameter{"Request19"};
     // Her horizontal command against and along her facing.
-    static constexpr const char* kAgainstFacingParameter = "InputAgainst";
-    static constexpr const char* kAlongFacingParameter = "InputAlong";
+    static constexpr engine::AnimatorParameterId kAgainstFacingParameter{"InputAgainst"};
+    static constexpr engine::AnimatorParameterId kAlongFacingParameter{"InputAlong"};
     // The absolute horizontal command, and the stick remapped past the dead zone.
-    static constexpr const char* kMoveInputParameter = "MoveInput";
-    static constexpr const char* kRemappedInputParameter = "InputRemapped";
-    static constexpr const char* kActionProgressParameter = "ActionProgress";
-    static constexpr const char* kIdleVariantParameter = "IdleVariant";
+    static constexpr engine::AnimatorParameterId kMoveInputParameter{"MoveInput"};
+    static constexpr engine::AnimatorParameterId kRemappedInputParameter{"InputRemapped"};
+    static constexpr engine::AnimatorParameterId kActionProgressParameter{"ActionProgress"};
+    static constexpr engine::AnimatorParameterId kIdleVariantParameter{"IdleVariant"};
     // The curve events of the take-off and of each repeat, and the landing's end.
     // Her own base-layer and action-layer states' parameters and events.
-    static constexpr const char* kSharedActionParameter = "SharedAction";
+    static constexpr engine::AnimatorParameterId kSharedActionParameter{"SharedAction"};
     static constexpr const char* kHandContactEvent = "HandContact";
-    static constexpr const char* kTraversalBandParameter = "TraversalBandWeight";
-    static constexpr const char* kUseRequestParameter = "UseRequest";
+    static constexpr engine::AnimatorParameterId kTraversalBandParameter{"TraversalBandWeight"};
+    static constexpr engine::AnimatorParameterId kUseRequestParameter{"UseRequest"};
     static constexpr const char* kUseEvent = "Use";
     // Sent to the interaction object at the use event.
     static constexpr const char* kUseMessage = "OnGirlUse";
     static constexpr const char* kGripOnEvent = "GripOn";
     static constexpr const char* kGripOffEvent = "GripOff";
-    static constexpr const char* kHumanoid11RequestParameter = "Request11";
-    static constexpr const char* kRequest18Parameter = "Request18";
-    static constexpr const char* kRequest32Parameter = "Request32";
-    static constexpr const char* kRequest34Parameter = "Request34";
-    static constexpr const char* kTraversalReleaseParameter = "TraversalRelease";
-    static constexpr const char* kTraversalHoldParameter = "TraversalHold";
-    static constexpr const char* kTraversalSpeedScaleParameter = "TraversalSpeedScale";
+    static constexpr engine::AnimatorParameterId kHumanoid11RequestParameter{"Request11"};
+    static constexpr engine::AnimatorParameterId kRequest18Parameter{"Request18"};
+    static constexpr engine::AnimatorParameterId kRequest32Parameter{"Request32"};
+    static constexpr engine::AnimatorParameterId kRequest34Parameter{"Request34"};
+    static constexpr engine::AnimatorParameterId kTraversalReleaseParameter{"TraversalRelease"};
+    static constexpr engine::AnimatorParameterId kTraversalHoldParameter{"TraversalHold"};
+    static constexpr engine::AnimatorParameterId kTraversalSpeedScaleParameter{"TraversalSpeedScale"};
     // The companion AIs' bools.
-    static constexpr const char* kCompanionParameter = "CompanionA";
-    static constexpr const char* kCompanionBParameter = "CompanionB";
-    static constexpr const char* kCompanionCParameter = "CompanionC";
+    static constexpr engine::AnimatorParameterId kCompanionParameter{"CompanionA"};
+    static constexpr engine::AnimatorParameterId kCompanionBParameter{"CompanionB"};
+    static constexpr engine::AnimatorParameterId kCompanionCParameter{"CompanionC"};
     static constexpr const char* kTakeOffEvent = "GlideLaunch";
     static constexpr const char* kRepeatEvent = "GlideFlap";
     static constexpr const char* kLandingEndEvent = "LandEnd";

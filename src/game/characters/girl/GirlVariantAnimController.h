@@ -6,6 +6,7 @@
 // (GirlVariantStates.h), which call her per-frame steps below.
 #include <array>
 
+#include "engine/animation/AnimatorParameterId.h"
 #include "engine/math/AnimationCurve.h"
 #include "game/characters/girl/GirlAnimController.h"
 #include "game/core/GameTimer.h"
@@ -27,19 +28,19 @@ public:
 
     // ---- her animator's parameters ----
     // The request bools of Variant[0], Variant[1] and Shared[35] (their states lower them).
-    static constexpr const char* kFollowRequestParameter = "VariantFollow";
-    static constexpr const char* kWaitRequestParameter = "VariantWait";
-    static constexpr const char* kLinkRequestParameter = "VariantLink";
+    static constexpr engine::AnimatorParameterId kFollowRequestParameter{"VariantFollow"};
+    static constexpr engine::AnimatorParameterId kWaitRequestParameter{"VariantWait"};
+    static constexpr engine::AnimatorParameterId kLinkRequestParameter{"VariantLink"};
     // Raised by TryStartAction, lowered by Variant[4].
-    static constexpr const char* kActionRequestParameter = "VariantAction";
+    static constexpr engine::AnimatorParameterId kActionRequestParameter{"VariantAction"};
     // The other character moves: she follows (Variant[0] lowers it as it ends).
-    static constexpr const char* kCompanionFollowParameter = "CompanionFollow";
-    static constexpr const char* kSpeedRatioParameter = "SpeedRatio";
-    static constexpr const char* kSwayParameter = "Sway";
-    static constexpr const char* kSpiritCarryParameter = "SpiritCarry";
-    static constexpr const char* kSpiritAheadParameter = "SpiritAhead";
+    static constexpr engine::AnimatorParameterId kCompanionFollowParameter{"CompanionFollow"};
+    static constexpr engine::AnimatorParameterId kSpeedRatioParameter{"SpeedRatio"};
+    static constexpr engine::AnimatorParameterId kSwayParameter{"Sway"};
+    static constexpr engine::AnimatorParameterId kSpiritCarryParameter{"SpiritCarry"};
+    static constexpr engine::AnimatorParameterId kSpiritAheadParameter{"SpiritAhead"};
     // The idle clips' curve: she may rest (run her rules) only while it is low.
-    static constexpr const char* kIdleCurveParameter = "IdleCurve";
+    static constexpr engine::AnimatorParameterId kIdleCurveParameter{"IdleCurve"};
     // The curve event of her start, and the three of the girl's she keeps.
     static constexpr const char* kPulseCurveEvent = "SpiritPulse";
     static const std::array<const char*, 3>& KeptCurveEventNames();

@@ -766,14 +766,14 @@ void HumanoidAnimController::ClearRopeSegments() {
 
 void HumanoidAnimController::ClearAlignAnimatorBools() {
     if (!AlignEnabled) return;
-    for (const char* name : {kAlignUpParameter, kAlignDownParameter, kAlignEnteredTopParameter, kAlignEnteredBottomParameter,
+    for (const auto name : {kAlignUpParameter, kAlignDownParameter, kAlignEnteredTopParameter, kAlignEnteredBottomParameter,
                              kAlignReadyParameter, kAlignAltExitParameter, kAlignClimbStepParameter, kLetGoParameter})
         SetBool(name, false);
 }
 
 void HumanoidAnimController::ClearActionAnimatorBools() {
     if (!ActionEnabled) return;
-    for (const char* name : {kActionStartAParameter, kActionStartBParameter, kActionStartCParameter, kZoneEntryAParameter,
+    for (const auto name : {kActionStartAParameter, kActionStartBParameter, kActionStartCParameter, kZoneEntryAParameter,
                              kZoneEntryBParameter, kZoneEntryCParameter, kActionReadyParameter, kActionStateAParameter,
                              kActionStateBParameter, kActionEngagedParameter, kLetGoParameter})
         SetBool(name, false);

@@ -14,6 +14,7 @@
 #include <array>
 #include <string>
 
+#include "engine/animation/AnimatorParameterId.h"
 #include "engine/animation/Animator.h"
 #include "engine/object/Delegate.h"
 #include "engine/physics/Physics.h"
@@ -62,47 +63,47 @@ public:
 
     // ---- animator parameters (docs/CONTENT.md) ----
     // Inverse kinematics weights.
-    static constexpr const char* kLeftHandWeightParameter = "LeftHandIK";
-    static constexpr const char* kRightHandWeightParameter = "RightHandIK";
-    static constexpr const char* kLeftFootWeightParameter = "LeftFootIK";
-    static constexpr const char* kRightFootWeightParameter = "RightFootIK";
+    static constexpr engine::AnimatorParameterId kLeftHandWeightParameter{"LeftHandIK"};
+    static constexpr engine::AnimatorParameterId kRightHandWeightParameter{"RightHandIK"};
+    static constexpr engine::AnimatorParameterId kLeftFootWeightParameter{"LeftFootIK"};
+    static constexpr engine::AnimatorParameterId kRightFootWeightParameter{"RightFootIK"};
     // The align mechanism's bools.
-    static constexpr const char* kAlignUpParameter = "AlignUp";
-    static constexpr const char* kAlignDownParameter = "AlignDown";
-    static constexpr const char* kAlignReadyParameter = "AlignReady";
-    static constexpr const char* kAlignEngagedParameter = "AlignEngaged";
-    static constexpr const char* kAlignEnteredTopParameter = "AlignEnteredTop";
-    static constexpr const char* kAlignEnteredBottomParameter = "AlignEnteredBottom";
-    static constexpr const char* kAlignAltExitParameter = "AlignAltExit";
-    static constexpr const char* kAlignClimbStepParameter = "AlignClimbStep";
+    static constexpr engine::AnimatorParameterId kAlignUpParameter{"AlignUp"};
+    static constexpr engine::AnimatorParameterId kAlignDownParameter{"AlignDown"};
+    static constexpr engine::AnimatorParameterId kAlignReadyParameter{"AlignReady"};
+    static constexpr engine::AnimatorParameterId kAlignEngagedParameter{"AlignEngaged"};
+    static constexpr engine::AnimatorParameterId kAlignEnteredTopParameter{"AlignEnteredTop"};
+    static constexpr engine::AnimatorParameterId kAlignEnteredBottomParameter{"AlignEnteredBottom"};
+    static constexpr engine::AnimatorParameterId kAlignAltExitParameter{"AlignAltExit"};
+    static constexpr engine::AnimatorParameterId kAlignClimbStepParameter{"AlignClimbStep"};
     // Button 2 on the structure (the hold).
-    static constexpr const char* kSecondaryButtonParameter = "ClimbButton2";
+    static constexpr engine::AnimatorParameterId kSecondaryButtonParameter{"ClimbButton2"};
     // Let go of the structure or the rope (shared by both mechanisms).
-    static constexpr const char* kLetGoParameter = "LetGo";
+    static constexpr engine::AnimatorParameterId kLetGoParameter{"LetGo"};
     // The action mechanism's parameters (bools unless said).
-    static constexpr const char* kSwingAllowedParameter = "SwingAllowed";
-    static constexpr const char* kActionReadyParameter = "RopeReady";
-    static constexpr const char* kActionStartAParameter = "RopeStartA";
-    static constexpr const char* kActionStartBParameter = "RopeStartB";
-    static constexpr const char* kActionStartCParameter = "RopeStartC";
-    static constexpr const char* kActionEngagedParameter = "RopeEngaged";
-    static constexpr const char* kSwingInputParameter = "SwingInput";
+    static constexpr engine::AnimatorParameterId kSwingAllowedParameter{"SwingAllowed"};
+    static constexpr engine::AnimatorParameterId kActionReadyParameter{"RopeReady"};
+    static constexpr engine::AnimatorParameterId kActionStartAParameter{"RopeStartA"};
+    static constexpr engine::AnimatorParameterId kActionStartBParameter{"RopeStartB"};
+    static constexpr engine::AnimatorParameterId kActionStartCParameter{"RopeStartC"};
+    static constexpr engine::AnimatorParameterId kActionEngagedParameter{"RopeEngaged"};
+    static constexpr engine::AnimatorParameterId kSwingInputParameter{"SwingInput"};
     // Float.
-    static constexpr const char* kSwingLeanParameter = "SwingLean";
-    static constexpr const char* kZoneEntryAParameter = "RopeZoneEntryA";
-    static constexpr const char* kZoneEntryBParameter = "RopeZoneEntryB";
-    static constexpr const char* kZoneEntryCParameter = "RopeZoneEntryC";
-    static constexpr const char* kActionStateAParameter = "RopeStateA";
-    static constexpr const char* kActionStateBParameter = "RopeStateB";
+    static constexpr engine::AnimatorParameterId kSwingLeanParameter{"SwingLean"};
+    static constexpr engine::AnimatorParameterId kZoneEntryAParameter{"RopeZoneEntryA"};
+    static constexpr engine::AnimatorParameterId kZoneEntryBParameter{"RopeZoneEntryB"};
+    static constexpr engine::AnimatorParameterId kZoneEntryCParameter{"RopeZoneEntryC"};
+    static constexpr engine::AnimatorParameterId kActionStateAParameter{"RopeStateA"};
+    static constexpr engine::AnimatorParameterId kActionStateBParameter{"RopeStateB"};
     // The hang states start swinging with it; the swing state clears it.
-    static constexpr const char* kSwingParameter = "RopeSwing";
+    static constexpr engine::AnimatorParameterId kSwingParameter{"RopeSwing"};
     // The light states' bools: the light-on request, the two hold bools, the throw request.
-    static constexpr const char* kLightOnRequestParameter = "LightOnRequest";
-    static constexpr const char* kLightHoldParameter = "LightHold";
-    static constexpr const char* kLightHoldUpParameter = "LightHoldUp";
-    static constexpr const char* kLightThrowRequestParameter = "LightThrowRequest";
+    static constexpr engine::AnimatorParameterId kLightOnRequestParameter{"LightOnRequest"};
+    static constexpr engine::AnimatorParameterId kLightHoldParameter{"LightHold"};
+    static constexpr engine::AnimatorParameterId kLightHoldUpParameter{"LightHoldUp"};
+    static constexpr engine::AnimatorParameterId kLightThrowRequestParameter{"LightThrowRequest"};
     // Cleared by both capsule-curve states as they begin to exit.
-    static constexpr const char* kCapsuleExitParameter = "CapsuleExit";
+    static constexpr engine::AnimatorParameterId kCapsuleExitParameter{"CapsuleExit"};
     // Foot placement and ground probe rays.
     static constexpr float kFootRayLength = 1.0f;
     static constexpr float kFootLift = 0.1f;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/AnimatorParameterId.h"
 #include "game/characters/animation/CharacterAnimStateLedgeWater.h"
 #include "game/characters/girl/HumanoidAnimController.h"
 
@@ -19,8 +20,8 @@ class HumanoidNpcAnimController : public HumanoidAnimController {
     ENGINE_COMPONENT(HumanoidNpcAnimController, HumanoidAnimController)
 public:
     // The request parameters other parts of the game set to start an animation.
-    static constexpr const char* kRequestBoolParameter = SharedStateNames::kResetBBool;
-    static constexpr const char* kRequestIntParameter = "RequestIndex";
+    static constexpr engine::AnimatorParameterId kRequestBoolParameter{SharedStateNames::kResetBBool};
+    static constexpr engine::AnimatorParameterId kRequestIntParameter{"RequestIndex"};
 
     class HumanoidNpcNamedState;
 
@@ -59,8 +60,8 @@ class HumanoidNpcVariantAnimController : public HumanoidNpcAnimController {
 public:
     static constexpr int kVariantStateCount = 7;
     static const std::array<const char*, kVariantStateCount>& VariantStateNames();
-    static constexpr const char* kRequestAParameter = "NpcRequestA";
-    static constexpr const char* kRequestBParameter = "NpcRequestB";
+    static constexpr engine::AnimatorParameterId kRequestAParameter{"NpcRequestA"};
+    static constexpr engine::AnimatorParameterId kRequestBParameter{"NpcRequestB"};
     static constexpr int kCurveEventCount = 11;
     // V0 .. V10; V0 turns.
     static const std::array<const char*, kCurveEventCount>& CurveEventNames();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/AnimatorParameterId.h"
 #include "game/characters/girl/HumanoidNpcAnimController.h"
 
 namespace game {
@@ -26,14 +27,14 @@ public:
     static constexpr const char* kSignalEvent = "PropSignal";
     static constexpr const char* kSpawnEvent = "PropSpawn";
     static constexpr const char* kHideEvent = "PropHide";
-    static constexpr const char* kDirectionParameter = "Direction";
+    static constexpr engine::AnimatorParameterId kDirectionParameter{"Direction"};
     // The bools the prop states lower on entry (Prop[0], [1], [3], [4], [5], [6]).
-    static constexpr const char* kSignalRequestParameter = "AskPropSignal";
-    static constexpr const char* kSpawnRequestParameter = "AskPropSpawn";
-    static constexpr const char* kHideRequestParameter = "AskPropHide";
-    static constexpr const char* kStowRequestParameter = "AskPropStow";
-    static constexpr const char* kActARequestParameter = "AskPropActA";
-    static constexpr const char* kActBRequestParameter = "AskPropActB";
+    static constexpr engine::AnimatorParameterId kSignalRequestParameter{"AskPropSignal"};
+    static constexpr engine::AnimatorParameterId kSpawnRequestParameter{"AskPropSpawn"};
+    static constexpr engine::AnimatorParameterId kHideRequestParameter{"AskPropHide"};
+    static constexpr engine::AnimatorParameterId kStowRequestParameter{"AskPropStow"};
+    static constexpr engine::AnimatorParameterId kActARequestParameter{"AskPropActA"};
+    static constexpr engine::AnimatorParameterId kActBRequestParameter{"AskPropActB"};
     // The hand slot the held prop hangs on.
     static constexpr int kHandSlot = 2;
 
@@ -70,18 +71,18 @@ public:
     static constexpr const char* kShowEvent = "PairShow";
     static constexpr const char* kThrowEvent = "PairThrow";
     static const std::array<const char*, 6>& CurveEventNames();
-    static constexpr const char* kDirectionParameter = "Direction";
+    static constexpr engine::AnimatorParameterId kDirectionParameter{"Direction"};
     // The landing's weight, back to 0 when the landing ends.
-    static constexpr const char* kLandWeightParameter = "LandWeight";
+    static constexpr engine::AnimatorParameterId kLandWeightParameter{"LandWeight"};
     // The bools its states lower on entry.
-    static constexpr const char* kReadyRequestParameter = "AskPairReady";
-    static constexpr const char* kStartRequestParameter = "AskPairStart";
-    static constexpr const char* kShowRequestParameter = "AskPairShow";
-    static constexpr const char* kRevealRequestParameter = "AskPairReveal";
-    static constexpr const char* kAskRequestParameter = "AskPairAsk";
-    static constexpr const char* kEndRequestParameter = "AskPairEnd";
-    static constexpr const char* kUpperRequestParameter = "AskPairUpper";
-    static constexpr const char* kThrowRequestParameter = "AskPairThrow";
+    static constexpr engine::AnimatorParameterId kReadyRequestParameter{"AskPairReady"};
+    static constexpr engine::AnimatorParameterId kStartRequestParameter{"AskPairStart"};
+    static constexpr engine::AnimatorParameterId kShowRequestParameter{"AskPairShow"};
+    static constexpr engine::AnimatorParameterId kRevealRequestParameter{"AskPairReveal"};
+    static constexpr engine::AnimatorParameterId kAskRequestParameter{"AskPairAsk"};
+    static constexpr engine::AnimatorParameterId kEndRequestParameter{"AskPairEnd"};
+    static constexpr engine::AnimatorParameterId kUpperRequestParameter{"AskPairUpper"};
+    static constexpr engine::AnimatorParameterId kThrowRequestParameter{"AskPairThrow"};
     static constexpr int kHandSlot = 2;
 
     class PairedPropState; class StateBaseHash0; class StatePairedPropHash1; class StateBaseHash6;

@@ -215,7 +215,7 @@ void HumanoidAnimController::AlignStateBase::Enter() {
     HumanoidAnimController& h = *Humanoid;
     h.ExitActionMode(false);
     if (!Alive()) return;
-    for (const char* name : {kAlignUpParameter, kAlignDownParameter, kAlignReadyParameter, kJumpParameter})
+    for (const auto name : {kAlignUpParameter, kAlignDownParameter, kAlignReadyParameter, kJumpParameter})
         h.SetBool(name, false);
     h.SetLookEnabled(false);
     CharacterMotor& motor = h.Motor();
@@ -309,7 +309,7 @@ void HumanoidAnimController::StateHumanoidHash4::Enter() {
     HumanoidAnimController& h = *Humanoid;
     h.AlignTargetLocked = true;
     h.Motor().SetActiveMode(true);
-    for (const char* name : {kAlignAltExitParameter, kAlignEnteredTopParameter, kAlignEnteredBottomParameter, kAlignReadyParameter})
+    for (const auto name : {kAlignAltExitParameter, kAlignEnteredTopParameter, kAlignEnteredBottomParameter, kAlignReadyParameter})
         h.SetBool(name, false);
 }
 
@@ -660,7 +660,7 @@ bool HumanoidAnimController::StateHumanoidHash15::EnsureEntered() {
 void HumanoidAnimController::StateHumanoidHash17::Enter() {
     HumanoidState::Enter();
     if (!Alive()) return;
-    for (const char* name : {kActionStateAParameter, kZoneEntryAParameter, kActionReadyParameter}) Humanoid->SetBool(name, false);
+    for (const auto name : {kActionStateAParameter, kZoneEntryAParameter, kActionReadyParameter}) Humanoid->SetBool(name, false);
 }
 
 bool HumanoidAnimController::StateHumanoidHash17::EnsureEntered() {
@@ -724,7 +724,7 @@ void HumanoidAnimController::StateHumanoidHash22::Enter() {
     HumanoidAnimController& h = *Humanoid;
     h.ExitAlignMode(false);
     if (!Alive()) return;
-    for (const char* name : {kActionStartBParameter, kActionStartCParameter, kActionReadyParameter, kJumpParameter})
+    for (const auto name : {kActionStartBParameter, kActionStartCParameter, kActionReadyParameter, kJumpParameter})
         h.SetBool(name, false);
     h.SetLookEnabled(false);
     h.Motor().SetActiveMode(true);
@@ -830,7 +830,7 @@ void HumanoidAnimController::StateHumanoidHash26::Enter() {
     if (!Alive()) return;
     HumanoidAnimController& h = *Humanoid;
     h.InRopeHang = false;
-    for (const char* name : {kActionStateAParameter, kZoneEntryBParameter, kZoneEntryCParameter, kActionReadyParameter})
+    for (const auto name : {kActionStateAParameter, kZoneEntryBParameter, kZoneEntryCParameter, kActionReadyParameter})
         h.SetBool(name, false);
 }
 

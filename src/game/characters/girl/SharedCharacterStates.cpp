@@ -119,7 +119,7 @@ void SharedCharacterStates::StateHash9::Enter() {
     CharacterAnimState::Enter();
     if (!Alive()) return;
     CharacterAnimBase& c = Character();
-    for (const char* name : {CharacterAnimBase::kJumpParameter, kHoldMoveAParameter, kHoldMoveBParameter}) c.SetBool(name, false);
+    for (const auto name : {CharacterAnimBase::kJumpParameter, kHoldMoveAParameter, kHoldMoveBParameter}) c.SetBool(name, false);
     c.ClearHoldValues();
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "engine/animation/AnimatorParameterId.h"
 #include "game/characters/animation/CharacterAnimState.h"
 
 namespace game {
@@ -20,27 +21,27 @@ public:
     static int StateHash(int index);
 
     // ---- animator parameters (bools) the states clear, set or read ----
-    static constexpr const char* kStandEnterParameter = "StandEnter";
-    static constexpr const char* kStandSettledParameter = "StandSettled";
+    static constexpr engine::AnimatorParameterId kStandEnterParameter{"StandEnter"};
+    static constexpr engine::AnimatorParameterId kStandSettledParameter{"StandSettled"};
     // Rewritten every frame in the standing states with whether an AI drives the character.
-    static constexpr const char* kAIDrivenParameter = "AIDriven";
-    static constexpr const char* kStandVariantParameter = "StandVariant";
-    static constexpr const char* kHoldParameter = "Hold";
-    static constexpr const char* kHoldMoveAParameter = "HoldMoveA";
-    static constexpr const char* kHoldMoveBParameter = "HoldMoveB";
-    static constexpr const char* kSharedState13Parameter = "Shared13";
-    static constexpr const char* kSuspendAParameter = "SuspendA";
-    static constexpr const char* kSuspendBParameter = "SuspendB";
-    static constexpr const char* kSharedState16Parameter = "Shared16";
-    static constexpr const char* kSharedState17Parameter = "Shared17";
-    static constexpr const char* kSharedState18Parameter = "Shared18";
-    static constexpr const char* kScreenEdgeParameter = "ScreenEdge";
+    static constexpr engine::AnimatorParameterId kAIDrivenParameter{"AIDriven"};
+    static constexpr engine::AnimatorParameterId kStandVariantParameter{"StandVariant"};
+    static constexpr engine::AnimatorParameterId kHoldParameter{"Hold"};
+    static constexpr engine::AnimatorParameterId kHoldMoveAParameter{"HoldMoveA"};
+    static constexpr engine::AnimatorParameterId kHoldMoveBParameter{"HoldMoveB"};
+    static constexpr engine::AnimatorParameterId kSharedState13Parameter{"Shared13"};
+    static constexpr engine::AnimatorParameterId kSuspendAParameter{"SuspendA"};
+    static constexpr engine::AnimatorParameterId kSuspendBParameter{"SuspendB"};
+    static constexpr engine::AnimatorParameterId kSharedState16Parameter{"Shared16"};
+    static constexpr engine::AnimatorParameterId kSharedState17Parameter{"Shared17"};
+    static constexpr engine::AnimatorParameterId kSharedState18Parameter{"Shared18"};
+    static constexpr engine::AnimatorParameterId kScreenEdgeParameter{"ScreenEdge"};
     // Float, written 0 every frame on a traversal move.
-    static constexpr const char* kTraversalMoveParameter = "TraversalMove";
-    static constexpr const char* kTraversalExitJumpParameter = "TraversalExitJump";
-    static constexpr const char* kTraversalNextAParameter = "TraversalNextA";
-    static constexpr const char* kTraversalNextBParameter = "TraversalNextB";
-    static constexpr const char* kAirborneParameter = "Airborne";
+    static constexpr engine::AnimatorParameterId kTraversalMoveParameter{"TraversalMove"};
+    static constexpr engine::AnimatorParameterId kTraversalExitJumpParameter{"TraversalExitJump"};
+    static constexpr engine::AnimatorParameterId kTraversalNextAParameter{"TraversalNextA"};
+    static constexpr engine::AnimatorParameterId kTraversalNextBParameter{"TraversalNextB"};
+    static constexpr engine::AnimatorParameterId kAirborneParameter{"Airborne"};
     // Below it the hold states count the character as standing still.
     static constexpr float kHoldStillMagnitude = 0.1f;
 

@@ -9,6 +9,7 @@
 // seized: the search goes on.
 #include <vector>
 
+#include "engine/animation/AnimatorParameterId.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -34,7 +35,7 @@ class CharacterAttachPoint : public MonoBehaviour {
 public:
     static constexpr int kSeizeValue = 2;
     // The creature's animator bool when it seizes an animal.
-    static constexpr const char* kSeizeParameter = "Seize";
+    static constexpr engine::AnimatorParameterId kSeizeParameter{"Seize"};
 
     CharacterAttachPoint() = default;
     void Reflect(Reflector& r) override;

@@ -8,6 +8,7 @@
 // her; an interact press puts it down, and her release animation decides whether she puts it
 // down or throws it. Bus event 63 announces the lift (state 0), a release by the fox's AI
 // (state 1) and the end of every put-down (the girl's release kind).
+#include "engine/animation/AnimatorParameterId.h"
 #include "engine/math/Math.h"
 #include "engine/object/Transform.h"
 #include "game/characters/interaction/PlayerBehavior.h"
@@ -72,8 +73,8 @@ public:
     static constexpr int kLifted = 0;
     static constexpr int kReleasedByAI = 1;
     // The girl's animator parameters this behaviour writes.
-    static constexpr const char* kLiftParameter = "Lift";
-    static constexpr const char* kPutDownParameter = "PutDown";
+    static constexpr engine::AnimatorParameterId kLiftParameter{"Lift"};
+    static constexpr engine::AnimatorParameterId kPutDownParameter{"PutDown"};
 
     LiftCarryBehavior();
     void Reflect(Reflector& r) override;

@@ -10,6 +10,7 @@
 // ApproachFraction of the way to the target and shrinks the target's box collider as it goes;
 // a completed drive raises the fox's event (kind 2), a release leaves the progress where it got
 // to, so a later drive goes on from there.
+#include "engine/animation/AnimatorParameterId.h"
 #include "engine/math/Math.h"
 #include "game/characters/interaction/PlayerBehavior.h"
 #include "game/core/GameTimer.h"
@@ -41,7 +42,7 @@ class CurveDriveBehavior : public GrabbingBehavior {
     ENGINE_COMPONENT(CurveDriveBehavior, GrabbingBehavior)
 public:
     // The fox's animator bool while it drives; the fox's event kind of a completed drive.
-    static constexpr const char* kDriveParameter = "Drive";
+    static constexpr engine::AnimatorParameterId kDriveParameter{"Drive"};
     static constexpr int kDriveCompleted = 2;
 
     CurveDriveBehavior();

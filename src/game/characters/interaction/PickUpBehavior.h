@@ -4,6 +4,7 @@
 // hold point, facing her; when the state ends, the object goes into the inventory and hangs on
 // her first attachment slot. Level scripts also give her an object directly (TakeItem) and make
 // her drop what she holds (DropItem).
+#include "engine/animation/AnimatorParameterId.h"
 #include "engine/object/Transform.h"
 #include "game/characters/interaction/PlayerBehavior.h"
 
@@ -14,7 +15,7 @@ class GirlAnimController;
 class PickUpBehavior : public GrabbingBehavior {
     ENGINE_COMPONENT(PickUpBehavior, GrabbingBehavior)
 public:
-    static constexpr const char* kPickUpParameter = "PickUp";
+    static constexpr engine::AnimatorParameterId kPickUpParameter{"PickUp"};
     // The push DropItem gives the item, backward from the character.
     static constexpr float kDropForce = 100.0f;
 

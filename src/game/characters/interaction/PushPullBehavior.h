@@ -14,6 +14,7 @@
 #include <array>
 #include <vector>
 
+#include "engine/animation/AnimatorParameterId.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Math.h"
 #include "engine/object/Delegate.h"
@@ -39,11 +40,11 @@ class PushPullBehavior : public HoldObjectBehavior {
     ENGINE_COMPONENT(PushPullBehavior, HoldObjectBehavior)
 public:
     // The controller's animator parameters this behaviour writes (docs/CONTENT.md).
-    static constexpr const char* kPushParameter = "Push";
-    static constexpr const char* kPushMotionParameter = "PushMotion";
+    static constexpr engine::AnimatorParameterId kPushParameter{"Push"};
+    static constexpr engine::AnimatorParameterId kPushMotionParameter{"PushMotion"};
     // This frame's input along the facing (read back as last frame's in the next).
-    static constexpr const char* kPushInputParameter = "PushInput";
-    static constexpr const char* kEffortParameter = "PushEffort";
+    static constexpr engine::AnimatorParameterId kPushInputParameter{"PushInput"};
+    static constexpr engine::AnimatorParameterId kEffortParameter{"PushEffort"};
     static constexpr float kInputThreshold = 0.2f;
 
     PushPullBehavior();

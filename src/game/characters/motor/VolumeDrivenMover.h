@@ -13,6 +13,7 @@
 //   keeps its target while the character rides a traversal segment.
 #include <vector>
 
+#include "engine/animation/AnimatorParameterId.h"
 #include "engine/object/Component.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Rigidbody.h"
@@ -99,7 +100,7 @@ class CharacterVolumeMover : public VolumeDrivenMover {
     ENGINE_COMPONENT(CharacterVolumeMover, VolumeDrivenMover)
 public:
     // The controller's animator bool raised when a current takes a swimming character.
-    static constexpr const char* kCurrentParameter = "InCurrent";
+    static constexpr engine::AnimatorParameterId kCurrentParameter{"InCurrent"};
 
     CharacterVolumeMover() = default;
 

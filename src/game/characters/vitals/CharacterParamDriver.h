@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/AnimatorParameterId.h"
 #include "engine/object/Component.h"
 #include "game/characters/animation/CharacterAnimStateLedgeWater.h"
 #include "game/core/Prelude.h"
@@ -16,7 +17,7 @@ class BasicAnimation;
 // The listed states' object: the shared reset of its own bool, then the integer to 0.
 class ParamResetState : public CharacterAnimStateParamReset {
 public:
-    static constexpr const char* kResetIntParameter = "ResetChoice";
+    static constexpr engine::AnimatorParameterId kResetIntParameter{"ResetChoice"};
     using CharacterAnimStateParamReset::CharacterAnimStateParamReset;
     void Enter() override;
 };

@@ -18,6 +18,7 @@
 // All of them move in their per-frame update.
 #include <vector>
 
+#include "engine/animation/AnimatorParameterId.h"
 #include "engine/animation/Animator.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
@@ -84,9 +85,9 @@ class WindBlownProp : public ThrownProjectile {
     ENGINE_COMPONENT(WindBlownProp, ThrownProjectile)
 public:
     // Animator parameters of the prop's controller.
-    static constexpr const char* kCatchParameter = "Caught";
-    static constexpr const char* kTargetSizeParameter = "TargetSize";
-    static constexpr const char* kLandedParameter = "Landed";
+    static constexpr engine::AnimatorParameterId kCatchParameter{"Caught"};
+    static constexpr engine::AnimatorParameterId kTargetSizeParameter{"TargetSize"};
+    static constexpr engine::AnimatorParameterId kLandedParameter{"Landed"};
     // Markers farther than this (squared) are never candidates.
     static constexpr float kMaxCandidateSqr = 1000.0f;
 

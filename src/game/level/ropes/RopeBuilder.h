@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/AnimatorParameterId.h"
 #include "engine/object/Component.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Rigidbody.h"
@@ -25,7 +26,7 @@ class RopeBodyLink;
 class RopeBuilder : public MonoBehaviour {
     ENGINE_COMPONENT(RopeBuilder, MonoBehaviour)
 public:
-    static constexpr const char* kOnRopeParameter = "OnRope";
+    static constexpr engine::AnimatorParameterId kOnRopeParameter{"OnRope"};
     static constexpr const char* kSegmentName = "Rope Segment";
     // The filter bit of the built segment volumes: rope bodies pass.
     static constexpr int kSegmentOptions = 0x8000;

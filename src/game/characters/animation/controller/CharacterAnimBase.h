@@ -31,6 +31,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/animation/AnimatorParameterId.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Math.h"
 #include "engine/physics/Collision.h"
@@ -103,48 +104,48 @@ public:
     static int StateHash(int index);
 
     // ---- animator parameters this class writes or reads (controller files declare them) ----
-    static constexpr const char* kInputYParameter = "InputY";
-    static constexpr const char* kInputYAbsParameter = "InputYAbs";
-    static constexpr const char* kTurnParameter = "Turn";
-    static constexpr const char* kEdgePushParameter = "EdgePush";
+    static constexpr engine::AnimatorParameterId kInputYParameter{"InputY"};
+    static constexpr engine::AnimatorParameterId kInputYAbsParameter{"InputYAbs"};
+    static constexpr engine::AnimatorParameterId kTurnParameter{"Turn"};
+    static constexpr engine::AnimatorParameterId kEdgePushParameter{"EdgePush"};
     // Negative while a slide or a drive is asked for.
-    static constexpr const char* kSlideParameter = "Slide";
-    static constexpr const char* kSlideSpeedParameter = "SlideSpeed";
-    static constexpr const char* kSlideBalanceParameter = "SlideBalance";
-    static constexpr const char* kSlideDoneParameter = "SlideDone";
-    static constexpr const char* kSpeedCurveTriggerParameter = "SpeedCurveTrigger";
-    static constexpr const char* kSpeedCurveParameter = "SpeedCurve";
-    static constexpr const char* kActionParameter = "Action";
-    static constexpr const char* kJumpParameter = "Jump";
-    static constexpr const char* kFallParameter = "Fall";
-    static constexpr const char* kReleaseParameter = "Release";
-    static constexpr const char* kLandParameter = "Land";
-    static constexpr const char* kLandFromSlideParameter = "LandFromSlide";
-    static constexpr const char* kHangParameter = "Hang";
-    static constexpr const char* kPulseParameter = "Pulse";
-    static constexpr const char* kSwimPoseParameter = "SwimPose";
-    static constexpr const char* kTraversalBandParameter = "TraversalBand";
-    static constexpr const char* kTraversalFacingParameter = "TraversalFacing";
-    static constexpr const char* kTraversalParameter = "Traversal";
-    static constexpr const char* kDiveParameter = "Dive";
-    static constexpr const char* kSinkParameter = "Sink";
-    static constexpr const char* kAIStateParameter = "AIState";
-    static constexpr const char* kRequestParameter = "Request";
+    static constexpr engine::AnimatorParameterId kSlideParameter{"Slide"};
+    static constexpr engine::AnimatorParameterId kSlideSpeedParameter{"SlideSpeed"};
+    static constexpr engine::AnimatorParameterId kSlideBalanceParameter{"SlideBalance"};
+    static constexpr engine::AnimatorParameterId kSlideDoneParameter{"SlideDone"};
+    static constexpr engine::AnimatorParameterId kSpeedCurveTriggerParameter{"SpeedCurveTrigger"};
+    static constexpr engine::AnimatorParameterId kSpeedCurveParameter{"SpeedCurve"};
+    static constexpr engine::AnimatorParameterId kActionParameter{"Action"};
+    static constexpr engine::AnimatorParameterId kJumpParameter{"Jump"};
+    static constexpr engine::AnimatorParameterId kFallParameter{"Fall"};
+    static constexpr engine::AnimatorParameterId kReleaseParameter{"Release"};
+    static constexpr engine::AnimatorParameterId kLandParameter{"Land"};
+    static constexpr engine::AnimatorParameterId kLandFromSlideParameter{"LandFromSlide"};
+    static constexpr engine::AnimatorParameterId kHangParameter{"Hang"};
+    static constexpr engine::AnimatorParameterId kPulseParameter{"Pulse"};
+    static constexpr engine::AnimatorParameterId kSwimPoseParameter{"SwimPose"};
+    static constexpr engine::AnimatorParameterId kTraversalBandParameter{"TraversalBand"};
+    static constexpr engine::AnimatorParameterId kTraversalFacingParameter{"TraversalFacing"};
+    static constexpr engine::AnimatorParameterId kTraversalParameter{"Traversal"};
+    static constexpr engine::AnimatorParameterId kDiveParameter{"Dive"};
+    static constexpr engine::AnimatorParameterId kSinkParameter{"Sink"};
+    static constexpr engine::AnimatorParameterId kAIStateParameter{"AIState"};
+    static constexpr engine::AnimatorParameterId kRequestParameter{"Request"};
     // The wind: the lean (positive into the wind), the two stagger bools and the stagger's
     // direction (1 with the wind from behind).
-    static constexpr const char* kWindLeanParameter = "WindLean";
-    static constexpr const char* kStaggerFrontParameter = "StaggerFront";
-    static constexpr const char* kStaggerBehindParameter = "StaggerBehind";
-    static constexpr const char* kMotionVariantParameter = "MotionVariant";
+    static constexpr engine::AnimatorParameterId kWindLeanParameter{"WindLean"};
+    static constexpr engine::AnimatorParameterId kStaggerFrontParameter{"StaggerFront"};
+    static constexpr engine::AnimatorParameterId kStaggerBehindParameter{"StaggerBehind"};
+    static constexpr engine::AnimatorParameterId kMotionVariantParameter{"MotionVariant"};
     // The action bool's alternative, used in the wind inside a stay zone.
-    static constexpr const char* kAltActionParameter = "AltAction";
+    static constexpr engine::AnimatorParameterId kAltActionParameter{"AltAction"};
     // The capsule follows these floats (shares of the motor's start size) in ApplyCapsuleCurves.
-    static constexpr const char* kCapsuleRadiusParameter = "CapsuleRadius";
-    static constexpr const char* kCapsuleHeightParameter = "CapsuleHeight";
-    static constexpr const char* kCapsuleCenterYParameter = "CapsuleCenterY";
-    static constexpr const char* kCapsuleCenterZParameter = "CapsuleCenterZ";
+    static constexpr engine::AnimatorParameterId kCapsuleRadiusParameter{"CapsuleRadius"};
+    static constexpr engine::AnimatorParameterId kCapsuleHeightParameter{"CapsuleHeight"};
+    static constexpr engine::AnimatorParameterId kCapsuleCenterYParameter{"CapsuleCenterY"};
+    static constexpr engine::AnimatorParameterId kCapsuleCenterZParameter{"CapsuleCenterZ"};
     // 0 none; n > 0 rule action n is playing.
-    static constexpr const char* kRuleActionParameter = "RuleAction";
+    static constexpr engine::AnimatorParameterId kRuleActionParameter{"RuleAction"};
     // The curve event every character registers (a float the walk cycles drive).
     static constexpr const char* kStepCurveEvent = "Footstep";
     // The two curve events of a character with rules (the rule actions' clips drive them).
@@ -445,7 +446,7 @@ public:
     bool IsAlignOrActionActive() { return IsAlignActive() || IsActionActive(); }
     // The timed snap move: from where the character stands to snapMoveTarget at snapMoveSpeed
     // (the duration is the distance over the speed); no target, no move.
-    static constexpr const char* kSnapRequestParameter = "SnapRequest";
+    static constexpr engine::AnimatorParameterId kSnapRequestParameter{"SnapRequest"};
     void BeginSnapMove();
     // One frame of it; true once the target is reached.
     bool StepSnapMove();
@@ -702,7 +703,7 @@ public:
     CharacterSlope& Slope() { return slope_; }
     const CharacterSlope& Slope() const { return slope_; }
     // 0 keeps the body level on a slope, 1 tilts it fully along the ground.
-    static constexpr const char* kSlopeAlignParameter = "SlopeAlign";
+    static constexpr engine::AnimatorParameterId kSlopeAlignParameter{"SlopeAlign"};
     // Overridable: every alignment and upright step goes through it (TurnToSide does not).
     virtual void SetRotation(const Quaternion& rotation);
     virtual float GetSlopeAlignWeight();
@@ -715,8 +716,8 @@ public:
     void set_IsRealigning(bool v) { slope_.IsRealigning = v; }
 
     // ---- jumps, landings, slides and stepping (CharacterAnimBaseLanding.cpp) ----
-    static constexpr const char* kLateJumpParameter = "LateJump";
-    static constexpr const char* kSlidingParameter = "Sliding";
+    static constexpr engine::AnimatorParameterId kLateJumpParameter{"LateJump"};
+    static constexpr engine::AnimatorParameterId kSlidingParameter{"Sliding"};
     // Sets the fall bool once; false in mode 1, in the air or when it is already set.
     virtual bool TrySetFallBool();
     // The late-jump window after walking off an edge.
@@ -753,9 +754,9 @@ public:
 
     // ---- what the character volumes hand over: stance, the zone float, the state factor ----
     // Asks the stance states to switch the character's stance.
-    static constexpr const char* kStanceSwitchParameter = "StanceSwitch";
+    static constexpr engine::AnimatorParameterId kStanceSwitchParameter{"StanceSwitch"};
     // Written by a float curve volume (only while zoneFloatEnabled).
-    static constexpr const char* kZoneFloatParameter = "ZoneFloat";
+    static constexpr engine::AnimatorParameterId kZoneFloatParameter{"ZoneFloat"};
     int get_StanceValue() const { return StanceValue; }
     // While 1 the character stands in a stance volume.
     void set_InStanceVolume(int value) { InStanceVolume = value; }
@@ -786,23 +787,23 @@ public:
     float StateFactor = 1.0f;
 
     // ---- what the shared states keep here (the facing sync: CharacterAnimBaseAlignment.cpp) ----
-    static constexpr const char* kReachedParameter = "Reached";
-    static constexpr const char* kHangingParameter = "Hanging";
-    static constexpr const char* kClimbParameter = "Climb";
-    static constexpr const char* kLedgeActionParameter = "LedgeAction";
-    static constexpr const char* kPushParameter = "Push";
-    static constexpr const char* kInputActionParameter = "InputAction";
+    static constexpr engine::AnimatorParameterId kReachedParameter{"Reached"};
+    static constexpr engine::AnimatorParameterId kHangingParameter{"Hanging"};
+    static constexpr engine::AnimatorParameterId kClimbParameter{"Climb"};
+    static constexpr engine::AnimatorParameterId kLedgeActionParameter{"LedgeAction"};
+    static constexpr engine::AnimatorParameterId kPushParameter{"Push"};
+    static constexpr engine::AnimatorParameterId kInputActionParameter{"InputAction"};
     // Raised while a slide zone that accepts the character holds it.
-    static constexpr const char* kSlidePermitParameter = "SlidePermit";
+    static constexpr engine::AnimatorParameterId kSlidePermitParameter{"SlidePermit"};
     // Raised by a landing on a slide zone; the slide state lowers it.
-    static constexpr const char* kSlideStateParameter = "SlideState";
-    static constexpr const char* kModeSwitchParameter = "ModeSwitch";
-    static constexpr const char* kIdleResetParameter = "IdleReset";
-    static constexpr const char* kFallWatchParameter = "FallWatch";
-    static constexpr const char* kInWaterParameter = "InWater";
-    static constexpr const char* kLedgeAheadParameter = "LedgeAhead";
-    static constexpr const char* kContactPushParameter = "ContactPush";
-    static constexpr const char* kWindResistParameter = "WindResist";
+    static constexpr engine::AnimatorParameterId kSlideStateParameter{"SlideState"};
+    static constexpr engine::AnimatorParameterId kModeSwitchParameter{"ModeSwitch"};
+    static constexpr engine::AnimatorParameterId kIdleResetParameter{"IdleReset"};
+    static constexpr engine::AnimatorParameterId kFallWatchParameter{"FallWatch"};
+    static constexpr engine::AnimatorParameterId kInWaterParameter{"InWater"};
+    static constexpr engine::AnimatorParameterId kLedgeAheadParameter{"LedgeAhead"};
+    static constexpr engine::AnimatorParameterId kContactPushParameter{"ContactPush"};
+    static constexpr engine::AnimatorParameterId kWindResistParameter{"WindResist"};
     // The recover state's clip event: from then on the character turns with the input.
     static constexpr const char* kRecoverFacingEvent = "RecoverFacing";
     // Turns the body (not the flag) to match the facing while the look-at controller has a target.
@@ -907,13 +908,13 @@ public:
     Vector3 inputAngleAxis;
     float inputAngle = 0.0f;
     // ---- ledge hang and climb (the ledges part, CharacterLedges) ----
-    static constexpr const char* kHangVariantParameter = "HangVariant";
-    static constexpr const char* kReachParameter = "Reach";
-    static constexpr const char* kArrivedParameter = "Arrived";
-    static constexpr const char* kClimbUpParameter = "ClimbUp";
-    static constexpr const char* kWindDropParameter = "WindDrop";
-    static constexpr const char* kWindDropBParameter = "WindDropB";
-    static constexpr const char* kUnderWaterReleaseParameter = "UnderWaterRelease";
+    static constexpr engine::AnimatorParameterId kHangVariantParameter{"HangVariant"};
+    static constexpr engine::AnimatorParameterId kReachParameter{"Reach"};
+    static constexpr engine::AnimatorParameterId kArrivedParameter{"Arrived"};
+    static constexpr engine::AnimatorParameterId kClimbUpParameter{"ClimbUp"};
+    static constexpr engine::AnimatorParameterId kWindDropParameter{"WindDrop"};
+    static constexpr engine::AnimatorParameterId kWindDropBParameter{"WindDropB"};
+    static constexpr engine::AnimatorParameterId kUnderWaterReleaseParameter{"UnderWaterRelease"};
     CharacterLedges& Ledges() { return ledges_; }
     const CharacterLedges& Ledges() const { return ledges_; }
     // The ledge trigger's report on enter and every stay, with its facing filter's answer.
@@ -985,11 +986,11 @@ public:
     float climbOutMaxAngle = 20.0f;
 
     // ---- swimming (the water part, CharacterWater) ----
-    static constexpr const char* kSwimTurnParameter = "SwimTurn";
-    static constexpr const char* kSwimDirectionParameter = "SwimDirection";
-    static constexpr const char* kSwimSpeedParameter = "SwimSpeed";
-    static constexpr const char* kJumpOutParameter = "JumpOut";
-    static constexpr const char* kClimbOutParameter = "ClimbOut";
+    static constexpr engine::AnimatorParameterId kSwimTurnParameter{"SwimTurn"};
+    static constexpr engine::AnimatorParameterId kSwimDirectionParameter{"SwimDirection"};
+    static constexpr engine::AnimatorParameterId kSwimSpeedParameter{"SwimSpeed"};
+    static constexpr engine::AnimatorParameterId kJumpOutParameter{"JumpOut"};
+    static constexpr engine::AnimatorParameterId kClimbOutParameter{"ClimbOut"};
     // The drowning damage carries the dive bool's name.
     static constexpr const char* kDrowningDamageName = kDiveParameter;
     static constexpr int kDrowningDamageType = 6;
@@ -1245,7 +1246,7 @@ public:
     // ---- movement tracing and debug drawing (CharacterAnimBaseTracing.cpp,
     // CharacterAnimBaseDebugDraw.cpp). Tracing is on per character or by the trace console
     // variable; records also need traceSamples or the samples variable. ----
-    static constexpr const char* kWallCastParameter = "WallCast";
+    static constexpr engine::AnimatorParameterId kWallCastParameter{"WallCast"};
     void ReflectTracing(Reflector& r);
     bool IsTraceOn() const;
     bool IsSampleTraceOn() const;
@@ -1299,8 +1300,8 @@ public:
 
     // ---- switches that level scripts set for scripted scenes ----
     // The scripted action: its number (1 and up; 0 none) and the bool that ends it early.
-    static constexpr const char* kActionIndexParameter = "ActionIndex";
-    static constexpr const char* kActionExitParameter = "ActionExit";
+    static constexpr engine::AnimatorParameterId kActionIndexParameter{"ActionIndex"};
+    static constexpr engine::AnimatorParameterId kActionExitParameter{"ActionExit"};
     // While set, the companions hold back the moves that read it.
     bool get_AttentionHold() const { return attentionHold; }
     void set_AttentionHold(bool value) { attentionHold = value; }

@@ -50,11 +50,8 @@ void CharacterWater::Enter(const Entry& entry) {
 
 void CharacterWater::Exit() {
     if (!c_.EnsureAnimator()) return;
-    for (const AnimatorControllerParameter& p : c_.get_Animator()->parameters())
-        if (p.name == WaterEntryTrigger::kSwimBlendParameter && p.type == AnimatorControllerParameterType::Float) {
-            c_.SetFloat(WaterEntryTrigger::kSwimBlendParameter, 0.0f);
-            return;
-        }
+    if (c_.get_Animator()->ParameterType(WaterEntryTrigger::kSwimBlendParameter) == AnimatorControllerParameterType::Float)
+        c_.SetFloat(WaterEntryTrigger::kSwimBlendParameter, 0.0f);
 }
 
 Ref<SwimZoneTrigger> CharacterWater::ActiveVolume() const {
