@@ -3,81 +3,23 @@
 // characters cost per frame.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
-
-#include "engine/input/ScriptedInput.h"
-#include "engine/io/Application.h"
-#include "engine/io/Device.h"
-#include "engine/object/GameObject.h"
-#include "engine/object/Layers.h"
-#include "engine/scene/Player.h"
-#include "engine/scene/SceneManager.h"
-#include "game/characters/fox/FoxAnimController.h"
-#include "game/characters/girl/GirlAnimController.h"
-#include "game/characters/vitals/CharacterLookup.h"
-#include "game/core/GameManager.h"
+#include "DemoBenchLevel.h"
 
 namespace {
 
-using namespace engine;
-
-constexpr float kDelta = 1.0f / 60.0f;
-
-// The level loaded and settled; saves and caches go to a folder of its own.
-class DemoLevel {
-public:
-    explicit DemoLevel(bool withCharacters) {
-        std::string dir = (std::filesystem::temp_directory_path() / "tandem-bench-XXXXXX").string();
-        if (mkdtemp(dir.data()) != nullptr) dataDir_ = dir;
-        Application::SetDataDirectory(dataDir_);
-        player_ = std::make_unique<Player>();
-        ok_ = SceneManager::LoadLevelNow(0);
-        ScriptedInput& input = ScriptedInput::Install();
-        // A pad joins as player 1's controller with a button that does nothing in play.
-        input.SetJoystickNames({"Pad"});
-        player_->Run(30, kDelta);
-        input.PressJoystickButton(1, 4);
-        player_->Run(1, kDelta);
-        input.ReleaseJoystickButton(1, 4);
-        player_->Run(120, kDelta);
-        const Ref<game::GirlAnimController> girl =
-            game::CharacterLookup::GetCharacterComponent<game::GirlAnimController>(game::GameManager::kGirl);
-        const Ref<game::FoxAnimController> fox =
-            game::CharacterLookup::GetCharacterComponent<game::FoxAnimController>(game::GameManager::kFox);
-        ok_ = ok_ && girl && fox;
-        if (ok_ && !withCharacters) {
-            girl->gameObject()->SetActive(false);
-            fox->gameObject()->SetActive(false);
-        }
-        player_->Run(10, kDelta);
-    }
-    ~DemoLevel() {
-        player_.reset();
-        SystemInfo::ResetForTests();
-        Tags::ResetForTests();
-        Layers::ResetForTests();
-        Application::SetDataDirectory("");
-        std::error_code ignored;
-        if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_, ignored);
-    }
-    bool ok() const { return ok_; }
-    void Frame() { player_->Step(kDelta); }
-
-private:
-    std::string dataDir_;
-    std::unique_ptr<Player> player_;
-    bool ok_ = false;
-};
+using benchdemo::DemoBenchLevel;
 
 void RunFrames(benchmark::State& state, bool withCharacters) {
-    DemoLevel level(withCharacters);
+    DemoBenchLevel level;
     if (!level.ok()) {
         state.SkipWithError("the demo level or its two characters did not load");
         return;
     }
+    if (!withCharacters) {
+        level.girl()->gameObject()->SetActive(false);
+        level.fox()->gameObject()->SetActive(false);
+    }
+    level.Run(10);
     for (auto _ : state) level.Frame();
 }
 
