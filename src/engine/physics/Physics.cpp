@@ -430,6 +430,16 @@ World* SyncedWorld() {
     return w;
 }
 
+// An "All" query into `results`: `hits(world, scratch)` answers the raw hits, nearest first.
+template <class Hits>
+int AllHits(std::vector<RaycastHit>& results, Hits&& hits) {
+    results.clear();
+    World* w = SyncedWorld();
+    if (!w) return 0;
+    ScratchLease s;
+    return ToHits(*w, hits(*w, *s), results);
+}
+
 }  // namespace
 
 // ---- hit accessors ---------------------------------------------------------------------
@@ -528,11 +538,9 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
 }
 int Physics::RaycastNonAlloc(const Vector3& origin, const Vector3& direction, std::vector<RaycastHit>& results,
                              float maxDistance, int layerMask, QueryTriggerInteraction q) {
-    results.clear();
-    World* w = SyncedWorld();
-    if (!w) return 0;
-    ScratchLease s;
-    return ToHits(*w, RayHits(*w, origin, direction, maxDistance, MakeFilter(layerMask, q), false, *s), results);
+    return AllHits(results, [&](World& w, Scratch& s) -> const std::vector<RawHit>& {
+        return RayHits(w, origin, direction, maxDistance, MakeFilter(layerMask, q), false, s);
+    });
 }
 int Physics::RaycastNonAlloc(const Ray& ray, std::vector<RaycastHit>& results, float maxDistance, int layerMask,
                              QueryTriggerInteraction q) {
@@ -596,11 +604,9 @@ std::vector<RaycastHit> Physics::SphereCastAll(const Ray& ray, float radius, flo
 int Physics::SphereCastNonAlloc(const Vector3& origin, float radius, const Vector3& direction,
                                 std::vector<RaycastHit>& results, float maxDistance, int layerMask,
                                 QueryTriggerInteraction q) {
-    results.clear();
-    World* w = SyncedWorld();
-    if (!w) return 0;
-    ScratchLease s;
-    return ToHits(*w, SphereHits(*w, origin, radius, direction, maxDistance, layerMask, q, false, *s), results);
+    return AllHits(results, [&](World& w, Scratch& s) -> const std::vector<RawHit>& {
+        return SphereHits(w, origin, radius, direction, maxDistance, layerMask, q, false, s);
+    });
 }
 bool Physics::CapsuleCast(const Vector3& point1, const Vector3& point2, float radius, const Vector3& direction,
                           float maxDistance, int layerMask, QueryTriggerInteraction q) {
@@ -624,12 +630,9 @@ std::vector<RaycastHit> Physics::CapsuleCastAll(const Vector3& point1, const Vec
 int Physics::CapsuleCastNonAlloc(const Vector3& point1, const Vector3& point2, float radius, const Vector3& direction,
                                  std::vector<RaycastHit>& results, float maxDistance, int layerMask,
                                  QueryTriggerInteraction q) {
-    results.clear();
-    World* w = SyncedWorld();
-    if (!w) return 0;
-    ScratchLease s;
-    return ToHits(*w, CapsuleHits(*w, point1, point2, radius, direction, maxDistance, layerMask, q, false, *s),
-                  results);
+    return AllHits(results, [&](World& w, Scratch& s) -> const std::vector<RawHit>& {
+        return CapsuleHits(w, point1, point2, radius, direction, maxDistance, layerMask, q, false, s);
+    });
 }
 
 // ---- overlaps --------------------------------------------------------------------------
