@@ -27,13 +27,13 @@ public:
         engine::Application::SetDataDirectory(dataDir_);
         player_ = std::make_unique<engine::Player>();
         ok_ = load(dataDir_);
-        engine::ScriptedInput& input = engine::ScriptedInput::Install();
+        input_ = &engine::ScriptedInput::Install();
         // A pad joins as player 1's controller with a button that does nothing in play.
-        input.SetJoystickNames({"Pad"});
+        input_->SetJoystickNames({"Pad"});
         player_->Run(30, kDelta);
-        input.PressJoystickButton(1, 4);
+        input_->PressJoystickButton(1, 4);
         player_->Run(1, kDelta);
-        input.ReleaseJoystickButton(1, 4);
+        input_->ReleaseJoystickButton(1, 4);
         player_->Run(120, kDelta);
     }
     ~DemoLevelRun() {
@@ -50,11 +50,13 @@ public:
 
     bool ok() const { return ok_; }
     engine::Player& player() { return *player_; }
+    engine::ScriptedInput& input() { return *input_; }
     void Frame() { player_->Step(kDelta); }
 
 private:
     std::string dataDir_;
     std::unique_ptr<engine::Player> player_;
+    engine::ScriptedInput* input_ = nullptr;
     bool ok_ = false;
 };
 

@@ -4,7 +4,6 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
-#include <BulletCollision/CollisionShapes/btTriangleShape.h>
 
 #include <algorithm>
 #include <cmath>
@@ -151,17 +150,15 @@ bool RayPrimitive(const ColliderRec& r, const btTransform& pose, const Vector3& 
 
 bool ExactShape::Set(const World& w, int id, int triangle) {
     const ColliderRec& r = w.colliders()[size_t(id)];
-    owned_.reset();
     shape_ = nullptr;
     if (!r.shape) return false;
     pose_ = w.ShapeWorldPose(r);
     switch (r.shape->getShapeType()) {
         case BOX_SHAPE_PROXYTYPE: {
             // The margin rounds the edges inside the box; the box itself has none.
-            auto box = std::make_unique<btBoxShape>(static_cast<const btBoxShape*>(r.shape.get())->getHalfExtentsWithMargin());
-            box->setMargin(0);
-            shape_ = box.get();
-            owned_ = std::move(box);
+            btBoxShape& box = box_.emplace(static_cast<const btBoxShape*>(r.shape.get())->getHalfExtentsWithMargin());
+            box.setMargin(0);
+            shape_ = &box;
             return true;
         }
         case SPHERE_SHAPE_PROXYTYPE:
@@ -176,10 +173,9 @@ bool ExactShape::Set(const World& w, int id, int triangle) {
                 const btScalar* p = &r.meshVertices[size_t(r.meshIndices[size_t(triangle) * 3 + size_t(k)]) * 3];
                 v[k] = btVector3(p[0], p[1], p[2]);
             }
-            auto tri = std::make_unique<btTriangleShape>(v[0], v[1], v[2]);
-            tri->setMargin(0);
-            shape_ = tri.get();
-            owned_ = std::move(tri);
+            btTriangleShape& tri = triangle_.emplace(v[0], v[1], v[2]);
+            tri.setMargin(0);
+            shape_ = &tri;
             return true;
         }
         default: return false;

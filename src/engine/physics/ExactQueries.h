@@ -4,9 +4,11 @@
 // stop within a tolerance of the contact, and its ray test misses a convex shape whose surface
 // lies within about 0.01 of the ray's origin. The queries gather candidates with Bullet and
 // measure each one here against the collider's true shape.
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <btBulletCollisionCommon.h>
 
 #include <memory>
+#include <optional>
 
 #include "engine/math/Math.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -38,7 +40,9 @@ public:
     const btTransform& pose() const { return pose_; }
 
 private:
-    std::unique_ptr<btConvexShape> owned_;
+    // A box without margin and a mesh triangle are made here, in place: casts set many targets.
+    std::optional<btBoxShape> box_;
+    std::optional<btTriangleShape> triangle_;
     const btConvexShape* shape_ = nullptr;
     btTransform pose_ = btTransform::getIdentity();
 };

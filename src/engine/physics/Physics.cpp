@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/object/Debug.h"
 #include "engine/object/GameObject.h"
@@ -86,6 +87,37 @@ bool PointInside(const ColliderRec& r, const btTransform& pose, const Vector3& p
     }
 }
 
+// The working lists of the queries, kept from one query to the next so that a query allocates
+// nothing once they have grown. Queries run no game code, so one set per thread serves them all;
+// should the set be in use all the same, the query takes a fresh one.
+struct Scratch {
+    std::vector<RawHit> hits, exact, candidates, found;
+    std::vector<int> tested, inside, widened;
+    bool busy = false;
+};
+
+class ScratchLease {
+public:
+    ScratchLease() {
+        thread_local Scratch shared;
+        if (shared.busy) {
+            own_ = std::make_unique<Scratch>();
+            s_ = own_.get();
+        } else {
+            s_ = &shared;
+        }
+        s_->busy = true;
+    }
+    ~ScratchLease() { s_->busy = false; }
+    ScratchLease(const ScratchLease&) = delete;
+    ScratchLease& operator=(const ScratchLease&) = delete;
+    Scratch& operator*() const { return *s_; }
+
+private:
+    Scratch* s_ = nullptr;
+    std::unique_ptr<Scratch> own_;
+};
+
 RaycastHit ToHit(const World& w, const RawHit& h) {
     RaycastHit out;
     const ColliderRec& r = w.colliders()[size_t(h.id)];
@@ -141,12 +173,12 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     btVector3 from, to;
     Vector3 origin, direction;
     float length;
-    std::vector<RawHit> hits;
-    mutable std::vector<RawHit> exact;
-    mutable std::vector<int> tested;
-    RayCollector(World& world, Filter filter, bool closest, const Vector3& o, const Vector3& d, float len)
+    std::vector<RawHit>& hits;
+    std::vector<RawHit>& exact;
+    std::vector<int>& tested;
+    RayCollector(World& world, Filter filter, bool closest, const Vector3& o, const Vector3& d, float len, Scratch& s)
         : w(world), f(filter), closestOnly(closest), from(ToBt(o)), to(ToBt(o + d * len)), origin(o), direction(d),
-          length(len) {
+          length(len), hits(s.hits), exact(s.exact), tested(s.tested) {
         m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
     }
     // True when Bullet should test the proxy's other shapes.
@@ -191,23 +223,27 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     }
 };
 
-std::vector<RawHit> RayHits(World& w, const Vector3& origin, const Vector3& direction, float maxDistance,
-                            const Filter& f, bool closestOnly) {
+// The ray's hits, nearest first, in s.hits.
+const std::vector<RawHit>& RayHits(World& w, const Vector3& origin, const Vector3& direction, float maxDistance,
+                                   const Filter& f, bool closestOnly, Scratch& s) {
+    s.hits.clear();
+    s.exact.clear();
+    s.tested.clear();
     Vector3 d = direction.normalized();
-    if (d == Vector3::zero || !(maxDistance > 0)) return {};
+    if (d == Vector3::zero || !(maxDistance > 0)) return s.hits;
     float len = std::min(maxDistance, kMaxCast);
-    RayCollector cb(w, f, closestOnly, origin, d, len);
+    RayCollector cb(w, f, closestOnly, origin, d, len, s);
     w.bt()->rayTest(cb.from, cb.to, cb);
-    cb.hits.insert(cb.hits.end(), cb.exact.begin(), cb.exact.end());
+    s.hits.insert(s.hits.end(), s.exact.begin(), s.exact.end());
     // A ray does not hit what it starts inside.
-    std::erase_if(cb.hits, [&](const RawHit& h) {
+    std::erase_if(s.hits, [&](const RawHit& h) {
         if (h.distance > 1e-4f) return false;
         const ColliderRec& r = w.colliders()[size_t(h.id)];
         return PointInside(r, w.ShapeWorldPose(r), origin) || h.normal == Vector3::zero;
     });
-    SortHits(w, cb.hits);
-    if (closestOnly && cb.hits.size() > 1) cb.hits.resize(1);
-    return cb.hits;
+    SortHits(w, s.hits);
+    if (closestOnly && s.hits.size() > 1) s.hits.resize(1);
+    return s.hits;
 }
 
 struct ContactCollector : btCollisionWorld::ContactResultCallback {
@@ -215,9 +251,9 @@ struct ContactCollector : btCollisionWorld::ContactResultCallback {
     Filter f;
     const btCollisionObject* probe;
     float threshold;
-    std::vector<int> ids;
-    ContactCollector(World& world, Filter filter, const btCollisionObject* p, float t)
-        : w(world), f(filter), probe(p), threshold(t) {}
+    std::vector<int>& ids;
+    ContactCollector(World& world, Filter filter, const btCollisionObject* p, float t, std::vector<int>& out)
+        : w(world), f(filter), probe(p), threshold(t), ids(out) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return ProxyAccepted(w, f, proxy); }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
                              const btCollisionObjectWrapper* w1, int, int i1) override {
@@ -231,16 +267,18 @@ struct ContactCollector : btCollisionWorld::ContactResultCallback {
     }
 };
 
-std::vector<int> OverlapIds(World& w, btCollisionShape& shape, const btTransform& pose, const Filter& f,
-                            float threshold = 0.0f) {
+// The colliders touching the shape, in creation order, in `ids`.
+const std::vector<int>& OverlapIds(World& w, btCollisionShape& shape, const btTransform& pose, const Filter& f,
+                                   std::vector<int>& ids, float threshold = 0.0f) {
+    ids.clear();
     btCollisionObject probe;
     probe.setCollisionShape(&shape);
     probe.setWorldTransform(pose);
-    ContactCollector cb(w, f, &probe, threshold);
+    ContactCollector cb(w, f, &probe, threshold, ids);
     w.bt()->contactTest(&probe, cb);
-    std::sort(cb.ids.begin(), cb.ids.end(),
+    std::sort(ids.begin(), ids.end(),
               [&w](int a, int b) { return w.colliders()[size_t(a)].order < w.colliders()[size_t(b)].order; });
-    return cb.ids;
+    return ids;
 }
 
 struct SweepCollector : btCollisionWorld::ConvexResultCallback {
@@ -248,9 +286,10 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
     Filter f;
     const std::vector<int>& skip;
     btVector3 from, to;
-    std::vector<RawHit> hits;
-    SweepCollector(World& world, Filter filter, const std::vector<int>& s, btVector3 a, btVector3 b)
-        : w(world), f(filter), skip(s), from(a), to(b) {}
+    std::vector<RawHit>& hits;
+    SweepCollector(World& world, Filter filter, const std::vector<int>& s, btVector3 a, btVector3 b,
+                   std::vector<RawHit>& out)
+        : w(world), f(filter), skip(s), from(a), to(b), hits(out) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return ProxyAccepted(w, f, proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         const btCollisionObject* o = r.m_hitCollisionObject;
@@ -287,26 +326,30 @@ struct FirstEnd {
     Vector3 offset;  // from the cast's start
 };
 
-std::vector<RawHit> SweepHits(World& w, btConvexShape& shape, btConvexShape& widened, const Vector3& start,
-                              const Quaternion& rot, const Vector3& direction, float maxDistance, const Filter& f,
-                              bool closestOnly, const FirstEnd& end = {}) {
+// The cast's hits, nearest first, in s.hits.
+const std::vector<RawHit>& SweepHits(World& w, btConvexShape& shape, btConvexShape& widened, const Vector3& start,
+                                     const Quaternion& rot, const Vector3& direction, float maxDistance,
+                                     const Filter& f, bool closestOnly, Scratch& s, const FirstEnd& end = {}) {
+    std::vector<RawHit>& hits = s.hits;
+    hits.clear();
     Vector3 d = direction.normalized();
-    if (d == Vector3::zero || !(maxDistance > 0)) return {};
+    if (d == Vector3::zero || !(maxDistance > 0)) return hits;
     float len = std::min(maxDistance, kMaxCast);
     btTransform a = ToBt(start, rot), b = ToBt(start + d * len, rot);
     // What the shape overlaps at the start is reported at distance 0, as the engine does.
-    std::vector<int> inside = OverlapIds(w, shape, a, f, -1e-4f);
-    std::vector<RawHit> hits;
+    const std::vector<int>& inside = OverlapIds(w, shape, a, f, s.inside, -1e-4f);
     const auto overlapAtStart = [&](int id) { hits.push_back(RawHit{id, 0.0f, Vector3::zero, -d, -1}); };
     for (int id : inside) overlapAtStart(id);
-    SweepCollector cb(w, f, inside, a.getOrigin(), b.getOrigin());
+    s.candidates.clear();
+    SweepCollector cb(w, f, inside, a.getOrigin(), b.getOrigin(), s.candidates);
     w.bt()->convexSweepTest(&widened, a, b, cb, 0.0f);
     // What the widened shape already overlaps at the start, Bullet's sweep may not report.
-    for (int id : OverlapIds(w, widened, a, f))
+    for (int id : OverlapIds(w, widened, a, f, s.widened))
         if (std::find(inside.begin(), inside.end(), id) == inside.end() &&
             std::none_of(cb.hits.begin(), cb.hits.end(), [id](const RawHit& h) { return h.id == id; }))
             cb.hits.push_back(RawHit{id, 0.0f, Vector3::zero, -d, -1});
-    std::vector<RawHit> found;  // the nearest exact hit of each collider
+    std::vector<RawHit>& found = s.found;  // the nearest exact hit of each collider
+    found.clear();
     for (const RawHit& candidate : cb.hits) {
         const ColliderRec& r = w.colliders()[size_t(candidate.id)];
         // A mesh's triangle is known only outside a body: there every triangle is a candidate.
@@ -361,11 +404,11 @@ struct CapsuleProbe {
     }
 };
 
-std::vector<RaycastHit> ToHits(const World& w, const std::vector<RawHit>& raw) {
-    std::vector<RaycastHit> out;
+int ToHits(const World& w, const std::vector<RawHit>& raw, std::vector<RaycastHit>& out) {
+    out.clear();
     out.reserve(raw.size());
     for (const RawHit& h : raw) out.push_back(ToHit(w, h));
-    return out;
+    return int(out.size());
 }
 
 bool First(const World& w, const std::vector<RawHit>& raw, RaycastHit& hit) {
@@ -374,11 +417,11 @@ bool First(const World& w, const std::vector<RawHit>& raw, RaycastHit& hit) {
     return true;
 }
 
-std::vector<Ref<Collider>> ToColliders(const World& w, const std::vector<int>& ids) {
-    std::vector<Ref<Collider>> out;
+int ToColliders(const World& w, const std::vector<int>& ids, std::vector<Ref<Collider>>& out) {
+    out.clear();
     out.reserve(ids.size());
     for (int id : ids) out.push_back(w.colliders()[size_t(id)].ref);
-    return out;
+    return int(out.size());
 }
 
 uint64_t& QueryCounter() {
@@ -392,6 +435,16 @@ World* SyncedWorld() {
     World* w = World::IfExists();
     if (w) w->Sync();
     return w;
+}
+
+// An "All" query into `results`: `hits(world, scratch)` answers the raw hits, nearest first.
+template <class Hits>
+int AllHits(std::vector<RaycastHit>& results, Hits&& hits) {
+    results.clear();
+    World* w = SyncedWorld();
+    if (!w) return 0;
+    ScratchLease s;
+    return ToHits(*w, hits(*w, *s), results);
 }
 
 }  // namespace
@@ -474,7 +527,8 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
                       int layerMask, QueryTriggerInteraction q) {
     World* w = SyncedWorld();
     if (!w) return false;
-    return First(*w, RayHits(*w, origin, direction, maxDistance, MakeFilter(layerMask, q), true), hitInfo);
+    ScratchLease s;
+    return First(*w, RayHits(*w, origin, direction, maxDistance, MakeFilter(layerMask, q), true, *s), hitInfo);
 }
 bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, QueryTriggerInteraction q) {
     return Raycast(ray.origin(), ray.direction(), maxDistance, layerMask, q);
@@ -485,13 +539,23 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hitInfo, float maxDistance, in
 }
 std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                             int layerMask, QueryTriggerInteraction q) {
-    World* w = SyncedWorld();
-    if (!w) return {};
-    return ToHits(*w, RayHits(*w, origin, direction, maxDistance, MakeFilter(layerMask, q), false));
+    std::vector<RaycastHit> out;
+    RaycastNonAlloc(origin, direction, out, maxDistance, layerMask, q);
+    return out;
 }
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask,
                                             QueryTriggerInteraction q) {
     return RaycastAll(ray.origin(), ray.direction(), maxDistance, layerMask, q);
+}
+int Physics::RaycastNonAlloc(const Vector3& origin, const Vector3& direction, std::vector<RaycastHit>& results,
+                             float maxDistance, int layerMask, QueryTriggerInteraction q) {
+    return AllHits(results, [&](World& w, Scratch& s) -> const std::vector<RawHit>& {
+        return RayHits(w, origin, direction, maxDistance, MakeFilter(layerMask, q), false, s);
+    });
+}
+int Physics::RaycastNonAlloc(const Ray& ray, std::vector<RaycastHit>& results, float maxDistance, int layerMask,
+                             QueryTriggerInteraction q) {
+    return RaycastNonAlloc(ray.origin(), ray.direction(), results, maxDistance, layerMask, q);
 }
 bool Physics::Linecast(const Vector3& start, const Vector3& end, int layerMask, QueryTriggerInteraction q) {
     RaycastHit hit;
@@ -505,14 +569,30 @@ bool Physics::Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit
 
 // ---- sweeps ----------------------------------------------------------------------------
 
+namespace {
+// A sphere cast's hits, nearest first (only the nearest when `closestOnly`).
+const std::vector<RawHit>& SphereHits(World& w, const Vector3& origin, float radius, const Vector3& direction,
+                                      float maxDistance, int layerMask, QueryTriggerInteraction q, bool closestOnly,
+                                      Scratch& s) {
+    btSphereShape shape(std::max(radius, 1e-4f)), widened(std::max(radius, 1e-4f) + kCandidateWidening);
+    return SweepHits(w, shape, widened, origin, Quaternion::identity, direction, maxDistance, MakeFilter(layerMask, q),
+                     closestOnly, s);
+}
+const std::vector<RawHit>& CapsuleHits(World& w, const Vector3& point1, const Vector3& point2, float radius,
+                                       const Vector3& direction, float maxDistance, int layerMask,
+                                       QueryTriggerInteraction q, bool closestOnly, Scratch& s) {
+    CapsuleProbe c(point1, point2, radius);
+    return SweepHits(w, c.shape, c.widened, c.centre, c.rotation, direction, maxDistance, MakeFilter(layerMask, q),
+                     closestOnly, s, c.first);
+}
+}  // namespace
+
 bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hitInfo,
                          float maxDistance, int layerMask, QueryTriggerInteraction q) {
     World* w = SyncedWorld();
     if (!w) return false;
-    btSphereShape s(std::max(radius, 1e-4f)), widened(std::max(radius, 1e-4f) + kCandidateWidening);
-    return First(*w,
-                 SweepHits(*w, s, widened, origin, Quaternion::identity, direction, maxDistance, MakeFilter(layerMask, q), true),
-                 hitInfo);
+    ScratchLease s;
+    return First(*w, SphereHits(*w, origin, radius, direction, maxDistance, layerMask, q, true, *s), hitInfo);
 }
 bool Physics::SphereCast(const Ray& ray, float radius, float maxDistance, int layerMask, QueryTriggerInteraction q) {
     RaycastHit hit;
@@ -524,15 +604,20 @@ bool Physics::SphereCast(const Ray& ray, float radius, RaycastHit& hitInfo, floa
 }
 std::vector<RaycastHit> Physics::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
                                                float maxDistance, int layerMask, QueryTriggerInteraction q) {
-    World* w = SyncedWorld();
-    if (!w) return {};
-    btSphereShape s(std::max(radius, 1e-4f)), widened(std::max(radius, 1e-4f) + kCandidateWidening);
-    return ToHits(
-        *w, SweepHits(*w, s, widened, origin, Quaternion::identity, direction, maxDistance, MakeFilter(layerMask, q), false));
+    std::vector<RaycastHit> out;
+    SphereCastNonAlloc(origin, radius, direction, out, maxDistance, layerMask, q);
+    return out;
 }
 std::vector<RaycastHit> Physics::SphereCastAll(const Ray& ray, float radius, float maxDistance, int layerMask,
                                                QueryTriggerInteraction q) {
     return SphereCastAll(ray.origin(), radius, ray.direction(), maxDistance, layerMask, q);
+}
+int Physics::SphereCastNonAlloc(const Vector3& origin, float radius, const Vector3& direction,
+                                std::vector<RaycastHit>& results, float maxDistance, int layerMask,
+                                QueryTriggerInteraction q) {
+    return AllHits(results, [&](World& w, Scratch& s) -> const std::vector<RawHit>& {
+        return SphereHits(w, origin, radius, direction, maxDistance, layerMask, q, false, s);
+    });
 }
 bool Physics::CapsuleCast(const Vector3& point1, const Vector3& point2, float radius, const Vector3& direction,
                           float maxDistance, int layerMask, QueryTriggerInteraction q) {
@@ -543,57 +628,110 @@ bool Physics::CapsuleCast(const Vector3& point1, const Vector3& point2, float ra
                           RaycastHit& hitInfo, float maxDistance, int layerMask, QueryTriggerInteraction q) {
     World* w = SyncedWorld();
     if (!w) return false;
-    CapsuleProbe c(point1, point2, radius);
-    return First(*w, SweepHits(*w, c.shape, c.widened, c.centre, c.rotation, direction, maxDistance, MakeFilter(layerMask, q), true,
-                           c.first),
-                 hitInfo);
+    ScratchLease s;
+    return First(*w, CapsuleHits(*w, point1, point2, radius, direction, maxDistance, layerMask, q, true, *s), hitInfo);
 }
 std::vector<RaycastHit> Physics::CapsuleCastAll(const Vector3& point1, const Vector3& point2, float radius,
                                                 const Vector3& direction, float maxDistance, int layerMask,
                                                 QueryTriggerInteraction q) {
-    World* w = SyncedWorld();
-    if (!w) return {};
-    CapsuleProbe c(point1, point2, radius);
-    return ToHits(*w, SweepHits(*w, c.shape, c.widened, c.centre, c.rotation, direction, maxDistance, MakeFilter(layerMask, q), false,
-                                c.first));
+    std::vector<RaycastHit> out;
+    CapsuleCastNonAlloc(point1, point2, radius, direction, out, maxDistance, layerMask, q);
+    return out;
+}
+int Physics::CapsuleCastNonAlloc(const Vector3& point1, const Vector3& point2, float radius, const Vector3& direction,
+                                 std::vector<RaycastHit>& results, float maxDistance, int layerMask,
+                                 QueryTriggerInteraction q) {
+    return AllHits(results, [&](World& w, Scratch& s) -> const std::vector<RawHit>& {
+        return CapsuleHits(w, point1, point2, radius, direction, maxDistance, layerMask, q, false, s);
+    });
 }
 
 // ---- overlaps --------------------------------------------------------------------------
 
+namespace {
+// The colliders touching each shape, in creation order (none without a world).
+const std::vector<int>& SphereOverlaps(World& w, const Vector3& position, float radius, int layerMask,
+                                       QueryTriggerInteraction q, Scratch& s) {
+    btSphereShape shape(std::max(radius, 1e-4f));
+    return OverlapIds(w, shape, ToBt(position, Quaternion::identity), MakeFilter(layerMask, q), s.inside);
+}
+const std::vector<int>& CapsuleOverlaps(World& w, const Vector3& point0, const Vector3& point1, float radius,
+                                        int layerMask, QueryTriggerInteraction q, Scratch& s) {
+    CapsuleProbe c(point0, point1, radius);
+    return OverlapIds(w, c.shape, ToBt(c.centre, c.rotation), MakeFilter(layerMask, q), s.inside);
+}
+const std::vector<int>& BoxOverlaps(World& w, const Vector3& center, const Vector3& halfExtents,
+                                    const Quaternion& orientation, int layerMask, QueryTriggerInteraction q,
+                                    Scratch& s) {
+    Vector3 h(std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z));
+    btBoxShape box(ToBt(h));
+    box.setMargin(std::min(0.01f, std::min({h.x, h.y, h.z}) * 0.5f));
+    return OverlapIds(w, box, ToBt(center, orientation), MakeFilter(layerMask, q), s.inside);
+}
+}  // namespace
+
 std::vector<Ref<Collider>> Physics::OverlapSphere(const Vector3& position, float radius, int layerMask,
                                                   QueryTriggerInteraction q) {
-    World* w = SyncedWorld();
-    if (!w || radius < 0) return {};
-    btSphereShape s(std::max(radius, 1e-4f));
-    return ToColliders(*w, OverlapIds(*w, s, ToBt(position, Quaternion::identity), MakeFilter(layerMask, q)));
+    std::vector<Ref<Collider>> out;
+    OverlapSphereNonAlloc(position, radius, out, layerMask, q);
+    return out;
 }
 std::vector<Ref<Collider>> Physics::OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
                                                    int layerMask, QueryTriggerInteraction q) {
-    World* w = SyncedWorld();
-    if (!w || radius < 0) return {};
-    CapsuleProbe c(point0, point1, radius);
-    return ToColliders(*w, OverlapIds(*w, c.shape, ToBt(c.centre, c.rotation), MakeFilter(layerMask, q)));
+    std::vector<Ref<Collider>> out;
+    OverlapCapsuleNonAlloc(point0, point1, radius, out, layerMask, q);
+    return out;
 }
 std::vector<Ref<Collider>> Physics::OverlapBox(const Vector3& center, const Vector3& halfExtents,
                                                const Quaternion& orientation, int layerMask,
                                                QueryTriggerInteraction q) {
+    std::vector<Ref<Collider>> out;
+    OverlapBoxNonAlloc(center, halfExtents, out, orientation, layerMask, q);
+    return out;
+}
+int Physics::OverlapSphereNonAlloc(const Vector3& position, float radius, std::vector<Ref<Collider>>& results,
+                                   int layerMask, QueryTriggerInteraction q) {
+    results.clear();
     World* w = SyncedWorld();
-    if (!w) return {};
-    Vector3 h(std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z));
-    btBoxShape box(ToBt(h));
-    box.setMargin(std::min(0.01f, std::min({h.x, h.y, h.z}) * 0.5f));
-    return ToColliders(*w, OverlapIds(*w, box, ToBt(center, orientation), MakeFilter(layerMask, q)));
+    if (!w || radius < 0) return 0;
+    ScratchLease s;
+    return ToColliders(*w, SphereOverlaps(*w, position, radius, layerMask, q, *s), results);
+}
+int Physics::OverlapCapsuleNonAlloc(const Vector3& point0, const Vector3& point1, float radius,
+                                    std::vector<Ref<Collider>>& results, int layerMask, QueryTriggerInteraction q) {
+    results.clear();
+    World* w = SyncedWorld();
+    if (!w || radius < 0) return 0;
+    ScratchLease s;
+    return ToColliders(*w, CapsuleOverlaps(*w, point0, point1, radius, layerMask, q, *s), results);
+}
+int Physics::OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents, std::vector<Ref<Collider>>& results,
+                                const Quaternion& orientation, int layerMask, QueryTriggerInteraction q) {
+    results.clear();
+    World* w = SyncedWorld();
+    if (!w) return 0;
+    ScratchLease s;
+    return ToColliders(*w, BoxOverlaps(*w, center, halfExtents, orientation, layerMask, q, *s), results);
 }
 bool Physics::CheckSphere(const Vector3& position, float radius, int layerMask, QueryTriggerInteraction q) {
-    return !OverlapSphere(position, radius, layerMask, q).empty();
+    World* w = SyncedWorld();
+    if (!w || radius < 0) return false;
+    ScratchLease s;
+    return !SphereOverlaps(*w, position, radius, layerMask, q, *s).empty();
 }
 bool Physics::CheckCapsule(const Vector3& start, const Vector3& end, float radius, int layerMask,
                            QueryTriggerInteraction q) {
-    return !OverlapCapsule(start, end, radius, layerMask, q).empty();
+    World* w = SyncedWorld();
+    if (!w || radius < 0) return false;
+    ScratchLease s;
+    return !CapsuleOverlaps(*w, start, end, radius, layerMask, q, *s).empty();
 }
 bool Physics::CheckBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
                        int layerMask, QueryTriggerInteraction q) {
-    return !OverlapBox(center, halfExtents, orientation, layerMask, q).empty();
+    World* w = SyncedWorld();
+    if (!w) return false;
+    ScratchLease s;
+    return !BoxOverlaps(*w, center, halfExtents, orientation, layerMask, q, *s).empty();
 }
 
 bool Physics::ComputePenetration(const Ref<Collider>& colliderA, const Vector3& positionA,

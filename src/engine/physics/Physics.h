@@ -16,6 +16,10 @@
 //   sphere meets it, when that sphere touches.
 // - Triggers are hit when queriesHitTriggers is on (the default) unless the query says
 //   otherwise; disabled colliders and inactive objects are never hit.
+// - Each "All" query and overlap has a NonAlloc form that fills a caller's vector (cleared
+//   first, its storage kept) with the same results in the same order: a caller that keeps the
+//   vector (or borrows a RaycastHitBuffer / ColliderBuffer) allocates nothing per query once it
+//   has grown. The other queries allocate nothing.
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -23,6 +27,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/object/Object.h"
+#include "engine/object/PooledVector.h"
 
 namespace engine {
 
@@ -63,6 +68,11 @@ struct ColliderShape {
     bool attached = false;    // moves with a rigidbody
 };
 
+// Results vectors for the NonAlloc queries, borrowed per query from a pool (engine/object/
+// PooledVector.h): a hot caller allocates nothing once the pool has grown.
+using RaycastHitBuffer = PooledVector<RaycastHit>;
+using ColliderBuffer = PooledVector<Ref<Collider>>;
+
 class Physics {
 public:
     static constexpr int IgnoreRaycastLayer = 1 << 2;
@@ -97,6 +107,12 @@ public:
     static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = Infinity,
                                               int layerMask = DefaultRaycastLayers,
                                               QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    static int RaycastNonAlloc(const Vector3& origin, const Vector3& direction, std::vector<RaycastHit>& results,
+                               float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
+                               QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    static int RaycastNonAlloc(const Ray& ray, std::vector<RaycastHit>& results, float maxDistance = Infinity,
+                               int layerMask = DefaultRaycastLayers,
+                               QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     static bool Linecast(const Vector3& start, const Vector3& end, int layerMask = DefaultRaycastLayers,
                          QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     static bool Linecast(const Vector3& start, const Vector3& end, RaycastHit& hitInfo,
@@ -118,6 +134,10 @@ public:
     static std::vector<RaycastHit> SphereCastAll(const Ray& ray, float radius, float maxDistance = Infinity,
                                                  int layerMask = DefaultRaycastLayers,
                                                  QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    static int SphereCastNonAlloc(const Vector3& origin, float radius, const Vector3& direction,
+                                  std::vector<RaycastHit>& results, float maxDistance = Infinity,
+                                  int layerMask = DefaultRaycastLayers,
+                                  QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     // point1 and point2 are the centres of the capsule's end spheres.
     static bool CapsuleCast(const Vector3& point1, const Vector3& point2, float radius, const Vector3& direction,
                             float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
@@ -129,6 +149,10 @@ public:
                                                   const Vector3& direction, float maxDistance = Infinity,
                                                   int layerMask = DefaultRaycastLayers,
                                                   QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    static int CapsuleCastNonAlloc(const Vector3& point1, const Vector3& point2, float radius,
+                                   const Vector3& direction, std::vector<RaycastHit>& results,
+                                   float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
+                                   QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
 
     static bool CheckSphere(const Vector3& position, float radius, int layerMask = DefaultRaycastLayers,
                             QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
@@ -149,6 +173,16 @@ public:
                                                  const Quaternion& orientation = Quaternion::identity,
                                                  int layerMask = AllLayers,
                                                  QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    static int OverlapSphereNonAlloc(const Vector3& position, float radius, std::vector<Ref<Collider>>& results,
+                                     int layerMask = AllLayers,
+                                     QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    static int OverlapCapsuleNonAlloc(const Vector3& point0, const Vector3& point1, float radius,
+                                      std::vector<Ref<Collider>>& results, int layerMask = AllLayers,
+                                      QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    static int OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents,
+                                  std::vector<Ref<Collider>>& results,
+                                  const Quaternion& orientation = Quaternion::identity, int layerMask = AllLayers,
+                                  QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     // The shortest move of colliderA (placed at positionA/rotationA) out of colliderB: false
     // when they do not overlap.
     static bool ComputePenetration(const Ref<Collider>& colliderA, const Vector3& positionA,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/io/Device.h"
+#include "engine/object/PooledVector.h"
 #include "engine/object/Reflection.h"
 #include "engine/object/ReflectionMath.h"
 #include "engine/object/Transform.h"
@@ -43,9 +44,13 @@ void DeliverVisibilityChanges() {
 
 const bool kRenderHook = [] {
     Runtime::AddStaticHook(FramePhase::Render, kHookCameras, [] {
-        std::vector<Ref<Camera>> cams = Camera::allCameras();
-        std::stable_sort(cams.begin(), cams.end(),
-                         [](const Ref<Camera>& a, const Ref<Camera>& b) { return a->depth() < b->depth(); });
+        PooledVector<Ref<Camera>> list;
+        std::vector<Ref<Camera>>& cams = list.items();
+        for (Camera* c : cameras())
+            if (c->isActiveAndEnabled()) cams.emplace_back(c);
+        // By depth, equal depths in list order: an insertion sort, which needs no buffer.
+        for (size_t i = 1; i < cams.size(); ++i)
+            for (size_t k = i; k > 0 && cams[k]->depth() < cams[k - 1]->depth(); --k) std::swap(cams[k], cams[k - 1]);
         for (auto& c : cams)
             if (c && c->isActiveAndEnabled()) c->Render();
         DeliverVisibilityChanges();
@@ -206,7 +211,8 @@ void Camera::Render() {
         r->seenThisFrame_ = true;
         visible_.emplace_back(r);
     }
-    const std::vector<Ref<Renderer>> seen = visible_;
+    PooledVector<Ref<Renderer>> seen;
+    seen.items().assign(visible_.begin(), visible_.end());
     for (auto& r : seen) {
         if (r) detail::DeliverOnObject(r->owner_(), kMsgOnWillRenderObject, [](Component* c) { c->OnWillRenderObject(); });
         if (gone()) return;

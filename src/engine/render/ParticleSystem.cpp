@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/object/PooledVector.h"
 #include "engine/object/Reflection.h"
 #include "engine/object/ReflectionMath.h"
 #include "engine/object/Transform.h"
@@ -35,7 +36,8 @@ float NextRandom(uint32_t& s) {
 
 template <class T>
 void TickAll(const std::vector<T*>& list, float dt) {
-    std::vector<Ref<T>> refs(list.begin(), list.end());
+    PooledVector<Ref<T>> refs;  // a copy: a tick may make or end systems
+    refs.items().assign(list.begin(), list.end());
     for (auto& r : refs)
         if (T* p = r.get())
             if (p->owner_()->activeInHierarchy()) Runtime::Guarded(p, [&] { p->Tick_(dt); });
@@ -307,7 +309,8 @@ Bounds ParticleSystemRenderer::bounds() const {
     Ref<ParticleSystem> ps = GetComponent<ParticleSystem>();
     const Vector3 pos = transform()->position();
     if (!ps || ps->particleCount() == 0) return Bounds(pos, Vector3::zero);
-    std::vector<ParticleSystem::Particle> parts;
+    PooledVector<ParticleSystem::Particle> list;  // cameras ask every frame
+    std::vector<ParticleSystem::Particle>& parts = list.items();
     ps->GetParticles(parts);
     const bool world = ps->simulationSpace() == ParticleSystemSimulationSpace::World;
     const Matrix4x4 m = transform()->localToWorldMatrix();

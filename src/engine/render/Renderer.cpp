@@ -205,7 +205,14 @@ std::vector<Vector3> LineRenderer::WorldPositions() const {
 }
 
 Bounds LineRenderer::bounds() const {
-    Bounds b = PointsBounds(WorldPositions(), transform()->position());
+    // The box around WorldPositions(), made without the list: cameras ask every frame.
+    Bounds b(transform()->position(), Vector3::zero);
+    if (!positions_.empty()) {
+        const Matrix4x4 m = useWorldSpace_ ? Matrix4x4::identity : transform()->localToWorldMatrix();
+        const auto world = [&](const Vector3& p) { return useWorldSpace_ ? p : m.MultiplyPoint3x4(p); };
+        b = Bounds(world(positions_[0]), Vector3::zero);
+        for (const Vector3& p : positions_) b.Encapsulate(world(p));
+    }
     b.Expand(Mathf::Max(startWidth_, endWidth_));
     return b;
 }

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/io/Device.h"
+#include "engine/object/PooledVector.h"
 #include "engine/object/Reflection.h"
 #include "engine/object/ReflectionMath.h"
 #include "engine/object/Transform.h"
@@ -40,9 +41,14 @@ const bool canvasHooks = [] {
         CanvasUpdateRegistry::SetRebuildingLayout_(false);
     });
     CanvasUpdateRegistry::AddStep(30, [] {
-        for (auto& s : std::vector(S().scalers))
+        // Copies of the lists (handlers may change them), from a pool: this runs every frame.
+        PooledVector<Ref<CanvasScaler>> scalers;
+        scalers.items().assign(S().scalers.begin(), S().scalers.end());
+        for (auto& s : scalers)
             if (CanvasScaler* sc = s.get()) Runtime::Guarded(sc, [sc] { sc->Handle(); });
-        for (auto& c : std::vector(S().canvases))
+        PooledVector<Ref<Canvas>> canvases;
+        canvases.items().assign(S().canvases.begin(), S().canvases.end());
+        for (auto& c : canvases)
             if (Canvas* cv = c.get()) Runtime::Guarded(cv, [cv] { cv->UpdateRootRect(); });
     });
     return true;

@@ -5,6 +5,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/object/Debug.h"
+#include "engine/object/PooledVector.h"
 #include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Time.h"
@@ -184,7 +185,8 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
 }
 
 void EventSystem::UpdateModules() {
-    std::vector<Ref<Component>> comps(owner_()->components_().begin(), owner_()->components_().end());
+    PooledVector<Ref<Component>> comps;
+    comps.items().assign(owner_()->components_().begin(), owner_()->components_().end());
     for (auto& c : comps)
         if (auto* m = dynamic_cast<BaseInputModule*>(c.get()))
             if (m->IsActive()) Runtime::Guarded(m, [m] { m->UpdateModule(); });
@@ -193,7 +195,8 @@ void EventSystem::UpdateModules() {
 void EventSystem::Update() {
     if (current().get() != this) return;
     UpdateModules();
-    std::vector<Ref<Component>> comps(owner_()->components_().begin(), owner_()->components_().end());
+    PooledVector<Ref<Component>> comps;
+    comps.items().assign(owner_()->components_().begin(), owner_()->components_().end());
     const Ref<EventSystem> self(this);
     for (auto& c : comps) {
         auto* m = dynamic_cast<BaseInputModule*>(c.get());
@@ -401,6 +404,7 @@ void PointerInputModule::ProcessMouseEvent(const Ref<PointerInputModule>& self, 
     const Vector2 pos(mp.x, mp.y);
     std::shared_ptr<PointerEventData> data[3];
     FramePressState state[3];
+    bool changed = false;  // the mouse appeared, moved, scrolled or pressed or released a button
     for (int b = 0; b < 3; ++b) {
         bool created = false;
         data[b] = self->GetOrCreate(kIds[b], created);
@@ -408,6 +412,7 @@ void PointerInputModule::ProcessMouseEvent(const Ref<PointerInputModule>& self, 
         d.Reset();
         if (created) d.position = pos;
         d.delta = pos - d.position;
+        changed = changed || created || d.IsPointerMoving();
         d.position = pos;
         d.scrollDelta = Input::mouseScrollDelta();
         d.button = PointerEventData::InputButton(b);
@@ -416,13 +421,17 @@ void PointerInputModule::ProcessMouseEvent(const Ref<PointerInputModule>& self, 
                    : down    ? FramePressState::Pressed
                    : up      ? FramePressState::Released
                              : FramePressState::NotChanged;
+        changed = changed || state[b] != FramePressState::NotChanged || d.IsScrolling();
     }
-    // One raycast for the mouse; every button shares it.
-    std::vector<RaycastResult>& cache = self->raycastResultCache_;
-    es->RaycastAll(*data[0], cache);
-    const RaycastResult hit = FindFirstRaycast(cache);
-    cache.clear();
-    for (auto& d : data) d->pointerCurrentRaycast = hit;
+    // One raycast for the mouse; every button shares it. A mouse that did nothing this frame is
+    // over what it was over last frame.
+    if (changed) {
+        std::vector<RaycastResult>& cache = self->raycastResultCache_;
+        es->RaycastAll(*data[0], cache);
+        const RaycastResult hit = FindFirstRaycast(cache);
+        cache.clear();
+        for (auto& d : data) d->pointerCurrentRaycast = hit;
+    }
 
     auto pressAndRelease = [&](int b) {
         const bool pressed = state[b] == FramePressState::Pressed || state[b] == FramePressState::PressedAndReleased;
@@ -467,7 +476,8 @@ bool PointerInputModule::ProcessTouchEvents(const Ref<PointerInputModule>& self,
         d.button = PointerEventData::InputButton::Left;
         if (touch.phase == TouchPhase::Canceled) {
             d.pointerCurrentRaycast.Clear();
-        } else {
+        } else if (pressed || released || touch.phase == TouchPhase::Moved || d.IsPointerMoving()) {
+            // A finger resting where it was is over what it was over last frame.
             std::vector<RaycastResult>& cache = self->raycastResultCache_;
             es->RaycastAll(d, cache);
             d.pointerCurrentRaycast = FindFirstRaycast(cache);

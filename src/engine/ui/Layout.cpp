@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/object/PooledVector.h"
 #include "engine/object/ReflectionMath.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/Runtime.h"
@@ -104,7 +105,9 @@ int Depth(const Transform* t) {
 void RebuildDirty() {
     LayoutState& s = L();
     // Groups whose children changed since the last pass.
-    for (auto& g : std::vector(s.groups))
+    PooledVector<Ref<LayoutGroup>> groups;  // a copy: handlers may change the list
+    groups.items().assign(s.groups.begin(), s.groups.end());
+    for (auto& g : groups)
         if (LayoutGroup* lg = g.get())
             if (lg->IsActive() && lg->ChildrenChanged_()) lg->SetDirty();
     std::vector<Ref<RectTransform>> roots;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/animation/Animator.h"
+#include "engine/object/PooledVector.h"
 #include "engine/object/ReflectionMath.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/Runtime.h"
@@ -19,7 +20,9 @@ std::vector<Ref<Selectable>>& All() {
 
 const bool selectableHooks = [] {
     CanvasUpdateRegistry::AddStep(20, [] {
-        for (auto& s : std::vector(All()))
+        PooledVector<Ref<Selectable>> all;  // a copy: handlers may change the list
+        all.items().assign(All().begin(), All().end());
+        for (auto& s : all)
             if (Selectable* sel = s.get()) Runtime::Guarded(sel, [sel] { sel->RefreshState_(); });
     });
     Runtime::AddStaticHook(FramePhase::Reset, [] { All().clear(); });

@@ -255,8 +255,9 @@ bool BaseAI::SegmentHits(const Ref<Transform>& object, int layerMask, const Vect
     const float distance = delta.magnitude();
     if (distance <= 0.0f) return false;
     const Ray ray(from, delta / distance);
-    const std::vector<RaycastHit> hits = layerMask == 0 ? Physics::RaycastAll(ray, distance)
-                                                        : Physics::RaycastAll(ray, distance, layerMask);
+    RaycastHitBuffer hits;
+    if (layerMask == 0) Physics::RaycastNonAlloc(ray, hits.items(), distance);
+    else Physics::RaycastNonAlloc(ray, hits.items(), distance, layerMask);
     if (!object.IsSet()) return !hits.empty();
     for (const RaycastHit& hit : hits)
         if (hit.transform().SameHandle(object)) return true;

@@ -1,6 +1,7 @@
 #include "game/ai/TurningNpcAI.h"
 
 #include "engine/math/Mathf.h"
+#include "engine/object/PooledVector.h"
 #include "engine/object/Reflection.h"
 #include "engine/render/Gizmos.h"
 #include "engine/scene/Time.h"
@@ -127,8 +128,9 @@ void TurningNpcAI::CheckMarkersAtPoints() {
         return;
     }
     const Ref<TurningNpcAI> alive(this);
-    // A snapshot: a hook may hurt (and so respawn) a character.
-    const std::vector<Ref<GameObject>> candidates = Candidates;
+    // A snapshot (pooled: this runs every frame): a hook may hurt (and so respawn) a character.
+    PooledVector<Ref<GameObject>> candidates;
+    candidates.items().assign(Candidates.begin(), Candidates.end());
     for (const Ref<GameObject>& c : candidates)
         if (!alive || CheckMarkerAtPoints(c)) return;
 }

@@ -475,7 +475,8 @@ Ref<GameObject> CES2Object::SystemObject() const { return System ? System->gameO
 
 void CES2Object::Trace(const Ref<CES2Behaviour>& component) const {
     if (!EventTraceHook) return;
-    EventTraceHook(kTraceKindNode, SystemObject(), component ? component->GetType().name : std::string());
+    static const std::string unnamed;  // the type's own name, not a copy: traces run every frame
+    EventTraceHook(kTraceKindNode, SystemObject(), component ? component->GetType().name : unnamed);
 }
 
 Ref<CES2Behaviour> CES2Object::CreateComponentObject(const Ref<CES2Behaviour>& current, const char* objectName,

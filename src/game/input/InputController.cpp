@@ -1,6 +1,7 @@
 #include "game/input/InputController.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <unordered_set>
 
@@ -23,6 +24,18 @@ constexpr InputAction kJoystickSlotActions[8] = {InputAction::MoveX, InputAction
 constexpr float kJoystickDeadZone = 0.25f;
 constexpr int kLastScannedKey = 329;
 constexpr const char* kLogSwitchName = "input_bindings_log";  // keyboard keys and mouse buttons
+
+// The joysticks' axis names, looked up once: every controller reads its axes every frame.
+const std::string* AxisName(int joystick, int axis) {
+    static const auto names = [] {
+        std::array<std::array<std::string, 8>, 4> t;
+        for (int j = 0; j < 4; ++j)
+            for (int a = 0; a < 8; ++a) t[size_t(j)][size_t(a)] = InputNames::GetJoystickAxisName(j + 1, a);
+        return t;
+    }();
+    if (joystick < 1 || joystick > 4 || axis < 0 || axis > 7) return nullptr;
+    return &names[size_t(joystick - 1)][size_t(axis)];
+}
 
 bool HasAxisNamed(const std::string& name) {
     static int version = -1;
@@ -83,7 +96,8 @@ float InputController::GetRawAxis(int slot) const {
         const auto it = profile_->axisMap.find(slot);
         if (it != profile_->axisMap.end()) number = it->second;
     }
-    const std::string name = InputNames::GetJoystickAxisName(id_, number);
+    if (const std::string* known = AxisName(id_, number)) return known->empty() ? 0.0f : ReadAxis(*known);
+    const std::string name = InputNames::GetJoystickAxisName(id_, number);  // warns what is wrong
     return name.empty() ? 0.0f : ReadAxis(name);
 }
 

@@ -366,7 +366,9 @@ void OverlapSphereTrigger::Update() {
     const auto inBox = [&](const Vector3& p) {
         return std::fabs(p.x - position.x) <= h.x && std::fabs(p.y - position.y) <= h.y && std::fabs(p.z - position.z) <= h.z;
     };
-    for (const Ref<Collider>& hit : Physics::OverlapSphere(position, box.radius)) {
+    ColliderBuffer found;
+    Physics::OverlapSphereNonAlloc(position, box.radius, found.items());
+    for (const Ref<Collider>& hit : found) {
         if (hit && hit->transform() == cachedTarget && inBox(hit->transform()->position())) {
             StartMove();
             return;

@@ -9,6 +9,7 @@
 #include "engine/math/Random.h"
 #include "engine/object/Debug.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/PooledVector.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Time.h"
 
@@ -492,8 +493,12 @@ void AudioController::ReturnToPool(AudioObject* obj) {
 
 void AudioController::Tick() {
     const double dt = engine::Time::unscaledDeltaTime();
-    // Completion handlers may destroy other sounds' objects.
-    for (const auto& r : Live())
+    // Completion handlers may destroy other sounds' objects. The copy comes from a pool: this
+    // runs every frame.
+    engine::PooledVector<Ref<AudioObject>> live;
+    for (const auto& r : K().active)
+        if (r && !r->pooled_()) live.items().push_back(r);
+    for (const auto& r : live)
         if (AudioObject* o = r.get()) o->Tick(dt);
     std::erase_if(K().active, [](const Ref<AudioObject>& r) { return !r || r->pooled_(); });
 }

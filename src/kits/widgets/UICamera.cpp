@@ -42,6 +42,12 @@ struct State {
     std::map<int, Pointer> fingers;
     Ref<GameObject> lastClicked;
     float lastClickTime = -1e9f;
+    // What the last hover raycast looked at: while the mouse, the event mask and the touchable
+    // areas stay as they were, its answer stands.
+    bool hoverKnown = false;
+    Vector2 hoverPosition;
+    int hoverMask = 0;
+    uint64_t hoverAreas = 0;
 };
 
 State& state() {
@@ -144,7 +150,7 @@ void UICamera::OnDisable() { state().cameras.Remove(this); }
 std::vector<Ref<UICamera>> UICamera::list() { return state().cameras.Live(); }
 
 Ref<UICamera> UICamera::eventCamera() {
-    for (const Ref<UICamera>& c : list())
+    for (const Ref<UICamera>& c : state().cameras.Live())
         if (c->isActiveAndEnabled()) return c;
     return {};
 }
@@ -250,8 +256,20 @@ void UICamera::ProcessInput() {
     for (int b = 0; b < 3; ++b) held += Input::GetMouseButton(b) || Input::GetMouseButtonUp(b);
     s.touchCount = 0;
     for (int b = 0; b < 3; ++b) s.touchCount += Input::GetMouseButton(b);
-    if (held == 0 || !s.hovered) {
-        const Ref<GameObject> hit = Raycast(pos);
+    bool buttonChanged = false;
+    for (int b = 0; b < 3; ++b) buttonChanged = buttonChanged || Input::GetMouseButtonDown(b) || Input::GetMouseButtonUp(b);
+    const int mask = CombinedEventMask();
+    const uint64_t areas = WidgetDrawList::touchableAreasVersion();
+    // The hovered object gone counts as a change: the raycast would find what lies below it.
+    const bool pointerChanged = !s.hoverKnown || pos.x != s.hoverPosition.x || pos.y != s.hoverPosition.y ||
+                                buttonChanged || mask != s.hoverMask || areas != s.hoverAreas ||
+                                (s.hovered.IsSet() && !s.hovered);
+    if ((held == 0 || !s.hovered) && pointerChanged) {
+        s.hoverKnown = true;
+        s.hoverPosition = pos;
+        s.hoverMask = mask;
+        s.hoverAreas = areas;
+        const Ref<GameObject> hit = WidgetDrawList::HitTest(pos, mask);
         if (!(hit == s.hovered) || hit.IsSet() != s.hovered.IsSet()) {
             const Ref<GameObject> old = s.hovered;
             s.hovered = hit;

@@ -167,6 +167,7 @@ void UIRoot::OnDisable() {
 }
 
 std::vector<Ref<UIRoot>> UIRoot::list() { return roots().Live(); }
+const std::vector<Ref<UIRoot>>& UIRoot::live_() { return roots().Live(); }
 
 void UIRoot::Broadcast(const std::string& method) { Broadcast(method, std::any()); }
 

@@ -91,6 +91,8 @@ public:
 
     // Enabled roots, in the order they were enabled.
     static std::vector<Ref<UIRoot>> list();
+    // The same list itself, for the kit's layout pass, which runs no game code while it walks it.
+    static const std::vector<Ref<UIRoot>>& live_();
     // Sends a message by name to every root's hierarchy (registered methods, receivers optional).
     static void Broadcast(const std::string& method);
     static void Broadcast(const std::string& method, std::any argument);

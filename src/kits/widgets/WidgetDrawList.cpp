@@ -77,6 +77,17 @@ struct HitArea {
     SortKey key;
 };
 
+// A visible widget as the layout pass found it: what its command is made of, but for the
+// widget's own part (text, sprite, texture), which is filled in when the list is read.
+struct Placed {
+    Ref<UIWidget> widget;
+    Rect rect, clip;
+    Color color;  // with the final alpha
+    int panelDepth = 0;
+    float pixelScale = 1.0f;
+    SortKey key;
+};
+
 struct PanelContext {
     int depth = 0;
     int order = 0;
@@ -109,7 +120,10 @@ struct State {
     std::vector<WidgetDrawCommand> commands, unsorted;
     std::vector<SortKey> keys;
     std::vector<uint32_t> orderIndex;
-    std::vector<HitArea> hits;
+    std::vector<Placed> placed;
+    bool commandsDue = false;  // `placed` is newer than `commands`
+    std::vector<HitArea> hits, lastHits;
+    uint64_t hitsVersion = 0;
     std::vector<RootTree> trees;
     // Per node of the tree being laid out: its map to the screen, its alpha and its panel.
     std::vector<Affine> affine;
@@ -189,11 +203,10 @@ bool LayOut(State& s, RootTree& tree, const Affine& toScreen, const Rect& screen
     s.affine.resize(n);
     s.alpha.resize(n);
     s.context.resize(n);
-    const size_t commandsBefore = s.unsorted.size(), keysBefore = s.keys.size(), hitsBefore = s.hits.size();
+    const size_t placedBefore = s.placed.size(), hitsBefore = s.hits.size();
     const int panelOrderBefore = s.panelOrder, orderBefore = s.order;
     const auto fail = [&] {
-        s.unsorted.resize(commandsBefore);
-        s.keys.resize(keysBefore);
+        s.placed.resize(placedBefore);
         s.hits.resize(hitsBefore);
         s.panelOrder = panelOrderBefore;
         s.order = orderBefore;
@@ -244,19 +257,9 @@ bool LayOut(State& s, RootTree& tree, const Affine& toScreen, const Rect& screen
                 const Rect box = m.Box(widget->drawingDimensions());
                 if (widget->touchable())
                     s.hits.push_back({node.object, box, inner.clip, node.object->layer(), key});
-                WidgetDrawCommand& cmd = s.unsorted.emplace_back();
-                cmd.rect = box;
-                cmd.clip = inner.clip;
-                cmd.color = widget->color();
-                cmd.color.a = alpha;
-                cmd.panelDepth = inner.depth;
-                cmd.depth = widget->depth();
-                if (widget->FillCommand_(cmd, m.ScaleY())) {
-                    cmd.widget = node.widget;
-                    s.keys.push_back(key);
-                } else {
-                    s.unsorted.pop_back();
-                }
+                Color color = widget->color();
+                color.a = alpha;
+                s.placed.push_back({node.widget, box, inner.clip, color, inner.depth, m.ScaleY(), key});
             }
         }
         if (hasChildren) {
@@ -275,17 +278,63 @@ const bool hooks = [] {
 
 }  // namespace
 
-const std::vector<WidgetDrawCommand>& WidgetDrawList::Commands() { return state().commands; }
+namespace {
+
+// The commands of the last layout pass, made when first read after it: the painter reads them
+// every frame, headless nobody may.
+const std::vector<WidgetDrawCommand>& Recorded() {
+    State& s = state();
+    if (!s.commandsDue) return s.commands;
+    s.commandsDue = false;
+    s.unsorted.clear();
+    s.keys.clear();
+    for (const Placed& p : s.placed) {
+        UIWidget* widget = p.widget.get();
+        if (widget == nullptr) continue;  // destroyed since the pass
+        WidgetDrawCommand& cmd = s.unsorted.emplace_back();
+        cmd.rect = p.rect;
+        cmd.clip = p.clip;
+        cmd.color = p.color;
+        cmd.panelDepth = p.panelDepth;
+        cmd.depth = p.key.depth;
+        if (widget->FillCommand_(cmd, p.pixelScale)) {
+            cmd.widget = p.widget;
+            s.keys.push_back(p.key);
+        } else {
+            s.unsorted.pop_back();
+        }
+    }
+    // Sort indices, then move the commands into painting order.
+    s.orderIndex.resize(s.keys.size());
+    std::iota(s.orderIndex.begin(), s.orderIndex.end(), 0u);
+    std::sort(s.orderIndex.begin(), s.orderIndex.end(), [&](uint32_t x, uint32_t y) { return s.keys[x] < s.keys[y]; });
+    s.commands.resize(s.unsorted.size());
+    for (size_t i = 0; i < s.orderIndex.size(); ++i) s.commands[i] = std::move(s.unsorted[s.orderIndex[i]]);
+    return s.commands;
+}
+
+bool SameAreas(const std::vector<HitArea>& a, const std::vector<HitArea>& b) {
+    const auto same = [](const HitArea& x, const HitArea& y) {
+        return x.object.identity() == y.object.identity() && x.layer == y.layer && x.rect == y.rect && x.clip == y.clip;
+    };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), same);
+}
+
+}  // namespace
+
+const std::vector<WidgetDrawCommand>& WidgetDrawList::Commands() { return Recorded(); }
+
+uint64_t WidgetDrawList::touchableAreasVersion() { return state().hitsVersion; }
 
 std::vector<std::string> WidgetDrawList::Texts() {
     std::vector<std::string> out;
-    for (const WidgetDrawCommand& c : state().commands)
+    for (const WidgetDrawCommand& c : Recorded())
         if (c.kind == WidgetDrawCommand::Kind::Text) out.push_back(c.text);
     return out;
 }
 
 const WidgetDrawCommand* WidgetDrawList::Find(const std::string& objectName) {
-    for (const WidgetDrawCommand& c : state().commands)
+    for (const WidgetDrawCommand& c : Recorded())
         if (const UIWidget* w = c.widget.get(); w && w->gameObject()->name() == objectName) return &c;
     return nullptr;
 }
@@ -297,16 +346,16 @@ void WidgetDrawList::Rebuild() {
     State& s = state();
     s.panelOrder = 0;
     s.order = 0;
-    s.unsorted.clear();
-    s.keys.clear();
+    s.placed.clear();
+    std::swap(s.hits, s.lastHits);
     s.hits.clear();
     s.screenW = engine::Screen::width();
     s.screenH = engine::Screen::height();
     const Rect screen(0, 0, float(s.screenW), float(s.screenH));
-    const std::vector<Ref<UIRoot>> roots = UIRoot::list();
+    const std::vector<Ref<UIRoot>>& roots = UIRoot::live_();
     s.pass = UIRect::BeginLayoutPass_();
     s.trees.resize(roots.size());
-    for (size_t r = 0; r < roots.size(); ++r) {
+    for (size_t r = 0; r < roots.size() && r < s.trees.size(); ++r) {
         UIRoot* root = roots[r].get();
         if (root == nullptr || !root->isActiveAndEnabled()) continue;
         Transform& rootTransform = *root->transform();
@@ -325,13 +374,9 @@ void WidgetDrawList::Rebuild() {
         }
     }
     UIRect::EndLayoutPass_();
-    // Sort indices, then move the commands into painting order.
-    s.orderIndex.resize(s.keys.size());
-    std::iota(s.orderIndex.begin(), s.orderIndex.end(), 0u);
-    std::sort(s.orderIndex.begin(), s.orderIndex.end(), [&](uint32_t x, uint32_t y) { return s.keys[x] < s.keys[y]; });
-    s.commands.resize(s.unsorted.size());
-    for (size_t i = 0; i < s.orderIndex.size(); ++i) s.commands[i] = std::move(s.unsorted[s.orderIndex[i]]);
+    s.commandsDue = true;
     std::sort(s.hits.begin(), s.hits.end(), [](const HitArea& x, const HitArea& y) { return x.key < y.key; });
+    if (!SameAreas(s.hits, s.lastHits)) ++s.hitsVersion;
 }
 
 Ref<engine::GameObject> WidgetDrawList::HitTest(const Vector2& p, int layerMask) {
@@ -350,6 +395,10 @@ std::vector<Ref<engine::GameObject>> WidgetDrawList::HitTestAll(const Vector2& p
     return out;
 }
 
-void WidgetDrawList::Clear() { state() = State{}; }
+void WidgetDrawList::Clear() {
+    const uint64_t areas = state().hitsVersion + 1;  // what was hit-tested before is gone
+    state() = State{};
+    state().hitsVersion = areas;
+}
 
 }  // namespace kits::widgets

@@ -1,12 +1,15 @@
 #pragma once
-// What the widget kit draws, recorded every frame: the kit's layout pass (after LateUpdate, in
-// the frame's GUI phase) walks every enabled root's tree, updates anchors, measures labels and
-// records one command per visible widget, in painting order (panels by depth, then widgets by
-// depth, ties in tree order). Headless nothing draws but the list is still made; tests read it,
-// and the window front end paints it over the scene (app/WidgetDraw.cpp).
+// What the widget kit draws: the kit's layout pass (after LateUpdate, in the frame's GUI phase)
+// walks every enabled root's tree, updates anchors, measures labels and places the touchable
+// areas every frame; the commands, one per visible widget in painting order (panels by depth,
+// then widgets by depth, ties in tree order), are made from what that pass placed when the list
+// is first read after it (the window front end paints it, app/WidgetDraw.cpp; tests read it).
+// Headless, where nothing reads it, no command is made. A widget destroyed between the pass and
+// the read is left out.
 //
 // Coordinates are screen pixels with the origin at the bottom-left (as Input and Camera use);
 // `screenWidth`/`screenHeight` are the screen size the list was made for.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -61,6 +64,10 @@ class WidgetDrawList {
 public:
     // The last layout pass's commands, in painting order.
     static const std::vector<WidgetDrawCommand>& Commands();
+    // Changes whenever a layout pass places the touchable areas otherwise than the pass before
+    // (an area added, gone, moved, clipped or on another layer): HitTest's answer for a point
+    // stays while it holds.
+    static uint64_t touchableAreasVersion();
     // The texts of the Text commands, in painting order (a test helper).
     static std::vector<std::string> Texts();
     // The command of a widget's object by its name, or null.

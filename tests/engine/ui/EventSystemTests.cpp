@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/object/Debug.h"
@@ -47,6 +48,15 @@ class ClickProbe : public MonoBehaviour, public IPointerClickHandler {
 public:
     int clicks = 0;
     void OnPointerClick(PointerEventData&) override { ++clicks; }
+};
+
+// A raycaster that counts the raycasts asked of it and hits nothing.
+class CountingRaycaster : public BaseRaycaster {
+    ENGINE_COMPONENT(CountingRaycaster, BaseRaycaster)
+public:
+    int raycasts = 0;
+    void Raycast(const PointerEventData&, std::vector<RaycastResult>&) override { ++raycasts; }
+    Ref<Camera> eventCamera() const override { return {}; }
 };
 
 class EventSystemTest : public uitest::UiTest {
@@ -289,6 +299,47 @@ TEST_F(EventSystemTest, SelectionMovesWithPressesAndFollowsTheEventSystem) {
     EXPECT_FALSE(eventSystem->IsPointerOverGameObject());
     EXPECT_EQ(a->currentSelectionState(), Selectable::SelectionState::Normal);
     EXPECT_EQ(b->currentSelectionState(), Selectable::SelectionState::Normal);
+}
+
+TEST_F(EventSystemTest, PointersAreRaycastOnlyInFramesWhereTheyMovedPressedOrScrolled) {
+    Probe(root, "a", {0, 0}, {300, 300});
+    const Ref<CountingRaycaster> counter = GameObject::Create("counter")->AddComponent<CountingRaycaster>();
+    Step();
+    const int before = counter->raycasts;
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        int raycasts;  // in the frame after the change
+    };
+    const Case cases[] = {
+        {"the mouse moves onto a", [&] { input->MoveMouse(Centre()); }, 1},
+        {"it rests", [] {}, 0},
+        {"a button goes down", [&] { input->Press(KeyCode::Mouse0); }, 1},
+        {"it is held still", [] {}, 0},
+        {"it goes up", [&] { input->Release(KeyCode::Mouse0); }, 1},
+        {"the wheel turns", [&] { input->Scroll({0, 1}); }, 1},
+        {"it rests again", [] {}, 0},
+        {"a finger lands", [&] { input->BeginTouch(3, Centre({10, 0})); }, 1},
+        {"it stays", [] {}, 0},
+        {"it slides", [&] { input->MoveTouch(3, Centre({20, 0})); }, 1},
+        {"it lifts", [&] { input->EndTouch(3); }, 1},
+        {"nothing", [] {}, 0},
+    };
+    int expected = before;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        Step();
+        expected += c.raycasts;
+        EXPECT_EQ(counter->raycasts, expected);
+    }
+    // Frames without a raycast keep what each pointer is over: the mouse entered once and never
+    // left; the finger entered, clicked and left as it lifted.
+    const auto count = [](const char* what) { return std::count(EventProbe::log.begin(), EventProbe::log.end(), what); };
+    EXPECT_TRUE(eventSystem->IsPointerOverGameObject());
+    EXPECT_EQ(count("enter a"), 2);
+    EXPECT_EQ(count("exit a"), 1);
+    EXPECT_EQ(count("click a"), 2);
 }
 
 }  // namespace

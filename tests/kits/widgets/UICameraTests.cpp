@@ -97,6 +97,28 @@ TEST_F(EventCameraTest, TheMouseHoversPressesAndClicks) {
     EXPECT_EQ(button->state(), ButtonState::Normal);
 }
 
+TEST_F(EventCameraTest, AMouseAtRestHoversWhatComesUnderItAndLeavesWhatGoes) {
+    input->MoveMouse(ScreenAt(100, 0));
+    Step();
+    ASSERT_EQ(probe->events, (std::vector<std::string>{"hover"}));
+    Step(3);
+    EXPECT_EQ(probe->events.size(), 1u);  // nothing moved: no new event
+    // The button slides away from under the resting mouse, then back.
+    button->transform()->set_localPosition({400, 0, 0});
+    Step(2);
+    EXPECT_EQ(probe->events.back(), "unhover");
+    button->transform()->set_localPosition({100, 0, 0});
+    Step(2);
+    EXPECT_EQ(probe->events, (std::vector<std::string>{"hover", "unhover", "hover"}));
+    // Destroyed under it, it hands the hover to what lies below.
+    const Ref<GameObject> below = AddWidget<UISprite>("Below", 400, 200, {100, 0, 0})->gameObject();
+    below->GetComponent<UISprite>()->set_touchable(true);
+    Step();
+    Object::Destroy(button->gameObject());
+    Step(2);
+    EXPECT_TRUE(UICamera::hoveredObject() == below);
+}
+
 TEST_F(EventCameraTest, TheTopmostVisibleTouchableWidgetOnAnEventLayerTakesThePress) {
     const Ref<UISprite> cover = AddWidget<UISprite>("Cover", 50, 50, {120, 10, 0}, panel->gameObject());
     cover->set_depth(5);

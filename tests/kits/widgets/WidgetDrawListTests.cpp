@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "kits/widgets/UILabel.h"
 #include "kits/widgets/UISprite.h"
 #include "kits/widgets/WidgetFixture.h"
@@ -16,6 +20,83 @@ std::vector<std::string> Names() {
     std::vector<std::string> out;
     for (const WidgetDrawCommand& c : WidgetDrawList::Commands()) out.push_back(c.widget->gameObject()->name());
     return out;
+}
+
+// Changes what its widgets draw every frame, by its own frame count: the same in every run.
+class DrawChurn : public MonoBehaviour {
+    ENGINE_COMPONENT(DrawChurn, MonoBehaviour)
+public:
+    Ref<UILabel> label;
+    Ref<UISprite> bar, blinker, mover;
+    int frame = 0;
+    void Update() override {
+        ++frame;
+        label->set_text("frame " + std::to_string(frame) + (frame % 4 == 0 ? " and a line long enough to wrap" : ""));
+        bar->set_fillAmount(float(frame % 5) / 4.0f);  // 0 draws nothing
+        blinker->gameObject()->SetActive(frame % 3 != 0);
+        mover->transform()->set_localPosition({float(frame * 37 % 200), float(frame % 7), 0});
+        mover->set_depth(frame % 5 - 2);
+        mover->set_alpha(float(frame % 4) / 3.0f);
+    }
+};
+
+std::string Describe(const WidgetDrawCommand& c) {
+    std::ostringstream out;
+    out.precision(9);
+    const auto rect = [&](const Rect& r) { out << r.x << ' ' << r.y << ' ' << r.width << ' ' << r.height << ' '; };
+    out << (c.widget ? c.widget->gameObject()->name() : std::string("gone")) << ' ' << int(c.kind) << ' ';
+    rect(c.rect);
+    rect(c.clip);
+    rect(c.uv);
+    out << c.color.r << ' ' << c.color.g << ' ' << c.color.b << ' ' << c.color.a << ' ' << c.panelDepth << ' '
+        << c.depth << ' ' << c.atlas << '|' << c.sprite << '|' << c.text << '|' << c.fontSize << ' ' << c.lineHeight
+        << ' ' << c.fillAmount << ' ' << c.fillDirection << ' ' << c.alignment;
+    return out.str();
+}
+
+class DrawListReadTest : public WidgetTest {
+protected:
+    // The list after `frames` frames of churn, read every frame (as the window paints it) or
+    // only at the end.
+    std::vector<std::string> Churn(int frames, bool readEveryFrame) {
+        const Ref<GameObject> holder = Child("Churn");
+        const Ref<UIPanel> panel = holder->AddComponent<UIPanel>();
+        panel->set_depth(1);
+        const Ref<DrawChurn> churn = holder->AddComponent<DrawChurn>();
+        churn->label = AddWidget<UILabel>("label", 120, 40, {-200, 0, 0}, holder);
+        churn->bar = AddWidget<UISprite>("bar", 300, 20, {0, -100, 0}, holder);
+        churn->bar->set_type(SpriteType::Filled);
+        churn->blinker = AddWidget<UISprite>("blinker", 30, 30, {0, 100, 0}, holder);
+        churn->mover = AddWidget<UISprite>("mover", 40, 40, {}, holder);
+        AddWidget<UISprite>("still", 50, 50, {0, 0, 0}, holder);
+        for (int i = 0; i < frames; ++i) {
+            Step();
+            if (readEveryFrame) EXPECT_FALSE(WidgetDrawList::Commands().empty());
+        }
+        std::vector<std::string> out;
+        for (const WidgetDrawCommand& c : WidgetDrawList::Commands()) out.push_back(Describe(c));
+        Object::DestroyImmediate(holder);
+        Step();
+        return out;
+    }
+};
+
+TEST_F(DrawListReadTest, AListFirstReadAfterManyFramesIsTheOneEveryFrameWouldHaveMade) {
+    for (int frames : {1, 3, 4, 10, 25}) {
+        SCOPED_TRACE(frames);
+        const std::vector<std::string> painted = Churn(frames, true);
+        const std::vector<std::string> unread = Churn(frames, false);
+        EXPECT_GE(painted.size(), 3u);
+        EXPECT_EQ(unread, painted);
+    }
+    // Read twice with no pass between, it is the same list.
+    AddWidget<UILabel>("once", 100, 20)->set_text("once");
+    Step();
+    const std::vector<WidgetDrawCommand>* first = &WidgetDrawList::Commands();
+    const std::string described = Describe(first->front());
+    EXPECT_EQ(&WidgetDrawList::Commands(), first);
+    EXPECT_EQ(Describe(WidgetDrawList::Commands().front()), described);
+    EXPECT_EQ(WidgetDrawList::Texts(), std::vector<std::string>{"once"});
 }
 
 TEST_F(DrawListTest, PanelsPaintByDepthThenTheirWidgetsByDepth) {

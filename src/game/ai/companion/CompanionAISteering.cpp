@@ -107,16 +107,19 @@ bool CompanionAI::SphereCastClear(const Vector3& from, const Vector3& to) const 
     const Vector3 delta = to - from;
     const float distance = delta.magnitude();
     if (distance <= 0.0f) return true;
-    for (const RaycastHit& hit : Physics::SphereCastAll(from, OwnRadius(), delta / distance, distance,
-                                                        PhysicsLayerMasks::get_DefaultCollisionMask(),
-                                                        QueryTriggerInteraction::Ignore))
+    RaycastHitBuffer hits;
+    Physics::SphereCastNonAlloc(from, OwnRadius(), delta / distance, hits.items(), distance,
+                                PhysicsLayerMasks::get_DefaultCollisionMask(), QueryTriggerInteraction::Ignore);
+    for (const RaycastHit& hit : hits)
         if (!OwnedCollider(hit.collider)) return false;
     return true;
 }
 
 bool CompanionAI::SphereTouches(const Vector3& centre) const {
-    for (const Ref<Collider>& c : Physics::OverlapSphere(centre, OwnRadius(), PhysicsLayerMasks::get_DefaultCollisionMask(),
-                                                         QueryTriggerInteraction::Ignore))
+    ColliderBuffer found;
+    Physics::OverlapSphereNonAlloc(centre, OwnRadius(), found.items(), PhysicsLayerMasks::get_DefaultCollisionMask(),
+                                   QueryTriggerInteraction::Ignore);
+    for (const Ref<Collider>& c : found)
         if (!OwnedCollider(c)) return true;
     return false;
 }

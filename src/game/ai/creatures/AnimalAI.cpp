@@ -295,7 +295,8 @@ void AnimalCreatureAI::CheckBite() {
     const Vector3 a = bitePointA->position();
     const Vector3 b = bitePointB->position();
     if (Physics::CheckCapsule(b, a, r, mask)) {
-        const std::vector<Ref<Collider>> hits = Physics::OverlapSphere((a + b) * 0.5f, 2.0f * r, mask);
+        ColliderBuffer hits;
+        Physics::OverlapSphereNonAlloc((a + b) * 0.5f, 2.0f * r, hits.items(), mask);
         for (const Ref<Collider>& hit : hits) {
             if (!hit || !hit->gameObject().SameHandle(target)) continue;
             PlayHitReaction(*tc, *transform(), kTargetFrontHitBool, kTargetBackHitBool);
@@ -342,7 +343,9 @@ bool AnimalCreatureAI::FollowWaypointStep() {
     const Ref<Transform> standingOn = motor ? motor->GetAttachedBody() : Ref<Transform>();
     const Vector3 w = c ? c->get_WaypointPosition() : Vector3::zero;
     if (standingOn && w != Vector3::zero) {
-        for (const RaycastHit& hit : Physics::RaycastAll(w, Vector3::down, 20.0f, PhysicsLayerMasks::get_DefaultCollisionMask()))
+        RaycastHitBuffer hits;
+        Physics::RaycastNonAlloc(w, Vector3::down, hits.items(), 20.0f, PhysicsLayerMasks::get_DefaultCollisionMask());
+        for (const RaycastHit& hit : hits)
             if (hit.transform().SameHandle(standingOn)) return AnimalAI::FollowWaypointStep();
     }
     if (!bodyLost_) return AnimalAI::FollowWaypointStep();

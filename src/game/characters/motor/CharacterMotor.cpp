@@ -11,6 +11,7 @@
 #include "engine/math/LayerMask.h"
 #include "engine/object/Debug.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/PooledVector.h"
 #include "engine/object/Reflection.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
@@ -463,7 +464,8 @@ void CharacterMotor::StepAll() {
         list.dirty = false;
     }
     // A step's messages may destroy, switch off or add motors: each is checked at its turn.
-    const std::vector<Ref<CharacterMotor>> run(list.items.begin(), list.items.end());
+    PooledVector<Ref<CharacterMotor>> run;
+    run.items().assign(list.items.begin(), list.items.end());
     for (const Ref<CharacterMotor>& motor : run) {
         CharacterMotor* m = motor.get();
         if (!m || !m->isActiveAndEnabled() || !m->started_()) continue;

@@ -187,8 +187,10 @@ bool CharacterMotor::EdgeSlideSnap(const Vector3& gravityMove) {
     pendingMove_ += direction * (EdgeSlideSpeed * StepDeltaTime()) + gravityMove;
     Vector3 lower, upper;
     GetCapsuleEnds(lower, upper);
-    for (const RaycastHit& hit :
-         Physics::CapsuleCastAll(lower, upper, GetCapsuleRadius(), Vector3::down, SnapDistance, collisionMask_)) {
+    RaycastHitBuffer hits;
+    Physics::CapsuleCastNonAlloc(lower, upper, GetCapsuleRadius(), Vector3::down, hits.items(), SnapDistance,
+                                 collisionMask_);
+    for (const RaycastHit& hit : hits) {
         if (IsStartOverlap(hit)) continue;
         lastSnapPoint_ = hit.point;
         const float d = edgeSlideForward_ ? rearOuterHit_.distance : frontOuterHit_.distance;
@@ -220,7 +222,9 @@ bool CharacterMotor::SweepAxis(int axis, const Vector3& move, float& fraction) {
     const float r = GetCapsuleRadius(), skin = GetSkin();
     const bool airborne = axis == 1 || !enabled() || isActiveMode_ || !(isGrounded_ || isEdgeSliding_);
     float f = 1.0f;
-    for (const RaycastHit& hit : Physics::CapsuleCastAll(lower, upper, r, move / length, length, collisionMask_)) {
+    RaycastHitBuffer hits;
+    Physics::CapsuleCastNonAlloc(lower, upper, r, move / length, hits.items(), length, collisionMask_);
+    for (const RaycastHit& hit : hits) {
         if (!hit.collider) continue;  // gone since the cast: a contact's receiver destroyed it
         if (IsIgnoredHit(hit)) continue;
         // Never above 0: any wall hit stops the move on this axis for this step, so the
@@ -385,8 +389,9 @@ bool CharacterMotor::SettleOnGround() {
     const float halfHeight = GetCapsuleHalfHeight();
     const bool wasGrounded = isGrounded_ && !isEdgeSliding_;
     const RaycastHit* winner = nullptr;
-    const std::vector<RaycastHit> hits = Physics::CapsuleCastAll(lower + raise, upper + raise, GetCapsuleRadius(),
-                                                                 Vector3::down, currentProbeLength_, collisionMask_);
+    RaycastHitBuffer hits;
+    Physics::CapsuleCastNonAlloc(lower + raise, upper + raise, GetCapsuleRadius(), Vector3::down, hits.items(),
+                                 currentProbeLength_, collisionMask_);
     for (const RaycastHit& hit : hits) {
         // What the raised capsule already overlaps (a low ceiling, a wall it touches) is not
         // ground: its hit has no point, and taking it would drop the character to the origin.
@@ -431,14 +436,17 @@ bool CharacterMotor::ResolveOverlap(float radiusFactor) {
     if (!Physics::CheckCapsule(lower, upper, r * radiusFactor, collisionMask_)) return true;
     // One-way platforms and what the capsule was let through are tolerated.
     const int passThrough = LayerMask::NameToLayer(kPassThroughLayerName);
-    for (const Vector3& centre : {lower, upper, (lower + upper) * 0.5f})
-        for (const Ref<engine::Collider>& c : Physics::OverlapSphere(centre, r, collisionMask_)) {
+    ColliderBuffer found;
+    for (const Vector3& centre : {lower, upper, (lower + upper) * 0.5f}) {
+        Physics::OverlapSphereNonAlloc(centre, r, found.items(), collisionMask_);
+        for (const Ref<engine::Collider>& c : found) {
             if (!c) continue;
             if ((passThrough >= 0 && c->gameObject()->layer() == passThrough) || IsInIgnoreList(HitTransformOf(c))) {
                 slopeLimitEnabled_ = true;
                 return true;
             }
         }
+    }
     if (RevertOnOverlap && !noOverlapRevert_ && !isEdgeSliding_) SetPosition(lastFreePosition_);
     return Notify(kOverlapMessage);
 }
@@ -461,7 +469,8 @@ int CharacterMotor::CheckRotation(const Vector3& oldPosition, const Quaternion& 
     SetPosition(oldPosition);
     // Which end of the turned capsule touched, told by the first collider at each end.
     const auto endTouches = [&](const Vector3& end) {
-        const std::vector<Ref<engine::Collider>> found = Physics::OverlapSphere(end, r, collisionMask_);
+        ColliderBuffer found;
+        Physics::OverlapSphereNonAlloc(end, r, found.items(), collisionMask_);
         return !found.empty() && !IsInIgnoreList(HitTransformOf(found.front()));
     };
     if (endTouches(lower)) return 1;

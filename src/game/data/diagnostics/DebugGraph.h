@@ -86,7 +86,7 @@ public:
     // Four one-pixel lines: top, left, right, bottom.
     static void DrawFrame(const Rect& rect, const Ref<Texture2D>& texture);
 
-    static void BeginProfileBlock(const std::string& /*name*/) {}
+    static void BeginProfileBlock(const char* /*name*/) {}  // a literal: no string is made per call
     static void EndProfileBlock() {}
 
 private:

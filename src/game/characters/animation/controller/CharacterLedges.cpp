@@ -484,8 +484,10 @@ void CharacterLedges::UpdateLedgeAhead() {
     if (GrabPoint && c_.pastApex && c_.horizontalSpeed >= 0.1f) {
         const Vector3 hands = GrabPoint->position();
         const Ref<CharacterAnimBase> self(&c_);
-        for (const RaycastHit& hit : Physics::RaycastAll(hands, c_.GetTrackedVelocity().normalized(),
-                                                         ledgeAheadDistance, PhysicsLayerMasks::get_Layer22Mask())) {
+        RaycastHitBuffer hits;
+        Physics::RaycastNonAlloc(hands, c_.GetTrackedVelocity().normalized(), hits.items(), ledgeAheadDistance,
+                                 PhysicsLayerMasks::get_Layer22Mask());
+        for (const RaycastHit& hit : hits) {
             if (!hit.collider) continue;
             const Ref<LedgeTrigger> ledge = hit.collider->GetComponent<LedgeTrigger>();
             if (!ledge || !ledge->GrabPoint || ledge->NoCatch) continue;

@@ -300,7 +300,8 @@ void CharacterWater::SwimWallCheck(float& x, float& y) {
     const float r = m.GetCapsuleRadius() * swimWallProbeScale;
     const int mask = m.get_CollisionMask();
     // In a crevice (two walls) the slide has no single wall to follow.
-    if (Physics::OverlapSphere(upper, r, mask).size() != 1) return;
+    ColliderBuffer walls;
+    if (Physics::OverlapSphereNonAlloc(upper, r, walls.items(), mask) != 1) return;
     const Vector3 forward = c_.transform()->forward();
     RaycastHit hit;
     if (Physics::Raycast(upper, forward, hit, 2.0f * r, mask) && DeflectAlongWall(x, y, hit.normal)) return;
