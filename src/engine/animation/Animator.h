@@ -240,6 +240,7 @@ public:
     // Back to the controller's entry states and layer weights; bones are looked up again.
     void Rebind();
     // Steps the animator by deltaTime seconds now (scaled by speed), as a frame would.
+    using Component::Update;
     void Update(float deltaTime);
     // Raises an animation event on this object as a state would.
     void FireEvent(const AnimationEvent& e);

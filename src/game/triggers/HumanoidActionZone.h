@@ -33,7 +33,7 @@ public:
     void Awake() override;
     void Update() override;
     // The target child, made when the zone has none (a zone built in code).
-    void ResetDefaults();
+    void ResetDefaults() override;
 
     bool get_SwingOption() const { return animatorFlag; }
     bool IsLowerEnd() const { return actionKind == kLowerEnd; }
