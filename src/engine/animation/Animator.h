@@ -128,8 +128,8 @@ public:
     std::optional<AnimatorControllerParameterType> ParameterType(AnimatorParameterId p) const {
         return ParameterTypeOf(p.hash, p.name);
     }
-    std::optional<AnimatorControllerParameterType> ParameterType(const std::string& name) const {
-        return ParameterTypeOf(StringToHash(name), name);
+    std::optional<AnimatorControllerParameterType> ParameterType(std::string_view name) const {
+        return ParameterTypeOf(animation::NameHash(name), name);
     }
     float GetFloat(const std::string& name) const { return ReadFloat({StringToHash(name), name}); }
     float GetFloat(int id) const { return ReadFloat({id}); }

@@ -11,7 +11,7 @@
 namespace engine {
 
 namespace animation {
-int NameHash(const std::string& text) {
+int NameHash(std::string_view text) {
     uLong crc = crc32(0L, Z_NULL, 0);
     crc = crc32(crc, reinterpret_cast<const Bytef*>(text.data()), uInt(text.size()));
     return static_cast<int>(static_cast<uint32_t>(crc));

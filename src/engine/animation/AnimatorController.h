@@ -31,7 +31,7 @@ namespace engine {
 
 namespace animation {
 // CRC-32 of the text, as a signed int: the hash of state, tag and parameter names.
-int NameHash(const std::string& text);
+int NameHash(std::string_view text);
 }  // namespace animation
 
 // The values follow the engine's numbering.

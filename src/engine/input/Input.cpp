@@ -36,6 +36,7 @@ struct InputState {
     std::unordered_map<std::string, std::vector<size_t>> byName;
 
     InputSample sample;
+    InputSample spareSample;  // the next poll fills it, then the two swap
     KeySet held, prevHeld;
     std::vector<Touch> touches;
     std::unordered_map<int, TrackedFinger> fingers;
@@ -271,9 +272,10 @@ const bool hooksInstalled = [] {
 void Input::Sample() {
     InputState& s = S();
     BuildAxes();
-    InputSample fresh;
+    InputSample& fresh = s.spareSample;
+    fresh.Clear();
     if (s.backend) s.backend->Poll(fresh);
-    s.sample = std::move(fresh);
+    std::swap(s.sample, fresh);
     AddMouseFinger();
 
     s.prevHeld = s.held;
@@ -318,6 +320,12 @@ bool Input::GetButtonUp(const std::string& name) { return ButtonQuery(name, Up);
 void Input::ResetInputAxes() {
     BuildAxes();
     for (AxisRuntime& r : S().axes) r.value = 0;
+}
+
+bool Input::IsJoystickConnected(std::string_view name) {
+    for (const auto& j : S().sample.joysticks)
+        if (j.name == name) return true;
+    return false;
 }
 
 std::vector<std::string> Input::GetJoystickNames() {

@@ -7,6 +7,7 @@
 #include <bitset>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/input/InputSettings.h"
@@ -69,6 +70,19 @@ struct InputSample {
     Vector3 acceleration;
     DeviceOrientation orientation = DeviceOrientation::Unknown;
     Gyroscope gyro;
+
+    // Back to a fresh sample's values, keeping the lists' storage (polled every frame).
+    void Clear() {
+        keys.reset();
+        joysticks.clear();
+        mousePosition = mouseDelta = scrollDelta = Vector2();
+        mousePresent = true;
+        typed.clear();
+        fingers.clear();
+        acceleration = Vector3();
+        orientation = DeviceOrientation::Unknown;
+        gyro = Gyroscope();
+    }
 };
 
 class InputBackend {
@@ -104,6 +118,8 @@ public:
 
     // Joysticks: one name per slot; a slot whose device went away reports the empty text.
     static std::vector<std::string> GetJoystickNames();
+    // Whether a joystick of that name is plugged in (GetJoystickNames without the copy).
+    static bool IsJoystickConnected(std::string_view name);
 
     // Mouse.
     static Vector3 mousePosition();

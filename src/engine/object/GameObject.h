@@ -6,6 +6,7 @@
 
 #include "engine/object/Component.h"
 #include "engine/object/Object.h"
+#include "engine/object/PooledVector.h"
 
 namespace engine {
 
@@ -149,8 +150,8 @@ std::vector<Ref<T>> GameObject::GetComponents() const {
 }
 template <class T>
 Ref<T> GameObject::GetComponentInChildren(bool includeInactive) const {
-    std::vector<Component*> out;
-    CollectComponents(T::StaticType(), includeInactive, true, out, true);
+    PooledVector<Component*> out;
+    CollectComponents(T::StaticType(), includeInactive, true, out.items(), true);
     return out.empty() ? Ref<T>() : Ref<T>(static_cast<T*>(out[0]));
 }
 template <class T>
@@ -170,8 +171,8 @@ void GameObject::GetComponentsInChildren(bool includeInactive, std::vector<Ref<T
 }
 template <class T>
 Ref<T> GameObject::GetComponentInParent() const {
-    std::vector<Component*> out;
-    CollectInParents(T::StaticType(), false, out, true);
+    PooledVector<Component*> out;
+    CollectInParents(T::StaticType(), false, out.items(), true);
     return out.empty() ? Ref<T>() : Ref<T>(static_cast<T*>(out[0]));
 }
 template <class T>

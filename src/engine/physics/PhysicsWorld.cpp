@@ -1107,6 +1107,16 @@ void World::Sync() {
     graveyard_.clear();
     freeColliders_.insert(freeColliders_.end(), pendingFreeColliders_.begin(), pendingFreeColliders_.end());
     pendingFreeColliders_.clear();
+    // Objects inserted one by one (a level load) leave the broadphase's trees as their insertion
+    // order made them, which rays and sweeps then walk every query: rebuild them top-down once
+    // many have come in.
+    const int objects = world_->getNumCollisionObjects();
+    if (objects - objectsAtLastOptimize_ >= kOptimizeAfterAdded) {
+        static_cast<btDbvtBroadphase*>(broadphase_.get())->optimize();
+        objectsAtLastOptimize_ = objects;
+    } else if (objects < objectsAtLastOptimize_) {
+        objectsAtLastOptimize_ = objects;
+    }
 }
 
 void World::SyncBodyPose(BodyRec& b) {

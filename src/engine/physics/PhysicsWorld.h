@@ -251,6 +251,8 @@ private:
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
+    static constexpr int kOptimizeAfterAdded = 64;
+    int objectsAtLastOptimize_ = 0;
     std::unique_ptr<btOverlapFilterCallback> filter_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;

@@ -257,9 +257,9 @@ private:
 template <class F>
 void Runtime::DeliverOnObject(const GameObject* go, uint64_t messageBit, F&& call) {
     if (!go) return;
-    std::vector<Ref<Component>> targets;
+    PooledVector<Ref<Component>> targets;
     for (Component* c : go->components_())
-        if (c->enabledState_() && (c->GetType().messageMask & messageBit)) targets.emplace_back(c);
+        if (c->enabledState_() && (c->GetType().messageMask & messageBit)) targets.items().emplace_back(c);
     for (auto& t : targets)
         if (Component* c = t.get(); c && c->enabledState_()) Guarded(c, [&] { call(c); });
 }

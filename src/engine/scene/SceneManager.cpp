@@ -63,8 +63,10 @@ LoadState& state() {
     return s;
 }
 
-// Builds the scene of a parsed document and swaps it in. Errors are logged; nothing changes.
-bool ActivateScene(const Json& doc, const std::string& path, const std::string& name, int index, bool additive) {
+// Builds the scene (`build()` reads it into the new scene) and swaps it in. Errors are logged;
+// nothing changes.
+template <class Build>
+bool ActivateScene(Build&& build, const std::string& path, const std::string& name, int index, bool additive) {
     Runtime& rt = Runtime::Get();
     Scene* previous = rt.Scenes().empty() ? nullptr : rt.ActiveScene();
     Scene* scene = rt.CreateScene(name, index);
@@ -72,7 +74,7 @@ bool ActivateScene(const Json& doc, const std::string& path, const std::string& 
     rt.SetActiveScene(scene);
     BuiltContent built;
     try {
-        built = SceneFile::Build(doc, path);
+        built = build();
     } catch (const std::exception& e) {
         rt.UnloadScene(scene);
         if (previous) rt.SetActiveScene(previous);
@@ -111,14 +113,17 @@ bool LoadIndexNow(int index, bool additive) {
         Debug::LogError("Level " + std::to_string(index) + " couldn't be loaded because it has not been added to the build settings.");
         return false;
     }
-    Json doc;
+    // Built from the text in one pass, with no document tree (a load at once needs none); the
+    // whole text is parsed before anything is built, so a broken file changes nothing.
+    const auto& e = scenes[size_t(index)];
+    std::string text;
     try {
-        doc = ReadScene(index);
-    } catch (const std::exception& e) {
-        Debug::LogError(e.what());
+        text = File::ReadAllText(Path::Combine(Application::dataPath(), e.path));
+    } catch (const std::exception& ex) {
+        Debug::LogError(e.path + ": can't read the file: " + ex.what());
         return false;
     }
-    return ActivateScene(doc, scenes[size_t(index)].path, scenes[size_t(index)].name, index, additive);
+    return ActivateScene([&] { return SceneFile::BuildText(text, e.path); }, e.path, e.name, index, additive);
 }
 
 int ResolveName(const std::string& name) {
@@ -189,7 +194,7 @@ void ProcessLoads() {
     LoadRequest done = std::move(r);
     reqs.erase(head);
     const auto& e = BuildSettings::Scenes()[size_t(done.index)];
-    ActivateScene(done.doc, e.path, e.name, done.index, done.additive);
+    ActivateScene([&] { return SceneFile::Build(done.doc, e.path); }, e.path, e.name, done.index, done.additive);
     done.op->Finish_();
 }
 
@@ -247,14 +252,15 @@ int BuildSettings::IndexOf(const std::string& nameOrPath) {
 bool SceneManager::LoadLevelNow(int index, bool additive) { return LoadIndexNow(index, additive); }
 
 bool SceneManager::LoadSceneFile(const std::string& path, bool additive, int buildIndex) {
-    Json doc;
+    const std::string file = Path::GetFileName(path);
+    std::string text;
     try {
-        doc = SceneFile::ReadFile(path, Path::GetFileName(path));
+        text = File::ReadAllText(path);
     } catch (const std::exception& e) {
-        Debug::LogError(e.what());
+        Debug::LogError(file + ": can't read the file: " + e.what());
         return false;
     }
-    return ActivateScene(doc, Path::GetFileName(path), SceneNameOf(path), buildIndex, additive);
+    return ActivateScene([&] { return SceneFile::BuildText(text, file); }, file, SceneNameOf(path), buildIndex, additive);
 }
 
 Scene* SceneManager::FindLoaded(int index) {

@@ -104,7 +104,8 @@ bool HumanoidNpcAIBase::FindTarget() {
     const float reachSq = ReachDistance * ReachDistance;
     const float detectSq = DetectionDistance >= kNoLimit ? kNoLimit : DetectionDistance * DetectionDistance;
     // A snapshot: OnTargetInReach may change the list.
-    const std::vector<Ref<GameObject>> candidates = Candidates;
+    PooledVector<Ref<GameObject>> candidates;
+    candidates.items().assign(Candidates.begin(), Candidates.end());
     for (const Ref<GameObject>& candidate : candidates) {
         if (!candidate || !candidate->activeSelf()) continue;
         const float dSq = (candidate->transform()->position() - own).sqrMagnitude();

@@ -68,9 +68,7 @@ float InputController::ReadAxis(const std::string& axisName) {
 }
 
 bool InputController::IsConnected() const {
-    for (const std::string& n : Input::GetJoystickNames())
-        if (n == name_) return true;
-    return false;
+    return Input::IsJoystickConnected(name_);
 }
 
 void InputController::Update() {

@@ -131,8 +131,8 @@ void InputWrapper::Handle(int code, int value, GameEventArgs* payload) {
 
 bool InputWrapper::AnyRecorderBusy() const {
     if (!manager_) return false;
-    for (InputController* c : manager_->GetControllers())
-        if (!c->get_Recorder().IsIdle()) return true;
+    for (int i = 0; i < manager_->Count(); ++i)
+        if (InputController* c = manager_->GetController(i); c && !c->get_Recorder().IsIdle()) return true;
     return false;
 }
 

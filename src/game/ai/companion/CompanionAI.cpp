@@ -55,9 +55,8 @@ namespace {
 // The declared type of the parameter, or none (-1).
 int ParameterType(const Ref<CharacterAnimBase>& controller, const char* name) {
     if (!controller || !controller->EnsureAnimator()) return -1;
-    for (const AnimatorControllerParameter& p : controller->get_Animator()->parameters())
-        if (p.name == name) return static_cast<int>(p.type);
-    return -1;
+    const auto type = controller->get_Animator()->ParameterType(std::string_view(name));
+    return type ? static_cast<int>(*type) : -1;
 }
 
 constexpr int Type(AnimatorControllerParameterType t) { return static_cast<int>(t); }

@@ -229,7 +229,8 @@ void WindBlownProp::SeekTarget() {
     } else {
         float best = kMaxCandidateSqr;
         // A copy: a marker's removal may change the registry.
-        const std::vector<Ref<AiAreaMarker>> markers = registry->get_Markers();
+        PooledVector<Ref<AiAreaMarker>> markers;
+        markers.items().assign(registry->get_Markers().begin(), registry->get_Markers().end());
         for (const Ref<AiAreaMarker>& m : markers) {
             if (!m || !m->gameObject()->activeInHierarchy()) continue;
             bool isExcluded = false;
