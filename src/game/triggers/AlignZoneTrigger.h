@@ -36,7 +36,7 @@ public:
     void Update() override;
 
     // The target child, made when the zone has none (a zone built in code).
-    void ResetDefaults();
+    void ResetDefaults() override;
     // How squarely the character faces the target (0 without one).
     float FacingDot(const Ref<Transform>& character) const;
 

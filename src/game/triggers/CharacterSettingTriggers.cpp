@@ -65,11 +65,11 @@ void WindScaleZoneTrigger::ResetDefaults() {
 }
 
 void WindScaleZoneTrigger::OnAcceptedStay(const Ref<Collider>& other) {
-    if (const Ref<CharacterAnimBase> c = FindCharacterController(other)) c->Wind().SetSheltered(true);
+    if (const Ref<CharacterAnimBase> c = FindCharacterController(other)) c->set_WindScaleZone(Ref<WindScaleZoneTrigger>(this));
 }
 
 void WindScaleZoneTrigger::OnAcceptedExit(const Ref<Collider>& other) {
-    if (const Ref<CharacterAnimBase> c = FindCharacterController(other)) c->Wind().SetSheltered(false);
+    if (const Ref<CharacterAnimBase> c = FindCharacterController(other)) c->set_WindScaleZone(Ref<WindScaleZoneTrigger>());
 }
 
 // ---- the zone float ----------------------------------------------------------------------

@@ -37,7 +37,7 @@ void HeightTargetZoneTrigger::Awake() {
 void HeightTargetZoneTrigger::Report(const Ref<Collider>& other) {
     const Ref<CharacterAnimBase> c = FindCharacterController(other);
     if (!c) return;
-    c->OnLedgeTrigger(Ref<HeightTargetZoneTrigger>(this), Accepts(c));
+    c->OfferTargetZone(Ref<HeightTargetZoneTrigger>(this), Accepts(c));
 }
 
 void HeightTargetZoneTrigger::OnAcceptedEnter(const Ref<Collider>& other) {

@@ -2,6 +2,7 @@
 
 #include "engine/object/Reflection.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
+#include "game/characters/motor/CharacterMotor.h"
 #include "game/triggers/CharacterTrigger.h"
 
 namespace game {
@@ -14,11 +15,14 @@ void MotorSettingTrigger::Reflect(Reflector& r) {
 }
 
 void MotorSettingTrigger::OnTriggerStay(Ref<Collider> other) {
-    if (const Ref<CharacterAnimBase> c = FindCharacterController(other)) c->Ground().PullTowardZonePoint(Ref<MotorSettingTrigger>(this));
+    if (const Ref<CharacterAnimBase> c = FindCharacterController(other)) c->ApplyCenteringZone(Ref<MotorSettingTrigger>(this));
 }
 
 void MotorSettingTrigger::OnTriggerExit(Ref<Collider> other) {
-    if (const Ref<CharacterAnimBase> c = FindCharacterController(other)) c->Ground().LeavePullZone();
+    const Ref<CharacterAnimBase> c = FindCharacterController(other);
+    if (!c) return;
+    if (const Ref<CharacterMotor> motor = c->get_Motor()) motor->set_StateSwitch(true);
+    c->set_ActionPermitted(true);
 }
 
 }  // namespace game

@@ -23,6 +23,7 @@ public:
     void Reflect(Reflector& r) override;
 
     // Where `other` lies along the axis; 0 without `other` or without a collider on the object.
+    using TriggerBase::GetOtherProgress;
     virtual float GetOtherProgress();
     // What the subclass drives with the progress; nothing here.
     virtual void ApplyProgress(float /*progress*/) {}

@@ -80,20 +80,16 @@ protected:
             ADD_FAILURE() << "the demo's characters";
             return run;
         }
+        using demotest::PadCue;
+        static constexpr PadCue cues[] = {
+            {0, PadCue::Stick, 1.0f},   {200, PadCue::Stick, -1.0f}, {260, PadCue::Press, 0, kJumpButton},
+            {280, PadCue::Release, 0, kJumpButton}, {320, PadCue::Stick, 0.0f}, {340, PadCue::Press, 0, kSwitchButton},
+            {342, PadCue::Release, 0, kSwitchButton}, {360, PadCue::Stick, 1.0f}, {450, PadCue::Press, 0, kJumpButton},
+            {470, PadCue::Release, 0, kJumpButton}, {540, PadCue::Stick, 0.0f}};
         demotest::StepJump step;
         for (int frame = 0; frame < kFrames; ++frame) {
-            if (frame == 0) input->SetJoystickAxis(1, 0, 1.0f);
+            demotest::PlayCues(*input, cues, frame);
             if (frame < 200) step.Update(*input, girl->transform()->position());
-            if (frame == 200) input->SetJoystickAxis(1, 0, -1.0f);
-            if (frame == 260) input->PressJoystickButton(1, kJumpButton);
-            if (frame == 280) input->ReleaseJoystickButton(1, kJumpButton);
-            if (frame == 320) input->SetJoystickAxis(1, 0, 0.0f);
-            if (frame == 340) input->PressJoystickButton(1, kSwitchButton);
-            if (frame == 342) input->ReleaseJoystickButton(1, kSwitchButton);
-            if (frame == 360) input->SetJoystickAxis(1, 0, 1.0f);
-            if (frame == 450) input->PressJoystickButton(1, kJumpButton);
-            if (frame == 470) input->ReleaseJoystickButton(1, kJumpButton);
-            if (frame == 540) input->SetJoystickAxis(1, 0, 0.0f);
             Step();
             if (collect) run.segments = std::max(run.segments, Gizmos::Segments().size());
             run.girl.push_back(Sample(girl));

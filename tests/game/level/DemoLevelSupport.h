@@ -3,6 +3,7 @@
 // content-wide settings (tags, layers, the screen) put back afterwards.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -48,6 +49,27 @@ struct StepJump {
         }
     }
 };
+
+// One change of player 1's pad in a scripted play: at `frame` the stick's x goes to `x`, or
+// `button` is pressed or let go. A play is a table of them in frame order.
+struct PadCue {
+    enum Kind { Stick, Press, Release };
+    int frame;
+    Kind kind;
+    float x = 0.0f;
+    int button = 0;
+};
+
+// Applies the cues of the table that fall on `frame`; call once a frame before stepping.
+template <size_t N>
+void PlayCues(engine::ScriptedInput& input, const PadCue (&cues)[N], int frame) {
+    for (const PadCue& cue : cues) {
+        if (cue.frame != frame) continue;
+        if (cue.kind == PadCue::Stick) input.SetJoystickAxis(1, 0, cue.x);
+        else if (cue.kind == PadCue::Press) input.PressJoystickButton(1, cue.button);
+        else input.ReleaseJoystickButton(1, cue.button);
+    }
+}
 
 class DemoLevelTest : public testsupport::EngineTest {
 protected:

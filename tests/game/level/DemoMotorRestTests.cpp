@@ -102,20 +102,16 @@ protected:
             return run;
         }
         const std::vector<Ref<CharacterMotor>> motors = Object::FindObjectsOfType<CharacterMotor>();
+        using demotest::PadCue;
+        static constexpr PadCue cues[] = {
+            {60, PadCue::Stick, 1.0f},  {200, PadCue::Stick, -1.0f}, {260, PadCue::Press, 0, kJumpButton},
+            {280, PadCue::Release, 0, kJumpButton}, {320, PadCue::Stick, 0.0f}, {380, PadCue::Press, 0, kSwitchButton},
+            {382, PadCue::Release, 0, kSwitchButton}, {400, PadCue::Stick, 1.0f}, {470, PadCue::Press, 0, kJumpButton},
+            {490, PadCue::Release, 0, kJumpButton}, {520, PadCue::Stick, 0.0f}};
         demotest::StepJump step;
         for (int frame = 0; frame < kFrames; ++frame) {
-            if (frame == 60) input->SetJoystickAxis(1, 0, 1.0f);
+            demotest::PlayCues(*input, cues, frame);
             if (frame >= 60 && frame < 200) step.Update(*input, girl->transform()->position());
-            if (frame == 200) input->SetJoystickAxis(1, 0, -1.0f);
-            if (frame == 260) input->PressJoystickButton(1, kJumpButton);
-            if (frame == 280) input->ReleaseJoystickButton(1, kJumpButton);
-            if (frame == 320) input->SetJoystickAxis(1, 0, 0.0f);
-            if (frame == 380) input->PressJoystickButton(1, kSwitchButton);
-            if (frame == 382) input->ReleaseJoystickButton(1, kSwitchButton);
-            if (frame == 400) input->SetJoystickAxis(1, 0, 1.0f);
-            if (frame == 470) input->PressJoystickButton(1, kJumpButton);
-            if (frame == 490) input->ReleaseJoystickButton(1, kJumpButton);
-            if (frame == 520) input->SetJoystickAxis(1, 0, 0.0f);
             Step();
             std::vector<MotorFrame> sample;
             for (const Ref<CharacterMotor>& m : motors) sample.push_back(Sample(m));

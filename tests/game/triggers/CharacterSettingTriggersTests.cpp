@@ -9,6 +9,8 @@
 
 #include "../characters/animation/controller/CharacterTestSupport.h"
 #include "engine/object/Reflection.h"
+#include "game/triggers/HeightTargetZoneTrigger.h"
+#include "game/triggers/MotorSettingTrigger.h"
 
 using namespace chartest;
 
@@ -118,6 +120,37 @@ TEST_F(CharacterSettingTriggersTest, TheStayZoneAndTheShelterHoldTheCharacterWhi
     Step(60);
     EXPECT_FALSE(c.controller->inStayZone);
     EXPECT_FALSE(c.controller->stayObject);
+    EXPECT_FALSE(c.controller->Wind().inWindShelter);
+}
+
+TEST_F(CharacterSettingTriggersTest, TheVolumesNamesForTheControllerReachItsMechanisms) {
+    Character c = Standing(0.0f, true);
+    // The target zone: offered and accepted it becomes the current one; set and cleared by name.
+    Ref<HeightTargetZoneTrigger> zone = MakeZone<HeightTargetZoneTrigger>("Target", Vector3(30, 0.5f, 0), Vector3(2, 1, 2));
+    c.controller->OfferTargetZone(zone, true);
+    EXPECT_TRUE(c.controller->get_CurrentLedge().SameHandle(zone));
+    c.controller->set_TargetZone(Ref<HeightTargetZoneTrigger>());
+    EXPECT_FALSE(c.controller->get_CurrentLedge());
+    c.controller->set_TargetZone(zone);
+    EXPECT_TRUE(c.controller->get_CurrentLedge().SameHandle(zone));
+    // The pull zone's step: the motor's switch off, no falls while standing, a pull toward x 2.
+    Ref<MotorSettingTrigger> pull = MakeZone<MotorSettingTrigger>("Pull", Vector3(30, 0.5f, 0), Vector3(2, 1, 2));
+    pull->centerTarget = GameObject::Create("Centre")->transform();
+    pull->centerTarget->set_position(Vector3(2, 0, 0));
+    c.controller->ClearExternalOffset();
+    c.controller->ApplyCenteringZone(pull);
+    EXPECT_FALSE(c.motor->get_GroundProbeEnabled());
+    EXPECT_FALSE(c.controller->fallCheckEnabled);
+    EXPECT_GT(c.controller->get_ExternalOffset().x, 0.0f);
+    c.motor->set_StateSwitch(true);
+    c.controller->set_ActionPermitted(true);
+    EXPECT_TRUE(c.motor->get_GroundProbeEnabled());
+    EXPECT_TRUE(c.controller->fallCheckEnabled);
+    // The wind zone shelters while set.
+    Ref<WindScaleZoneTrigger> wind = MakeZone<WindScaleZoneTrigger>("Wind", Vector3(30, 0.5f, 0), Vector3(2, 1, 2));
+    c.controller->set_WindScaleZone(wind);
+    EXPECT_TRUE(c.controller->Wind().inWindShelter);
+    c.controller->set_WindScaleZone(Ref<WindScaleZoneTrigger>());
     EXPECT_FALSE(c.controller->Wind().inWindShelter);
 }
 

@@ -238,14 +238,14 @@ void CES2ResetCharactersEffect::Reflect(Reflector& r) {
 }
 
 void CES2ResetCharactersEffect::Execute() {
-    if (const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(CharacterId::Girl)) Reset(girl);
+    if (const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(CharacterId::Girl)) ResetCharacter(girl);
     else Debug::LogWarning(kNoGirlWarning);
-    if (const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(CharacterId::Fox)) Reset(fox);
+    if (const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(CharacterId::Fox)) ResetCharacter(fox);
     else Debug::LogWarning(kNoFoxWarning);
     Node->Fire(true);
 }
 
-void CES2ResetCharactersEffect::Reset(const Ref<GameObject>& character) {
+void CES2ResetCharactersEffect::ResetCharacter(const Ref<GameObject>& character) {
     if (const Ref<LookAtController> look = character->GetComponent<LookAtController>()) {
         look->set_Enabled(true);
         look->SetLookActive(true);

@@ -129,7 +129,7 @@ class CES2ResetCharactersEffect : public CES2EffectBehaviour {
     Ref<Transform> spawnPoint;
 
 private:
-    void Reset(const Ref<GameObject>& character);
+    void ResetCharacter(const Ref<GameObject>& character);
 };
 
 }  // namespace game

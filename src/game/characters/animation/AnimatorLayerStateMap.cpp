@@ -38,6 +38,7 @@ AnimStateBase& AnimatorLayerStateMap::Register(int hash, std::unique_ptr<AnimSta
     if (!inserted)
         throw ArgumentException("AnimatorLayerStateMap.Register: a state is already registered under hash " +
                                 std::to_string(hash));
+    registrationOrder_.push_back(hash);
     return *it->second;
 }
 
@@ -194,10 +195,7 @@ std::string AnimatorLayerStateMap::GetNextStateName() const {
 }
 
 std::vector<int> AnimatorLayerStateMap::GetRegisteredHashes() const {
-    std::vector<int> hashes;
-    hashes.reserve(States.size());
-    for (const auto& entry : States) hashes.push_back(entry.first);
-    return hashes;
+    return registrationOrder_;
 }
 
 }  // namespace game

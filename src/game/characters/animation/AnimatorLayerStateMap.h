@@ -34,6 +34,7 @@ public:
     AnimStateBase& Register(int hash, std::unique_ptr<AnimStateBase> state);
     bool HasStates() const { return !States.empty(); }
     size_t get_StateCount() const { return States.size(); }
+    // In the order they were registered.
     std::vector<int> GetRegisteredHashes() const;
     // The state registered under the hash, or null.
     AnimStateBase* Find(int hash) const;
@@ -83,6 +84,7 @@ private:
 
     // Shared so that a state whose own hook destroys the map lives until the hook returns.
     std::unordered_map<int, std::shared_ptr<AnimStateBase>> States;
+    std::vector<int> registrationOrder_;
     Ref<BasicAnimation> Owner;
     Ref<engine::Animator> animator_;
     int Layer = 0;

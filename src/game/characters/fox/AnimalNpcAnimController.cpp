@@ -93,20 +93,20 @@ void AN::BuildStates() {
         {0, AnimalHash(3), MakeState<AnimalAnimController::StateAnimalHash3>},
         {0, AnimalHash(4), MakeState<AnimalAnimController::StateAnimalHash4>},
         {0, AnimalHash(5), MakeState<AnimalAnimController::StateAnimalHash5>},
-        {0, NpcHash[0], MakeStateWith<StateClearing>(kNpcAction0)},
-        {0, NpcHash[1], MakeStateWith<StateClearing>(kRestParameterA)},
+        {0, NpcHash[0], MakeState<StateNpcHash0>},
+        {0, NpcHash[1], MakeState<StateNpcHash1>},
         {0, StateHash(BS::Shared41), MakeState<StateBaseHash41>},
-        {0, AnimalHash(6), MakeStateWith<StateClearing>(kBackOffParameterA)},
+        {0, AnimalHash(6), MakeState<StateAnimalHash6>},
         {0, AnimalHash(7), MakeState<StateAnimalHash7>},
-        {0, NpcHash[2], MakeState<StatePlain>},
-        {0, NpcHash[3], MakeStateWith<StateClearing>(kNpcAction3)},
-        {0, NpcHash[7], MakeStateWith<StateClearing>(kNpcAction7, kNpcAction10)},
-        {0, NpcHash[8], MakeState<StatePlain>},
-        {0, NpcHash[9], MakeStateWith<StateClearing>(kNpcAction9)},
-        {0, NpcHash[10], MakeStateWith<StateClearing>(kNpcAction10)},
-        {0, NpcHash[5], MakeStateWith<StateFlagC>(true)},
-        {0, NpcHash[6], MakeStateWith<StateFlagC>(false)},
-        {0, NpcHash[4], MakeStateWith<StateClearing>(kNpcAction4)},
+        {0, NpcHash[2], MakeState<StateNpcHash2>},
+        {0, NpcHash[3], MakeState<StateNpcHash3>},
+        {0, NpcHash[7], MakeState<StateNpcHash7>},
+        {0, NpcHash[8], MakeState<StateNpcHash8>},
+        {0, NpcHash[9], MakeState<StateNpcHash9>},
+        {0, NpcHash[10], MakeState<StateNpcHash10>},
+        {0, NpcHash[5], MakeState<StateNpcHash5>},
+        {0, NpcHash[6], MakeState<StateNpcHash6>},
+        {0, NpcHash[4], MakeState<StateNpcHash4>},
         {0, AnimalHash(8), MakeState<AnimalAnimController::StateAnimalHash8>},
     };
     RegisterStates(rows);
@@ -159,10 +159,10 @@ void AN::StateBaseHash41::Exit() {
     if (Npc) Npc->SetBool(kRestParameterB, false);
 }
 
-AN::StateAnimalHash7::StateAnimalHash7(Ref<GameObject> owner) : StateClearing(std::move(owner), kBackOffParameterA) {}
+AN::StateAnimalHash7::StateAnimalHash7(Ref<GameObject> owner) : StateAnimalHash6(std::move(owner)) {}
 
 void AN::StateAnimalHash7::Enter() {
-    StateClearing::Enter();
+    StateAnimalHash6::Enter();
     if (!Npc) return;
     Npc->set_TurningAround(true);
     Npc->SetBackingOff(true);
@@ -171,24 +171,24 @@ void AN::StateAnimalHash7::Enter() {
 }
 
 void AN::StateAnimalHash7::EnterComplete() {
-    StateClearing::EnterComplete();
+    StateAnimalHash6::EnterComplete();
     if (Npc) Npc->SetLookEnabled(false);
 }
 
 bool AN::StateAnimalHash7::EnsureEntered() {
-    if (!StateClearing::EnsureEntered() || !Npc) return false;
+    if (!StateAnimalHash6::EnsureEntered() || !Npc) return false;
     if (Npc->get_TurningAround()) Npc->RotateStep(true, false, false, Npc->TurnFraction);
     if (Npc && Npc->get_IsBackingOff()) Npc->ApplyBackOff();
     return true;
 }
 
 void AN::StateAnimalHash7::ExitBegin() {
-    StateClearing::ExitBegin();
+    StateAnimalHash6::ExitBegin();
     if (Npc) Npc->SetLookEnabled(true);
 }
 
 void AN::StateAnimalHash7::OnAnimationEvent(const std::string& name) {
-    StateClearing::OnAnimationEvent(name);
+    StateAnimalHash6::OnAnimationEvent(name);
     if (!Npc) return;
     if (name == kTurnEvent) {
         const bool wasTurning = Npc->get_TurningAround();

@@ -49,6 +49,9 @@ public:
     void EnsureInputSource();
     // A player takes the animal: its AI (when it has one) stops driving it.
     void SetInputSource(int player) override;
+    void SetPlayerControlled(int player) { SetInputSource(player); }
+    // The AI becomes the input source when there is none, then the four-legged step.
+    void UpdateStateInfo() { UpdateAnimation(); }
     void ResetActionState() override;
 
     // On takes the direction once: the negated forward at this moment.
@@ -88,8 +91,44 @@ public:
         explicit StateBaseHash41(Ref<GameObject> owner);
         void Exit() override;
     };
+    // The states of the table by their keys; most lower, on entry, the AI bool that sent the
+    // animator there.
+    class StateNpcHash0 : public StateClearing {
+    public:
+        explicit StateNpcHash0(Ref<GameObject> owner) : StateClearing(std::move(owner), kNpcAction0) {}
+    };
+    // The same bool as the Base[41] state's first.
+    class StateNpcHash1 : public StateClearing {
+    public:
+        explicit StateNpcHash1(Ref<GameObject> owner) : StateClearing(std::move(owner), kRestParameterA) {}
+    };
+    class StateAnimalHash6 : public StateClearing {
+    public:
+        explicit StateAnimalHash6(Ref<GameObject> owner) : StateClearing(std::move(owner), kBackOffParameterA) {}
+    };
+    class StateNpcHash3 : public StateClearing {
+    public:
+        explicit StateNpcHash3(Ref<GameObject> owner) : StateClearing(std::move(owner), kNpcAction3) {}
+    };
+    class StateNpcHash4 : public StateClearing {
+    public:
+        explicit StateNpcHash4(Ref<GameObject> owner) : StateClearing(std::move(owner), kNpcAction4) {}
+    };
+    // Lowers its own bool and the Npc[10] state's.
+    class StateNpcHash7 : public StateClearing {
+    public:
+        explicit StateNpcHash7(Ref<GameObject> owner) : StateClearing(std::move(owner), kNpcAction7, kNpcAction10) {}
+    };
+    class StateNpcHash9 : public StateClearing {
+    public:
+        explicit StateNpcHash9(Ref<GameObject> owner) : StateClearing(std::move(owner), kNpcAction9) {}
+    };
+    class StateNpcHash10 : public StateClearing {
+    public:
+        explicit StateNpcHash10(Ref<GameObject> owner) : StateClearing(std::move(owner), kNpcAction10) {}
+    };
     // The back-off: turns around from its entry and pushes away; N1 and N2 steer it.
-    class StateAnimalHash7 : public StateClearing {
+    class StateAnimalHash7 : public StateAnimalHash6 {
     public:
         explicit StateAnimalHash7(Ref<GameObject> owner);
         void Enter() override;
@@ -110,6 +149,22 @@ public:
     class StatePlain : public AnimalNpcState {
     public:
         using AnimalNpcState::AnimalNpcState;
+    };
+    class StateNpcHash5 : public StateFlagC {
+    public:
+        explicit StateNpcHash5(Ref<GameObject> owner) : StateFlagC(std::move(owner), true) {}
+    };
+    class StateNpcHash6 : public StateFlagC {
+    public:
+        explicit StateNpcHash6(Ref<GameObject> owner) : StateFlagC(std::move(owner), false) {}
+    };
+    class StateNpcHash2 : public StatePlain {
+    public:
+        using StatePlain::StatePlain;
+    };
+    class StateNpcHash8 : public StatePlain {
+    public:
+        using StatePlain::StatePlain;
     };
 };
 

@@ -158,7 +158,7 @@ public:
     bool CastForward(const Ray& ray, float lengthScale) override;
     bool IsInStateH5() override;
     bool IsInActionState() const;
-    bool IsShelteredFromWind();
+    bool IsShelteredFromWind() override;
     bool IsIdleReady();
     bool IsNearlyStillFox() const;
     float GetMoveValue() const;

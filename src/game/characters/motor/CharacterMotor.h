@@ -189,6 +189,7 @@ public:
     void set_GroundingEnabled(bool on);
     bool get_GroundProbeEnabled() const { return groundProbeEnabled_; }
     void set_GroundProbeEnabled(bool on) { Set(groundProbeEnabled_, on); }
+    void set_StateSwitch(bool on) { set_GroundProbeEnabled(on); }
     void set_CollisionResolveEnabled(bool on) { Set(collisionResolveEnabled_, on); }
     bool IsCollisionResolveOn() const { return collisionResolveEnabled_ && CollisionMode != 1; }
     bool get_SlopeLimitEnabled() const { return slopeLimitEnabled_; }

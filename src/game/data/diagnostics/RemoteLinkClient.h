@@ -181,6 +181,7 @@ public:
 
 class RemoteLinkStateMachine : public EnumStateMachine<RemoteLinkState> {
 public:
+    using EnumStateMachine<RemoteLinkState>::Update;
     void Update(RemoteLinkContext& context);
     LinkState* CurrentLinkState() const { return static_cast<LinkState*>(FindState(get_Current())); }
 };

@@ -1,5 +1,8 @@
 // The animal variant's and the animal non-player's controllers: their tables, who drives them,
 // the variant's jump rule and frame hooks, the back-off and flag C.
+#include <algorithm>
+#include <type_traits>
+
 #include <gtest/gtest.h>
 
 #include "FoxTestSupport.h"
@@ -76,6 +79,40 @@ TEST_F(AnimalNpcTest, TheNonPlayerAnimalRegistersThirtySevenStatesAndItsTwoCurve
     EXPECT_EQ(c->get_LayerMaps()[0]->get_StateCount(), 37u);
     // The four-legged seven and the character's footstep first, then its own two.
     EXPECT_EQ(c->get_CurveEventCount(), 10u);
+}
+
+TEST_F(AnimalNpcTest, ItsElevenOwnStatesAreRegisteredUnderTheirKeysInTheTablesOrder) {
+    Ref<Npc> c = Make<Npc>(0.0f);
+    const AnimatorLayerStateMap& map = *c->get_LayerMaps()[0];
+    // Row order of the table: Npc[0], Npc[1], (Base[41], AnimalHash[6], AnimalHash[7]), Npc[2],
+    // Npc[3], Npc[7], Npc[8], Npc[9], Npc[10], Npc[5], Npc[6], Npc[4].
+    const int order[] = {0, 1, 2, 3, 7, 8, 9, 10, 5, 6, 4};
+    const std::vector<int> hashes = map.GetRegisteredHashes();
+    std::vector<size_t> at;
+    for (int k : order) {
+        const auto it = std::find(hashes.begin(), hashes.end(), c->NpcHash[size_t(k)]);
+        ASSERT_NE(it, hashes.end()) << "Npc[" << k << "]";
+        at.push_back(size_t(it - hashes.begin()));
+    }
+    EXPECT_TRUE(std::is_sorted(at.begin(), at.end()));
+    const auto is = [&](int k, auto* type) {
+        using T = std::remove_pointer_t<decltype(type)>;
+        return dynamic_cast<T*>(map.Find(c->NpcHash[size_t(k)])) != nullptr;
+    };
+    EXPECT_TRUE(is(0, (Npc::StateNpcHash0*)nullptr));
+    EXPECT_TRUE(is(1, (Npc::StateNpcHash1*)nullptr));
+    EXPECT_TRUE(is(2, (Npc::StateNpcHash2*)nullptr));
+    EXPECT_TRUE(is(3, (Npc::StateNpcHash3*)nullptr));
+    EXPECT_TRUE(is(4, (Npc::StateNpcHash4*)nullptr));
+    EXPECT_TRUE(is(5, (Npc::StateNpcHash5*)nullptr));
+    EXPECT_TRUE(is(6, (Npc::StateNpcHash6*)nullptr));
+    EXPECT_TRUE(is(7, (Npc::StateNpcHash7*)nullptr));
+    EXPECT_TRUE(is(8, (Npc::StateNpcHash8*)nullptr));
+    EXPECT_TRUE(is(9, (Npc::StateNpcHash9*)nullptr));
+    EXPECT_TRUE(is(10, (Npc::StateNpcHash10*)nullptr));
+    // The back-off state is the AnimalHash[6] state's kind, as the table has it.
+    EXPECT_NE(dynamic_cast<Npc::StateAnimalHash6*>(map.Find(c->AnimalHash(7))), nullptr);
+    EXPECT_EQ(dynamic_cast<Npc::StateAnimalHash7*>(map.Find(c->AnimalHash(6))), nullptr);
 }
 
 TEST_F(AnimalNpcTest, TheBackOffDirectionIsTakenOnceAtSwitchOn) {

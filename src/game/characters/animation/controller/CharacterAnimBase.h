@@ -65,6 +65,7 @@ class CharacterTargetPointRegistry;
 class InteractableSensor;
 class CompanionPointTrigger;
 class MotorSettingTrigger;
+class WindScaleZoneTrigger;
 class TargetPoint;
 class TriggerBase;
 class PlayerHealth;
@@ -434,6 +435,9 @@ public:
     void SetRotatePivot(const Vector3& pivot);
     // One frame's share of a half turn: 180 degrees over the state's length x fraction.
     void RotateStep(bool useDirection, bool direction, bool throughMotor, float fraction);
+    void StepTurnAround(bool useDirection, bool direction, bool throughMotor, float fraction) {
+        RotateStep(useDirection, direction, throughMotor, fraction);
+    }
     float GetTurnProgress() const { return rotatedDegrees / 180.0f; }
     // The capsule follows the capsule floats (shares of the motor's start size).
     void ApplyCapsuleCurves(bool radius, bool height, bool centreY, bool centreZ);
@@ -612,6 +616,13 @@ public:
     void set_ZoneModeActive(bool on) { inStayZone = on; }
     // The pull zone's switch of the fall check (fallCheckEnabled).
     void set_ActionPermitted(bool on) { fallCheckEnabled = on; }
+    // The setting volumes' names for the mechanisms they drive (CharacterAnimBaseZones.cpp):
+    // a height target zone offered (the ledge report), set or cleared as the current one; the
+    // pull zone's step; the wind shelter (a zone shelters completely, none lets the wind in).
+    void OfferTargetZone(const Ref<LedgeTrigger>& zone, bool accepted);
+    void set_TargetZone(const Ref<LedgeTrigger>& zone);
+    void ApplyCenteringZone(const Ref<MotorSettingTrigger>& zone);
+    void set_WindScaleZone(const Ref<WindScaleZoneTrigger>& zone);
     // A level effect: while set, the speeds on a moving platform cancel its motion.
     void set_CounterPlatformMotion(bool on) { counterPlatformSpeed = on; }
     // The character's events for the AIs and level objects: a handler is added to (or removed

@@ -356,9 +356,4 @@ void CharacterGround::PullTowardZonePoint(const Ref<MotorSettingTrigger>& zone) 
     c_.externalOffset += Vector3::right * (wanted - x);
 }
 
-void CharacterGround::LeavePullZone() {
-    if (const Ref<CharacterMotor> m = c_.get_Motor()) m->set_GroundProbeEnabled(true);
-    c_.fallCheckEnabled = true;
-}
-
 }  // namespace game

@@ -77,8 +77,6 @@ public:
     // ---- pull zones (verbs of the zone) ----
     // The stay step: toward the zone's target's x, less the more the character is steered.
     void PullTowardZonePoint(const Ref<MotorSettingTrigger>& zone);
-    // The exit: the ground probe is back on and falls may start again.
-    void LeavePullZone();
 
     // ---- tuning (the controller's Reflect lists them) ----
     float surfaceDetachDepth = 0.5f;
