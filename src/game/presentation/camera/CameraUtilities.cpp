@@ -18,6 +18,15 @@
 
 namespace game {
 
+float ScreenLeadFactor(const Camera& camera, float screenX) {
+    const Ref<Transform> t = camera.transform();
+    const Ray ray = camera.ScreenPointToRay(Vector3(screenX, static_cast<float>(Screen::height()) * 0.5f, 0.0f));
+    const Vector3 up = t->up();
+    const Vector3 a = Vector3::Cross(up, ray.direction()).normalized();
+    const Vector3 h = Vector3::Cross(a, up).normalized();
+    return std::tan(std::acos(Mathf::Clamp(Vector3::Dot(t->forward(), h), -1.0f, 1.0f)));
+}
+
 // ---- FreeLookCamera ----
 
 void FreeLookCamera::Reflect(Reflector& r) {
@@ -97,12 +106,8 @@ void PathTrackingCamera::Update() {
     if (useTargetZ) goal.z = aim.z;
     goal.y += heightOffset;
     if (screenPlacement) {
-        const Ray ray = camera->ScreenPointToRay(Vector3(percent * 0.01f * static_cast<float>(Screen::width()),
-                                                         0.5f * static_cast<float>(Screen::height()), 0.0f));
-        const Vector3 up = t->up();
-        const Vector3 e = Vector3::Cross(Vector3::Cross(up, ray.direction()).normalized(), up).normalized();
-        const float angle = std::acos(Mathf::Clamp(Vector3::Dot(t->forward(), e), -1.0f, 1.0f));
-        goal.x = (aim + target->forward() * std::fabs(aim.z - t->position().z) * std::tan(angle)).x;
+        const float lead = ScreenLeadFactor(*camera, percent * 0.01f * static_cast<float>(Screen::width()));
+        goal.x = (aim + target->forward() * std::fabs(aim.z - t->position().z) * lead).x;
     }
     t->set_position(Vector3::Lerp(t->position(), goal, rate * Time::deltaTime()));
     if (lookAtTarget) {

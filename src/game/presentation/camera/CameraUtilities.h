@@ -15,6 +15,10 @@ namespace game {
 
 class BezierPathLink;
 
+// How far sideways, per unit of depth, the screen point at that x (at mid height) lies from the
+// view centre, measured in the camera's horizontal plane: the tan of the angle between them.
+float ScreenLeadFactor(const Camera& camera, float screenX);
+
 // Turns by the input's look axes and moves by its move axes.
 class FreeLookCamera : public MonoBehaviour {
     ENGINE_COMPONENT(FreeLookCamera, MonoBehaviour)

@@ -123,14 +123,7 @@ void FollowCamera::UpdateByMode() {
 // ---- shared steps ----
 
 float FollowCamera::LeadFactor(float s) const {
-    const Ref<Transform> t = transform();
-    const Ray ray = ViewCamera->ScreenPointToRay(
-        Vector3(static_cast<float>(Screen::width()) * (1.0f - s), static_cast<float>(Screen::height()) * 0.5f, 0.0f));
-    const Vector3 up = t->up();
-    const Vector3 a = Vector3::Cross(up, ray.direction()).normalized();
-    const Vector3 h = Vector3::Cross(a, up).normalized();
-    const float angle = std::acos(Mathf::Clamp(Vector3::Dot(t->forward(), h), -1.0f, 1.0f));
-    return std::tan(angle);
+    return ScreenLeadFactor(*ViewCamera, static_cast<float>(Screen::width()) * (1.0f - s));
 }
 
 float FollowCamera::RailDepth() {
