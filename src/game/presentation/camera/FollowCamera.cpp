@@ -8,6 +8,7 @@
 #include "engine/object/ReflectionMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Gizmos.h"
+#include "engine/render/ImageEffects.h"
 #include "engine/scene/Time.h"
 #include "game/ai/companion/CompanionAI.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
@@ -23,6 +24,7 @@
 #include "game/presentation/camera/RegisteredTargetPoint.h"
 #include "game/presentation/camera/ScreenEdgeEventArgs.h"
 #include "game/presentation/camera/TargetPointRegistry.h"
+#include "game/triggers/CurveMoveTrigger.h"
 
 namespace game {
 
@@ -449,7 +451,35 @@ void FollowCamera::SnapFramePair() {
     SmoothedFocus = target;
     LockedX = 0.0f;
     PositionOffset = LookOffset = RotationOffset = Vector3::zero;
+    TakeZoneSettings(focus);
     FramePair();
+}
+
+void FollowCamera::TakeZoneSettings(const Vector3& focus) {
+    // The curve volume that ends last wholly west of the focus: the camera starts as it left it.
+    Ref<CurveMoveTrigger> zone;
+    float zoneEnd = 0.0f;
+    for (const Ref<CurveMoveTrigger>& volume : Object::FindObjectsOfType<CurveMoveTrigger>()) {
+        const Ref<Collider> collider = volume->GetComponent<Collider>();
+        if (!collider) continue;
+        const float end = collider->bounds().max().x;
+        if (end < focus.x && (!zone || end > zoneEnd)) {
+            zone = volume;
+            zoneEnd = end;
+        }
+    }
+    if (!zone) return;
+    // A curve's end value; `none` for a curve of fewer than two keys.
+    const auto last = [](const AnimationCurve& curve, float none) { return curve.length() < 2 ? none : curve.keys().back().value; };
+    PositionOffset = Vector3(last(zone->offsetCurveAX, 0.0f), last(zone->offsetCurveAY, 0.0f), last(zone->offsetCurveAZ, 0.0f));
+    RotationOffset = Vector3(last(zone->offsetCurveBX, 0.0f), last(zone->offsetCurveBY, 0.0f), last(zone->offsetCurveBZ, 0.0f));
+    LookOffset = Vector3(last(zone->offsetCurveCX, 0.0f), last(zone->offsetCurveCY, 0.0f), last(zone->offsetCurveCZ, 0.0f));
+    const float valueA = last(zone->dofCurveA, CurveMoveTrigger::kNoTarget);
+    const float focusDistance = last(zone->focusCurve, CurveMoveTrigger::kNoTarget);
+    for (const Ref<DepthOfFieldEffect>& dof : Object::FindObjectsOfType<DepthOfFieldEffect>()) {
+        if (focusDistance != CurveMoveTrigger::kNoTarget) dof->smoothness = DepthOfFieldEffect::ScaleDown(focusDistance);
+        if (valueA != CurveMoveTrigger::kNoTarget) dof->focalSize = valueA;
+    }
 }
 
 void FollowCamera::OnDrawGizmos() {

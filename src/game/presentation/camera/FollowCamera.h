@@ -154,6 +154,8 @@ private:
     void PullToTargetPoints(const Vector3& around, float& x, float& y, float z, float& weight);
     void MoveToward(const Vector3& goal);
     void TurnToward(const Quaternion& goal);
+    // The offsets and depth of field a snap starts from: the end of the curve volume last passed.
+    void TakeZoneSettings(const Vector3& focus);
     void SendClearingPair(const Ref<GameObject>& active, const Ref<GameObject>& other);
     void SendEdge(const Ref<GameObject>& character, const Vector2& direction, bool horizontal, bool vertical);
 };

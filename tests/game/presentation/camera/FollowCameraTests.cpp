@@ -12,6 +12,7 @@
 #include "game/level/paths/BezierPathLink.h"
 #include "game/presentation/camera/CameraUtilities.h"
 #include "game/presentation/camera/RegisteredTargetPoint.h"
+#include "game/triggers/CurveMoveTrigger.h"
 #include "game/presentation/camera/CameraRigSupport.h"
 
 namespace {
@@ -303,6 +304,33 @@ TEST_F(FramePairTest, ComputeOnlyStoresThePoseAndLeavesTheCamera) {
     EXPECT_NEAR(At().x, follow->get_LockedX(), 1e-4f);
     EXPECT_NEAR(At().z, 0.0f - most, 1e-4f);
     EXPECT_GT(Vector3::Distance(follow->get_ComputedPosition(), At()), 0.5f);
+}
+
+// A snap frames the pair at once and starts from the end values of the curve volume that ends
+// last west of them (not one further west, not one around or east of them).
+TEST_F(FramePairTest, ASnapFramesAtOnceFromTheLastCurveVolumePassed) {
+    Put(girl, 0.0f, 1.0f, false);
+    Put(fox, 1.0f, 1.0f, false);
+    const auto volume = [](float x, float endY) {
+        const Ref<GameObject> go = GameObject::Create("Curve Volume");
+        go->transform()->set_position(Vector3(x, 1.0f, 0.0f));
+        go->AddComponent<BoxCollider>()->set_isTrigger(true);
+        const Ref<CurveMoveTrigger> curves = go->AddComponent<CurveMoveTrigger>();
+        curves->offsetCurveAY = AnimationCurve::Linear(0, 0, 1, endY);
+        curves->offsetCurveCX = AnimationCurve::Linear(0, 0, 1, -endY);
+        return curves;
+    };
+    volume(-10.0f, 5.0f);
+    volume(-3.0f, 2.0f);
+    volume(0.5f, 7.0f);
+    volume(6.0f, 9.0f);
+    Step();
+    follow->SnapFramePair();
+    EXPECT_EQ(follow->PositionOffset, Vector3(0, 2, 0));
+    EXPECT_EQ(follow->LookOffset, Vector3(-2, 0, 0));
+    EXPECT_EQ(follow->get_LockedX(), 0.0f);
+    const float single = 2.25f / std::tan(30.0f * 0.017453292f);
+    EXPECT_NEAR(follow->get_SmoothedDistance(), single, 0.05f) << "at the framing distance at once";
 }
 
 }  // namespace
