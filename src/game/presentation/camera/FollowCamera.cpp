@@ -150,7 +150,9 @@ void FollowCamera::PullToTargetPoints(const Vector3& around, float& x, float& y,
         const Vector3 target = point->GetPosition();
         const Vector3 own = point->transform()->position();
         const float d = point->planar ? Vector2(own.x - around.x, own.z - around.z).magnitude() : Vector3::Distance(own, around);
-        const float k = Mathf::Clamp01(point->weightCurve.Evaluate(1.0f - d / point->radius));
+        // A point without a radius pulls only from where it stands.
+        const float reach = point->radius > 0.0f ? 1.0f - d / point->radius : (d > 0.0f ? 0.0f : 1.0f);
+        const float k = Mathf::Clamp01(point->weightCurve.Evaluate(reach));
         goal = Vector3::Lerp(goal, target, k);
         if (point->AttractX) goal.x = Mathf::Lerp(goal.x, target.x, k);
         if (point->AttractY) goal.y = Mathf::Lerp(goal.y, target.y, k);
@@ -343,6 +345,8 @@ float FollowCamera::ComputeFramingDistance(float heightScale) {
     const Ref<Camera> camera = avatars != nullptr ? avatars->ActiveCamera() : Ref<Camera>();
     if (!camera) return 0.0f;
     const float v = std::tan(camera->fieldOfView() * 0.5f * kDegToRad);
+    // A camera without a view angle frames nothing.
+    if (!(v > 0.0f)) return 0.0f;
     const float a = std::atan(v * camera->aspect());
     const float h1 = UseRequestedHeight ? RequestedHeight : Mathf::Max(RequestedHeight, FramingHeight);
     const float h2 = UseRequestedHeight ? RequestedHeight : Mathf::Max(RequestedHeight, MaxFramingHeight);
@@ -485,6 +489,16 @@ void FollowCamera::TakeZoneSettings(const Vector3& focus) {
 void FollowCamera::OnDrawGizmos() {
     if (Mode != FollowCameraMode::RailFollow && Mode != FollowCameraMode::RailFramePair) return;
     Gizmos::DrawWireSphere(DebugFocus, 0.25f);
+    if (!ViewCamera) return;
+    // The lead construction: the view ray through the anchor's screen point and the camera's axes.
+    const Ref<Transform> t = transform();
+    const float s = Mode == FollowCameraMode::RailFollow ? ScreenAnchor : Mathf::Clamp01(ScreenAnchor);
+    const Ray ray = ViewCamera->ScreenPointToRay(
+        Vector3(static_cast<float>(Screen::width()) * (1.0f - s), static_cast<float>(Screen::height()) * 0.5f, 0.0f));
+    Gizmos::DrawRay(ray.origin(), ray.direction() * 10.0f);
+    Gizmos::DrawRay(t->position(), t->forward() * 10.0f);
+    Gizmos::DrawRay(t->position(), t->up());
+    Gizmos::DrawRay(t->position(), t->right());
 }
 
 }  // namespace game
