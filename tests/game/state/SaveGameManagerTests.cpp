@@ -58,7 +58,9 @@ TEST_F(SaveGameManagerTest, ADeathBringsBothCharactersBackAtTheirSpawnPointsAfte
     Frames(1);
 
     const Ref<GameObject> dying = Girl();
-    CharacterLookup::GetCharacterComponent<PlayerHealth>(CharacterId::Girl)->ApplyDamage(Ref<GameObject>(), Record("steam", 8), 100.0f);
+    auto steam = Record("steam", 8);
+    steam->IntA = CameraTargetSwitcher::kModeSource;  // the damage camera turns to the victim
+    CharacterLookup::GetCharacterComponent<PlayerHealth>(CharacterId::Girl)->ApplyDamage(Ref<GameObject>(), steam, 100.0f);
     Frames(3);  // the death check, the dying update, the dead state's restart
     EXPECT_EQ(manager->get_State(), PlayState::Respawn);
     EXPECT_TRUE(InputWrapper::IsInputBlocked());

@@ -372,13 +372,13 @@ void CES2PlayCameraShotEffect::Execute() {
     }
     CameraShotRequest request;
     request.mode = 2;
-    request.target = shotCamera->transform();
+    request.poseSource = shotCamera->transform();
     request.fieldOfView = AspectFieldOfView(fitter_, shotCamera->fieldOfView());
     if (dof_) {
         request.focusDistance = DepthOfFieldEffect::ScaleUp(dof_->smoothness);
         request.dofValueA = dof_->focalSize;
         request.dofValueB = dof_->focalZDistance;
-        request.focusObject = dof_->objectFocus;
+        request.focusTransform = dof_->objectFocus;
     }
     PlayShot(shot_, request, moveCurve);
 }
@@ -419,7 +419,7 @@ void CES2FollowCameraShotEffect::Execute() {
     CameraShotRequest request;
     request.mode = 1;
     request.followTarget = target_->transform();
-    request.cameraOffset = cameraOffset;
+    request.positionOffset = cameraOffset;
     request.lookOffset = lookOffset;
     request.followRate = followRate;
     PlayShot(shot_, request, moveCurve);

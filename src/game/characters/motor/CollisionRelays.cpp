@@ -22,6 +22,7 @@ void CollisionDetector::OnCollisionEnter(const Collision& collision) {
 void ParticleCollisionRelay::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("DamageAmount", DamageAmount);
+    r.Field("CameraMode", CameraMode);
 }
 
 void ParticleCollisionRelay::OnParticleCollision(Ref<GameObject> other) {
@@ -39,6 +40,7 @@ void ParticleCollisionRelay::OnParticleCollision(Ref<GameObject> other) {
         auto damage = std::make_shared<DamageInfo>(kDamageName);
         damage->Type = kParticleDamageType;
         damage->set_Amount(DamageAmount);
+        damage->IntA = CameraMode;
         if (!self || !health) return;
         health->ApplyDamage(gameObject(), damage, DamageAmount);
     }

@@ -53,6 +53,8 @@ public:
     int get_BufferSize() const { return static_cast<int>(buffer_.size()); }
 
     float DamageAmount = 10.0f;
+    // The damage camera's mode in the records it makes (0: the camera does not turn).
+    int CameraMode = 0;
 
 protected:
     void OnParticleCollision(Ref<GameObject> other) override;

@@ -43,20 +43,12 @@ void DemoCameraRig::Update() {
 }
 
 void DemoCameraRig::LateUpdate() {
+    // The damage camera takes the camera from the framing camera itself (and gives it back at
+    // the respawn); while it or a shot holds the camera, the rig does not ease it home.
     const Ref<CameraTargetSwitcher> switcher = GetComponent<CameraTargetSwitcher>();
+    if (switcher && switcher->get_IsMoving()) return;
     const Ref<PairFramingCamera> framing = GetComponent<PairFramingCamera>();
-    const bool switching = switcher && switcher->get_IsMoving();
-    if (framing) {
-        if (switching && !framing->get_ComputeOnly()) {
-            framing->set_ComputeOnly(true);
-            heldFraming_ = true;
-        } else if (!switching && heldFraming_) {
-            framing->set_ComputeOnly(false);
-            heldFraming_ = false;
-        }
-    }
-    if (switching) return;
-    if (framing && framing->enabled() && framing->get_FramingEnabled() && !framing->get_ComputeOnly()) return;
+    if (framing && framing->enabled() && framing->get_FramingEnabled()) return;
     transform()->set_position(Vector3::Lerp(transform()->position(), home_, returnRate * Time::deltaTime()));
 }
 

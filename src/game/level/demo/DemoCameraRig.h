@@ -1,8 +1,8 @@
 #pragma once
 // The demo level's camera rig: it makes its avatar the main one and gives the characters their
-// camera zones. While its camera target
-// switcher moves the camera the framing camera only computes; otherwise the framing camera
-// drives, and without one (or with framing off) the camera eases back to where the level put it.
+// camera zones. The framing camera drives, or a driver that took the camera from it (a shot,
+// the damage camera); without a framing camera (or with framing off) the camera eases back to
+// where the level put it.
 #include "engine/math/Math.h"
 #include "engine/object/Component.h"
 #include "game/core/Prelude.h"
@@ -27,8 +27,6 @@ private:
     void LateUpdate() override;
 
     Vector3 home_;
-    // The framing was switched to compute-only by this rig (and is handed back by it).
-    bool heldFraming_ = false;
 };
 
 }  // namespace game

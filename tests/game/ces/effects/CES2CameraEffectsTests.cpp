@@ -99,7 +99,7 @@ protected:
     void FlyAway() {
         CameraShotRequest away;
         away.mode = 2;
-        away.target = GameObject::Find("Post")->transform();
+        away.poseSource = GameObject::Find("Post")->transform();
         shot->Play(away, AnimationCurve());
         Step(70);
         ASSERT_FALSE(shot->get_IsPlaying());

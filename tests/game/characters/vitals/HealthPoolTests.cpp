@@ -250,6 +250,7 @@ TEST_F(HealthPoolTest, TheSurvivorTurnsTheCameraToTheVictimAndReactsToAReactionC
     PlayerAvatarManager::Get()->SetMainAvatar(rig->AddComponent<PlayerAvatar>());
     auto record = Record("spikes");
     record->IntC = 3;
+    record->IntA = CameraTargetSwitcher::kModeSource;  // the damage camera turns to the victim
     Frames(1);
     girl.health->ApplyDamage(Ref<GameObject>(), record, 100.0f);
     Frames(1);

@@ -4,6 +4,7 @@
 
 #include "engine/object/GameObject.h"
 #include "game/core/GameManager.h"
+#include "game/presentation/camera/CameraShot.h"
 #include "game/presentation/camera/PairFramingCamera.h"
 #include "support/EngineFixture.h"
 
@@ -13,13 +14,21 @@ using namespace game;
 
 class CameraShakeTest : public testsupport::EngineTest {
 protected:
+    static constexpr float kFrame = 1.0f / 60.0f;
     void SetUp() override {
         EngineTest::SetUp();
         const Ref<GameObject> rig = GameObject::Create("Rig");
         framing = rig->AddComponent<PairFramingCamera>();
+        shot = rig->AddComponent<CameraShot>();
         shake = rig->AddComponent<CameraShake>();
     }
+    // The framing camera's two offsets and the shot's two.
+    float OffsetSum() const {
+        return framing->get_ShakePositionOffset().magnitude() + framing->get_ShakeLookOffset().magnitude() +
+               shot->get_ShakePositionOffset().magnitude() + shot->get_ShakeRotationOffset().magnitude();
+    }
     Ref<PairFramingCamera> framing;
+    Ref<CameraShot> shot;
     Ref<CameraShake> shake;
 };
 
@@ -57,6 +66,41 @@ TEST_F(CameraShakeTest, APausedGameKeepsTheOffsets) {
     manager->set_StateDirect(PlayState::Playing);
     Step();
     EXPECT_NE(framing->get_ShakePositionOffset(), held);
+}
+
+// The shake ends on the first frame whose elapsed time reaches the curve's last key; from that
+// frame on all four offsets are zero. Until then the shot gets the framing camera's position
+// offset and the look offset as its rotation.
+TEST_F(CameraShakeTest, TheShotGetsTheOffsetsTooAndAllFourEndOnTheFirstFrameAtTheLastKey) {
+    shake->Play(AnimationCurve::Linear(0, 1, 0.5f, 1));
+    float elapsed = 0.0f;
+    while (true) {
+        Step();
+        elapsed += kFrame;
+        if (!shake->get_IsShaking()) break;
+        ASSERT_LT(elapsed, 1.0f);
+        EXPECT_EQ(shot->get_ShakePositionOffset(), framing->get_ShakePositionOffset());
+        EXPECT_EQ(shot->get_ShakeRotationOffset(), framing->get_ShakeLookOffset());
+        EXPECT_LT(elapsed, 0.5f + 1e-3f) << "still shaking after the last key";
+    }
+    EXPECT_GT(elapsed, 0.5f - 1e-3f);
+    EXPECT_LT(elapsed, 0.5f + kFrame + 1e-3f);
+    EXPECT_EQ(OffsetSum(), 0.0f);
+    Step(3);
+    EXPECT_EQ(OffsetSum(), 0.0f);
+}
+
+TEST_F(CameraShakeTest, APausedGameFreezesTheShotsOffsetsToo) {
+    const Ref<GameManager> manager = GameObject::Create("Game manager")->AddComponent<GameManager>();
+    shake->Play(AnimationCurve::Linear(0, 1, 2, 1));
+    Step();
+    manager->set_StateDirect(PlayState::Paused);
+    const Vector3 position = shot->get_ShakePositionOffset(), rotation = shot->get_ShakeRotationOffset();
+    ASSERT_GT(position.magnitude(), 0.0f);
+    Step(3);
+    EXPECT_EQ(shot->get_ShakePositionOffset(), position);
+    EXPECT_EQ(shot->get_ShakeRotationOffset(), rotation);
+    manager->set_StateDirect(PlayState::Playing);
 }
 
 }  // namespace

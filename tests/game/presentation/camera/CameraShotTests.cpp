@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/object/GameObject.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ImageEffects.h"
 #include "game/presentation/camera/CameraShake.h"
 #include "game/presentation/camera/PairFramingCamera.h"
+#include "game/presentation/camera/SmoothLookAt.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -27,7 +30,7 @@ protected:
     CameraShotRequest FlyTo(float fieldOfView = 0.0f) const {
         CameraShotRequest r;
         r.mode = 2;
-        r.target = pose->transform();
+        r.poseSource = pose->transform();
         r.fieldOfView = fieldOfView;
         return r;
     }
@@ -104,6 +107,127 @@ TEST_F(CameraShotTest, WhileItOwnsTheCameraAShakeMovesAndTurnsIt) {
         ASSERT_LT(shaken, 200);
     }
     EXPECT_GT(shaken, 30) << "the camera shook through the shot";
+}
+
+TEST_F(CameraShotTest, AReturnAfterAShotEndedOnTheFramingKeyCallsBackAtOnceMovingNothing) {
+    shot->Play(FlyTo(), AnimationCurve());
+    Step();
+    shot->Play(CameraShotRequest(), AnimationCurve());
+    Step();
+    ASSERT_EQ(completions, 1);
+    int refused = 0;
+    shot->completed += CameraShot::CompletionCallback::Handler([&] { ++refused; });
+    const Vector3 before = rig->transform()->position();
+    shot->Play(CameraShotRequest(), AnimationCurve::Linear(0, 0, 1, 1));
+    EXPECT_EQ(refused, 1);
+    EXPECT_FALSE(shot->get_IsPlaying());
+    Step(5);
+    EXPECT_EQ(rig->transform()->position(), before);
+}
+
+// The first shot's callback runs inside the second Play, before the second moves anything, and
+// the second blends from the first one's to key (its pose), not from where the camera stood.
+TEST_F(CameraShotTest, AShotInterruptingAnotherStartsFromItsToKeyAfterItsCallback) {
+    shot->Play(FlyTo(), AnimationCurve::Linear(0, 0, 2, 1));
+    Step(10);
+    const Ref<GameObject> second = GameObject::Create("Second");
+    second->transform()->set_position(Vector3(-4, 6, 2));
+    CameraShotRequest next;
+    next.mode = 2;
+    next.poseSource = second->transform();
+    int secondCompletions = 0;
+    bool firstRanBeforeSecondStarted = false;
+    shot->completed.Clear();
+    shot->completed += CameraShot::CompletionCallback::Handler([&] {
+        ++completions;
+        firstRanBeforeSecondStarted = shot->get_ToKey().poseSource.SameHandle(pose->transform());
+    });
+    shot->Play(next, AnimationCurve::Linear(0, 0, 1, 1));
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(firstRanBeforeSecondStarted);
+    EXPECT_TRUE(shot->get_FromKey().poseSource.SameHandle(pose->transform()));
+    shot->completed += CameraShot::CompletionCallback::Handler([&] { ++secondCompletions; });
+    Step();
+    EXPECT_LT(Vector3::Distance(rig->transform()->position(), Vector3(4, 2, -6)), 0.3f) << "from the first's to pose";
+    Step(70);
+    EXPECT_EQ(secondCompletions, 1);
+    EXPECT_EQ(completions, 1);
+    EXPECT_LT(Vector3::Distance(rig->transform()->position(), Vector3(-4, 6, 2)), 1e-4f);
+}
+
+TEST_F(CameraShotTest, WithoutCurveKeysTheShotTakesTheToPoseAndFinishesInItsFirstUpdate) {
+    shot->Play(FlyTo(), AnimationCurve());
+    EXPECT_EQ(rig->transform()->position(), Vector3(0, 1, -12)) << "nothing moves before the update";
+    Step();
+    EXPECT_FALSE(shot->get_IsPlaying());
+    EXPECT_EQ(completions, 1);
+    EXPECT_LT(Vector3::Distance(rig->transform()->position(), Vector3(4, 2, -6)), 1e-5f);
+}
+
+TEST_F(CameraShotTest, ValueAOfZeroBlendsFrom001AndAZeroFocusLeavesTheFocusAlone) {
+    const Ref<DepthOfFieldEffect> dof = rig->AddComponent<DepthOfFieldEffect>();
+    dof->smoothness = 0.3f;
+    CameraShotRequest key = FlyTo();
+    key.dofValueA = 1.0f;
+    key.focusDistance = 80.0f;  // the from key's is 0: the focus stays
+    shot->Play(key, AnimationCurve::Linear(0, 0, 1, 1));
+    Step(30);
+    EXPECT_NEAR(dof->focalSize, Mathf::Lerp(0.01f, 1.0f, 0.5f), 0.02f);
+    EXPECT_FLOAT_EQ(dof->smoothness, 0.3f);
+}
+
+// Where the camera goes after a shot: the framing camera takes it back after a framing key; the
+// follower after a follow key (following its target) or a placed pose (taking its pose), with
+// the framing camera only computing.
+TEST_F(CameraShotTest, TheEndKeyDecidesWhoDrivesTheCameraNext) {
+    const Ref<PairFramingCamera> framing = rig->AddComponent<PairFramingCamera>();
+    const Ref<SmoothLookAt> follower = rig->AddComponent<SmoothLookAt>();
+    const Ref<GameObject> followed = GameObject::Create("Followed");
+    struct Case {
+        int mode;
+        bool framingDrives;
+    };
+    for (const Case c : {Case{2, false}, Case{0, true}, Case{1, false}, Case{0, true}}) {
+        SCOPED_TRACE(c.mode);
+        CameraShotRequest key = FlyTo();
+        key.mode = c.mode;
+        key.followTarget = followed->transform();
+        key.followRate = 4.0f;
+        shot->Play(key, AnimationCurve::Linear(0, 0, 0.25f, 1));
+        EXPECT_TRUE(framing->get_ComputeOnly());
+        EXPECT_TRUE(follower->get_Held());
+        Step(20);
+        ASSERT_FALSE(shot->get_IsPlaying());
+        EXPECT_EQ(framing->get_ComputeOnly(), !c.framingDrives);
+        EXPECT_EQ(follower->get_Held(), c.framingDrives);
+        if (c.mode == 1) {
+            EXPECT_TRUE(follower->get_Target().SameHandle(followed));
+            EXPECT_FLOAT_EQ(follower->get_Rate(), 4.0f);
+        }
+        if (c.mode == 2) EXPECT_TRUE(follower->get_PoseSource().SameHandle(pose->transform()));
+    }
+}
+
+// A followed target that goes in the middle of a follow shot ends the shot through its finish:
+// the callback runs once and, with nothing left to follow, the framing camera drives again.
+TEST_F(CameraShotTest, AFollowTargetGoneMidShotFinishesOnTheFramingCamera) {
+    const Ref<PairFramingCamera> framing = rig->AddComponent<PairFramingCamera>();
+    const Ref<GameObject> followed = GameObject::Create("Followed");
+    CameraShotRequest key;
+    key.mode = 1;
+    key.followTarget = followed->transform();
+    key.positionOffset = Vector3(0, 1, -8);
+    key.followRate = 3.0f;
+    shot->Play(key, AnimationCurve::Linear(0, 0, 2, 1));
+    Step(10);
+    ASSERT_TRUE(shot->get_IsPlaying());
+    Object::DestroyImmediate(followed);
+    Step();
+    EXPECT_FALSE(shot->get_IsPlaying());
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(framing->get_ComputeOnly());
+    Step(5);
+    EXPECT_EQ(completions, 1);
 }
 
 }  // namespace
