@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Time.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
+#include "game/characters/girl/HumanoidAnimController.h"
 #include "game/characters/interaction/InteractableSensor.h"
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/core/CharacterId.h"
@@ -196,16 +197,18 @@ void SideFlipper::Flip(bool towardB) {
 // ---- ActionDrifter ----
 
 void ActionDrifter::Start() {
-    girl_ = CharacterLookup::GetCharacterComponent<CharacterAnimBase>(CharacterId::Girl);
-    if (girl_) girl_->ActionChanged += CharacterAnimHandler05::Bind(this, &ActionDrifter::OnGirlAction);
+    girl_ = CharacterLookup::GetCharacterComponent<HumanoidAnimController>(CharacterId::Girl);
+    if (girl_) girl_->ActionChanged += HumanoidAnimController::ActionEvent::Bind(this, &ActionDrifter::OnGirlAction);
 }
 
 void ActionDrifter::OnDestroy() {
-    if (girl_) girl_->ActionChanged -= CharacterAnimHandler05::Bind(this, &ActionDrifter::OnGirlAction);
+    if (girl_) girl_->ActionChanged -= HumanoidAnimController::ActionEvent::Bind(this, &ActionDrifter::OnGirlAction);
     girl_ = nullptr;
 }
 
-void ActionDrifter::OnGirlAction(CharacterAnimBase*, BehaviorEventArgs* args) { drifting = args && args->Active; }
+void ActionDrifter::OnGirlAction(HumanoidAnimController*, HumanoidActionEventArgs* args) {
+    drifting = args && args->Kind == 0;
+}
 
 void ActionDrifter::Update() {
     if (!drifting) return;

@@ -17,6 +17,8 @@
 namespace game {
 
 class CharacterAnimBase;
+class HumanoidAnimController;
+class HumanoidActionEventArgs;
 
 class TransformFollower : public MonoBehaviour {
     ENGINE_COMPONENT(TransformFollower, MonoBehaviour)
@@ -124,14 +126,15 @@ private:
     void Flip(bool towardB);
 };
 
-// Drifts toward -x at 0.1 units a second while the girl's action is on.
+// Drifts toward -x at 0.1 units a second after the girl's action event of kind 0 (she went
+// into her action), until one of another kind.
 class ActionDrifter : public MonoBehaviour {
     ENGINE_COMPONENT(ActionDrifter, MonoBehaviour)
 public:
     static constexpr float kDriftSpeed = 0.1f;
 
     ActionDrifter() = default;
-    void OnGirlAction(CharacterAnimBase* girl, BehaviorEventArgs* args);
+    void OnGirlAction(HumanoidAnimController* girl, HumanoidActionEventArgs* args);
 
     bool drifting = false;
 
@@ -141,7 +144,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    Ref<CharacterAnimBase> girl_;
+    Ref<HumanoidAnimController> girl_;
 };
 
 class ConsumableProp : public MonoBehaviour {

@@ -158,3 +158,23 @@ TEST_F(SmallPropsTest, AFollowerWithoutTargetStaysAndWithOneKeepsItsOffset) {
     Step();
     EXPECT_NEAR((go->transform()->position() - Vector3(6, 1, 0)).magnitude(), 0.0f, 1e-4f);
 }
+
+TEST_F(SmallPropsTest, TheDrifterDriftsWhileTheGirlActsAndLetsGoOfHerWhenDestroyed) {
+    const Ref<GirlAnimController> girl = MakeGirl().As<GirlAnimController>();
+    ASSERT_TRUE(girl);
+    const size_t handlersBefore = girl->ActionChanged.Count();
+    const Ref<GameObject> raft = GameObject::Create("Raft");
+    const Ref<ActionDrifter> drifter = raft->AddComponent<ActionDrifter>();
+    Step();
+    EXPECT_EQ(girl->ActionChanged.Count(), handlersBefore + 1);
+    HumanoidActionEventArgs into(0, Ref<Transform>());
+    girl->ActionChanged(girl.get(), &into);
+    Step(60);
+    EXPECT_NEAR(raft->transform()->position().x, -0.1f, 0.005f) << "a tenth of a unit in a second";
+    HumanoidActionEventArgs out(1, Ref<Transform>());
+    girl->ActionChanged(girl.get(), &out);
+    Step(30);
+    EXPECT_NEAR(raft->transform()->position().x, -0.1f, 0.005f);
+    Object::DestroyImmediate(raft);
+    EXPECT_EQ(girl->ActionChanged.Count(), handlersBefore);
+}
