@@ -79,11 +79,13 @@ void InteractionSwitch::Subscribe(int characterId) {
     if (characterId == CharacterId::Fox) {
         const Ref<CharacterAnimBase> fox = CharacterLookup::GetCharacterComponent<CharacterAnimBase>(CharacterId::Fox);
         if (!fox || fox == fox_) return;
+        if (fox_) fox_->OfferedActionChanged -= CharacterAnimHandler01::Bind(this, &InteractionSwitch::OnSpiritEvent);
         fox->OfferedActionChanged += CharacterAnimHandler01::Bind(this, &InteractionSwitch::OnSpiritEvent);
         fox_ = fox;
     } else if (characterId == CharacterId::Girl) {
         const Ref<CharacterAnimBase> girl = CharacterLookup::GetCharacterComponent<CharacterAnimBase>(CharacterId::Girl);
         if (!girl || girl == girl_) return;
+        if (girl_) girl_->LedgeEvent -= CharacterAnimHandler02::Bind(this, &InteractionSwitch::OnGirlInteraction);
         girl->LedgeEvent += CharacterAnimHandler02::Bind(this, &InteractionSwitch::OnGirlInteraction);
         girl_ = girl;
     }
