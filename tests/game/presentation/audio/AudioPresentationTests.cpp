@@ -2,8 +2,11 @@
 // audio zones with their emitters.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 #include "engine/audio/AudioMixerEngine.h"
 #include "engine/audio/AudioSource.h"
@@ -74,6 +77,31 @@ TEST_F(AudioPresentationTest, OnTheListenerTheProcessorCutsTheMixAndTakesItsSett
     std::vector<float> block(2 * 4800, 1.0f);
     p->OnAudioFilterRead(block.data(), int(block.size()), 2);  // a buffer far longer than 256 frames
     EXPECT_NEAR(block.back(), 2.0f * std::pow(10.0f, -0.75f * 6.0206f / 20.0f), 0.01f) << "three quarters of +6 dB cut";
+}
+
+TEST_F(AudioPresentationTest, TheCallbackRunsOnAThreadOfItsOwnWhileTheSettingsChange) {
+    AudioSettings::SetDeviceFormat(48000, AudioSpeakerMode::Stereo, 256, 4);
+    const Ref<AudioDynamicsProcessor> p = GameObject::Create("Listener")->AddComponent<AudioDynamicsProcessor>();
+    std::atomic<bool> stop{false};
+    std::atomic<int> calls{0};
+    std::thread audio([&] {
+        std::vector<float> buffer(2 * 1500);
+        while (!stop.load() || calls.load() < 20) {
+            std::fill(buffer.begin(), buffer.end(), 1.5f);
+            p->OnAudioFilterRead(buffer.data(), int(buffer.size()), 2);  // longer than 256 frames
+            calls.fetch_add(1);
+        }
+    });
+    for (int i = 0; i < 500; ++i) {
+        p->set_HighThresholdDb(-float(i % 6));
+        p->set_ReleaseSeconds(0.05f + 0.01f * float(i % 3));
+        if (i % 100 == 0) Step();  // the frame publishes the fields too
+    }
+    stop = true;
+    audio.join();
+    EXPECT_GE(calls.load(), 20);
+    EXPECT_LT(p->get_Chain().get_LastGainDb(), 0.0f) << "a +3.5 dB signal is cut";
+    AudioSettings::SetDeviceFormat(48000, AudioSpeakerMode::Stereo, 1024, 4);
 }
 
 TEST_F(AudioPresentationTest, ACategoryFadeRunsOnRealTimeAndKeepsGoingWhilePaused) {
