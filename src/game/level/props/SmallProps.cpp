@@ -113,28 +113,22 @@ void InteractionSwitch::OnSpiritEvent(CharacterAnimBase*, BehaviorEventArgs* arg
     if (args && args->Target.SameHandle(gameObject())) SwitchOn();
 }
 
-void InteractionSwitch::SwitchOn() {
-    if (offObject) offObject->SetActive(false);
-    if (onObject) onObject->SetActive(true);
-    if (animatedObject) {
-        if (const Ref<Animator> animator = animatedObject->GetComponent<Animator>()) {
-            animator->SetBool(kOnBool, true);
-            animator->SetBool(kOffBool, false);
-        }
+void InteractionSwitch::Show(bool on) {
+    if (offObject) offObject->SetActive(!on);
+    if (onObject) onObject->SetActive(on);
+    if (!animatedObject) return;
+    if (const Ref<Animator> animator = animatedObject->GetComponent<Animator>()) {
+        animator->SetBool(kOnBool, on);
+        animator->SetBool(kOffBool, !on);
     }
+}
+
+void InteractionSwitch::SwitchOn() {
+    Show(true);
     if (partner && partner.get() != this && partner->IsOn()) partner->SwitchOff();
 }
 
-void InteractionSwitch::SwitchOff() {
-    if (offObject) offObject->SetActive(true);
-    if (onObject) onObject->SetActive(false);
-    if (animatedObject) {
-        if (const Ref<Animator> animator = animatedObject->GetComponent<Animator>()) {
-            animator->SetBool(kOnBool, false);
-            animator->SetBool(kOffBool, true);
-        }
-    }
-}
+void InteractionSwitch::SwitchOff() { Show(false); }
 
 bool InteractionSwitch::IsOn() const { return onObject && onObject->activeSelf(); }
 

@@ -84,6 +84,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The two objects and the animator's bools for on or off.
+    void Show(bool on);
     Ref<CharacterAnimBase> girl_, fox_;
 };
 
