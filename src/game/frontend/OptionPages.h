@@ -15,6 +15,14 @@ public:
 class GraphicsOptionsPage {
 public:
     static void LoadSettings() {}
+    // Whether the wind tilts particles and pushes cloths (its seventh setting); on until the
+    // page comes.
+    static bool WindParticles() { return windParticles_; }
+    static bool get_Setting7() { return WindParticles(); }
+    static void set_Setting7(bool on) { windParticles_ = on; }
+
+private:
+    static inline bool windParticles_ = true;
 };
 
 class AudioOptionsPage {

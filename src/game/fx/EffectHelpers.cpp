@@ -10,11 +10,4 @@ void CurveHolder::Reflect(Reflector& r) {
     r.Field("curve", curve);
 }
 
-void ParticleEmissionDriver::Reflect(Reflector& r) {
-    Super::Reflect(r);
-    r.Field("flowFactor", flowFactor);
-}
-
-void ObjectSwitchReaction::Apply() { ++applyCount_; }
-
 }  // namespace game

@@ -2,16 +2,16 @@
 // Small components that the effect volumes read from the objects they drive.
 //
 // CurveHolder: one curve (an object's alpha range for the environment blend: its values at 0
-// and 1). ParticleEmissionDriver: on a particle system, its flow factor. ObjectSwitchReaction:
-// the zone-clock reaction that switches objects by the time of day; so far its apply
-// operation, counted (the objects and the clock's schedule come with the time-of-day
-// reactions).
+// and 1). The particle emission driver (its flow factor) and the object switch reaction live
+// with the wind and the time-of-day reactions; they come with this header for its readers.
 #include <vector>
 
 #include "engine/math/AnimationCurve.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "game/core/Prelude.h"
+#include "game/fx/timeofday/ObjectSwitchReaction.h"
+#include "game/level/wind/ParticleEmissionDriver.h"
 
 namespace game {
 
@@ -22,29 +22,6 @@ public:
     void Reflect(Reflector& r) override;
 
     AnimationCurve curve;
-};
-
-class ParticleEmissionDriver : public MonoBehaviour {
-    ENGINE_COMPONENT(ParticleEmissionDriver, MonoBehaviour)
-public:
-    ParticleEmissionDriver() = default;
-    void Reflect(Reflector& r) override;
-
-    // The system's flow factor.
-    float flowFactor = 1.0f;
-};
-
-class ObjectSwitchReaction : public MonoBehaviour {
-    ENGINE_COMPONENT(ObjectSwitchReaction, MonoBehaviour)
-public:
-    ObjectSwitchReaction() = default;
-
-    // Applies the switch for the current time of day.
-    virtual void Apply();
-    int get_ApplyCount() const { return applyCount_; }
-
-private:
-    int applyCount_ = 0;
 };
 
 }  // namespace game

@@ -29,6 +29,7 @@ public:
     void Reflect(Reflector& r) override;
 
     float get_Hour() const { return hour; }
+    float GetHour() const { return hour; }
     int get_DayCount() const { return dayCount; }
     bool IsDaytime() const { return dawnHour <= hour && hour < duskHour; }
     void set_ReactionsSuspended(bool v) { reactionsSuspended = v; }

@@ -64,6 +64,11 @@ void InputService::PlayPresetAll(int strength, int curve, int duration) {
     ForEachController([&](InputController& c) { c.PlayRumblePreset(strength, curve, duration); });
 }
 
+void InputService::SendFeedbackToControllers(Ref<GameObject>, float low, float high, float duration) {
+    if (!CanPlay()) return;
+    ForEachController([&](InputController& c) { c.PlayRumble(low, high, duration); });
+}
+
 void InputService::PlayForCharacter(int characterId, const AnimationCurve& curve, float low, float high, float duration) {
     if (!CanPlay() || (characterId != CharacterId::Girl && characterId != CharacterId::Fox)) return;
     IPlayableCharacter* source = InputHooks::Get().characterInputSource(characterId);

@@ -30,6 +30,9 @@ public:
 
     void PlayAll(const AnimationCurve& curve, float low, float high, float duration);
     void PlayPresetAll(int strength, int curve, int duration);
+    // One pulse (low and high motor, seconds) on every controller; the object is who sends it
+    // (none for the wind).
+    void SendFeedbackToControllers(Ref<GameObject> sender, float low, float high, float duration);
     // Only for the girl (5) and the fox (6) under a local player's control.
     void PlayForCharacter(int characterId, const AnimationCurve& curve, float low, float high, float duration);
     void StopAll();

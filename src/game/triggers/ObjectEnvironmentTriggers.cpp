@@ -228,20 +228,8 @@ void EnvironmentBlendTrigger::ApplyProgress(float progress) {
 }
 
 void EnvironmentBlendTrigger::SetAlpha(const Ref<GameObject>& object, float alpha) {
-    if (!object) return;
-    if (alpha > 0.01f && !object->activeSelf()) object->SetActive(true);
-    for (const Ref<Renderer>& renderer : object->GetComponentsInChildren<Renderer>()) {
-        if (!renderer) continue;
-        for (const Ref<Material>& material : renderer->materials()) {
-            if (!material) continue;
-            for (const char* property : {kMainColor, kTintColor}) {
-                if (!material->HasProperty(property)) continue;
-                Color c = material->GetColor(property);
-                c.a = alpha;
-                material->SetColor(property, c);
-            }
-        }
-    }
+    // The object switch reaction's fade: the same two colour properties.
+    ObjectSwitchReaction::SetObjectActive(object, alpha);
 }
 
 // ---- TimedToggleTrigger ----

@@ -104,6 +104,7 @@ void AudioObject::Begin(AudioItem* item, float playVolume, float delay, float st
     if (!source_) source_ = gameObject()->AddComponent<engine::AudioSource>();
     source_->set_playOnAwake(false);
     item_ = item;
+    loop_ = item->loop;
     audioID_ = item->id;
     playVolume_ = playVolume;
     fade_ = fadeTarget_ = 1;
@@ -127,7 +128,7 @@ bool AudioObject::PlaySubItem(AudioSubItem* sub, float delay, float startTime) {
     engine::AudioSource& src = *source_;
     src.Stop();
     src.set_clip(clip);
-    src.set_loop(item_->loop == AudioItemLoop::LoopSubitem);
+    src.set_loop(loop_ == AudioItemLoop::LoopSubitem);
     float pitch = sub->pitch;
     if (sub->randomPitch > 0) pitch *= std::pow(2.0f, engine::Random::Range(-sub->randomPitch, sub->randomPitch) / 12.0f);
     src.set_pitch(pitch);
@@ -174,9 +175,9 @@ void AudioObject::Tick(double dt) {
     }
     if (source_->isPlaying()) return;
     // The element ran out: a sequence goes on with the next one, anything else is done.
-    if (IsSequence(item_->loop)) {
+    if (IsSequence(loop_)) {
         const int count = item_->loopSequenceCount;
-        if (item_->loop == AudioItemLoop::LoopAllSubitems || count <= 0 || elementsPlayed_ < count) {
+        if (loop_ == AudioItemLoop::LoopAllSubitems || count <= 0 || elementsPlayed_ < count) {
             double wait = std::max(0.0f, -item_->spacing);
             if (item_->randomDelay > 0) wait += engine::Random::Range(0.0f, item_->randomDelay);
             if (wait > 0) gap_ = wait;
@@ -264,9 +265,15 @@ void AudioObject::DestroyToPool() {
     else AudioController::ReturnToPool(this);
 }
 
+void AudioObject::SetPlayLoop(AudioItemLoop loop) {
+    loop_ = loop;
+    if (source_ && playing_) source_->set_loop(loop_ == AudioItemLoop::LoopSubitem);
+}
+
 void AudioObject::ResetForPool() {
     completelyPlayedDelegate.Clear();
     item_ = nullptr;
+    loop_ = AudioItemLoop::DoNotLoop;
     sub_ = nullptr;
     audioID_.clear();
     playing_ = paused_ = false;

@@ -17,6 +17,7 @@ using engine::Ref;
 
 class AudioCategory;
 struct AudioItem;
+enum class AudioItemLoop : int;
 struct AudioSubItem;
 class AudioObject;
 
@@ -58,6 +59,12 @@ public:
     // Stops when playing and returns the object to the pool.
     void DestroyToPool();
 
+    // How this play loops: the item's loop mode from Play on, unless changed here for this play
+    // alone (the item's definition stays as it is). DoNotLoop on a sequence item ends the play
+    // after its current element.
+    int playLoop() const { return int(loop_); }
+    void SetPlayLoop(AudioItemLoop loop);
+
     AudioObjectDelegate completelyPlayedDelegate;
     AudioObjectDelegate GetCompletionCallback() const { return completelyPlayedDelegate; }
     void SetCompletionCallback(const AudioObjectDelegate& d) { completelyPlayedDelegate = d; }
@@ -78,6 +85,7 @@ private:
     std::string audioID_;
     AudioItem* item_ = nullptr;
     AudioSubItem* sub_ = nullptr;
+    AudioItemLoop loop_{};
     float volume_ = 1;
     float playVolume_ = 1;
     bool playing_ = false, paused_ = false, pooled_flag_ = false;

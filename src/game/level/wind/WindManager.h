@@ -3,17 +3,24 @@
 // WindManager per zone. Writers (the wind effects, the demo's gusts) add samples every frame;
 // the first manager to update in a frame folds them into the value, which holds until new
 // samples come or SetWind resets it. Readers take the value, its strength (|value x 10|) and
-// its side. A manager also keeps the per-object wind weights of its zone.
-// So far: the value, its fold and the weights; the wind sounds, the wind-blown particles and
-// cloths and the controller feedback come with the wind.
+// its side. A manager also keeps the per-object wind weights of its zone, fades the wind sound
+// layers in with the smoothed strength, tilts its wind-blown particles, pushes their cloths and
+// pulses the controllers while the wind is strong.
+#include <string>
 #include <vector>
 
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
+#include "engine/math/AnimationCurve.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
+#include "kits/audio/AudioObject.h"
 
 namespace game {
+
+class ParticleEmissionDriver;
+class ZoneTrigger;
 
 // A level object whose wind factor scales the wind's push on a character (its windFactorSource).
 class IWindFactorSource {
@@ -43,6 +50,10 @@ public:
     static float get_SmoothedStrength();
     static void set_SmoothedStrength(float x);
     static int get_PendingSampleCount();
+    // The audio items of the sound layers, in layer order (three by default).
+    static const std::vector<std::string>& get_SoundIds();
+    static void set_SoundIds(std::vector<std::string> ids);
+    static constexpr const char* kDefaultSoundIds[3] = {"wind_layer_low", "wind_layer_mid", "wind_layer_high"};
 
     // ---- this zone's objects ----
     // |weight| - 0.0001 for the first entry of the object; 0 for an object not listed.
@@ -59,20 +70,61 @@ public:
     // Caps every live wind particle system at n particles (n below 0 caps at 0).
     void SetMaxParticles(int n);
 
+    // ---- what the wind blows ----
+    // No duplicate check: a driver added twice is blown twice.
+    void AddParticleEntry(const Ref<ParticleEmissionDriver>& driver);
+    const std::vector<Ref<ParticleEmissionDriver>>& get_ParticleEntries() const { return particleEntries; }
+
+    // ---- the sound layers ----
+    // Stops every layer at once and empties the list (the manager stays silent until
+    // RestartSounds).
+    void StopSounds();
+    // Destroys the layers' objects at once and empties the list.
+    void DestroySounds();
+    // Plays the layers again, at volume 0, as Start does.
+    void RestartSounds();
+    const std::vector<Ref<kits::audio::AudioObject>>& get_WindSounds() const { return windSounds; }
+
     std::vector<Ref<GameObject>> affectedObjects;
+    // Controller feedback by normalised strength; none: no feedback.
+    AnimationCurve feedbackCurve;
+    // The smoothed strength over which the sound layers fade in, one after another.
+    float soundBandRange = 1.0f;
+    float maxTiltAngle = 70.0f;
+    // Factor of the wind value before it tilts the particles.
+    AnimationCurve tiltCurve;
     std::vector<float> weights;
-    // The wind-blown particles of this zone.
+    std::vector<Ref<ParticleEmissionDriver>> particleEntries;
+    // Paces the controller feedback.
+    GameTimer feedbackTimer;
+    std::vector<Ref<kits::audio::AudioObject>> windSounds;
+    // Further wind-blown particles of this zone, capped with the entries.
     std::vector<Ref<ParticleSystem>> particleSystems;
 
 protected:
-    // Registers with the current zone and sizes the weights to the affected objects; without a
-    // current zone it stays unregistered.
+    void Awake() override;
+    // Registers with the current zone, sizes the weights to the affected objects, takes the
+    // particle drivers below it and starts the sound layers; without a current zone it stays
+    // unregistered and silent, except that a manager on a zone volume (or below one) registers
+    // as soon as that zone becomes current while it has no wind yet.
     void Start() override;
-    // The fold.
+    // The sound layers, the particles and cloths, the feedback, then the fold.
     void Update() override;
+    void OnDestroy() override;
 
 private:
+    void Register(const Ref<ZoneTrigger>& zone);
+    void StartSoundLayers();
+    void UpdateSoundLayers();
+    void BlowParticles();
+    void SendFeedback();
+
     static inline bool consoleFlag_ = false;
+    // Entries whose cloth has had its diagnostic line.
+    std::vector<const ParticleEmissionDriver*> clothsReported_;
+    // The zone volume this manager lies on, and whether it has registered with a zone.
+    Ref<ZoneTrigger> ownZone_;
+    bool registered_ = false;
 };
 
 }  // namespace game

@@ -1,0 +1,45 @@
+#pragma once
+// The zone-clock reaction that cross-fades two objects: the start object shown at 1 - t, the end
+// object at t. Pushing forward hands the end object over to the start and takes a new end;
+// pushing backward does the reverse. Apply (counted) is what the cloth volumes wake it with.
+#include "engine/object/Component.h"
+#include "engine/object/GameObject.h"
+#include "game/core/Prelude.h"
+
+namespace game {
+
+class ObjectSwitchReaction : public MonoBehaviour {
+    ENGINE_COMPONENT(ObjectSwitchReaction, MonoBehaviour)
+public:
+    static constexpr const char* kMainColor = "_Color";
+    static constexpr const char* kTintColor = "_TintColor";
+
+    ObjectSwitchReaction() = default;
+    void Reflect(Reflector& r) override;
+
+    // Applies the switch for the current time of day.
+    virtual void Apply();
+    int get_ApplyCount() const { return applyCount_; }
+
+    // The start object goes; the old end becomes the start; `object` becomes the end, shown at 0.
+    void PushForward(const Ref<GameObject>& object);
+    // The end object goes; the old start becomes the end; `object` becomes the start, shown at 0.
+    void PushBackward(const Ref<GameObject>& object);
+    // Start at 1 - t, end at t.
+    void Blend(float t);
+    // Activates an inactive object for an alpha above 0.01 (never deactivates), then sets the
+    // alpha of the colours of every material in its active hierarchy. Alpha is not clamped.
+    static void SetObjectActive(const Ref<GameObject>& object, float alpha);
+
+    Ref<GameObject> get_StartObject() const { return startObject; }
+    Ref<GameObject> get_EndObject() const { return endObject; }
+
+    Ref<GameObject> startObject;
+    Ref<GameObject> endObject;
+    float lastBlend = 0.0f;
+
+private:
+    int applyCount_ = 0;
+};
+
+}  // namespace game
