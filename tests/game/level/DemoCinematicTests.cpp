@@ -1,5 +1,6 @@
 // The demo's gate scene: once the gate is open its timeline plays, and the timeline's entries,
-// heard by the scene's graph, slide the cinematic bars in and out again.
+// heard by the scene's graph, slide the cinematic bars in and out again and have the girl say a
+// line whose SubRip subtitles show in the subtitle label in time.
 #include <gtest/gtest.h>
 
 #include "engine/render/SideView.h"
@@ -9,6 +10,9 @@
 #include "game/presentation/camera/OverlayController.h"
 #include "game/presentation/cinematics/CinematicTimelineObject.h"
 #include "game/state/GameStateVariables.h"
+#include "kits/widgets/WidgetDrawList.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -18,6 +22,11 @@ using engine::SideView;
 class DemoCinematicTest : public demotest::DemoLevelTest {
 protected:
     // Every seventh pixel of the row is the bars' black.
+    static bool Painted(const std::string& text) {
+        kits::widgets::WidgetDrawList::Rebuild();
+        const std::vector<std::string> texts = kits::widgets::WidgetDrawList::Texts();
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
     static bool RowIsBlack(int y) {
         const SideView::Image& image = SideView::Render(1024, 576);
         for (int x = 0; x < image.width; x += 7)
@@ -42,7 +51,10 @@ TEST_F(DemoCinematicTest, TheGateSceneSlidesTheCinematicBarsInAndOut) {
     GameStateVariables::FindInRoot()->SetInt("gate.open", 1, false);
     for (int i = 0; i < 600 && !timeline->get_IsPlaying(); ++i) Step();
     ASSERT_TRUE(timeline->get_IsPlaying());
-    Step(60);  // its first entry at 0.1 s, then the 0.6 s slide
+    // The line starts at 0.3 s: its first subtitle until 1.2 s into it, then the second.
+    Step(40);
+    EXPECT_TRUE(Painted("It opened for us."));
+    Step(20);  // the bars' 0.6 s slide is over
     EXPECT_TRUE(bars->get_Visible());
     EXPECT_TRUE(GameManager::get_Instance()->get_OverlayShown());
     // A fifth of the half-height at the top: 57.6 of 576 pixels.
@@ -50,10 +62,15 @@ TEST_F(DemoCinematicTest, TheGateSceneSlidesTheCinematicBarsInAndOut) {
     for (int y : {575, 576 - 55}) EXPECT_TRUE(RowIsBlack(y)) << "bottom bar, row " << y;
     EXPECT_FALSE(RowIsBlack(62)) << "below the top bar";
 
-    Step(150);  // the second entry at 2.5 s, then the slide out
+    Step(40);
+    EXPECT_TRUE(Painted("Come on, the path goes on."));
+    EXPECT_FALSE(Painted("It opened for us."));
+    Step(110);  // the second entry at 2.5 s, then the slide out
+    EXPECT_FALSE(Painted("Come on, the path goes on.")) << "the line is over";
     EXPECT_FALSE(bars->get_Visible());
     EXPECT_FALSE(RowIsBlack(1));
     EXPECT_FALSE(GameManager::get_Instance()->get_OverlayShown()) << "cleared at the end of the hide";
 }
 
 }  // namespace
+

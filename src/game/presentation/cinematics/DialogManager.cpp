@@ -237,6 +237,13 @@ std::vector<SubtitleEntry> DialogManager::ParseSrt(std::string_view text, std::s
     return entries;
 }
 
+std::vector<SubtitleEntry> DialogManager::ParseSubtitles(std::string_view text, std::string* error) {
+    std::string_view start = text;
+    if (start.substr(0, 3) == "\xEF\xBB\xBF") start.remove_prefix(3);
+    start = Trim(start);
+    return !start.empty() && start.front() == '<' ? ParseTimedText(text, error) : ParseSrt(text, error);
+}
+
 std::vector<SubtitleEntry> DialogManager::ParseTimedText(std::string_view xml, std::string* error) {
     if (error != nullptr) error->clear();
     const bool hasManager = GameRoot::get_HasInstance() && GameRoot::GetManager<SaveGameManager>();

@@ -88,6 +88,9 @@ public:
     // The same for a given language code.
     static std::vector<SubtitleEntry> ParseTimedText(std::string_view xml, const std::string& languageCode,
                                                      std::string* error);
+    // Either format, told apart by the text: timed text is XML (its first mark, after a byte-order
+    // mark and white space, is '<'), anything else is read as SubRip.
+    static std::vector<SubtitleEntry> ParseSubtitles(std::string_view text, std::string* error = nullptr);
     // "HH:MM:SS.mmm" in milliseconds; the milliseconds field is a count (1.5 is 1005 ms).
     // ArgumentOutOfRangeException for a missing field, FormatException for one that is no number
     // or a time too large.
