@@ -204,6 +204,15 @@ TEST_F(DialogManagerTest, LargeTimedTextsCostWorkInProportionToTheirSize) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
 }
 
+TEST_F(DialogManagerTest, EitherFormatIsToldApartByItsFirstMark) {
+    EXPECT_EQ(DialogManager::ParseSubtitles(Sample("good.srt")), kGoodSrt);
+    EXPECT_EQ(DialogManager::ParseSubtitles(Sample("crlf_bom.srt")), kGoodSrt);
+    EXPECT_EQ(DialogManager::ParseSubtitles(Sample("timed_good.xml")), DialogManager::ParseTimedText(Sample("timed_good.xml")));
+    std::string error;
+    EXPECT_EQ(DialogManager::ParseSubtitles("\xEF\xBB\xBF  <tt><body></body></tt>", &error), Entries());
+    EXPECT_THAT(error, HasSubstr("no save game manager")) << "read as timed text";
+}
+
 TEST_F(DialogManagerTest, TimestampsNeedAllFourFields) {
     EXPECT_EQ(DialogManager::ParseTimestamp("01:02:03.004"), 3723004);
     EXPECT_EQ(DialogManager::ParseTimestamp("00:00:01.5"), 1005);
