@@ -26,8 +26,8 @@ constexpr float kWideAspectInverse = 0.5625f;
 constexpr float kQuadDepth = 20.1f;
 constexpr float kBarDepth = 20.0f;
 
-Ref<Material> OwnMaterial(const Component& component) {
-    const Ref<Renderer> renderer = component.GetComponent<Renderer>();
+Ref<Material> PrivateMaterial(const Ref<GameObject>& owner) {
+    const Ref<Renderer> renderer = owner ? owner->GetComponent<Renderer>() : Ref<Renderer>();
     return renderer ? renderer->material() : Ref<Material>();
 }
 
@@ -64,13 +64,22 @@ void OverlayQuad::Reflect(Reflector& r) {
     r.Field("alpha", alpha);
 }
 
+Ref<Material> OverlayQuad::OwnMaterial() {
+    if (!ownMaterial_) ownMaterial_ = PrivateMaterial(gameObject());
+    return ownMaterial_;
+}
+
+void OverlayQuad::OnDestroy() {
+    if (ownMaterial_) Object::Destroy(ownMaterial_);
+}
+
 void OverlayQuad::FitToCamera() {
     if (!camera) return;
     const float s = camera->orthographicSize();
     const float c = s * camera->aspect();
     transform()->set_localPosition(Vector3(-c, s, kQuadDepth));
     transform()->set_localScale(Vector3(2.0f * c, 2.0f * s, 1.0f));
-    const Ref<Material> material = OwnMaterial(*this);
+    const Ref<Material> material = OwnMaterial();
     if (material) {
         for (const char* property : {OverlayMaterialProperties::kTintColour, OverlayMaterialProperties::kMainColour})
             if (material->HasProperty(property)) SetColourAlpha(material, property, alpha);
@@ -85,7 +94,7 @@ void OverlayQuad::FitToCamera() {
 
 void OverlayQuad::ApplyTexture() {
     appliedTexture_ = texture;
-    if (const Ref<Material> material = OwnMaterial(*this))
+    if (const Ref<Material> material = OwnMaterial())
         material->SetTexture(OverlayMaterialProperties::kTexture, appliedTexture_);
 }
 
@@ -99,7 +108,7 @@ void OverlayQuad::SetTexture(const Ref<Texture>& t) {
     texture = t;
     appliedTexture_ = t;
     if (t)
-        if (const Ref<Material> material = OwnMaterial(*this)) material->SetTexture(OverlayMaterialProperties::kTexture, t);
+        if (const Ref<Material> material = OwnMaterial()) material->SetTexture(OverlayMaterialProperties::kTexture, t);
     if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
 }
 
@@ -110,7 +119,7 @@ void OverlayQuad::StartFade(const AnimationCurve& curve, bool disableInputAtEnd)
 }
 
 void OverlayQuad::WriteAlpha(const char* property, float value) {
-    const Ref<Material> material = OwnMaterial(*this);
+    const Ref<Material> material = OwnMaterial();
     if (material && material->HasProperty(property)) SetColourAlpha(material, property, value);
 }
 
@@ -201,11 +210,21 @@ void CinematicBars::SetBarAmount(float amount) {
     }
 }
 
+Ref<Material> CinematicBars::BarMaterial(const Ref<GameObject>& bar) {
+    Ref<Material>& kept = bar.SameHandle(bottomBar) ? bottomMaterial_ : topMaterial_;
+    if (!kept) kept = PrivateMaterial(bar);
+    return kept;
+}
+
+void CinematicBars::OnDestroy() {
+    for (const Ref<Material>& material : {topMaterial_, bottomMaterial_})
+        if (material) Object::Destroy(material);
+}
+
 void CinematicBars::SetBarAlpha(const Ref<GameObject>& bar, float alpha) {
     if (!bar) return;
     if (BarsOff()) alpha = 0.0f;
-    const Ref<Renderer> renderer = bar->GetComponent<Renderer>();
-    if (const Ref<Material> material = renderer ? renderer->material() : Ref<Material>()) {
+    if (const Ref<Material> material = BarMaterial(bar)) {
         if (material->HasProperty(OverlayMaterialProperties::kMainColour))
             SetColourAlpha(material, OverlayMaterialProperties::kMainColour, alpha);
         else if (material->HasProperty(OverlayMaterialProperties::kTintColour))

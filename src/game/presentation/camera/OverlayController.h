@@ -13,6 +13,7 @@
 #include "engine/math/AnimationCurve.h"
 #include "engine/object/Component.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
@@ -59,11 +60,16 @@ public:
 protected:
     void Start() override { FitToCamera(); }
     void Update() override;
+    // The private material its renderer made for it goes with it.
+    void OnDestroy() override;
 
 private:
+    // The renderer's own material (made private on first use), or none without a renderer.
+    Ref<Material> OwnMaterial();
     // The alpha into the colour property, its r, g and b kept.
     void WriteAlpha(const char* property, float value);
 
+    Ref<Material> ownMaterial_;
     float appliedAlpha_ = 0.0f;
     Ref<Texture> appliedTexture_;
     AnimationCurve fadeCurve_;
@@ -114,10 +120,15 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // The private materials the bars' renderers made for their alpha go with the bars.
+    void OnDestroy() override;
 
 private:
     bool BarsOff() const;
+    Ref<Material> BarMaterial(const Ref<GameObject>& bar);
 
+    Ref<Material> topMaterial_;
+    Ref<Material> bottomMaterial_;
     GameTimer timer_;
     bool shown_ = true;
     float duration_ = 0.0f;
