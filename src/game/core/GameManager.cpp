@@ -18,6 +18,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
 #include "game/core/OverlayHooks.h"
+#include "game/core/QuietMode.h"
 #include "game/core/platform/LocalPlayerManager.h"
 #include "game/core/platform/DeviceBootSettings.h"
 #include "game/core/platform/FeatureQuery.h"
@@ -25,6 +26,7 @@
 #include "game/data/console/DevConsole.h"
 #include "game/input/InputController.h"
 #include "game/input/InputWrapper.h"
+#include "game/state/GameVariable.h"
 #include "game/state/QuestLog.h"
 #include "kits/audio/AudioController.h"
 
@@ -162,6 +164,8 @@ void GameManager::Awake() {
     for (size_t i = 0; i < kDevSwitches.size(); ++i)
         devSwitches_[i] = std::make_unique<ConsoleVariable>(kDevSwitches[i].name, kDevSwitches[i].defaultValue,
                                                             kDevSwitches[i].flags);
+    // The quiet presentation's switch exists from here on (the console keeps its record).
+    ConsoleVariable(QuietMode::kSwitchName, 0);
     for (RealtimeGameTimer& timer : realtimePair_) timer = RealtimeGameTimer();
     RestartTimers();
     switchingBlocked_ = false;
@@ -501,6 +505,13 @@ int GameManager::GetDevSwitch(int number) const {
     const ConsoleVariable* variable = devSwitches_[index].get();
     if (variable == nullptr || !variable->get_IsBound()) return kDevSwitches[index].defaultValue;
     return variable->get_IntValue();
+}
+
+bool QuietMode::IsOn() {
+    if (!GameManager::get_HasInstance()) return false;
+    DevConsole* console = DevConsole::get_Instance();
+    std::shared_ptr<GameVariable> record;
+    return console != nullptr && console->TryGetVariable(kSwitchName, record) && record && record->get_AsInt() == 1;
 }
 
 bool GameManager::AreDebugFeaturesOn() const { return debugToggle_ || Debug::isDebugBuild() || GetDevSwitch(1) > 0; }

@@ -32,6 +32,7 @@
 #include "game/level/spirits/SpiritObject.h"
 #include "game/level/wind/WindManager.h"
 #include "game/presentation/camera/PairFramingCamera.h"
+#include "game/presentation/cinematics/CinematicTimelineObject.h"
 #include "game/state/AsyncSaveWriter.h"
 #include "game/state/Checkpoint.h"
 #include "game/state/CheckpointRestoreClone.h"
@@ -351,6 +352,10 @@ void SaveGameManager::PerformRestart() {
                 ZoneActivity::ForEachInZone<TriggerProgress>(zone, [&](const Ref<TriggerProgress>& p) { p->SnapProgress(target); });
             });
             Guarded([&] { ZoneActivity::ForEachInZone<SpiritObject>(zone, [](const Ref<SpiritObject>& s) { s->ResetToStart(); }); });
+            // A cinematic replayed after the restart fires its entries again.
+            Guarded([&] {
+                ZoneActivity::ForEachInZone<CinematicTimelineObject>(zone, [](const Ref<CinematicTimelineObject>& t) { t->ResetState(); });
+            });
         }
         if (!self) return;
         trackedObjects.clear();

@@ -16,6 +16,7 @@
 #include "game/input/InputController.h"
 #include "game/input/InputWrapper.h"
 #include "game/input/VirtualInputState.h"
+#include "game/presentation/cinematics/DialogManager.h"
 #include "kits/widgets/UITweener.h"
 
 namespace game {
@@ -44,6 +45,7 @@ void InGameUIManager::Reflect(Reflector& r) {
     r.Field("checkpointIndicator", checkpointIndicator);
     r.Field("checkpointImageA", checkpointImageA);
     r.Field("checkpointImageB", checkpointImageB);
+    r.Field("subtitleLabel", subtitleLabel);
     r.Field("controlPrompt", controlPrompt_);
     r.Field("promptKeyboardLabel", promptKeyboardLabel_);
     r.Field("promptOtherLabel", promptOtherLabel_);
@@ -54,6 +56,11 @@ void InGameUIManager::Reflect(Reflector& r) {
     r.Field("switchPopup", switchPopup_);
     r.Field("switchPopupKeyIcon", switchPopupKeyIcon_);
     r.Field("switchPopupKeyLabel", switchPopupKeyLabel_);
+}
+
+void InGameUIManager::Start() {
+    if (!subtitleLabel) return;
+    if (DialogManager* dialog = GameRoot::Find<DialogManager>()) dialog->set_Label(subtitleLabel);
 }
 
 Ref<MenuPanel> InGameUIManager::AddMenuWidget() {

@@ -139,8 +139,11 @@ public:
     Ref<kits::widgets::UITexture> checkpointIndicator;
     Ref<Texture> checkpointImageA;
     Ref<Texture> checkpointImageB;
+    // The label the dialog manager shows subtitles in (handed over when the interface starts).
+    Ref<kits::widgets::UILabel> subtitleLabel;
 
 protected:
+    void Start() override;
     void Update() override;
 
 private:

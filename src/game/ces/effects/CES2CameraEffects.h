@@ -25,7 +25,8 @@ namespace game {
 class PairFramingCamera;
 class ScreenAspectFitter;
 class OverlayQuad;
-class FullScreenOverlay;
+class CinematicBars;
+using FullScreenOverlay = CinematicBars;
 class InGameUIManager;
 
 // The framing blend of types 72 and 88: the target joins (or leaves) the framing camera at

@@ -56,7 +56,7 @@ void CES2TimelineSeekEffect::CollectReferences(CES2Object* node, std::vector<CES
 
 void CES2TimelineSeekEffect::Execute() {
     if (!timeline) return;
-    timeline->SetEntryTimeByName(entryName);
+    timeline->TriggerTrack(entryName);
     Node->Fire(true);
 }
 

@@ -207,10 +207,11 @@ bool CES2PlayDialogEffect::PlayLine(DialogManager* dialog) {
     std::vector<SubtitleEntry> entries;
     if (subtitle.empty()) {
         const std::string resource = item(subtitles_);
-        // A name the resource loader refuses (outside the resources folder) gives no subtitles.
+        // A name the resource loader refuses (outside the resources folder) gives no subtitles;
+        // the file may be timed text or SubRip.
         if (!resource.empty())
             if (const Ref<TextAsset> text = Resources::Load<TextAsset>(DialogManager::CleanText(resource)))
-                entries = DialogManager::ParseTimedText(text->text());
+                entries = DialogManager::ParseSubtitles(text->text());
     } else {
         const auto endMs = static_cast<int64_t>(static_cast<double>(audio->TimeLeft()) * 1000.0);
         entries.push_back({0, endMs, ReplaceAll(subtitle, kEscapedLineBreak, kLineBreak)});

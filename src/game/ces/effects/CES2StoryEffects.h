@@ -14,7 +14,8 @@ namespace game {
 
 struct VoiceLineEntry;
 class DialogManager;
-class DialogEventArgs;
+class DialogCompletedEventArgs;
+using DialogEventArgs = DialogCompletedEventArgs;
 
 // Type 75: activates the checkpoint (the current one when none is set) for the active
 // character; completes at once in every case.

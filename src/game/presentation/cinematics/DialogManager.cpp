@@ -11,6 +11,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameOptions.h"
 #include "game/core/GameRoot.h"
+#include "game/core/QuietMode.h"
 #include "game/data/LocalisationManager.h"
 #include "game/data/SubtitledClipPlayer.h"
 #include "game/data/diagnostics/DebugLog.h"
@@ -236,6 +237,13 @@ std::vector<SubtitleEntry> DialogManager::ParseSrt(std::string_view text, std::s
     return entries;
 }
 
+std::vector<SubtitleEntry> DialogManager::ParseSubtitles(std::string_view text, std::string* error) {
+    std::string_view start = text;
+    if (start.substr(0, 3) == "\xEF\xBB\xBF") start.remove_prefix(3);
+    start = Trim(start);
+    return !start.empty() && start.front() == '<' ? ParseTimedText(text, error) : ParseSrt(text, error);
+}
+
 std::vector<SubtitleEntry> DialogManager::ParseTimedText(std::string_view xml, std::string* error) {
     if (error != nullptr) error->clear();
     const bool hasManager = GameRoot::get_HasInstance() && GameRoot::GetManager<SaveGameManager>();
@@ -243,8 +251,17 @@ std::vector<SubtitleEntry> DialogManager::ParseTimedText(std::string_view xml, s
     const AsyncSaveWriter* storage = SaveGameManager::GetSaveStorage();
     if (storage == nullptr) return Refuse(error, "no settings storage to read the language from");
     const char* languageKey = GameOptions::KeyText(OptionKey::LanguageCode);
-    const std::string code = storage->HasKey(languageKey) ? storage->GetString(languageKey) : kDefaultLanguageCode;
+    const std::string code = storage->HasKey(languageKey)
+                                 ? ListedLanguageOr(storage->GetString(languageKey), kDefaultLanguageCode)
+                                 : kDefaultLanguageCode;
     return ParseTimedText(xml, code, error);
+}
+
+std::string DialogManager::ListedLanguageOr(const std::string& code, const std::string& fallback) {
+    LocalisationManager* localisation = GameRoot::Find<LocalisationManager>();
+    if (localisation != nullptr && localisation->FindLanguage(code) != nullptr) return code;
+    DebugLog::Log("DialogManager: the stored language is not in the language list: " + Quote(code));
+    return fallback;
 }
 
 std::vector<SubtitleEntry> DialogManager::ParseTimedText(std::string_view xml, const std::string& languageCode,
@@ -339,9 +356,12 @@ void DialogManager::Stop() {
 void DialogManager::OnUpdate() {
     if (timeSource_ && timeSource_->IsPlaying()) ShowSubtitleAt(timeSource_->CurrentTime());
     if (voice_.IsSet() && !voiceEnded_ && voice_) {
-        if (voice_->isPlaying() || voice_->IsPaused()) {
+        const bool quiet = IsQuiet();
+        // A pause holds the line, except in the quiet presentation, where it ends it.
+        if (voice_->isPlaying() || (voice_->IsPaused() && !quiet)) {
             wasPlaying_ = true;
             ShowSubtitleAt(voice_->PlayTime());
+            if (quiet && voice_) voice_->Stop();
             return;
         }
     }
@@ -358,10 +378,13 @@ void DialogManager::OnUpdate() {
     }
 }
 
+bool DialogManager::IsQuiet() { return QuietMode::IsOn(); }
+
 void DialogManager::ShowSubtitleAt(float seconds) {
     const GameOptions* options = GameRoot::Find<GameOptions>();
     if (options == nullptr) return;
     if (!(subtitleMode_ ? options->get_BoolOptionC() : options->get_BoolOptionB())) return;
+    if (IsQuiet()) return;
     if (!label_) return;
     if (Singleton<GameManager>::get_HasInstance() && Singleton<GameManager>::get_Instance()->IsPaused()) {
         const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>();

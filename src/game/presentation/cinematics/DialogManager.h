@@ -29,15 +29,24 @@ namespace game {
 class SubtitledClipPlayer;
 class DialogManager;
 
-// The end of a dialog run (both numbers 0: the run is not identified).
-class DialogEventArgs : public GameEventArgs {
+// The end of a dialog run. The manager raises it empty (no objects, both numbers 0): the run
+// is not identified.
+class DialogCompletedEventArgs : public GameEventArgs {
 public:
-    DialogEventArgs(int dialogIndex, int lineIndex) : DialogIndex(dialogIndex), LineIndex(lineIndex) {}
-    int DialogIndex = 0;
-    int LineIndex = 0;
-};
+    DialogCompletedEventArgs() : DialogIndex(0), LineIndex(0) {}
+    DialogCompletedEventArgs(int dialogIndex, int lineIndex) : DialogIndex(dialogIndex), LineIndex(lineIndex) {}
+    DialogCompletedEventArgs(Ref<Object> first, Ref<Object> second, int dialogIndex, int lineIndex)
+        : First(std::move(first)), Second(std::move(second)), DialogIndex(dialogIndex), LineIndex(lineIndex) {}
 
-using DialogCompletedHandler = Delegate<void(DialogManager*, DialogEventArgs*)>;
+    Ref<Object> First;
+    Ref<Object> Second;
+    int DialogIndex = -1;
+    int LineIndex = -1;
+};
+// The name the level graph's dialog nodes were written against.
+using DialogEventArgs = DialogCompletedEventArgs;
+
+using DialogCompletedHandler = Delegate<void(DialogManager*, DialogCompletedEventArgs*)>;
 
 struct SubtitleEntry {
     int64_t StartMs = 0;  // from the start of the voice
@@ -79,6 +88,9 @@ public:
     // The same for a given language code.
     static std::vector<SubtitleEntry> ParseTimedText(std::string_view xml, const std::string& languageCode,
                                                      std::string* error);
+    // Either format, told apart by the text: timed text is XML (its first mark, after a byte-order
+    // mark and white space, is '<'), anything else is read as SubRip.
+    static std::vector<SubtitleEntry> ParseSubtitles(std::string_view text, std::string* error = nullptr);
     // "HH:MM:SS.mmm" in milliseconds; the milliseconds field is a count (1.5 is 1005 ms).
     // ArgumentOutOfRangeException for a missing field, FormatException for one that is no number
     // or a time too large.
@@ -118,13 +130,20 @@ public:
     Ref<kits::widgets::UILabel> get_Label() const { return label_; }
     void set_Label(const Ref<kits::widgets::UILabel>& label) { label_ = label; }
 
-    // Raised when a dialog run ends, with (0, 0).
-    DialogCompletedHandler DialogCompleted;
+    // Raised when a dialog run ends, with empty arguments.
+    DialogCompletedHandler Completed;
+    // The same event under the name its first listeners use.
+    DialogCompletedHandler& DialogCompleted = Completed;
     void RaiseDialogCompleted() {
-        DialogEventArgs args(0, 0);
-        DialogCompletedHandler handlers = DialogCompleted;
+        DialogCompletedEventArgs args;
+        DialogCompletedHandler handlers = Completed;
         if (handlers) handlers(this, &args);
     }
+    // Whether the game manager's quiet presentation is on (no game manager: off).
+    static bool IsQuiet();
+    // The stored language code when the game's language list holds it, else the default: the
+    // code comes from the settings file, which is outside input.
+    static std::string ListedLanguageOr(const std::string& code, const std::string& fallback);
 
 private:
     std::vector<SubtitleEntry> entries_;

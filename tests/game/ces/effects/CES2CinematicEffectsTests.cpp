@@ -75,21 +75,27 @@ TEST_F(CinematicEffectTest, StopOnATimelineNotPlayingStillCompletes) {
     EXPECT_FLOAT_EQ(Timeline()->get_Elapsed(), 0.0f);
 }
 
-TEST_F(CinematicEffectTest, SeekMarksEveryEntryOfTheNameAtTheSameTime) {
+TEST_F(CinematicEffectTest, SeekStartsEveryTrackOfTheNameAtTheSameTime) {
     LoadEffect(63, R"("timeline": {"ref": 20}, "entryName": "cue")");
     const Ref<CinematicTimelineObject> timeline = Timeline();
-    timeline->Entries = {{5.0f, "cue", false}, {6.0f, "other", false}, {7.0f, "cue", false}};
+    for (const char* name : {"cue", "other", "cue"}) {
+        game::CinematicTimelineTrack& track = timeline->Tracks.emplace_back();
+        track.Name = name;
+        track.AddEntry(game::CinematicTimelineKeyEntry("hit", 0.25f));
+    }
     timeline->Play();
     Step(30);
     Go();
     EXPECT_TRUE(effect->Completed);
     const float now = timeline->get_Elapsed();
-    EXPECT_TRUE(timeline->Entries[0].HasFired);
-    EXPECT_TRUE(timeline->Entries[2].HasFired);
-    EXPECT_FLOAT_EQ(timeline->Entries[0].Time, timeline->Entries[2].Time);
-    EXPECT_NEAR(timeline->Entries[0].Time, now, 0.05f);
-    EXPECT_FALSE(timeline->Entries[1].HasFired);
-    EXPECT_FLOAT_EQ(timeline->Entries[1].Time, 6.0f);
+    EXPECT_TRUE(timeline->Tracks[0].Triggered);
+    EXPECT_TRUE(timeline->Tracks[2].Triggered);
+    EXPECT_FLOAT_EQ(timeline->Tracks[0].StartTime, timeline->Tracks[2].StartTime);
+    EXPECT_NEAR(timeline->Tracks[0].StartTime, now, 0.05f);
+    EXPECT_FALSE(timeline->Tracks[1].Triggered);
+    EXPECT_FLOAT_EQ(timeline->Tracks[1].StartTime, 0.0f);
+    for (const game::CinematicTimelineTrack& track : timeline->Tracks)
+        EXPECT_FALSE(track.Entries[0].HasFired) << "timed from the trigger, not fired by it";
 }
 
 }  // namespace

@@ -255,11 +255,11 @@ const MissRow kMissRows[] = {
     {"TimelineOtherEntry", 26, R"("timeline": {"ref": 10}, "entryName": "open")", kTimeline,
      [](GameEventTriggerTest& t) {
          Ref<CinematicTimelineObject> timeline = GameObject::Find("Timeline")->GetComponent<CinematicTimelineObject>();
-         timeline->Entries.push_back({0.0f, "close", false});
+         timeline->Tracks.emplace_back().AddEntry(game::CinematicTimelineKeyEntry("close", 0.0f));
          timeline->Play();
          t.StepOnce();
          t.StepOnce();
-         EXPECT_TRUE(timeline->Entries[0].HasFired);
+         EXPECT_TRUE(timeline->Tracks[0].Entries[0].HasFired);
      }},
     {"PushVolumeOtherKind", 39, R"("pushVolume": {"ref": 10}, "code": 0)", kLauncher,
      [](GameEventTriggerTest&) {

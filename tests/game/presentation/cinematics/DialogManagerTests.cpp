@@ -4,9 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 
+#include "engine/io/Device.h"
 #include "engine/object/Exception.h"
+#include "game/core/GameManager.h"
 #include "game/core/GameOptions.h"
+#include "game/core/QuietMode.h"
+#include "game/data/console/ConsoleVariable.h"
+#include "game/ui/InGameUIManager.h"
 #include "game/data/SubtitledClipPlayer.h"
 #include "game/presentation/cinematics/SubtitleTestSupport.h"
 #include "kits/audio/AudioController.h"
@@ -20,7 +27,15 @@ using game::SubtitleEntry;
 using testing::HasSubstr;
 using Entries = std::vector<SubtitleEntry>;
 
-class DialogManagerTest : public gametest::SubtitleTest {};
+class DialogManagerTest : public gametest::SubtitleTest {
+protected:
+    // The game's language list in the data folder: English and French.
+    void WriteLanguageList() {
+        std::filesystem::create_directories(folder.path() + "/Data");
+        std::ofstream(folder.path() + "/Data/Languages.json")
+            << R"({"entry": {"name": "English", "code": "en"}, "entry": {"name": "Francais", "code": "fr"}})";
+    }
+};
 
 // No reason for an accepted text; one holding `part` for a refused one.
 void ExpectReason(const std::string& error, const char* part) {
@@ -139,6 +154,7 @@ TEST_F(DialogManagerTest, TimedTextTakesTheLanguageFromTheSettingsStorage) {
     EXPECT_THAT(error, HasSubstr("no save game manager"));
     EXPECT_FALSE(game::GameRoot::get_HasInstance()) << "a reader does not start the game";
 
+    WriteLanguageList();
     BootWithSaveGameManager();
     ASSERT_NE(Storage(), nullptr);
     EXPECT_EQ(DialogManager::ParseTimedText(xml, &error), kGoodTimed) << "the default language";
@@ -148,11 +164,13 @@ TEST_F(DialogManagerTest, TimedTextTakesTheLanguageFromTheSettingsStorage) {
     Storage()->Set(key, std::string("fr"));
     EXPECT_EQ(DialogManager::ParseTimedText(xml, &error), (Entries{{250, 2000, "Le renard attend près des pierres."}}));
 
-    // The code comes from the save file: it is a value to compare, never part of the query.
-    for (const char* hostile : {"en' or @xml:lang='fr", "'", "en\"]|//p|//x[\"", "$lang"}) {
+    // The code comes from the save file: one the language list does not hold reads as the
+    // default, and a code given directly is a value to compare, never part of the query.
+    for (const char* hostile : {"en' or @xml:lang='fr", "'", "en\"]|//p|//x[\"", "$lang", "de"}) {
         Storage()->Set(key, std::string(hostile));
-        EXPECT_EQ(DialogManager::ParseTimedText(xml, &error), Entries()) << hostile;
+        EXPECT_EQ(DialogManager::ParseTimedText(xml, &error), kGoodTimed) << hostile;
         EXPECT_EQ(error, "") << hostile;
+        EXPECT_EQ(DialogManager::ParseTimedText(xml, hostile, &error), Entries()) << hostile;
     }
 }
 
@@ -184,6 +202,15 @@ TEST_F(DialogManagerTest, LargeTimedTextsCostWorkInProportionToTheirSize) {
         EXPECT_EQ(DialogManager::ParseTimedText(xml, "en", &error), (Entries{{0, 1000, ""}}));
     }
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+}
+
+TEST_F(DialogManagerTest, EitherFormatIsToldApartByItsFirstMark) {
+    EXPECT_EQ(DialogManager::ParseSubtitles(Sample("good.srt")), kGoodSrt);
+    EXPECT_EQ(DialogManager::ParseSubtitles(Sample("crlf_bom.srt")), kGoodSrt);
+    EXPECT_EQ(DialogManager::ParseSubtitles(Sample("timed_good.xml")), DialogManager::ParseTimedText(Sample("timed_good.xml")));
+    std::string error;
+    EXPECT_EQ(DialogManager::ParseSubtitles("\xEF\xBB\xBF  <tt><body></body></tt>", &error), Entries());
+    EXPECT_THAT(error, HasSubstr("no save game manager")) << "read as timed text";
 }
 
 TEST_F(DialogManagerTest, TimestampsNeedAllFourFields) {
@@ -268,6 +295,132 @@ TEST_F(DialogManagerTest, AVoiceCompletesOnceWhenItEndsOrIsStopped) {
     EXPECT_EQ(completions, 2) << "a voice stopped while it played completes once";
     run(60);
     EXPECT_EQ(completions, 2);
+}
+
+// A running game: a root whose root prefab carries the save game manager (the settings) and the
+// in-game UI manager (the insight flag), subtitles on, a game manager, a subtitle label and a
+// screen of the given height.
+class SubtitleDisplayTest : public gametest::SubtitleTest {
+protected:
+    void SetUp() override {
+        SubtitleTest::SetUp();
+        game::GameRoot::prefabInstantiator() = [](const Ref<engine::GameObject>&) -> Ref<engine::Object> {
+            const Ref<engine::GameObject> go = engine::GameObject::Create("Managers(Clone)");
+            go->AddComponent<game::SaveGameManager>();
+            go->AddComponent<game::InGameUIManager>();
+            return go;
+        };
+        const Ref<engine::GameObject> root = engine::GameObject::Create("GameRoot");
+        root->SetActive(false);
+        root->AddComponent<game::GameRoot>()->rootPrefabs().push_back(engine::GameObject::Create("InGameUIPrefab"));
+        root->SetActive(true);
+        Step(1);
+        game::GameOptions* options = game::GameRoot::Find<game::GameOptions>();
+        ASSERT_NE(options, nullptr);
+        options->SetBoolOptionB(true);  // the subtitles option
+        manager = engine::GameObject::Create("Game manager")->AddComponent<game::GameManager>();
+        manager->set_StateDirect(game::PlayState::Playing);
+        label = engine::GameObject::Create("Label")->AddComponent<kits::widgets::UILabel>();
+        dialog.set_Label(label);
+        SetScreenHeight(1080);
+    }
+    void TearDown() override {
+        dialog.Stop();
+        SubtitleTest::TearDown();
+        engine::SystemInfo::ResetForTests();
+    }
+    static void SetScreenHeight(int height) {
+        engine::DeviceProfile profile = engine::DeviceProfile::Desktop();
+        profile.screenWidth = height * 16 / 9;
+        profile.screenHeight = height;
+        engine::SystemInfo::SetProfile(profile);
+    }
+    void Show(const Entries& entries, float seconds) {
+        dialog.PlayWithTimeSource(Ref<game::SubtitledClipPlayer>(), entries);
+        dialog.ShowSubtitleAt(seconds);
+    }
+
+    DialogManager dialog;
+    Ref<game::GameManager> manager;
+    Ref<kits::widgets::UILabel> label;
+};
+
+TEST_F(SubtitleDisplayTest, AnEntryShowsFromItsStartToItsEndBothIncluded) {
+    struct Case {
+        Entries entries;
+        float seconds;
+        const char* shown;
+    } cases[] = {
+        {{{1500, 2000, "in"}}, 1.5f, "in"},
+        {{{1500, 2000, "in"}}, 2.0f, "in"},
+        {{{1000, 1499, "ended"}}, 1.5f, ""},
+        {{{1501, 2000, "later"}}, 1.5f, ""},
+        // Overlapping entries: the earlier one in the list wins.
+        {{{1000, 3000, "first"}, {1400, 1600, "second"}}, 1.5f, "first"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        label->set_text("stale");
+        Show(c.entries, c.seconds);
+        EXPECT_EQ(label->text(), c.shown);
+    }
+}
+
+TEST_F(SubtitleDisplayTest, ScreensBelowAThousandPixelsShowALineOnOneRow) {
+    const Entries twoRows = {{0, 1000, "Watch\nthe river."}};
+    SetScreenHeight(999);
+    Show(twoRows, 0.5f);
+    EXPECT_EQ(label->text(), "Watch the river.");
+    SetScreenHeight(1000);
+    Show(twoRows, 0.5f);
+    EXPECT_EQ(label->text(), "Watch\nthe river.");
+}
+
+TEST_F(SubtitleDisplayTest, APauseEmptiesTheLabelUnlessAnInsightIsOpen) {
+    const Ref<game::InGameUIManager> ui = game::GameRoot::GetManager<game::InGameUIManager>();
+    ASSERT_TRUE(ui.IsSet());
+    const Entries line = {{0, 5000, "GREETING_FOX"}};
+    manager->set_StateDirect(game::PlayState::Paused);
+    Show(line, 1.0f);
+    EXPECT_EQ(label->text(), "");
+    ui->set_IsInsightOpen(true);
+    Show(line, 1.0f);
+    EXPECT_EQ(label->text(), "GREETING_FOX") << "an insight's subtitles run on through the pause";
+    ui->set_IsInsightOpen(false);
+    manager->set_StateDirect(game::PlayState::Playing);
+    Show(line, 1.0f);
+    EXPECT_EQ(label->text(), "GREETING_FOX");
+}
+
+// With the quiet presentation on, a voice is told to stop at its first update and nothing shows;
+// the run completes once the voice has stopped.
+TEST_F(SubtitleDisplayTest, TheQuietSwitchStopsTheVoiceAndShowsNothing) {
+    using kits::audio::AudioController;
+    ASSERT_TRUE(AudioController::LoadConfigText(
+        R"({"categories": [{"name": "Voice", "items": [{"id": "line", "spatialBlend": 0, "subItems": [{"length": 5.0}]}]}]})"));
+    game::ConsoleVariable quiet(game::QuietMode::kSwitchName, 0, 1);
+    EXPECT_FALSE(game::QuietMode::IsOn());
+    quiet.SetInt(1);
+    EXPECT_TRUE(game::QuietMode::IsOn());
+    int completions = 0;
+    dialog.Completed += game::DialogCompletedHandler([&](DialogManager*, game::DialogCompletedEventArgs* args) {
+        ++completions;
+        EXPECT_EQ(args->DialogIndex, 0);
+        EXPECT_FALSE(args->First.IsSet());
+    });
+    const Ref<kits::audio::AudioObject> voice = AudioController::PlayById("line");
+    dialog.PlayWithAudio(voice, Entries{{0, 5000, "GREETING_FOX"}});
+    Step(1);
+    dialog.OnUpdate();
+    EXPECT_TRUE(dialog.get_WasPlaying());
+    EXPECT_EQ(label->text(), "");
+    for (int i = 0; i < 30 && completions == 0; ++i) {
+        Step(1);
+        dialog.OnUpdate();
+        EXPECT_EQ(label->text(), "");
+    }
+    EXPECT_EQ(completions, 1) << "stopped long before its five seconds";
+    quiet.SetInt(0);
 }
 
 }  // namespace
