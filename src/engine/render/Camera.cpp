@@ -8,6 +8,7 @@
 #include "engine/object/Transform.h"
 #include "engine/render/Messages.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SideView.h"
 #include "engine/scene/Runtime.h"
 
 namespace engine {
@@ -41,13 +42,22 @@ void DeliverVisibilityChanges() {
     for (Renderer* r : Renderer::All_()) r->seenThisFrame_ = false;
 }
 
+// While the frame's pass renders the cameras: their notifications only, no pixels (headless,
+// nothing draws). A camera rendered by hand (a reflection camera) draws its target texture.
+bool& inFramePass() {
+    static bool on = false;
+    return on;
+}
+
 const bool kRenderHook = [] {
     Runtime::AddStaticHook(FramePhase::Render, kHookCameras, [] {
         std::vector<Ref<Camera>> cams = Camera::allCameras();
         std::stable_sort(cams.begin(), cams.end(),
                          [](const Ref<Camera>& a, const Ref<Camera>& b) { return a->depth() < b->depth(); });
+        inFramePass() = true;
         for (auto& c : cams)
             if (c && c->isActiveAndEnabled()) c->Render();
+        inFramePass() = false;
         DeliverVisibilityChanges();
     });
     Runtime::AddStaticHook(FramePhase::Reset, kHookResetRender, [] { currentCamera() = Ref<Camera>(); });
@@ -239,6 +249,10 @@ void Camera::Render() {
         }
     }
     if (gone()) return;
+    if (!inFramePass() && targetTexture_) {
+        SideView::RenderToTexture(self);
+        if (gone()) return;
+    }
     ++renderCount_;
     currentCamera() = previous;
 }

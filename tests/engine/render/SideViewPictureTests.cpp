@@ -231,6 +231,13 @@ TEST_F(SideViewPictureTest, ACamerasTargetTextureHoldsThePictureOfWhatItSees) {
     EXPECT_TRUE(SideView::RenderToTexture(second));
     EXPECT_EQ(target->SamplePoint(32, 32), Color::red);
     EXPECT_FALSE(SideView::RenderToTexture(camera));
+    // A frame draws no pixels (headless, nothing draws); a camera rendered by hand, as a
+    // reflection camera is, fills its texture.
+    target->Fill(Color::clear);
+    Step();
+    EXPECT_EQ(target->SamplePoint(32, 32), Color::clear);
+    second->Render();
+    EXPECT_EQ(target->SamplePoint(32, 32), Color::red);
 }
 
 TEST_F(SideViewPictureTest, ParticleSpritesShowTheirColourOverLife) {
