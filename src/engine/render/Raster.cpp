@@ -25,10 +25,15 @@ Sampler Sampler::Of(const Texture* texture, Vector2 scale, Vector2 offset) {
 Color Sampler::Sample(float u, float v) const {
     u = u * scale.x + offset.x;
     v = v * scale.y + offset.y;
-    const auto at = [this](int x, int y) {
+    // Power-of-two sizes (most textures) wrap with a mask, the same as the remainder.
+    const bool masks = (width & (width - 1)) == 0 && (height & (height - 1)) == 0;
+    const auto at = [this, masks](int x, int y) {
         if (clamp) {
             x = std::clamp(x, 0, width - 1);
             y = std::clamp(y, 0, height - 1);
+        } else if (masks) {
+            x &= width - 1;
+            y &= height - 1;
         } else {
             x %= width;
             y %= height;
