@@ -10,13 +10,27 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/io/Device.h"
 #include "engine/render/SideView.h"
+#include "game/characters/animation/controller/CharacterAnimBase.h"
+#include "game/data/console/ConsoleVariable.h"
 
 namespace app {
+
+namespace {
+// F3 switches the picture's debug layer through the debug-drawing console variable (which the
+// program applies each frame), or directly when there is no console.
+void ToggleDebugLayer() {
+    const bool on = !engine::SideView::debugLayer();
+    game::ConsoleVariable debugDraw(game::CharacterAnimBase::kDebugDrawVariable, 0);
+    if (debugDraw.get_IsBound()) debugDraw.SetInt(on ? 1 : 0);
+    engine::SideView::set_debugLayer(on);
+}
+}  // namespace
 
 struct Window::Impl {
     SDL_Window* window = nullptr;
@@ -45,10 +59,13 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
         SDL_Quit();
         return nullptr;
     }
-    // Without a display SDL falls back to drivers that "open" a window nobody can see.
+    // Without a display SDL falls back to drivers that "open" a window nobody can see; only a
+    // check of the window's picture against the headless one (TANDEM_OFFSCREEN_WINDOW=1) wants it.
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string name = driver ? driver : "";
-    if (name.empty() || name == "offscreen" || name == "dummy") {
+    const char* offscreenWanted = std::getenv("TANDEM_OFFSCREEN_WINDOW");
+    const bool allowOffscreen = offscreenWanted && std::string(offscreenWanted) == "1" && name == "offscreen";
+    if (name.empty() || ((name == "offscreen" || name == "dummy") && !allowOffscreen)) {
         error = "no display (SDL video driver '" + name + "'), so no window can be shown";
         SDL_Quit();
         return nullptr;
@@ -89,6 +106,7 @@ bool Window::PumpEvents() {
         if (e.type == SDL_QUIT) open = false;
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat && SaveScreenshot("tandem-screenshot.png"))
             std::fprintf(stderr, "tandem: saved tandem-screenshot.png\n");
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat) ToggleDebugLayer();
         ForwardSdlEvent(e);  // the input backend sees every key, mouse, touch and pad event
         FeedGuiEvent(e);     // and the immediate-mode GUI its keys, text and mouse
     }

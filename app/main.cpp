@@ -22,7 +22,9 @@
 #include "engine/scene/Player.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
+#include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/core/Boot.h"
+#include "game/data/console/ConsoleVariable.h"
 #include "game/core/platform/PlatformPaths.h"
 #include "game/core/platform/SaveSlot.h"
 #include "game/data/JsonDataFile.h"
@@ -241,6 +243,9 @@ int main(int argc, char** argv) {
         engine::Object::DontDestroyOnLoad(go);
     }
     if (logInput) game::InputWrapper::set_LogActions(true);
+    // The picture's debug layer (colliders, bounds, gizmos, debug lines) is off until a developer
+    // sets this console variable above 0 (or presses F3 in the window).
+    game::ConsoleVariable debugDraw(game::CharacterAnimBase::kDebugDrawVariable, 0);
 
     const float dt = 1.0f / float(rate);
     const auto period = std::chrono::duration<double>(dt);
@@ -251,6 +256,7 @@ int main(int argc, char** argv) {
         if (window && !window->PumpEvents()) break;
         player.Step(dt);
         ++ran;
+        if (debugDraw.get_IsBound()) engine::SideView::set_debugLayer(debugDraw.get_IntValue() > 0);
         if (std::string problem; continuePending && TryContinue(continueSlot, problem)) {
             continuePending = false;
             if (!problem.empty()) {

@@ -9,6 +9,7 @@
 #include "engine/object/Transform.h"
 #include "engine/render/Messages.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SideView.h"
 #include "engine/scene/Runtime.h"
 
 namespace engine {
@@ -42,6 +43,13 @@ void DeliverVisibilityChanges() {
     for (Renderer* r : Renderer::All_()) r->seenThisFrame_ = false;
 }
 
+// While the frame's pass renders the cameras: their notifications only, no pixels (headless,
+// nothing draws). A camera rendered by hand (a reflection camera) draws its target texture.
+bool& inFramePass() {
+    static bool on = false;
+    return on;
+}
+
 const bool kRenderHook = [] {
     Runtime::AddStaticHook(FramePhase::Render, kHookCameras, [] {
         PooledVector<Ref<Camera>> list;
@@ -51,8 +59,10 @@ const bool kRenderHook = [] {
         // By depth, equal depths in list order: an insertion sort, which needs no buffer.
         for (size_t i = 1; i < cams.size(); ++i)
             for (size_t k = i; k > 0 && cams[k]->depth() < cams[k - 1]->depth(); --k) std::swap(cams[k], cams[k - 1]);
+        inFramePass() = true;
         for (auto& c : cams)
             if (c && c->isActiveAndEnabled()) c->Render();
+        inFramePass() = false;
         DeliverVisibilityChanges();
     });
     Runtime::AddStaticHook(FramePhase::Reset, kHookResetRender, [] { currentCamera() = Ref<Camera>(); });
@@ -245,6 +255,10 @@ void Camera::Render() {
         }
     }
     if (gone()) return;
+    if (!inFramePass() && targetTexture_) {
+        SideView::RenderToTexture(self);
+        if (gone()) return;
+    }
     ++renderCount_;
     currentCamera() = previous;
 }

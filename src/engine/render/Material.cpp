@@ -22,7 +22,16 @@ const char* const kBuiltinShaders = R"({
   "Unlit/Color": {"queue": 2000, "properties": {"_Color": ["Color", [1, 1, 1, 1]]}},
   "Particles/Additive": {"queue": 3000, "tags": {"RenderType": "Transparent"},
               "properties": {"_TintColor": ["Color", [0.5, 0.5, 0.5, 0.5]], "_MainTex": ["Texture"]}},
-  "Hidden/Internal-Colored": {"queue": 2000, "properties": {"_Color": ["Color", [1, 1, 1, 1]]}}
+  "Hidden/Internal-Colored": {"queue": 2000, "properties": {"_Color": ["Color", [1, 1, 1, 1]]}},
+  "Hidden/Vignetting": {"queue": 2000, "properties": {"_MainTex": ["Texture"], "_VignetteTex": ["Texture"],
+              "_OverlayTex": ["Texture"], "_Intensity": ["Float", 0.375], "_Blur": ["Float", 0]}},
+  "Hidden/SeparableBlur": {"queue": 2000, "properties": {"_MainTex": ["Texture"], "offsets": ["Vector", [0, 0, 0, 0]]}},
+  "Hidden/ChromaticAberration": {"queue": 2000, "properties": {"_MainTex": ["Texture"],
+              "_ChromaticAberration": ["Float", 0.2], "_AxialAberration": ["Float", 0.5],
+              "_BlurDistance": ["Vector", [-2.5, 2.5, 0, 0]], "_Luminance": ["Float", 4]}},
+  "Hidden/ColorGrading": {"queue": 2000, "properties": {"_MainTex": ["Texture"], "_RampTex": ["Texture"],
+              "_Contrast": ["Float", 1], "_Brightness": ["Float", 0], "_Saturation": ["Float", 1],
+              "_Tint": ["Color", [1, 1, 1, 1]]}}
 })";
 
 struct ShaderTable {

@@ -70,6 +70,8 @@ void ParticleSystem::Reflect(Reflector& r) {
     r.Field("startSpeed", startSpeed_);
     r.Field("startSize", startSize_);
     r.Field("startColor", startColor_);
+    r.Field("colorOverLifetimeEnabled", colorOverLifetimeEnabled_);
+    r.Field("colorOverLifetime", colorOverLifetime_);
     r.Field("startRotation", startRotation_);
     r.Field("gravityModifier", gravityModifier_);
     r.Field("emissionRate", emissionRate_);
@@ -303,6 +305,12 @@ void ParticleSystem::Tick_(float frameDt) {
         if (!self) return;
         SendCollision(h);
     }
+}
+
+Color ParticleSystem::ColorOf(const Particle& p) const {
+    const Color own(p.color);
+    if (!colorOverLifetimeEnabled_ || p.startLifetime <= 0.0f) return own;
+    return own * colorOverLifetime_.Evaluate(Mathf::Clamp01(1.0f - p.lifetime / p.startLifetime));
 }
 
 Bounds ParticleSystemRenderer::bounds() const {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/math/Gradient.h"
 #include "engine/math/Math.h"
 #include "engine/object/Component.h"
 #include "engine/render/Renderer.h"
@@ -142,6 +143,14 @@ public:
     static CollisionQuery& collisionQuery();
     static CollisionQuery& worldCollisionQuery();
 
+    // Colour over the particles' lives (0 at birth, 1 at death), multiplying their own while on.
+    bool colorOverLifetimeEnabled() const { return colorOverLifetimeEnabled_; }
+    void set_colorOverLifetimeEnabled(bool on) { colorOverLifetimeEnabled_ = on; }
+    const Gradient& colorOverLifetime() const { return colorOverLifetime_; }
+    void set_colorOverLifetime(const Gradient& g) { colorOverLifetime_ = g; }
+    // The colour a particle shows now: its own, times the colour over its life when that is on.
+    Color ColorOf(const Particle& p) const;
+
     // The frame's step by dt seconds of scaled time.
     void Tick_(float dt);
     static const std::vector<ParticleSystem*>& All_();
@@ -166,6 +175,8 @@ private:
     Ref<GameObject> collisionPlaneObject_;
     bool collidesWithWorld_ = false;
     int collisionLayers_ = -1;
+    bool colorOverLifetimeEnabled_ = false;
+    Gradient colorOverLifetime_;
     std::vector<std::pair<Ref<GameObject>, ParticleCollisionEvent>> collisionEvents_;
 
     bool playing_ = false, paused_ = false, emitting_ = false, awakeChecked_ = false;

@@ -6,11 +6,15 @@
 #include "engine/object/Debug.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/render/BodyPose.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Gizmos.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SceneRaster.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Runtime.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -219,7 +223,7 @@ void SideView::Canvas::FillMesh(const engine::Mesh& mesh, const Matrix4x4& local
 
 namespace {
 struct Providers {
-    std::vector<std::pair<int, SideView::ShapeProvider>> shapes;
+    std::vector<std::pair<int, SideView::ShapeProvider>> shapes, sceneShapes;
     std::vector<std::pair<int, SideView::OverlayProvider>> overlays;
     int next = 1;
 };
@@ -231,6 +235,24 @@ SideView::Image& lastImage() {
     static SideView::Image img;
     return img;
 }
+// The depth buffer every camera's pass shares (one pass at a time), and the image a camera
+// with a target texture draws into before it is copied over.
+std::vector<float>& depthBuffer() {
+    static std::vector<float> d;
+    return d;
+}
+SideView::Image& textureImage() {
+    static SideView::Image img;
+    return img;
+}
+bool& debugLayerOn() {
+    static bool on = false;
+    return on;
+}
+const bool kResetHook = [] {
+    Runtime::AddStaticHook(FramePhase::Reset, kHookResetRender, [] { debugLayerOn() = false; });
+    return true;
+}();
 
 std::vector<GameObject*> ActiveObjects() {
     std::vector<GameObject*> out;
@@ -245,11 +267,57 @@ bool Drawn(const Renderer* r) {
     const GameObject* go = r->owner_();
     return r->enabled() && go && go->activeInHierarchy() && !r->IsDestroyPending();
 }
+
+void CallProviders(const std::vector<std::pair<int, SideView::ShapeProvider>>& list, SideView::Canvas& canvas) {
+    for (auto& [id, fn] : std::vector(list)) {
+        try {
+            fn(canvas);
+        } catch (const std::exception& e) {
+            Debug::LogException(e);
+        }
+    }
+}
+
+// Between an image's rows (from the top, bytes) and a texture's (from the bottom, colours).
+void CopyToTexture(const SideView::Image& img, const SideView::PixelRect& r, std::vector<Color>& pixels) {
+    pixels.resize(size_t(r.width) * size_t(r.height));
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x)
+            pixels[size_t(r.height - 1 - y) * size_t(r.width) + size_t(x)] = Color(img.GetPixel(r.x + x, r.y + y));
+}
+void CopyFromTexture(const std::vector<Color>& pixels, SideView::Image& img, const SideView::PixelRect& r) {
+    if (pixels.size() < size_t(r.width) * size_t(r.height)) return;
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x) {
+            const Color& c = pixels[size_t(r.height - 1 - y) * size_t(r.width) + size_t(x)];
+            img.SetPixel(r.x + x, r.y + y,
+                         Color32(raster::ToByte(c.r), raster::ToByte(c.g), raster::ToByte(c.b), raster::ToByte(c.a)));
+        }
+}
+
+// A camera's viewport in an image of w x h pixels (the rect's origin is its bottom-left corner;
+// the image's rows run from the top).
+SideView::PixelRect ViewportOf(const Camera& c, int width, int height) {
+    const Rect r = c.rect();
+    const int x0 = int(std::lround(r.x * float(width))), x1 = int(std::lround((r.x + r.width) * float(width)));
+    const int y0 = int(std::lround((1.0f - r.y - r.height) * float(height)));
+    const int y1 = int(std::lround((1.0f - r.y) * float(height)));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+std::vector<Ref<Camera>> CamerasByDepth(bool withTarget) {
+    std::vector<Ref<Camera>> cameras;
+    for (const Ref<Camera>& c : Camera::allCameras())
+        if (bool(c->targetTexture()) == withTarget) cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Ref<Camera>& a, const Ref<Camera>& b) { return a->depth() < b->depth(); });
+    return cameras;
+}
 }  // namespace
 
-int SideView::AddShapeProvider(ShapeProvider fn) {
+int SideView::AddShapeProvider(ShapeProvider fn, ShapeLayer layer) {
     Providers& p = providers();
-    p.shapes.emplace_back(p.next, std::move(fn));
+    (layer == ShapeLayer::Scene ? p.sceneShapes : p.shapes).emplace_back(p.next, std::move(fn));
     return p.next++;
 }
 
@@ -262,25 +330,14 @@ int SideView::AddOverlayProvider(OverlayProvider fn) {
 void SideView::RemoveProvider(int handle) {
     Providers& p = providers();
     std::erase_if(p.shapes, [handle](const auto& e) { return e.first == handle; });
+    std::erase_if(p.sceneShapes, [handle](const auto& e) { return e.first == handle; });
     std::erase_if(p.overlays, [handle](const auto& e) { return e.first == handle; });
 }
 
 const SideView::Image& SideView::LastImage() { return lastImage(); }
 
-namespace {
-// A flat-colour surface, which the view can draw as it looks: filled with its colour.
-constexpr const char* kFlatShader = "Unlit/Color";
-
-const Mesh* FilledMesh(const Renderer* r) {
-    if (!dynamic_cast<const MeshRenderer*>(r)) return nullptr;
-    const Material* material = r->sharedMaterial().get();
-    const Shader* shader = material ? material->shader().get() : nullptr;
-    if (!shader || shader->name() != kFlatShader) return nullptr;
-    const Ref<MeshFilter> filter = r->GetComponent<MeshFilter>();
-    const Mesh* mesh = filter ? filter->sharedMesh().get() : nullptr;
-    return mesh && mesh->vertexCount() >= 3 ? mesh : nullptr;
-}
-}  // namespace
+bool SideView::debugLayer() { return debugLayerOn(); }
+void SideView::set_debugLayer(bool on) { debugLayerOn() = on; }
 
 void SideView::DrawThrough(const Camera& cam, Image& img, const PixelRect& viewport, bool debugLayer) {
     if (viewport.width <= 0 || viewport.height <= 0) return;
@@ -290,6 +347,7 @@ void SideView::DrawThrough(const Camera& cam, Image& img, const PixelRect& viewp
     // The camera's own projection, at the viewport's aspect.
     const float aspect = float(viewport.width) / float(viewport.height);
     canvas.view = cam.worldToCameraMatrix();
+    canvas.eye = cam.transform()->position();
     const float s = cam.orthographicSize();
     canvas.projection = cam.orthographic()
                             ? Matrix4x4::Ortho(-s * aspect, s * aspect, -s, s, cam.nearClipPlane(), cam.farClipPlane())
@@ -307,49 +365,101 @@ void SideView::DrawThrough(const Camera& cam, Image& img, const PixelRect& viewp
     }
 
     DrawRenderers(canvas, mask);
+    DrawSceneShapes(canvas);
+    RunImageEffects(cam, img, viewport);
     if (debugLayer) DrawDebugLayer(canvas, mask);
 }
 
 void SideView::DrawRenderers(Canvas& canvas, int mask) {
-    // Filled surfaces first, the farthest first, then the outlines over them.
-    std::vector<std::pair<float, const Renderer*>> filled;
-    for (Renderer* r : Renderer::All_()) {
-        if (!Drawn(r) || !(mask & (1 << r->owner_()->layer()))) continue;
-        if (FilledMesh(r)) filled.emplace_back(canvas.view.MultiplyPoint3x4(r->bounds().center).z, r);
-        else canvas.Box(r->bounds(), kRendererColor);
-    }
-    std::stable_sort(filled.begin(), filled.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [depth, r] : filled)
-        canvas.FillMesh(*FilledMesh(r), r->localToWorldMatrix(), r->sharedMaterial()->color());
+    scenedraw::View view;
+    view.view = canvas.view;
+    view.projection = canvas.projection;
+    view.eye = canvas.eye;
+    view.mask = mask;
+    view.target.image = canvas.image;
+    view.target.depth = &depthBuffer();
+    view.target.viewport = canvas.viewport;
+    view.target.clip = canvas.viewport;
+    view.target.ClearDepth();
+    scenedraw::DrawRenderers(view);
 }
 
+void SideView::DrawSceneShapes(Canvas& canvas) { CallProviders(providers().sceneShapes, canvas); }
+
 void SideView::DrawDebugLayer(Canvas& canvas, int mask) {
-    for (auto& [id, fn] : std::vector(providers().shapes)) {
-        try {
-            fn(canvas);
-        } catch (const std::exception& e) {
-            Debug::LogException(e);
-        }
-    }
+    CallProviders(providers().shapes, canvas);
+    for (Renderer* r : Renderer::All_())
+        if (Drawn(r) && (mask & (1 << r->owner_()->layer()))) canvas.Box(r->bounds(), kRendererColor);
     for (GameObject* go : ActiveObjects())
         if (mask & (1 << go->layer())) canvas.Cross(go->transformPtr_()->position(), 3.0f, kTransformColor);
     for (const GizmoSegment& seg : Gizmos::Segments()) canvas.Line(seg.start, seg.end, seg.color);
     for (const DebugLine& l : Debug::Lines()) canvas.Line(l.start, l.end, l.color);
 }
 
+void SideView::RunImageEffects(const Camera& cam, Image& img, const PixelRect& viewport) {
+    const GameObject* go = cam.owner_();
+    std::vector<Ref<Component>> effects;
+    for (Component* c : go->components_())
+        if (c->enabledState_() && (c->GetType().messageMask & kMsgOnRenderImage)) effects.emplace_back(c);
+    if (effects.empty()) return;
+    // The viewport's part of the image: the chain's source.
+    PixelRect r = viewport;
+    r.width = std::min(r.x + r.width, img.width) - std::max(r.x, 0);
+    r.height = std::min(r.y + r.height, img.height) - std::max(r.y, 0);
+    r.x = std::max(r.x, 0);
+    r.y = std::max(r.y, 0);
+    if (r.width <= 0 || r.height <= 0) return;
+    Ref<RenderTexture> source = RenderTexture::GetTemporary(r.width, r.height, 24);
+    source->Create();
+    CopyToTexture(img, r, source->pixels_());
+    source->MarkPixelsChanged_();
+    // Each effect reads the one before; its destination starts as its source, so an effect
+    // that draws nothing passes the picture on.
+    for (const Ref<Component>& ref : effects) {
+        Ref<RenderTexture> dest = RenderTexture::GetTemporary(r.width, r.height, 0);
+        dest->Create();
+        dest->pixels_() = source->pixels_();
+        dest->MarkPixelsChanged_();
+        if (Component* c = ref.get(); c && c->enabledState_())
+            Runtime::Guarded(c, [&] { c->OnRenderImage(source, dest); });
+        RenderTexture::ReleaseTemporary(source);
+        source = dest;
+    }
+    CopyFromTexture(source->pixels_(), img, r);
+    RenderTexture::ReleaseTemporary(source);
+}
+
+bool SideView::RenderToTexture(const Ref<Camera>& cameraRef) {
+    if (!cameraRef) return false;
+    const Ref<RenderTexture> target = cameraRef->targetTexture();
+    if (!target || target->width() <= 0 || target->height() <= 0) return false;
+    target->Create();
+    Image& img = textureImage();
+    const PixelRect whole{0, 0, target->width(), target->height()};
+    img.Resize(whole.width, whole.height, Color32(0, 0, 0, 0));
+    // Depth and Nothing draw over what the texture holds.
+    CopyFromTexture(target->pixels_(), img, whole);
+    DrawThrough(*cameraRef, img, ViewportOf(*cameraRef, whole.width, whole.height), false);
+    if (!target) return false;  // a callback took it away
+    CopyToTexture(img, whole, target->pixels_());
+    target->MarkPixelsChanged_();
+    return true;
+}
+
 const SideView::Image& SideView::Render(const Ref<Camera>& cameraRef, int width, int height) {
+    // Bodies take the pose of their animators' states only when someone looks.
+    BodyPose::PoseAll();
+    // What the cameras show may sample what the cameras with targets see: those draw first.
+    for (const Ref<Camera>& c : CamerasByDepth(true))
+        if (c && c->isActiveAndEnabled() && !c.SameHandle(cameraRef)) RenderToTexture(c);
     Image& img = lastImage();
     const PixelRect whole{0, 0, std::max(width, 0), std::max(height, 0)};
     if (cameraRef) {
         img.Resize(width, height, Color32(kBackground));
-        DrawThrough(*cameraRef, img, whole, true);
+        DrawThrough(*cameraRef, img, whole, debugLayerOn());
     } else {
         // The cameras that draw to the screen, lowest depth first (the frame's order).
-        std::vector<Ref<Camera>> cameras;
-        for (const Ref<Camera>& c : Camera::allCameras())
-            if (!c->targetTexture()) cameras.push_back(c);
-        std::stable_sort(cameras.begin(), cameras.end(),
-                         [](const Ref<Camera>& a, const Ref<Camera>& b) { return a->depth() < b->depth(); });
+        const std::vector<Ref<Camera>> cameras = CamerasByDepth(false);
         if (cameras.empty()) {
             img.Resize(width, height, Color32(kBackground));
             DrawWholeScene(img);
@@ -361,12 +471,7 @@ const SideView::Image& SideView::Render(const Ref<Camera>& cameraRef, int width,
             for (const Ref<Camera>& c : cameras) {
                 // A provider drawing through an earlier camera may have destroyed or disabled it.
                 if (!c || !c->isActiveAndEnabled()) continue;
-                const Rect r = c->rect();
-                const int x0 = int(std::lround(r.x * float(width))), x1 = int(std::lround((r.x + r.width) * float(width)));
-                // The rect's origin is the bottom-left corner; the image's rows run from the top.
-                const int y0 = int(std::lround((1.0f - r.y - r.height) * float(height)));
-                const int y1 = int(std::lround((1.0f - r.y) * float(height)));
-                DrawThrough(*c, img, PixelRect{x0, y0, x1 - x0, y1 - y0}, c.get() == debugCamera);
+                DrawThrough(*c, img, ViewportOf(*c, width, height), debugLayerOn() && c.get() == debugCamera);
             }
         }
     }
@@ -402,7 +507,10 @@ void SideView::DrawWholeScene(Image& img) {
     canvas.view = Matrix4x4::Scale({1, 1, -1}) * Matrix4x4::Translate(-all.center);
     canvas.projection = Matrix4x4::Ortho(-half * aspect, half * aspect, -half, half, -1e4f, 1e4f);
     canvas.nearPlane = -1e30f;
+    canvas.eye = all.center - Vector3(0, 0, 1e4f);
     DrawRenderers(canvas, -1);
+    DrawSceneShapes(canvas);
+    // Without a camera there is no game picture: this is a developer's view.
     DrawDebugLayer(canvas, -1);
 }
 

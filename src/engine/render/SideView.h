@@ -1,12 +1,14 @@
 #pragma once
-// A headless software view of the scene: every enabled camera draws, by depth, into its
-// viewport of an RGBA image (cleared as its clear flags say) the renderers of its layers:
-// flat-colour ("Unlit/Color") meshes filled, every other renderer as its bounds box. The debug
-// layer (shapes from other engine parts such as collider outlines, a small cross per game
-// object, gizmo segments and debug lines) is drawn once, through the main camera. The window
-// shows this image; `SavePNG` writes it for screenshots. Overlay providers (the playing
-// full-screen movie) draw on top in pixel space; the window draws the immediate-mode GUI over
-// the image itself.
+// A headless software view of the scene, drawn as the game looks: every enabled camera draws,
+// by depth, into its viewport of an RGBA image (cleared as its clear flags say) the renderers of
+// its layers: meshes filled, lit and textured with a depth buffer, in render-queue order
+// (opaque, then transparent blended back to front), lines, trails and particles, with fog; then
+// its image effects. Cameras with a target texture draw into it first. The debug layer (shapes
+// from other engine parts such as collider outlines, renderer bounds, a small cross per game
+// object, gizmo segments and debug lines) is off unless switched on, and is drawn once, through
+// the main camera. The window shows this image; `SavePNG` writes it for screenshots. Overlay
+// providers (the playing full-screen movie) draw on top in pixel space. Nothing is drawn unless
+// asked: a headless frame pays nothing for the picture. docs/ENGINE.md says how it works.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -67,13 +69,17 @@ public:
         PixelRect viewport;
         Matrix4x4 view, projection;
         float nearPlane = 0.3f;
+        Vector3 eye;  // the camera's place in the world
         bool Project(const Vector3& viewPoint, float& x, float& y) const;
     };
 
     using ShapeProvider = std::function<void(Canvas&)>;
     using OverlayProvider = std::function<void(Image&)>;
+    // Debug shapes are drawn only with the debug layer; scene shapes (what the game shows, such
+    // as outline glows) over every camera's renderers.
+    enum class ShapeLayer { Debug, Scene };
     // Returns a handle for RemoveProvider. Providers are kept across player resets.
-    static int AddShapeProvider(ShapeProvider fn);
+    static int AddShapeProvider(ShapeProvider fn, ShapeLayer layer = ShapeLayer::Debug);
     static int AddOverlayProvider(OverlayProvider fn);
     static void RemoveProvider(int handle);
 
@@ -93,6 +99,15 @@ public:
     static const Image& Render(int width, int height) { return Render(Ref<Camera>(), width, height); }
     // The image of the last Render.
     static const Image& LastImage();
+    // Draws `camera` into its target texture (created when it is not), as the screen's cameras
+    // draw; false when it has none. Render does this for every enabled camera with a target
+    // texture, by depth, before the cameras that may show it.
+    static bool RenderToTexture(const Ref<Camera>& camera);
+
+    // The debug layer: off by default and after a player reset. With no camera at all the view
+    // is a developer's, and shows it anyway.
+    static bool debugLayer();
+    static void set_debugLayer(bool on);
     // Renders and writes a PNG; false (with an error logged) when it cannot be written.
     static bool SavePNG(const std::string& path, int width, int height);
     static bool WritePNG(const Image& image, const std::string& path);
@@ -101,6 +116,9 @@ private:
     static void DrawThrough(const Camera& camera, Image& img, const PixelRect& viewport, bool debugLayer);
     static void DrawWholeScene(Image& img);
     static void DrawRenderers(Canvas& canvas, int mask);
+    static void DrawSceneShapes(Canvas& canvas);
+    // Runs the camera's image effects over the viewport's pixels.
+    static void RunImageEffects(const Camera& camera, Image& img, const PixelRect& viewport);
     // Shape providers, transform crosses (of the mask's layers), gizmo segments, debug lines.
     static void DrawDebugLayer(Canvas& canvas, int mask);
 };

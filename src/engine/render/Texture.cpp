@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "engine/io/Files.h"
 #include "engine/object/Debug.h"
@@ -92,6 +93,7 @@ Color Texture2D::GetPixel(int x, int y) const {
 void Texture2D::SetPixel(int x, int y, const Color& c) {
     if (pixels_.empty()) return;
     pixels_[size_t(Wrap(y, height_)) * size_t(width_) + size_t(Wrap(x, width_))] = Quantise(c);
+    ++pixelVersion_;
 }
 
 std::vector<Color> Texture2D::GetPixels(int x, int y, int bw, int bh) const {
@@ -140,6 +142,7 @@ Color Texture2D::GetPixelBilinear(float u, float v) const {
 
 void Texture2D::Apply(bool, bool makeNoLongerReadable) {
     ++applyCount_;
+    ++pixelVersion_;
     if (makeNoLongerReadable) readable_ = false;
 }
 
@@ -152,6 +155,7 @@ bool Texture2D::Resize(int width, int height, TextureFormat format, bool mipmap)
     format_ = format;
     mipmap_ = mipmap;
     pixels_.assign(size_t(width_) * size_t(height_), Color::clear);
+    ++pixelVersion_;
     return true;
 }
 
@@ -243,7 +247,10 @@ void RenderTexture::set_height(int h) {
 }
 
 bool RenderTexture::Create() {
-    if (!created_) pixels.assign(size_t(width_) * size_t(height_), Color::clear);
+    if (!created_) {
+        pixels.assign(size_t(width_) * size_t(height_), Color::clear);
+        ++pixelVersion_;
+    }
     created_ = true;
     return true;
 }
@@ -262,6 +269,7 @@ Color RenderTexture::SamplePoint(int x, int y) const {
 void RenderTexture::Fill(const Color& c) {
     Create();
     std::fill(pixels.begin(), pixels.end(), c);
+    ++pixelVersion_;
 }
 
 namespace {
@@ -316,6 +324,13 @@ void RenderTexture::set_active(const Ref<RenderTexture>& rt) { renderState().act
 
 // ---- Graphics --------------------------------------------------------------------------
 
+namespace {
+std::map<std::string, Graphics::BlitPass>& blitPasses() {
+    static std::map<std::string, Graphics::BlitPass> passes;
+    return passes;
+}
+}  // namespace
+
 void Graphics::Blit(const Ref<Texture>& source, const Ref<RenderTexture>& dest) { Blit(source, dest, {}, -1); }
 
 void Graphics::Blit(const Ref<Texture>& source, const Ref<RenderTexture>& dest, const Ref<Material>& mat, int pass) {
@@ -327,12 +342,21 @@ void Graphics::Blit(const Ref<Texture>& source, const Ref<RenderTexture>& dest, 
     RenderTexture* dst = dest.get();
     if (!src || !dst || !src->HasPixels() || src->width() <= 0 || src->height() <= 0) return;
     dst->Create();
+    dst->MarkPixelsChanged_();
+    const Material* m = mat.get();
+    const Shader* shader = m ? m->shader().get() : nullptr;
+    if (shader) {
+        auto it = blitPasses().find(shader->name());
+        if (it != blitPasses().end() && it->second(*src, *dst, *m, pass)) return;
+    }
     auto& px = dst->pixels_();
     for (int y = 0; y < dst->height(); ++y)
         for (int x = 0; x < dst->width(); ++x)
             px[size_t(y) * size_t(dst->width()) + size_t(x)] =
                 src->SamplePoint(x * src->width() / dst->width(), y * src->height() / dst->height());
 }
+
+void Graphics::SetBlitPass(const std::string& shaderName, BlitPass pass) { blitPasses()[shaderName] = std::move(pass); }
 
 const std::vector<BlitRecord>& Graphics::blits() { return renderState().blits; }
 void Graphics::ClearBlits() { renderState().blits.clear(); }

@@ -3,6 +3,7 @@
 // them), RenderTexture is a size, depth and format with a pixel buffer once created, and
 // Graphics::Blit records each call so that tests and the window can see what ran.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,16 @@ public:
     // view); false when the texture holds no pixels.
     virtual bool HasPixels() const { return false; }
     virtual Color SamplePoint(int x, int y) const;
+    // The pixels in place (bottom row first, width x height), for the rasteriser; null when
+    // there are none.
+    virtual const Color* PixelData_() const { return nullptr; }
+    // Bumped whenever the pixels change (written, loaded, resized, rendered into, applied), so
+    // that a copy made from them (a window's upload, a cache) knows it is stale.
+    unsigned pixelVersion() const { return pixelVersion_; }
+    void MarkPixelsChanged_() { ++pixelVersion_; }
 
 protected:
+    unsigned pixelVersion_ = 0;
     int width_ = 0, height_ = 0;
     FilterMode filterMode_ = FilterMode::Bilinear;
     TextureWrapMode wrapMode_ = TextureWrapMode::Repeat;
@@ -90,6 +99,7 @@ public:
 
     bool HasPixels() const override { return true; }
     Color SamplePoint(int x, int y) const override { return GetPixel(x, y); }
+    const Color* PixelData_() const override { return pixels_.empty() ? nullptr : pixels_.data(); }
     bool isReadable() const { return readable_; }
     int applyCount() const { return applyCount_; }
 
@@ -140,6 +150,7 @@ public:
     std::vector<Color>& pixels_() { return pixels; }
     bool HasPixels() const override { return created_; }
     Color SamplePoint(int x, int y) const override;
+    const Color* PixelData_() const override { return created_ && !pixels.empty() ? pixels.data() : nullptr; }
     void Fill(const Color& c);
 
 private:
@@ -167,6 +178,12 @@ public:
                      int pass = -1);
     static const std::vector<BlitRecord>& blits();
     static void ClearBlits();
+
+    // What a blit through a material of the shader does to the pixels (the software form of the
+    // shader's passes): `dest` is created and as large as it is; false leaves the plain copy.
+    using BlitPass = std::function<bool(const Texture& source, RenderTexture& dest, const Material& material, int pass)>;
+    // One pass function per shader name, kept for the whole run (a later one replaces it).
+    static void SetBlitPass(const std::string& shaderName, BlitPass pass);
 };
 
 }  // namespace engine

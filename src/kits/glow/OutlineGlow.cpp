@@ -64,7 +64,7 @@ const int kOutlineProvider = SideView::AddShapeProvider([](SideView::Canvas& can
             canvas.Box(b, c);
         }
     }
-});
+}, SideView::ShapeLayer::Scene);
 
 }  // namespace
 

@@ -34,7 +34,9 @@ protected:
 
 class SideViewTest : public testsupport::EngineTest {
 protected:
+    // A developer's view: the debug layer draws the bounds, crosses and lines these tests count.
     void BuildScene() {
+        SideView::set_debugLayer(true);
         Ref<GameObject> camGo = GameObject::Create("Main Camera");
         camGo->set_tag("MainCamera");
         camGo->transform()->set_position({0, 1, -10});
@@ -233,6 +235,8 @@ TEST_F(SideViewCompositeTest, ACameraSwitchedOffOrDestroyedFromACallbackIsLeftOu
             Step();
         } else {
             Step();
+            // Debug shapes are drawn (and their providers called) with the debug layer on.
+            SideView::set_debugLayer(true);
             provider = SideView::AddShapeProvider([&](SideView::Canvas&) {
                 if (k.destroy) Object::DestroyImmediate(secondObject);
                 else if (second) second->set_enabled(false);

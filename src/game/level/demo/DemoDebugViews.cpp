@@ -2,6 +2,7 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/render/SideView.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 
 namespace game {
@@ -18,6 +19,8 @@ void DemoDebugViews::Update() {
 
 void DemoDebugViews::Show(bool on) {
     showing_ = on;
+    // The picture's debug layer (colliders, bounds, gizmos) follows the same switch.
+    engine::SideView::set_debugLayer(on);
     const Ref<Transform> t = transform();
     for (int i = 0; i < t->childCount(); ++i) t->GetChild(i)->gameObject()->SetActive(on);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The demo's development views: its children (trigger and volume visualizers) are switched on
-// only while the characters' debug-drawing console variable is above 0.
+// The demo's development views: its children (trigger and volume visualizers) and the side
+// view's debug layer are switched on only while the characters' debug-drawing console variable
+// is above 0.
 #include <memory>
 
 #include "engine/object/Component.h"

@@ -1,0 +1,89 @@
+#pragma once
+// The side view's triangle rasteriser: clip-space triangles clipped at the near and far planes,
+// filled by pixel centres (top-left rule, so shared edges draw once) with a depth buffer,
+// perspective-correct colour, texture coordinates and fog depth, and blended into an 8-bit RGBA
+// image. Everything is single precision in one fixed order, so a picture is the same on every
+// machine and every run.
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/render/Lighting.h"
+#include "engine/render/SideView.h"
+
+namespace engine {
+
+class Texture;
+
+namespace raster {
+
+struct Vertex {
+    Vector4 clip;               // GL clip space: inside while -w <= z <= w
+    Color colour{1, 1, 1, 1};   // lit colour, multiplied by the texture
+    Vector2 uv;
+    float viewDepth = 0.0f;     // distance in front of the camera, for fog
+};
+
+enum class Blend { Opaque, Alpha, Additive };
+
+// A texture read in place: its own pixels, bottom row first; u, v through the material's scale
+// and offset, wrapped or clamped as the texture says, nearest or bilinear.
+struct Sampler {
+    const Color* pixels = nullptr;
+    int width = 0, height = 0;
+    bool clamp = false, bilinear = false;
+    Vector2 scale = Vector2::one, offset = Vector2::zero;
+
+    bool IsSet() const { return pixels != nullptr && width > 0 && height > 0; }
+    // Unset for a texture without pixels.
+    static Sampler Of(const Texture* texture, Vector2 scale = Vector2::one, Vector2 offset = Vector2::zero);
+    Color Sample(float u, float v) const;
+};
+
+struct Fog {
+    bool on = false;
+    FogMode mode = FogMode::ExponentialSquared;
+    Color colour;
+    float density = 0.01f, start = 0.0f, end = 300.0f;
+
+    // The settings of RenderSettings (off when its fog is off).
+    static Fog FromSettings();
+    // How much of the surface's own colour is left at that depth (1 near, toward 0 far).
+    float Keep(float depth) const;
+};
+
+struct Surface {
+    Sampler texture;  // unset: untextured
+    Blend blend = Blend::Opaque;
+    float alphaCutoff = -1.0f;  // 0 or more: pixels whose alpha is below it are not drawn
+    bool depthTest = true, depthWrite = true;
+    bool cullBack = false;
+    Fog fog;
+};
+
+// An image with its depth buffer; `viewport` maps clip space to pixels, `clip` bounds what is
+// drawn (both within the image).
+struct Target {
+    SideView::Image* image = nullptr;
+    std::vector<float>* depth = nullptr;  // one per pixel, NDC depth; null: no depth test
+    SideView::PixelRect viewport, clip;
+
+    // Sizes the depth buffer to the image and clears the clip rectangle's depth.
+    void ClearDepth();
+};
+
+// Draws the indexed triangles (three indices each; a triangle with an index outside `vertices`
+// ends the draw). Front faces wind clockwise on the screen, as the engine's meshes do seen from
+// the front.
+void DrawTriangles(Target& target, const std::vector<Vertex>& vertices, const int* indices, size_t indexCount,
+                   const Surface& surface);
+
+// A colour as bytes, each channel clamped and rounded to nearest.
+inline uint8_t ToByte(float f) {
+    if (!(f > 0.0f)) return 0;
+    if (f >= 1.0f) return 255;
+    return uint8_t(f * 255.0f + 0.5f);
+}
+
+}  // namespace raster
+}  // namespace engine

@@ -1,0 +1,435 @@
+#include "engine/render/SceneRaster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/render/Lighting.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+
+namespace engine::scenedraw {
+
+namespace {
+
+// Shader families that take no light: their colour is the colour drawn.
+constexpr std::string_view kUnlitFamilies[] = {"Unlit/", "Particles/", "Sprites/", "Hidden/", "Skybox/",
+                                               "GUI/",   "UI/",        "Debug/",   "Legacy Shaders/Particles/"};
+
+// Families drawn without fog.
+constexpr std::string_view kFoglessFamilies[] = {"Unlit/", "Hidden/", "GUI/", "UI/", "Debug/"};
+
+bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+bool Contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
+
+struct LightInfo {
+    LightType type = LightType::Point;
+    Color colour;
+    Vector3 position, forward;
+    float range = 10.0f, cosOuter = 0.0f, cosInner = 0.0f;
+    int mask = -1;
+};
+
+std::vector<LightInfo> CollectLights() {
+    std::vector<LightInfo> out;
+    std::vector<Ref<Light>> lights;
+    Object::FindObjectsOfType(lights);
+    for (const Ref<Light>& l : lights) {
+        if (!l || !l->isActiveAndEnabled() || l->intensity() <= 0.0f) continue;
+        LightInfo info;
+        info.type = l->type();
+        info.colour = l->color() * l->intensity();
+        const Transform* t = l->owner_()->transformPtr_();
+        info.position = t->position();
+        info.forward = t->forward();
+        info.range = Mathf::Max(l->range(), 1e-4f);
+        const float half = Mathf::Clamp(l->spotAngle(), 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad;
+        info.cosOuter = std::cos(half);
+        info.cosInner = std::cos(half * 0.8f);
+        info.mask = l->cullingMask();
+        out.push_back(info);
+    }
+    return out;
+}
+
+// Ambient plus each light's diffuse share at a surface point: N.L, falling off with distance
+// (point and spot) to nothing at the range, and across a spot's cone edge.
+Color LightAt(const std::vector<LightInfo>& lights, const Color& ambient, const Vector3& p, const Vector3& n, int layerBit) {
+    Color sum = ambient;
+    for (const LightInfo& l : lights) {
+        if (!(l.mask & layerBit)) continue;
+        if (l.type == LightType::Directional) {
+            sum += l.colour * Mathf::Max(0.0f, -Vector3::Dot(n, l.forward));
+            continue;
+        }
+        if (l.type == LightType::Area) continue;  // baked only
+        const Vector3 d = l.position - p;
+        const float dist = d.magnitude();
+        if (dist >= l.range) continue;
+        const Vector3 toLight = dist > 1e-6f ? d / dist : n;
+        const float ratio = dist / l.range;
+        float atten = (1.0f / (1.0f + 25.0f * ratio * ratio)) * Mathf::Clamp01((1.0f - ratio) * 5.0f);
+        if (l.type == LightType::Spot) {
+            const float c = Vector3::Dot(-toLight, l.forward);
+            if (c <= l.cosOuter) continue;
+            atten *= Mathf::Clamp01((c - l.cosOuter) / Mathf::Max(l.cosInner - l.cosOuter, 1e-4f));
+        }
+        sum += l.colour * (Mathf::Max(0.0f, Vector3::Dot(n, toLight)) * atten);
+    }
+    sum.a = 1.0f;
+    return sum;
+}
+
+bool IsDrawn(const Renderer* r) {
+    const GameObject* go = r->owner_();
+    return r->enabled() && go && go->activeInHierarchy() && !r->IsDestroyPending();
+}
+
+const Mesh* MeshOf(const Renderer& r) {
+    const Mesh* mesh = nullptr;
+    if (dynamic_cast<const MeshRenderer*>(&r)) {
+        const Ref<MeshFilter> filter = r.GetComponent<MeshFilter>();
+        mesh = filter ? filter->sharedMesh().get() : nullptr;
+    } else if (const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(&r)) {
+        mesh = skinned->sharedMesh().get();
+    }
+    return mesh && mesh->vertexCount() >= 3 ? mesh : nullptr;
+}
+
+enum class Kind { Mesh, Line, Trail, Particles, LegacyParticles };
+
+struct Item {
+    const Renderer* renderer;
+    Kind kind;
+    const Material* material;
+    int submesh;
+    int queue;
+    float depth;  // of the bounds' centre, in front of the camera
+    size_t order;
+};
+
+// Scratch buffers kept between draws, so that a picture after the first allocates little.
+struct Scratch {
+    std::vector<raster::Vertex> vertices;
+    std::vector<int> indices;
+    std::vector<Vector3> normals;
+    std::vector<Vector3> points;
+    std::vector<float> widths;
+    std::vector<Color> colours;
+    std::vector<ParticleSystem::Particle> particles;
+};
+Scratch& scratch() {
+    static Scratch s;
+    return s;
+}
+
+void DrawMesh(View& v, const Renderer& r, const Mesh& mesh, int submesh, const Look& look,
+              const std::vector<LightInfo>& lights, const Color& ambient) {
+    Scratch& s = scratch();
+    const std::vector<Vector3>& vertices = mesh.vertices();
+    const std::vector<int>& triangles = mesh.GetTriangles(submesh);
+    if (triangles.size() < 3) return;
+    const std::vector<Vector2>& uv = mesh.uv();
+    const std::vector<Color>& colours = mesh.colors();
+    const bool hasUv = uv.size() == vertices.size(), hasColours = colours.size() == vertices.size();
+    const Matrix4x4 toWorld = r.localToWorldMatrix();
+    const Matrix4x4 toView = v.view * toWorld;
+    const int layerBit = 1 << r.owner_()->layer();
+
+    // Normals: the mesh's, or worked out from its faces.
+    const std::vector<Vector3>* normals = &mesh.normals();
+    if (look.lit && normals->size() != vertices.size()) {
+        s.normals.assign(vertices.size(), Vector3::zero);
+        const std::vector<int> all = mesh.triangles();
+        for (size_t t = 0; t + 2 < all.size(); t += 3) {
+            const int a = all[t], b = all[t + 1], c = all[t + 2];
+            if (a < 0 || b < 0 || c < 0 || size_t(a) >= vertices.size() || size_t(b) >= vertices.size() ||
+                size_t(c) >= vertices.size())
+                continue;
+            const Vector3 face = Vector3::Cross(vertices[size_t(b)] - vertices[size_t(a)], vertices[size_t(c)] - vertices[size_t(a)]);
+            s.normals[size_t(a)] += face;
+            s.normals[size_t(b)] += face;
+            s.normals[size_t(c)] += face;
+        }
+        normals = &s.normals;
+    }
+    const Matrix4x4 normalToWorld = toWorld.inverse().transpose();
+
+    s.vertices.resize(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const Vector3 p = toView.MultiplyPoint3x4(vertices[i]);
+        raster::Vertex& out = s.vertices[i];
+        out.clip = v.projection * Vector4(p.x, p.y, p.z, 1.0f);
+        out.viewDepth = -p.z;
+        out.uv = hasUv ? uv[i] : Vector2::zero;
+        Color c = look.colour;
+        if (hasColours) c = c * colours[i];
+        if (look.lit) {
+            const Vector3 n = normalToWorld.MultiplyVector((*normals)[i]).normalized();
+            const Color light = LightAt(lights, ambient, toWorld.MultiplyPoint3x4(vertices[i]), n, layerBit);
+            c = Color(c.r * light.r, c.g * light.g, c.b * light.b, c.a);
+        }
+        out.colour = c;
+    }
+    raster::DrawTriangles(v.target, s.vertices, triangles.data(), triangles.size(), look.surface);
+}
+
+// A strip through the points, facing the camera: each point widened across the direction the
+// line runs on the screen, by its width in world units.
+void DrawRibbon(View& v, const std::vector<Vector3>& points, const std::vector<float>& widths,
+                const std::vector<Color>& colours, const Look& look) {
+    const size_t n = points.size();
+    if (n < 2) return;
+    Scratch& s = scratch();
+    std::vector<Vector3> viewPoints(n);
+    float total = 0.0f;
+    for (size_t i = 0; i < n; ++i) {
+        viewPoints[i] = v.view.MultiplyPoint3x4(points[i]);
+        if (i > 0) total += Vector3::Distance(points[i], points[i - 1]);
+    }
+    s.vertices.clear();
+    s.indices.clear();
+    float along = 0.0f;
+    for (size_t i = 0; i < n; ++i) {
+        if (i > 0) along += Vector3::Distance(points[i], points[i - 1]);
+        const Vector3 d = viewPoints[std::min(i + 1, n - 1)] - viewPoints[i > 0 ? i - 1 : 0];
+        Vector2 across(-d.y, d.x);
+        const float len = across.magnitude();
+        across = len > 1e-6f ? across / len : Vector2(0, 1);
+        const float half = widths[i] * 0.5f;
+        const float u = total > 0.0f ? along / total : 0.0f;
+        for (int side = 0; side < 2; ++side) {
+            const float k = side == 0 ? half : -half;
+            const Vector3 p = viewPoints[i] + Vector3(across.x * k, across.y * k, 0.0f);
+            raster::Vertex out;
+            out.clip = v.projection * Vector4(p.x, p.y, p.z, 1.0f);
+            out.colour = look.colour * colours[i];
+            out.uv = Vector2(u, side == 0 ? 1.0f : 0.0f);
+            out.viewDepth = -p.z;
+            s.vertices.push_back(out);
+        }
+        if (i + 1 < n) {
+            const int b = int(i) * 2;
+            s.indices.insert(s.indices.end(), {b, b + 2, b + 1, b + 1, b + 2, b + 3});
+        }
+    }
+    raster::Surface surface = look.surface;
+    surface.cullBack = false;
+    raster::DrawTriangles(v.target, s.vertices, s.indices.data(), s.indices.size(), surface);
+}
+
+// Camera-facing squares of the particles' sizes around their centres.
+void DrawSprites(View& v, const std::vector<Vector3>& centres, const std::vector<float>& sizes,
+                 const std::vector<Color>& colours, const Look& look) {
+    Scratch& s = scratch();
+    s.vertices.clear();
+    s.indices.clear();
+    for (size_t i = 0; i < centres.size(); ++i) {
+        const Vector3 c = v.view.MultiplyPoint3x4(centres[i]);
+        const float h = sizes[i] * 0.5f;
+        const int base = int(s.vertices.size());
+        const Vector2 corners[4] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+        for (const Vector2& k : corners) {
+            const Vector3 p = c + Vector3(k.x * h, k.y * h, 0.0f);
+            raster::Vertex out;
+            out.clip = v.projection * Vector4(p.x, p.y, p.z, 1.0f);
+            out.colour = look.colour * colours[i];
+            out.uv = Vector2((k.x + 1.0f) * 0.5f, (k.y + 1.0f) * 0.5f);
+            out.viewDepth = -p.z;
+            s.vertices.push_back(out);
+        }
+        s.indices.insert(s.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    raster::Surface surface = look.surface;
+    surface.cullBack = false;
+    raster::DrawTriangles(v.target, s.vertices, s.indices.data(), s.indices.size(), surface);
+}
+
+void DrawLine(View& v, const LineRenderer& line, const Look& look) {
+    Scratch& s = scratch();
+    s.points = line.WorldPositions();
+    const size_t n = s.points.size();
+    s.widths.resize(n);
+    s.colours.resize(n);
+    float total = 0.0f;
+    for (size_t i = 1; i < n; ++i) total += Vector3::Distance(s.points[i], s.points[i - 1]);
+    float along = 0.0f;
+    for (size_t i = 0; i < n; ++i) {
+        if (i > 0) along += Vector3::Distance(s.points[i], s.points[i - 1]);
+        const float t = total > 0.0f ? along / total : float(i) / float(std::max<size_t>(n - 1, 1));
+        s.widths[i] = Mathf::Lerp(line.startWidth(), line.endWidth(), t);
+        s.colours[i] = Color::Lerp(line.startColor(), line.endColor(), t);
+    }
+    DrawRibbon(v, s.points, s.widths, s.colours, look);
+}
+
+void DrawTrail(View& v, const TrailRenderer& trail, const Look& look) {
+    Scratch& s = scratch();
+    const auto& points = trail.points();
+    const size_t n = points.size();
+    s.points.clear();
+    for (const TrailRenderer::Point& p : points) s.points.push_back(p.position);
+    // The newest point is the head, at its start width; the oldest the tail.
+    s.widths.resize(n);
+    s.colours.assign(n, Color::white);
+    for (size_t i = 0; i < n; ++i) {
+        const float t = n > 1 ? float(n - 1 - i) / float(n - 1) : 0.0f;
+        s.widths[i] = Mathf::Lerp(trail.startWidth(), trail.endWidth(), t);
+    }
+    DrawRibbon(v, s.points, s.widths, s.colours, look);
+}
+
+void DrawParticleSystem(View& v, const Renderer& r, const Look& look) {
+    const Ref<ParticleSystem> ps = r.GetComponent<ParticleSystem>();
+    if (!ps || ps->particleCount() == 0) return;
+    Scratch& s = scratch();
+    s.particles.clear();  // an empty list takes them all
+    ps->GetParticles(s.particles);
+    const bool world = ps->simulationSpace() == ParticleSystemSimulationSpace::World;
+    const Matrix4x4 m = r.owner_()->transformPtr_()->localToWorldMatrix();
+    s.points.clear();
+    s.widths.clear();
+    s.colours.clear();
+    for (const ParticleSystem::Particle& p : s.particles) {
+        s.points.push_back(world ? p.position : m.MultiplyPoint3x4(p.position));
+        s.widths.push_back(p.size);
+        s.colours.push_back(ps->ColorOf(p));
+    }
+    DrawSprites(v, s.points, s.widths, s.colours, look);
+}
+
+void DrawLegacyParticles(View& v, const Renderer& r, const Look& look) {
+    const Ref<ParticleEmitter> e = r.GetComponent<ParticleEmitter>();
+    if (!e || e->particleCount() == 0) return;
+    Scratch& s = scratch();
+    const Matrix4x4 m = r.owner_()->transformPtr_()->localToWorldMatrix();
+    s.points.clear();
+    s.widths.clear();
+    s.colours.clear();
+    for (const LegacyParticle& p : e->particles()) {
+        s.points.push_back(e->useWorldSpace ? p.position : m.MultiplyPoint3x4(p.position));
+        s.widths.push_back(p.size);
+        s.colours.push_back(p.color);
+    }
+    DrawSprites(v, s.points, s.widths, s.colours, look);
+}
+
+bool KindOf(const Renderer& r, Kind& kind) {
+    if (dynamic_cast<const LineRenderer*>(&r)) kind = Kind::Line;
+    else if (dynamic_cast<const TrailRenderer*>(&r)) kind = Kind::Trail;
+    else if (dynamic_cast<const ParticleSystemRenderer*>(&r)) kind = Kind::Particles;
+    else if (dynamic_cast<const ParticleRenderer*>(&r)) kind = Kind::LegacyParticles;
+    else if (MeshOf(r)) kind = Kind::Mesh;
+    else return false;
+    return true;
+}
+
+}  // namespace
+
+Look LookOf(const Material* material) {
+    Look look;
+    const Shader* shader = material ? material->shader().get() : nullptr;
+    const std::string_view name = shader ? std::string_view(shader->name()) : std::string_view("Diffuse");
+    look.lit = std::none_of(std::begin(kUnlitFamilies), std::end(kUnlitFamilies),
+                            [&](std::string_view family) { return StartsWith(name, family); });
+    look.queue = material ? material->renderQueue() : 2000;
+    if (material) {
+        if (!shader || material->HasProperty("_Color")) {
+            look.colour = material->GetColor("_Color");
+            // A material without a shader that never had a colour set reads as zero.
+            if (!shader && look.colour == Color(0, 0, 0, 0)) look.colour = Color::white;
+        } else if (material->HasProperty("_TintColor")) {
+            look.colour = material->GetColor("_TintColor") * 2.0f;
+        }
+        const Texture* texture = material->mainTexture().get();
+        if (texture && material->HasProperty("_MainTex"))
+            look.surface.texture =
+                raster::Sampler::Of(texture, material->mainTextureScale(), material->mainTextureOffset());
+        else if (texture && !shader)
+            look.surface.texture = raster::Sampler::Of(texture, material->mainTextureScale(), material->mainTextureOffset());
+    }
+    const bool additive = Contains(name, "Additive");
+    const bool cutout = Contains(name, "Cutout");
+    const bool transparent = look.queue > 2500 || Contains(name, "Transparent") || StartsWith(name, "Particles/") ||
+                             (shader && shader->GetTag("RenderType") == "Transparent");
+    if (additive) look.surface.blend = raster::Blend::Additive;
+    else if (transparent && !cutout) look.surface.blend = raster::Blend::Alpha;
+    if (cutout) look.surface.alphaCutoff = material && material->HasProperty("_Cutoff") ? material->GetFloat("_Cutoff") : 0.5f;
+    look.surface.depthWrite = look.surface.blend == raster::Blend::Opaque;
+    // Lit solid surfaces show their fronts only; flat and see-through ones both sides.
+    look.surface.cullBack = look.lit && look.surface.blend == raster::Blend::Opaque;
+    // Flat colours of overlays and helpers (letterbox bars, markers) stay exact: no fog.
+    look.surface.fog = raster::Fog::FromSettings();
+    if (std::any_of(std::begin(kFoglessFamilies), std::end(kFoglessFamilies),
+                    [&](std::string_view family) { return StartsWith(name, family); }))
+        look.surface.fog.on = false;
+    return look;
+}
+
+bool Draws(const Renderer& renderer) {
+    Kind kind;
+    return KindOf(renderer, kind);
+}
+
+void DrawRenderers(View& v) {
+    std::vector<Item> items;
+    size_t order = 0;
+    for (Renderer* r : Renderer::All_()) {
+        if (!IsDrawn(r) || !(v.mask & (1 << r->owner_()->layer()))) continue;
+        Kind kind;
+        if (!KindOf(*r, kind)) continue;
+        const float depth = -v.view.MultiplyPoint3x4(r->bounds().center).z;
+        const auto& materials = r->sharedMaterials();
+        const int parts = kind == Kind::Mesh ? MeshOf(*r)->subMeshCount() : 1;
+        for (int i = 0; i < parts; ++i) {
+            const Material* m = materials.empty() ? nullptr : materials[std::min(size_t(i), materials.size() - 1)].get();
+            const int queue = m ? m->renderQueue() : (kind == Kind::Mesh ? 2000 : 3000);
+            items.push_back({r, kind, m, i, queue, depth, order++});
+        }
+    }
+    // Opaque nearest first (the depth test then skips what is hidden), transparent farthest
+    // first so that each blends over what is behind it.
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        const bool at = a.queue > 2500, bt = b.queue > 2500;
+        if (at != bt) return !at;
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (at) {
+            if (a.renderer->sortingLayerID() != b.renderer->sortingLayerID())
+                return a.renderer->sortingLayerID() < b.renderer->sortingLayerID();
+            if (a.renderer->sortingOrder() != b.renderer->sortingOrder())
+                return a.renderer->sortingOrder() < b.renderer->sortingOrder();
+            if (a.depth != b.depth) return a.depth > b.depth;
+        } else if (a.depth != b.depth) {
+            return a.depth < b.depth;
+        }
+        return a.order < b.order;
+    });
+    if (items.empty()) return;
+    const std::vector<LightInfo> lights = CollectLights();
+    const Color ambient = RenderSettings::ambientLight();
+    for (const Item& item : items) {
+        Look look = LookOf(item.material);
+        if (!item.material && item.kind != Kind::Mesh) {
+            // Lines and particles without a material: their own colours, blended.
+            look.lit = false;
+            look.surface.blend = raster::Blend::Alpha;
+            look.surface.depthWrite = false;
+        }
+        switch (item.kind) {
+            case Kind::Mesh:
+                DrawMesh(v, *item.renderer, *MeshOf(*item.renderer), item.submesh, look, lights, ambient);
+                break;
+            case Kind::Line: DrawLine(v, static_cast<const LineRenderer&>(*item.renderer), look); break;
+            case Kind::Trail: DrawTrail(v, static_cast<const TrailRenderer&>(*item.renderer), look); break;
+            case Kind::Particles: DrawParticleSystem(v, *item.renderer, look); break;
+            case Kind::LegacyParticles: DrawLegacyParticles(v, *item.renderer, look); break;
+        }
+    }
+}
+
+}  // namespace engine::scenedraw
