@@ -3,7 +3,7 @@
 // the pond, the east ground) that a change of the picture must not break unnoticed.
 //
 // To record the references again on purpose (after a change meant to alter the picture):
-//   TANDEM_RECORD_PICTURES=1 build/dev/tandem_tests --gtest_filter='DemoPictureTest.*'
+//   scripts/record-pictures.sh  (or TANDEM_RECORD_PICTURES=1 tandem_tests --gtest_filter='DemoPictureTest.*')
 // then look at tests/fixtures/pictures/*.png before committing them.
 #include <gtest/gtest.h>
 
