@@ -14,6 +14,9 @@
 #include "game/ai/navigation/NavNodeGraph.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/characters/fox/SixStateCreatureAnimController.h"
+#include "game/characters/fox/TargetCreatureAnimation.h"
+#include "game/level/paths/PathConstraint.h"
+#include "engine/scene/Time.h"
 #include "game/characters/interaction/CharacterAttachPoint.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
@@ -152,6 +155,45 @@ public:
 class CaughtState : public SixStateCreatureAIState {
 public:
     using SixStateCreatureAIState::SixStateCreatureAIState;
+};
+
+class CharacterInteractionAIState : public AIState {
+public:
+    CharacterInteractionAIState(int id, const Ref<GameObject>& owner)
+        : AIState(id, owner), Owner(AI.As<CharacterInteractionAI>()) {}
+    const Ref<CharacterInteractionAI> Owner;
+};
+
+class InteractionWatchState : public CharacterInteractionAIState {
+public:
+    using CharacterInteractionAIState::CharacterInteractionAIState;
+    void Update() override {
+        const Ref<CharacterInteractionAI> owner = Owner;
+        if (!owner) return;
+        const Ref<GameObject> t = owner->GetTargetObject();
+        if (!t) return;
+        Vector3 d = t->transform()->position() - owner->transform()->position();
+        d.z = 0.0f;
+        const float sq = d.sqrMagnitude();
+        if (owner->IsAwake()) {
+            if (sq <= owner->engageRange * owner->engageRange) owner->SignalEngage();
+        } else {
+            const float range = owner->get_MaxRange();
+            // The largest float stands for no limit (its square would not fit).
+            if (range >= HumanoidNpcAIBase::kNoLimit || sq <= range * range) owner->SignalNotice();
+        }
+    }
+};
+
+class InteractionEngageState : public CharacterInteractionAIState {
+public:
+    using CharacterInteractionAIState::CharacterInteractionAIState;
+    void Update() override {
+        const Ref<CharacterInteractionAI> owner = Owner;
+        if (!owner || !owner->IsTurnFlagSet()) return;
+        owner->AdvanceAlongPath();
+        if (owner->IsPathComplete()) owner->gameObject()->SetActive(false);
+    }
 };
 
 }  // namespace
@@ -401,6 +443,103 @@ void SixStateCreatureAI::ScanCharacters(bool near) {
 void SixStateCreatureAI::CheckThreat() {
     if (!sixController_ || !sixController_->get_Flag()) return;
     // The lit and switched characters that alarm it come with the light transitions.
+}
+
+}  // namespace game
+
+namespace game {
+
+// ---- the character interaction AI -----------------------------------------------------------
+
+CharacterInteractionAI::CharacterInteractionAI() { ReachDistance = 3.0f; }
+
+void CharacterInteractionAI::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("engageRange", engageRange);
+    r.Field("farRangeColor", farRangeColor);
+    r.Field("engageRangeColor", engageRangeColor);
+    r.Field("pathSpeedTarget", pathSpeedTarget);
+    r.Field("turnAngle", turnAngle);
+    r.Field("turnRate", turnRate);
+}
+
+void CharacterInteractionAI::Awake() {
+    HumanoidNpcAIBase::Awake();
+    creature_ = GetComponent<TargetCreatureAnimation>();
+    startPosition_ = transform()->position();
+    const Ref<GameObject> owner = gameObject();
+    AddState(Watch, std::make_unique<InteractionWatchState>(Watch, owner));
+    AddState(Engage, std::make_unique<InteractionEngageState>(Engage, owner));
+    ChangeState(Watch);
+}
+
+void CharacterInteractionAI::Update() {
+    const Ref<CharacterInteractionAI> alive(this);
+    HumanoidNpcAIBase::Update();
+    if (!alive || !creature_ || !gameObject()->activeInHierarchy()) return;
+    const float target = IsTurnFlagSet() ? (creature_->get_FacingLeft() == 0 ? -turnAngle : turnAngle) : 0.0f;
+    yaw_ = Mathf::Lerp(yaw_, target, Mathf::Clamp01(Time::deltaTime() * turnRate));
+    const Vector3 e = transform()->eulerAngles();
+    transform()->set_eulerAngles(Vector3(e.x, yaw_, e.z));
+}
+
+void CharacterInteractionAI::OnDrawGizmos() { HumanoidNpcAIBase::OnDrawGizmos(); }
+
+Ref<GameObject> CharacterInteractionAI::GetTargetObject() const {
+    if (Candidates.empty()) return Ref<GameObject>();
+    if (Candidates.size() == 1) {
+        const_cast<CharacterInteractionAI*>(this)->targetObject = Candidates[0];
+        return Candidates[0];
+    }
+    const Ref<GameObject>& a = Candidates[0];
+    const Ref<GameObject>& b = Candidates[1];
+    if (!a || !b) return targetObject;
+    const Vector3 p = transform()->position();
+    return Vector3::Distance(a->transform()->position(), p) < Vector3::Distance(b->transform()->position(), p) ? a : b;
+}
+
+bool CharacterInteractionAI::IsTurnFlagSet() const { return !creature_ || creature_->get_FlagC(); }
+bool CharacterInteractionAI::IsAwake() const { return !creature_ || creature_->get_StateValue(); }
+bool CharacterInteractionAI::IsFlagA() const { return !creature_ || creature_->get_FlagA(); }
+bool CharacterInteractionAI::IsFlagB() const { return !creature_ || creature_->get_FlagB(); }
+
+bool CharacterInteractionAI::IsBelowCachedPosition() const {
+    return creature_ && transform()->position().y < creature_->get_LastPosition().y;
+}
+
+void CharacterInteractionAI::SignalNotice() {
+    if (creature_) SetAnimatorBool(*creature_, kNoticeBool, true);
+}
+
+void CharacterInteractionAI::SignalEngage() {
+    if (!creature_ || !IsAwake()) return;
+    SetAnimatorBool(*creature_, kEngageBool, true);
+    ChangeState(Engage);
+}
+
+void CharacterInteractionAI::SignalReady() {
+    if (creature_ && IsAwake()) SetAnimatorBool(*creature_, kReadyBool, true);
+}
+
+void CharacterInteractionAI::SignalRelease() {
+    if (!creature_ || !IsAwake()) return;
+    if (const Ref<PathConstraint> path = get_LookAt()) path->SetWeightOn(false);
+    SetAnimatorBool(*creature_, kReleaseBool, true);
+}
+
+void CharacterInteractionAI::AdvanceAlongPath() {
+    pathSpeed_ = Mathf::Lerp(pathSpeed_, pathSpeedTarget, Mathf::Clamp01(Time::deltaTime()));
+    if (const Ref<PathConstraint> path = get_LookAt()) path->AddWeight(pathSpeed_ * Time::deltaTime());
+}
+
+bool CharacterInteractionAI::IsPathComplete() const {
+    const Ref<PathConstraint> path = get_LookAt();
+    return path && path->get_Weight() >= 1.0f;
+}
+
+void CharacterInteractionAI::Remove() {
+    StopMoving();
+    Object::Destroy(gameObject());
 }
 
 }  // namespace game

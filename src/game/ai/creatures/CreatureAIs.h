@@ -5,6 +5,7 @@
 // event 31, or a seize of its marker, event 38), which suspends it and, for a seize, puts it back
 // in its home local pose. SixStateCreatureAI on it: 0 rest, 1 idle, 2 wary, 3 wander, 4 flee,
 // 5 caught.
+#include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 #include "game/ai/BaseAI.h"
 #include "game/ai/HumanoidNpcAIBase.h"
@@ -63,10 +64,59 @@ private:
     bool listeningSeize_ = false;
 };
 
-class CharacterInteractionAI : public BaseAI {
-    ENGINE_COMPONENT(CharacterInteractionAI, BaseAI)
+class TargetCreatureAnimation;
+
+// The AI of a creature that notices an approaching character, engages once awake and then
+// travels along its path, faster by degrees, until the path's end switches it off.
+class CharacterInteractionAI : public HumanoidNpcAIBase {
+    ENGINE_COMPONENT(CharacterInteractionAI, HumanoidNpcAIBase)
 public:
-    CharacterInteractionAI() = default;
+    enum InteractionState : int { Watch = 0, Engage = 1 };
+    static constexpr const char* kNoticeBool = "Notice";
+    static constexpr const char* kEngageBool = "Engage";
+    static constexpr const char* kReadyBool = "Ready";
+    static constexpr const char* kReleaseBool = "Release";
+
+    CharacterInteractionAI();
+    void Reflect(Reflector& r) override;
+    void Awake() override;
+    void Update() override;
+    void OnDrawGizmos() override;
+    std::vector<std::string> GetStateNames() const override { return {"Watch", "Engage"}; }
+    // The one candidate (stored), or the nearer of two (the second on a tie).
+    Ref<GameObject> GetTargetObject() const override;
+
+    float get_MaxRange() const { return DetectionDistance; }
+    float get_EngageRange() const { return engageRange; }
+    bool IsTurnFlagSet() const;
+    bool IsAwake() const;
+    bool IsFlagA() const;
+    bool IsFlagB() const;
+    bool IsBelowCachedPosition() const;
+    bool IsRisen() const { return IsBelowCachedPosition() && transform()->position().y > startPosition_.y; }
+    void SignalNotice();
+    void SignalEngage();
+    void SignalReady();
+    void SignalRelease();
+    void AdvanceAlongPath();
+    bool IsPathComplete() const;
+    void Remove();
+    float get_PathSpeed() const { return pathSpeed_; }
+    float get_Yaw() const { return yaw_; }
+    Ref<TargetCreatureAnimation> get_Creature() const { return creature_; }
+
+    float engageRange = 2.0f;
+    Color farRangeColor = Color(0.2f, 1.0f, 0.2f, 1.0f);
+    Color engageRangeColor = Color(0.2f, 0.2f, 1.0f, 1.0f);
+    float pathSpeedTarget = 0.15f;
+    float turnAngle = 80.0f;
+    float turnRate = 4.0f;
+
+private:
+    Ref<TargetCreatureAnimation> creature_;
+    Vector3 startPosition_;
+    float pathSpeed_ = 0.0f;
+    float yaw_ = 0.0f;
 };
 
 class SixStateCreatureAI : public NodeSeekerAI {
