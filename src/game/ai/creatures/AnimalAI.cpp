@@ -6,6 +6,12 @@
 #include "engine/physics/Physics.h"
 #include "game/ai/NpcReactions.h"
 #include "game/ai/navigation/AiAreaMarker.h"
+#include "game/ai/navigation/NavNode.h"
+#include "game/ai/navigation/NavNodeGraph.h"
+#include "engine/object/Debug.h"
+#include "game/characters/interaction/CharacterAttachPoint.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameRoot.h"
 #include "game/characters/animation/controller/CharacterEventArgs.h"
 #include "game/characters/fox/AnimalAnimController.h"
 #include "game/characters/fox/AnimalCreatureAnimController.h"
@@ -106,9 +112,115 @@ public:
     const Ref<AnimalCreatureAI> Owner;
 };
 
+
+// ---- the animal's own states ------------------------------------------------------------
+
+class AnimalWanderState : public AnimalState {
+public:
+    using AnimalState::AnimalState;
+    void Enter(int previousId) override {
+        AIState::Enter(previousId);
+        if (!Owner) return;
+        Owner->PickWanderTarget();
+        if (Owner) Owner->StartIdle();
+    }
+    void Update() override {
+        const Ref<AnimalAI> owner = Owner;
+        if (!owner) return;
+        if (owner->get_LookFlag() == 0 && owner->FindTarget()) {
+            owner->ChangeState(AnimalAI::Watch);
+            return;
+        }
+        if (owner->IdleOver()) {
+            if (Random::value() < owner->lookChance) owner->Look();
+            else owner->Pause();
+        } else if (owner->LookOver()) {
+            owner->EndLook();
+        } else {
+            owner->MoveStep();
+        }
+    }
+    void OnMoveEnded(bool /*arrived*/) override {
+        if (Owner) Owner->PickWanderTarget();
+    }
+};
+
+class AnimalWatchState : public AnimalState {
+public:
+    using AnimalState::AnimalState;
+    void Enter(int previousId) override {
+        AIState::Enter(previousId);
+        if (!Owner) return;
+        Owner->StopIdle();
+        Owner->FindNearestCharacter();
+        Owner->SetWatching(true);
+    }
+    void Update() override {
+        const Ref<AnimalAI> owner = Owner;
+        if (!owner) return;
+        if (owner->FocusAhead()) owner->SetSpeedScale(0.0f);
+        else owner->TurnTowardTargetBehind();
+        if (!owner) return;
+        if (owner->ShouldAttack()) owner->ChangeState(AnimalAI::Attack);
+        else if (owner->NoCharacterNear()) owner->ChangeState(AnimalAI::Wander);
+        else if (owner->CanStartWatch()) owner->StartWatch();
+        else if (owner->WatchOver()) {
+            owner->StopWatch();
+            owner->ChangeState(AnimalAI::Chase);
+        }
+    }
+    void Exit() override {
+        AIState::Exit();
+        if (Owner) Owner->SetWatching(false);
+    }
+};
+
+class AnimalStunnedState : public AnimalState {
+public:
+    using AnimalState::AnimalState;
+    void Update() override {
+        const Ref<AnimalAI> owner = Owner;
+        if (!owner || !owner->StunOver()) return;
+        owner->Recover();
+        owner->StopStun();
+        owner->ChangeState(AnimalAI::Chase);
+    }
+};
+
+class AnimalFleeState : public AnimalState {
+public:
+    using AnimalState::AnimalState;
+    void Enter(int previousId) override {
+        AIState::Enter(previousId);
+        if (!Owner) return;
+        Owner->SetSpeedScale(1.0f);
+        Owner->SetRouteQueryAllowed(true);
+        Owner->FleeToNode();
+    }
+    void Update() override {
+        if (Owner) Owner->MoveStep();
+    }
+};
+
+class AnimalAlignState : public AnimalState {
+public:
+    using AnimalState::AnimalState;
+    void Update() override {
+        const Ref<AnimalAI> owner = Owner;
+        if (!owner) return;
+        owner->StepToAlignment();
+        if (owner && owner->get_HasDestination()) owner->MoveStep();
+    }
+};
+
 }  // namespace
 
 // ---- the animal base ------------------------------------------------------------------------
+
+AnimalAI::AnimalAI() = default;
+
+// The territorial animal notices a character within 3 (the creature keeps the base's reach).
+AnimalAIVariant::AnimalAIVariant() { DetectionDistance = 3.0f; }
 
 void AnimalAI::Reflect(Reflector& r) {
     Super::Reflect(r);
@@ -119,16 +231,244 @@ void AnimalAI::Reflect(Reflector& r) {
     r.Field("waypointArrivalX", waypointArrivalX);
     r.Field("waypointArrivalHeight", waypointArrivalHeight);
     r.Field("waypointLead", waypointLead);
+    r.Field("neighbourSpread", neighbourSpread);
+    r.Field("neighbourSpreadVariation", neighbourSpreadVariation);
+    r.Field("wanderSpeed", wanderSpeed);
+    r.Field("wanderSpeedVariation", wanderSpeedVariation);
+    r.Field("idleTime", idleTime);
+    r.Field("idleTimeVariation", idleTimeVariation);
+    r.Field("lookChance", lookChance);
+    r.Field("lookTwiceChance", lookTwiceChance);
+    r.Field("lookTime", lookTime);
+    r.Field("lookTimeVariation", lookTimeVariation);
+    r.Field("awarenessRange", awarenessRange);
+    r.Field("reachHalfWidth", reachHalfWidth);
+    r.Field("reachHalfHeight", reachHalfHeight);
+    r.Field("stunTime", stunTime);
+    r.Field("watchTime", watchTime);
+    r.Field("hitBodySpeed", hitBodySpeed);
 }
 
 void AnimalAI::Awake() {
     HumanoidNpcAIBase::Awake();
     animalController_ = get_Controller().As<AnimalAnimController>();
+    lookFlag_ = 0;
+    if (EventManager* bus = GameRoot::Find<EventManager>(); bus != nullptr && !listeningSeize_) {
+        const Ref<AnimalAI> self(this);
+        seizeHandler_ = GameEventHandler::Handler([self](GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
+            if (self) self->OnSeizeEvent(id, sender, args);
+        });
+        bus->AddListener(seizeHandler_, GameEventId::AttachPointSeized);
+        listeningSeize_ = true;
+    }
+    FindWanderNodes();
 }
 
 void AnimalAI::OnDestroy() {
+    if (EventManager* bus = GameRoot::Find<EventManager>(); bus != nullptr && listeningSeize_)
+        bus->RemoveListener(seizeHandler_, GameEventId::AttachPointSeized);
+    listeningSeize_ = false;
     Unsubscribe();
     HumanoidNpcAIBase::OnDestroy();
+}
+
+void AnimalAI::OnSeizeEvent(GameEventId, Ref<GameObject> sender, GameEventArgs* args) {
+    if (!sender) {
+        Debug::Log("AnimalAI: attach-point event without a sender");
+        return;
+    }
+    const Ref<CharacterAnimBase> character = sender->GetComponent<CharacterAnimBase>();
+    IntObjectEventArgs* seize = dynamic_cast<IntObjectEventArgs*>(args);
+    if (character && seize != nullptr) OnSeizeNotice(character.get(), seize);
+}
+
+void AnimalAI::OnAnimationEvent(BasicAnimation* sender, BasicAnimationEventArgs* args) {
+    const Ref<AnimalAI> alive(this);
+    HumanoidNpcAIBase::OnAnimationEvent(sender, args);
+    if (!alive || args == nullptr || args->Name != kBiteMessage || biteOnEntering) return;
+    const Ref<GameObject> target = GetTargetObject();
+    if (!target) return;
+    const Vector3 point = TargetPoint();
+    const Vector3 to = (point - transform()->position()).normalized();
+    if (InReach(point, reachHalfWidth, reachHalfHeight) && Vector3::Dot(transform()->forward(), to) > 0.0f) {
+        const Ref<AiAreaMarker> marker = target->GetComponent<AiAreaMarker>();
+        Bite(marker ? marker->gameObject() : Ref<GameObject>());
+    } else {
+        ChangeState(Chase);
+    }
+}
+
+// ---- the shared operations ---------------------------------------------------------------
+
+float AnimalAI::Vary(float v, float f) { return v + v * f * Random::Range(-1.0f, 1.0f); }
+
+void AnimalAI::FindWanderNodes() {
+    const Ref<NavNodeGraph> graph = get_WaypointNetwork();
+    if (!graph || wanderNodes_[0]) return;
+    const Vector3 own = transform()->position();
+    wanderNodes_[0] = graph->NearestNode(own);
+    if (!wanderNodes_[0]) return;
+    const Vector3 home = wanderNodes_[0]->transform()->position();
+    wanderNodes_[1] = graph->NearestNode(home + Vector3(Vary(neighbourSpread, neighbourSpreadVariation), 0.0f, 0.0f));
+    wanderNodes_[2] = graph->NearestNode(home - Vector3(Vary(neighbourSpread, neighbourSpreadVariation), 0.0f, 0.0f));
+    currentWanderNode_ = wanderNodes_[1];
+}
+
+void AnimalAI::PickWanderTarget() {
+    FindWanderNodes();
+    if (!get_WaypointNetwork() || !wanderNodes_[0]) return;
+    currentWanderNode_ = currentWanderNode_ == wanderNodes_[0] ? wanderNodes_[Random::Range(1, 3)] : wanderNodes_[0];
+    if (!currentWanderNode_) return;
+    SetRouteQueryAllowed(true);
+    SetWanderSpeed();
+    MoveTo(false, currentWanderNode_->transform()->position());
+}
+
+void AnimalAI::SetWanderSpeed() { SetSpeedScale(Mathf::Clamp(Vary(wanderSpeed, wanderSpeedVariation), 0.11f, 1.0f)); }
+
+void AnimalAI::StartIdle() {
+    idleDuration_ = Vary(idleTime, idleTimeVariation);
+    idleTimer_.Start();
+}
+
+void AnimalAI::SetAnimalBool(const char* name, bool value) {
+    if (const Ref<CharacterAnimBase> c = get_Controller()) SetAnimatorBool(*c, name, value);
+}
+
+bool AnimalAI::GetAnimalBool(const char* name) const {
+    const Ref<CharacterAnimBase> c = get_Controller();
+    return c && GetAnimatorBool(*c, name);
+}
+
+void AnimalAI::Pause() {
+    SetAnimalBool(kPauseBool, true);
+    StartIdle();
+}
+
+void AnimalAI::Look() {
+    idleTimer_.Stop();
+    SetAnimalBool(kLookBool, true);
+    if (Random::value() < lookTwiceChance) {
+        lookFlag_ = 1;
+        SetAnimalBool(kLookAgainBool, true);
+    }
+    lookDuration_ = Vary(lookTime, lookTimeVariation);
+    lookTimer_.Start();
+}
+
+void AnimalAI::EndLook() {
+    lookFlag_ = 0;
+    lookTimer_.Stop();
+    SetAnimalBool(kAlertBool, true);
+    StartIdle();
+}
+
+void AnimalAI::CalmDown() {
+    watchTimer_.Stop();
+    SetAnimalBool(kAlertBool, true);
+    ChangeState(Chase);
+}
+
+bool AnimalAI::FindNearestCharacter() {
+    Ref<GameObject> best;
+    if (territoryCentre) {
+        const Vector3 c = territoryCentre->position();
+        float bestSq = kNoLimit;
+        for (const Ref<GameObject>& candidate : Candidates) {
+            if (!candidate || !candidate->activeSelf()) continue;
+            const float dSq = (candidate->transform()->position() - c).sqrMagnitude();
+            if (dSq < bestSq) {
+                best = candidate;
+                bestSq = dSq;
+            }
+        }
+    }
+    targetObject = best;
+    if (best) SetAnimalBool(kAlertBool, true);
+    return best.IsSet();
+}
+
+bool AnimalAI::NoCharacterNear() const {
+    if (!territoryCentre) return true;
+    const Vector3 c = territoryCentre->position();
+    for (const Ref<GameObject>& candidate : Candidates)
+        if (candidate && candidate->activeSelf() && Vector3::Distance(candidate->transform()->position(), c) < awarenessRange)
+            return false;
+    return true;
+}
+
+bool AnimalAI::FocusAhead() const {
+    const Ref<GameObject> target = GetTargetObject();
+    return target && IsInFront(target->transform());
+}
+
+void AnimalAI::SetWatching(bool on) {
+    if (on) {
+        SetAnimalBool(kAlertBool, true);
+        if (!FocusAhead()) {
+            turning_ = true;
+            const Ref<AnimalAI> alive(this);
+            TurnTowardTargetBehind();
+            if (!alive) return;
+        }
+    }
+    SetAnimalBool(kWatchBool, on);
+}
+
+void AnimalAI::ClearTurn() {
+    if (!turning_) return;
+    SetAnimalBool(kWatchBool, true);
+    turning_ = false;
+}
+
+bool AnimalAI::CanStartWatch() const { return animalController_ && animalController_->get_FlagC() && !watchTimer_.IsRunning(); }
+
+void AnimalAI::Recover() {
+    SetHold(false);
+    SetAnimalBool(kRecoverBool, true);
+}
+
+void AnimalAI::SetHold(bool on) {
+    set_ThinkSuspended(on);
+    if (on) StopMoving();
+}
+
+void AnimalAI::StartAttack() {
+    OnAttack();
+    if (!biteOnEntering) return;
+    if (const Ref<GameObject> target = GetTargetObject())
+        if (const Ref<AiAreaMarker> marker = target->GetComponent<AiAreaMarker>()) Bite(marker->gameObject());
+}
+
+void AnimalAI::FleeToNode() {
+    const Ref<NavNodeGraph> graph = get_WaypointNetwork();
+    if (!graph) return;
+    // The flight replaces whatever move was under way, even when no refuge is left.
+    ResetTargets();
+    std::vector<Ref<NavNode>> refuges;
+    graph->CollectNodesWithTag(NavNodeGraph::kRefugeTag, refuges);
+    const Vector3 own = transform()->position();
+    const Vector3 forward = transform()->forward();
+    Ref<NavNode> best;
+    float bestSq = kNoLimit;
+    for (const Ref<NavNode>& node : refuges) {
+        if (!node) continue;
+        const Vector3 d = node->transform()->position() - own;
+        if (Vector3::Dot(d.normalized(), forward) > 0.0f) continue;
+        const float sq = d.x * d.x + d.y * d.y;
+        if (sq < bestSq) {
+            best = node;
+            bestSq = sq;
+        }
+    }
+    if (best) MoveTo(false, best->transform()->position());
+}
+
+void AnimalAI::StepToAlignment() {
+    if (!body_) return;
+    // Toward the body, unless it is reached already.
+    const Vector3 to = body_->transform()->position();
+    if (Mathf::Abs(to.x - transform()->position().x) > GetXTolerance()) MoveTo(true, to);
 }
 
 void AnimalAI::Unsubscribe() {
@@ -202,6 +542,67 @@ bool AnimalAI::ShouldAttack() {
 }
 
 void AnimalAI::Bite(const Ref<GameObject>& markerObject) { HurtWithDamageRecord(markerObject); }
+
+// ---- the variant ----------------------------------------------------------------------------
+
+void AnimalAIVariant::Awake() {
+    AnimalAI::Awake();
+    set_IsActive(true);
+    const Ref<GameObject> owner = gameObject();
+    AddState(Wander, std::make_unique<AnimalWanderState>(Wander, owner));
+    AddState(Watch, std::make_unique<AnimalWatchState>(Watch, owner));
+    AddState(Stunned, std::make_unique<AnimalStunnedState>(Stunned, owner));
+    AddState(Chase, std::make_unique<AnimalChaseState>(Chase, owner));
+    AddState(Attack, std::make_unique<AnimalAttackState>(Attack, owner));
+    AddState(Flee, std::make_unique<AnimalFleeState>(Flee, owner));
+    AddState(Align, std::make_unique<AnimalAlignState>(Align, owner));
+    AddState(9, std::make_unique<DirectedMoveState>(9, owner));
+    ChangeState(Wander);
+}
+
+std::vector<std::string> AnimalAIVariant::GetStateNames() const {
+    return {"Wander", "Watch", "Idle", "Chase", "Attack", "Stunned", "Flee", "Align", "Carry", "Directed"};
+}
+
+void AnimalAIVariant::HandleObjectEvent(Ref<GameObject> sender, WorldEventArgs* args) {
+    AnimalAI::HandleObjectEvent(sender, args);
+    const Ref<AiAreaMarker> marker = get_AreaMarker();
+    if (!marker || args == nullptr || args->kind != WorldEventArgs::kPropHit || !args->other.SameHandle(marker->gameObject()))
+        return;
+    const Ref<GameObject> source = args->source.As<GameObject>();
+    const Vector3 from = source ? source->transform()->position() : args->get_Position();
+    const Vector3 to = (from - transform()->position()).normalized();
+    if (Vector3::Dot(transform()->forward(), to) <= 0.0f) {
+        if (!IsInState(Watch)) ChangeState(Watch);
+        return;
+    }
+    SetAnimalBool(kStartleBool, true);
+    const Ref<AnimalAIVariant> alive(this);
+    ChangeState(Stunned);
+    if (!alive) return;
+    SetHold(true);
+    StartStun();
+}
+
+void AnimalAIVariant::OnSeizeNotice(CharacterAnimBase* sender, IntObjectEventArgs* args) {
+    const Ref<AiAreaMarker> marker = get_AreaMarker();
+    if (sender == nullptr || args == nullptr || args->Value != 2 || !marker || !args->Object.SameHandle(marker->gameObject()))
+        return;
+    const Ref<CharacterAnimBase> character(sender);
+    targetObject = sender->gameObject();
+    if (IsStunned()) {
+        SetAnimalBool(kCounterBool, true);
+        StopStun();
+        ChangeState(Flee);
+        return;
+    }
+    SetAnimalBool(kStrikeBool, true);
+    const Ref<AnimalAIVariant> alive(this);
+    ChangeState(Align);
+    if (!alive || !character) return;
+    character->replacementVelocityScale = hitBodySpeed;
+    HurtWithDamageRecord(character->gameObject());
+}
 
 // ---- the creature ---------------------------------------------------------------------------
 

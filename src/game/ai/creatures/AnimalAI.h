@@ -1,9 +1,14 @@
 #pragma once
-// The animal AIs. AnimalAI: the base of the territorial four-legged creatures. So far what its
-// creature subclass stands on: the chase (3) that attacks (4) once the target reaches the
-// territory's core, the attack, the carrying of the body a hunted character leaves behind
-// (the replacement-body event of each candidate's controller switches to 7), the waypoint step
-// and the hurt with the damage record.
+// The animal AIs. AnimalAI: the base of the territorial four-legged creatures: it wanders
+// between a home node and two nodes beside it, notices the characters near its territory and
+// turns to watch them, chases and attacks (4) once the target reaches the territory's core, can
+// be stunned, flees to a refuge node behind it, and steps to the body a hunted character leaves
+// behind (the replacement-body event of each candidate's controller switches to 7). It hears
+// the attach-point event (38) besides its base's events.
+//
+// AnimalAIVariant gives the states their ids (0 wander, 1 watch, 5 stunned, 3 chase, 4 attack,
+// 6 flee, 7 align) and reacts to a wind-blown prop reaching it (watch from behind, stun from the
+// front) and to a seize of its marker.
 //
 // AnimalCreatureAI adds a bite test between two points of its body with a cooldown, a head look
 // toward the target, reactions to wind-blown props hitting it, wandering about a centre with a
@@ -17,6 +22,7 @@
 
 namespace game {
 
+class IntObjectEventArgs;
 class AnimalAnimController;
 class AnimalCreatureAnimController;
 class ReplacementBodyEventArgs;
@@ -24,14 +30,26 @@ class ReplacementBodyEventArgs;
 class AnimalAI : public HumanoidNpcAIBase {
     ENGINE_COMPONENT(AnimalAI, HumanoidNpcAIBase)
 public:
-    enum State : int { Chase = 3, Attack = 4, Carry = 7 };
+    enum State : int { Wander = 0, Watch = 1, Chase = 3, Attack = 4, Stunned = 5, Flee = 6, Align = 7, Carry = 7 };
     static constexpr const char* kFollowBool = "Follow";
+    static constexpr const char* kPauseBool = "Pause";
+    static constexpr const char* kLookBool = "Look";
+    static constexpr const char* kLookAgainBool = "LookAgain";
+    static constexpr const char* kAlertBool = "Alert";
+    static constexpr const char* kWatchBool = "Watch";
+    static constexpr const char* kRecoverBool = "Recover";
+    static constexpr const char* kStartleBool = "Startle";
+    static constexpr const char* kCounterBool = "Counter";
+    static constexpr const char* kStrikeBool = "Strike";
+    // The animation event of the bite.
+    static constexpr const char* kBiteMessage = "Bite";
 
-    AnimalAI() = default;
+    AnimalAI();
     void Reflect(Reflector& r) override;
     void Awake() override;
     void OnDestroy() override;
     void BuildCandidates() override;
+    void OnAnimationEvent(BasicAnimation* sender, BasicAnimationEventArgs* args) override;
 
     // ---- the overridable operations ----
     // The replacement-body event of a candidate's controller: the target's body is kept (none
@@ -50,8 +68,73 @@ public:
     // The damage record on the marker's object, when it has a Health.
     void Bite(const Ref<GameObject>& markerObject);
     Ref<GameObject> get_Body() const { return body_; }
+    // The body the animal steps to (the same object).
+    Ref<GameObject> get_AlignmentTarget() const { return body_; }
     Ref<AnimalAnimController> get_AnimalController() const { return animalController_; }
 
+    // ---- the shared operations of the states ----
+    // v + v x f x r, r uniform in [-1, 1].
+    static float Vary(float v, float f);
+    void PickWanderTarget();
+    void SetWanderSpeed();
+    void StartIdle();
+    bool IdleOver() const { return idleTimer_.HasElapsed(idleDuration_); }
+    void StopIdle() { idleTimer_.Stop(); }
+    void Pause();
+    void Look();
+    void EndLook();
+    bool LookOver() const { return lookTimer_.HasElapsed(lookDuration_); }
+    bool Looking() const { return lookTimer_.IsRunning(); }
+    void CalmDown();
+    bool FindNearestCharacter();
+    bool NoCharacterNear() const;
+    void SetWatching(bool on);
+    void ClearTurn();
+    bool CanStartWatch() const;
+    void StartWatch() { watchTimer_.Start(); }
+    bool WatchOver() const { return watchTimer_.HasElapsed(watchTime); }
+    void StopWatch() { watchTimer_.Stop(); }
+    void StartStun() { stunTimer_.Start(); }
+    bool IsStunned() const { return stunTimer_.IsRunning(); }
+    bool StunOver() const { return stunTimer_.HasElapsed(stunTime); }
+    void StopStun() { stunTimer_.Stop(); }
+    void Recover();
+    // The hold a stun puts on the animal: it makes no moves and no decisions.
+    void SetHold(bool on);
+    void StartAttack();
+    bool FollowWaypoint() { return FollowWaypointStep(); }
+    // To the nearest refuge node behind the animal; no destination when there is none.
+    void FleeToNode();
+    void StepToAlignment();
+    // The target lies in front (the focus point ahead).
+    bool FocusAhead() const;
+    // The animal's notice of a seize on the attach point (event 38); nothing here.
+    virtual void OnSeizeNotice(CharacterAnimBase* /*sender*/, IntObjectEventArgs* /*args*/) {}
+    void SetAnimalBool(const char* name, bool value);
+    bool GetAnimalBool(const char* name) const;
+    int get_LookFlag() const { return lookFlag_; }
+    void set_LookFlag(int v) { lookFlag_ = v; }
+    bool get_Turning() const { return turning_; }
+    const Ref<NavNode>* get_WanderNodes() const { return wanderNodes_; }
+    Ref<NavNode> get_CurrentWanderNode() const { return currentWanderNode_; }
+    float get_IdleDuration() const { return idleDuration_; }
+
+    float neighbourSpread = 5.0f;
+    float neighbourSpreadVariation = 0.4f;
+    float wanderSpeed = 0.2f;
+    float wanderSpeedVariation = 0.5f;
+    float idleTime = 5.0f;
+    float idleTimeVariation = 0.5f;
+    float lookChance = 0.5f;
+    float lookTwiceChance = 0.3f;
+    float lookTime = 4.0f;
+    float lookTimeVariation = 0.5f;
+    float awarenessRange = 14.0f;
+    float reachHalfWidth = 0.5f;
+    float reachHalfHeight = 0.75f;
+    float stunTime = 2.0f;
+    float watchTime = 2.0f;
+    float hitBodySpeed = 0.4f;
     Ref<Transform> territoryCentre;
     float coreHalfWidth = 0.25f;
     float coreHalfHeight = 0.5f;
@@ -61,20 +144,40 @@ public:
     float waypointLead = 1.0f;
 
 protected:
+    // Wander nodes from the graph (home, right, left) once it is known.
+    void FindWanderNodes();
+
     Ref<GameObject> body_;
 
 private:
     void Unsubscribe();
+    void OnSeizeEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args);
 
     Ref<AnimalAnimController> animalController_;
     std::vector<Ref<CharacterAnimBase>> subscribed_;
+    Ref<NavNode> wanderNodes_[3];
+    Ref<NavNode> currentWanderNode_;
+    GameTimer idleTimer_;
+    GameTimer lookTimer_;
+    GameTimer stunTimer_;
+    GameTimer watchTimer_;
+    float idleDuration_ = 0.0f;
+    float lookDuration_ = 0.0f;
+    bool turning_ = false;
+    int lookFlag_ = 0;
+    GameEventHandler seizeHandler_;
+    bool listeningSeize_ = false;
 };
 
 // Shared AIs and volumes know this one by type too.
 class AnimalAIVariant : public AnimalAI {
     ENGINE_COMPONENT(AnimalAIVariant, AnimalAI)
 public:
-    AnimalAIVariant() = default;
+    AnimalAIVariant();
+    void Awake() override;
+    std::vector<std::string> GetStateNames() const override;
+    void HandleObjectEvent(Ref<GameObject> sender, WorldEventArgs* args) override;
+    void OnSeizeNotice(CharacterAnimBase* sender, IntObjectEventArgs* args) override;
 };
 
 class AnimalCreatureAI : public AnimalAI {

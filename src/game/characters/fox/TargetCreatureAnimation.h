@@ -39,6 +39,8 @@ public:
     void EnsureInputSource();
 
     bool get_Flag0() const { return Flag0; }
+    // The awake flag, as the interaction AI reads it.
+    bool get_StateValue() const { return Flag0; }
     void set_Flag0(bool v) { Flag0 = v; }
     bool get_FlagA() const { return FlagA; }
     void set_FlagA(bool v) { FlagA = v; }

@@ -1,0 +1,120 @@
+// The territorial animal: the attack's core box, a wind-blown prop reaching it from behind or
+// from the front, the fox's body, and the flight to a refuge node behind it.
+#include <gtest/gtest.h>
+
+#include "../NavGraphTestSupport.h"
+#include "../NpcAIFixture.h"
+#include "game/ai/creatures/AnimalAI.h"
+#include "game/ai/navigation/AiAreaMarker.h"
+#include "game/characters/animation/controller/CharacterEventArgs.h"
+#include "game/characters/fox/AnimalAnimController.h"
+#include "game/core/EventManager.h"
+#include "game/input/WorldEventArgs.h"
+#include "engine/object/Layers.h"
+
+namespace {
+
+using namespace npctest;
+using Ai = AnimalAIVariant;
+
+class QuietAnimal : public AnimalAnimController {
+    ENGINE_COMPONENT(QuietAnimal, AnimalAnimController)
+public:
+    void Start() override {}
+    void Update() override {}
+    void LateUpdate() override {}
+    void FixedUpdate() override {}
+};
+
+class AnimalAIVariantTest : public NpcAITest {
+protected:
+    // An animal at x facing +x, its territory centred at centreX, with its area marker.
+    Ref<Ai> MakeAnimal(float x, float centreX, const Ref<NavNodeGraph>& graph = {}) {
+        return MakeNpc<Ai>(x, 0, [&](Ai& a) {
+            a.gameObject()->AddComponent<QuietAnimal>();
+            a.gameObject()->AddComponent<AiAreaMarker>();
+            a.territoryCentre = Point(centreX);
+            if (graph) a.SetWaypointNetwork(graph);
+        });
+    }
+    static void PropHits(const Ref<Ai>& ai, float fromX) {
+        const Ref<GameObject> prop = GameObject::Create("Prop");
+        prop->transform()->set_position(Vector3(fromX, 0.5f, 0));
+        WorldEventArgs args(prop, WorldEventArgs::kPropHit, ai->gameObject(), fromX, 0.5f, 0.0f);
+        EventManager::Get()->Dispatch(GameEventId::WorldNotice, prop, &args);
+    }
+};
+
+TEST_F(AnimalAIVariantTest, ACharacterAtTheCoresEdgeStartsNoAttackOneBetweenCentreAndAnimalDoes) {
+    const Ref<Ai> ai = MakeAnimal(3.0f, 0.0f);
+    ai->SetTargetObject(girl.go);
+    struct Case {
+        float x, y;
+        bool attacks;
+    };
+    for (const Case& k : {Case{-0.25f, 0.0f, false}, Case{-0.2f, 0.0f, true}, Case{-0.25f, 0.4f, false},
+                          Case{1.5f, 0.0f, true}, Case{-1.0f, 0.0f, false}, Case{0.0f, 0.5f, false}}) {
+        Place(girl, k.x, k.y);
+        EXPECT_EQ(ai->ShouldAttack(), k.attacks) << k.x << "," << k.y;
+    }
+}
+
+TEST_F(AnimalAIVariantTest, APropFromBehindTurnsItToWatchingOneFromTheFrontStunsItThenItChases) {
+    const Ref<Ai> ai = MakeAnimal(0.0f, 0.0f);
+    Frames(1);
+    ASSERT_EQ(ai->CurrentStateId(), Ai::Wander);
+    PropHits(ai, -2.0f);
+    EXPECT_EQ(ai->CurrentStateId(), Ai::Watch);
+
+    ai->ChangeState(Ai::Wander);
+    PropHits(ai, 2.0f);
+    EXPECT_EQ(ai->CurrentStateId(), Ai::Stunned);
+    EXPECT_TRUE(ai->IsStunned());
+    EXPECT_TRUE(ai->get_ThinkSuspended());
+    Frames(7);  // 1.75 s
+    EXPECT_EQ(ai->CurrentStateId(), Ai::Stunned);
+    Frames(2);
+    EXPECT_EQ(ai->CurrentStateId(), Ai::Chase);
+    EXPECT_FALSE(ai->get_ThinkSuspended());
+    EXPECT_FALSE(ai->IsStunned());
+
+    // A prop that hit something else is not the animal's business.
+    ai->ChangeState(Ai::Wander);
+    const Ref<GameObject> prop = GameObject::Create("Prop");
+    WorldEventArgs other(prop, WorldEventArgs::kPropHit, prop, 2.0f, 0.5f, 0.0f);
+    EventManager::Get()->Dispatch(GameEventId::WorldNotice, prop, &other);
+    EXPECT_EQ(ai->CurrentStateId(), Ai::Wander);
+}
+
+TEST_F(AnimalAIVariantTest, TheFoxReplacedByABodyGivesNoAlignmentTargetButStillAligns) {
+    const Ref<Ai> ai = MakeAnimal(0.0f, 0.0f);
+    Frames(1);
+    for (vitalstest::Character* c : {&fox, &girl}) {
+        ai->ChangeState(Ai::Wander);
+        ai->SetTargetObject(c->go);
+        const Ref<GameObject> body = GameObject::Create("Body");
+        ReplacementBodyEventArgs args{body};
+        c->controller->ReplacementBodySpawned(c->controller.get(), &args);
+        EXPECT_EQ(ai->CurrentStateId(), Ai::Align);
+        EXPECT_EQ(ai->get_AlignmentTarget().SameHandle(body), c == &girl);
+    }
+}
+
+TEST_F(AnimalAIVariantTest, ItFleesToTheNearestRefugeBehindItAndNowhereWithoutOne) {
+    const Ref<NavNodeGraph> graph =
+        navtest::MakeNavRow({Vector3(-8, 0, 0), Vector3(-4, 0, 0), Vector3(0, 0, 0), Vector3(4, 0, 0)});
+    Frames(1);
+    const Ref<Ai> ai = MakeAnimal(0.0f, 0.0f, graph);
+    Frames(1);
+    ai->ChangeState(Ai::Flee);
+    EXPECT_FALSE(ai->get_HasDestination());  // no refuge at all
+
+    Tags::AddTag(NavNodeGraph::kRefugeTag);
+    for (int i : {0, 1, 3}) graph->Nodes[size_t(i)]->gameObject()->set_tag(NavNodeGraph::kRefugeTag);
+    ai->ChangeState(Ai::Wander);
+    ai->ChangeState(Ai::Flee);
+    ASSERT_TRUE(ai->get_HasDestination());
+    EXPECT_NEAR(ai->get_Destination().x, -4.0f, 1e-4f);
+}
+
+}  // namespace
