@@ -5,6 +5,7 @@
 #include "DemoLevelSupport.h"
 #include "engine/scene/SceneManager.h"
 #include "game/ai/BaseAI.h"
+#include "game/ai/creatures/CreatureAIs.h"
 #include "game/characters/fox/AnimalCreatureAnimController.h"
 #include "game/characters/fox/AnimalNpcAnimController.h"
 #include "game/characters/fox/AnimalVariantAnimController.h"
@@ -81,4 +82,17 @@ TEST_F(DemoCreaturesTest, TheWalkingSpiritLinksItselfToTheFoxsAnchor) {
     // Far from the fox nothing reaches: point B stands for it and the floats rest.
     EXPECT_EQ(spirit->get_Position(), spirit->AttachPointB->position());
     EXPECT_EQ(spirit->GetFloat(WalkingSpiritObject::kReachAX), 0.0f);
+}
+
+TEST_F(DemoCreaturesTest, TheSixStateCreatureRestsUntilTheFoxComesNearThenStaysOnItsGuard) {
+    const Ref<SixStateCreatureAI> ai = Creature<SixStateCreatureAI>("Six-State Creature");
+    ASSERT_TRUE(ai);
+    EXPECT_EQ(ai->CurrentStateId(), SixStateCreatureAI::Rest);
+    const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(CharacterId::Fox);
+    ASSERT_TRUE(fox);
+    // Behind it, within its flight range: it takes flight, finds no refuge about and turns wary.
+    fox->transform()->set_position(ai->transform()->position() + Vector3(-1.5f, 0.1f, 0));
+    Step(3);
+    EXPECT_TRUE(ai->NoNode());
+    EXPECT_EQ(ai->CurrentStateId(), SixStateCreatureAI::Wary);
 }

@@ -300,8 +300,6 @@ void AnimalAI::OnAnimationEvent(BasicAnimation* sender, BasicAnimationEventArgs*
 
 // ---- the shared operations ---------------------------------------------------------------
 
-float AnimalAI::Vary(float v, float f) { return v + v * f * Random::Range(-1.0f, 1.0f); }
-
 void AnimalAI::FindWanderNodes() {
     const Ref<NavNodeGraph> graph = get_WaypointNetwork();
     if (!graph || wanderNodes_[0]) return;
@@ -309,8 +307,8 @@ void AnimalAI::FindWanderNodes() {
     wanderNodes_[0] = graph->NearestNode(own);
     if (!wanderNodes_[0]) return;
     const Vector3 home = wanderNodes_[0]->transform()->position();
-    wanderNodes_[1] = graph->NearestNode(home + Vector3(Vary(neighbourSpread, neighbourSpreadVariation), 0.0f, 0.0f));
-    wanderNodes_[2] = graph->NearestNode(home - Vector3(Vary(neighbourSpread, neighbourSpreadVariation), 0.0f, 0.0f));
+    wanderNodes_[1] = graph->NearestNode(home + Vector3(GeometryMath::Vary(neighbourSpread, neighbourSpreadVariation), 0.0f, 0.0f));
+    wanderNodes_[2] = graph->NearestNode(home - Vector3(GeometryMath::Vary(neighbourSpread, neighbourSpreadVariation), 0.0f, 0.0f));
     currentWanderNode_ = wanderNodes_[1];
 }
 
@@ -324,10 +322,10 @@ void AnimalAI::PickWanderTarget() {
     MoveTo(false, currentWanderNode_->transform()->position());
 }
 
-void AnimalAI::SetWanderSpeed() { SetSpeedScale(Mathf::Clamp(Vary(wanderSpeed, wanderSpeedVariation), 0.11f, 1.0f)); }
+void AnimalAI::SetWanderSpeed() { SetSpeedScale(Mathf::Clamp(GeometryMath::Vary(wanderSpeed, wanderSpeedVariation), 0.11f, 1.0f)); }
 
 void AnimalAI::StartIdle() {
-    idleDuration_ = Vary(idleTime, idleTimeVariation);
+    idleDuration_ = GeometryMath::Vary(idleTime, idleTimeVariation);
     idleTimer_.Start();
 }
 
@@ -352,7 +350,7 @@ void AnimalAI::Look() {
         lookFlag_ = 1;
         SetAnimalBool(kLookAgainBool, true);
     }
-    lookDuration_ = Vary(lookTime, lookTimeVariation);
+    lookDuration_ = GeometryMath::Vary(lookTime, lookTimeVariation);
     lookTimer_.Start();
 }
 

@@ -73,8 +73,6 @@ public:
     Ref<AnimalAnimController> get_AnimalController() const { return animalController_; }
 
     // ---- the shared operations of the states ----
-    // v + v x f x r, r uniform in [-1, 1].
-    static float Vary(float v, float f);
     void PickWanderTarget();
     void SetWanderSpeed();
     void StartIdle();

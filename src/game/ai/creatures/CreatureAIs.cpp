@@ -19,6 +19,7 @@
 #include "engine/scene/Time.h"
 #include "game/characters/interaction/CharacterAttachPoint.h"
 #include "game/core/EventManager.h"
+#include "game/core/GeometryMath.h"
 #include "game/core/GameRoot.h"
 
 namespace game {
@@ -376,20 +377,18 @@ void SixStateCreatureAI::Suspend() {
     ChangeState(Caught);
 }
 
-float SixStateCreatureAI::Vary(float v, float f) { return v + v * f * Random::Range(-1.0f, 1.0f); }
-
 void SixStateCreatureAI::StartRest() {
-    restDuration_ = Vary(restTime, restTimeVariation);
+    restDuration_ = GeometryMath::Vary(restTime, restTimeVariation);
     restTimer_.Start();
 }
 
 void SixStateCreatureAI::StartIdle() {
-    idleDuration_ = Vary(idleTime, idleTimeVariation);
+    idleDuration_ = GeometryMath::Vary(idleTime, idleTimeVariation);
     idleTimer_.Start();
 }
 
 void SixStateCreatureAI::StartWary() {
-    waryDuration_ = Vary(waryTime, waryTimeVariation);
+    waryDuration_ = GeometryMath::Vary(waryTime, waryTimeVariation);
     waryTimer_.Start();
 }
 

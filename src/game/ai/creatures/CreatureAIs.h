@@ -142,7 +142,6 @@ public:
     void CheckThreat();
     void SetCreatureBool(const char* name, bool value);
     bool GetCreatureBool(const char* name) const;
-    static float Vary(float v, float f);
 
     void StartRest();
     bool RestOver() const { return restTimer_.HasElapsed(restDuration_); }

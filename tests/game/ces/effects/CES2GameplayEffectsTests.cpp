@@ -9,7 +9,9 @@
 
 #include "../conditions/CharacterConditionSupport.h"
 #include "game/ai/companion/FoxCompanionAI.h"
+#include "engine/object/Debug.h"
 #include "game/ai/creatures/ChildComponentSwitcher.h"
+#include "game/ui/widgets/AttachmentSlots.h"
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/characters/vitals/Endurance.h"
 #include "game/characters/vitals/Health.h"
@@ -164,27 +166,39 @@ TEST_F(GameplayEffectTest, DamageOnTheFoxTakesTheRecordsAmountWithTheSystemAsIts
     EXPECT_EQ(health->GetLastDamage().damage, record);
 }
 
-TEST_F(GameplayEffectTest, TheGirlsVariantSwitcherReplacesWhatItSpawnedByThePrefabOfTheIndex) {
+TEST_F(GameplayEffectTest, TheGirlsVariantSwitcherReplacesWhatItSpawnedByThePrefabsOfTheIndex) {
     AddGirl(0.0f, [](const Ref<GameObject>& go) { go->AddComponent<ChildComponentSwitcher>(); });
     const Ref<ChildComponentSwitcher> switcher = girl.Get<ChildComponentSwitcher>();
+    // The girl's first slot, which the attached variant hangs on.
+    const Ref<AttachmentSlots> slots = girl.Get<AttachmentSlots>();
+    ASSERT_TRUE(slots);
+    const Ref<GameObject> slot = GameObject::Create("Slot");
+    slot->transform()->SetParent(girl.go->transform(), false);
+    slots->Slots.insert(slots->Slots.begin(), slot->transform());
     for (const char* name : {"Cloak", "Scarf"}) {
         const Ref<GameObject> prefab = GameObject::Create(name);
         prefab->SetActive(false);
-        switcher->prefabs.push_back(prefab);
+        prefab->AddComponent<SlotAttachment>()->SlotIndex = 0;
+        switcher->variants.push_back(ChildComponentVariant{{prefab}});
     }
     EXPECT_TRUE(LoadEffect(12, R"("variantIndex": 1)")->Completed);
     ASSERT_EQ(switcher->get_Spawned().size(), 1u);
     const Ref<GameObject> scarf = switcher->get_Spawned().front();
     EXPECT_EQ(scarf->name(), "Scarf(Clone)");
-    EXPECT_EQ(scarf->transform()->parent(), girl.go->transform());
+    EXPECT_EQ(scarf->transform()->parent(), slot->transform());
     EXPECT_EQ(switcher->get_ActiveIndex(), 1);
 
-    // An index past the list: the old variant goes, nothing comes.
+    // An index past the list is an error that changes nothing.
+    Debug::ClearEntries();
     EXPECT_TRUE(LoadEffect(12, R"("variantIndex": 5)")->Completed);
     Step();
-    EXPECT_FALSE(scarf);
-    EXPECT_TRUE(switcher->get_Spawned().empty());
-    EXPECT_EQ(switcher->get_ActiveIndex(), 5);
+    EXPECT_TRUE(scarf);
+    ASSERT_EQ(switcher->get_Spawned().size(), 1u);
+    EXPECT_EQ(switcher->get_ActiveIndex(), 1);
+    bool reported = false;
+    for (const LogEntry& e : Debug::Entries())
+        reported = reported || (e.type == LogType::Error && e.message.find("no variant 5") != std::string::npos);
+    EXPECT_TRUE(reported);
 }
 
 TEST_F(GameplayEffectTest, TheGirlsAbilityFlagRaisesEvent68OnlyWhenItChanges) {

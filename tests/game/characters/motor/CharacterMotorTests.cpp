@@ -54,6 +54,18 @@ TEST_F(MotorTest, GravityIntegratesInHalfStepsWithTheScaleOrItsOverride) {
     EXPECT_FLOAT_EQ(c.motor->GetGravity().y, -19.62f) << "-1 uses the scale again";
 }
 
+TEST_F(MotorTest, OneStepOfTwoHundredthsFromRestFallsByHalfStepIntegration) {
+    Physics::set_gravity(Vector3(0, -9.81f, 0));
+    Character c = MakeCharacter(Vector3(0, 5, 0));
+    ASSERT_TRUE(StepUntil([&] { return c.motor->get_GravityApplies(); }));
+    Time::set_fixedDeltaTime(0.02f);
+    c.motor->set_VerticalSpeed(0.0f);
+    Step(1, 0.02f);
+    EXPECT_NEAR(c.motor->get_VerticalSpeed(), -0.1962f, 1e-5f);
+    EXPECT_NEAR(c.motor->get_LastGravityDrop(), -0.001962f, 1e-7f);
+    Time::set_fixedDeltaTime(kDt);
+}
+
 TEST_F(MotorTest, AFallingCapsuleLandsGroundedAtRestWithAGroundContact) {
     Character c = MakeCharacter(Vector3(0, 2, 0));
     ASSERT_TRUE(StepUntil([&] { return c.motor->get_IsGrounded() && c.log->CountKind(1) > 0; }));
@@ -107,6 +119,21 @@ TEST_F(MotorTest, MovesShorterThanTheMinimumAreDroppedAndOthersAddUp) {
     const float x = c.Position().x;
     Step();
     EXPECT_NEAR(c.Position().x - x, 0.0022f, 1e-5f);
+}
+
+TEST_F(MotorTest, AStepMovesAHorizontalRequestOnlyWhenItIsLongerThanTheMinimum) {
+    Character c = StandingCharacter();
+    struct Case {
+        float dx;
+        bool moves;
+    };
+    for (const Case& k : {Case{0.001f, false}, Case{0.0011f, true}}) {
+        const float x = c.Position().x;
+        c.motor->Move(Vector3(k.dx, 0, 0));
+        Step();
+        if (k.moves) EXPECT_NEAR(c.Position().x - x, k.dx, 1e-5f);
+        else EXPECT_FLOAT_EQ(c.Position().x, x) << k.dx;
+    }
 }
 
 TEST_F(MotorTest, PartsThatAreNotNumbersAreDropped) {
