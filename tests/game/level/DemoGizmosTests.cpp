@@ -70,10 +70,7 @@ protected:
     // walks and jumps while the girl follows.
     Run Play(bool collect) {
         Run run;
-        // Both runs draw the same random numbers.
-        Random::InitState(kSeed);
-        EXPECT_TRUE(SceneManager::LoadLevelNow(0));
-        JoinPad();
+        LoadDemoWithPad(kSeed);
         const auto girl = game::CharacterLookup::GetCharacterComponent<game::GirlAnimController>(game::CharacterId::Girl);
         const auto fox = game::CharacterLookup::GetCharacterComponent<game::FoxAnimController>(game::CharacterId::Fox);
         if (!girl || !fox) {
@@ -86,15 +83,11 @@ protected:
             {280, PadCue::Release, 0, kJumpButton}, {320, PadCue::Stick, 0.0f}, {340, PadCue::Press, 0, kSwitchButton},
             {342, PadCue::Release, 0, kSwitchButton}, {360, PadCue::Stick, 1.0f}, {450, PadCue::Press, 0, kJumpButton},
             {470, PadCue::Release, 0, kJumpButton}, {540, PadCue::Stick, 0.0f}};
-        demotest::StepJump step;
-        for (int frame = 0; frame < kFrames; ++frame) {
-            demotest::PlayCues(*input, cues, frame);
-            if (frame < 200) step.Update(*input, girl->transform()->position());
-            Step();
+        PlayCues(cues, kFrames, 0, 200, [&] {
             if (collect) run.segments = std::max(run.segments, Gizmos::Segments().size());
             run.girl.push_back(Sample(girl));
             run.fox.push_back(Sample(fox));
-        }
+        });
         return run;
     }
 };

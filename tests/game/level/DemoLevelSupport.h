@@ -13,7 +13,11 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Layers.h"
 #include "engine/object/Transform.h"
+#include "engine/math/Random.h"
+#include "engine/scene/SceneManager.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
+#include "game/characters/vitals/CharacterLookup.h"
+#include "game/core/CharacterId.h"
 #include "game/core/VelocityTracker.h"
 #include "game/level/demo/DemoCameraRig.h"
 #include "support/EngineFixture.h"
@@ -60,17 +64,6 @@ struct PadCue {
     int button = 0;
 };
 
-// Applies the cues of the table that fall on `frame`; call once a frame before stepping.
-template <size_t N>
-void PlayCues(engine::ScriptedInput& input, const PadCue (&cues)[N], int frame) {
-    for (const PadCue& cue : cues) {
-        if (cue.frame != frame) continue;
-        if (cue.kind == PadCue::Stick) input.SetJoystickAxis(1, 0, cue.x);
-        else if (cue.kind == PadCue::Press) input.PressJoystickButton(1, cue.button);
-        else input.ReleaseJoystickButton(1, cue.button);
-    }
-}
-
 class DemoLevelTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
@@ -94,6 +87,31 @@ protected:
         Step();
         input->ReleaseJoystickButton(1, kJoinButton);
         Step();
+    }
+    // The demo loaded with the random numbers of `seed` (the runs of a comparison draw the same
+    // ones) and the pad joined.
+    void LoadDemoWithPad(int seed) {
+        engine::Random::InitState(seed);
+        EXPECT_TRUE(engine::SceneManager::LoadLevelNow(0));
+        JoinPad();
+    }
+    // Plays a table of pad cues for `frames` frames; while hopFrom <= frame < hopTo the girl hops
+    // the demo's step (StepJump). `afterFrame()` runs after each frame.
+    template <size_t N, class AfterFrame>
+    void PlayCues(const PadCue (&cues)[N], int frames, int hopFrom, int hopTo, AfterFrame&& afterFrame) {
+        const engine::Ref<engine::GameObject> girl = game::CharacterLookup::GetCharacterObject(game::CharacterId::Girl);
+        StepJump hop;
+        for (int frame = 0; frame < frames; ++frame) {
+            for (const PadCue& cue : cues) {
+                if (cue.frame != frame) continue;
+                if (cue.kind == PadCue::Stick) input->SetJoystickAxis(1, 0, cue.x);
+                else if (cue.kind == PadCue::Press) input->PressJoystickButton(1, cue.button);
+                else input->ReleaseJoystickButton(1, cue.button);
+            }
+            if (girl && frame >= hopFrom && frame < hopTo) hop.Update(*input, girl->transform()->position());
+            Step();
+            afterFrame();
+        }
     }
     // Player 1's pad button held for that many frames, then let go.
     void TapPadButton(int button, int heldFrames = 1) {

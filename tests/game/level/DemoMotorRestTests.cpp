@@ -92,9 +92,7 @@ protected:
     Run Play(bool rest) {
         CharacterMotor::set_RestEnabled(rest);
         Run run;
-        Random::InitState(kSeed);
-        EXPECT_TRUE(SceneManager::LoadLevelNow(0));
-        JoinPad();
+        LoadDemoWithPad(kSeed);
         const auto girl = game::CharacterLookup::GetCharacterComponent<game::GirlAnimController>(game::CharacterId::Girl);
         const auto fox = game::CharacterLookup::GetCharacterComponent<game::FoxAnimController>(game::CharacterId::Fox);
         if (!girl || !fox) {
@@ -108,15 +106,11 @@ protected:
             {280, PadCue::Release, 0, kJumpButton}, {320, PadCue::Stick, 0.0f}, {380, PadCue::Press, 0, kSwitchButton},
             {382, PadCue::Release, 0, kSwitchButton}, {400, PadCue::Stick, 1.0f}, {470, PadCue::Press, 0, kJumpButton},
             {490, PadCue::Release, 0, kJumpButton}, {520, PadCue::Stick, 0.0f}};
-        demotest::StepJump step;
-        for (int frame = 0; frame < kFrames; ++frame) {
-            demotest::PlayCues(*input, cues, frame);
-            if (frame >= 60 && frame < 200) step.Update(*input, girl->transform()->position());
-            Step();
+        PlayCues(cues, kFrames, 60, 200, [&] {
             std::vector<MotorFrame> sample;
             for (const Ref<CharacterMotor>& m : motors) sample.push_back(Sample(m));
             run.frames.push_back(std::move(sample));
-        }
+        });
         for (const Ref<CharacterMotor>& m : motors)
             if (m) run.resting += m->get_RestingSteps();
         return run;
@@ -125,9 +119,7 @@ protected:
     // The physics queries of one standing frame, on average over a second.
     double StandingQueries(bool rest) {
         CharacterMotor::set_RestEnabled(rest);
-        Random::InitState(kSeed);
-        EXPECT_TRUE(SceneManager::LoadLevelNow(0));
-        JoinPad();
+        LoadDemoWithPad(kSeed);
         Step(120);
         const uint64_t before = Physics::queryCount();
         Step(60);
