@@ -8,6 +8,7 @@
 #include "SdlDevices.h"
 #include "engine/input/Input.h"
 #include "engine/io/Application.h"
+#include "engine/io/Device.h"
 #include "engine/object/Debug.h"
 
 namespace app {
@@ -175,15 +176,13 @@ private:
     }
 
     engine::Vector2 Flip(Uint32 windowId, float x, float y) const {
-        int w = 0, h = 0;
-        if (SDL_Window* win = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(win, &w, &h);
-        return {x, float(h) - y};
+        // The renderer's logical size is the engine's screen, and SDL gives mouse positions in it.
+        (void)windowId;
+        return {x, float(engine::Screen::height()) - y};
     }
 
     void Finger(const SDL_TouchFingerEvent& f, Uint32 type) {
-        int w = 0, h = 0;
-        if (SDL_Window* win = SDL_GetMouseFocus()) SDL_GetWindowSize(win, &w, &h);
-        const engine::Vector2 pos(f.x * float(w), (1.0f - f.y) * float(h));
+        const engine::Vector2 pos(f.x * float(engine::Screen::width()), (1.0f - f.y) * float(engine::Screen::height()));
         auto it = fingers_.find(f.fingerId);
         if (type == SDL_FINGERDOWN) {
             int id = 0;  // the lowest id not in use, as touch screens number fingers

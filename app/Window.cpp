@@ -1,12 +1,9 @@
 #include "Window.h"
 
-#include "CanvasDraw.h"
-#include "GuiDraw.h"
+#include "GuiInput.h"
 #include "SdlDevices.h"
-#include "WidgetDraw.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -35,18 +32,13 @@ void ToggleDebugLayer() {
 struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    TTF_Font* font = nullptr;
-    bool ttf = false;
-    int width = 0, height = 0;
     SDL_Texture* texture = nullptr;
     int textureW = 0, textureH = 0;
+    // The screen size the window last gave the engine: a different one was set by the game.
+    int appliedW = 0, appliedH = 0;
 
     ~Impl() {
-        ReleaseWidgetDrawing();
-        ReleaseCanvasDrawing();
         if (texture) SDL_DestroyTexture(texture);
-        if (font) TTF_CloseFont(font);
-        if (ttf) TTF_Quit();
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         SDL_Quit();
@@ -73,8 +65,6 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     std::unique_ptr<Window> w(new Window());
     w->impl_ = std::make_unique<Impl>();
     Impl& im = *w->impl_;
-    im.width = width;
-    im.height = height;
     im.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                  SDL_WINDOW_RESIZABLE);
     if (!im.window) {
@@ -89,34 +79,51 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     }
     // The screen is the window: layouts and pointer positions share its size.
     engine::Screen::SetResolution(width, height, engine::Screen::fullScreen());
-    // Without the font the GUI still draws its boxes.
-    if (TTF_Init() == 0) {
-        im.ttf = true;
-        im.font = TTF_OpenFont(kGuiFontPath, 14);
-    }
+    im.appliedW = width;
+    im.appliedH = height;
     return w;
 }
 
 Window::~Window() = default;
 
 bool Window::PumpEvents() {
+    Impl& im = *impl_;
     SDL_Event e;
     bool open = true;
+    bool resized = false;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) open = false;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESIZED) resized = true;
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat && SaveScreenshot("tandem-screenshot.png"))
             std::fprintf(stderr, "tandem: saved tandem-screenshot.png\n");
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat) ToggleDebugLayer();
         ForwardSdlEvent(e);  // the input backend sees every key, mouse, touch and pad event
         FeedGuiEvent(e);     // and the immediate-mode GUI its keys, text and mouse
     }
-    // The engine's screen is the window's drawable, so canvases lay out for it and the mouse
-    // (in window pixels) lands where they are drawn.
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
-    if (w > 0 && h > 0 && (w != engine::Screen::width() || h != engine::Screen::height()))
-        engine::Screen::SetResolution(w, h, engine::Screen::fullScreen());
+    const int sw = engine::Screen::width(), sh = engine::Screen::height();
+    if ((sw != im.appliedW || sh != im.appliedH) && sw > 0 && sh > 0) {
+        // The game set a resolution: the window takes that size, and the picture is drawn at it
+        // (scaled to the window when the window can't follow).
+        SDL_SetWindowSize(im.window, sw, sh);
+        im.appliedW = sw;
+        im.appliedH = sh;
+    } else if (resized) {
+        // The player resized the window: the engine's screen follows, so canvases lay out for
+        // it and the mouse lands where they are drawn.
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(im.renderer, &w, &h);
+        if (w > 0 && h > 0 && (w != sw || h != sh)) {
+            engine::Screen::SetResolution(w, h, engine::Screen::fullScreen());
+            im.appliedW = w;
+            im.appliedH = h;
+        }
+    }
     return open;
+}
+
+void Window::DrawableSize(int& width, int& height) const {
+    width = height = 0;
+    SDL_GetRendererOutputSize(impl_->renderer, &width, &height);
 }
 
 void Window::Draw() {
@@ -124,15 +131,29 @@ void Window::Draw() {
     SDL_RenderPresent(impl_->renderer);
 }
 
-bool Window::SaveScreenshot(const std::string& path) {
+bool Window::ReadPixels(engine::SideView::Image& shot) {
     Render();
+    // Read the whole drawable as the player sees it (the logical size's viewport may be
+    // letterboxed inside it).
+    SDL_RenderSetLogicalSize(impl_->renderer, 0, 0);
+    SDL_RenderSetViewport(impl_->renderer, nullptr);
+    SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
+    SDL_RenderClear(impl_->renderer);
+    if (impl_->texture) SDL_RenderCopy(impl_->renderer, impl_->texture, nullptr, nullptr);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+    shot.width = std::max(w, 0);
+    shot.height = std::max(h, 0);
+    shot.rgba.assign(std::size_t(shot.width) * std::size_t(shot.height) * 4u, 0);
+    const bool read = w > 0 && h > 0 &&
+                      SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot.rgba.data(), w * 4) == 0;
+    SDL_RenderSetLogicalSize(impl_->renderer, impl_->textureW, impl_->textureH);
+    return read;
+}
+
+bool Window::SaveScreenshot(const std::string& path) {
     engine::SideView::Image shot;
-    shot.width = w;
-    shot.height = h;
-    shot.rgba.resize(std::size_t(std::max(w, 0)) * std::size_t(std::max(h, 0)) * 4u);
-    if (w <= 0 || h <= 0 || SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot.rgba.data(), w * 4) != 0) {
+    if (!ReadPixels(shot)) {
         std::fprintf(stderr, "tandem: can't read the window for %s (%s)\n", path.c_str(), SDL_GetError());
         return false;
     }
@@ -141,24 +162,27 @@ bool Window::SaveScreenshot(const std::string& path) {
 
 void Window::Render() {
     Impl& im = *impl_;
-    SDL_GetRendererOutputSize(im.renderer, &im.width, &im.height);
-    if (im.width <= 0 || im.height <= 0) return;
-    // The engine draws the side view through the main camera; the window only shows it.
-    const engine::SideView::Image& img = engine::SideView::Render(im.width, im.height);
+    const int w = engine::Screen::width(), h = engine::Screen::height();
+    if (w <= 0 || h <= 0) return;
+    // The engine draws the picture (the scene through its cameras, then the interface) at the
+    // screen's size; the window only shows it, scaled to its drawable.
+    const engine::SideView::Image& img = engine::SideView::Render(w, h);
+    if (img.width <= 0 || img.height <= 0) return;
     if (!im.texture || im.textureW != img.width || im.textureH != img.height) {
         if (im.texture) SDL_DestroyTexture(im.texture);
         im.texture = SDL_CreateTexture(im.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, img.width,
                                        img.height);
         im.textureW = img.width;
         im.textureH = img.height;
+        // Mouse positions come in the picture's pixels too.
+        SDL_RenderSetLogicalSize(im.renderer, img.width, img.height);
     }
+    SDL_SetRenderDrawColor(im.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(im.renderer);
     if (im.texture) {
         SDL_UpdateTexture(im.texture, nullptr, img.rgba.data(), img.width * 4);
         SDL_RenderCopy(im.renderer, im.texture, nullptr, nullptr);
     }
-    DrawWidgets(im.renderer);       // the widget kit's screens over the scene
-    DrawCanvases(im.renderer);      // the canvas UI, in sorting order, over the scene and the widget kit
-    DrawGui(im.renderer, im.font);  // the debug panels and the console on top
 }
 
 }  // namespace app

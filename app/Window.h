@@ -1,9 +1,13 @@
 #pragma once
-// The program's window: shows the engine's side view of the scene (drawn by engine::SideView
-// through the main camera) with the widget kit, the canvases and the debug GUI over it. F12
-// saves a screenshot of what the window shows.
+// The program's window: shows the engine's picture (engine::SideView: the scene through its
+// cameras with the widget kit, the canvases and the debug GUI painted over it), the very image a
+// headless screenshot holds. A resolution the game sets (Screen::SetResolution) resizes the
+// window; a window the player resizes sets the screen. F12 saves a screenshot of what the
+// window shows.
 #include <memory>
 #include <string>
+
+#include "engine/render/SideView.h"
 
 namespace app {
 
@@ -22,6 +26,10 @@ public:
     // Saves what the window shows (the scene with everything drawn over it) as a PNG; false
     // (with a log line) when it can't be read or written.
     bool SaveScreenshot(const std::string& path);
+    // What the window shows, read back from its drawable; false when it can't be read.
+    bool ReadPixels(engine::SideView::Image& out);
+    // The size of the window's drawable in pixels.
+    void DrawableSize(int& width, int& height) const;
 
 private:
     Window() = default;

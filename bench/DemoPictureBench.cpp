@@ -67,4 +67,31 @@ void BM_DemoPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_DemoPicture)->Args({1024, 576})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
+// The interface's share of the picture: the same frame drawn with the UI painted over it (the
+// demo's panels, labels and the debug GUI, as the window shows them) and without, alternately
+// in one run. `with_vs_without_ui` is the first's time over the second's.
+void BM_DemoPictureUi(benchmark::State& state) {
+    const int width = int(state.range(0)), height = int(state.range(1));
+    benchdemo::DemoLevelRun run([](const std::string&) { return SceneManager::LoadLevelNow(0); });
+    if (!run.ok()) {
+        state.SkipWithError("the demo level did not load");
+        return;
+    }
+    double with = 0.0, without = 0.0;
+    for (auto _ : state) {
+        for (const bool ui : {true, false}) {
+            SideView::set_uiLayer(ui);
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(SideView::Render(width, height).rgba.data());
+            (ui ? with : without) += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+    }
+    SideView::set_uiLayer(true);
+    const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["ms_with_ui"] = with / n * 1e3;
+    state.counters["ms_without_ui"] = without / n * 1e3;
+    state.counters["with_vs_without_ui"] = without > 0.0 ? with / without : 0.0;
+}
+BENCHMARK(BM_DemoPictureUi)->Args({1024, 576})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+
 }  // namespace

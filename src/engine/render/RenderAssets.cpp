@@ -100,6 +100,7 @@ Ref<Object> LoadMaterial(const AssetSource& src) {
 const bool kLoaders = [] {
     Resources::RegisterLoader("png", LoadTexture, &Texture2D::StaticType());
     Resources::RegisterLoader("jpg", LoadTexture, &Texture2D::StaticType());
+    Resources::RegisterLoader("jpeg", LoadTexture, &Texture2D::StaticType());
     Resources::RegisterLoader("mat.json", LoadMaterial, &Material::StaticType());
     return true;
 }();

@@ -224,7 +224,7 @@ void SideView::Canvas::FillMesh(const engine::Mesh& mesh, const Matrix4x4& local
 namespace {
 struct Providers {
     std::vector<std::pair<int, SideView::ShapeProvider>> shapes, sceneShapes;
-    std::vector<std::pair<int, SideView::OverlayProvider>> overlays;
+    std::vector<std::pair<int, SideView::OverlayProvider>> uiOverlays, overlays;
     int next = 1;
 };
 Providers& providers() {
@@ -249,8 +249,15 @@ bool& debugLayerOn() {
     static bool on = false;
     return on;
 }
+bool& uiLayerOn() {
+    static bool on = true;
+    return on;
+}
 const bool kResetHook = [] {
-    Runtime::AddStaticHook(FramePhase::Reset, kHookResetRender, [] { debugLayerOn() = false; });
+    Runtime::AddStaticHook(FramePhase::Reset, kHookResetRender, [] {
+        debugLayerOn() = false;
+        uiLayerOn() = true;
+    });
     return true;
 }();
 
@@ -321,16 +328,20 @@ int SideView::AddShapeProvider(ShapeProvider fn, ShapeLayer layer) {
     return p.next++;
 }
 
-int SideView::AddOverlayProvider(OverlayProvider fn) {
+int SideView::AddOverlayProvider(OverlayProvider fn, OverlayLayer layer) {
     Providers& p = providers();
-    p.overlays.emplace_back(p.next, std::move(fn));
+    (layer == OverlayLayer::UI ? p.uiOverlays : p.overlays).emplace_back(p.next, std::move(fn));
     return p.next++;
 }
+
+bool SideView::uiLayer() { return uiLayerOn(); }
+void SideView::set_uiLayer(bool on) { uiLayerOn() = on; }
 
 void SideView::RemoveProvider(int handle) {
     Providers& p = providers();
     std::erase_if(p.shapes, [handle](const auto& e) { return e.first == handle; });
     std::erase_if(p.sceneShapes, [handle](const auto& e) { return e.first == handle; });
+    std::erase_if(p.uiOverlays, [handle](const auto& e) { return e.first == handle; });
     std::erase_if(p.overlays, [handle](const auto& e) { return e.first == handle; });
 }
 
@@ -476,13 +487,17 @@ const SideView::Image& SideView::Render(const Ref<Camera>& cameraRef, int width,
         }
     }
     if (img.width == 0 || img.height == 0) return img;
-    for (auto& [id, fn] : std::vector(providers().overlays)) {
-        try {
-            fn(img);
-        } catch (const std::exception& e) {
-            Debug::LogException(e);
+    const auto paint = [&img](const std::vector<std::pair<int, OverlayProvider>>& list) {
+        for (auto& [id, fn] : std::vector(list)) {
+            try {
+                fn(img);
+            } catch (const std::exception& e) {
+                Debug::LogException(e);
+            }
         }
-    }
+    };
+    if (uiLayerOn()) paint(providers().uiOverlays);
+    paint(providers().overlays);
     return img;
 }
 

@@ -7,7 +7,8 @@
 // from other engine parts such as collider outlines, renderer bounds, a small cross per game
 // object, gizmo segments and debug lines) is off unless switched on, and is drawn once, through
 // the main camera. The window shows this image; `SavePNG` writes it for screenshots. Overlay
-// providers (the playing full-screen movie) draw on top in pixel space. Nothing is drawn unless
+// providers draw on top in pixel space: the user interface (engine/render/UiPaint.h), then the
+// playing full-screen movie. Nothing is drawn unless
 // asked: a headless frame pays nothing for the picture. docs/ENGINE.md says how it works.
 #include <cstdint>
 #include <functional>
@@ -78,9 +79,16 @@ public:
     // Debug shapes are drawn only with the debug layer; scene shapes (what the game shows, such
     // as outline glows) over every camera's renderers.
     enum class ShapeLayer { Debug, Scene };
+    // Overlays paint in pixel space after every camera: the user interface first, then what
+    // covers even it (the full-screen movie).
+    enum class OverlayLayer { UI, Top };
     // Returns a handle for RemoveProvider. Providers are kept across player resets.
     static int AddShapeProvider(ShapeProvider fn, ShapeLayer layer = ShapeLayer::Debug);
-    static int AddOverlayProvider(OverlayProvider fn);
+    static int AddOverlayProvider(OverlayProvider fn, OverlayLayer layer = OverlayLayer::Top);
+    // Whether the UI overlays paint (on by default and after a player reset); a benchmark or a
+    // test of the scene alone turns them off.
+    static bool uiLayer();
+    static void set_uiLayer(bool on);
     static void RemoveProvider(int handle);
 
     // Colours of what the view draws itself; providers of colliders use kColliderColor.

@@ -43,6 +43,8 @@ struct CanvasDrawCommand {
     bool fillClockwise = true;
     bool fillCenter = true;
     Vector4 border;  // sliced borders in screen pixels (left, bottom, right, top)
+    Vector4 uvBorder;  // the same borders as parts of the texture (0..1)
+    Vector2 tileSize;  // Tiled: one repeat of the sprite's centre in screen pixels (0: stretched)
 
     // Text: the lines as laid out, the size in screen pixels, the alignment in the rect.
     std::string text;

@@ -282,7 +282,17 @@ bool Image::FillDrawCommand(CanvasDrawCommand& cmd) const {
             const float w = float(tex->width()), h = float(tex->height());
             cmd.uvRect = Rect(s->rect().x / w, s->rect().y / h, s->rect().width / w, s->rect().height / h);
         }
-        if (type_ == Type::Sliced || type_ == Type::Tiled) cmd.border = s->border() * (cmd.scale / pixelsPerUnit());
+        if (type_ == Type::Sliced || type_ == Type::Tiled) {
+            const float k = cmd.scale / pixelsPerUnit();
+            const Vector4& b = s->border();
+            cmd.border = b * k;
+            if (const Texture* tex = s->texture().get(); tex && tex->width() > 0 && tex->height() > 0) {
+                const float w = float(tex->width()), h = float(tex->height());
+                cmd.uvBorder = Vector4(b.x / w, b.y / h, b.z / w, b.w / h);
+            }
+            if (type_ == Type::Tiled)
+                cmd.tileSize = Vector2(std::max(0.0f, s->rect().width - b.x - b.z), std::max(0.0f, s->rect().height - b.y - b.w)) * k;
+        }
     }
     cmd.imageType = type_;
     cmd.fillMethod = fillMethod_;

@@ -5,6 +5,7 @@
 
 #include "engine/io/Application.h"
 #include "engine/io/Files.h"
+#include "engine/render/Fonts.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/CanvasDrawList.h"
 
@@ -89,6 +90,10 @@ std::string TextMetrics::StripRichText(const std::string& text) {
     return out;
 }
 
+float TextMetrics::LineWidth(const std::string& line, int fontSize, const std::string& face, int style) {
+    return FontChain::Get(face, (style & 1) != 0, (style & 2) != 0).LineWidth(line, float(fontSize));
+}
+
 namespace {
 // Byte offset of glyph `n` in `s`.
 size_t GlyphOffset(const std::string& s, int n) {
@@ -101,7 +106,9 @@ size_t GlyphOffset(const std::string& s, int n) {
     return s.size();
 }
 
-void WrapParagraph(const std::string& para, int maxGlyphs, std::vector<std::string>& out) {
+template <class Measure>
+void WrapParagraph(const std::string& para, float maxWidth, const Measure& width, std::vector<std::string>& out) {
+    const auto fits = [&](const std::string& s) { return width(s) <= maxWidth + 1e-3f; };
     std::string line;
     size_t i = 0;
     while (i <= para.size()) {
@@ -109,13 +116,15 @@ void WrapParagraph(const std::string& para, int maxGlyphs, std::vector<std::stri
         if (space == std::string::npos) space = para.size();
         std::string word = para.substr(i, space - i);
         const std::string candidate = line.empty() ? word : line + " " + word;
-        if (TextMetrics::GlyphCount(candidate) <= maxGlyphs) {
+        if (fits(candidate)) {
             line = candidate;
         } else {
             if (!line.empty()) out.push_back(line);
-            // A word wider than the line is broken between glyphs.
-            while (TextMetrics::GlyphCount(word) > maxGlyphs) {
-                const size_t cut = GlyphOffset(word, maxGlyphs);
+            // A word wider than the line is broken between glyphs (one at least a line).
+            while (!fits(word) && TextMetrics::GlyphCount(word) > 1) {
+                int n = 1;
+                while (n + 1 < TextMetrics::GlyphCount(word) && fits(word.substr(0, GlyphOffset(word, n + 1)))) ++n;
+                const size_t cut = GlyphOffset(word, n);
                 out.push_back(word.substr(0, cut));
                 word.erase(0, cut);
             }
@@ -127,25 +136,27 @@ void WrapParagraph(const std::string& para, int maxGlyphs, std::vector<std::stri
 }
 }  // namespace
 
-std::vector<std::string> TextMetrics::Lines(const std::string& text, int fontSize, float width) {
+std::vector<std::string> TextMetrics::Lines(const std::string& text, int fontSize, float width, const std::string& face,
+                                            int style) {
     std::vector<std::string> out;
-    const float advance = kAdvance * float(std::max(fontSize, 1));
-    const int maxGlyphs = width < 0.0f ? -1 : std::max(1, int(std::floor(width / advance + 1e-4f)));
+    const FontChain& chain = FontChain::Get(face, (style & 1) != 0, (style & 2) != 0);
+    const float size = float(std::max(fontSize, 1));
+    const auto measure = [&chain, size](const std::string& s) { return chain.LineWidth(s, size); };
     size_t start = 0;
     while (true) {
         const size_t nl = text.find('\n', start);
         const std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-        if (maxGlyphs < 0) out.push_back(para);
-        else WrapParagraph(para, maxGlyphs, out);
+        if (width < 0.0f) out.push_back(para);
+        else WrapParagraph(para, width, measure, out);
         if (nl == std::string::npos) break;
         start = nl + 1;
     }
     return out;
 }
 
-float TextMetrics::Width(const std::vector<std::string>& lines, int fontSize) {
+float TextMetrics::Width(const std::vector<std::string>& lines, int fontSize, const std::string& face, int style) {
     float w = 0.0f;
-    for (const auto& l : lines) w = std::max(w, LineWidth(l, fontSize));
+    for (const auto& l : lines) w = std::max(w, LineWidth(l, fontSize, face, style));
     return w;
 }
 
@@ -192,8 +203,15 @@ float Text::pixelsPerUnit() const {
     return 1.0f;
 }
 
+std::string Text::faceName() const {
+    const Font* f = font_.get();
+    if (f == nullptr) return {};
+    return !f->file().empty() ? f->file() : f->name();
+}
+
 std::vector<std::string> Text::LinesAt(int size, float width) const {
-    return TextMetrics::Lines(displayText(), size, horizontalOverflow_ == HorizontalWrapMode::Wrap ? width : -1.0f);
+    return TextMetrics::Lines(displayText(), size, horizontalOverflow_ == HorizontalWrapMode::Wrap ? width : -1.0f, faceName(),
+                              int(fontStyle_));
 }
 
 int Text::fontSizeUsedForBestFit() const {
@@ -203,7 +221,7 @@ int Text::fontSizeUsedForBestFit() const {
     for (int size = hi; size > lo; --size) {
         const auto lines = LinesAt(size, r.width);
         const bool fitsHeight = float(lines.size()) * TextMetrics::LineHeight(size, lineSpacing_) <= r.height + 1e-3f;
-        const bool fitsWidth = TextMetrics::Width(lines, size) <= r.width + 1e-3f;
+        const bool fitsWidth = TextMetrics::Width(lines, size, faceName(), int(fontStyle_)) <= r.width + 1e-3f;
         if (fitsHeight && fitsWidth) return size;
     }
     return lo;
@@ -221,11 +239,13 @@ std::vector<std::string> Text::GetLines() const {
     return lines;
 }
 
-float Text::preferredWidth() const { return TextMetrics::Width(TextMetrics::Lines(displayText(), fontSize_, -1.0f), fontSize_); }
+float Text::preferredWidth() const {
+    return TextMetrics::Width(TextMetrics::Lines(displayText(), fontSize_, -1.0f), fontSize_, faceName(), int(fontStyle_));
+}
 
 float Text::preferredHeight() const {
     const float width = horizontalOverflow_ == HorizontalWrapMode::Wrap ? rectTransform()->rect().width : -1.0f;
-    const auto lines = TextMetrics::Lines(displayText(), fontSize_, width);
+    const auto lines = TextMetrics::Lines(displayText(), fontSize_, width, faceName(), int(fontStyle_));
     return float(lines.size()) * TextMetrics::LineHeight(fontSize_, lineSpacing_);
 }
 
@@ -238,7 +258,7 @@ bool Text::FillDrawCommand(CanvasDrawCommand& cmd) const {
     cmd.lineHeight = TextMetrics::LineHeight(size, lineSpacing_) * cmd.scale;
     cmd.alignment = alignment_;
     cmd.fontStyle = int(fontStyle_);
-    if (const Font* f = font_.get()) cmd.fontFile = f->file();
+    cmd.fontFile = faceName();
     return !cmd.lines.empty() && !text_.empty();
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // Text of the canvas UI, and the rule that measures it.
 //
-// Measuring is deterministic and needs no font file, so layout is the same headless, in tests and
-// in the window: every glyph (UTF-8 code point) advances 0.6 x the font size, a line is
-// 1.15 x the font size x lineSpacing high. The window draws with DejaVu Sans Mono, whose advance
-// is that 0.6 em, so what is measured is what is drawn. Wrapping breaks at spaces (a word longer
+// Measuring uses the advances of the face the text is painted with (engine/render/Fonts.h: the
+// font's file, else its name as an installed face, else DejaVu Sans), so layout is the same
+// headless, in tests and in the window, and what is measured is what is drawn; a line is
+// 1.15 x the font size x lineSpacing high. Wrapping breaks at spaces (a word longer
 // than the line is broken between glyphs); explicit line breaks always break. With rich text on,
 // the tags <b> <i> <color=..> <size=..> and their closings are left out of the measure and the
 // drawing; with it off they are plain text.
@@ -40,17 +40,19 @@ private:
 
 class TextMetrics {
 public:
-    static constexpr float kAdvance = 0.6f;     // per glyph, times the font size
     static constexpr float kLineHeight = 1.15f;  // times the font size and the line spacing
 
     static int GlyphCount(const std::string& utf8);
-    static float LineWidth(const std::string& line, int fontSize) { return float(GlyphCount(line)) * kAdvance * float(fontSize); }
+    // Width of one line in a face (a file or an installed face's name; empty: the default
+    // family) and style (FontStyle's bits: 1 bold, 2 italic), by the face's advances.
+    static float LineWidth(const std::string& line, int fontSize, const std::string& face = {}, int style = 0);
     static float LineHeight(int fontSize, float lineSpacing) { return kLineHeight * float(fontSize) * lineSpacing; }
     // The text without its rich-text tags.
     static std::string StripRichText(const std::string& text);
     // Lines as written (explicit breaks only), or wrapped at `width` when width >= 0.
-    static std::vector<std::string> Lines(const std::string& text, int fontSize, float width);
-    static float Width(const std::vector<std::string>& lines, int fontSize);
+    static std::vector<std::string> Lines(const std::string& text, int fontSize, float width, const std::string& face = {},
+                                          int style = 0);
+    static float Width(const std::vector<std::string>& lines, int fontSize, const std::string& face = {}, int style = 0);
 };
 
 class Text : public Graphic, public ILayoutElement {
@@ -93,6 +95,9 @@ public:
     // The lines drawn in the current rectangle (wrapped and truncated as set).
     std::vector<std::string> GetLines() const;
     float pixelsPerUnit() const;
+    // The face it is measured and painted in: the font's file, else its name (empty: the
+    // default family).
+    std::string faceName() const;
 
     void CalculateLayoutInputHorizontal() override {}
     void CalculateLayoutInputVertical() override {}

@@ -5,6 +5,7 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Reflection.h"
+#include "engine/render/Fonts.h"
 #include "kits/widgets/Localization.h"
 #include "kits/widgets/WidgetDrawList.h"
 
@@ -36,29 +37,32 @@ std::vector<std::string> Split(const std::string& s, char sep) {
     }
 }
 
-// Greedy word wrap of one paragraph to lines of at most `maxChars` characters.
-void WrapParagraph(const std::string& paragraph, size_t maxChars, std::vector<std::string>& out) {
+// Greedy word wrap of one paragraph to lines at most `maxWidth` wide as `width` measures them.
+template <class Measure>
+void WrapParagraph(const std::string& paragraph, float maxWidth, const Measure& width, std::vector<std::string>& out) {
     std::string line;
-    size_t lineChars = 0;
     bool started = false;
+    const auto fits = [&](const std::string& s) { return width(s) <= maxWidth + 1e-3f; };
     for (const std::string& word : Split(paragraph, ' ')) {
-        const size_t chars = CodePointCount(word);
-        if (started && lineChars + 1 + chars <= maxChars) {
+        if (started && fits(line + ' ' + word)) {
             line += ' ' + word;
-            lineChars += 1 + chars;
             continue;
         }
         if (started) out.push_back(line);
         started = true;
-        // A word longer than the line breaks between characters.
+        // A word longer than the line breaks between characters (at least one a line).
         const std::vector<size_t> starts = CodePointStarts(word);
+        const auto piece = [&](size_t a, size_t b) {
+            return word.substr(starts[a], (b < starts.size() ? starts[b] : word.size()) - starts[a]);
+        };
         size_t first = 0;
-        while (starts.size() - first > maxChars) {
-            out.push_back(word.substr(starts[first], starts[first + maxChars] - starts[first]));
-            first += maxChars;
+        while (first < starts.size() && !fits(word.substr(starts[first]))) {
+            size_t end = first + 1;
+            while (end < starts.size() && fits(piece(first, end + 1))) ++end;
+            out.push_back(piece(first, end));
+            first = end;
         }
         line = first < starts.size() ? word.substr(starts[first]) : std::string();
-        lineChars = starts.size() - first;
     }
     out.push_back(line);
 }
@@ -138,7 +142,19 @@ void UILabel::set_multiLine(bool m) {
 
 float UILabel::Advance() const {
     const WidgetFont* f = activeFont();
-    return f ? f->advance : 0.6f;
+    return f ? f->advance : engine::FontChain::kFallbackAdvance;
+}
+
+bool UILabel::bold() const {
+    const WidgetFont* f = activeFont();
+    return fontStyle_ == FontStyle::Bold || fontStyle_ == FontStyle::BoldAndItalic || (f && f->bold);
+}
+
+bool UILabel::italic() const { return fontStyle_ == FontStyle::Italic || fontStyle_ == FontStyle::BoldAndItalic; }
+
+const engine::FontChain& UILabel::faces() const {
+    const WidgetFont* f = activeFont();
+    return f ? f->Chain(bold(), italic()) : WidgetFont::FaceChain({}, {}, bold(), italic());
 }
 
 int UILabel::BaseSize() const {
@@ -152,8 +168,11 @@ float UILabel::LineHeight(int size) const {
     return float(size) + (f ? f->lineSpacing : 0.0f) + float(spacingY_);
 }
 
-float UILabel::MeasureWidth(const std::string& line, int size, float advance, int spacingX) {
-    return float(CodePointCount(line)) * (advance * float(size) + float(spacingX));
+float UILabel::MeasureWidth(const std::string& line, int size) const {
+    const float characters = float(CodePointCount(line));
+    const engine::FontChain& chain = faces();
+    const float glyphs = chain.HasFaces() ? chain.LineWidth(line, float(size)) : characters * Advance() * float(size);
+    return glyphs + characters * float(spacingX_);
 }
 
 int UILabel::finalFontSize() const {
@@ -163,11 +182,10 @@ int UILabel::finalFontSize() const {
 
 std::vector<std::string> UILabel::Wrap(int size, float width) const {
     std::vector<std::string> out;
-    const float charWidth = Advance() * float(size) + float(spacingX_);
-    const size_t maxChars = charWidth > 0 ? std::max<size_t>(size_t(std::floor(width / charWidth + 1e-4f)), 1) : 1u << 30;
     std::string source = text_;
     if (!multiLine_) std::replace(source.begin(), source.end(), '\n', ' ');
-    for (const std::string& paragraph : Split(source, '\n')) WrapParagraph(paragraph, maxChars, out);
+    const auto measure = [this, size](const std::string& line) { return MeasureWidth(line, size); };
+    for (const std::string& paragraph : Split(source, '\n')) WrapParagraph(paragraph, width, measure, out);
     return out;
 }
 
@@ -190,7 +208,7 @@ void UILabel::Process() const {
         lines_ = Split(source, '\n');
         cap(lines_);
         float w = 0;
-        for (const std::string& l : lines_) w = std::max(w, MeasureWidth(l, size, Advance(), spacingX_));
+        for (const std::string& l : lines_) w = std::max(w, MeasureWidth(l, size));
         self->SetDimensions(int(std::ceil(w - 1e-3f)), int(std::ceil(LineHeight(size) * float(lines_.size()) - 1e-3f)));
     } else if (overflow_ == LabelOverflow::ResizeHeight) {
         lines_ = Wrap(size, float(width_));
@@ -233,7 +251,7 @@ std::string UILabel::processedText() const {
 Vector2 UILabel::printedSize() const {
     const std::vector<std::string>& lines = printedLines();
     float w = 0;
-    for (const std::string& l : lines) w = std::max(w, MeasureWidth(l, printedFontSize_, Advance(), spacingX_));
+    for (const std::string& l : lines) w = std::max(w, MeasureWidth(l, printedFontSize_));
     return {w, LineHeight(printedFontSize_) * float(lines.size())};
 }
 
@@ -244,7 +262,7 @@ Vector2 UILabel::NaturalSize() const {
     std::vector<std::string> lines = Split(source, '\n');
     if (maxLineCount_ > 0 && int(lines.size()) > maxLineCount_) lines.resize(size_t(maxLineCount_));
     float w = 0;
-    for (const std::string& l : lines) w = std::max(w, MeasureWidth(l, size, Advance(), spacingX_));
+    for (const std::string& l : lines) w = std::max(w, MeasureWidth(l, size));
     return {w, LineHeight(size) * float(lines.size())};
 }
 
@@ -274,8 +292,8 @@ bool UILabel::FillCommand_(WidgetDrawCommand& cmd, float pixelScale) {
     }
     cmd.fontSize = float(printedFontSize_) * pixelScale;
     cmd.lineHeight = LineHeight(printedFontSize_) * pixelScale;
-    cmd.bold = fontStyle_ == FontStyle::Bold || fontStyle_ == FontStyle::BoldAndItalic || (font && font->bold);
-    cmd.italic = fontStyle_ == FontStyle::Italic || fontStyle_ == FontStyle::BoldAndItalic;
+    cmd.bold = bold();
+    cmd.italic = italic();
     int align = 0;
     switch (alignment_) {
         case LabelAlignment::Left: align = 0; break;

@@ -1,8 +1,9 @@
 #pragma once
 // The widget kit's text label and its localisation-key component.
 //
-// Measuring (deterministic, no font file is opened; see WidgetAssets.h): a character is
-// advance x size wide (+ spacingX), a line is size + lineSpacing + spacingY tall. The label
+// Measuring (see WidgetAssets.h): a line is as wide as its characters' advances in the font's
+// face at the size (+ spacingX each), the same the painter draws; a line is size + lineSpacing
+// + spacingY tall. The label
 // prints its text into its rect by its overflow method:
 // - ResizeFreely: no wrapping; the rect takes the printed size.
 // - ResizeHeight: words wrap at the width; the height takes the printed height.
@@ -81,8 +82,12 @@ public:
     void AssumeNaturalSize();
     void MakePixelPerfect() override;
 
-    // Width of a text of one line at a size, by the metric above.
-    static float MeasureWidth(const std::string& line, int size, float advance, int spacingX);
+    // Width of a text of one line at a size in the label's faces, with its character spacing.
+    float MeasureWidth(const std::string& line, int size) const;
+    // The faces the label measures and paints with (its font's, in its style).
+    const engine::FontChain& faces() const;
+    bool bold() const;
+    bool italic() const;
 
     bool FillCommand_(WidgetDrawCommand& cmd, float pixelScale) override;
     void BeforeDraw_() override { Process(); }

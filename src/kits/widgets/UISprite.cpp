@@ -1,5 +1,6 @@
 #include "kits/widgets/UISprite.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "kits/widgets/WidgetDrawList.h"
@@ -23,19 +24,44 @@ void UIBasicSprite::Reflect(engine::Reflector& r) {
     r.Field("invert", invert_);
 }
 
-bool UIBasicSprite::FillCommand_(WidgetDrawCommand& cmd, float) {
+void UIBasicSprite::SliceData_(const engine::Texture* texture, const engine::Rect& uv, engine::Vector4& border,
+                               engine::Vector2& regionPixels) const {
+    border = engine::Vector4::zero;
+    regionPixels = texture ? engine::Vector2(float(texture->width()) * uv.width, float(texture->height()) * uv.height)
+                           : engine::Vector2(float(width()), float(height()));
+}
+
+bool UIBasicSprite::FillCommand_(WidgetDrawCommand& cmd, float pixelScale) {
     engine::Rect uv{0, 0, 1, 1};
     cmd.texture = DrawnTexture(uv);
     cmd.kind = cmd.texture ? WidgetDrawCommand::Kind::Texture : WidgetDrawCommand::Kind::Rect;
     cmd.uv = uv;
+    if (type_ == SpriteType::Sliced || type_ == SpriteType::Tiled) {
+        const engine::Texture* texture = cmd.texture.get();
+        engine::Vector4 border;
+        engine::Vector2 region;
+        SliceData_(texture, uv, border, region);
+        cmd.spriteType = type_ == SpriteType::Sliced ? 1 : 2;
+        cmd.border = border * pixelScale;
+        if (texture && texture->width() > 0 && texture->height() > 0) {
+            const float tw = float(texture->width()), th = float(texture->height());
+            cmd.uvBorder = {border.x / tw, border.y / th, border.z / tw, border.w / th};
+        }
+        cmd.tileSize = engine::Vector2(std::max(0.0f, region.x - border.x - border.z), std::max(0.0f, region.y - border.y - border.w)) *
+                       pixelScale;
+    }
     if (type_ != SpriteType::Filled) return true;
     if (fillAmount_ <= 0.001f) return false;
     cmd.fillAmount = fillAmount_;
     cmd.fillDirection = int(fillDirection_);
     cmd.fillInvert = invert_;
-    // Straight fills are cut here; the front end only sweeps radial ones.
-    const auto cut = [this](float& pos, float& size, float& uvPos, float& uvSize) {
-        const float kept = size * fillAmount_, uvKept = uvSize * fillAmount_;
+    // Straight fills are cut here; the painter only sweeps radial ones. The corners are cut
+    // along the widget's own axes, so a turned bar fills along its length.
+    const float f = fillAmount_;
+    auto& c = cmd.corners;
+    const auto lerp = [](const engine::Vector2& a, const engine::Vector2& b, float t) { return engine::Vector2::LerpUnclamped(a, b, t); };
+    const auto cut = [this, f](float& pos, float& size, float& uvPos, float& uvSize) {
+        const float kept = size * f, uvKept = uvSize * f;
         if (invert_) {
             pos += size - kept;
             uvPos += uvSize - uvKept;
@@ -43,8 +69,16 @@ bool UIBasicSprite::FillCommand_(WidgetDrawCommand& cmd, float) {
         size = kept;
         uvSize = uvKept;
     };
-    if (fillDirection_ == FillDirection::Horizontal) cut(cmd.rect.x, cmd.rect.width, cmd.uv.x, cmd.uv.width);
-    if (fillDirection_ == FillDirection::Vertical) cut(cmd.rect.y, cmd.rect.height, cmd.uv.y, cmd.uv.height);
+    if (fillDirection_ == FillDirection::Horizontal) {
+        cut(cmd.rect.x, cmd.rect.width, cmd.uv.x, cmd.uv.width);
+        if (invert_) c = {lerp(c[3], c[0], f), lerp(c[2], c[1], f), c[2], c[3]};
+        else c = {c[0], c[1], lerp(c[1], c[2], f), lerp(c[0], c[3], f)};
+    }
+    if (fillDirection_ == FillDirection::Vertical) {
+        cut(cmd.rect.y, cmd.rect.height, cmd.uv.y, cmd.uv.height);
+        if (invert_) c = {lerp(c[1], c[0], f), c[1], c[2], lerp(c[2], c[3], f)};
+        else c = {c[0], lerp(c[0], c[1], f), lerp(c[3], c[2], f), c[3]};
+    }
     if (fillDirection_ == FillDirection::Horizontal || fillDirection_ == FillDirection::Vertical) cmd.fillAmount = 1;
     return true;
 }
@@ -60,6 +94,14 @@ void UISprite::Reflect(engine::Reflector& r) {
 const UISpriteData* UISprite::GetAtlasSprite() const {
     const UIAtlas* a = atlas_.get();
     return a ? a->GetSprite(spriteName_) : nullptr;
+}
+
+void UISprite::SliceData_(const engine::Texture* texture, const engine::Rect& uv, engine::Vector4& border,
+                          engine::Vector2& regionPixels) const {
+    const UISpriteData* s = GetAtlasSprite();
+    if (s == nullptr) return UIBasicSprite::SliceData_(texture, uv, border, regionPixels);
+    border = engine::Vector4(float(s->borderLeft), float(s->borderBottom), float(s->borderRight), float(s->borderTop));
+    regionPixels = engine::Vector2(float(s->width), float(s->height));
 }
 
 Ref<engine::Texture> UISprite::DrawnTexture(engine::Rect& uv) const {

@@ -1,6 +1,7 @@
 #pragma once
 // Image widgets: a sprite of an atlas (UISprite), a whole texture (UITexture) and a region of
-// a texture (UI2DSprite). They share the drawing type and the fill: a Filled image shows
+// a texture (UI2DSprite). They share the drawing type and the fill: a Sliced image keeps its
+// sprite's borders unstretched (nine parts), a Tiled one repeats its centre; a Filled image shows
 // fillAmount (0..1) of itself, cut along fillDirection (horizontal from the left, vertical from
 // the bottom, inverted from the other side; radial fills sweep around the centre).
 #include <string>
@@ -34,6 +35,10 @@ public:
 protected:
     // The texture to draw and the part of it (0..1, origin bottom-left); null draws a rectangle.
     virtual Ref<engine::Texture> DrawnTexture(engine::Rect& uv) const = 0;
+    // A sliced or tiled image's borders (left, bottom, right, top) and its whole size, in
+    // texture pixels: no borders and the drawn part of the texture unless the kind has them.
+    virtual void SliceData_(const engine::Texture* texture, const engine::Rect& uv, engine::Vector4& border,
+                            engine::Vector2& regionPixels) const;
 
 private:
     SpriteType type_ = SpriteType::Simple;
@@ -60,6 +65,8 @@ public:
 
 protected:
     Ref<engine::Texture> DrawnTexture(engine::Rect& uv) const override;
+    void SliceData_(const engine::Texture* texture, const engine::Rect& uv, engine::Vector4& border,
+                    engine::Vector2& regionPixels) const override;
 
 private:
     Ref<UIAtlas> atlas_;

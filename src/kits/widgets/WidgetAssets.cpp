@@ -1,8 +1,10 @@
 #include "kits/widgets/WidgetAssets.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/io/Files.h"
+#include "engine/render/Fonts.h"
 #include "engine/scene/Resources.h"
 
 namespace kits::widgets {
@@ -75,6 +77,10 @@ void UISpriteData::Reflect(engine::Reflector& r) {
     r.Field("y", y);
     r.Field("width", width);
     r.Field("height", height);
+    r.Field("borderLeft", borderLeft);
+    r.Field("borderBottom", borderBottom);
+    r.Field("borderRight", borderRight);
+    r.Field("borderTop", borderTop);
 }
 
 void UIAtlas::Reflect(engine::Reflector& r) {
@@ -108,11 +114,24 @@ Ref<UIAtlas> UIAtlas::FromJson(const std::string& text, const std::string& file,
             d.y = Member<int>(s, "y", 0, where);
             d.width = Member<int>(s, "width", 0, where);
             d.height = Member<int>(s, "height", 0, where);
+            const std::vector<int> border = Member<std::vector<int>>(s, "border", {}, where);
+            if (!border.empty()) {
+                if (border.size() != 4 || *std::min_element(border.begin(), border.end()) < 0)
+                    throw FormatException(where + ": 'border' is four pixel counts from 0 (left, bottom, right, top)");
+                d.borderLeft = border[0];
+                d.borderBottom = border[1];
+                d.borderRight = border[2];
+                d.borderTop = border[3];
+            }
             if (d.name.empty()) throw FormatException(file + ": a sprite has no name");
             atlas->sprites.push_back(d);
         }
     }
     return atlas;
+}
+
+const engine::FontChain& WidgetFont::FaceChain(const std::string& file, const std::string& name, bool bold, bool italic) {
+    return engine::FontChain::Get(!file.empty() ? file : name, bold, italic);
 }
 
 void WidgetFont::Reflect(engine::Reflector& r) {

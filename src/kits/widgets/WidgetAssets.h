@@ -3,22 +3,30 @@
 // (assets/Resources/<path>) and scene asset references (assets/<path>) by file kind:
 //
 //   *.atlas.json  a UIAtlas: {"texture": "atlas.png" (a PNG beside the file, optional),
-//                 "sprites": [{"name": "button", "x": 0, "y": 0, "width": 32, "height": 32}]}
-//                 Sprite rects are in texture pixels, origin at the image's top-left. Without a
-//                 texture the sprites draw as rectangles in the widget's colour.
+//                 "sprites": [{"name": "button", "x": 0, "y": 0, "width": 32, "height": 32,
+//                              "border": [8, 8, 8, 8]}]}
+//                 Sprite rects are in texture pixels, origin at the image's top-left; the
+//                 optional border (left, bottom, right, top, pixels) is what a sliced or tiled
+//                 sprite keeps unstretched. Without a texture the sprites draw as rectangles in
+//                 the widget's colour.
 //   *.font.json   a UIFont (a bitmap font): {"size": 20, "advance": 0.6, "lineSpacing": 0,
 //                 "file": "Face.ttf" (what the window draws it with, optional), "bold": false}
 //   *.ttf         a TrueTypeFont (a dynamic font) drawn with that file.
 //
-// Text measurement never opens a font file, so it is the same headless and in a window: every
-// character is `advance` x the font size wide, a line is the font size + `lineSpacing` tall.
-// The defaults match the window's monospaced face (DejaVu Sans Mono, 0.6 of the size).
+// Text is measured with the real advances of the font's face (engine/render/Fonts.h: the font's
+// `file`, else its name as an installed face, else DejaVu Sans), the same headless and in a
+// window; a line is the font size + `lineSpacing` tall. `advance` (0.6 of the size a character)
+// only measures when no face is installed at all.
 #include <string>
 #include <vector>
 
 #include "engine/object/Object.h"
 #include "engine/object/Reflection.h"
 #include "engine/render/Texture.h"
+
+namespace engine {
+class FontChain;
+}
 
 namespace kits::widgets {
 
@@ -27,6 +35,9 @@ using engine::Ref;
 struct UISpriteData {
     std::string name;
     int x = 0, y = 0, width = 0, height = 0;
+    // Nine-slice borders in texture pixels; sliced and tiled sprites keep them unstretched.
+    int borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;
+    bool hasBorder() const { return borderLeft > 0 || borderBottom > 0 || borderRight > 0 || borderTop > 0; }
     void Reflect(engine::Reflector& r);
 };
 
@@ -58,8 +69,13 @@ public:
     float advance = 0.6f;
     float lineSpacing = 0.0f;
     bool bold = false;
-    // The font file the window draws with (empty: its default face).
+    // The face file its text is measured and painted with (empty: the face named like the
+    // font, else the default family).
     std::string file;
+
+    // The faces text in a font of that file and name is measured and painted with.
+    static const engine::FontChain& FaceChain(const std::string& file, const std::string& name, bool bold, bool italic);
+    const engine::FontChain& Chain(bool boldStyle, bool italic) const { return FaceChain(file, name(), boldStyle || bold, italic); }
 
 protected:
     WidgetFont() = default;

@@ -48,6 +48,9 @@ struct Affine {
         }
         return Rect::MinMaxRect(xmin, ymin, xmax, ymax);
     }
+    std::array<Vector2, 4> Corners(const Vector4& r) const {
+        return {Apply(r.x, r.y), Apply(r.x, r.w), Apply(r.z, r.w), Apply(r.z, r.y)};
+    }
     float ScaleY() const { return std::sqrt(c * c + d * d); }
 };
 
@@ -82,6 +85,7 @@ struct HitArea {
 struct Placed {
     Ref<UIWidget> widget;
     Rect rect, clip;
+    std::array<Vector2, 4> corners;
     Color color;  // with the final alpha
     int panelDepth = 0;
     float pixelScale = 1.0f;
@@ -254,12 +258,13 @@ bool LayOut(State& s, RootTree& tree, const Affine& toScreen, const Rect& screen
             widget->BeforeDraw_();
             if (alpha > 0.001f) {
                 const SortKey key{inner.depth, inner.order, widget->depth(), ++s.order};
-                const Rect box = m.Box(widget->drawingDimensions());
+                const Vector4 dims = widget->drawingDimensions();
+                const Rect box = m.Box(dims);
                 if (widget->touchable())
                     s.hits.push_back({node.object, box, inner.clip, node.object->layer(), key});
                 Color color = widget->color();
                 color.a = alpha;
-                s.placed.push_back({node.widget, box, inner.clip, color, inner.depth, m.ScaleY(), key});
+                s.placed.push_back({node.widget, box, inner.clip, m.Corners(dims), color, inner.depth, m.ScaleY(), key});
             }
         }
         if (hasChildren) {
@@ -293,6 +298,7 @@ const std::vector<WidgetDrawCommand>& Recorded() {
         if (widget == nullptr) continue;  // destroyed since the pass
         WidgetDrawCommand& cmd = s.unsorted.emplace_back();
         cmd.rect = p.rect;
+        cmd.corners = p.corners;
         cmd.clip = p.clip;
         cmd.color = p.color;
         cmd.panelDepth = p.panelDepth;

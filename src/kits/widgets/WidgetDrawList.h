@@ -3,12 +3,14 @@
 // walks every enabled root's tree, updates anchors, measures labels and places the touchable
 // areas every frame; the commands, one per visible widget in painting order (panels by depth,
 // then widgets by depth, ties in tree order), are made from what that pass placed when the list
-// is first read after it (the window front end paints it, app/WidgetDraw.cpp; tests read it).
+// is first read after it (the UI painter paints it into the side view's image,
+// kits/widgets/WidgetPaint.h; tests read it).
 // Headless, where nothing reads it, no command is made. A widget destroyed between the pass and
 // the read is left out.
 //
 // Coordinates are screen pixels with the origin at the bottom-left (as Input and Camera use);
 // `screenWidth`/`screenHeight` are the screen size the list was made for.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@ using engine::Color;
 using engine::Rect;
 using engine::Ref;
 using engine::Vector2;
+using engine::Vector4;
 
 class UIWidget;
 
@@ -30,6 +33,9 @@ struct WidgetDrawCommand {
     enum class Kind { Rect, Texture, Text };
     Kind kind = Kind::Rect;
     Rect rect;   // the drawn area (the bounding box when rotated)
+    // The drawn area's corners: bottom-left, top-left, top-right, bottom-right of the widget
+    // (a turned widget's turned quad).
+    std::array<Vector2, 4> corners;
     Rect clip;   // drawing is cut to this (the screen when no panel clips)
     Color color;  // the widget's colour with its final alpha
     int panelDepth = 0;
@@ -46,6 +52,13 @@ struct WidgetDrawCommand {
     float fillAmount = 1.0f;
     int fillDirection = 0;
     bool fillInvert = false;
+    // Sliced and tiled sprites: 0 simple, 1 sliced (nine parts: the corners keep their size),
+    // 2 tiled (the centre repeats in tiles of `tileSize`). Borders in screen pixels (left,
+    // bottom, right, top) and as parts of the texture.
+    int spriteType = 0;
+    Vector4 border, uvBorder;
+    Vector2 tileSize;
+    bool fillCenter = true;
 
     // Text: the printed lines joined by '\n', the font (a file the front end may open, and a
     // name), sizes in pixels, alignment 0 left / 1 centre / 2 right, effect 0 none / 1 shadow /

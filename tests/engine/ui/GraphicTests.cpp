@@ -114,7 +114,7 @@ TEST_F(GraphicTest, ColourTintFadesOverTheFadeDurationInRealTime) {
 }
 
 TEST_F(GraphicTest, TextWrapsTruncatesAndScalesWithTheCanvas) {
-    Ref<RectTransform> rt = MakeRect(root, "label", {0, 0}, {60, 30});  // 10 glyphs of size 10 per line, 2 lines
+    Ref<RectTransform> rt = MakeRect(root, "label", {0, 0}, {60, 30});  // two lines of size 10
     Ref<Text> text = rt->gameObject()->AddComponent<Text>();
     text->set_fontSize(10);
     text->set_text("one two three four five");
@@ -123,12 +123,21 @@ TEST_F(GraphicTest, TextWrapsTruncatesAndScalesWithTheCanvas) {
     EXPECT_EQ(text->GetLines(), (std::vector<std::string>{"one two", "three four", "five"}));
     text->set_horizontalOverflow(HorizontalWrapMode::Overflow);
     EXPECT_EQ(text->GetLines(), std::vector<std::string>{"one two three four five"});
-    // A word longer than the line breaks between glyphs.
-    EXPECT_EQ(TextMetrics::Lines("abcdefghijklmnop", 10, 60), (std::vector<std::string>{"abcdefghij", "klmnop"}));
+    // A word longer than the line breaks between glyphs: each piece fits, and one more glyph
+    // would not.
+    const std::vector<std::string> pieces = TextMetrics::Lines("abcdefghijklmnopqrstuvwxyz", 10, 60);
+    ASSERT_GE(pieces.size(), 2u);
+    std::string joined;
+    for (const std::string& p : pieces) {
+        EXPECT_LE(TextMetrics::LineWidth(p, 10), 60.0f + 1e-3f) << p;
+        joined += p;
+    }
+    EXPECT_EQ(joined, "abcdefghijklmnopqrstuvwxyz");
+    EXPECT_GT(TextMetrics::LineWidth(pieces[0] + pieces[1].substr(0, 1), 10), 60.0f);
     // Rich-text tags are not measured or drawn while rich text is on.
     text->set_text("<b>bold</b> <color=#ff0000>red</color>");
     EXPECT_EQ(text->displayText(), "bold red");
-    EXPECT_NEAR(text->preferredWidth(), 8 * 6.0f, 1e-4f);
+    EXPECT_NEAR(text->preferredWidth(), TextMetrics::LineWidth("bold red", 10), 1e-4f);
     text->set_supportRichText(false);
     EXPECT_EQ(text->displayText(), "<b>bold</b> <color=#ff0000>red</color>");
     // Best fit picks the largest size that fits.

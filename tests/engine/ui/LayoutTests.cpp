@@ -170,12 +170,14 @@ TEST_F(LayoutTest, TextReportsItsMeasuredSize) {
     text->set_fontSize(20);
     text->set_text("Hello\nworld!");
     Step();
-    // Six glyphs of 0.6 x 20 on the wider line, two lines of 1.15 x 20.
-    EXPECT_NEAR(Box(label).width, 6 * 12, 1e-3f);
+    // The wider line's advances in the face, two lines of 1.15 x 20.
+    const float wider = std::max(TextMetrics::LineWidth("Hello", 20), TextMetrics::LineWidth("world!", 20));
+    EXPECT_NEAR(Box(label).width, wider, 1e-3f);
     EXPECT_NEAR(Box(label).height, 2 * 23, 1e-3f);
     text->set_text("Hi");
     Step();
-    EXPECT_NEAR(Box(label).width, 2 * 12, 1e-3f);
+    EXPECT_NEAR(Box(label).width, TextMetrics::LineWidth("Hi", 20), 1e-3f);
+    EXPECT_LT(Box(label).width, wider);
 }
 
 }  // namespace

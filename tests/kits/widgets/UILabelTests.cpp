@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/io/PlayerPrefs.h"
 #include "kits/widgets/Localization.h"
 #include "kits/widgets/WidgetFixture.h"
@@ -12,40 +14,68 @@ using namespace widgetstest;
 
 using LabelTest = WidgetTest;
 
-TEST_F(LabelTest, TextIsMeasuredByTheFixedAdvanceMetric) {
-    struct Case {
-        const char* what;
-        std::string text;
-        LabelOverflow overflow;
-        int width, height, size;
-        std::vector<std::string> lines;
-        int finalWidth, finalHeight, finalSize;
-    };
-    const std::vector<Case> cases = {
-        // 0.6 x 20 = 12 units a character, 20 a line.
-        {"resize freely", "Hello", LabelOverflow::ResizeFreely, 10, 10, 20, {"Hello"}, 60, 20, 20},
-        {"new lines", "ab\nabcd", LabelOverflow::ResizeFreely, 10, 10, 20, {"ab", "abcd"}, 48, 40, 20},
-        {"code points, not bytes", "\xC3\xA9t\xC3\xA9", LabelOverflow::ResizeFreely, 10, 10, 10, {"\xC3\xA9t\xC3\xA9"}, 18, 10, 10},
-        // 6 units a character: 10 fit in 60.
-        {"wrap to the width", "the quick brown fox", LabelOverflow::ResizeHeight, 60, 10, 10,
-         {"the quick", "brown fox"}, 60, 20, 10},
-        {"long words break", "abcdefghijklmno", LabelOverflow::ResizeHeight, 60, 10, 10, {"abcdefghij", "klmno"}, 60, 20, 10},
-        {"clamp drops what does not fit", "one two three four", LabelOverflow::ClampContent, 30, 25, 10,
-         {"one", "two"}, 30, 25, 10},
-        // Two lines of 20 need 40 of the 30 units; 15 is the first size at which they fit.
-        {"shrink until it fits", "aaaa bbbb cccc", LabelOverflow::ShrinkContent, 120, 30, 20,
-         {"aaaa bbbb", "cccc"}, 120, 30, 15},
-    };
-    for (const Case& c : cases) {
-        const Ref<UILabel> label = AddWidget<UILabel>(c.what, c.width, c.height);
-        label->set_fontSize(c.size);
-        label->set_overflowMethod(c.overflow);
-        label->set_text(c.text);
-        EXPECT_EQ(label->printedLines(), c.lines) << c.what;
-        EXPECT_EQ(label->lineCount(), int(c.lines.size())) << c.what;
-        EXPECT_EQ(label->width(), c.finalWidth) << c.what;
-        EXPECT_EQ(label->height(), c.finalHeight) << c.what;
-        EXPECT_EQ(label->finalFontSize(), c.finalSize) << c.what;
+TEST_F(LabelTest, TextIsMeasuredByItsFacesAdvancesAndWrapsToTheWidth) {
+    const Ref<UILabel> probe = AddWidget<UILabel>("Probe", 10, 10);
+    const auto width = [&](const std::string& s, int size) { return probe->MeasureWidth(s, size); };
+    const auto up = [](float w) { return int(std::ceil(w - 1e-3f)); };
+    // A proportional face: an "i" is narrower than an "m" (a fixed advance would make them equal).
+    EXPECT_LT(width("iiii", 20), width("mmmm", 20));
+    EXPECT_NEAR(width("mmmm", 40), 2 * width("mmmm", 20), 0.01f);
+    {
+        const Ref<UILabel> label = AddWidget<UILabel>("Free", 10, 10);
+        label->set_fontSize(20);
+        label->set_overflowMethod(LabelOverflow::ResizeFreely);
+        label->set_text("ab\nabcd");
+        EXPECT_EQ(label->printedLines(), (std::vector<std::string>{"ab", "abcd"}));
+        EXPECT_EQ(label->width(), up(width("abcd", 20)));
+        EXPECT_EQ(label->height(), 40);
+        // Code points, not bytes: an accented letter is one character of its own width.
+        label->set_text("\xC3\xA9t\xC3\xA9");
+        EXPECT_EQ(label->width(), up(width("\xC3\xA9t\xC3\xA9", 20)));
+        EXPECT_LT(label->width(), up(width("eeeeee", 20)));
+    }
+    {
+        // Words wrap at the width as measured.
+        const int w = up(std::max(width("the quick", 10), width("brown fox", 10)));
+        const Ref<UILabel> label = AddWidget<UILabel>("Wrapped", w, 10);
+        label->set_fontSize(10);
+        label->set_overflowMethod(LabelOverflow::ResizeHeight);
+        label->set_text("the quick brown fox");
+        EXPECT_EQ(label->printedLines(), (std::vector<std::string>{"the quick", "brown fox"}));
+        EXPECT_EQ(label->height(), 20);
+        // A word longer than the line breaks between characters, each piece as long as fits.
+        label->set_text("abcdefghijklmnopqrstuvwxyz");
+        std::string joined;
+        for (const std::string& line : label->printedLines()) {
+            EXPECT_LE(width(line, 10), float(w) + 1e-3f) << line;
+            joined += line;
+        }
+        EXPECT_EQ(joined, "abcdefghijklmnopqrstuvwxyz");
+        ASSERT_GE(label->lineCount(), 2);
+        EXPECT_GT(width(label->printedLines()[0] + label->printedLines()[1].substr(0, 1), 10), float(w));
+    }
+    {
+        // Clamp drops the lines that do not fit the height.
+        const Ref<UILabel> label = AddWidget<UILabel>("Clamped", up(width("three", 10)), 25);
+        label->set_fontSize(10);
+        label->set_overflowMethod(LabelOverflow::ClampContent);
+        label->set_text("one two three four");
+        EXPECT_EQ(label->lineCount(), 2);
+        EXPECT_EQ(label->printedLines()[0].rfind("one", 0), 0u);
+        EXPECT_EQ(label->height(), 25);
+    }
+    {
+        // Shrink steps the size down until every line fits the rect.
+        const Ref<UILabel> label = AddWidget<UILabel>("Shrunk", 120, 30);
+        label->set_fontSize(20);
+        label->set_overflowMethod(LabelOverflow::ShrinkContent);
+        label->set_text("aaaa bbbb cccc");
+        const int size = label->finalFontSize();
+        EXPECT_LT(size, 20);
+        EXPECT_LE(size * label->lineCount(), 30);
+        for (const std::string& line : label->printedLines()) EXPECT_LE(width(line, size), 120.0f + 1e-3f) << line;
+        EXPECT_EQ(label->width(), 120);
+        EXPECT_EQ(label->height(), 30);
     }
 }
 
@@ -61,7 +91,9 @@ TEST_F(LabelTest, NaturalSizeFontsAndEffectsReachTheDrawList) {
     label->set_fontSize(0);  // the font's own size
     label->set_text("Odd");
     label->AssumeNaturalSize();
-    EXPECT_EQ(label->width(), 46);  // 3 x 15 = 45, made even
+    // The font's file is not installed: the default face measures, at the font's size.
+    const int natural = int(std::lround(label->MeasureWidth("Odd", 30)));
+    EXPECT_EQ(label->width(), natural + (natural & 1));  // made even
     EXPECT_EQ(label->height(), 34);
     label->set_effectStyle(LabelEffect::Shadow);
     label->set_effectDistance({1, 1});

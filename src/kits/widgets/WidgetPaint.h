@@ -1,0 +1,17 @@
+#pragma once
+// The widget kit's part of the UI painter (engine/render/UiPaint.h): one function paints one
+// command of the kit's draw list into the side view's image, and `PaintUi` is the one entry the
+// side view calls for the whole interface (registered as its UI overlay when the kit is linked):
+// the widget kit's screens, then the canvases, then the immediate-mode GUI on top.
+#include "engine/render/UiPaint.h"
+#include "kits/widgets/WidgetDrawList.h"
+
+namespace kits::widgets {
+
+void PaintWidgetCommand(engine::SideView::Image& image, const WidgetDrawCommand& command, const engine::uipaint::Mapping& map);
+// The last layout pass's commands, in painting order, scaled from the screen they were laid
+// out for to the image.
+void PaintWidgets(engine::SideView::Image& image);
+void PaintUi(engine::SideView::Image& image);
+
+}  // namespace kits::widgets

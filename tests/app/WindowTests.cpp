@@ -1,0 +1,128 @@
+// The program's window under SDL's offscreen video driver: it shows the very picture a headless
+// screenshot holds (scene and interface), and a resolution the game sets survives its event pump.
+#include "Window.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL_ttf.h>
+
+#include <cstdlib>
+
+#include "engine/gui/GUI.h"
+#include "engine/io/Device.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Fonts.h"
+#include "engine/render/SideView.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using namespace engine;
+
+class WindowTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ::setenv("SDL_RENDER_DRIVER", "software", 1);
+        ::setenv("TANDEM_OFFSCREEN_WINDOW", "1", 1);
+        EngineTest::SetUp();
+        std::string error;
+        window = app::Window::Open("Tandem window test", 320, 180, error);
+        if (!window) GTEST_SKIP() << "no offscreen window: " << error;
+    }
+    void TearDown() override {
+        window.reset();
+        EngineTest::TearDown();
+        ::unsetenv("TANDEM_OFFSCREEN_WINDOW");
+    }
+    // A camera that clears to a colour, a canvas panel and a line of text over it.
+    void BuildScreen() {
+        const Ref<Camera> cam = GameObject::Create("Camera")->AddComponent<Camera>();
+        cam->set_clearFlags(CameraClearFlags::SolidColor);
+        cam->set_backgroundColor(Color(0.2f, 0.3f, 0.4f, 1.0f));
+        const Ref<GameObject> canvasObject = GameObject::Create("Canvas");
+        canvasObject->AddComponent<Canvas>();
+        const Ref<RectTransform> root = canvasObject->GetComponent<RectTransform>();
+        const Ref<GameObject> panel = GameObject::Create("Panel");
+        panel->transform()->SetParent(root->transform(), false);
+        const Ref<RectTransform> rt = panel->AddComponent<RectTransform>();
+        rt->set_sizeDelta({160, 60});
+        panel->AddComponent<Image>()->set_color(Color(0.9f, 0.5f, 0.1f, 0.8f));
+        const Ref<GameObject> label = GameObject::Create("Label");
+        label->transform()->SetParent(rt->transform(), false);
+        label->AddComponent<RectTransform>()->set_sizeDelta({150, 40});
+        const Ref<Text> text = label->AddComponent<Text>();
+        text->set_text("Checkpoint");
+        text->set_fontSize(18);
+        text->set_color(Color::white);
+    }
+
+    std::unique_ptr<app::Window> window;
+};
+
+TEST_F(WindowTest, AResolutionTheGameSetsSurvivesTheEventPumpAndSizesThePicture) {
+    EXPECT_EQ(Screen::width(), 320);
+    Step();
+    // The game asks for 1280 x 720 in a frame; the window's next pumps keep it.
+    Screen::SetResolution(1280, 720, false);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(window->PumpEvents());
+        Step();
+        window->Draw();
+        EXPECT_EQ(Screen::width(), 1280) << i;
+        EXPECT_EQ(Screen::height(), 720) << i;
+    }
+    EXPECT_EQ(SideView::LastImage().width, 1280);
+    EXPECT_EQ(SideView::LastImage().height, 720);
+    int w = 0, h = 0;
+    window->DrawableSize(w, h);
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 720);
+    SideView::Image shot;
+    ASSERT_TRUE(window->ReadPixels(shot));
+    EXPECT_EQ(shot.width, 1280);
+    EXPECT_EQ(shot.height, 720);
+}
+
+TEST_F(WindowTest, TheWindowShowsThePictureAHeadlessScreenshotHolds) {
+    BuildScreen();
+    window->PumpEvents();
+    Step();
+    window->Draw();
+    SideView::Image shot;
+    ASSERT_TRUE(window->ReadPixels(shot));
+    const SideView::Image headless = SideView::Render(Screen::width(), Screen::height());
+    ASSERT_EQ(shot.width, headless.width);
+    ASSERT_EQ(shot.height, headless.height);
+    int differing = 0, panel = 0;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            const Color32 a = shot.GetPixel(x, y), b = headless.GetPixel(x, y);
+            differing += std::abs(a.r - b.r) > 1 || std::abs(a.g - b.g) > 1 || std::abs(a.b - b.b) > 1;
+            panel += a.r > 180 && a.g > 90 && a.g < 160 && a.b < 80;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(panel, 2000);  // the canvas panel is in the window's picture
+}
+
+TEST(WindowTextTest, SdlTtfMeasuresASentenceAsTheEnginesFacesDo) {
+    const FontChain& chain = FontChain::Get();
+    if (!chain.HasFaces()) GTEST_SKIP() << "no face installed";
+    ASSERT_EQ(TTF_Init(), 0);
+    for (const int size : {14, 20, 32}) {
+        TTF_Font* font = TTF_OpenFont(chain.primary()->path().c_str(), size);
+        ASSERT_NE(font, nullptr);
+        const char* sentence = "Take the lantern to the old mill, Wren. Déjà vu?";
+        int w = 0, h = 0;
+        ASSERT_EQ(TTF_SizeUTF8(font, sentence, &w, &h), 0);
+        EXPECT_NEAR(chain.LineWidth(sentence, float(size)), float(w), 2.0f) << size;
+        TTF_CloseFont(font);
+    }
+    TTF_Quit();
+}
+
+}  // namespace

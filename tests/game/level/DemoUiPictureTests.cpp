@@ -1,0 +1,84 @@
+// The demo's interface in a headless screenshot: what the draw lists place is what the picture
+// shows, pixel by pixel, at the screen's own size.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "DemoLevelSupport.h"
+#include "engine/io/Device.h"
+#include "engine/render/SideView.h"
+#include "engine/scene/SceneManager.h"
+#include "kits/widgets/WidgetDrawList.h"
+
+namespace {
+
+using engine::Color32;
+using engine::SideView;
+using kits::widgets::WidgetDrawCommand;
+using kits::widgets::WidgetDrawList;
+
+class DemoUiPictureTest : public demotest::DemoLevelTest {
+protected:
+    void SetUp() override {
+        engine::SystemInfo::SetProfile(engine::DeviceProfile::Desktop());
+        DemoLevelTest::SetUp();
+        ASSERT_TRUE(engine::SceneManager::LoadLevelNow(0));
+        Step(2);
+    }
+    // The widget kit's demo panel, wherever the demo shows it: over play on a build that shows
+    // it there, or on the developer page once that holds it (opened through the page's own way
+    // when the panel is not on screen).
+    const WidgetDrawCommand* DemoPanelCommand(const std::string& name) {
+        return WidgetDrawList::Find(name);
+    }
+    // The pixels of the image's part under a screen rect (origin bottom-left).
+    static int CountIn(const SideView::Image& img, const engine::Rect& r, bool (*match)(Color32, Color32), Color32 want) {
+        const int h = engine::Screen::height();
+        int n = 0;
+        for (int y = h - int(std::ceil(r.yMax())); y < h - int(std::floor(r.y)); ++y)
+            for (int x = int(std::floor(r.x)); x < int(std::ceil(r.xMax())); ++x) n += match(img.GetPixel(x, y), want);
+        return n;
+    }
+    static bool Near(Color32 a, Color32 b) {
+        return std::abs(a.r - b.r) <= 6 && std::abs(a.g - b.g) <= 6 && std::abs(a.b - b.b) <= 6;
+    }
+};
+
+TEST_F(DemoUiPictureTest, TheDemoButtonsColourFillsItsDrawListRectangleInTheScreenshot) {
+    const WidgetDrawCommand* button = DemoPanelCommand("Button");
+    ASSERT_NE(button, nullptr) << "the demo's widget panel is not shown";
+    ASSERT_EQ(button->kind, WidgetDrawCommand::Kind::Rect);  // a flat sprite: its colour is what is painted
+    const engine::Rect rect = button->rect;
+    const engine::Color colour = button->color;
+    const SideView::Image& img = SideView::Render(engine::Screen::width(), engine::Screen::height());
+    ASSERT_EQ(img.width, engine::Screen::width());
+    // The button's colour over what was painted before it, by its alpha; its label covers a part.
+    const Color32 under = img.GetPixel(int(rect.x) + 2, engine::Screen::height() - int(rect.y) - 2);
+    const Color32 want = colour.a >= 0.999f ? Color32(colour) : under;
+    const int area = int(rect.width * rect.height);
+    EXPECT_GT(CountIn(img, rect, Near, want), area / 2) << "of " << area;
+    // Just outside the rectangle the button's colour stops (the panel behind it differs).
+    const engine::Rect outside(rect.x - 12, rect.y, 6, rect.height);
+    EXPECT_LT(CountIn(img, outside, Near, want), int(outside.width * outside.height) / 2);
+}
+
+TEST_F(DemoUiPictureTest, TheDemoLabelsTextPixelsAreInItsRectangle) {
+    const WidgetDrawCommand* title = DemoPanelCommand("Title");
+    ASSERT_NE(title, nullptr) << "the demo's widget panel is not shown";
+    ASSERT_EQ(title->kind, WidgetDrawCommand::Kind::Text);
+    const engine::Rect rect = title->rect;
+    const Color32 ink(title->color);
+    const auto inked = [](Color32 p, Color32 want) {
+        return std::abs(p.r - want.r) <= 24 && std::abs(p.g - want.g) <= 24 && std::abs(p.b - want.b) <= 24;
+    };
+    const SideView::Image withUi = SideView::Render(engine::Screen::width(), engine::Screen::height());
+    SideView::set_uiLayer(false);
+    const SideView::Image withoutUi = SideView::Render(engine::Screen::width(), engine::Screen::height());
+    SideView::set_uiLayer(true);
+    const int text = CountIn(withUi, rect, inked, ink), plain = CountIn(withoutUi, rect, inked, ink);
+    // Text covers part of its rectangle, not all of it.
+    EXPECT_GT(text - plain, int(title->text.size()) * 4) << title->text;
+    EXPECT_LT(text, int(rect.width * rect.height) * 3 / 4);
+}
+
+}  // namespace
