@@ -14,6 +14,7 @@
 #include "game/state/Checkpoint.h"
 #include "kits/audio/AudioController.h"
 #include "kits/audio/AudioObject.h"
+#include "kits/widgets/WidgetDrawList.h"
 
 using namespace engine;
 using kits::audio::AudioController;
@@ -63,6 +64,17 @@ TEST_F(DemoStoryTest, MusicFromTheStartAndTheFirstSwitchSpeaksOverDuckedMusic) {
     ASSERT_EQ(dialog->get_Entries().size(), 1u);
     EXPECT_EQ(dialog->get_Entries()[0].Text, "We can rest by the lantern stone.");
     EXPECT_EQ(dialog->get_Entries()[0].EndMs, 2500);
+    // The line shows in the subtitle label the interface handed over, along the screen's bottom.
+    const auto painted = [] { return kits::widgets::WidgetDrawList::Find("Subtitle Text"); };
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            kits::widgets::WidgetDrawList::Rebuild();
+            return painted() != nullptr && painted()->text == "We can rest by the lantern stone.";
+        },
+        60))
+        << "the girl's line is painted";
+    EXPECT_LT(painted()->rect.yMax(), float(Screen::height()) * 0.25f);
+    EXPECT_GE(painted()->rect.y, 0.0f);
     EXPECT_TRUE(StepUntil([] { return std::abs(MusicAttenuation() - 0.6f) < 1e-4f; }, 30)) << "ducked under the line";
     EXPECT_TRUE(AudioController::GetCurrentMusic() == music) << "the music plays on under the line";
 
