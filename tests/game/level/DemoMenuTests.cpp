@@ -112,6 +112,10 @@ TEST_F(DemoMenuTest, TheCheckpointIndicatorPaintsOverTheDeveloperPagesPager) {
         }
     }
     ASSERT_GE(indicator, 0) << "the indicator is painted";
+    const kits::widgets::WidgetDrawCommand* word = kits::widgets::WidgetDrawList::Find("Checkpoint Text");
+    ASSERT_NE(word, nullptr);
+    EXPECT_EQ(word->text, "Checkpoint") << "the whole word fits";
+    EXPECT_LE(word->rect.xMax(), float(Screen::width()));
     ASSERT_GE(pager, 0) << "the pager is painted";
     EXPECT_TRUE(indicatorRect.Overlaps(pagerRect)) << "they share the top right corner";
     EXPECT_GT(indicator, pager) << "the indicator paints over the pager";
