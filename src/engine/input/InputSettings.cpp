@@ -69,6 +69,9 @@ std::vector<InputAxis> InputSettings::Defaults() {
     d.push_back(MotionAxis("Mouse ScrollWheel", AxisType::MouseMovement, 2, 0, 0, 0.1f));
     d.push_back(MotionAxis("Horizontal", AxisType::JoystickAxis, 0, 0, 0.19f, 1));
     d.push_back(MotionAxis("Vertical", AxisType::JoystickAxis, 1, 0, 0.19f, 1, true));
+    // The pad's d-pad (buttons 11 up, 12 down, 13 left, 14 right) steers menus as the stick does.
+    d.push_back(KeyAxis("Horizontal", "joystick button 13", "joystick button 14", "", "", 1000, 1000, true));
+    d.push_back(KeyAxis("Vertical", "joystick button 12", "joystick button 11", "", "", 1000, 1000, true));
     d.push_back(KeyAxis("Fire1", "", "joystick button 0", "", "", 1000, 1000, false));
     d.push_back(KeyAxis("Fire2", "", "joystick button 1", "", "", 1000, 1000, false));
     d.push_back(KeyAxis("Fire3", "", "joystick button 2", "", "", 1000, 1000, false));

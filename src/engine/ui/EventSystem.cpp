@@ -11,6 +11,7 @@
 #include "engine/scene/Time.h"
 #include "engine/ui/CanvasDrawList.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiLayering.h"
 
 namespace engine {
 
@@ -272,6 +273,52 @@ void BaseInputModule::HandlePointerExitAndEnter(PointerEventData& data, const Re
 namespace {
 using FramePressState = PointerEventData::FramePressState;
 
+// Where a raycast hit paints among all UI: a graphic's by its sorting canvas, anything else by
+// its raycaster's camera.
+UiLayer HitLayer(const RaycastResult& hit) {
+    if (const BaseRaycaster* module = hit.module.get()) {
+        if (const Ref<Canvas> canvas = module->GetComponent<Canvas>()) {
+            const Ref<Canvas> sorting = canvas->isSortingRoot() ? canvas : canvas->rootCanvas();
+            if (const Canvas* c = sorting.get()) return CanvasLayer(*c);
+        }
+        UiLayer layer;
+        layer.system = UiLayer::kCanvas;
+        layer.order = hit.sortingOrder;
+        if (const Camera* cam = module->eventCamera().get()) layer.cameraDepth = cam->depth();
+        else layer.pass = UiLayer::kOverlayPass;
+        return layer;
+    }
+    return UiLayer{UiLayer::kOverlayPass, 0.0f, hit.sortingOrder, UiLayer::kCanvas};
+}
+
+// Hits under something another UI system paints over them (a widget popup over a canvas page)
+// are not the canvases' to take.
+void DropCovered(std::vector<RaycastResult>& hits, const Vector2& position) {
+    if (hits.empty()) return;
+    const std::optional<UiLayer> other = UiPointerOwners::TopmostOther(UiLayer::kCanvas, position);
+    if (!other) return;
+    std::erase_if(hits, [&](const RaycastResult& h) { return HitLayer(h) < *other; });
+}
+
+// What the widget kit asks of the canvases before it takes a press: where the topmost raycast
+// target of any canvas under the point lies.
+const bool canvasProbe = [] {
+    UiPointerOwners::Register(UiLayer::kCanvas, [](const Vector2& point) -> std::optional<UiLayer> {
+        PointerEventData data{Ref<EventSystem>()};
+        data.position = point;
+        std::vector<RaycastResult> hits;
+        for (auto& r : BaseRaycaster::GetRaycasters())
+            if (BaseRaycaster* rc = r.get())
+                if (rc->IsActive()) rc->Raycast(data, hits);
+        std::optional<UiLayer> top;
+        for (const RaycastResult& h : hits)
+            if (h.gameObject)
+                if (const UiLayer l = HitLayer(h); !top || *top < l) top = l;
+        return top;
+    });
+    return true;
+}();
+
 bool Alive(const Ref<PointerInputModule>& self) { return self && self->IsActive(); }
 
 void DeselectIfSelectionChanged(const Ref<EventSystem>& es, const Ref<GameObject>& currentOverGo, BaseEventData& data) {
@@ -428,6 +475,7 @@ void PointerInputModule::ProcessMouseEvent(const Ref<PointerInputModule>& self, 
     if (changed) {
         std::vector<RaycastResult>& cache = self->raycastResultCache_;
         es->RaycastAll(*data[0], cache);
+        DropCovered(cache, pos);
         const RaycastResult hit = FindFirstRaycast(cache);
         cache.clear();
         for (auto& d : data) d->pointerCurrentRaycast = hit;
@@ -480,6 +528,7 @@ bool PointerInputModule::ProcessTouchEvents(const Ref<PointerInputModule>& self,
             // A finger resting where it was is over what it was over last frame.
             std::vector<RaycastResult>& cache = self->raycastResultCache_;
             es->RaycastAll(d, cache);
+            DropCovered(cache, d.position);
             d.pointerCurrentRaycast = FindFirstRaycast(cache);
             cache.clear();
         }

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "engine/io/Device.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Reflection.h"
 #include "engine/scene/Runtime.h"
@@ -58,9 +59,29 @@ void InGameUIManager::Reflect(Reflector& r) {
     r.Field("switchPopupKeyLabel", switchPopupKeyLabel_);
 }
 
-void InGameUIManager::Start() {
+void InGameUIManager::Awake() {
     if (!subtitleLabel) return;
     if (DialogManager* dialog = GameRoot::Find<DialogManager>()) dialog->set_Label(subtitleLabel);
+}
+
+int InGameUIManager::SubtitleOffset(int screenWidth, int screenHeight) {
+    if (screenWidth <= 0 || screenHeight <= 0) return 0;
+    const float r = 1.0f - 0.5625f * float(screenWidth) / float(screenHeight);
+    if (r <= 0.0f) return 0;
+    return int(float(screenHeight) * r * 0.5f) / 2;
+}
+
+void InGameUIManager::Start() {
+    if (!subtitleLabel) return;
+    // A root made after this interface woke gets the label now.
+    if (DialogManager* dialog = GameRoot::Find<DialogManager>(); dialog && !dialog->get_Label().IsSet())
+        dialog->set_Label(subtitleLabel);
+    // The offset raises both anchored edges: the label keeps the height the content gave it (an
+    // offset written over both edges alike would leave it no height at all).
+    const int offset = SubtitleOffset(Screen::width(), Screen::height());
+    if (offset == 0) return;
+    subtitleLabel->bottomAnchor.absolute += float(offset);
+    subtitleLabel->topAnchor.absolute += float(offset);
 }
 
 Ref<MenuPanel> InGameUIManager::AddMenuWidget() {

@@ -139,10 +139,14 @@ public:
     Ref<kits::widgets::UITexture> checkpointIndicator;
     Ref<Texture> checkpointImageA;
     Ref<Texture> checkpointImageB;
-    // The label the dialog manager shows subtitles in (handed over when the interface starts).
+    // The label the dialog manager shows subtitles in (handed over when the interface wakes).
     Ref<kits::widgets::UILabel> subtitleLabel;
+    // How far the subtitles rise on a screen taller than 16:9 (0 on 16:9 and wider ones), in UI
+    // units, so that they stay clear of the letterboxed picture's bottom.
+    static int SubtitleOffset(int screenWidth, int screenHeight);
 
 protected:
+    void Awake() override;
     void Start() override;
     void Update() override;
 

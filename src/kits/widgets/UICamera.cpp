@@ -8,8 +8,10 @@
 #include "engine/object/Transform.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Time.h"
+#include "engine/ui/UiLayering.h"
 #include "kits/widgets/EnabledSet.h"
 #include "kits/widgets/UIPanel.h"
+#include "kits/widgets/UiPaintOrder.h"
 #include "kits/widgets/WidgetDrawList.h"
 
 namespace kits::widgets {
@@ -66,6 +68,44 @@ int CombinedEventMask() {
         if (c->isActiveAndEnabled()) mask |= c->eventMask();
     return mask;
 }
+
+// The touchable widgets' highest place under a point (topmost first among equals).
+const WidgetDrawList::Hit* HighestOf(const std::vector<WidgetDrawList::Hit>& hits, engine::UiLayer& layer) {
+    const WidgetDrawList::Hit* best = nullptr;
+    for (const WidgetDrawList::Hit& h : hits) {
+        const engine::UiLayer l = UiPaintOrder::WidgetLayer(h.layer, h.panelDepth);
+        if (best == nullptr || layer < l) {
+            best = &h;
+            layer = l;
+        }
+    }
+    return best;
+}
+
+// The widget a press at the point goes to: the topmost touchable one, unless another UI system
+// paints something that takes pointers over it there (a canvas dialog over a widget menu).
+Ref<GameObject> TopWidget(const Vector2& pos, int mask) {
+    if (mask == 0) return {};
+    const std::vector<WidgetDrawList::Hit> hits = WidgetDrawList::HitTestAreas(pos, mask);
+    engine::UiLayer layer;
+    const WidgetDrawList::Hit* top = HighestOf(hits, layer);
+    if (top == nullptr) return {};
+    if (engine::UiPointerOwners::Covered(engine::UiLayer::kWidgetKit, layer, pos)) return {};
+    return top->object;
+}
+
+// What the canvases' event system asks of the widget kit before a press goes to a canvas: where
+// the topmost widget that an event camera would send it to lies.
+const bool probeRegistered = [] {
+    engine::UiPointerOwners::Register(engine::UiLayer::kWidgetKit, [](const Vector2& pos) -> std::optional<engine::UiLayer> {
+        const int mask = CombinedEventMask();
+        if (mask == 0) return std::nullopt;
+        engine::UiLayer layer;
+        if (HighestOf(WidgetDrawList::HitTestAreas(pos, mask), layer) == nullptr) return std::nullopt;
+        return layer;
+    });
+    return true;
+}();
 
 void Press(Pointer& p, int id, const Vector2& pos) {
     State& s = state();
@@ -183,9 +223,7 @@ void UICamera::set_selectedObject(const Ref<GameObject>& go) {
     if (go && s.selected == go) Notify(go, "OnSelect", true);
 }
 
-Ref<GameObject> UICamera::Raycast(const Vector2& screenPoint) {
-    return WidgetDrawList::HitTest(screenPoint, CombinedEventMask());
-}
+Ref<GameObject> UICamera::Raycast(const Vector2& screenPoint) { return TopWidget(screenPoint, CombinedEventMask()); }
 
 void UICamera::Notify(const Ref<GameObject>& go, const std::string& method, std::any argument) {
     GameObject* target = go.get();
@@ -269,7 +307,7 @@ void UICamera::ProcessInput() {
         s.hoverPosition = pos;
         s.hoverMask = mask;
         s.hoverAreas = areas;
-        const Ref<GameObject> hit = WidgetDrawList::HitTest(pos, mask);
+        const Ref<GameObject> hit = TopWidget(pos, mask);
         if (!(hit == s.hovered) || hit.IsSet() != s.hovered.IsSet()) {
             const Ref<GameObject> old = s.hovered;
             s.hovered = hit;

@@ -15,7 +15,9 @@
 // mouse buttons are -1 (left), -2 (right) and -3 (middle), fingers their finger ids. A
 // handler may destroy the object (or its panel), at once or at the end of the frame: the
 // remaining notifications to it are skipped. With touches on the screen the mouse is ignored
-// for that frame (touch screens also report a mouse).
+// for that frame (touch screens also report a mouse). A point where a canvas paints a raycast
+// target over the topmost widget (by the shared UI order, engine/ui/UiLayering.h) is the
+// canvas's: the widgets under it hear nothing.
 #include <any>
 #include <string>
 #include <vector>
@@ -66,7 +68,8 @@ public:
     // The first enabled UI camera whose camera renders the layer, or null.
     static Ref<UICamera> FindCameraForLayer(int layer);
 
-    // The topmost touchable widget's object under a screen point on the event layers.
+    // The topmost touchable widget's object under a screen point on the event layers; null
+    // where a canvas's raycast target lies over it.
     static Ref<engine::GameObject> Raycast(const Vector2& screenPoint);
     // Sends a notification by name (receivers optional); a fault in a handler is logged.
     static void Notify(const Ref<engine::GameObject>& go, const std::string& method, std::any argument = {});

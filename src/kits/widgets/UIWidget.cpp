@@ -7,6 +7,7 @@
 
 #include "engine/object/GameObject.h"
 #include "kits/widgets/UIPanel.h"
+#include "kits/widgets/WidgetDrawList.h"
 
 namespace kits::widgets {
 namespace {
@@ -89,6 +90,7 @@ void UIRect::Reflect(engine::Reflector& r) {
 void UIRect::OnEnable() {
     anchorsDue_ = true;
     BumpVersion_();
+    if (GetType().IsA(UIWidget::StaticType())) WidgetDrawList::NoteEnabled_(static_cast<UIWidget*>(this));
 }
 
 void UIRect::OnDisable() { BumpVersion_(); }

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <unordered_set>
 
 #include "engine/io/Device.h"
+#include "engine/object/Debug.h"
 #include "engine/object/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/Runtime.h"
 #include "kits/widgets/UIPanel.h"
 #include "kits/widgets/UIWidget.h"
@@ -108,6 +111,9 @@ struct Node {
     Ref<engine::GameObject> object;
     Ref<UIWidget> widget;        // enabled when walked: disabling one walks again
     Ref<UIPanel> panel;
+    // A touchable widget's box collider, found when walked: it is the widget's hit area then
+    // (its size may change between walks; a collider added later counts from the next walk).
+    Ref<engine::BoxCollider> collider;
     int parent = -1;
     int next = 0;         // the index after this node's subtree
     int childCount = 0;   // the transform's children when walked (inactive ones are leaves here)
@@ -134,6 +140,9 @@ struct State {
     std::vector<float> alpha;
     std::vector<PanelContext> context;
     int screenW = 0, screenH = 0;
+    // Widgets enabled since the last pass (to check that a root holds them), and those named.
+    std::vector<Ref<UIWidget>> enabledSince;
+    std::unordered_set<const void*> named;
     int pass = 0;
     int panelOrder = 0;
     int order = 0;
@@ -166,7 +175,10 @@ void Walk(std::vector<Node>& nodes, Transform& t, int parent) {
                 p = static_cast<UIPanel*>(first);
                 w = go->GetComponent<UIWidget>().get();
             }
-            if (w && w->isActiveAndEnabled()) n.widget = Ref<UIWidget>(w);
+            if (w && w->isActiveAndEnabled()) {
+                n.widget = Ref<UIWidget>(w);
+                if (w->touchable()) n.collider = go->GetComponent<engine::BoxCollider>();
+            }
             if (p && p->isActiveAndEnabled()) n.panel = Ref<UIPanel>(p);
         }
         const int count = n.childCount;  // `n` moves as the list grows
@@ -260,8 +272,15 @@ bool LayOut(State& s, RootTree& tree, const Affine& toScreen, const Rect& screen
                 const SortKey key{inner.depth, inner.order, widget->depth(), ++s.order};
                 const Vector4 dims = widget->drawingDimensions();
                 const Rect box = m.Box(dims);
-                if (widget->touchable())
-                    s.hits.push_back({node.object, box, inner.clip, node.object->layer(), key});
+                if (widget->touchable()) {
+                    Rect area = box;
+                    if (const engine::BoxCollider* collider = node.collider.IsSet() ? node.collider.get() : nullptr;
+                        collider != nullptr && collider->enabled()) {
+                        const Vector3 c = collider->center(), size = collider->size();
+                        area = m.Box({c.x - size.x * 0.5f, c.y - size.y * 0.5f, c.x + size.x * 0.5f, c.y + size.y * 0.5f});
+                    }
+                    s.hits.push_back({node.object, area, inner.clip, node.object->layer(), key});
+                }
                 Color color = widget->color();
                 color.a = alpha;
                 s.placed.push_back({node.widget, box, inner.clip, m.Corners(dims), color, inner.depth, m.ScaleY(), key});
@@ -280,6 +299,24 @@ const bool hooks = [] {
     engine::Runtime::AddStaticHook(engine::FramePhase::Reset, [] { WidgetDrawList::Clear(); });
     return true;
 }();
+
+// Named once each: a widget enabled where no enabled root holds it draws nothing, which is easy
+// to miss in content.
+void WarnAboutRootlessWidgets(State& s) {
+    if (s.enabledSince.empty()) return;
+    std::vector<Ref<UIWidget>> due;
+    due.swap(s.enabledSince);
+    for (const Ref<UIWidget>& ref : due) {
+        UIWidget* w = ref.get();
+        if (w == nullptr || !w->isActiveAndEnabled() || s.named.count(w) != 0) continue;
+        const Ref<UIRoot> root = w->root();
+        if (root && root->enabled()) continue;
+        s.named.insert(w);
+        engine::Debug::LogWarning("the widget '" + w->gameObject()->name() + "' (" + w->GetType().name +
+                                      ") is enabled outside any UIRoot: it is not drawn and takes no pointer",
+                                  engine::Ref<engine::Object>(w->gameObject().get()));
+    }
+}
 
 }  // namespace
 
@@ -380,6 +417,7 @@ void WidgetDrawList::Rebuild() {
         }
     }
     UIRect::EndLayoutPass_();
+    WarnAboutRootlessWidgets(s);
     s.commandsDue = true;
     std::sort(s.hits.begin(), s.hits.end(), [](const HitArea& x, const HitArea& y) { return x.key < y.key; });
     if (!SameAreas(s.hits, s.lastHits)) ++s.hitsVersion;
@@ -400,6 +438,17 @@ std::vector<Ref<engine::GameObject>> WidgetDrawList::HitTestAll(const Vector2& p
             out.push_back(it->object);
     return out;
 }
+
+std::vector<WidgetDrawList::Hit> WidgetDrawList::HitTestAreas(const Vector2& p, int layerMask) {
+    std::vector<Hit> out;
+    const std::vector<HitArea>& hits = state().hits;
+    for (auto it = hits.rbegin(); it != hits.rend(); ++it)
+        if ((layerMask & (1 << it->layer)) && Inside(it->rect, p) && Inside(it->clip, p) && it->object)
+            out.push_back({it->object, it->key.panelDepth, it->layer});
+    return out;
+}
+
+void WidgetDrawList::NoteEnabled_(UIWidget* widget) { state().enabledSince.emplace_back(widget); }
 
 void WidgetDrawList::Clear() {
     const uint64_t areas = state().hitsVersion + 1;  // what was hit-tested before is gone

@@ -97,8 +97,22 @@ public:
     // Every touchable object under the point, topmost first.
     static std::vector<Ref<engine::GameObject>> HitTestAll(const Vector2& screenPoint, int layerMask = -1);
 
+    // A touchable widget's object under a point, with what places it among the UI: its panel's
+    // depth and its object's layer.
+    struct Hit {
+        Ref<engine::GameObject> object;
+        int panelDepth = 0;
+        int layer = 0;
+    };
+    // Every touchable widget under the point, topmost first.
+    static std::vector<Hit> HitTestAreas(const Vector2& screenPoint, int layerMask = -1);
+
     // Forgets everything (the player's reset does this).
     static void Clear();
+
+    // A widget was enabled: the next layout pass checks that some root holds it (a widget no
+    // root holds is never drawn; each such widget is named once, in a warning).
+    static void NoteEnabled_(UIWidget* widget);
 };
 
 }  // namespace kits::widgets

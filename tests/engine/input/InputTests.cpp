@@ -163,6 +163,26 @@ TEST_F(InputTest, JoystickAxesUseDeadZoneInvertAndStrongestEntry) {
     EXPECT_FLOAT_EQ(Input::GetAxis("joystick axis 0"), 0.1f);  // no dead zone on the raw axes
 }
 
+TEST_F(InputTest, ThePadsDPadDrivesTheDefaultAxes) {
+    // Buttons 11 up, 12 down, 13 left, 14 right: what canvas navigation reads without settings.
+    script->ConnectJoystick(1, "Pad");
+    struct Case {
+        int button;
+        float horizontal, vertical;
+    };
+    for (const Case c : {Case{11, 0, 1}, Case{12, 0, -1}, Case{13, -1, 0}, Case{14, 1, 0}}) {
+        script->PressJoystickButton(1, c.button);
+        Step();
+        EXPECT_EQ(Input::GetAxisRaw("Horizontal"), c.horizontal) << "button " << c.button;
+        EXPECT_EQ(Input::GetAxisRaw("Vertical"), c.vertical) << "button " << c.button;
+        EXPECT_EQ(Input::GetAxis("Horizontal"), c.horizontal) << "a d-pad press is a full step at once";
+        script->ReleaseJoystickButton(1, c.button);
+        Step();
+        EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 0.0f);
+        EXPECT_EQ(Input::GetAxisRaw("Vertical"), 0.0f);
+    }
+}
+
 TEST_F(InputTest, ButtonsFromTheSettingsTable) {
     script->ConnectJoystick(1, "Pad");
     script->PressJoystickButton(1, 0);

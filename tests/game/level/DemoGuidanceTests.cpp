@@ -1,6 +1,7 @@
 // The demo level's guidance played on the keyboard: at the lever a prompt names the interact
 // key and goes when the girl walks away; three pulls with the plate free bring a hint over the
-// plate; the first switch to the fox after it opens the switch-character popup, once.
+// plate; the first switch to the fox after it opens the switch-character popup, once. What the
+// player sees is read from the widget kit's draw list.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -22,6 +23,7 @@
 #include "game/state/AsyncSaveWriter.h"
 #include "game/ui/InGameUIManager.h"
 #include "game/ui/widgets/ViewportFollower.h"
+#include "kits/widgets/WidgetDrawList.h"
 
 using namespace engine;
 using namespace game;
@@ -75,6 +77,25 @@ protected:
         return nullptr;
     }
 
+    // The text command that paints exactly `text` now, or null.
+    static const kits::widgets::WidgetDrawCommand* Painted(const std::string& text) {
+        kits::widgets::WidgetDrawList::Rebuild();
+        for (const kits::widgets::WidgetDrawCommand& c : kits::widgets::WidgetDrawList::Commands())
+            if (c.kind == kits::widgets::WidgetDrawCommand::Kind::Text && c.text == text) return &c;
+        return nullptr;
+    }
+    // Painted text of some size, all of it on the screen.
+    static void ExpectOnScreen(const std::string& text) {
+        const kits::widgets::WidgetDrawCommand* c = Painted(text);
+        ASSERT_NE(c, nullptr) << "\"" << text << "\" is not painted";
+        EXPECT_GT(c->rect.width, 0.0f) << text;
+        EXPECT_GT(c->rect.height, 0.0f) << text;
+        EXPECT_GE(c->rect.x, 0.0f) << text;
+        EXPECT_GE(c->rect.y, 0.0f) << text;
+        EXPECT_LE(c->rect.xMax(), float(Screen::width())) << text;
+        EXPECT_LE(c->rect.yMax(), float(Screen::height())) << text;
+    }
+
     Ref<GirlAnimController> girl;
     Ref<InGameUIManager> ui;
     testsupport::TempFolder folder;
@@ -89,6 +110,8 @@ TEST_F(DemoGuidanceTest, AtTheLeverThePromptNamesTheInteractKeyAndThreePullsShow
     EXPECT_TRUE(prompt.keyboard);
     EXPECT_EQ(prompt.keys, ControlPromptLayout::Keys::Single);
     EXPECT_EQ(prompt.singleKey, InputNames::GetKeyName(static_cast<int>(KeyCode::E), true));
+    ExpectOnScreen(prompt.text);
+    ExpectOnScreen(prompt.singleKey);
 
     CES2ShowTrackedWidgetEffect* hint = Hint();
     ASSERT_NE(hint, nullptr);
@@ -101,10 +124,14 @@ TEST_F(DemoGuidanceTest, AtTheLeverThePromptNamesTheInteractKeyAndThreePullsShow
     const Ref<ViewportFollower> follower = shown->GetComponent<ViewportFollower>();
     ASSERT_TRUE(follower);
     EXPECT_EQ(follower->get_Target(), GameObject::Find("Pressure Plate")->transform());
+    Step();
+    ExpectOnScreen("Someone must hold the plate");
 
     // Walking away takes the prompt away; the hint goes after its eight seconds.
+    const std::string promptText = prompt.text;
     WalkTo(demotest::Place("Gate Area/Lever Out Of Reach").x);
     EXPECT_FALSE(ui->get_ControlPrompt().shown);
+    EXPECT_EQ(Painted(promptText), nullptr) << "the prompt is gone from the screen";
     Step(8 * 60);
     EXPECT_FALSE(shown);
     EXPECT_EQ(Debug::CountOf(LogType::Error) + Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Error);
@@ -136,6 +163,8 @@ TEST_F(DemoGuidanceTest, TheFirstSwitchAfterTheHintOpensTheSwitchPopupOnce) {
     EXPECT_TRUE(ui->get_IsModalOpen());
     EXPECT_NE(ui->get_InputPopupKeyText(), InGameUIManager::kSwitchPromptText) << "on the keyboard it names the key";
     EXPECT_FALSE(ui->get_InputPopupKeyText().empty());
+    ExpectOnScreen("Switch between the girl and the fox");
+    ExpectOnScreen(ui->get_InputPopupKeyText());
     Step(30);
     EXPECT_TRUE(ui->get_InputPopupOpen()) << "it waits for the button";
 
@@ -145,6 +174,7 @@ TEST_F(DemoGuidanceTest, TheFirstSwitchAfterTheHintOpensTheSwitchPopupOnce) {
     EXPECT_FALSE(ui->get_InputPopupOpen());
     EXPECT_FALSE(manager->IsPaused());
     EXPECT_FALSE(ui->get_IsModalOpen());
+    EXPECT_EQ(Painted("Switch between the girl and the fox"), nullptr) << "the popup is gone from the screen";
 
     // Later switches open nothing.
     for (int i = 0; i < 4; ++i) {
@@ -154,6 +184,8 @@ TEST_F(DemoGuidanceTest, TheFirstSwitchAfterTheHintOpensTheSwitchPopupOnce) {
         EXPECT_FALSE(ui->get_InputPopupOpen());
     }
     EXPECT_EQ(Debug::CountOf(LogType::Error) + Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Error);
+    EXPECT_EQ(testsupport::LoggedText(LogType::Warning).find("outside any UIRoot"), std::string::npos)
+        << "the in-game interface is all under its root";
 }
 
 }  // namespace

@@ -24,6 +24,10 @@ protected:
         input = &ScriptedInput::Install();
         ASSERT_TRUE(SceneManager::LoadLevelNow(0));
         Step(2);
+        // The panel is on the developer page, which M opens.
+        EXPECT_EQ(WidgetDrawList::Find("Title"), nullptr) << "not shown over play";
+        input->Tap(KeyCode::M);
+        Step(2);
     }
     void TearDown() override {
         EngineTest::TearDown();

@@ -16,6 +16,7 @@ void DemoMenu::Reflect(Reflector& r) {
     r.Field("status", status);
     r.Field("pages", pages);
     r.Field("settleTime", settleTime);
+    r.Field("developerPage", developerPage);
     r.Method("ShowMessage", &DemoMenu::ShowMessage);
     r.Method("ShowVolume", &DemoMenu::ShowVolume);
     r.Method("ShowToggle", &DemoMenu::ShowToggle);
@@ -55,14 +56,29 @@ int DemoMenu::PageOf(const Ref<GameObject>& go) const {
     return -1;
 }
 
-void DemoMenu::Start() { SetKeysOnMenu(false); }
+void DemoMenu::Start() {
+    pageVariable_ = std::make_unique<ConsoleVariable>(kDeveloperPageVariable, 0);
+    SetDeveloperPageOpen(false);
+}
 
 void DemoMenu::Update() {
-    if (Input::GetKeyDown(KeyCode::M)) SetKeysOnMenu(!keysOnMenu_);
+    if (Input::GetKeyDown(KeyCode::M)) {
+        SetDeveloperPageOpen(!pageOpen_);
+    } else if (pageVariable_ && pageVariable_->get_IsBound() && (pageVariable_->get_IntValue() > 0) != pageOpen_) {
+        SetDeveloperPageOpen(pageVariable_->get_IntValue() > 0);
+    }
 }
 
 void DemoMenu::OnDisable() {
     if (keysOnMenu_) SetKeysOnMenu(false);
+}
+
+void DemoMenu::SetDeveloperPageOpen(bool open) {
+    pageOpen_ = open;
+    for (const Ref<GameObject>& go : developerPage)
+        if (go) go->SetActive(open);
+    if (pageVariable_ && (pageVariable_->get_IntValue() > 0) != open) pageVariable_->SetInt(open ? 1 : 0);
+    SetKeysOnMenu(open);
 }
 
 void DemoMenu::SetKeysOnMenu(bool onMenu) {

@@ -22,6 +22,7 @@
 #include "game/state/GameStateVariables.h"
 #include "game/ui/widgets/ViewportFollower.h"
 #include "kits/widgets/UICamera.h"
+#include "kits/widgets/UIPanel.h"
 #include "kits/widgets/UILabel.h"
 
 namespace cestest {
@@ -112,10 +113,12 @@ protected:
         }
         return *options;
     }
-    // The UI camera on the UI layer (5) that hint widgets go under.
+    // The UI camera on the UI layer (5) that hint widgets go under, in a widget root (as the
+    // game's is: a widget outside any root draws nothing).
     Ref<GameObject> AddUiCamera() {
         Ref<GameObject> go = GameObject::Create("UI Camera");
         go->set_layer(5);
+        go->AddComponent<kits::widgets::UIRoot>();
         go->AddComponent<Camera>()->set_cullingMask(1 << 5);
         go->AddComponent<kits::widgets::UICamera>();
         return go;
