@@ -170,6 +170,14 @@ std::string iPhoneGenerationName(iPhoneGeneration g) {
         case iPhoneGeneration::iPhone5S: return "iPhone5S";
         case iPhoneGeneration::iPadAir1: return "iPadAir1";
         case iPhoneGeneration::iPadMini2Gen: return "iPadMini2Gen";
+        case iPhoneGeneration::iPhone6: return "iPhone6";
+        case iPhoneGeneration::iPhone6Plus: return "iPhone6Plus";
+        case iPhoneGeneration::iPadMini3Gen: return "iPadMini3Gen";
+        case iPhoneGeneration::iPadAir2: return "iPadAir2";
+        case iPhoneGeneration::iPhone6S: return "iPhone6S";
+        case iPhoneGeneration::iPhone6SPlus: return "iPhone6SPlus";
+        case iPhoneGeneration::iPadPro1Gen: return "iPadPro1Gen";
+        case iPhoneGeneration::iPadMini4Gen: return "iPadMini4Gen";
         case iPhoneGeneration::iPhoneUnknown: return "iPhoneUnknown";
         case iPhoneGeneration::iPadUnknown: return "iPadUnknown";
         case iPhoneGeneration::iPodTouchUnknown: return "iPodTouchUnknown";

@@ -24,6 +24,8 @@ enum class GameEventId : int {
     GirlSpecialMove = 5,
     // Girl states: the glide repeated; no sender, no arguments; global listeners only.
     GirlGlideRepeated = 6,
+    // Graphics options page: its settings were applied; the image effects re-read them.
+    GraphicsOptionsApplied = 9,
     // Humanoid rope states: the hands took the rope; the character, no arguments; global
     // listeners only.
     RopeTaken = 13,

@@ -20,9 +20,17 @@ public:
     static bool WindParticles() { return windParticles_; }
     static bool get_Setting7() { return WindParticles(); }
     static void set_Setting7(bool on) { windParticles_ = on; }
+    // Edge smoothing (its third setting) and the vignette's blurred border (its fifth); on
+    // until the page comes.
+    static bool get_Setting3() { return setting3_; }
+    static void set_Setting3(bool on) { setting3_ = on; }
+    static bool get_Setting5() { return setting5_; }
+    static void set_Setting5(bool on) { setting5_ = on; }
 
 private:
     static inline bool windParticles_ = true;
+    static inline bool setting3_ = true;
+    static inline bool setting5_ = true;
 };
 
 class AudioOptionsPage {

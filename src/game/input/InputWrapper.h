@@ -98,6 +98,8 @@ public:
     static bool GetKey(const std::string& name, bool force);
     static bool GetKeyDown(KeyCode key, bool force);
     static bool GetKeyDown(const std::string& name, bool force);
+    // The named key went down this frame; false while game input is blocked.
+    static bool GetKeyDownByName(const std::string& name) { return !IsInputBlocked() && GetKeyDown(name, false); }
     static bool GetKeyUp(KeyCode key, bool force);
     static bool GetKeyUp(const std::string& name, bool force);
     static float GetAxis(const std::string& axisName, bool force);

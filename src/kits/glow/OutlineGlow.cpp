@@ -20,6 +20,16 @@ void OutlineGlowEffect::Reflect(Reflector& r) {
     r.Field("glowAmount", glowAmount);
 }
 
+void OutlineGlowDepthTexture::OnEnable() {
+    if (const Ref<Camera> camera = GetComponent<Camera>())
+        camera->set_depthTextureMode(DepthTextureMode(int(camera->depthTextureMode()) | int(DepthTextureMode::Depth)));
+}
+
+void OutlineGlowDepthTexture::OnDisable() {
+    if (const Ref<Camera> camera = GetComponent<Camera>())
+        camera->set_depthTextureMode(DepthTextureMode(int(camera->depthTextureMode()) & ~int(DepthTextureMode::Depth)));
+}
+
 float GlowAmountOf(const Ref<Camera>& camera) {
     if (!camera.IsSet() || !camera) return 0.0f;
     const Ref<OutlineGlowEffect> effect = camera->GetComponent<OutlineGlowEffect>();

@@ -41,6 +41,18 @@ public:
     float glowAmount = 0.0f;
 };
 
+// The camera's depth-texture part: while enabled, its camera renders a depth texture, which the
+// outlines and the depth effects read; disabled or gone, the camera stops.
+class OutlineGlowDepthTexture : public engine::MonoBehaviour {
+    ENGINE_COMPONENT(OutlineGlowDepthTexture, engine::MonoBehaviour)
+public:
+    OutlineGlowDepthTexture() = default;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
 struct GlowOutline {
     Ref<engine::GameObject> object;
     engine::Bounds bounds;  // around the object's drawn renderers

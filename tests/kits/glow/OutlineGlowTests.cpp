@@ -71,4 +71,16 @@ TEST_F(OutlineGlowTest, TheSideViewDrawsTheOutlines) {
     EXPECT_GT(changed, 20);
 }
 
+TEST_F(OutlineGlowTest, TheDepthTextureComponentMarksItsCameraWhileEnabled) {
+    ASSERT_EQ(camera->depthTextureMode(), DepthTextureMode::None);
+    const Ref<kits::glow::OutlineGlowDepthTexture> depth =
+        camera->gameObject()->AddComponent<kits::glow::OutlineGlowDepthTexture>();
+    EXPECT_EQ(camera->depthTextureMode(), DepthTextureMode::Depth);
+    depth->set_enabled(false);
+    EXPECT_EQ(camera->depthTextureMode(), DepthTextureMode::None);
+    depth->set_enabled(true);
+    Object::DestroyImmediate(depth);
+    EXPECT_EQ(camera->depthTextureMode(), DepthTextureMode::None) << "gone, the camera stops";
+}
+
 }  // namespace

@@ -7,7 +7,9 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Reflection.h"
 #include "game/core/DebugTeleport.h"
+#include "game/core/GameRoot.h"
 #include "game/fx/quality/QualityManager.h"
+#include "game/fx/quality/RenderTextureManager.h"
 
 namespace game {
 
@@ -114,6 +116,34 @@ void FixedTextLabel::Reflect(Reflector& r) {
 void FixedTextLabel::Start() {
     label = FindLabel(*this, label);
     if (label) label->SetText(kText);
+}
+
+// --- QualityInfoLabel ---
+
+void QualityInfoLabel::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("label", label);
+}
+
+std::string QualityInfoLabel::Text() {
+    std::string resolution = "-";
+    if (const QualityManager* quality = GameRoot::Find<QualityManager>(); quality && quality->get_IsResolutionChosen())
+        resolution = std::to_string(int(quality->get_Resolution().x)) + " x " + std::to_string(int(quality->get_Resolution().y));
+    return "Quality: " + std::to_string(QualityManager::GetQualityLevel()) + "  " +
+           (QualityManager::get_FormFactor() == FormFactor::Tablet ? "Tablet" : "Phone") + "  " + resolution +
+           "  A: " + std::to_string(RenderTextureManager::get_OptionA()) +
+           "  B: " + std::to_string(RenderTextureManager::get_OptionB());
+}
+
+void QualityInfoLabel::Start() {
+    label = FindLabel(*this, label);
+    Update();
+}
+
+void QualityInfoLabel::Update() {
+    if (!label) return;
+    const std::string text = Text();
+    if (label->text() != text) label->SetText(text);
 }
 
 }  // namespace game

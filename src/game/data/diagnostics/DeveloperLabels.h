@@ -93,4 +93,19 @@ protected:
     void Start() override;
 };
 
+// The device quality and the effect options at a glance: "Quality: 2  Tablet  1280 x 720  A: 1  B: 0".
+// Kept up to date every frame, so that cycling an option shows at once.
+class QualityInfoLabel : public MonoBehaviour {
+    ENGINE_COMPONENT(QualityInfoLabel, MonoBehaviour)
+public:
+    void Reflect(Reflector& r) override;
+    static std::string Text();
+
+    Ref<kits::widgets::UILabel> label;
+
+protected:
+    void Start() override;
+    void Update() override;
+};
+
 }  // namespace game

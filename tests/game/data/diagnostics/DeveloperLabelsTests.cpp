@@ -7,6 +7,7 @@
 #include "engine/io/Device.h"
 #include "game/core/GameManager.h"
 #include "game/fx/quality/QualityManager.h"
+#include "game/state/ZoneTrigger.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -20,7 +21,7 @@ class DeveloperLabelsTest : public testsupport::EngineTest {
 protected:
     void TearDown() override {
         game::CheckpointHotkey::links() = {};
-        game::QualityManager::SetEffectsToggle(false);
+        game::QualityManager::set_EffectsToggle(false);
         engine::SystemInfo::ResetForTests();
         testsupport::EngineTest::TearDown();
     }
@@ -58,6 +59,7 @@ TEST_F(DeveloperLabelsTest, LabelsShowTheirTextInTheFirstLabelAmongTheChildren) 
 TEST_F(DeveloperLabelsTest, TheEffectsButtonFlipsTheSwitchAndShowsIt) {
     Ref<UILabel> label;
     auto toggle = WithLabelChild<game::EffectsToggleLabel>("Effects", label);
+    GameObject::Create("Zone")->AddComponent<game::ZoneTrigger>();  // the switch re-applies the loaded zone's
     Step(1);
     EXPECT_EQ(label->text(), "Effects: off");
     engine::Debug::ClearEntries();
