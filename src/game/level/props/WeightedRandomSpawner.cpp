@@ -11,8 +11,6 @@
 #include "game/characters/motor/PhysicsLayerMasks.h"
 #include "game/characters/vitals/PlayerAvatarManager.h"
 #include "game/core/EventManager.h"
-#include "game/core/GameManager.h"
-#include "game/core/GameRoot.h"
 #include "game/level/paths/BezierPath.h"
 #include "game/level/paths/BezierPathLink.h"
 #include "game/level/paths/PathConstraint.h"
@@ -197,8 +195,7 @@ void WeightedRandomSpawner::Spawn(const WeightedSpawnEntry& entry) {
     } else {
         PlaceOffScreen(entry, position);
     }
-    // The game manager spawns the level's objects: without one nothing is spawned.
-    if (!GameRoot::Find<GameManager>()) return;
+    // Nothing here needs a game root: a spawner spawns without one too.
     const Ref<WeightedRandomSpawner> self(this);
     const Ref<GameObject> made = Object::Instantiate(entry.prefab, position, rotation).As<GameObject>();
     if (!made || !self) return;
