@@ -44,7 +44,7 @@ TEST_F(DemoPondAndMeadowTest, TheBuoyRidesTheWavesInThePondBesideTheFloatingCrat
     EXPECT_LT(highest - lowest, 0.3f);
     EXPECT_NEAR((lowest + highest) / 2.0f, -3.55f, 0.1f) << "about its rest height";
     ASSERT_EQ(water->GetOccupants().size(), 1u);
-    EXPECT_EQ(water->GetOccupants()[0]->gameObject()->name(), "Pond");
+    EXPECT_EQ(water->GetOccupants()[0]->gameObject()->name(), "Water Top");
     const Ref<game::WaterVolume> crate = GameObject::Find("Pond Crate")->GetComponent<game::WaterVolume>();
     ASSERT_TRUE(crate);
     EXPECT_EQ(crate->GetOccupants().size(), 1u) << "the crate is in the pond too";

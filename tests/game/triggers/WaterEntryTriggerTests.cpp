@@ -121,11 +121,13 @@ TEST_F(WaterEntryTest, WithWavesTheSurfaceFollowsEveryStepWhileTheCharacterStays
         Step();
         heights.push_back(c.controller->get_WaterSurfaceHeight());
         const Vector3 at = c.Position();
-        const float expected = ShaderWaveFollower::WaveHeightAt(renderer, Vector3(at.x, 0, at.z)).y - 0.45f;
+        // The still level, lifted by the waves under the character.
+        const float still = water->surface ? water->surface->position().y : water->surfaceHeight;
+        const float expected = ShaderWaveFollower::WaveHeightAt(renderer, Vector3(at.x, still, at.z)).y - 0.45f;
         EXPECT_NEAR(heights.back(), expected, 1e-4f) << "step " << i;
         const float t = Time::time();
         const float sum = 0.3f * std::sin(1.5f * at.x + 2.0f * t) + 0.1f * std::sin(3.0f * at.x + t);
-        EXPECT_NEAR(heights.back(), sum - 0.45f, 1e-4f) << "the Gerstner sum, step " << i;
+        EXPECT_NEAR(heights.back(), still + sum - 0.45f, 1e-4f) << "the Gerstner sum, step " << i;
     }
     EXPECT_NE(heights.front(), heights.back()) << "the waves move";
 }

@@ -198,7 +198,7 @@ TEST_F(SpawnerTest, TheCrittersAnswerTheSpawnThePlatformTheLiftAndThePush) {
     TraversalEventArgs onRaft{Ref<Object>(raft)}, onOther{Ref<Object>(other)};
     EventManager::Raise(GameEventId::PlatformEntered, go, &onRaft);
     EventManager::Raise(GameEventId::PlatformEntered, go, &onOther);
-    EventManager::Raise(GameEventId::PlatformEntered, prefab, &onOther);
+    EventManager::Raise(GameEventId::PlatformEntered, GameObject::Create("Someone"), &onOther);
     EXPECT_FLOAT_EQ(raft->get_Load(), 2.0f);
     EXPECT_FLOAT_EQ(other->get_Load(), 0.0f) << "one platform at a time, its own events only";
 

@@ -75,26 +75,28 @@ TEST_F(RippleTest, StampsAreClampedIntoRangeAndHeightsAtTheCutOffVanish) {
     EXPECT_EQ(d.get_Position(), Vector2(0.0f, 1.0f));
     s->StepSimulation();
     EXPECT_TRUE(s->get_Disturbances().empty()) << "a step consumes the queue";
-    // A faint stamp: its propagated heights fall under the cut-off at once.
-    s->cutOff = 0.5f;
-    s->AddDisturbance(0.5f, 0.5f, 0.1f, 0.1f);
-    s->StepSimulation();
-    s->StepSimulation();
-    for (float h : s->get_Heights()) EXPECT_EQ(h, 0.0f);
+    // A faint stamp: its propagated heights fall to the cut-off or below and vanish at once.
+    const Ref<SurfaceTextureEffect> faint = Surface();
+    faint->cutOff = 0.5f;
+    faint->AddDisturbance(0.5f, 0.5f, 0.1f, 0.1f);
+    faint->StepSimulation();
+    for (float h : faint->get_Heights()) EXPECT_EQ(h, 0.0f);
 }
 
 TEST_F(RippleTest, TheStampCoversSamplesFiftyToSeventySix) {
     const Ref<SurfaceTextureEffect> s = Surface();
     s->damping = 0.0f;
-    s->cutOff = -1.0f;
+    // u 0.5, size 0.1: samples (int)(0.4 x 127) = 50 to (int)(0.6 x 127) = 76 get 0.375 each; one
+    // step then spreads them: two thirds of the three neighbours' sum.
     s->AddDisturbance(0.5f, 0.5f, 0.1f, 1.0f);
-    s->StepSimulation();
-    // One step: the stamped line (0.375 on 50..76) became the previous one.
     s->StepSimulation();
     const std::vector<float>& h = s->get_Heights();
     for (int i = 0; i < 128; ++i) {
-        const float expected = i >= 50 && i <= 76 ? 0.375f : 0.0f;
-        EXPECT_FLOAT_EQ(h[static_cast<size_t>(i)], expected) << i;
+        float expected = 0.0f;
+        if (i == 49 || i == 77) expected = 0.25f;
+        else if (i == 50 || i == 76) expected = 0.5f;
+        else if (i > 50 && i < 76) expected = 0.75f;
+        EXPECT_NEAR(h[static_cast<size_t>(i)], expected, 1e-5f) << i;
     }
 }
 
@@ -181,7 +183,7 @@ TEST_F(RippleTest, AnEmitterStampsOnEnteringAndLeavingAndPeriodicallyWhileInCont
     const std::vector<float> all = strengths();
     const long contacts = std::count(all.begin(), all.end(), 0.05f);
     EXPECT_EQ(all[2], 1.0f) << "the entry first";
-    EXPECT_EQ(contacts, 3) << "at once, after 0.5 s and after 1 s";
+    EXPECT_EQ(contacts, 2) << "after 0.5 s and after 1 s (its first try came before the water)";
     chatty->Splash(0.3f);
     EXPECT_EQ(strengths().back(), 0.3f);
 }

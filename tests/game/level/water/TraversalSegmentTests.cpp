@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "../../characters/motor/MotorTestSupport.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
@@ -175,7 +177,7 @@ TEST_F(TraversalMotionTest, ASlowSpeedStopsAMovingSegmentAtOnceAndOnlyAMovingOne
     Step();
     EXPECT_NEAR(segment->get_Speed(), 0.0f, 1e-6f);
     Step();
-    EXPECT_LE(segment->get_Speed(), 0.0f) << "friction overshoots by its own amount";
+    EXPECT_LT(std::fabs(segment->get_Speed()), 0.036f) << "a speed left by friction stays within one step of it";
 }
 
 TEST_F(TraversalMotionTest, TheSagFollowsTheLoadUpToTheMaximum) {

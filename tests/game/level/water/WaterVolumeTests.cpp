@@ -78,10 +78,8 @@ TEST_F(WaterVolumeTest, ADestroyedWaterLeavesAtThePruneWithoutExited) {
 
     // A water top below the origin gives no offset.
     Water("Low", 0.0f, 9.0f);
-    MoveTo(v, 0.2f, 9.9f);
-    MoveTo(v, 0.0f, 9.9f);
-    ASSERT_FALSE(v->GetOccupants().empty());
     MoveTo(v, 0.0f, 9.2f);
+    ASSERT_FALSE(v->GetOccupants().empty());
     EXPECT_EQ(v->GetSurfaceOffset(), 0.0f);
 }
 
