@@ -65,8 +65,9 @@ void WeightedRandomSpawner::SetActive(bool active) {
     if (active) {
         alternate_ = false;
         if (!spawnTimer_.IsRunning()) ScheduleNext();
-    } else {
-        pausedElapsed_ = spawnTimer_.IsRunning() ? spawnTimer_.get_Elapsed() : -1.0f;
+    } else if (spawnTimer_.IsRunning()) {
+        // Only a running interval is paused: a second switch-off keeps what the first kept.
+        pausedElapsed_ = spawnTimer_.get_Elapsed();
         spawnTimer_.Stop();
     }
 }

@@ -114,7 +114,8 @@ void TraversalSegment::OnEndTrigger(TriggerBase* sender, TriggerEventArgs* args)
     (isA ? endABlocked : endBBlocked) = entered;
     if (!entered || bumpTimer_.IsRunning()) return;
     bumpTimer_.Start();
-    if (animation) animation->SetTrigger(isA ? kEndATrigger : kEndBTrigger);
+    // A segment shown without an animator still blocks.
+    if (animation && animation->EnsureAnimator()) animation->SetTrigger(isA ? kEndATrigger : kEndBTrigger);
 }
 
 void TraversalSegment::Update() {
@@ -125,7 +126,7 @@ void TraversalSegment::Update() {
         currentSag_ = Mathf::Lerp(currentSag_, target, sagRate * Time::deltaTime());
         sagTransform->set_localPosition(Vector3(0.0f, -currentSag_, 0.0f));
     }
-    if (animation && drive_) {
+    if (animation && drive_ && animation->EnsureAnimator()) {
         // A table too short to hold the divisor leaves the parameter as it is.
         const Ref<GameManager> manager = GameRoot::Find<GameManager>();
         if (manager && manager->speedTable.size() > static_cast<size_t>(kSpeedTableIndex)) {
@@ -161,7 +162,7 @@ void TraversalSegment::SetLinkedBool(bool value) {
     }
     const std::vector<Ref<BasicAnimation>> riders = riders_;
     for (const Ref<BasicAnimation>& rider : riders)
-        if (rider) rider->SetBool(linkedBool, value);
+        if (rider && rider->EnsureAnimator()) rider->SetBool(linkedBool, value);
 }
 
 bool TraversalSegment::IsInCentralBand(const Ref<Transform>& t) const {
