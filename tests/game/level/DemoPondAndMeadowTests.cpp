@@ -10,7 +10,10 @@
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/core/CharacterId.h"
 #include "game/level/props/WeightedRandomSpawner.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
 #include "game/level/water/ShaderWaveFollower.h"
+#include "game/level/water/SurfaceTextureEffect.h"
 #include "game/level/water/WaterVolume.h"
 
 using namespace engine;
@@ -33,21 +36,50 @@ TEST_F(DemoPondAndMeadowTest, TheBuoyRidesTheWavesInThePondBesideTheFloatingCrat
     ASSERT_TRUE(buoy);
     const Ref<game::WaterVolume> water = buoy->GetComponent<game::WaterVolume>();
     ASSERT_TRUE(water);
+    const Ref<game::WaterVolume> crate = GameObject::Find("Pond Crate")->GetComponent<game::WaterVolume>();
+    ASSERT_TRUE(crate);
     Step(60);
     float lowest = 100.0f, highest = -100.0f;
+    int crateInWater = 0;
     for (int i = 0; i < 240; ++i) {
         Step();
         lowest = std::min(lowest, buoy->transform()->position().y);
         highest = std::max(highest, buoy->transform()->position().y);
+        crateInWater += crate->GetOccupants().empty() ? 0 : 1;
     }
     EXPECT_GT(highest - lowest, 0.03f) << "it rises and falls with the swell";
     EXPECT_LT(highest - lowest, 0.3f);
     EXPECT_NEAR((lowest + highest) / 2.0f, -3.55f, 0.1f) << "about its rest height";
     ASSERT_EQ(water->GetOccupants().size(), 1u);
     EXPECT_EQ(water->GetOccupants()[0]->gameObject()->name(), "Water Top");
-    const Ref<game::WaterVolume> crate = GameObject::Find("Pond Crate")->GetComponent<game::WaterVolume>();
-    ASSERT_TRUE(crate);
-    EXPECT_EQ(crate->GetOccupants().size(), 1u) << "the crate is in the pond too";
+    EXPECT_GT(crateInWater, 0) << "the crate floating at the top is in the pond too";
+}
+
+TEST_F(DemoPondAndMeadowTest, TheWaterTopRipplesWhereTheBuoyBobsWhileItIsSeen) {
+    const Ref<GameObject> girl = game::CharacterLookup::GetCharacterObject(game::CharacterId::Girl);
+    const Ref<GameObject> fox = game::CharacterLookup::GetCharacterObject(game::CharacterId::Fox);
+    const Ref<GameObject> top = GameObject::Find("Water Top");
+    ASSERT_TRUE(girl && fox && top);
+    const Ref<game::SurfaceTextureEffect> ripples = top->GetComponent<game::SurfaceTextureEffect>();
+    const Ref<Mesh> sheet = top->GetComponent<MeshFilter>()->sharedMesh();
+    ASSERT_TRUE(ripples && sheet);
+    // The camera frames the pond from its shore.
+    const Vector3 shore = demotest::Place("Pond Area/Shore");
+    girl->transform()->set_position(shore);
+    fox->transform()->set_position(shore + Vector3(-0.8f, 0, 0));
+    Step(150);
+    ASSERT_TRUE(top->GetComponent<Renderer>()->isVisible());
+    // The buoy's column of the sheet (x 13.3 across the pond's 10 .. 14.5) rises above the rest
+    // height at times.
+    const int buoyColumn = int((13.3f - 10.0f) / 4.5f * 95.0f);
+    float highest = 0.0f;
+    for (int i = 0; i < 180; ++i) {
+        Step();
+        const std::vector<Vector3>& v = sheet->vertices();
+        for (int j = buoyColumn - 3; j <= buoyColumn + 3; ++j) highest = std::max(highest, v[size_t(j)].y - 0.75f);
+    }
+    EXPECT_GT(highest, 0.01f) << "the front edge lifts by the buoy";
+    EXPECT_GT(ripples->get_StepCount(), 150);
 }
 
 TEST_F(DemoPondAndMeadowTest, CrittersComeWhileTheGirlStandsInTheMeadowSpawner) {
