@@ -141,6 +141,36 @@ TEST_F(RippleTest, AStampLiftsThePaintedSurfaceAndAnUnseenSurfaceDropsItsStamps)
     EXPECT_EQ(s->get_StepCount(), steps);
 }
 
+TEST_F(RippleTest, ADeformerLiftsASecondMeshByTheSameHeightsAndRefusesToRunWithoutASource) {
+    const Ref<SurfaceTextureEffect> s = Surface();
+    const Ref<GameObject> go = GameObject::Create("Shore Foam");
+    go->SetActive(false);
+    const Ref<Mesh> mesh = Object::CreateObject<Mesh>();
+    std::vector<Vector3> line;
+    for (int i = 0; i < 128; ++i) line.emplace_back(-5.0f + 10.0f * static_cast<float>(i) / 127.0f, 0.5f, -1.0f);
+    mesh->set_vertices(line);
+    mesh->set_triangles({0, 1, 2});
+    go->AddComponent<MeshFilter>()->set_sharedMesh(mesh);
+    const Ref<MeshRenderer> renderer = go->AddComponent<MeshRenderer>();
+    renderer->set_sharedMaterial(Object::CreateObject<Material>(Shader::Find("Diffuse")));
+    const Ref<MeshVertexDeformer> deformer = go->AddComponent<MeshVertexDeformer>();
+    deformer->source = s;
+    deformer->renderer = renderer;
+    go->SetActive(true);
+    Step(2);
+    s->AddDisturbance(0.5f, 0.5f, 0.1f, 1.0f);
+    Step(2);
+    EXPECT_GT(mesh->vertices()[64].y, 0.5f) << "lifted where the surface was stamped";
+    EXPECT_EQ(mesh->vertices()[5].y, 0.5f);
+
+    const Ref<GameObject> bare = GameObject::Create("Bare");
+    bare->SetActive(false);
+    bare->AddComponent<MeshVertexDeformer>();
+    Debug::ClearEntries();
+    bare->SetActive(true);
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 1) << "no source: a set-up fault";
+}
+
 TEST_F(RippleTest, AnEmitterStampsOnEnteringAndLeavingAndPeriodicallyWhileInContact) {
     const Ref<SurfaceTextureEffect> s = Surface();
     // Steps so rare that the stamps stay queued where the test can read them.
