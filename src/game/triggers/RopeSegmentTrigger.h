@@ -27,6 +27,7 @@ public:
     void set_Owner(const Ref<RopeBuilder>& builder) { owner = builder; }
     bool get_IsLastSegment() const { return isLastSegment; }
     void set_IsLastSegment(bool last) { isLastSegment = last; }
+    void set_IsLast(bool last) { isLastSegment = last; }
 
     Ref<RopeBuilder> owner;
     bool isLastSegment = false;

@@ -197,8 +197,9 @@ TEST_F(ObjectEnvironmentTest, SplashesGoBelowTheWaveAndOnlyObjectsGetTheSelfDest
     water->transform()->set_position(Vector3(0, 1, 0));
     const Ref<MeshRenderer> surface = water->AddComponent<MeshRenderer>();
     const Ref<Material> material = Object::CreateObject<Material>(Shader::Find("Diffuse"));
-    material->SetFloat(ShaderWaveFollower::kHeightProperty, 0.25f);
-    material->SetFloat(ShaderWaveFollower::kLengthProperty, 8.0f);
+    material->SetVector(ShaderWaveFollower::kAmplitudeProperty, Vector4(0.25f, 0, 0, 0));
+    material->SetVector(ShaderWaveFollower::kFrequencyProperty, Vector4(0.8f, 0, 0, 0));
+    material->SetVector(ShaderWaveFollower::kDirectionABProperty, Vector4(1, 0, 1, 0));
     surface->set_sharedMaterial(material);
     const Ref<GameObject> particlePrefab = GameObject::Create("Spray");
     particlePrefab->SetActive(false);
@@ -214,6 +215,7 @@ TEST_F(ObjectEnvironmentTest, SplashesGoBelowTheWaveAndOnlyObjectsGetTheSelfDest
     const Ref<GameObject> stone = MakeBody("Stone", Vector3(2, 3, 0));
     const Vector3 q = volume->SplashPoint(ColliderOf(stone));
     EXPECT_FLOAT_EQ(q.y, ShaderWaveFollower::WaveHeightAt(surface, Vector3(2, 1, 0)).y - 0.5f) << "the water wins over the height";
+    EXPECT_NE(ShaderWaveFollower::WaveHeightAt(surface, Vector3(2, 1, 0)).y, 1.0f) << "a wave stands there";
     EXPECT_FLOAT_EQ(q.x, 2.0f);
     volume->OnTriggerEnter(ColliderOf(stone));
     const Ref<ParticleSystem> spawnedSpray = [&] {

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "../characters/animation/controller/CharacterTestSupport.h"
 #include "engine/render/Material.h"
+#include "engine/scene/Time.h"
 #include "game/characters/motor/RigidbodyComponents.h"
 #include "game/characters/vitals/ThrownProjectile.h"
 #include "game/level/water/ShaderWaveFollower.h"
@@ -104,9 +107,12 @@ TEST_F(WaterEntryTest, WithWavesTheSurfaceFollowsEveryStepWhileTheCharacterStays
     const Ref<GameObject> mesh = GameObject::Create("Water mesh");
     const Ref<MeshRenderer> renderer = mesh->AddComponent<MeshRenderer>();
     const Ref<Material> material = Object::CreateObject<Material>(Shader::Find("Diffuse"));
-    material->SetFloat(ShaderWaveFollower::kHeightProperty, 0.3f);
-    material->SetFloat(ShaderWaveFollower::kLengthProperty, 4.0f);
-    material->SetFloat(ShaderWaveFollower::kSpeedProperty, 2.0f);
+    // Two waves along x: the volume's height is their sum under the character.
+    material->SetVector(ShaderWaveFollower::kAmplitudeProperty, Vector4(0.3f, 0.1f, 0, 0));
+    material->SetVector(ShaderWaveFollower::kFrequencyProperty, Vector4(1.5f, 3.0f, 0, 0));
+    material->SetVector(ShaderWaveFollower::kSpeedProperty, Vector4(2.0f, 1.0f, 0, 0));
+    material->SetVector(ShaderWaveFollower::kSteepnessProperty, Vector4(0.5f, 0.5f, 0, 0));
+    material->SetVector(ShaderWaveFollower::kDirectionABProperty, Vector4(1, 0, 1, 0));
     renderer->set_sharedMaterial(material);
     water->waveRenderer = renderer;
     water->useWaves = true;
@@ -115,8 +121,13 @@ TEST_F(WaterEntryTest, WithWavesTheSurfaceFollowsEveryStepWhileTheCharacterStays
         Step();
         heights.push_back(c.controller->get_WaterSurfaceHeight());
         const Vector3 at = c.Position();
-        const float expected = ShaderWaveFollower::WaveHeightAt(renderer, Vector3(at.x, 0, at.z)).y - 0.45f;
+        // The still level, lifted by the waves under the character.
+        const float still = water->surface ? water->surface->position().y : water->surfaceHeight;
+        const float expected = ShaderWaveFollower::WaveHeightAt(renderer, Vector3(at.x, still, at.z)).y - 0.45f;
         EXPECT_NEAR(heights.back(), expected, 1e-4f) << "step " << i;
+        const float t = Time::time();
+        const float sum = 0.3f * std::sin(1.5f * at.x + 2.0f * t) + 0.1f * std::sin(3.0f * at.x + t);
+        EXPECT_NEAR(heights.back(), still + sum - 0.45f, 1e-4f) << "the Gerstner sum, step " << i;
     }
     EXPECT_NE(heights.front(), heights.back()) << "the waves move";
 }

@@ -24,6 +24,7 @@ public:
     void SetKinematic(bool on);
     // strength x ReleaseDirection as an impulse, for a dynamic body.
     void ApplyReleaseForce(float strength);
+    void ApplyForce(float strength) { ApplyReleaseForce(strength); }
 
     Ref<RopeBuilder> get_AttachedRope() const { return AttachedRope; }
     void set_AttachedRope(const Ref<RopeBuilder>& rope) { AttachedRope = rope; }
@@ -66,5 +67,8 @@ protected:
 private:
     Ref<CharacterAnimBase> controller_;
 };
+
+// The body that climbs a built rope, under the rope's name for it.
+using RopeClimber = RopeBodyLink;
 
 }  // namespace game

@@ -7,12 +7,18 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "game/level/demo/DemoMeshes.h"
+#include "game/level/water/ShaderWaveFollower.h"
 
 namespace game {
 
 void DemoWaterSurface::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("size", size);
+    r.Field("waveAmplitude", waveAmplitude);
+    r.Field("waveFrequency", waveFrequency);
+    r.Field("waveSpeed", waveSpeed);
+    r.Field("waveSteepness", waveSteepness);
+    r.Field("waveDirectionAB", waveDirectionAB);
 }
 
 void DemoWaterSurface::Awake() {
@@ -24,6 +30,13 @@ void DemoWaterSurface::Awake() {
         material_ = Object::CreateObject<Material>(Shader::Find(kShaderName));
         renderer->set_sharedMaterial(material_);
     }
+    if (waveAmplitude == Vector4()) return;
+    const Ref<Material> material = renderer->sharedMaterial();
+    material->SetVector(ShaderWaveFollower::kAmplitudeProperty, waveAmplitude);
+    material->SetVector(ShaderWaveFollower::kFrequencyProperty, waveFrequency);
+    material->SetVector(ShaderWaveFollower::kSpeedProperty, waveSpeed);
+    material->SetVector(ShaderWaveFollower::kSteepnessProperty, waveSteepness);
+    material->SetVector(ShaderWaveFollower::kDirectionABProperty, waveDirectionAB);
 }
 
 void DemoWaterSurface::OnDestroy() { DestroyDemoAssets(mesh_, material_); }

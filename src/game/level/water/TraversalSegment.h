@@ -1,10 +1,12 @@
 #pragma once
 // A platform that slides along x between two end stops, ridden and pushed by the characters.
-// So far what the character controllers ask of it: the load the riders put on it, where a
-// rider stands (the central band of its platform volume, the near end), whether it faces along
-// the segment, whether the way off the near end is clear and whether the ground at the end
-// height is free, and the two blocked ends. The motion, the sag and the end triggers come with
-// the segments.
+// It answers the character controllers: the load the riders put on it, where a rider stands
+// (the central band of its platform volume, the near end), whether it faces along the segment,
+// whether the way off the near end is clear and whether the ground at the end height is free,
+// and the two blocked ends. It moves itself: the riders' drive steps raise its signed speed,
+// every frame friction takes some away, it stops dead toward an end whose volume something
+// occupies and once slow enough after moving, and it sags under its load. Something reaching
+// an end fires that end's animator trigger, at most once per bump cooldown.
 #include <string>
 #include <vector>
 
@@ -12,11 +14,17 @@
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
+#include "game/core/Callbacks.h"
 
 namespace game {
 
 class AutoparentEventTrigger;
+class BasicAnimation;
+class TriggerBase;
+class TriggerEventArgs;
+class VolumeDrivenMover;
 
 // Ground past a segment's end that a rider may step onto (the ledge probe's walkable kind).
 class TraversalLanding : public MonoBehaviour {
@@ -28,8 +36,19 @@ public:
 class TraversalSegment : public MonoBehaviour {
     ENGINE_COMPONENT(TraversalSegment, MonoBehaviour)
 public:
+    // The animator parameters of the segment's own animation and of its riders.
+    static constexpr const char* kEndATrigger = "BumpEndA";
+    static constexpr const char* kEndBTrigger = "BumpEndB";
+    static constexpr const char* kSpeedParameter = "SegmentSpeed";
+    // The game manager's speed table entry that scales the drive component's speed.
+    static constexpr int kSpeedTableIndex = 2;
+
     TraversalSegment() = default;
     void Reflect(Reflector& r) override;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Update() override;
 
     void AddLoad(float load) { load_ += load; }
     void RemoveLoad(float load) { load_ -= load; }
@@ -63,7 +82,16 @@ public:
     // A rider drives the segment: its speed grows by dt x (+1 or -1) x rate x the curve at
     // |speed| / maxSpeed x scale, held within plus or minus maxSpeed.
     void UpdateSpeed(bool positive, float rate, float scale);
+    // The same with the first or the second drive rate.
+    void UpdateSpeed(bool positive, bool useRateA, float scale) {
+        UpdateSpeed(positive, useRateA ? firstSpeedRate : secondSpeedRate, scale);
+    }
     float get_Speed() const { return speed_; }
+    void set_Speed(float speed) { speed_ = speed; }
+    float get_AbsoluteSpeed() const { return speed_ < 0.0f ? -speed_ : speed_; }
+    bool get_Moving() const { return moving_; }
+    float get_CurrentSag() const { return currentSag_; }
+    const std::vector<Ref<BasicAnimation>>& get_Riders() const { return riders_; }
     float get_FirstSpeedRate() const { return firstSpeedRate; }
     float get_SecondSpeedRate() const { return secondSpeedRate; }
     // The anchor's depth (z), 0 without an anchor: a rider eases onto it.
@@ -90,9 +118,38 @@ public:
     float secondSpeedRate = 5.0f;
     // Full drive at every speed until a level shapes it.
     AnimationCurve speedCurve = AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 1.0f);
+    // Below this absolute speed a moving segment stops.
+    float stopThreshold = 0.075f;
+    // Speed lost per frame (not scaled by the frame time) at full friction-curve value.
+    float friction = 0.035f;
+    // Full friction at every speed until a level shapes it, like the drive.
+    AnimationCurve frictionCurve = AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 1.0f);
+    Ref<BasicAnimation> animation;
+    // The volumes at the positive (A) and the negative (B) end.
+    Ref<TriggerBase> endTriggerA;
+    Ref<TriggerBase> endTriggerB;
+    float bumpCooldown = 2.0f;
+    float sagPerLoad = 0.1f;
+    float maximumLoad = 5.0f;
+    float sagRate = 3.0f;
+    // The child lowered by the sag.
+    Ref<Transform> sagTransform;
+    Ref<Transform> approachPointB;
 
 private:
     void SetLinkedBool(bool value);
+    void OnEndTrigger(TriggerBase* sender, TriggerEventArgs* args);
+    void OnPlatformEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args);
+    void Drift();
+    void ListenToEnds(bool on);
+    void ListenToPlatforms(bool on);
+
+    Ref<VolumeDrivenMover> drive_;
+    std::vector<Ref<BasicAnimation>> riders_;
+    GameTimer bumpTimer_;
+    bool moving_ = false;
+    float currentSag_ = 0.0f;
+    bool listening_ = false;
 
     float load_ = 0.0f;
     float speed_ = 0.0f;

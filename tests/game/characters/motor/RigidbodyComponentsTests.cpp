@@ -99,6 +99,24 @@ TEST_F(RigidbodyComponentsTest, DragGrowsWithTheSquaredDepthWhileTheBodySinks) {
     }
 }
 
+TEST_F(RigidbodyComponentsTest, BeyondTheDepthRangeTheLastDragStaysAndInTheWaterOneDragHolds) {
+    const Ref<Rigidbody> body = MakeBody(Vector3(30, 18, 0));
+    const Ref<HeightDragBody> drag = body->gameObject()->AddComponent<HeightDragBody>();
+    drag->set_Height(20.0f);
+    const auto sinkTo = [&](float y) {
+        body->transform()->set_position(Vector3(30, y, 0));
+        body->set_velocity(Vector3(0, -1, 0));
+        Step();
+        return body->drag();
+    };
+    EXPECT_NEAR(sinkTo(18.0f), 1.28f, 1e-4f) << "2 below";
+    EXPECT_NEAR(sinkTo(13.0f), 1.28f, 1e-4f) << "7 below keeps the last drag";
+    drag->EnterWater();
+    EXPECT_FLOAT_EQ(body->drag(), 0.5f);
+    EXPECT_FLOAT_EQ(sinkTo(16.0f), 0.5f) << "in the water the depth no longer counts";
+    EXPECT_FLOAT_EQ(sinkTo(19.5f), 0.5f);
+}
+
 TEST_F(RigidbodyComponentsTest, AFloatPointAtTheFullDepthAboveTheSurfaceGetsNoPush) {
     struct Case {
         float pointY;

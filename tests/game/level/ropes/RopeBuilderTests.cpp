@@ -149,4 +149,22 @@ TEST_F(RopeBuilderTest, EveryClimberGoesAtOnceAndWhenTheRopeGoesAway) {
     EXPECT_FALSE(links[0]->get_AttachedRope());
 }
 
+TEST_F(RopeBuilderTest, AClimberGoesAboutFiveUnitsASecondAndTheEndOfTheRopeDoesNotLetItGo) {
+    const Ref<RopeBuilder> rope = MakeRope(MakePath(50.0f));
+    Step();
+    const Ref<RopeClimber> climber = Climber(10.0f);
+    ASSERT_TRUE(rope->AttachClimber(climber));
+    const float start = climber->get_Weight();
+    Step(60);
+    EXPECT_NEAR((climber->get_Weight() - start) * 50.0f, 5.0f, 0.1f) << "units along the path in one second";
+    Step(600);
+    EXPECT_FLOAT_EQ(climber->get_Weight(), 1.0f);
+    EXPECT_TRUE(climber->get_AttachedRope() == rope) << "a weight of 1 does not release";
+    EXPECT_EQ(rope->get_Climbers().size(), 1u);
+    // Letting go pushes it off along the rope (a dynamic body only: this one is kinematic).
+    climber->ApplyForce(12.0f);
+    rope->ReleaseClimber(climber);
+    EXPECT_FALSE(climber->get_AttachedRope());
+}
+
 }  // namespace
