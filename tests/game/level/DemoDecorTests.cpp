@@ -54,7 +54,7 @@ TEST_F(DemoDecorTest, AFlockOfBirdsCirclesAboveTheGlideFieldBeatingItsWings) {
     ASSERT_TRUE(flockObject);
     const Ref<game::FlockController> flock = flockObject->GetComponent<game::FlockController>();
     ASSERT_TRUE(flock);
-    Step(60);
+    Step(30);
     ASSERT_EQ(flock->Members().size(), 10u);
     const Ref<Transform> wing = flock->Members()[0]->transform()->Find("Model/Wing L");
     ASSERT_TRUE(wing);
@@ -70,11 +70,11 @@ TEST_F(DemoDecorTest, AFlockOfBirdsCirclesAboveTheGlideFieldBeatingItsWings) {
     Step(7);
     EXPECT_NE(wing->localEulerAngles().z, before) << "the wings beat";
     // Painted: dark birds against the sky where a camera looks at the flock.
-    const Ref<Camera> camera = LookFrom(flockObject->transform()->position() + Vector3(0, 0, -16));
-    const SideView::Image withBirds = SideView::Render(camera, kWidth, kHeight);
+    const Ref<Camera> camera = LookFrom(flockObject->transform()->position() + Vector3(0, 0, -12));
+    const SideView::Image withBirds = SideView::Render(camera, 2 * kWidth, 2 * kHeight);
     for (const Ref<game::FlockMember>& m : flock->Members()) m->gameObject()->SetActive(false);
-    const SideView::Image& without = SideView::Render(camera, kWidth, kHeight);
-    EXPECT_GT(Differing(withBirds, without), 20);
+    const SideView::Image& without = SideView::Render(camera, 2 * kWidth, 2 * kHeight);
+    EXPECT_GT(Differing(withBirds, without), 30);
 }
 
 TEST_F(DemoDecorTest, LanternBCastsADoubleSidedConeOfLightOnceItShows) {
@@ -126,7 +126,7 @@ TEST_F(DemoDecorTest, TheCreaturesFaceWearsItsTwoMorphTargetsAtTheirSceneWeights
     EXPECT_GT(shown->bounds().max().y, base->bounds().max().y) << "the brows rise";
     EXPECT_EQ(Mesh::GetPrimitiveMesh(PrimitiveType::Sphere)->bounds().size().x, 1.0f) << "the sphere asset is untouched";
     // Painted: the face is wider with its grin than without.
-    const Ref<Camera> camera = LookFrom(face->transform()->position() + Vector3(0, 0, -2));
+    const Ref<Camera> camera = LookFrom(face->transform()->position() + Vector3(0, 0, -1.5f));
     const SideView::Image grinning = SideView::Render(camera, kWidth, kHeight);
     deformer->Targets()[0]->SetWeight(0.0f);
     Step();

@@ -80,6 +80,8 @@ void SkinnedMeshDeformer::Start() {
     // Preparing may have given children their first cache.
     CollectTargets();
     ApplyTargets();
+    // Without a targets root there is nothing to morph.
+    if (!targets_) return;
     for (const Ref<MeshVertexCache>& t : *targets_)
         if (t) t->ClearDirty();
 }

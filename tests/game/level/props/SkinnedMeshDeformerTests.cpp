@@ -177,10 +177,17 @@ TEST_F(SkinnedMeshDeformerTest, AWeightSetDuringPlayShowsInThatFrameAndTheFlagsC
     EXPECT_FALSE(t) << "the handle is stale, not followed";
 }
 
-TEST_F(SkinnedMeshDeformerTest, AFaceWithoutASkinnedRendererIsAMissingObject) {
+TEST_F(SkinnedMeshDeformerTest, AFaceWithoutASkinnedRendererIsAMissingObjectAndOneWithoutTargetsStaysPlain) {
     const Ref<SkinnedMeshDeformer> lone = GameObject::Create("Lone")->AddComponent<SkinnedMeshDeformer>();
+    lone->set_enabled(false);
     EXPECT_THROW(lone->UpdateDeformation(), engine::NullReferenceException);
     EXPECT_THROW(SkinnedMeshDeformer::CopyMesh(Ref<Mesh>()), engine::NullReferenceException);
+    // No targets root: it starts, shows the base and has no target list.
+    MakeFace(false);
+    Step(2);
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+    EXPECT_EQ(skinned->sharedMesh()->vertices(), Base());
+    EXPECT_THROW((void)deformer->Targets(), engine::NullReferenceException);
 }
 
 // What a player sees: the face painted wider once its target is weighted in.
