@@ -2,11 +2,11 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/io/Application.h"
-#include "engine/object/Debug.h"
 #include "engine/object/Exception.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/render/Gizmos.h"
+#include "game/data/diagnostics/SetupFault.h"
 
 namespace game {
 
@@ -39,8 +39,8 @@ void MeshVertexCache::ComputeChangedIndices(const Ref<Mesh>& baseMesh) {
     const std::vector<Vector3>& mine = own->vertices();
     const std::vector<Vector3>& base = baseMesh->vertices();
     if (mine.size() != base.size())
-        Debug::LogWarning("Morph target " + name() + " has " + std::to_string(mine.size()) + " vertices, the base " +
-                          std::to_string(base.size()));
+        SetupFault::Report(*this, "the morph target has " + std::to_string(mine.size()) + " vertices, its base " +
+                                      std::to_string(base.size()));
     const size_t count = std::min(mine.size(), base.size());
     for (size_t i = 0; i < count; ++i)
         if ((mine[i] - base[i]).sqrMagnitude() > kChangeThresholdSqr) changedIndices_.push_back(static_cast<int>(i));
@@ -241,7 +241,7 @@ void LegacyAnimationPhaseOffset::Reflect(Reflector& r) {
 void LegacyAnimationPhaseOffset::ApplyPhase() {
     const Ref<Animation> animation = GetComponent<Animation>();
     if (!animation) {
-        Debug::LogWarning("No legacy animation to offset on " + gameObject()->name());
+        SetupFault::Report(*this, "no legacy Animation to offset");
         return;
     }
     phase = Mathf::Clamp01(phase);

@@ -52,6 +52,15 @@ TEST_F(MeshPathExtruderTest, AQuadHasFiveEdgesFourOfThemOnItsBoundary) {
     // Degenerate pairs make no edge; a closed welded mesh has none open.
     EXPECT_TRUE(MeshPathExtruder::BuildEdgeList(3, {1, 1, 1}).empty());
     EXPECT_TRUE(MeshPathExtruder::FindBoundaryEdges(Tetrahedron()).empty());
+    // An edge of three triangles: a record pairs two of them, the third is one-sided.
+    int along = 0, oneSided = 0;
+    for (const ManifoldEdge& e : MeshPathExtruder::BuildEdgeList(5, {0, 1, 2, 1, 0, 3, 1, 0, 4}))
+        if (std::min(e.vertexIndex[0], e.vertexIndex[1]) == 0 && std::max(e.vertexIndex[0], e.vertexIndex[1]) == 1) {
+            ++along;
+            oneSided += e.faceIndex[0] == e.faceIndex[1];
+        }
+    EXPECT_EQ(along, 2);
+    EXPECT_EQ(oneSided, 1);
 }
 
 TEST_F(MeshPathExtruderTest, SweepingAQuadAlongThreeMatricesLaysOutSidesThenCaps) {
