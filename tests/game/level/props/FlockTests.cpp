@@ -188,6 +188,30 @@ TEST_F(FlockTest, AGlideAimsBelowTheFlockWithinAUnitOfItsOwnPlace) {
     for (const Ref<AnimationState>& s : animation->states()) EXPECT_FLOAT_EQ(s->speed(), 4.0f);
 }
 
+TEST_F(FlockTest, AClimbingMemberPitchesItsModelOnlyInTheClipThatAsksForIt) {
+    const Ref<FlockController> flock = MakeFlock(1);
+    flock->pitchInFlightClip = true;
+    Step(3);
+    const Ref<FlockMember> m = flock->Members()[0];
+    const Ref<Transform> model = m->transform()->GetChild(0);
+    const auto climbTowardAbove = [&] {
+        m->retargetTimer = -1000.0f;  // no new leg meanwhile
+        m->speed = 0;
+        m->turnRate = 0.0f;
+        m->transform()->set_rotation(Quaternion::Euler(-30.0f, 0.0f, 0.0f));
+        m->target = m->transform()->position() + Vector3(0, 5, 5);
+        model->set_localEulerAngles(Vector3::zero);
+        Step(20);
+        return Mathf::DeltaAngle(0.0f, model->localEulerAngles().x);
+    };
+    m->alternateClipActive = false;
+    const float flying = climbTowardAbove();
+    EXPECT_GT(flying, 10.0f) << "the model levels against the body's climb";
+    EXPECT_LE(flying, 30.0f + 1e-3f);
+    m->alternateClipActive = true;  // the alternate clip does not ask for it
+    EXPECT_NEAR(climbTowardAbove(), 0.0f, 1e-3f);
+}
+
 TEST_F(FlockTest, APrefabWithoutAMemberIsAnInvalidCastAndALoneMemberAMissingFlock) {
     const Ref<GameObject> plain = Prefabs::LoadTemplate(R"({"objects": [{"id": 1, "name": "Stone"}]})", "Stone.prefab.json");
     const Ref<FlockController> flock = MakeFlock(2);
