@@ -28,7 +28,14 @@ Ref<Object> LoadDataAsset(const AssetSource& src) {
     if (const auto it = j.find("fields"); it != j.end()) {
         LoadContext ctx;
         ctx.where = where;
-        Reflection::Load(*asset, *it, ctx);
+        ctx.strict = true;  // a misspelt field is an error, as in scene files
+        try {
+            Reflection::Load(*asset, *it, ctx);
+        } catch (const ArgumentException& e) {
+            // Nothing half-read stays behind.
+            Object::DestroyImmediate(asset);
+            throw FormatException(e.what());
+        }
     }
     return asset;
 }

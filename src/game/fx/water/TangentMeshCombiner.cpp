@@ -65,6 +65,9 @@ ConeMeshSettings& TangentMeshCombiner::Settings() const {
 Ref<Mesh> TangentMeshCombiner::BuildShell(bool inner) {
     const ConeMeshSettings& s = Settings();
     const float r0 = s.topRadius, r1 = s.bottomRadius, h = s.height;
+    if (s.segmentsAround > ConeMeshSettings::kMaxSegments || s.segmentsAlong > ConeMeshSettings::kMaxSegments)
+        throw engine::ArgumentException("the cone " + s.name() + " asks for more than " +
+                                        std::to_string(ConeMeshSettings::kMaxSegments) + " segments");
     const int n = Mathf::Max(1, s.segmentsAround), m = Mathf::Max(1, s.segmentsAlong);
     const float step = h / static_cast<float>(m);
     const float angleStep = 6.2831855f / static_cast<float>(n);
@@ -114,6 +117,7 @@ void TangentMeshCombiner::Build() {
     const Ref<MeshFilter> filter = GetComponent<MeshFilter>();
     (void)Settings();
     if (!filter) throw engine::NullReferenceException("the cone has no mesh filter");
+    // Both shells first: a refused setting leaves the filter's mesh as it was.
     const Ref<Mesh> outer = BuildShell(false), innerShell = BuildShell(true);
     const Ref<Mesh> merged = Object::CreateObject<Mesh>();
     merged->CombineMeshes({CombineInstance{outer, 0, Matrix4x4::identity}, CombineInstance{innerShell, 0, Matrix4x4::identity}},

@@ -22,6 +22,10 @@ public:
     float height = 10.0f;       // the cone reaches down along -y
     int segmentsAround = 25;    // at least 1
     int segmentsAlong = 6;      // at least 1
+
+    // More segments than this is broken data, refused rather than built (it would not fit in
+    // memory or in a mesh's indices).
+    static constexpr int kMaxSegments = 4096;
 };
 
 // Lengyel's per-vertex tangents from the mesh's triangles, positions, texture coordinates and
@@ -36,7 +40,8 @@ public:
     // Both shells merged into the mesh filter's mesh. Without settings or a mesh filter it stops
     // on the missing reference (NullReferenceException) and the filter's mesh stays.
     void Build();
-    // One side; throws NullReferenceException without settings.
+    // One side; throws NullReferenceException without settings and ArgumentException for more
+    // segments than ConeMeshSettings::kMaxSegments.
     Ref<Mesh> BuildShell(bool inner);
 
     // Read and write the settings; writing does not rebuild.

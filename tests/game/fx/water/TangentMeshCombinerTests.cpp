@@ -134,6 +134,14 @@ TEST_F(TangentMeshCombinerTest, AMissingSettingsOrFilterLeavesTheMeshAlone) {
     EXPECT_THROW(cone->Build(), engine::NullReferenceException);
     EXPECT_EQ(kept->vertexCount(), 3);
     EXPECT_THROW((void)cone->get_Height(), engine::NullReferenceException);
+    // Broken data: no segments at all builds one; far too many is refused.
+    cone->settings = ScriptableObject::CreateInstance<ConeMeshSettings>();
+    cone->set_SegmentsAround(0);
+    cone->set_SegmentsAlong(-3);
+    EXPECT_EQ(cone->BuildShell(false)->vertexCount(), 4);
+    cone->set_SegmentsAround(2000000000);
+    EXPECT_THROW(cone->Build(), engine::ArgumentException);
+    EXPECT_EQ(kept->vertexCount(), 3);
     const Ref<TangentMeshCombiner> bare = MakeCone(false);
     EXPECT_THROW(bare->Build(), engine::NullReferenceException);
     // A filter without a mesh gets one; a second build overwrites it in place.
