@@ -25,7 +25,7 @@ public:
 
     // More segments than this is broken data, refused rather than built (it would not fit in
     // memory or in a mesh's indices).
-    static constexpr int kMaxSegments = 4096;
+    static constexpr int kMaxSegments = 1024;
 };
 
 // Lengyel's per-vertex tangents from the mesh's triangles, positions, texture coordinates and
