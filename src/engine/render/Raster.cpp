@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <utility>
 
 #include "engine/render/Texture.h"
 
@@ -22,40 +25,148 @@ Sampler Sampler::Of(const Texture* texture, Vector2 scale, Vector2 offset) {
     return s;
 }
 
-Color Sampler::Sample(float u, float v) const {
-    u = u * scale.x + offset.x;
-    v = v * scale.y + offset.y;
+namespace {
+
+// floor for values well inside the int range (what Sample passes after its range check).
+inline int FloorInt(float t) {
+    const int i = int(t);
+    return i - int(float(i) > t);
+}
+
+// The texel index along one axis, wrapped or clamped.
+inline int Wrap(int i, int size, bool clamp, bool mask) {
+    if (clamp) return i < 0 ? 0 : (i >= size ? size - 1 : i);
+    if (mask) return i & (size - 1);
+    i %= size;
+    return i < 0 ? i + size : i;
+}
+
+// Two RGBA pixels blended, byte by byte: (a (256 - f) + b f) / 256, f in 0..255; two channels
+// at a time, each in 16 bits.
+[[gnu::always_inline]] inline uint32_t BlendBytes(uint32_t a, uint32_t b, uint32_t f) {
+    const uint32_t g = 256u - f;
+    const uint32_t rb = ((((a & 0xff00ffu) * g + (b & 0xff00ffu) * f + 0x800080u) >> 8) & 0xff00ffu);
+    const uint32_t ga = ((((a >> 8) & 0xff00ffu) * g + ((b >> 8) & 0xff00ffu) * f + 0x800080u) & 0xff00ff00u);
+    return rb | ga;
+}
+
+// The sample itself, inlined into the rasteriser's loop.
+[[gnu::always_inline]] inline Color SampleAt(const Sampler& s, float u, float v) {
+    const float x = (u * s.scale.x + s.offset.x) * float(s.width), y = (v * s.scale.y + s.offset.y) * float(s.height);
     // Power-of-two sizes (most textures) wrap with a mask, the same as the remainder.
-    const bool masks = (width & (width - 1)) == 0 && (height & (height - 1)) == 0;
-    const auto at = [this, masks](int x, int y) {
-        if (clamp) {
-            x = std::clamp(x, 0, width - 1);
-            y = std::clamp(y, 0, height - 1);
-        } else if (masks) {
-            x &= width - 1;
-            y &= height - 1;
-        } else {
-            x %= width;
-            y %= height;
-            if (x < 0) x += width;
-            if (y < 0) y += height;
-        }
-        return pixels[size_t(y) * size_t(width) + size_t(x)];
-    };
-    const float x = u * float(width), y = v * float(height);
-    if (!std::isfinite(x) || !std::isfinite(y)) return at(0, 0);
+    const bool masks = (s.width & (s.width - 1)) == 0 && (s.height & (s.height - 1)) == 0;
+    const Color* pixels = s.pixels;
+    const int width = s.width, height = s.height;
+    const bool clamp = s.clamp;
+    if (!std::isfinite(x) || !std::isfinite(y)) return pixels[0];
     // Far outside, wrapping keeps only the fraction (so the int casts stay in range).
     const auto fold = [](float t, int size) { return std::fabs(t) > 1e6f ? std::fmod(t, float(size)) : t; };
     const float fx = fold(x, width), fy = fold(y, height);
-    if (!bilinear) return at(int(std::floor(fx)), int(std::floor(fy)));
+    if (!s.bilinear)
+        return pixels[size_t(Wrap(FloorInt(fy), height, clamp, masks)) * size_t(width) +
+                      size_t(Wrap(FloorInt(fx), width, clamp, masks))];
     const float sx = fx - 0.5f, sy = fy - 0.5f;
-    const float x0 = std::floor(sx), y0 = std::floor(sy);
-    const float tx = sx - x0, ty = sy - y0;
-    const int ix = int(x0), iy = int(y0);
-    const Color bottom = Color::LerpUnclamped(at(ix, iy), at(ix + 1, iy), tx);
-    const Color top = Color::LerpUnclamped(at(ix, iy + 1), at(ix + 1, iy + 1), tx);
+    const int ix = FloorInt(sx), iy = FloorInt(sy);
+    const float tx = sx - float(ix), ty = sy - float(iy);
+    // The two columns and rows, wrapped once each.
+    const size_t c0 = size_t(Wrap(ix, width, clamp, masks)), c1 = size_t(Wrap(ix + 1, width, clamp, masks));
+    const size_t r0 = size_t(Wrap(iy, height, clamp, masks)) * size_t(width);
+    const size_t r1 = size_t(Wrap(iy + 1, height, clamp, masks)) * size_t(width);
+    const Color bottom = Color::LerpUnclamped(pixels[r0 + c0], pixels[r0 + c1], tx);
+    const Color top = Color::LerpUnclamped(pixels[r1 + c0], pixels[r1 + c1], tx);
     return Color::LerpUnclamped(bottom, top, ty);
 }
+
+// A row of a texture at one v, filtered between its two texel rows: for spans along which v
+// stays (faces toward the camera, textured along their axes), each pixel then reads one
+// filtered texel, or two neighbours blended across, instead of four. The texel coordinates and
+// the wrap rules are SampleAt's.
+struct TexelRow {
+    const Sampler* sampler = nullptr;
+    const Color* row = nullptr;  // width texels
+    bool masks = false;
+
+    // False when v is out of the ordinary range (the caller samples in full).
+    bool Set(const Sampler& s, float v, std::vector<Color>& buffer) {
+        sampler = &s;
+        masks = (s.width & (s.width - 1)) == 0 && (s.height & (s.height - 1)) == 0;
+        const float y = (v * s.scale.y + s.offset.y) * float(s.height);
+        if (!(std::fabs(y) <= 1e6f)) return false;
+        buffer.resize(size_t(s.width));
+        if (!s.bilinear) {
+            row = s.pixels + size_t(Wrap(FloorInt(y), s.height, s.clamp, masks)) * size_t(s.width);
+            return true;
+        }
+        const float sy = y - 0.5f;
+        const int iy = FloorInt(sy);
+        const float ty = sy - float(iy);
+        const Color* r0 = s.pixels + size_t(Wrap(iy, s.height, s.clamp, masks)) * size_t(s.width);
+        const Color* r1 = s.pixels + size_t(Wrap(iy + 1, s.height, s.clamp, masks)) * size_t(s.width);
+        for (int i = 0; i < s.width; ++i) buffer[size_t(i)] = Color::LerpUnclamped(r0[i], r1[i], ty);
+        row = buffer.data();
+        return true;
+    }
+    // The row already multiplied by a flat colour and fogged by a flat amount (for opaque
+    // spans, where a pixel's colour is then the filtered texel alone); the blend across is
+    // linear, so this is the per-pixel order up to rounding.
+    bool SetLit(const Sampler& s, float v, std::vector<Color>& buffer, const Color& colour, const Fog& fog, float keep) {
+        if (!Set(s, v, buffer)) return false;
+        if (row != buffer.data()) {
+            std::copy(row, row + s.width, buffer.begin());
+            row = buffer.data();
+        }
+        for (Color& t : buffer) {
+            float r = colour.r * t.r, g = colour.g * t.g, b = colour.b * t.b;
+            if (fog.on) {
+                r = fog.colour.r + (r - fog.colour.r) * keep;
+                g = fog.colour.g + (g - fog.colour.g) * keep;
+                b = fog.colour.b + (b - fog.colour.b) * keep;
+            }
+            t = Color(r, g, b, 1.0f);
+        }
+        return true;
+    }
+    // The lit row as bytes, and the span's texel positions in 16.16 fixed point (for a
+    // bilinear row, half a texel back, as At takes them): false when the texture is clamped or
+    // not a power of two wide, or the positions run out of range (At then serves).
+    int64_t start = 0, step = 0;
+    bool bilinear = false;
+    bool Pack(std::vector<uint32_t>& out, float u, float du, int count) {
+        const Sampler& s = *sampler;
+        if (s.clamp || (s.width & (s.width - 1)) != 0) return false;
+        const double x = (double(u) * double(s.scale.x) + double(s.offset.x)) * double(s.width) - (s.bilinear ? 0.5 : 0.0);
+        const double dx = double(du) * double(s.scale.x) * double(s.width);
+        if (!(std::fabs(x) < 1e6) || !(std::fabs(dx) * double(count) < 1e6)) return false;
+        // Start within the first repeat, so the steps stay small.
+        const double first = x - std::floor(x / double(s.width)) * double(s.width);
+        start = int64_t(std::floor(first * 65536.0));
+        step = int64_t(std::floor(dx * 65536.0 + 0.5));
+        bilinear = s.bilinear;
+        out.resize(size_t(s.width));
+        for (int i = 0; i < s.width; ++i) {
+            const Color& t = row[i];
+            out[size_t(i)] = uint32_t(ToByte(t.r)) | uint32_t(ToByte(t.g)) << 8 | uint32_t(ToByte(t.b)) << 16 | 0xff000000u;
+        }
+        return true;
+    }
+    [[gnu::always_inline]] Color At(float u) const {
+        const Sampler& s = *sampler;
+        float x = (u * s.scale.x + s.offset.x) * float(s.width);
+        if (!(std::fabs(x) <= 1e6f)) {
+            if (!std::isfinite(x)) return s.pixels[0];
+            x = std::fmod(x, float(s.width));
+        }
+        if (!s.bilinear) return row[Wrap(FloorInt(x), s.width, s.clamp, masks)];
+        const float sx = x - 0.5f;
+        const int ix = FloorInt(sx);
+        return Color::LerpUnclamped(row[Wrap(ix, s.width, s.clamp, masks)], row[Wrap(ix + 1, s.width, s.clamp, masks)],
+                                    sx - float(ix));
+    }
+};
+
+}  // namespace
+
+Color Sampler::Sample(float u, float v) const { return SampleAt(*this, u, v); }
 
 Fog Fog::FromSettings() {
     Fog f;
@@ -104,6 +215,8 @@ namespace {
 struct Screen {
     float x, y, z, invW;
     float r, g, b, a, u, v, depth;
+    Color colour;     // as the vertex had it, undivided
+    float viewDepth;  // likewise
 };
 
 Vertex Mix(const Vertex& p, const Vertex& q, float t) {
@@ -127,6 +240,41 @@ int ClipPolygon(const Vertex* in, int count, Vertex* out, Distance d) {
         if ((da >= 0.0f) != (db >= 0.0f)) out[n++] = Mix(a, b, da / (da - db));
     }
     return n;
+}
+
+// An attribute over the triangle as a plane in screen space: its value at a pixel centre of
+// a row is the row's value plus the step across for each pixel after the row's first.
+struct Plane {
+    float dx = 0.0f, dy = 0.0f;  // change per pixel across and down
+    float origin = 0.0f;         // at the first corner
+    float At(float x, float y, float ax, float ay) const { return origin + dx * (x - ax) + dy * (y - ay); }
+};
+
+// The per-pixel blend of a colour (already lit, textured and fogged) into the image.
+[[gnu::always_inline]] inline void Put(uint8_t* p, float r, float g, float b, float al, Blend blend) {
+    switch (blend) {
+        case Blend::Opaque:
+            p[0] = ToByte(r);
+            p[1] = ToByte(g);
+            p[2] = ToByte(b);
+            p[3] = 255;
+            break;
+        case Blend::Alpha: {
+            const float k = Mathf::Clamp01(al);
+            p[0] = ToByte(r * k + float(p[0]) / 255.0f * (1.0f - k));
+            p[1] = ToByte(g * k + float(p[1]) / 255.0f * (1.0f - k));
+            p[2] = ToByte(b * k + float(p[2]) / 255.0f * (1.0f - k));
+            p[3] = std::max(p[3], ToByte(k));
+            break;
+        }
+        case Blend::Additive: {
+            const float k = Mathf::Clamp01(al);
+            p[0] = ToByte(float(p[0]) / 255.0f + r * k);
+            p[1] = ToByte(float(p[1]) / 255.0f + g * k);
+            p[2] = ToByte(float(p[2]) / 255.0f + b * k);
+            break;
+        }
+    }
 }
 
 void FillTriangle(Target& target, const Screen& a, Screen b, Screen c, const Surface& s) {
@@ -155,6 +303,7 @@ void FillTriangle(Target& target, const Screen& a, Screen b, Screen c, const Sur
         float dx, dy, px, py;
         bool topLeft;
         float At(float x, float y) const { return dx * (y - py) - dy * (x - px); }
+        bool Inside(float e) const { return e > 0.0f || (e == 0.0f && topLeft); }
     };
     const auto edge = [](const Screen& p, const Screen& q) {
         Edge e{q.x - p.x, q.y - p.y, p.x, p.y, false};
@@ -163,76 +312,168 @@ void FillTriangle(Target& target, const Screen& a, Screen b, Screen c, const Sur
     };
     const Edge e0 = edge(b, c), e1 = edge(c, a), e2 = edge(a, b);  // weights of a, b, c
     const float inv = 1.0f / area;
+    // Barycentric weights of b and c as planes (a's is what is left); every attribute is a
+    // plane through its three corner values.
+    const float l1dx = -e1.dy * inv, l1dy = e1.dx * inv, l2dx = -e2.dy * inv, l2dy = e2.dx * inv;
+    const auto plane = [&](float va, float vb, float vc) {
+        Plane p;
+        p.origin = va;
+        p.dx = l1dx * (vb - va) + l2dx * (vc - va);
+        p.dy = l1dy * (vb - va) + l2dy * (vc - va);
+        return p;
+    };
+    const Plane zP = plane(a.z, b.z, c.z);
     const bool affine = a.invW == b.invW && b.invW == c.invW;
+    const Plane wP = plane(a.invW, b.invW, c.invW);
     const float cornerW = 1.0f / a.invW;
+    // A colour, or a fog depth, that is the same at the three corners is the same everywhere:
+    // worked out once (most faces are flat-lit, and faces toward the camera lie at one depth).
+    const bool flatColour = a.colour == b.colour && a.colour == c.colour;
+    const bool flatDepth = a.viewDepth == b.viewDepth && a.viewDepth == c.viewDepth;
+    const Plane rP = plane(a.r, b.r, c.r), gP = plane(a.g, b.g, c.g), bP = plane(a.b, b.b, c.b), aP = plane(a.a, b.a, c.a);
+    const Plane uP = plane(a.u, b.u, c.u), vP = plane(a.v, b.v, c.v), dP = plane(a.depth, b.depth, c.depth);
     const bool textured = s.texture.IsSet();
-    std::vector<float>* depth = s.depthTest || s.depthWrite ? target.depth : nullptr;
+    const bool fog = s.fog.on;
+    const float flatKeep = fog && flatDepth ? s.fog.Keep(a.viewDepth) : 1.0f;
+    float* depth = (s.depthTest || s.depthWrite) && target.depth ? target.depth->data() : nullptr;
+    const bool testDepth = depth && s.depthTest, writeDepth = depth && s.depthWrite;
     const int width = img.width;
+    uint8_t* const pixels = img.rgba.data();
+    const float ax = a.x, ay = a.y;
+    const Color fogColour = s.fog.colour;
+    const auto applyFog = [&s, fogColour](float& r, float& g, float& b, float keep) {
+        // Added light fades to nothing in fog; other surfaces toward its colour.
+        if (s.blend == Blend::Additive) {
+            r *= keep;
+            g *= keep;
+            b *= keep;
+        } else {
+            r = fogColour.r + (r - fogColour.r) * keep;
+            g = fogColour.g + (g - fogColour.g) * keep;
+            b = fogColour.b + (b - fogColour.b) * keep;
+        }
+    };
+
+    // A flat colour without texture or per-pixel fog is finished before the loop.
+    const bool flat = flatColour && !textured && (!fog || flatDepth);
+    float fr = a.colour.r, fg = a.colour.g, fb = a.colour.b;
+    const float fa = a.colour.a;
+    if (flat) {
+        if (s.alphaCutoff >= 0.0f && fa < s.alphaCutoff) return;
+        if (fog) applyFog(fr, fg, fb, flatKeep);
+    }
+    const uint8_t opaque[4] = {ToByte(fr), ToByte(fg), ToByte(fb), 255};
+    // Along a row whose w and v do not change across (faces toward the camera, and floors and
+    // ceilings seen without a roll), one filtered texel row serves; opaque, with a flat colour
+    // and a fog that does not change across either, it is lit and fogged once per row, and the
+    // pixels blend its bytes.
+    const bool rowTexels = textured && wP.dx == 0.0f && vP.dx == 0.0f;
+    const bool litRows = rowTexels && flatColour && s.blend == Blend::Opaque && s.alphaCutoff < 0.0f &&
+                         (!fog || flatDepth || dP.dx == 0.0f);
+    TexelRow texels;
+    static thread_local std::vector<Color> texelScratch;
+    static thread_local std::vector<uint32_t> packedScratch;
 
     for (int y = y0; y < y1; ++y) {
         const float py = float(y) + 0.5f;
-        float w0 = e0.At(float(x0) + 0.5f, py), w1 = e1.At(float(x0) + 0.5f, py), w2 = e2.At(float(x0) + 0.5f, py);
-        for (int x = x0; x < x1; ++x, w0 -= e0.dy, w1 -= e1.dy, w2 -= e2.dy) {
-            if (w0 < 0.0f || w1 < 0.0f || w2 < 0.0f) continue;
-            if ((w0 == 0.0f && !e0.topLeft) || (w1 == 0.0f && !e1.topLeft) || (w2 == 0.0f && !e2.topLeft)) continue;
-            const float l0 = w0 * inv, l1 = w1 * inv, l2 = w2 * inv;
-            const size_t index = size_t(y) * size_t(width) + size_t(x);
-            const float z = l0 * a.z + l1 * b.z + l2 * c.z;
-            if (depth && s.depthTest && !(z < (*depth)[index])) continue;
+        // The row's span: the part of [x0, x1) where each edge can be inside, from where its
+        // function crosses zero, widened by a pixel for rounding; the exact test follows.
+        int xs = x0, xe = x1;
+        const float left = float(x0) + 0.5f;
+        const Edge* edges[3] = {&e0, &e1, &e2};
+        for (const Edge* e : edges) {
+            const float ws = e->At(left, py);  // E(x) = ws - dy (x - left)
+            if (e->dy > 0.0f) {
+                const float cross = ws / e->dy;  // inside while x - left <= cross
+                if (cross < -1.0f) xe = xs;
+                else if (cross < float(x1 - x0)) xe = std::min(xe, x0 + int(cross) + 2);
+            } else if (e->dy < 0.0f) {
+                const float cross = ws / e->dy;  // inside while x - left >= cross
+                if (cross > float(x1 - x0) + 1.0f) xe = xs;
+                else if (cross > 0.0f) xs = std::max(xs, x0 + int(cross) - 1);
+            } else if (!e->Inside(ws)) {
+                xe = xs;
+            }
+        }
+        if (xs >= xe) continue;
+        const float rowX = float(xs) + 0.5f;
+        float w0 = e0.At(rowX, py), w1 = e1.At(rowX, py), w2 = e2.At(rowX, py);
+        float z = zP.At(rowX, py, ax, ay);
+        size_t index = size_t(y) * size_t(width) + size_t(xs);
+        if (flat) {
+            for (int x = xs; x < xe; ++x, ++index, w0 -= e0.dy, w1 -= e1.dy, w2 -= e2.dy, z += zP.dx) {
+                if (!e0.Inside(w0) || !e1.Inside(w1) || !e2.Inside(w2)) continue;
+                if (testDepth && !(z < depth[index])) continue;
+                if (s.blend == Blend::Opaque) std::memcpy(&pixels[index * 4], opaque, 4);
+                else Put(&pixels[index * 4], fr, fg, fb, fa, s.blend);
+                if (writeDepth) depth[index] = z;
+            }
+            continue;
+        }
+        const float wRow = wP.At(rowX, py, ax, ay);
+        const float uRow = uP.At(rowX, py, ax, ay), vRow = vP.At(rowX, py, ax, ay), dRow = dP.At(rowX, py, ax, ay);
+        // w across the row: the corners' when they share one, else this row's.
+        const float rowW = affine ? cornerW : 1.0f / wRow;
+        if (litRows) {
+            const float keep = !fog || flatDepth ? flatKeep : s.fog.Keep(dRow * rowW);
+            if (texels.SetLit(s.texture, vRow * rowW, texelScratch, a.colour, s.fog, keep)) {
+                if (texels.Pack(packedScratch, uRow * rowW, uP.dx * rowW, xe - xs)) {
+                    // Texel positions in 16.16 fixed point, stepped per pixel.
+                    int64_t pos = texels.start;
+                    const int64_t step = texels.step;
+                    const uint32_t* row = packedScratch.data();
+                    const int mask = s.texture.width - 1;
+                    for (int x = xs; x < xe; ++x, ++index, w0 -= e0.dy, w1 -= e1.dy, w2 -= e2.dy, z += zP.dx, pos += step) {
+                        if (!e0.Inside(w0) || !e1.Inside(w1) || !e2.Inside(w2)) continue;
+                        if (testDepth && !(z < depth[index])) continue;
+                        const int ix = int(pos >> 16) & mask;
+                        const uint32_t out = texels.bilinear ? BlendBytes(row[ix], row[(ix + 1) & mask], uint32_t(pos >> 8) & 0xffu)
+                                                             : row[ix];
+                        std::memcpy(&pixels[index * 4], &out, 4);
+                        if (writeDepth) depth[index] = z;
+                    }
+                    continue;
+                }
+                for (int x = xs; x < xe; ++x, ++index, w0 -= e0.dy, w1 -= e1.dy, w2 -= e2.dy, z += zP.dx) {
+                    if (!e0.Inside(w0) || !e1.Inside(w1) || !e2.Inside(w2)) continue;
+                    if (testDepth && !(z < depth[index])) continue;
+                    const Color t = texels.At((uRow + uP.dx * float(x - xs)) * rowW);
+                    const uint8_t out[4] = {ToByte(t.r), ToByte(t.g), ToByte(t.b), 255};
+                    std::memcpy(&pixels[index * 4], out, 4);
+                    if (writeDepth) depth[index] = z;
+                }
+                continue;
+            }
+        }
+        const float rRow = rP.At(rowX, py, ax, ay), gRow = gP.At(rowX, py, ax, ay), bRow = bP.At(rowX, py, ax, ay),
+                    aRow = aP.At(rowX, py, ax, ay);
+        const bool byRow = rowTexels && texels.Set(s.texture, vRow * rowW, texelScratch);
+        for (int x = xs; x < xe; ++x, ++index, w0 -= e0.dy, w1 -= e1.dy, w2 -= e2.dy, z += zP.dx) {
+            if (!e0.Inside(w0) || !e1.Inside(w1) || !e2.Inside(w2)) continue;
+            if (testDepth && !(z < depth[index])) continue;
+            const float k = float(x - xs);
             // The attributes were divided by w: multiply back by the pixel's w (the same
             // everywhere when the corners share one, as in an orthographic view).
-            const float w = affine ? cornerW : 1.0f / (l0 * a.invW + l1 * b.invW + l2 * c.invW);
-            const float k0 = l0 * w, k1 = l1 * w, k2 = l2 * w;
-            float r = k0 * a.r + k1 * b.r + k2 * c.r;
-            float g = k0 * a.g + k1 * b.g + k2 * c.g;
-            float bl = k0 * a.b + k1 * b.b + k2 * c.b;
-            float al = k0 * a.a + k1 * b.a + k2 * c.a;
+            const float w = affine || wP.dx == 0.0f ? rowW : 1.0f / (wRow + wP.dx * k);
+            float r = fr, g = fg, bl = fb, al = fa;
+            if (!flatColour) {
+                r = (rRow + rP.dx * k) * w;
+                g = (gRow + gP.dx * k) * w;
+                bl = (bRow + bP.dx * k) * w;
+                al = (aRow + aP.dx * k) * w;
+            }
             if (textured) {
-                const Color t = s.texture.Sample(k0 * a.u + k1 * b.u + k2 * c.u, k0 * a.v + k1 * b.v + k2 * c.v);
+                const Color t = byRow ? texels.At((uRow + uP.dx * k) * w)
+                                      : SampleAt(s.texture, (uRow + uP.dx * k) * w, (vRow + vP.dx * k) * w);
                 r *= t.r;
                 g *= t.g;
                 bl *= t.b;
                 al *= t.a;
             }
             if (s.alphaCutoff >= 0.0f && al < s.alphaCutoff) continue;
-            if (s.fog.on) {
-                const float keep = s.fog.Keep(k0 * a.depth + k1 * b.depth + k2 * c.depth);
-                // Added light fades to nothing in fog; other surfaces toward its colour.
-                if (s.blend == Blend::Additive) {
-                    r *= keep;
-                    g *= keep;
-                    bl *= keep;
-                } else {
-                    r = s.fog.colour.r + (r - s.fog.colour.r) * keep;
-                    g = s.fog.colour.g + (g - s.fog.colour.g) * keep;
-                    bl = s.fog.colour.b + (bl - s.fog.colour.b) * keep;
-                }
-            }
-            uint8_t* p = &img.rgba[index * 4];
-            switch (s.blend) {
-                case Blend::Opaque:
-                    p[0] = ToByte(r);
-                    p[1] = ToByte(g);
-                    p[2] = ToByte(bl);
-                    p[3] = 255;
-                    break;
-                case Blend::Alpha: {
-                    const float k = Mathf::Clamp01(al);
-                    p[0] = ToByte(r * k + float(p[0]) / 255.0f * (1.0f - k));
-                    p[1] = ToByte(g * k + float(p[1]) / 255.0f * (1.0f - k));
-                    p[2] = ToByte(bl * k + float(p[2]) / 255.0f * (1.0f - k));
-                    p[3] = std::max(p[3], ToByte(k));
-                    break;
-                }
-                case Blend::Additive: {
-                    const float k = Mathf::Clamp01(al);
-                    p[0] = ToByte(float(p[0]) / 255.0f + r * k);
-                    p[1] = ToByte(float(p[1]) / 255.0f + g * k);
-                    p[2] = ToByte(float(p[2]) / 255.0f + bl * k);
-                    break;
-                }
-            }
-            if (depth && s.depthWrite) (*depth)[index] = z;
+            if (fog) applyFog(r, g, bl, flatDepth ? flatKeep : s.fog.Keep((dRow + dP.dx * k) * w));
+            Put(&pixels[index * 4], r, g, bl, al, s.blend);
+            if (writeDepth) depth[index] = z;
         }
     }
 }
@@ -257,6 +498,8 @@ void DrawTriangles(Target& target, const std::vector<Vertex>& vertices, const in
         s.u = v.uv.x * invW;
         s.v = v.uv.y * invW;
         s.depth = v.viewDepth * invW;
+        s.colour = v.colour;
+        s.viewDepth = v.viewDepth;
         return s;
     };
     for (size_t t = 0; t + 2 < indexCount; t += 3) {

@@ -80,9 +80,8 @@ void DrawTriangles(Target& target, const std::vector<Vertex>& vertices, const in
 
 // A colour as bytes, each channel clamped and rounded to nearest.
 inline uint8_t ToByte(float f) {
-    if (!(f > 0.0f)) return 0;
-    if (f >= 1.0f) return 255;
-    return uint8_t(f * 255.0f + 0.5f);
+    const float low = f > 0.0f ? f : 0.0f;  // NaN too
+    return uint8_t(int((low < 1.0f ? low : 1.0f) * 255.0f + 0.5f));
 }
 
 }  // namespace raster

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/object/Debug.h"
 #include "engine/object/GameObject.h"
@@ -25,16 +26,28 @@ namespace engine {
 
 // ---- Image -----------------------------------------------------------------------------
 
+namespace {
+
+// Fills a rectangle (cut to the image) with one colour: its first row pixel by pixel, the
+// others copied from it.
+void FillSolid(SideView::Image& img, int x, int y, int w, int h, Color32 c) {
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + w, img.width), y1 = std::min(y + h, img.height);
+    if (x0 >= x1 || y0 >= y1) return;
+    const uint8_t bytes[4] = {c.r, c.g, c.b, c.a};
+    const size_t stride = size_t(img.width) * 4, rowBytes = size_t(x1 - x0) * 4;
+    uint8_t* first = img.rgba.data() + size_t(y0) * stride + size_t(x0) * 4;
+    for (size_t i = 0; i < rowBytes; i += 4) std::memcpy(first + i, bytes, 4);
+    for (int row = y0 + 1; row < y1; ++row) std::memcpy(first + size_t(row - y0) * stride, first, rowBytes);
+}
+
+}  // namespace
+
 void SideView::Image::Resize(int w, int h, Color32 fill) {
     width = std::max(w, 0);
     height = std::max(h, 0);
     rgba.resize(size_t(width) * size_t(height) * 4);
-    for (size_t i = 0; i < rgba.size(); i += 4) {
-        rgba[i] = fill.r;
-        rgba[i + 1] = fill.g;
-        rgba[i + 2] = fill.b;
-        rgba[i + 3] = fill.a;
-    }
+    FillSolid(*this, 0, 0, width, height, fill);
 }
 
 Color32 SideView::Image::GetPixel(int x, int y) const {
@@ -369,10 +382,7 @@ void SideView::DrawThrough(const Camera& cam, Image& img, const PixelRect& viewp
     if (cam.clearFlags() == CameraClearFlags::Skybox || cam.clearFlags() == CameraClearFlags::SolidColor) {
         Color background = cam.clearFlags() == CameraClearFlags::SolidColor ? cam.backgroundColor() : kBackground;
         background.a = 1.0f;
-        const Color32 fill(background);
-        for (int y = std::max(viewport.y, 0); y < std::min(viewport.y + viewport.height, img.height); ++y)
-            for (int x = std::max(viewport.x, 0); x < std::min(viewport.x + viewport.width, img.width); ++x)
-                img.SetPixel(x, y, fill);
+        FillSolid(img, viewport.x, viewport.y, viewport.width, viewport.height, Color32(background));
     }
 
     DrawRenderers(canvas, mask);

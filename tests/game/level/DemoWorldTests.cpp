@@ -1,7 +1,10 @@
 // The demo level beyond the ledge, played with a scripted pad: the girl rides the lift and
 // jumps off it onto the far ground, leans and is pushed in the wind there, drops into the pit
-// and leaves a body until both characters start again; the crate floats on the pond.
+// and leaves a body until both characters start again; the crate floats on the pond; the far
+// ground's cause-and-effect graph blows its gusts while she is there.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "DemoLevelSupport.h"
 #include "engine/physics/Rigidbody.h"
@@ -14,6 +17,7 @@
 #include "game/characters/vitals/HealthPool.h"
 #include "game/core/GameManager.h"
 #include "game/core/VelocityTracker.h"
+#include "game/ces/CauseAndEffectSystem.h"
 #include "game/level/wind/WindManager.h"
 
 using namespace engine;
@@ -112,6 +116,34 @@ TEST_F(DemoWorldTest, OnTheFarGroundTheWindLeansAndPushesTheGirlAndDiesDownWhenS
     const float pushedFrom = Pos(girl).x;
     Step(60);
     EXPECT_GT(Pos(girl).x, pushedFrom + 0.2f);
+}
+
+TEST_F(DemoWorldTest, TheFarGroundsGraphBlowsGustAfterGustWhileSheStaysAndAgainWhenSheComesBack) {
+    const Ref<GameObject> logic = Find("Far Ground Wind Logic");
+    ASSERT_TRUE(logic && logic->GetComponent<game::CauseAndEffectSystem>());
+    const auto blows = [] { return game::WindManager::get_GlobalWindScalar() > 0.3f; };
+    // Held in the middle of the far ground for more than two gusts of 4 s.
+    const Vector3 middle(17.5f, kGroundTop + 0.05f, 0);
+    PlaceGirl(middle, true);
+    ASSERT_TRUE(StepUntil(blows, 30)) << "her coming in starts the wind";
+    float low = 1.0f, high = 0.0f;
+    for (int frame = 0; frame < 540; ++frame) {
+        PlaceGirl(middle, true);
+        Step();
+        low = std::min(low, game::WindManager::get_GlobalWindScalar());
+        high = std::max(high, game::WindManager::get_GlobalWindScalar());
+    }
+    EXPECT_GT(low, 0.3f) << "one gust follows the other without a lull";
+    EXPECT_LT(low, 0.34f) << "easing off halfway through a gust";
+    EXPECT_NEAR(high, 0.45f, 0.01f);
+
+    PlaceGirl(Vector3(8.0f, kGroundTop + 0.05f, 0), true);
+    ASSERT_TRUE(StepUntil([] { return game::WindManager::get_GlobalWindScalar() == 0.0f; }, 30)) << "calm once she left";
+    Step(300);
+    EXPECT_EQ(game::WindManager::get_GlobalWindScalar(), 0.0f) << "and it stays calm";
+    PlaceGirl(middle, true);
+    EXPECT_TRUE(StepUntil(blows, 30)) << "back, the wind blows again";
+    EXPECT_EQ(Debug::CountOf(LogType::Error) + Debug::CountOf(LogType::Exception), 0);
 }
 
 TEST_F(DemoWorldTest, ADropIntoThePitLeavesABodyUntilBothStartAgain) {

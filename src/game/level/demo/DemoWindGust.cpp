@@ -1,7 +1,6 @@
 #include "game/level/demo/DemoWindGust.h"
 
 #include <cmath>
-#include <vector>
 
 #include "engine/math/Mathf.h"
 #include "engine/object/GameObject.h"
@@ -32,31 +31,18 @@ bool DemoWindGust::IsOccupied() const {
     return false;
 }
 
-bool DemoWindGust::AnyOtherOccupied() {
-    // One list for every gust's frame: the search walks only the gusts and, refilled in place,
-    // allocates nothing. IsOccupied calls no game code, so nothing refills it under the loop.
-    static std::vector<Ref<DemoWindGust>> gusts;
-    Object::FindObjectsOfType(gusts);
-    const Ref<DemoWindGust> self(this);
-    bool any = false;
-    for (const Ref<DemoWindGust>& gust : gusts)
-        if (gust && !gust.SameHandle(self) && gust->isActiveAndEnabled() && gust->IsOccupied()) {
-            any = true;
-            break;
-        }
-    gusts.clear();
-    return any;
-}
-
 void DemoWindGust::Update() {
     float sample = 0.0f;
     if (IsOccupied()) {
         const float period = gustPeriod > 0.0f ? gustPeriod : 1.0f;
         const float ease = 0.5f * (1.0f + std::sin(Time::timeSinceLevelLoad() * 2.0f * Mathf::PI / period));
         sample = value * (1.0f - gustShare * ease);
-    } else if (AnyOtherOccupied()) {
-        // The wind is the mean of the frame's samples: an empty stretch's calm would halve the
-        // gust blowing where the characters are.
+        occupied_ = true;
+    } else if (occupied_) {
+        // Left: one calm sample stills the wind (a frame without samples keeps the value).
+        occupied_ = false;
+    } else {
+        // Empty, it adds nothing, so it does not weaken a wind blowing elsewhere.
         return;
     }
     WindManager::AddWindSample(sample);

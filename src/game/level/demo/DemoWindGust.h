@@ -1,9 +1,10 @@
 #pragma once
-// The demo level's wind: a stretch of the level (its box collider) over which the wind blows
-// while a playable character is inside it, swelling and easing with its gust period. Every
-// frame it gives the wind one sample, calm while nobody is inside, so that the wind dies down
-// when the characters leave (but none while another stretch is occupied); the level's wind
-// manager folds the samples.
+// The demo level's strong gust: a stretch of the level (its box collider) over which the wind
+// blows while a playable character is inside it, swelling and easing with its gust period.
+// Every frame someone is inside it gives the wind one sample, and one calm sample on the frame
+// they leave, so that the wind dies down; empty, it adds none, so it does not weaken a wind
+// blowing elsewhere (the far ground's, which its cause-and-effect graph blows). The level's
+// wind manager folds the samples.
 #include "engine/object/Component.h"
 #include "game/core/Prelude.h"
 
@@ -26,7 +27,7 @@ public:
 
 private:
     void Update() override;
-    bool AnyOtherOccupied();
+    bool occupied_ = false;
 };
 
 }  // namespace game

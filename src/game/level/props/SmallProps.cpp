@@ -15,6 +15,7 @@
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/core/CharacterId.h"
 #include "game/level/wind/WindManager.h"
+#include "game/triggers/HeightTargetZoneTrigger.h"
 
 namespace game {
 
@@ -105,6 +106,8 @@ void InteractionSwitch::OnGirlInteraction(CharacterAnimBase* girl, LedgeEventArg
             animator->SetBool(kGirlReachBool, false);
             animator->SetBool(kGirlSwitchBool, true);
         }
+        // The switch is used up as her target: she does not reach for it again.
+        girl->set_TargetZone(Ref<LedgeTrigger>());
     }
     SwitchOn();
 }

@@ -107,6 +107,32 @@ TEST_F(CharacterRuleSchedulerTest, TheOtherCharacterOnAnotherBodyOrOutOfTheScene
     EXPECT_EQ(scheduler->PickRuleWithDraw(0.0f), 4);
 }
 
+TEST_F(CharacterRuleSchedulerTest, ByDefaultBothMustStandOnTheSameBody) {
+    ai->set_IsActive(false);  // the companion stays where it is put
+    CharacterRule rule = WithOther(4, 5, 2);
+    rule.distanceMode = 3;  // no distance test: only the bodies count
+    scheduler->rules = {rule};
+    EXPECT_TRUE(rule.requiresSameBody) << "the default";
+    Step(5);
+    ASSERT_EQ(scheduler->PickRuleWithDraw(0.0f), 4) << "both on the floor";
+
+    // The companion up on a crate beside the leader: another body.
+    const Ref<BoxCollider> crate = MakeBox("Crate", Vector3(1.0f, 0.15f, 0), Vector3(1.0f, 0.3f, 4));
+    Place(companion, 1.0f, 0.3f + kFeetY);
+    Step(10);
+    ASSERT_TRUE(companion.controller->get_Motor()->GetAttachedBody() == crate->transform());
+    EXPECT_EQ(scheduler->PickRuleWithDraw(0.0f), 0) << "on another body";
+    scheduler->rules[0].requiresSameBody = false;
+    EXPECT_EQ(scheduler->PickRuleWithDraw(0.0f), 4) << "a rule that does not ask for it holds";
+
+    // Both on the crate: the same body again.
+    scheduler->rules[0].requiresSameBody = true;
+    Place(leader, 0.7f, 0.3f + kFeetY);
+    Step(10);
+    ASSERT_TRUE(leader.controller->get_Motor()->GetAttachedBody() == crate->transform());
+    EXPECT_EQ(scheduler->PickRuleWithDraw(0.0f), 4);
+}
+
 TEST_F(CharacterRuleSchedulerTest, AWindPastTheRulesLimitRejectsItAndCancelsItsRunningAction) {
     CharacterRule rule = Alone(3, 5);
     rule.maxWind = 0.5f;

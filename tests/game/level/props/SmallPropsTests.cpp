@@ -1,13 +1,18 @@
 // The small level props: the switch and its partner, the side flip, the wind-fed materials,
-// the follower and the rotator.
+// the follower and the rotator, the consumable and the release of a held character.
 #include "game/level/props/SmallProps.h"
 
 #include <gtest/gtest.h>
 
+#include "../../characters/animation/controller/CharacterTestSupport.h"
 #include "../../characters/motor/MotorTestSupport.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "game/characters/fox/FoxAnimController.h"
 #include "game/characters/girl/GirlAnimController.h"
+#include "game/characters/interaction/InteractableSensor.h"
+#include "game/characters/interaction/PlayerBehavior.h"
+#include "game/triggers/HeightTargetZoneTrigger.h"
 #include "game/characters/vitals/VitalsTestSupport.h"
 #include "game/core/CharacterId.h"
 #include "game/level/wind/WindManager.h"
@@ -33,6 +38,14 @@ protected:
         const Ref<GirlAnimController> controller = girl->AddComponent<GirlAnimController>();
         controller->set_enabled(false);
         GameManager::get_ExistingInstance()->SetCharacter(CharacterId::Girl, girl);
+        return controller;
+    }
+    // The fox's controller, likewise never started.
+    Ref<CharacterAnimBase> MakeFox() {
+        const Ref<GameObject> fox = GameObject::Create("Fox");
+        const Ref<FoxAnimController> controller = fox->AddComponent<FoxAnimController>();
+        controller->set_enabled(false);
+        GameManager::get_ExistingInstance()->SetCharacter(CharacterId::Fox, fox);
         return controller;
     }
     Ref<Material> MaterialOn(const Ref<GameObject>& go) {
@@ -74,13 +87,17 @@ TEST_F(SmallPropsTest, TheGirlSwitchesOnlyByASwitchInteractionWithItsOwnOffObjec
         bool on;
     };
     const Ref<GameObject> elsewhere = GameObject::Create("Some other lever");
+    // What she reaches for: a switch used clears it, an interaction that is not one keeps it.
+    const Ref<LedgeTrigger> reach = GameObject::Create("Reach")->AddComponent<HeightTargetZoneTrigger>();
     for (const Case& k : {Case{"another object, kind 1", elsewhere, 1, false},
                           Case{"its off object, kind 0", lamp->offObject, 0, false},
                           Case{"its off object, kind 1", lamp->offObject, 1, true}}) {
         lamp->SwitchOff();
+        girl->set_TargetZone(reach);
         LedgeEventArgs args(k.object, k.kind, false);
         girl->LedgeEvent(girl.get(), &args);
         EXPECT_EQ(lamp->IsOn(), k.on) << k.what;
+        EXPECT_EQ(girl->get_CurrentLedge().IsSet(), !k.on) << k.what << ": her interaction target";
     }
 
     // Destroyed, the switch leaves the girl's event as it found it.
@@ -177,4 +194,105 @@ TEST_F(SmallPropsTest, TheDrifterDriftsWhileTheGirlActsAndLetsGoOfHerWhenDestroy
     EXPECT_NEAR(raft->transform()->position().x, -0.1f, 0.005f);
     Object::DestroyImmediate(raft);
     EXPECT_EQ(girl->ActionChanged.Count(), handlersBefore);
+}
+
+TEST_F(SmallPropsTest, TheFoxSwitchesOnlyWithASpiritOnTheSwitchItself) {
+    const Ref<CharacterAnimBase> fox = MakeFox();
+    const Ref<InteractionSwitch> lamp = MakeSwitch("Spirit Lamp");
+    const size_t handlersBefore = fox->OfferedActionChanged.Count();
+    lamp->Subscribe(CharacterId::Fox);
+    lamp->Subscribe(CharacterId::Fox);
+    lamp->Subscribe(7);  // nobody: nothing happens
+    EXPECT_EQ(fox->OfferedActionChanged.Count(), handlersBefore + 1) << "subscribed once";
+    BehaviorEventArgs elsewhere(lamp->offObject, true);
+    fox->OfferedActionChanged(fox.get(), &elsewhere);
+    EXPECT_FALSE(lamp->IsOn()) << "a spirit on its off object is not on the switch";
+    BehaviorEventArgs none(Ref<GameObject>(), true);
+    fox->OfferedActionChanged(fox.get(), &none);
+    fox->OfferedActionChanged(fox.get(), nullptr);
+    EXPECT_FALSE(lamp->IsOn());
+    BehaviorEventArgs onSwitch(lamp->gameObject(), true);
+    fox->OfferedActionChanged(fox.get(), &onSwitch);
+    EXPECT_TRUE(lamp->IsOn());
+    EXPECT_FALSE(lamp->offObject->activeSelf());
+
+    Object::DestroyImmediate(lamp->gameObject());
+    EXPECT_EQ(fox->OfferedActionChanged.Count(), handlersBefore) << "destroyed, it lets go of the fox's event";
+}
+
+TEST_F(SmallPropsTest, AConsumableTakesItselfApartAndFreesTheCharacter) {
+    const Ref<CharacterAnimBase> girl = MakeGirl();
+    const Ref<InteractableSensor> sensor = girl->gameObject()->AddComponent<InteractableSensor>();
+    const Ref<GameObject> apple = GameObject::Create("Apple");
+    const Ref<ConsumableProp> prop = apple->AddComponent<ConsumableProp>();
+    prop->partA = GameObject::Create("Apple half A");
+    prop->partB = GameObject::Create("Apple half B");
+    prop->interactablePart = GameObject::Create("Apple zone");
+    const Ref<GameObject> other = GameObject::Create("Pear");
+    sensor->AddCandidate(apple);
+    sensor->AddCandidate(other);
+    girl->inputLocked = true;
+
+    prop->Consume(girl->gameObject());
+    EXPECT_FALSE(prop->partA->activeSelf());
+    EXPECT_FALSE(prop->partB->activeSelf());
+    EXPECT_FALSE(prop->interactablePart->activeSelf());
+    ASSERT_EQ(sensor->get_CandidateCount(), 1) << "only the consumed prop leaves her candidates";
+    EXPECT_TRUE(sensor->get_Candidates()[0].SameHandle(other));
+    EXPECT_FALSE(girl->inputLocked);
+    EXPECT_TRUE(apple->activeSelf()) << "the prop's own object stays";
+
+    // Without an interactable part the candidates stay; with no character, only the parts go.
+    const Ref<ConsumableProp> bare = GameObject::Create("Bare")->AddComponent<ConsumableProp>();
+    bare->partA = GameObject::Create("Bare part");
+    sensor->AddCandidate(bare->gameObject());
+    girl->inputLocked = true;
+    bare->Consume(girl->gameObject());
+    EXPECT_EQ(sensor->get_CandidateCount(), 2);
+    EXPECT_FALSE(girl->inputLocked);
+    bare->partA->SetActive(true);
+    bare->Consume(Ref<GameObject>());
+    EXPECT_FALSE(bare->partA->activeSelf());
+}
+
+// A character with its motor, standing on the floor: the release steps it back.
+class HoldReleaseTest : public chartest::ControllerTest {};
+
+TEST_F(HoldReleaseTest, AReleaseUnlocksTheHeldCharacterAndStepsItBack) {
+    CharacterHoldRelease::Release(Ref<GameObject>());                // nothing to release
+    CharacterHoldRelease::Release(GameObject::Create("Just a box"));  // no controller
+    const chartest::Character c = MakeCharacter(Vector3(0, 0.05f, 0), true);
+    Step(20);
+    c.controller->inputLocked = true;
+    const Vector3 before = c.Position();
+    const Vector3 forward = c.go->transform()->forward();
+    CharacterHoldRelease::Release(c.go);
+    EXPECT_FALSE(c.controller->inputLocked);
+    EXPECT_LT(Vector3::Dot(c.Position() - before, forward), -1e-4f) << "a step back, against its facing";
+
+    // A wall right behind it: the step is refused, and the hold is let go all the same.
+    MakeBox("Wall", c.Position() - forward * (kRadius + 0.02f) + Vector3(0, 1, 0), Vector3(0.02f, 2, 4));
+    Step();
+    c.controller->inputLocked = true;
+    const Vector3 atWall = c.Position();
+    CharacterHoldRelease::Release(c.go);
+    EXPECT_FALSE(c.controller->inputLocked);
+    EXPECT_GT(Vector3::Dot(c.Position() - atWall, forward), -1e-4f) << "no step into the wall";
+}
+
+TEST_F(SmallPropsTest, TheRotatorTurnsAboutItsLocalAxisAtItsSpeed) {
+    const Ref<GameObject> wheel = GameObject::Create("Wheel");
+    // Turned a quarter about y, its local forward axis is the world's right.
+    wheel->transform()->set_rotation(Quaternion::Euler(0, 90, 0));
+    const Ref<ConstantRotator> rotator = wheel->AddComponent<ConstantRotator>();
+    rotator->axis = Vector3::forward;
+    rotator->speed = 90.0f;
+    const Vector3 upBefore = wheel->transform()->up();
+    Step(60);  // a second
+    const Vector3 up = wheel->transform()->up();
+    EXPECT_NEAR(Vector3::Angle(upBefore, up), 90.0f, 1.0f);
+    EXPECT_NEAR(Vector3::Dot(up, Vector3::right), 0.0f, 0.02f) << "turned about its local forward, the world's right";
+    rotator->speed = 0.0f;
+    Step(10);
+    EXPECT_NEAR(Vector3::Angle(up, wheel->transform()->up()), 0.0f, 1e-3f);
 }
