@@ -188,6 +188,36 @@ TEST_F(FlockTest, AGlideAimsBelowTheFlockWithinAUnitOfItsOwnPlace) {
     for (const Ref<AnimationState>& s : animation->states()) EXPECT_FLOAT_EQ(s->speed(), 4.0f);
 }
 
+TEST_F(FlockTest, AnAlternateLegCrossFadesToItsClipAndARoamScattersEveryMember) {
+    const Ref<FlockController> flock = MakeFlock(4);
+    flock->alternateClip = "Glide";
+    flock->alternateClipChance = 1.0f;
+    Step(3);  // the first legs are flights: a new member is descending
+    for (const Ref<FlockMember>& m : flock->Members()) {
+        EXPECT_FALSE(m->alternateClipActive);
+        m->retargetTimer = -1000.0f;
+        m->StartCoroutine(m->Retarget(0.0f));
+    }
+    Step();
+    const Vector3 centre = flock->transform()->position();
+    for (const Ref<FlockMember>& m : flock->Members()) {
+        EXPECT_TRUE(m->alternateClipActive);
+        EXPECT_LE(Vector3::Distance(Vector3(m->target.x, 0, m->target.z), Vector3(centre.x, 0, centre.z)), 3.0f + 1e-4f);
+        EXPECT_LE(std::fabs(m->target.y - centre.y), 1.5f + 1e-4f);
+        EXPECT_TRUE(m->transform()->Find("Model")->GetComponent<Animation>()->IsPlaying("Glide"));
+    }
+    // A roam with scatter gives every member a new target within the scatter delay.
+    flock->alternateClipChance = 0.0f;
+    flock->descentChance = 0.0f;
+    flock->scatterOnRoam = true;
+    flock->scatterDelay = 0.5f;
+    std::vector<Vector3> before;
+    for (const Ref<FlockMember>& m : flock->Members()) before.push_back(m->target);
+    flock->Roam();
+    Step(40);
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_NE(flock->Members()[i]->target, before[i]) << i;
+}
+
 TEST_F(FlockTest, AClimbingMemberPitchesItsModelOnlyInTheClipThatAsksForIt) {
     const Ref<FlockController> flock = MakeFlock(1);
     flock->pitchInFlightClip = true;
