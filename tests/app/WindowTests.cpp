@@ -109,17 +109,21 @@ TEST_F(WindowTest, TheWindowShowsThePictureAHeadlessScreenshotHolds) {
     EXPECT_GT(panel, 2000);  // the canvas panel is in the window's picture
 }
 
-TEST(WindowTextTest, SdlTtfMeasuresASentenceAsTheEnginesFacesDo) {
+TEST(WindowTextTest, SdlTtfGivesTheEnginesFacesAdvancesToTheWholePixel) {
     const FontChain& chain = FontChain::Get();
     if (!chain.HasFaces()) GTEST_SKIP() << "no face installed";
     ASSERT_EQ(TTF_Init(), 0);
+    // SDL_ttf (FreeType) reports each character's advance in whole pixels; the engine's faces
+    // keep the fraction, so each may differ by the rounding alone.
     for (const int size : {14, 20, 32}) {
         TTF_Font* font = TTF_OpenFont(chain.primary()->path().c_str(), size);
         ASSERT_NE(font, nullptr);
-        const char* sentence = "Take the lantern to the old mill, Wren. Déjà vu?";
-        int w = 0, h = 0;
-        ASSERT_EQ(TTF_SizeUTF8(font, sentence, &w, &h), 0);
-        EXPECT_NEAR(chain.LineWidth(sentence, float(size)), float(w), 2.0f) << size;
+        TTF_SetFontHinting(font, TTF_HINTING_NONE);
+        for (const uint32_t cp : FontChain::CodePoints("Take the lantern to the old mill, Wren. Déjà vu?")) {
+            int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+            ASSERT_EQ(TTF_GlyphMetrics(font, Uint16(cp), &minx, &maxx, &miny, &maxy, &advance), 0);
+            EXPECT_NEAR(chain.primary()->Advance(cp) * float(size), float(advance), 1.0f) << "U+" << std::hex << cp << " at " << size;
+        }
         TTF_CloseFont(font);
     }
     TTF_Quit();

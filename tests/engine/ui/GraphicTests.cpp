@@ -147,7 +147,11 @@ TEST_F(GraphicTest, TextWrapsTruncatesAndScalesWithTheCanvas) {
     text->set_resizeTextForBestFit(true);
     text->set_resizeTextMinSize(4);
     text->set_resizeTextMaxSize(40);
-    EXPECT_EQ(text->fontSizeUsedForBestFit(), 20);  // 5 x 12 = 60 wide, 23 high
+    // The largest size at which "abcde" fits 60 x 30 in the face: one size more is too wide or tall.
+    const int best = text->fontSizeUsedForBestFit();
+    EXPECT_LE(TextMetrics::LineWidth("abcde", best), 60.0f + 1e-3f);
+    EXPECT_TRUE(TextMetrics::LineWidth("abcde", best + 1) > 60.0f || TextMetrics::LineHeight(best + 1, 1) > 30.0f) << best;
+    EXPECT_GT(best, 10);
     // Drawn at twice the size on a canvas scaled by two.
     text->set_resizeTextForBestFit(false);
     canvas->set_scaleFactor(2);

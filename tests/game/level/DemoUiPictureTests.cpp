@@ -67,18 +67,21 @@ TEST_F(DemoUiPictureTest, TheDemoLabelsTextPixelsAreInItsRectangle) {
     ASSERT_NE(title, nullptr) << "the demo's widget panel is not shown";
     ASSERT_EQ(title->kind, WidgetDrawCommand::Kind::Text);
     const engine::Rect rect = title->rect;
-    const Color32 ink(title->color);
-    const auto inked = [](Color32 p, Color32 want) {
-        return std::abs(p.r - want.r) <= 24 && std::abs(p.g - want.g) <= 24 && std::abs(p.b - want.b) <= 24;
-    };
-    const SideView::Image withUi = SideView::Render(engine::Screen::width(), engine::Screen::height());
+    const SideView::Image& img = SideView::Render(engine::Screen::width(), engine::Screen::height());
+    // The panel's colour behind the label, at its rectangle's corner; text pixels stand out of it
+    // (the label is light on a dark panel, blended by the panel's alpha).
+    const Color32 panel = img.GetPixel(int(rect.x) + 1, engine::Screen::height() - int(rect.yMax()) + 1);
+    const auto lit = [](Color32 p, Color32 behind) { return (p.r + p.g + p.b) - (behind.r + behind.g + behind.b) > 180; };
+    const int area = int(rect.width * rect.height);
+    const int text = CountIn(img, rect, lit, panel);
+    EXPECT_GT(text, int(title->text.size()) * 8) << title->text;
+    EXPECT_LT(text, area / 2);
+    // Below the label, inside the panel, there is no such text (the next widgets are lower).
+    EXPECT_EQ(CountIn(img, engine::Rect(rect.x, rect.y - 6, rect.width, 5), lit, panel), 0);
+    // And without the interface there is none at all.
     SideView::set_uiLayer(false);
-    const SideView::Image withoutUi = SideView::Render(engine::Screen::width(), engine::Screen::height());
+    EXPECT_LT(CountIn(SideView::Render(engine::Screen::width(), engine::Screen::height()), rect, lit, panel), text / 4);
     SideView::set_uiLayer(true);
-    const int text = CountIn(withUi, rect, inked, ink), plain = CountIn(withoutUi, rect, inked, ink);
-    // Text covers part of its rectangle, not all of it.
-    EXPECT_GT(text - plain, int(title->text.size()) * 4) << title->text;
-    EXPECT_LT(text, int(rect.width * rect.height) * 3 / 4);
 }
 
 }  // namespace

@@ -109,8 +109,11 @@ TEST_F(LabelTest, NaturalSizeFontsAndEffectsReachTheDrawList) {
     EXPECT_EQ(cmd->text, "Odd");
     EXPECT_EQ(cmd->fontName, "Menu");
     EXPECT_EQ(cmd->fontFile, "/fonts/Menu.ttf");
-    EXPECT_FLOAT_EQ(cmd->fontSize, 60);
-    EXPECT_FLOAT_EQ(cmd->lineHeight, 68);
+    // Bold is wider: the label shrinks its text to fit the natural size measured before.
+    const int printed = label->finalFontSize();
+    EXPECT_LE(printed, 30);
+    EXPECT_FLOAT_EQ(cmd->fontSize, 2.0f * float(printed));
+    EXPECT_FLOAT_EQ(cmd->lineHeight, 2.0f * float(printed + 4));
     EXPECT_TRUE(cmd->bold);
     EXPECT_EQ(cmd->alignment, 2);
     EXPECT_EQ(cmd->effect, 1);
