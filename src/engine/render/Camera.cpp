@@ -1,6 +1,8 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include "engine/io/Device.h"
 #include "engine/object/PooledVector.h"
@@ -48,6 +50,14 @@ void DeliverVisibilityChanges() {
 bool& inFramePass() {
     static bool on = false;
     return on;
+}
+
+// One texture of the size without pixels, shared by the frame's passes (a player reset takes it).
+Ref<RenderTexture> FrameSource(int w, int h) {
+    static std::map<std::pair<int, int>, Ref<RenderTexture>> sources;
+    Ref<RenderTexture>& t = sources[{w, h}];
+    if (!t) t = Object::CreateObject<RenderTexture>(w, h, 24);
+    return t;
 }
 
 const bool kRenderHook = [] {
@@ -240,8 +250,16 @@ void Camera::Render() {
         if (c->enabledState_() && (c->GetType().messageMask & kMsgOnRenderImage)) effects.emplace_back(c);
     if (!effects.empty()) {
         const int w = Mathf::Max(pixelWidth(), 1), h = Mathf::Max(pixelHeight(), 1);
-        Ref<RenderTexture> source = RenderTexture::GetTemporary(w, h, 24);
-        source->Fill(backgroundColor_);
+        Ref<RenderTexture> source;
+        if (inFramePass() && !targetTexture_) {
+            // The frame's pass of a camera that draws to the screen makes no picture (the side
+            // view draws its own when asked): the chain runs on a texture without pixels, so its
+            // blits are recorded and cost nothing.
+            source = FrameSource(w, h);
+        } else {
+            source = RenderTexture::GetTemporary(w, h, 24);
+            source->Fill(backgroundColor_);
+        }
         // The chain runs to its end even when an effect destroys the camera, so that every
         // temporary goes back to the pool.
         const Ref<RenderTexture> target = targetTexture_;

@@ -21,6 +21,23 @@
 #pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
+// zlib's deflate in place of the writer's own, which is slow on large pictures (a capture is
+// many times the window's size); the result is the same kind of PNG.
+#define STBIW_ZLIB_COMPRESS DeflateForPng
+#include <zlib.h>
+#include <cstdlib>
+static unsigned char* DeflateForPng(unsigned char* data, int length, int* outLength, int quality) {
+    uLongf size = compressBound(uLong(length));
+    auto* out = static_cast<unsigned char*>(std::malloc(size));
+    if (out == nullptr) return nullptr;
+    const int level = quality < 1 ? 1 : quality > 9 ? 9 : quality;
+    if (compress2(out, &size, data, uLong(length), level) != Z_OK) {
+        std::free(out);
+        return nullptr;
+    }
+    *outLength = int(size);
+    return out;
+}
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
 #include <stb/stb_image.h>
@@ -350,6 +367,14 @@ void Graphics::Blit(const Ref<Texture>& source, const Ref<RenderTexture>& dest, 
         if (it != blitPasses().end() && it->second(*src, *dst, *m, pass)) return;
     }
     auto& px = dst->pixels_();
+    // A copy of the same size is the pixels as they are (the frame's effect chains copy whole
+    // screens through effects that have nothing to do).
+    if (const Color* from = src->PixelData_();
+        from && src != dst && src->width() == dst->width() && src->height() == dst->height() &&
+        px.size() == size_t(src->width()) * size_t(src->height())) {
+        std::copy(from, from + px.size(), px.begin());
+        return;
+    }
     for (int y = 0; y < dst->height(); ++y)
         for (int x = 0; x < dst->width(); ++x)
             px[size_t(y) * size_t(dst->width()) + size_t(x)] =

@@ -1,6 +1,7 @@
 #include "kits/grading/ColorGrading.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/math/Mathf.h"
 #include "engine/object/GameObject.h"
@@ -59,41 +60,50 @@ void ColorGradingEffect::Advance(float dt) {
     if (!in && weight_ <= 0.0f) volume_ = Ref<ColorGradingVolume>();
 }
 
-Ref<RenderTexture> ColorGradingEffect::Graded(const Ref<RenderTexture>& source, const Ref<Texture>& ramp) {
-    if (!ramp) return Ref<RenderTexture>();
-    if (!material_) {
-        const Ref<Shader> shader = Shader::Find(kShaderName);
-        if (!shader) return Ref<RenderTexture>();
-        material_ = Object::CreateObject<Material>(shader);
+namespace {
+
+// A ramp read once per frame into a table per channel: 256 steps, each the ramp's row sampled
+// linearly along its width (texel centres at (i + 0.5) / width), as a grading pass reads it.
+struct RampTable {
+    float channel[3][256];
+
+    explicit RampTable(const Texture& ramp) {
+        const int w = ramp.width(), h = ramp.height();
+        const int rows[3] = {0, (h - 1) / 2, h - 1};  // red at the bottom, green in the middle, blue on top
+        for (int c = 0; c < 3; ++c)
+            for (int i = 0; i < 256; ++i) {
+                const float x = Mathf::Clamp(float(i) / 255.0f * float(w) - 0.5f, 0.0f, float(w - 1));
+                const int x0 = int(x), x1 = std::min(x0 + 1, w - 1);
+                const float t = x - float(x0);
+                const Color a = ramp.SamplePoint(x0, rows[c]), b = ramp.SamplePoint(x1, rows[c]);
+                const float va = c == 0 ? a.r : c == 1 ? a.g : a.b, vb = c == 0 ? b.r : c == 1 ? b.g : b.b;
+                channel[c][i] = va + (vb - va) * t;
+            }
     }
-    material_->SetTexture("_RampTex", ramp);
-    const Ref<RenderTexture> out = RenderTexture::GetTemporary(source->width(), source->height());
-    Graphics::Blit(source, out, material_);
-    return out;
-}
+    float Look(int c, float v) const { return channel[c][int(Mathf::Clamp01(v) * 255.0f + 0.5f)]; }
+    Color Grade(const Color& in) const { return Color(Look(0, in.r), Look(1, in.g), Look(2, in.b), in.a); }
+};
+
+bool Usable(const Ref<Texture>& ramp) { return ramp && ramp->HasPixels() && ramp->width() > 0 && ramp->height() > 0; }
+
+}  // namespace
 
 void ColorGradingEffect::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination) {
-    const float own = Mathf::Clamp01(blendAmount);
-    const Ref<RenderTexture> base = own > 0.0f ? Graded(source, gradingTexture) : Ref<RenderTexture>();
-    const Ref<RenderTexture> zone =
-        volume_ && weight_ > 0.0f ? Graded(source, volume_->gradingTexture) : Ref<RenderTexture>();
+    const float own = Usable(gradingTexture) ? Mathf::Clamp01(blendAmount) : 0.0f;
+    const Ref<Texture> zoneRamp = volume_ ? volume_->gradingTexture : Ref<Texture>();
+    const float zone = Usable(zoneRamp) ? weight_ : 0.0f;
     Graphics::Blit(source, destination);
-    if ((base || zone) && destination && destination->HasPixels()) {
-        // The picture, its own grading laid over by the amount, then the volume's by its weight.
-        std::vector<Color>& out = destination->pixels_();
-        const Color* b = base ? base->PixelData_() : nullptr;
-        const Color* z = zone ? zone->PixelData_() : nullptr;
-        const size_t n = std::min(out.size(), size_t(source->width()) * size_t(source->height()));
-        for (size_t i = 0; i < n; ++i) {
-            Color c = out[i];
-            if (b) c = Color::LerpUnclamped(c, b[i], own);
-            if (z) c = Color::LerpUnclamped(c, z[i], weight_);
-            out[i] = c;
-        }
-        destination->MarkPixelsChanged_();
+    if ((own <= 0.0f && zone <= 0.0f) || !destination || !destination->HasPixels() || !source->HasPixels()) return;
+    const std::optional<RampTable> base = own > 0.0f ? std::optional<RampTable>(RampTable(*gradingTexture)) : std::nullopt;
+    const std::optional<RampTable> area = zone > 0.0f ? std::optional<RampTable>(RampTable(*zoneRamp)) : std::nullopt;
+    // The picture, its own grading laid over by the amount, then the volume's by its weight.
+    for (Color& c : destination->pixels_()) {
+        Color out = c;
+        if (base) out = Color::LerpUnclamped(out, base->Grade(c), own);
+        if (area) out = Color::LerpUnclamped(out, area->Grade(c), zone);
+        c = out;
     }
-    RenderTexture::ReleaseTemporary(base);
-    RenderTexture::ReleaseTemporary(zone);
+    destination->MarkPixelsChanged_();
 }
 
 }  // namespace kits::grading

@@ -1,13 +1,12 @@
 #pragma once
 // The colour-grading kit: a camera effect that grades the camera's picture through a grading
-// texture (a per-channel ramp: row 0 red, the middle row green, the top row blue) by a blend
-// amount, and volumes that give the main camera another grading while it is inside them. The
+// texture (a per-channel ramp, as the engine's grading pass reads one: the bottom row red, the
+// middle row green, the top row blue) by a blend amount, and volumes that give the main camera another grading while it is inside them. The
 // effect blends toward the volume's grading over the volume's blend time on entering and back
 // on leaving; the blend is render state that tests and the window read.
 #include "engine/math/Math.h"
 #include "engine/object/Component.h"
 #include "engine/render/ImageEffects.h"
-#include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 
 namespace kits::grading {
@@ -33,8 +32,6 @@ public:
 class ColorGradingEffect : public engine::ImageEffectBase {
     ENGINE_COMPONENT(ColorGradingEffect, engine::ImageEffectBase)
 public:
-    static constexpr const char* kShaderName = "Hidden/ColorGrading";
-
     ColorGradingEffect() = default;
     void Reflect(engine::Reflector& r) override;
 
@@ -54,10 +51,6 @@ protected:
     void OnRenderImage(Ref<engine::RenderTexture> source, Ref<engine::RenderTexture> destination) override;
 
 private:
-    // The source graded through the ramp into a pooled texture (unset without a ramp).
-    Ref<engine::RenderTexture> Graded(const Ref<engine::RenderTexture>& source, const Ref<engine::Texture>& ramp);
-
-    Ref<engine::Material> material_;
     Ref<ColorGradingVolume> volume_;
     float weight_ = 0.0f;
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/io/Device.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SideView.h"
@@ -22,11 +23,17 @@ using kits::grading::ColorGradingVolume;
 
 class ColorGradingTest : public testsupport::EngineTest {
 protected:
+    void TearDown() override {
+        EngineTest::TearDown();
+        engine::Screen::ResetForTests();
+    }
     Ref<GameObject> cameraObject;
     Ref<ColorGradingEffect> effect;
 
     void SetUp() override {
         EngineTest::SetUp();
+        // The frame grades the screen-sized picture too: a small screen keeps the test quick.
+        engine::Screen::SetResolution(80, 60, false);
         cameraObject = GameObject::Create("Main Camera");
         cameraObject->set_tag("MainCamera");
         cameraObject->transform()->set_position({0, 0, -10});

@@ -58,7 +58,7 @@ protected:
 class ScreenshotCapture : public MonoBehaviour {
     ENGINE_COMPONENT(ScreenshotCapture, MonoBehaviour)
 public:
-    static constexpr const char* kCaptureKey = "f12";
+    static constexpr const char* kCaptureKey = "f9";
     static constexpr const char* kNamePart = "Screenshot_";
     static constexpr const char* kFileEnding = ".png";
     using WallClock = std::function<std::chrono::system_clock::time_point()>;

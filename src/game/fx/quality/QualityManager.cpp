@@ -44,9 +44,12 @@ void QualityManager::MeasureScreen() {
     const float dpi = engine::Screen::dpi();
     // 0 dots per inch gives an infinite size: a tablet unless the aspect already decided.
     s.physicalScreenSize = Vector2(width / dpi, height / dpi);
-    const float aspect = width / height;
-    if (aspect <= kTabletAspect) s.formFactor = FormFactor::Tablet;
-    else s.formFactor = s.physicalScreenSize.x >= kTabletWidthInches ? FormFactor::Tablet : FormFactor::Phone;
+    s.formFactor = FormFactorFor(width / height, s.physicalScreenSize.x);
+}
+
+FormFactor QualityManager::FormFactorFor(float aspect, float widthInches) {
+    if (aspect <= kTabletAspect) return FormFactor::Tablet;
+    return widthInches >= kTabletWidthInches ? FormFactor::Tablet : FormFactor::Phone;
 }
 
 FormFactor QualityManager::get_FormFactor() {

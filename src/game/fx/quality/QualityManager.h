@@ -48,6 +48,8 @@ public:
     static void SetQualityLevel2();
     static int GetQualityLevel();
     static void MeasureScreen();
+    // The measurement's rule: up to the tablet aspect a tablet, wider ones from 7 inches wide.
+    static FormFactor FormFactorFor(float aspect, float widthInches);
     static FormFactor get_FormFactor();
     static Vector2 get_PhysicalScreenSize();
     static std::string get_FormFactorSuffix();

@@ -33,6 +33,13 @@ Ref<RenderTextureManager> LoadedManager() {
 
 constexpr int kLevels = 3;
 
+// The marked cameras below the object that take part in their zone.
+void AssignToCameras(const Ref<GameObject>& go, const Ref<RenderTexture>& texture) {
+    ZoneActivity::ForEachInZone<CameraTargetTexture>(go, [&](const Ref<CameraTargetTexture>& marker) {
+        CameraTargetTexture::Assign(marker, texture);
+    });
+}
+
 }  // namespace
 
 void RenderTextureManager::Reflect(Reflector& r) {
@@ -64,10 +71,14 @@ void RenderTextureManager::OnLevelWasLoaded(int) {
 }
 
 void RenderTextureManager::OnDisable() { Release(); }
-void RenderTextureManager::OnDestroy() { Release(); }
 
 void RenderTextureManager::Release() {
-    AssignTexture(Ref<RenderTextureManager>(this), Ref<RenderTexture>());
+    // Disabling comes first in a destruction too, so this is also the release on destruction.
+    // When the whole camera object goes, its render-to-texture effect may already be gone with
+    // it: then there is nothing left to hand back, and the rest of the release still runs.
+    AssignToCameras(gameObject(), Ref<RenderTexture>());
+    if (const Ref<RenderToTextureEffect> effect = GetComponentInChildren<RenderToTextureEffect>())
+        effect->set_Source(Ref<RenderTexture>());
     if (const Ref<ScreenCameraHolder> holder = GetComponentInChildren<ScreenCameraHolder>(true)) {
         DebugLog::Log("RenderTextureManager: destroying the screen camera " + holder->gameObject()->name());
         Object::Destroy(holder->gameObject());
@@ -143,9 +154,7 @@ void RenderTextureManager::AssignTexture(const Ref<RenderTextureManager>& manage
     if (texture)
         DebugLog::Log("RenderTextureManager: texture " + std::to_string(texture->width()) + " x " +
                       std::to_string(texture->height()));
-    ZoneActivity::ForEachInZone<CameraTargetTexture>(manager->gameObject(), [&](const Ref<CameraTargetTexture>& marker) {
-        CameraTargetTexture::Assign(marker, texture);
-    });
+    AssignToCameras(manager->gameObject(), texture);
     const Ref<RenderToTextureEffect> effect = manager->GetComponentInChildren<RenderToTextureEffect>();
     if (!effect) throw NullReferenceException("RenderTextureManager: no render-to-texture effect below the manager");
     effect->set_Source(texture);

@@ -56,8 +56,8 @@ protected:
     void Start() override;
     void OnEnable() override;
     void OnLevelWasLoaded(int level) override;
+    // The release: the cameras back to the screen, the screen camera's holder destroyed.
     void OnDisable() override;
-    void OnDestroy() override;
 
 private:
     struct State {

@@ -97,6 +97,7 @@ protected:
         Ref<engine::ParticleSystem> system = prefab->AddComponent<engine::ParticleSystem>();
         system->set_loop(false);
         system->set_duration(0.5f);
+        system->set_startLifetime(0.1f);
         prefab->SetActive(false);
         effect = GameObject::Create("Near plane")->AddComponent<CameraNearPlaneEffect>();
         effect->effectPrefab = system;
@@ -190,13 +191,14 @@ TEST_F(CameraRenderComponentsTest, TheCaptureKeyWritesALargePngIntoTheDataFolder
     ScreenshotCapture::clock() = [fixed] { return fixed; };
     Step(1);
     const std::string folder = engine::Application::persistentDataPath();
-    input.Press(engine::KeyCode::F12);
+    input.Press(engine::KeyCode::F9);
     Step(1);
-    input.Release(engine::KeyCode::F12);
+    input.Release(engine::KeyCode::F9);
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         if (entry.path().extension() == ".png") files.push_back(entry.path().string());
-    ASSERT_EQ(files.size(), 1u);
+    ASSERT_EQ(files.size(), 1u) << testsupport::LoggedText(engine::LogType::Error)
+                                << testsupport::LoggedText(engine::LogType::Exception);
     EXPECT_EQ(PngSize(files[0]), std::make_pair(4096, 2232));
     // The date and time: digits and hyphens to the millisecond.
     const std::string name = std::filesystem::path(files[0]).stem().string();
@@ -213,9 +215,9 @@ TEST_F(CameraRenderComponentsTest, TheCaptureKeyWritesALargePngIntoTheDataFolder
     ScreenshotCapture::clock() = [] { return std::chrono::system_clock::now(); };
     // Blocked input takes no capture.
     InputWrapper::SetInputBlocked(true);
-    input.Press(engine::KeyCode::F12);
+    input.Press(engine::KeyCode::F9);
     Step(1);
-    input.Release(engine::KeyCode::F12);
+    input.Release(engine::KeyCode::F9);
     InputWrapper::SetInputBlocked(false);
     int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) count += entry.path().extension() == ".png";

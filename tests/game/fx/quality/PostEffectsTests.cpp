@@ -32,8 +32,10 @@ protected:
     Ref<GameObject> cameraObject;
     Ref<Camera> camera;
 
-    // A white picture to draw over.
+    // A white picture to draw over, on a small screen: the frame's own pass runs the effects
+    // over a screen-sized picture too.
     void MakeCamera() {
+        UseScreen(160, 90, 96.0f);
         cameraObject = GameObject::Create("Main Camera");
         cameraObject->set_tag("MainCamera");
         cameraObject->transform()->set_position({0, 0, -10});
@@ -201,10 +203,12 @@ TEST_F(PostEffectsTest, TheColourFringeReadsThePrepassAndGuardsItsLuminance) {
 }
 
 TEST_F(PostEffectsTest, AnUnsupportedDeviceSwitchesTheEffectOff) {
+    MakeCamera();
     engine::DeviceProfile p;
+    p.screenWidth = 160;
+    p.screenHeight = 90;
     p.supportsImageEffects = false;
     engine::SystemInfo::SetProfile(p);
-    MakeCamera();
     const Ref<VignetteAberrationEffect> effect = cameraObject->AddComponent<VignetteAberrationEffect>();
     Step(1);
     EXPECT_FALSE(effect->enabled());

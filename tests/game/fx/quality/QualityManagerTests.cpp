@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "QualityTestSupport.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
@@ -58,8 +60,12 @@ TEST_F(QualityManagerTest, TheLevelIsTwoOnTheFirstQueryWithoutAnyStartUp) {
 }
 
 TEST_F(QualityManagerTest, TheScreenDecidesPhoneOrTablet) {
-    // 800 / 580 in floats is the tablet aspect itself.
-    ASSERT_EQ(800.0f / 580.0f, QualityManager::kTabletAspect);
+    // No screen of whole pixels has the tablet aspect itself: the rule takes it as a float.
+    const float above = std::nextafter(QualityManager::kTabletAspect, 2.0f);
+    EXPECT_EQ(QualityManager::FormFactorFor(1.3793103f, 2.0f), FormFactor::Tablet);
+    EXPECT_EQ(QualityManager::FormFactorFor(above, 2.0f), FormFactor::Phone);
+    EXPECT_EQ(QualityManager::FormFactorFor(above, 7.0f), FormFactor::Tablet);
+    EXPECT_EQ(QualityManager::FormFactorFor(above, std::nextafter(7.0f, 0.0f)), FormFactor::Phone);
     struct Case {
         const char* name;
         int width, height;
@@ -67,8 +73,8 @@ TEST_F(QualityManagerTest, TheScreenDecidesPhoneOrTablet) {
         FormFactor expected;
     };
     const Case cases[] = {
-        {"the tablet aspect exactly, though small", 800, 580, 400.0f, FormFactor::Tablet},
-        {"just wider than it, small", 801, 580, 400.0f, FormFactor::Phone},
+        {"4:3, small", 1024, 768, 400.0f, FormFactor::Tablet},
+        {"just above the tablet aspect, small", 1380, 1000, 400.0f, FormFactor::Phone},
         {"16:9 under 7 inches wide", 1920, 1080, 300.0f, FormFactor::Phone},
         {"16:9 of 7.0 inches", 1680, 945, 240.0f, FormFactor::Tablet},
         {"0 dots per inch", 1920, 1080, 0.0f, FormFactor::Tablet},
@@ -159,7 +165,7 @@ TEST_F(QualityManagerTest, TheChildSwitchShowsOnlyItsHighQualityChildren) {
     group->AddComponent<QualityLevelChildSwitch>();
     Step(1);
     const engine::SideView::Image& img = engine::SideView::Render(camera, 160, 90);
-    auto at = [&](float x) { return img.GetPixel(int(camera->WorldToScreenPoint({x, 0, 0}).x), 45); };
+    auto at = [&](float x) { return img.GetPixel(int(camera->WorldToViewportPoint({x, 0, 0}).x * 160.0f), 45); };
     EXPECT_EQ(at(-2.5f), engine::Color32(255, 0, 0, 255));
     EXPECT_EQ(at(0.0f), engine::Color32(0, 0, 0, 255));
     EXPECT_EQ(at(2.5f), engine::Color32(0, 0, 0, 255));

@@ -34,6 +34,7 @@ protected:
 
     void SetUp() override {
         QualityTest::SetUp();
+        UseScreen(320, 180, 96.0f);  // the frame runs the camera's effects at the screen's size
         GameRoot::get_Instance();
     }
     // The manager's camera with the authored effects; it starts on the next frame.
