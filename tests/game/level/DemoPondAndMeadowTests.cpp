@@ -1,6 +1,6 @@
-// The demo's pond life and the meadow spawner: the buoy rides the surface's waves and knows it
-// is in the water, the floating crate knows it too, and critters come while the girl stands in
-// the meadow spawner and stop coming once she leaves.
+// The demo's pond life and the west ground's spawner: the buoy rides the surface's waves and
+// knows it is in the water, the floating crate knows it too, the water top ripples by the buoy,
+// and critters come while the girl stands in the spawner and stop coming once she leaves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -82,21 +82,21 @@ TEST_F(DemoPondAndMeadowTest, TheWaterTopRipplesWhereTheBuoyBobsWhileItIsSeen) {
     EXPECT_GT(ripples->get_StepCount(), 150);
 }
 
-TEST_F(DemoPondAndMeadowTest, CrittersComeWhileTheGirlStandsInTheMeadowSpawner) {
+TEST_F(DemoPondAndMeadowTest, CrittersComeWhileTheGirlStandsInTheWestSpawner) {
     LetThePairPart();
     const Ref<GameObject> girl = game::CharacterLookup::GetCharacterObject(game::CharacterId::Girl);
     const Ref<game::WeightedRandomSpawner> spawner = GameObject::Find("Critter Spawner")->GetComponent<game::WeightedRandomSpawner>();
     ASSERT_TRUE(girl && spawner);
     EXPECT_FALSE(spawner->get_IsActive());
-    PlaceCharacter(girl, Vector3(-56, -0.5f, 0));
+    PlaceCharacter(girl, Vector3(-12, -0.47f, 0));
     Step(60 * 7);
     EXPECT_TRUE(spawner->get_IsActive());
     EXPECT_GE(spawner->get_Spawned().size(), 2u) << "one every three seconds or so";
     for (const Ref<GameObject>& critter : spawner->get_Spawned()) {
         ASSERT_TRUE(critter);
-        EXPECT_NEAR(critter->transform()->position().x, -57.5f, 0.01f) << "at the spawn point";
+        EXPECT_NEAR(critter->transform()->position().x, -13.5f, 0.01f) << "at the spawn point";
     }
-    PlaceCharacter(girl, Vector3(-50, -0.5f, 0));
+    PlaceCharacter(girl, Vector3(-8, -0.47f, 0));
     Step(30);
     const size_t count = spawner->get_Spawned().size();
     EXPECT_FALSE(spawner->get_IsActive()) << "she left";
