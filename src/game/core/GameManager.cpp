@@ -7,6 +7,7 @@
 #include "engine/object/Debug.h"
 #include "engine/object/Exception.h"
 #include "engine/object/Reflection.h"
+#include "engine/object/ReflectionMath.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/Time.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
@@ -141,6 +142,8 @@ void GameManager::Reflect(Reflector& r) {
     r.Field("zoneGrace", zoneGrace_);
     r.Field("levelText", levelText_);
     r.Field("startState", startState_);
+    r.Field("dissolveDuration", dissolveDuration);
+    r.Field("dissolveCurve", dissolveCurve);
 }
 
 void GameManager::Start() {

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/AnimationCurve.h"
 #include "engine/math/Math.h"
 #include "game/core/Callbacks.h"
 #include "game/core/CharacterId.h"
@@ -271,6 +272,10 @@ public:
         return index >= 0 && index < static_cast<int>(speedTable.size()) ? speedTable[index] : 0.0f;
     }
     bool IsConstantQueryB() const { return false; }
+    // How long a spirit takes to materialise, and the dissolve value its materials take along
+    // the way (by the ratio of that time).
+    float dissolveDuration = 0.25f;
+    AnimationCurve dissolveCurve;
 
     // Platform messages 0 and 22.
     void Handle(int code, int value, GameEventArgs* payload) override;

@@ -80,6 +80,8 @@ public:
     bool IsRunning() const { return Timer.IsRunning(); }
     bool IsFadingIn() const { return IsRunning() && FadingIn; }
     bool IsFadingOut() const { return IsRunning() && !FadingIn; }
+    // The morph value now shown (1 when fully faded in).
+    float get_Alpha() const { return Value; }
 
     float Duration = 1.0f;
     TimedAlphaMorpherHandler Ended;

@@ -1,15 +1,10 @@
 #pragma once
-// An object that follows a leader's recorded trail. So far the type the path volume looks for:
-// it carries a look-at controller, whose look target and look blend the volume sets.
-#include "engine/object/Component.h"
-#include "game/core/Prelude.h"
+// The name callers from other subsystems give the spirit trail follower (the look path volume
+// looks for it).
+#include "game/level/props/SpiritTrailFollower.h"
 
 namespace game {
 
-class TrailFollower : public MonoBehaviour {
-    ENGINE_COMPONENT(TrailFollower, MonoBehaviour)
-public:
-    TrailFollower() = default;
-};
+using TrailFollower = SpiritTrailFollower;
 
 }  // namespace game

@@ -41,7 +41,8 @@ public:
     static constexpr const char* kWalkR = "SpiritWalkR";
     static constexpr const char* kWalkS = "SpiritWalkS";
 
-    WalkingSpiritObject() = default;
+    // It links itself to the fox's anchor rather than seeking anchors.
+    WalkingSpiritObject() { SeeksAnchors = false; }
     void Reflect(Reflector& r) override;
     void Awake() override;
     void Start() override;

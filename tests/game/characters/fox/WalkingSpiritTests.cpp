@@ -95,7 +95,7 @@ TEST_F(WalkingSpiritTest, BothPointsInReachUpdateBothPairsAndPointBComesLast) {
     EXPECT_GT(s->GetFloat(WS::kReachBY), 0.0f);
     EXPECT_FALSE(s->AttachedAtA);
     EXPECT_EQ(s->get_Position(), s->AttachPointB->position());
-    EXPECT_TRUE(anchor->Claimant.SameHandle(Ref<SpiritObject>(s)));
+    EXPECT_TRUE(anchor->get_CurrentSpirit().SameHandle(Ref<SpiritObject>(s)));
 }
 
 TEST_F(WalkingSpiritTest, LayerThreeStatesComeOnlyWithFourLayers) {
