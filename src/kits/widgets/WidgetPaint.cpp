@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/io/Device.h"
 #include "engine/render/Fonts.h"
+#include "kits/widgets/UiPaintOrder.h"
 #include "kits/widgets/WidgetAssets.h"
 
 namespace kits::widgets {
@@ -85,8 +87,18 @@ void PaintWidgets(Image& image) {
 
 void PaintUi(Image& image) {
     (void)kPainter;
-    PaintWidgets(image);
-    engine::uipaint::PaintCanvases(image);
+    // Both systems in their one shared order (cameras by depth, then panel depth or sorting
+    // order, overlay canvases last), so a widget popup can sit above a canvas page.
+    const std::vector<UiPaintItem> order = UiPaintOrder::Build();
+    if (!order.empty()) {
+        const int ww = WidgetDrawList::screenWidth(), wh = WidgetDrawList::screenHeight();
+        const Mapping widgets = Mapping::For(image, ww > 0 ? ww : engine::Screen::width(), wh > 0 ? wh : engine::Screen::height());
+        const Mapping canvases = Mapping::For(image, engine::Screen::width(), engine::Screen::height());
+        for (const UiPaintItem& item : order) {
+            if (item.widget != nullptr) PaintWidgetCommand(image, *item.widget, widgets);
+            else if (item.canvas != nullptr) engine::uipaint::PaintCanvasCommand(image, *item.canvas, canvases);
+        }
+    }
     engine::uipaint::PaintGui(image);
 }
 

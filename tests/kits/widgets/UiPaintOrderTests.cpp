@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/io/Device.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/SideView.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -134,8 +136,9 @@ TEST_F(UiPaintOrderTest, ACanvasDialogOverAWidgetButtonTakesTheClickAlone) {
 TEST_F(UiPaintOrderTest, AWidgetPopupSortedAboveACanvasPagePaintsAfterItAndTakesTheClick) {
     int pageClicks = 0;
     const Ref<RectTransform> page = MakeCanvas("Page Canvas", 0, false);
-    CanvasButton(page, "Page Button", {400, 60}, pageClicks);
+    CanvasButton(page, "Page Button", {400, 60}, pageClicks)->GetComponent<Image>()->set_color(Color::blue);
     const Ref<WidgetEventProbe> popup = TouchableSprite("Popup", Panel("Popup Panel", 5), 200, 100);
+    popup->GetComponent<UISprite>()->set_color(Color::red);
     Step(2);
     const std::vector<std::string> names = PaintedNames();
     const auto button = std::find(names.begin(), names.end(), "Page Button");
@@ -143,6 +146,13 @@ TEST_F(UiPaintOrderTest, AWidgetPopupSortedAboveACanvasPagePaintsAfterItAndTakes
     ASSERT_NE(button, names.end());
     ASSERT_NE(over, names.end());
     EXPECT_LT(button, over) << "the popup paints over the page";
+    // And in the picture: the popup's colour where both lie, the page's where only it does.
+    {
+        const Vector2 both = ScreenAt(0, 0), pageOnly = ScreenAt(160, 0);
+        const SideView::Image& img = SideView::Render(Screen::width(), Screen::height());
+        EXPECT_EQ(img.GetPixel(int(both.x), img.height - 1 - int(both.y)), Color32(255, 0, 0, 255));
+        EXPECT_EQ(img.GetPixel(int(pageOnly.x), img.height - 1 - int(pageOnly.y)), Color32(0, 0, 255, 255));
+    }
 
     Click(ScreenAt(0, 0));
     EXPECT_EQ(Count(popup, "click"), 1);
