@@ -1,5 +1,7 @@
 #include "game/ai/creatures/AnimalAI.h"
 
+#include "engine/render/Renderer.h"
+
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
 #include "engine/object/Reflection.h"
@@ -198,7 +200,12 @@ public:
         Owner->FleeToNode();
     }
     void Update() override {
-        if (Owner) Owner->MoveStep();
+        const Ref<AnimalAI> owner = Owner;
+        if (!owner) return;
+        // Out of sight it only thinks; the steps are for an animal someone sees run.
+        const Ref<Renderer> body = owner->GetComponentInChildren<Renderer>();
+        if (body && !body->isVisible()) owner->Think();
+        else owner->MoveStep();
     }
 };
 

@@ -11,6 +11,9 @@
 #include "game/core/EventManager.h"
 #include "game/input/WorldEventArgs.h"
 #include "engine/object/Layers.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
 
 namespace {
 
@@ -24,6 +27,14 @@ public:
     void Update() override {}
     void LateUpdate() override {}
     void FixedUpdate() override {}
+};
+
+// Counts its think hook's calls.
+class ThinkingAnimal : public AnimalAIVariant {
+    ENGINE_COMPONENT(ThinkingAnimal, AnimalAIVariant)
+public:
+    void Think() override { ++thoughts; }
+    int thoughts = 0;
 };
 
 class AnimalAIVariantTest : public NpcAITest {
@@ -115,6 +126,41 @@ TEST_F(AnimalAIVariantTest, ItFleesToTheNearestRefugeBehindItAndNowhereWithoutOn
     ai->ChangeState(Ai::Flee);
     ASSERT_TRUE(ai->get_HasDestination());
     EXPECT_NEAR(ai->get_Destination().x, -4.0f, 1e-4f);
+}
+
+TEST_F(AnimalAIVariantTest, FleeingOutOfSightItOnlyThinksAndSeenItRuns) {
+    const Ref<NavNodeGraph> graph = navtest::MakeNavRow({Vector3(-8, 0, 0), Vector3(-4, 0, 0), Vector3(4, 0, 0)});
+    Tags::AddTag(NavNodeGraph::kRefugeTag);
+    graph->Nodes[1]->gameObject()->set_tag(NavNodeGraph::kRefugeTag);
+    Frames(1);
+    const Ref<ThinkingAnimal> ai = MakeNpc<ThinkingAnimal>(0.0f, 0, [&](ThinkingAnimal& a) {
+        a.gameObject()->AddComponent<QuietAnimal>();
+        a.gameObject()->AddComponent<AiAreaMarker>();
+        a.territoryCentre = Point(0.0f);
+        a.SetWaypointNetwork(graph);
+    });
+    // Its drawn body, a child that no camera sees yet.
+    const Ref<GameObject> body = GameObject::Create("Animal Body");
+    body->transform()->SetParent(ai->transform(), false);
+    body->AddComponent<MeshFilter>()->set_sharedMesh(Mesh::GetPrimitiveMesh(PrimitiveType::Cube));
+    body->AddComponent<MeshRenderer>();
+    Frames(1);
+    ai->ChangeState(Ai::Flee);
+    ASSERT_TRUE(ai->get_HasDestination());
+    const int before = ai->thoughts;
+    Frames(20);
+    EXPECT_EQ(ai->thoughts, before + 20) << "out of sight it thinks, a frame at a time, instead of a step";
+
+    // A camera in front of it: seen, it runs for the refuge (at -4) and thinks no more there.
+    const Ref<GameObject> eye = GameObject::Create("Eye");
+    eye->transform()->set_position(Vector3(0, 0.5f, -10));
+    eye->AddComponent<Camera>();
+    Frames(2);
+    ASSERT_TRUE(body->GetComponent<MeshRenderer>()->isVisible());
+    const int seen = ai->thoughts;
+    Frames(10);
+    EXPECT_EQ(ai->thoughts, seen) << "seen, it steps";
+    EXPECT_LT(ai->get_MoveInputX(), 0.0f) << "toward the refuge";
 }
 
 }  // namespace

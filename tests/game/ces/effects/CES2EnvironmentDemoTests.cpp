@@ -48,7 +48,7 @@ TEST_F(DemoGateEnvironmentTest, TheOpenGateBrightensLanternBAndThenAGustBlows) {
     EXPECT_NEAR(brightenedAt, 3.5f, 0.1f);
     EXPECT_FLOAT_EQ(light->intensity(), 2.5f);
     EXPECT_NEAR(gustAt, 5.0f, 0.1f);
-    // The demo's gust stretches add their calm while nobody stands in them: a third of 9.
+    // The gust rises to 0.3: strength 3 (the empty gust stretches add nothing to it).
     EXPECT_NEAR(strongest, 3.0f, 0.2f);
     EXPECT_LT(game::WindManager::GetWindStrength(), 0.1f) << "the gust has died down";
 }
