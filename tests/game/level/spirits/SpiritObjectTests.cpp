@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "../../characters/motor/MotorTestSupport.h"
+#include "SpiritTestSupport.h"
 #include "engine/animation/AnimatorController.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/characters/interaction/PlayerBehavior.h"
@@ -227,19 +228,6 @@ public:
     float GetLookY() override { return 0; }
 };
 
-class QuietOwner : public CharacterAnimBase {
-    ENGINE_COMPONENT(QuietOwner, CharacterAnimBase)
-public:
-    void Awake() override {}
-    void Start() override {}
-    void Update() override {}
-    void LateUpdate() override {}
-    void FixedUpdate() override {}
-    void OnDestroy() override {}
-    void OnDrawGizmos() override {}
-    void OnGUI() override {}
-};
-
 }  // namespace spirittest
 
 TEST_F(SpiritTest, TheAnchorsGizmoColoursWithoutResettingTheOwnersCallCounter) {
@@ -248,7 +236,7 @@ TEST_F(SpiritTest, TheAnchorsGizmoColoursWithoutResettingTheOwnersCallCounter) {
     body->AddComponent<Animator>()->set_runtimeAnimatorController(AnimatorController::FromJson(
         R"({"parameters": [{"name": "SpiritCalls", "type": "Int"}], "layers": [{"name": "Base", "defaultState": "Idle", "states": [{"name": "Idle"}]}]})",
         "owner.controller"));
-    const Ref<QuietOwner> owner = body->AddComponent<QuietOwner>();
+    const Ref<QuietController> owner = body->AddComponent<QuietController>();
     owner->SetInputProvider(std::make_unique<WantingSource>());
     int told = 0;
     owner->OfferedActionChanged += CharacterAnimHandler01::Handler([&told](CharacterAnimBase*, BehaviorEventArgs*) { ++told; });
