@@ -8,6 +8,11 @@
 #include <functional>
 
 #include "../../characters/motor/MotorTestSupport.h"
+#include "SpiritTestSupport.h"
+#include "engine/animation/AnimatorController.h"
+#include "game/characters/animation/controller/CharacterAnimBase.h"
+#include "game/characters/interaction/PlayerBehavior.h"
+#include "game/characters/vitals/IPlayableCharacter.h"
 #include "game/characters/vitals/Inventory.h"
 #include "game/core/GameManager.h"
 #include "game/fx/TimedAlphaMorpher.h"
@@ -196,6 +201,61 @@ TEST_F(SpiritTest, ADestroyedSpiritLeavesItsFadersAndAnchorsUntouched) {
     // The anchor drops the destroyed occupant on its next frame.
     Step();
     EXPECT_TRUE(fox->get_Occupants().empty());
+}
+
+namespace spirittest {
+
+// An owner that wants a spirit (its indexed query says yes) and does nothing else.
+class WantingSource : public IPlayableCharacter {
+public:
+    float GetMoveX() override { return 0; }
+    float GetMoveY() override { return 0; }
+    bool WasJumpPressed() override { return false; }
+    bool IsJumpHeld() override { return false; }
+    bool WasJumpReleased() override { return false; }
+    bool WasInteractPressed() override { return false; }
+    bool IsInteractHeld() override { return false; }
+    bool IsTopAction(int) override { return true; }
+    bool WasInteractReleased(bool) override { return false; }
+    bool WasButton2Pressed() override { return false; }
+    bool WasButton2Released() override { return false; }
+    bool IsButton2Held() override { return false; }
+    bool WasButton5Pressed() override { return false; }
+    bool IsAIControlled() override { return false; }
+    bool SuppressesDirectionEvents() override { return false; }
+    bool AcceptsStickInteract() override { return false; }
+    float GetLookX() override { return 0; }
+    float GetLookY() override { return 0; }
+};
+
+}  // namespace spirittest
+
+TEST_F(SpiritTest, TheAnchorsGizmoColoursWithoutResettingTheOwnersCallCounter) {
+    const Ref<SpiritAnchor> fox = MakeCharacter(CharacterId::Fox, Vector3(20, 0, 0));
+    const Ref<GameObject> body = fox->transform()->parent()->gameObject();
+    body->AddComponent<Animator>()->set_runtimeAnimatorController(AnimatorController::FromJson(
+        R"({"parameters": [{"name": "SpiritCalls", "type": "Int"}], "layers": [{"name": "Base", "defaultState": "Idle", "states": [{"name": "Idle"}]}]})",
+        "owner.controller"));
+    const Ref<QuietController> owner = body->AddComponent<QuietController>();
+    owner->SetInputProvider(std::make_unique<WantingSource>());
+    int told = 0;
+    owner->OfferedActionChanged += CharacterAnimHandler01::Handler([&told](CharacterAnimBase*, BehaviorEventArgs*) { ++told; });
+    fox->owner = owner;
+    fox->checkOwner = true;
+    const Ref<SpiritObject> s = MakeSpirit(Vector3(0, 0, 0));
+    Step(3);
+    Put(fox, Vector3(1, 0, 0));
+    Step(2);
+    ASSERT_EQ(fox->get_Occupants().size(), 1u);
+    owner->SetInteger(SpiritAnchor::kCallCounterParameter, 2);
+    for (int i = 0; i < 3; ++i) fox->OnDrawGizmos();
+    EXPECT_TRUE(fox->CanAttachQuery()) << "an occupant near, wanted";
+    EXPECT_EQ(owner->GetInteger(SpiritAnchor::kCallCounterParameter), 2) << "the gizmo changed nothing";
+    EXPECT_EQ(told, 0);
+    EXPECT_TRUE(fox->CanAttach());
+    EXPECT_EQ(owner->GetInteger(SpiritAnchor::kCallCounterParameter), 0) << "the real test answers the call";
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(s->get_Visible());
 }
 
 TEST_F(SpiritTest, TheAnchorsGizmoAsksWithoutTouchingItsOwner) {

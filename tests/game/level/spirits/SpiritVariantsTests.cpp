@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "../../characters/motor/MotorTestSupport.h"
+#include "SpiritTestSupport.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/characters/animation/controller/CharacterEventArgs.h"
 #include "game/core/EventManager.h"
@@ -20,20 +21,6 @@
 using namespace motortest;
 
 namespace spiritvariants {
-
-// A character controller that does nothing: what the ridden spirits count.
-class RiderStub : public CharacterAnimBase {
-    ENGINE_COMPONENT(RiderStub, CharacterAnimBase)
-public:
-    void Awake() override {}
-    void Start() override {}
-    void Update() override {}
-    void LateUpdate() override {}
-    void FixedUpdate() override {}
-    void OnDestroy() override {}
-    void OnDrawGizmos() override {}
-    void OnGUI() override {}
-};
 
 class SpiritVariantTest : public MotorTest {
 protected:
@@ -55,7 +42,7 @@ protected:
     }
     Ref<GameObject> Rider(const Ref<GameObject>& under) {
         const Ref<GameObject> go = Node("Rider", Vector3::zero, under);
-        go->AddComponent<RiderStub>();
+        go->AddComponent<spirittest::QuietController>();
         return go;
     }
     int Count(SpiritEventKind kind) const { return static_cast<int>(std::count(events.begin(), events.end(), int(kind))); }
