@@ -53,7 +53,7 @@ struct CanvasDrawCommand {
     float lineHeight = 0.0f;
     TextAnchor alignment = TextAnchor::UpperLeft;
     int fontStyle = 0;
-    std::string fontFile;  // empty: the front end's own font
+    std::string fontFile;  // the face (a file or an installed face's name); empty: the default family
 };
 
 class CanvasDrawList {

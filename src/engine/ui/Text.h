@@ -19,7 +19,7 @@ enum class FontStyle : int { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3
 enum class HorizontalWrapMode : int { Wrap = 0, Overflow = 1 };
 enum class VerticalWrapMode : int { Truncate = 0, Overflow = 1 };
 
-// A font asset: a name and, optionally, the TrueType file the window draws it with
+// A font asset: a name and, optionally, the TrueType file its texts are measured and painted in
 // ("*.font.json": {"file": "fonts/Menu.ttf"}, a path under assets/ or absolute).
 class Font : public Object {
     ENGINE_TYPE(Font, Object)

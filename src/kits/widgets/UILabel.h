@@ -35,7 +35,7 @@ public:
     // The kit's older name for set_text.
     void SetText(const std::string& text) { set_text(text); }
 
-    // The bitmap font wins over the true-type font; with neither, the default metric.
+    // The bitmap font wins over the true-type font; with neither, the default face.
     Ref<UIFont> bitmapFont() const { return bitmapFont_; }
     void set_bitmapFont(const Ref<UIFont>& f);
     Ref<TrueTypeFont> trueTypeFont() const { return trueTypeFont_; }

@@ -10,7 +10,7 @@
 //                 sprite keeps unstretched. Without a texture the sprites draw as rectangles in
 //                 the widget's colour.
 //   *.font.json   a UIFont (a bitmap font): {"size": 20, "advance": 0.6, "lineSpacing": 0,
-//                 "file": "Face.ttf" (what the window draws it with, optional), "bold": false}
+//                 "file": "Face.ttf" (the face it is measured and painted in, optional), "bold": false}
 //   *.ttf         a TrueTypeFont (a dynamic font) drawn with that file.
 //
 // Text is measured with the real advances of the font's face (engine/render/Fonts.h: the font's

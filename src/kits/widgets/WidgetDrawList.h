@@ -60,7 +60,7 @@ struct WidgetDrawCommand {
     Vector2 tileSize;
     bool fillCenter = true;
 
-    // Text: the printed lines joined by '\n', the font (a file the front end may open, and a
+    // Text: the printed lines joined by '\n', the font (its face's file, and a
     // name), sizes in pixels, alignment 0 left / 1 centre / 2 right, effect 0 none / 1 shadow /
     // 2 outline, its colour and its offset in pixels.
     std::string text, fontFile, fontName;

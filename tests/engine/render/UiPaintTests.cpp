@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/PictureSupport.h"
+
 #include <functional>
 
 #include "../ui/UiTestSupport.h"
@@ -48,18 +50,6 @@ protected:
         Step();
         return SideView::Render(800, 600);
     }
-    // A texture whose 10-pixel corners are red, edges green and centre blue (30 x 30).
-    static Ref<Texture2D> NinePatchTexture() {
-        const Ref<Texture2D> t = Object::CreateObject<Texture2D>(30, 30);
-        for (int y = 0; y < 30; ++y)
-            for (int x = 0; x < 30; ++x) {
-                const bool edgeX = x < 10 || x >= 20, edgeY = y < 10 || y >= 20;
-                t->SetPixel(x, y, edgeX && edgeY ? Color::red : (edgeX || edgeY) ? Color::green : Color::blue);
-            }
-        t->set_filterMode(FilterMode::Point);
-        t->Apply();
-        return t;
-    }
     static int Ink(const SideView::Image& img, int x0, int y0, int x1, int y1, int& left, int& right) {
         int n = 0;
         left = 1 << 30, right = -1;
@@ -75,7 +65,7 @@ protected:
 };
 
 TEST_F(UiPaintTest, ASlicedImageKeepsItsCornersAndATiledOneRepeatsItsCentre) {
-    const Ref<Sprite> sprite = Sprite::Create(NinePatchTexture(), Rect(0, 0, 30, 30), {0.5f, 0.5f}, 100, Vector4(10, 10, 10, 10));
+    const Ref<Sprite> sprite = Sprite::Create(testsupport::NinePatchTexture(), Rect(0, 0, 30, 30), {0.5f, 0.5f}, 100, Vector4(10, 10, 10, 10));
     const Ref<RectTransform> rt = MakeRect(root, "Sliced", {0, 0}, {200, 60});
     const Ref<Image> image = rt->gameObject()->AddComponent<Image>();
     image->set_sprite(sprite);
@@ -104,7 +94,7 @@ TEST_F(UiPaintTest, ASlicedImageKeepsItsCornersAndATiledOneRepeatsItsCentre) {
 
     // Tiled: the centre repeats at its own size (10 pixels), so a texture with a dot in its
     // centre's corner shows the dot every 10 pixels.
-    const Ref<Texture2D> t = NinePatchTexture();
+    const Ref<Texture2D> t = testsupport::NinePatchTexture();
     t->SetPixel(10, 10, Color::white);
     t->Apply();
     image->set_sprite(Sprite::Create(t, Rect(0, 0, 30, 30), {0.5f, 0.5f}, 100, Vector4(10, 10, 10, 10)));

@@ -27,8 +27,11 @@ protected:
         const std::vector<std::string> texts = kits::widgets::WidgetDrawList::Texts();
         return std::find(texts.begin(), texts.end(), text) != texts.end();
     }
+    // A row of the cameras' picture (the interface painted over it may cover a bar).
     static bool RowIsBlack(int y) {
+        SideView::set_uiLayer(false);
         const SideView::Image& image = SideView::Render(1024, 576);
+        SideView::set_uiLayer(true);
         for (int x = 0; x < image.width; x += 7)
             if (image.GetPixel(x, y) != Color32(0, 0, 0, 255)) return false;
         return true;

@@ -196,6 +196,8 @@ TEST_F(DemoFramingTest, ThePictureShowsTheBarsTheScreenNeeds) {
             if (img.GetPixel(x, y) != c) return false;
         return true;
     };
+    // The cameras' picture: the interface painted over it may cover a bar.
+    SideView::set_uiLayer(false);
     for (const Case& k : cases) {
         engine::DeviceProfile screen = engine::DeviceProfile::Desktop();
         screen.screenWidth = k.width;

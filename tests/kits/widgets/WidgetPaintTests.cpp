@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/PictureSupport.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -42,17 +44,6 @@ protected:
         Step();
         return SideView::Render(1280, 720);
     }
-    static Ref<Texture2D> NinePatchTexture() {
-        const Ref<Texture2D> t = Object::CreateObject<Texture2D>(30, 30);
-        for (int y = 0; y < 30; ++y)
-            for (int x = 0; x < 30; ++x) {
-                const bool edgeX = x < 10 || x >= 20, edgeY = y < 10 || y >= 20;
-                t->SetPixel(x, y, edgeX && edgeY ? Color::red : (edgeX || edgeY) ? Color::green : Color::blue);
-            }
-        t->set_filterMode(FilterMode::Point);
-        t->Apply();
-        return t;
-    }
 };
 
 TEST_F(WidgetPaintTest, ATextureLoadedByPathPaintsItsPixelsInAUITexture) {
@@ -90,7 +81,7 @@ TEST_F(WidgetPaintTest, ASliced200By60SpriteWith10PixelBordersKeeps10By10Corners
         R"({"sprites": [{"name": "frame", "x": 0, "y": 0, "width": 30, "height": 30, "border": [10, 10, 10, 10]}]})", "Frame.atlas.json", "");
     ASSERT_EQ(atlas->GetSprite("frame")->borderTop, 10);
     EXPECT_THROW(UIAtlas::FromJson(R"({"sprites": [{"name": "x", "border": [1, 2]}]})", "Bad.atlas.json", ""), FormatException);
-    atlas->texture = NinePatchTexture();
+    atlas->texture = testsupport::NinePatchTexture();
     const Ref<UISprite> sprite = AddWidget<UISprite>("Frame", 200, 60);
     sprite->set_atlas(atlas);
     sprite->set_spriteName("frame");
@@ -106,7 +97,7 @@ TEST_F(WidgetPaintTest, ASliced200By60SpriteWith10PixelBordersKeeps10By10Corners
     EXPECT_EQ(img.GetPixel(539, 360), kBlack);
 
     // Tiled, the centre repeats at the sprite's centre size (10 x 10) instead of stretching.
-    const Ref<Texture2D> dotted = NinePatchTexture();
+    const Ref<Texture2D> dotted = testsupport::NinePatchTexture();
     dotted->SetPixel(10, 10, Color::white);
     dotted->Apply();
     atlas->texture = dotted;
