@@ -9,7 +9,7 @@ source scripts/build-common.sh
 
 stage_start build
 configure_test_build
-cmake --build "$TEST_BUILD" --target tandem_tests tandem -j "$(nproc)"
+cmake --build "$TEST_BUILD" --target tandem_tests tandem_window_tests tandem -j "$(nproc)"
 stage_end
 
 stage_start tests

@@ -8,6 +8,8 @@
 #include "engine/io/Device.h"
 #include "engine/render/SideView.h"
 #include "engine/scene/SceneManager.h"
+#include "game/data/console/ConsoleVariable.h"
+#include "game/level/demo/DemoMenu.h"
 #include "kits/widgets/WidgetDrawList.h"
 
 namespace {
@@ -25,10 +27,14 @@ protected:
         ASSERT_TRUE(engine::SceneManager::LoadLevelNow(0));
         Step(2);
     }
-    // The widget kit's demo panel, wherever the demo shows it: over play on a build that shows
-    // it there, or on the developer page once that holds it (opened through the page's own way
-    // when the panel is not on screen).
+    // The widget kit's demo panel lives on the developer page: opened through its console
+    // variable when the panel is not on screen.
     const WidgetDrawCommand* DemoPanelCommand(const std::string& name) {
+        if (const WidgetDrawCommand* shown = WidgetDrawList::Find(name)) return shown;
+        game::ConsoleVariable page(game::DemoMenu::kDeveloperPageVariable);
+        if (!page.get_IsBound()) return nullptr;
+        page.SetInt(1);
+        Step(2);
         return WidgetDrawList::Find(name);
     }
     // The pixels of the image's part under a screen rect (origin bottom-left).
