@@ -122,8 +122,8 @@ public:
     float stopThreshold = 0.075f;
     // Speed lost per frame (not scaled by the frame time) at full friction-curve value.
     float friction = 0.035f;
-    // Full friction at every speed until a level shapes it, like the drive.
-    AnimationCurve frictionCurve = AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 1.0f);
+    // No friction until a level shapes it: a segment then glides until an end or a drive stops it.
+    AnimationCurve frictionCurve;
     Ref<BasicAnimation> animation;
     // The volumes at the positive (A) and the negative (B) end.
     Ref<TriggerBase> endTriggerA;

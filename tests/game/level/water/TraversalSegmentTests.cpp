@@ -106,6 +106,7 @@ protected:
     void SetUp() override {
         MotorTest::SetUp();
         segment = GameObject::Create("Raft")->AddComponent<TraversalSegment>();
+        segment->frictionCurve = AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 1.0f);
         Step();
     }
     // An end volume at x that accepts anything off the volumes' layer.
@@ -146,6 +147,14 @@ TEST_F(TraversalMotionTest, ABlockedEndTakesTheDriveTowardItAtTheNextDrift) {
     EXPECT_NEAR(segment->get_Speed(), -0.965f, 1e-5f);
     EXPECT_NEAR(segment->transform()->position().x, x - 0.965f * kDt, 1e-5f);
     EXPECT_TRUE(segment->get_Moving());
+}
+
+TEST_F(TraversalMotionTest, WithoutAFrictionCurveAMovingSegmentKeepsItsSpeed) {
+    const Ref<TraversalSegment> raft = GameObject::Create("Glider")->AddComponent<TraversalSegment>();
+    raft->set_Speed(0.5f);
+    Step(30);
+    EXPECT_FLOAT_EQ(raft->get_Speed(), 0.5f);
+    EXPECT_NEAR(raft->transform()->position().x, 0.25f, 1e-3f);
 }
 
 TEST_F(TraversalMotionTest, DriveStepsKeepTheSpeedWithinTheLimitBothWays) {
