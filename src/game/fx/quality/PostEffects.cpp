@@ -88,6 +88,11 @@ Ref<Material> PostEffectBase::CreateMaterial(const Ref<Shader>& shader, const Re
     return made;
 }
 
+void PostEffectBase::DestroyMade(Ref<Material>& material) {
+    if (material) Object::Destroy(material);
+    material = Ref<Material>();
+}
+
 void PostEffectBase::DisableUnsupported() {
     set_enabled(false);
     supported = false;
@@ -143,6 +148,12 @@ bool EdgeSmoothEffect::PrepareResources() {
         ReportDisabled();
     }
     return supported;
+}
+
+void EdgeSmoothEffect::DestroyMaterials() {
+    for (Ref<Material>* m : {&materialMode5, &materialMode6, &materialMode4, &materialMode2, &materialMode3, &materialMode0,
+                             &materialMode1})
+        DestroyMade(*m);
 }
 
 Ref<Material> EdgeSmoothEffect::GetModeMaterial() const {
@@ -244,6 +255,12 @@ void VignetteAberrationEffect::Awake() {
     FillShader(vignetteShader, kVignetteShader);
     FillShader(blurShader, kBlurShader);
     FillShader(aberrationShader, kAberrationShader);
+}
+
+void VignetteAberrationEffect::DestroyMaterials() {
+    DestroyMade(vignetteMaterial);
+    DestroyMade(blurMaterial);
+    DestroyMade(aberrationMaterial);
 }
 
 bool VignetteAberrationEffect::PrepareResources() {

@@ -43,7 +43,13 @@ public:
 protected:
     PostEffectBase() = default;
     void Start() override;
-    void OnDestroy() override { ReleaseCamera(); }
+    // The materials the effect made go with it (they are not saved with the scene).
+    void OnDestroy() override {
+        DestroyMaterials();
+        ReleaseCamera();
+    }
+    virtual void DestroyMaterials() {}
+    static void DestroyMade(Ref<Material>& material);
 };
 
 enum class EdgeSmoothMode { Mode0 = 0, Mode1 = 1, Mode2 = 2, Mode3 = 3, Mode4 = 4, Mode5 = 5, Mode6 = 6 };
@@ -79,6 +85,7 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination) override;
+    void DestroyMaterials() override;
 
 private:
     void OnGraphicsOptionsApplied(GameEventId id, Ref<GameObject> sender, GameEventArgs* args);
@@ -119,6 +126,7 @@ public:
 protected:
     void Awake() override;
     void OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination) override;
+    void DestroyMaterials() override;
 };
 
 }  // namespace game
