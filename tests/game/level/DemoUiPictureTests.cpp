@@ -84,10 +84,20 @@ TEST_F(DemoUiPictureTest, TheDemoLabelsTextPixelsAreInItsRectangle) {
     EXPECT_LT(text, area / 2);
     // Below the label, inside the panel, there is no such text (the next widgets are lower).
     EXPECT_EQ(CountIn(img, engine::Rect(rect.x, rect.y - 6, rect.width, 5), lit, panel), 0);
-    // And without the interface there is none at all.
+    // And the interface painted them: the same frame without it does not show them (the scene
+    // behind the translucent panel may be bright, but not the same as the painted text).
+    const SideView::Image withUi = img;
     SideView::set_uiLayer(false);
-    EXPECT_LT(CountIn(SideView::Render(engine::Screen::width(), engine::Screen::height()), rect, lit, panel), text / 4);
+    const SideView::Image& bare = SideView::Render(engine::Screen::width(), engine::Screen::height());
     SideView::set_uiLayer(true);
+    const int h = engine::Screen::height();
+    int kept = 0;
+    for (int y = h - int(std::ceil(rect.yMax())); y < h - int(std::floor(rect.y)); ++y)
+        for (int x = int(std::floor(rect.x)); x < int(std::ceil(rect.xMax())); ++x) {
+            const Color32 on = withUi.GetPixel(x, y);
+            kept += lit(on, panel) && Near(on, bare.GetPixel(x, y));
+        }
+    EXPECT_LT(kept, text / 4);
 }
 
 }  // namespace
