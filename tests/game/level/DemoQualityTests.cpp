@@ -10,9 +10,11 @@
 #include "engine/render/SideView.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/GameRoot.h"
+#include "game/data/console/ConsoleVariable.h"
 #include "game/data/diagnostics/DeveloperLabels.h"
 #include "game/fx/quality/CameraRenderComponents.h"
 #include "game/fx/quality/PostEffects.h"
+#include "game/level/demo/DemoMenu.h"
 #include "kits/glow/OutlineGlow.h"
 #include "kits/grading/ColorGrading.h"
 
@@ -60,7 +62,11 @@ TEST_F(DemoQualityTest, TheFirstSceneKeepsTheDepthTextureAndTakesTheVignetteAndD
     for (const engine::BlitRecord& b : engine::Graphics::blits())
         smoothed |= b.material && b.material->shader() && b.material->shader()->name() == "Hidden/EdgeSmooth1";
     EXPECT_TRUE(smoothed);
-    // The developer line.
+    // The developer line, on the developer page.
+    game::ConsoleVariable page(game::DemoMenu::kDeveloperPageVariable);
+    ASSERT_TRUE(page.get_IsBound());
+    page.SetInt(1);
+    Step(2);
     const Ref<GameObject> info = GameObject::Find("Quality Info");
     ASSERT_TRUE(info);
     EXPECT_EQ(info->GetComponent<kits::widgets::UILabel>()->text(), "Quality: 2  Tablet  1280 x 720  A: 1  B: 0");
