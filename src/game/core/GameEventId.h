@@ -170,6 +170,9 @@ enum class GameEventId : int {
     // Desktop achievements service: sign-in failed; no sender, no arguments; global listeners
     // only.
     AchievementsUnavailable = 73,
+    // Language page: the fonts of a new language were given to the interface; no sender, no
+    // arguments; heard by the localised screen-space texts.
+    LanguageChanged = 74,
     // The touch-button-2 flag effect node; its object, no arguments; heard by touch controls.
     TouchButton2FlagChanged = 78,
     // The touch-button-3 flag effect node; its object, no arguments; heard by touch controls.
