@@ -15,7 +15,8 @@ enum class GameEventId : int {
     // Girl states: the jump began; no sender, no arguments; heard by global listeners only.
     GirlJumped = 0,
     // Character landing state: the character landed; the character, CharacterGameEventArgs
-    // (body below, value 1); heard by the attached-body trigger node.
+    // (body below, value 1); heard by the attached-body trigger node and by a ridden spirit
+    // (its riders).
     CharacterLanded = 1,
     // Girl states: the first ground contact of a fall; no sender, no arguments; global
     // listeners only.
@@ -29,8 +30,8 @@ enum class GameEventId : int {
     // Humanoid rope states: the hands took the rope; the character, no arguments; global
     // listeners only.
     RopeTaken = 13,
-    // Character ledge states: a ledge event; the character, LedgeEventArgs; global listeners
-    // only.
+    // Character ledge states: a ledge event; the character, LedgeEventArgs; global listeners,
+    // a ridden spirit among them (its riders).
     LedgeEvent = 14,
     // Character ledge states: the fast-follow hang began; the character, an empty argument
     // object; global listeners only.
@@ -107,7 +108,8 @@ enum class GameEventId : int {
     // manager.
     ZoneSet = 45,
     // Trigger volumes (disabled) and the set-active effect node (hidden): an object to hand
-    // on; the object, no arguments; heard by the character controllers.
+    // on; also a spirit that hides; the object, no arguments; heard by the character
+    // controllers.
     TriggerSender = 46,
     // Death relay: the body was left behind; no sender, no arguments; global listeners only.
     BodyLeft = 47,
