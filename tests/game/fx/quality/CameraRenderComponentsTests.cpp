@@ -16,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SideView.h"
 #include "game/core/GameRoot.h"
+#include "game/fx/quality/DialogTestVariant.h"
 #include "game/input/InputWrapper.h"
 
 namespace {
@@ -230,3 +231,11 @@ TEST_F(CameraRenderComponentsTest, ACaptureWithoutACameraWritesNothing) {
 }
 
 }  // namespace
+
+// Scenes name the dialog test's second type by its own name; it is the dialog test underneath.
+TEST(DialogTestVariantTest, ScenesNameItAndItIsTheDialogTest) {
+    const engine::TypeInfo* type = engine::TypeRegistry::Find("DialogTestVariant");
+    ASSERT_NE(type, nullptr);
+    EXPECT_TRUE(type->IsA(game::SubtitledClipPlayer::StaticType()));
+    EXPECT_NE(type, &game::SubtitledClipPlayer::StaticType());
+}

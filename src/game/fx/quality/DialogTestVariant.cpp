@@ -1,0 +1,1 @@
+#include "game/fx/quality/DialogTestVariant.h"
