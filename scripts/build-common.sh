@@ -9,6 +9,11 @@ TEST_BUILD=build/test
 # Precompiled headers and ccache: the headers' time stamps must not count, the contents do.
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-12G}"  # one sanitized and one optimised build
+# The same sources built in another folder (a second checkout, a clean clone) hit the cache:
+# paths are hashed relative to the checkout, and the build folder itself is not hashed (the
+# line tables' compile folder is all that differs). Only engine/io/SourceTree.cpp names the folder.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
 
 configure_test_build() {
   # A build folder configured by another compiler cannot be switched in place.

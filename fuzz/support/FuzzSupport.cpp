@@ -13,6 +13,7 @@
 #include "engine/io/Http.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/io/Social.h"
+#include "engine/io/SourceTree.h"
 #include "engine/math/Random.h"
 #include "engine/object/Debug.h"
 #include "engine/object/Exception.h"

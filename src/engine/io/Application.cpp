@@ -9,6 +9,8 @@
 #include <mutex>
 #include <utility>
 
+#include "engine/io/SourceTree.h"
+
 namespace engine {
 namespace {
 
@@ -115,11 +117,8 @@ std::string XdgFolder(const char* variable, const char* homeRelative) {
 }
 
 std::string DefaultAssetsDirectory() {
-#ifdef TANDEM_SOURCE_DIR
-    return std::string(TANDEM_SOURCE_DIR) + "/assets";
-#else
-    return "assets";
-#endif
+    const std::string& tree = SourceTreeDir();
+    return tree.empty() ? std::string("assets") : tree + "/assets";
 }
 
 // Best effort: a folder that cannot be made shows up as an IOException at the first write into it.

@@ -4,6 +4,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/io/Application.h"
+#include "engine/io/SourceTree.h"
 #include "engine/scene/Resources.h"
 #include "support/EngineFixture.h"
 

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/io/SourceTree.h"
 #include "engine/render/UiPaint.h"
 
 namespace {

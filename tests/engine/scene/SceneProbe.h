@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/io/Application.h"
+#include "engine/io/SourceTree.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Layers.h"
 #include "engine/object/ReflectionMath.h"

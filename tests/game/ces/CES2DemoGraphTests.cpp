@@ -2,15 +2,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/Application.h"
+#include "engine/io/SourceTree.h"
 #include "engine/object/Layers.h"
 #include "engine/scene/SceneManager.h"
 #include "game/ces/CESUpdateScheduler.h"
 #include "game/ces/CauseAndEffectSystem.h"
 #include "game/ces/effects/CES2CameraEffects.h"
 #include "game/ces/triggers/CES2GameEventTriggers.h"
+#include "game/core/GameRoot.h"
 #include "game/presentation/cinematics/CinematicTimelineObject.h"
 #include "game/state/GameStateVariables.h"
-#include "game/core/GameRoot.h"
 #include "support/EngineFixture.h"
 
 namespace {

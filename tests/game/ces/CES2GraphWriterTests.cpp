@@ -6,6 +6,7 @@
 
 #include "engine/io/Application.h"
 #include "engine/io/Files.h"
+#include "engine/io/SourceTree.h"
 #include "engine/object/Exception.h"
 #include "engine/object/Layers.h"
 #include "engine/scene/SceneFile.h"

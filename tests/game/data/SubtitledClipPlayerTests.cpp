@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/io/SourceTree.h"
 #include "engine/object/Exception.h"
 #include "engine/scene/SceneFile.h"
 #include "game/core/GameManager.h"

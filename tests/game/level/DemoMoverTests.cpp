@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/io/Application.h"
+#include "engine/io/SourceTree.h"
 #include "engine/object/Layers.h"
 #include "engine/render/SideView.h"
 #include "engine/scene/SceneManager.h"

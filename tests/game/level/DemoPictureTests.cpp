@@ -13,6 +13,7 @@
 
 #include "DemoLevelSupport.h"
 #include "engine/animation/Animator.h"
+#include "engine/io/SourceTree.h"
 #include "engine/render/BodyPose.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SideView.h"

@@ -5,6 +5,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/io/Application.h"
 #include "engine/io/Device.h"
+#include "engine/io/SourceTree.h"
 #include "engine/object/Layers.h"
 #include "engine/scene/SceneManager.h"
 #include "kits/widgets/WidgetDrawList.h"

@@ -1,5 +1,6 @@
 // The shipped sound table loads and has every category the game options set.
 #include "engine/io/Files.h"
+#include "engine/io/SourceTree.h"
 #include "game/core/GameOptions.h"
 #include "kits/audio/AudioController.h"
 #include "support/EngineFixture.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/io/Application.h"
+#include "engine/io/SourceTree.h"
 #include "engine/object/Layers.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/ces/CESSceneSupport.h"

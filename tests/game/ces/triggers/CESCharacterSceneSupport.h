@@ -8,10 +8,11 @@
 #include <string>
 
 #include "engine/io/Application.h"
+#include "engine/io/SourceTree.h"
 #include "engine/object/Layers.h"
 #include "game/ces/CESSceneSupport.h"
-#include "game/data/DamageInfo.h"
 #include "game/characters/vitals/HealthPool.h"
+#include "game/data/DamageInfo.h"
 
 namespace cestest {
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/io/Application.h"
+#include "engine/io/SourceTree.h"
 #include "engine/scene/SceneFile.h"
 #include "game/characters/animation/AnimationTestSupport.h"
 #include "game/level/LookAtController.h"

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "engine/animation/Animator.h"
+#include "engine/io/SourceTree.h"
 #include "game/characters/fox/FoxAnimController.h"
 #include "game/characters/fox/FoxSharedStates.h"
 

@@ -10,6 +10,7 @@
 
 #include "../animation/controller/CharacterTestSupport.h"
 #include "engine/io/Files.h"
+#include "engine/io/SourceTree.h"
 #include "engine/scene/Time.h"
 #include "game/ai/GirlCompanionAI.h"
 #include "game/characters/animation/AnimatorLayerStateMap.h"

@@ -8,6 +8,7 @@
 
 #include "../animation/controller/CharacterTestSupport.h"
 #include "engine/io/Files.h"
+#include "engine/io/SourceTree.h"
 #include "engine/scene/Time.h"
 #include "game/characters/girl/GirlStates.h"
 #include "game/characters/interaction/HoldObjectBehavior.h"

@@ -6,6 +6,7 @@
 
 #include "../animation/controller/CharacterTestSupport.h"
 #include "engine/io/Files.h"
+#include "engine/io/SourceTree.h"
 
 namespace shippedtest {
 

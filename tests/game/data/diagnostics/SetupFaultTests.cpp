@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/io/Application.h"
+#include "engine/io/SourceTree.h"
 #include "engine/object/Debug.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneManager.h"

@@ -9,11 +9,12 @@
 
 #include "engine/io/Application.h"
 #include "engine/io/Files.h"
+#include "engine/io/SourceTree.h"
 #include "engine/object/GameObject.h"
 #include "game/core/GameRoot.h"
 #include "game/core/platform/SaveSlot.h"
-#include "game/presentation/cinematics/DialogManager.h"
 #include "game/data/TestTempFolder.h"
+#include "game/presentation/cinematics/DialogManager.h"
 #include "game/state/AsyncSaveWriter.h"
 #include "game/state/SaveGameManager.h"
 #include "support/EngineFixture.h"
