@@ -380,13 +380,6 @@ void PaintCanvasCommand(Image& image, const CanvasDrawCommand& cmd, const Mappin
     }
 }
 
-void PaintCanvases(Image& image) {
-    const std::vector<CanvasDrawCommand>& commands = CanvasDrawList::Build();
-    if (commands.empty()) return;
-    const Mapping map = Mapping::For(image, Screen::width(), Screen::height());
-    for (const CanvasDrawCommand& cmd : commands) PaintCanvasCommand(image, cmd, map);
-}
-
 // ---- the immediate-mode GUI ------------------------------------------------------------
 
 void PaintGuiCommand(Image& image, const GuiDrawCommand& cmd, const Mapping& map) {

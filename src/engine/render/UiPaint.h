@@ -85,8 +85,7 @@ std::vector<std::string> SplitLines(const std::string& text);
 void PaintCanvasCommand(Image& image, const CanvasDrawCommand& command, const Mapping& map);
 // One command of the immediate-mode GUI (GUI pixels from the top-left, through `map`'s scale).
 void PaintGuiCommand(Image& image, const GuiDrawCommand& command, const Mapping& map);
-// Builds the canvases' list and paints it; paints the GUI's sorted list.
-void PaintCanvases(Image& image);
+// Paints the GUI's sorted list.
 void PaintGui(Image& image);
 
 }  // namespace uipaint

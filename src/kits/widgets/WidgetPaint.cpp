@@ -78,13 +78,6 @@ void PaintWidgetCommand(Image& image, const WidgetDrawCommand& cmd, const Mappin
     else PaintSprite(image, cmd, map, clip);
 }
 
-void PaintWidgets(Image& image) {
-    const std::vector<WidgetDrawCommand>& commands = WidgetDrawList::Commands();
-    if (commands.empty() || WidgetDrawList::screenWidth() <= 0 || WidgetDrawList::screenHeight() <= 0) return;
-    const Mapping map = Mapping::For(image, WidgetDrawList::screenWidth(), WidgetDrawList::screenHeight());
-    for (const WidgetDrawCommand& cmd : commands) PaintWidgetCommand(image, cmd, map);
-}
-
 void PaintUi(Image& image) {
     (void)kPainter;
     // Both systems in their one shared order (cameras by depth, then panel depth or sorting

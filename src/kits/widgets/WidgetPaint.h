@@ -10,9 +10,6 @@
 namespace kits::widgets {
 
 void PaintWidgetCommand(engine::SideView::Image& image, const WidgetDrawCommand& command, const engine::uipaint::Mapping& map);
-// The last layout pass's commands, in painting order, scaled from the screen they were laid
-// out for to the image.
-void PaintWidgets(engine::SideView::Image& image);
 void PaintUi(engine::SideView::Image& image);
 
 }  // namespace kits::widgets
