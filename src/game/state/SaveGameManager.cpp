@@ -21,7 +21,7 @@
 #include "game/data/diagnostics/DebugLog.h"
 #include "game/input/InputWrapper.h"
 #include "game/presentation/camera/CameraTargetSwitcher.h"
-#include "game/ui/InGameUIManager.h"
+#include "game/ui/ingame/InGameUIManager.h"
 #include "game/ces/CauseAndEffectSystem.h"
 #include "game/ces/effects/CES2CameraEffects.h"
 #include "game/core/EventManager.h"

@@ -47,7 +47,7 @@
 #include "game/triggers/TriggerBase.h"
 #include "game/triggers/TriggerProgress.h"
 #include "game/level/paths/BezierPathLink.h"
-#include "game/ui/InGameUIManager.h"
+#include "game/ui/ingame/InGameUIManager.h"
 
 namespace game {
 

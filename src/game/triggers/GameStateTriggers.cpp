@@ -14,7 +14,7 @@
 #include "game/data/diagnostics/SetupFault.h"
 #include "game/state/GameStateVariables.h"
 #include "game/state/SaveGameManager.h"
-#include "game/ui/InGameUIManager.h"
+#include "game/ui/ingame/InGameUIManager.h"
 #include "kits/audio/AudioController.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 
 #include "engine/object/GameObject.h"
 #include "game/core/GameRoot.h"
-#include "game/ui/InGameUIManager.h"
+#include "game/ui/ingame/InGameUIManager.h"
 
 namespace game {
 

@@ -12,7 +12,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/data/console/ConsoleVariable.h"
 #include "game/input/InputWrapper.h"
-#include "game/ui/InGameUIManager.h"
+#include "game/ui/ingame/InGameUIManager.h"
 #include "game/core/GameRoot.h"
 #include "kits/widgets/UITweener.h"
 #include "kits/widgets/UiPaintOrder.h"

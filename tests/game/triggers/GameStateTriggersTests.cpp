@@ -15,7 +15,7 @@
 #include "game/core/platform/SaveSlot.h"
 #include "game/data/console/ConsoleVariable.h"
 #include "game/state/GameStateVariables.h"
-#include "game/ui/InGameUIManager.h"
+#include "game/ui/ingame/InGameUIManager.h"
 #include "VolumeTestSupport.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "game/presentation/camera/ScreenAspectFitter.h"
 #include "game/presentation/camera/ScreenEdgeEventArgs.h"
 #include "game/state/GameStateVariables.h"
-#include "game/ui/InGameUIManager.h"
+#include "game/ui/ingame/InGameUIManager.h"
 
 namespace game {
 

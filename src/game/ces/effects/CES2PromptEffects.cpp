@@ -18,7 +18,7 @@
 #include "game/input/InputWrapper.h"
 #include "game/input/WorldEventArgs.h"
 #include "game/state/GameStateVariables.h"
-#include "game/ui/InGameUIManager.h"
+#include "game/ui/ingame/InGameUIManager.h"
 #include "game/ui/widgets/ViewportFollower.h"
 #include "kits/widgets/UICamera.h"
 

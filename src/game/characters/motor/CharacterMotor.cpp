@@ -25,7 +25,7 @@
 #include "game/core/GameRoot.h"
 #include "game/core/VelocityTracker.h"
 #include "game/data/diagnostics/DebugLog.h"
-#include "game/ui/InGameUIManager.h"
+#include "game/ui/ingame/InGameUIManager.h"
 
 namespace game {
 

@@ -19,7 +19,7 @@
 #include "game/data/diagnostics/DistanceActivationCuller.h"
 #include "game/input/touch/TouchControlsController.h"
 #include "game/presentation/camera/CameraFrustumHelper.h"
-#include "game/ui/InGameUIManager.h"
+#include "game/ui/ingame/InGameUIManager.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include "engine/object/Coroutine.h"
 #include "game/core/Prelude.h"
 #include "game/data/diagnostics/AnalyticsReporter.h"
-#include "game/frontend/MenuPanel.h"
+#include "game/frontend/menus/MenuPanel.h"
 #include "kits/widgets/UIGrid.h"
 #include "kits/widgets/UILabel.h"
 

@@ -22,7 +22,7 @@
 #include "game/input/touch/TouchStickWidget.h"
 #include "game/state/ZoneManager.h"
 #include "game/state/ZoneTrigger.h"
-#include "game/ui/InGameUIManager.h"
+#include "game/ui/ingame/InGameUIManager.h"
 #include "kits/widgets/UICamera.h"
 #include "kits/widgets/UIWidget.h"
 

@@ -18,7 +18,7 @@
 #include "game/state/AsyncSaveWriter.h"
 #include "game/core/Singleton.h"
 #include "game/state/SaveGameManager.h"
-#include "game/ui/InGameUIManager.h"
+#include "game/ui/ingame/InGameUIManager.h"
 #include "kits/audio/AudioObject.h"
 #include "kits/widgets/UILabel.h"
 

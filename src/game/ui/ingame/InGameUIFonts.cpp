@@ -1,7 +1,7 @@
 #include "game/ui/ingame/InGameUIFonts.h"
 
 #include "game/core/GameRoot.h"
-#include "game/ui/InGameUIManager.h"
+#include "game/ui/ingame/InGameUIManager.h"
 
 namespace game {
 

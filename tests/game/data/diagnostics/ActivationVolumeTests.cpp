@@ -10,7 +10,7 @@
 #include "engine/scene/Time.h"
 #include "game/input/touch/TouchControlsController.h"
 #include "game/presentation/camera/CameraFrustumHelper.h"
-#include "game/ui/InGameUIManager.h"
+#include "game/ui/ingame/InGameUIManager.h"
 #include "game/data/diagnostics/CullingTestSupport.h"
 
 namespace cullingtest {

@@ -17,7 +17,7 @@
 #include "game/data/console/DevConsole.h"
 #include "game/data/diagnostics/DiagnosticsTestSupport.h"
 #include "game/data/diagnostics/DistanceActivationCuller.h"
-#include "game/ui/InGameUIManager.h"
+#include "game/ui/ingame/InGameUIManager.h"
 
 namespace cullingtest {
 

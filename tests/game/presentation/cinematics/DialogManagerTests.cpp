@@ -13,7 +13,7 @@
 #include "game/core/GameOptions.h"
 #include "game/core/QuietMode.h"
 #include "game/data/console/ConsoleVariable.h"
-#include "game/ui/InGameUIManager.h"
+#include "game/ui/ingame/InGameUIManager.h"
 #include "game/data/SubtitledClipPlayer.h"
 #include "game/presentation/cinematics/SubtitleTestSupport.h"
 #include "kits/audio/AudioController.h"

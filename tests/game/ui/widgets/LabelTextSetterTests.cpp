@@ -16,7 +16,7 @@
 #include "game/core/platform/PlatformTestSupport.h"
 #include "game/data/LocalisationManager.h"
 #include "game/frontend/options/LabelFontStyle.h"
-#include "game/ui/InGameUIManager.h"
+#include "game/ui/ingame/InGameUIManager.h"
 #include "game/ui/ingame/InGameUIFonts.h"
 #include "kits/widgets/UICamera.h"
 #include "kits/widgets/UILabel.h"

@@ -1,4 +1,4 @@
-#include "game/frontend/MenuScreenBase.h"
+#include "game/frontend/menus/MenuScreenBase.h"
 
 #include "engine/object/GameObject.h"
 

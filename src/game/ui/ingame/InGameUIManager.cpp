@@ -1,4 +1,4 @@
-#include "game/ui/InGameUIManager.h"
+#include "game/ui/ingame/InGameUIManager.h"
 
 #include <cctype>
 
@@ -12,7 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
 #include "game/data/diagnostics/SetupFault.h"
-#include "game/frontend/MenuPanel.h"
+#include "game/frontend/menus/MenuPanel.h"
 #include "game/input/InputBindings.h"
 #include "game/input/InputController.h"
 #include "game/input/InputWrapper.h"

@@ -26,6 +26,12 @@ public:
     bool get_KeepOpen() const { return keepOpen_; }
     void set_KeepOpen(bool keep) { keepOpen_ = keep; }
 
+    // Class-wide: the panel revealed last, and whether any is open (a destroyed one is not).
+    static bool IsAnyPanelOpen();
+    // While set, no panel handles input: the popup controller holds it while a popup shows.
+    static inline bool inputLocked = false;
+    static inline Ref<MenuPanel> currentPanel;
+
     Ref<Transform> itemRoot;
     std::vector<Ref<LocalizedLabel>> localizedLabels;
 

@@ -1,4 +1,4 @@
-#include "game/frontend/MenuPanel.h"
+#include "game/frontend/menus/MenuPanel.h"
 
 #include "engine/object/Debug.h"
 #include "engine/object/GameObject.h"
@@ -12,6 +12,8 @@ void MenuPanel::Reflect(Reflector& r) {
     r.Field("itemRoot", itemRoot);
     r.Field("localizedLabels", localizedLabels);
 }
+
+bool MenuPanel::IsAnyPanelOpen() { return static_cast<bool>(currentPanel); }
 
 void MenuPanel::FindItemRoot() {
     if (!itemRoot) {
