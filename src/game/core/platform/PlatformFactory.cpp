@@ -4,6 +4,7 @@
 #include "game/core/platform/AssetBundleService.h"
 #include "game/core/platform/FeatureQuery.h"
 #include "game/state/AsyncSaveWriter.h"
+#include "game/ui/services/AchievementsManager.h"
 
 namespace game {
 
@@ -41,7 +42,7 @@ std::unique_ptr<PlatformServicesManager> PlatformServicesFactory::CreateForPlatf
 }
 
 std::function<std::unique_ptr<AchievementsBase>()>& AchievementsFactory::iPhoneService() {
-    static std::function<std::unique_ptr<AchievementsBase>()> maker;
+    static std::function<std::unique_ptr<AchievementsBase>()> maker = [] { return std::make_unique<AchievementsManager>(); };
     return maker;
 }
 
@@ -53,9 +54,12 @@ std::unique_ptr<AchievementsBase> AchievementsFactory::Create() {
 std::unique_ptr<AchievementsBase> AchievementsFactory::CreateForPlatform(RuntimePlatform platform) {
     const int code = PlatformCode(platform);
     if (IsEditorOrDesktopCode(code)) return std::make_unique<DesktopAchievements>();
-    if (code == 8)
+    if (code == 8) {
         if (const auto& maker = iPhoneService())
             if (auto made = maker()) return made;
+        // A cleared maker (a test's stand-in removed) leaves the platform its own service.
+        return std::make_unique<AchievementsManager>();
+    }
     return std::make_unique<NullAchievements>();
 }
 

@@ -38,8 +38,8 @@ class AchievementsFactory {
 public:
     static std::unique_ptr<AchievementsBase> Create();
     static std::unique_ptr<AchievementsBase> CreateForPlatform(RuntimePlatform platform);
-    // Builds the iPhone player's achievements service (the in-game UI's achievements manager);
-    // until one is given, that platform gets the service that does nothing.
+    // Builds the iPhone player's achievements service: the Game Center achievements manager,
+    // unless a test puts its own maker here (an empty one or a null answer: the manager again).
     static std::function<std::unique_ptr<AchievementsBase>()>& iPhoneService();
 };
 

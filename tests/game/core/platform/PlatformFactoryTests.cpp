@@ -12,6 +12,7 @@
 #include "game/core/platform/PlatformTestSupport.h"
 #include "game/core/platform/SaveSlot.h"
 #include "game/data/console/ConsoleVariable.h"
+#include "game/ui/services/AchievementsManager.h"
 
 namespace {
 
@@ -40,14 +41,14 @@ TEST_F(PlatformFactoryTest, TheServicesManagerTableByPlatformCode) {
 }
 
 TEST_F(PlatformFactoryTest, TheAchievementsTableByPlatformCode) {
-    const std::type_index d = typeid(DesktopAchievements), n = typeid(NullAchievements);
+    const std::type_index d = typeid(DesktopAchievements), n = typeid(NullAchievements), g = typeid(AchievementsManager);
     const std::vector<std::pair<int, std::type_index>> table = {
-        {0, d}, {1, d}, {2, d}, {3, n}, {4, n}, {5, n}, {6, n}, {7, d}, {8, n}, {9, n}, {13, n},
+        {0, d}, {1, d}, {2, d}, {3, n}, {4, n}, {5, n}, {6, n}, {7, d}, {8, g}, {9, n}, {13, n},
     };
     for (const auto& [code, type] : table)
         EXPECT_EQ(TypeOf(AchievementsFactory::CreateForPlatform(Code(code))), type) << "code " << code;
 
-    // The iPhone player's service comes from the interface code once it provides one.
+    // The iPhone player gets the Game Center manager, or the stand-in a test gives.
     AchievementsFactory::iPhoneService() = [] { return std::make_unique<ConsoleAchievements>(); };
     EXPECT_EQ(TypeOf(AchievementsFactory::CreateForPlatform(Code(8))), std::type_index(typeid(ConsoleAchievements)));
     EXPECT_EQ(TypeOf(AchievementsFactory::CreateForPlatform(Code(9))), n);

@@ -1,0 +1,172 @@
+#include "game/ui/ingame/FlagSelector.h"
+
+#include "engine/object/Exception.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Reflection.h"
+#include "engine/object/Transform.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/ExecuteEvents.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameRoot.h"
+#include "game/frontend/menus/MenuScreenBase.h"
+#include "game/input/InputController.h"
+#include "game/ui/ingame/InGameUIManager.h"
+#include "game/ui/stack/MenuPanelStack.h"
+#include "game/ui/stack/StackScreen.h"
+#include "kits/audio/AudioController.h"
+
+namespace game {
+
+void MenuTab::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("Id", Id);
+}
+
+bool ButtonPressFlash::Step() {
+    if (step_ == -1) return true;
+    const Ref<Image> image = button_ ? button_->image() : Ref<Image>();
+    if (step_ == 0) {
+        elapsed = 0.0f;
+        if (image) image->set_overrideSprite(button_->spriteState().pressedSprite);
+        step_ = 1;
+    } else {
+        elapsed += Time::unscaledDeltaTime();
+    }
+    if (elapsed < owner_->flashDuration) return false;
+    if (image) image->set_overrideSprite(Ref<Sprite>());
+    step_ = -1;
+    return true;
+}
+
+FlagSelector::~FlagSelector() = default;
+
+void FlagSelector::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("ownerScreen", ownerScreen);
+    r.Field("cancelButtonA", cancelButtonA);
+    r.Field("cancelButtonB", cancelButtonB);
+    r.Field("highlight", highlight);
+    r.Field("lastArrowButton", lastArrowButton);
+    r.Field("firstArrowButton", firstArrowButton);
+    r.Field("flashDuration", flashDuration);
+    r.Method("Select", &FlagSelector::Select);
+    r.Method("SelectIndex", &FlagSelector::SelectIndex);
+    r.Method("OpenAchievements", &FlagSelector::OpenAchievements);
+    r.Method("ResumeGame", &FlagSelector::ResumeGameAction);
+}
+
+void FlagSelector::Awake() {
+    toggles = gameObject()->GetComponentsInChildren<Toggle>();
+    toggleGroup = GetComponent<ToggleGroup>();
+    if (!ownerScreen.IsSet()) throw MissingReferenceException("FlagSelector: the owner screen is not assigned");
+    if (!highlight.IsSet()) throw MissingReferenceException("FlagSelector: the highlight is not assigned");
+    for (const Ref<Toggle>& toggle : toggles)
+        toggle->onValueChanged().AddListener(Delegate<void(bool)>::Bind(this, &FlagSelector::OnToggleChanged));
+}
+
+void FlagSelector::OnDestroy() { Unsubscribe(); }
+
+void FlagSelector::Unsubscribe() {
+    for (const Ref<Toggle>& toggle : toggles)
+        if (toggle) toggle->onValueChanged().RemoveListener(Delegate<void(bool)>::Bind(this, &FlagSelector::OnToggleChanged));
+    toggles.clear();
+}
+
+void FlagSelector::Select(int id) {
+    for (int i = 0; i < int(toggles.size()); ++i) {
+        const Ref<MenuTab> tab = toggles[size_t(i)] ? toggles[size_t(i)]->GetComponent<MenuTab>() : Ref<MenuTab>();
+        if (tab && tab->Id == id) SelectIndex(i);
+    }
+}
+
+void FlagSelector::SelectIndex(int index) {
+    if (index < 0 || index >= int(toggles.size())) return;
+    const Ref<Toggle> toggle = toggles[size_t(index)];
+    if (!toggle) return;
+    toggle->set_isOn(true);
+    if (toggleGroup) toggleGroup->NotifyToggleOn(toggle);
+    MoveHighlightTo(toggle);
+}
+
+int FlagSelector::SelectedIndex() const {
+    int selected = -1;
+    for (int i = 0; i < int(toggles.size()); ++i)
+        if (toggles[size_t(i)] && toggles[size_t(i)]->isOn()) selected = i;
+    return selected;
+}
+
+void FlagSelector::OnToggleChanged(bool on) {
+    if (!on) return;
+    const int index = SelectedIndex();
+    if (index >= 0) MoveHighlightTo(toggles[size_t(index)]);
+}
+
+void FlagSelector::MoveHighlightTo(const Ref<Toggle>& toggle) {
+    if (!highlight || !toggle) return;
+    highlight->SetParent(toggle->transform(), true);
+    highlight->set_localPosition(Vector3());
+}
+
+void FlagSelector::Step(int delta) {
+    const int count = int(toggles.size());
+    const int index = SelectedIndex();
+    if (index == -1 || count == 0) return;
+    int next = index + delta;
+    if (next < 0) {
+        if (firstArrowButton) PressButton(firstArrowButton);
+        next = 0;
+    } else if (next >= count) {
+        next = count - 1;
+        if (lastArrowButton) PressButton(lastArrowButton);
+    }
+    SelectIndex(next);
+}
+
+void FlagSelector::PressButton(const Ref<Selectable>& button) {
+    if (!button) return;
+    PointerEventData click(EventSystem::current());
+    ExecuteEvents::Execute(button->gameObject(), click, ExecuteEvents::pointerClickHandler);
+    StopAllCoroutines();
+    runningFlash = std::make_unique<ButtonPressFlash>(button, this);
+}
+
+void FlagSelector::OpenAchievements() {
+    EventManager::Get()->Dispatch(GameEventId::ShowAchievementsRequested, gameObject(), nullptr);
+}
+
+void FlagSelector::ResumeGame() {
+    const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>();
+    if (!ui) throw NullReferenceException("FlagSelector: no in-game interface to resume through");
+    // The interface's own resume (unpause, close its menus) stands on the game manager's
+    // unpause and the interface's close-menus link until the interface offers it whole.
+    if (GameManager::get_HasInstance()) GameManager::get_Instance()->SetPaused(false, true);
+    if (GameManager::links().interfaceCloseMenus) GameManager::links().interfaceCloseMenus();
+}
+
+void FlagSelector::CloseOwner() {
+    if (!ownerScreen) return;
+    const Ref<MenuPanelStack> stack = ownerScreen->GetComponentInParent<MenuPanelStack>();
+    if (!stack || stack->Count() == 0) return;
+    if (stack->Top().component().get() != static_cast<Component*>(ownerScreen.get())) return;
+    ownerScreen->ClosePanel();
+}
+
+void FlagSelector::Update() {
+    if (!ownerScreen || !ownerScreen->enabled()) return;
+    if (runningFlash && runningFlash->Step()) runningFlash.reset();
+    const InputController* controller = MenuScreenBase::CurrentButtonController();
+    if (controller == nullptr) return;
+    float x = 0.0f;
+    if (controller->GetButtonDown(kStepAxis)) x = -controller->GetAxis(kStepAxis);
+    if (controller->GetButtonDown(kPreviousButton) || x < 0.0f) Step(-1);
+    else if (x > 0.0f || controller->GetButtonDown(kNextButton)) Step(+1);
+    if (controller->GetButtonDown(cancelButtonA) || controller->GetButtonDown(cancelButtonB)) {
+        kits::audio::AudioController::PlayById(kBackSoundId);
+        ResumeGame();
+        CloseOwner();
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,97 @@
+#pragma once
+// The tab row of the pause menu: toggles of one group, a highlight that moves under the tab that
+// is on, shoulder buttons or the horizontal direction stepping through them (an on-screen arrow
+// button flashes when a step runs into either end; no wrap), and the cancel buttons that resume
+// the game and close the menu. Input and the flash run only while the owner page is the top one.
+#include <memory>
+#include <vector>
+
+#include "engine/object/Component.h"
+#include "engine/ui/Selectable.h"
+#include "game/core/Prelude.h"
+
+namespace game {
+
+class StackScreen;
+class FlagSelector;
+
+// Names a tab of the row.
+class MenuTab : public MonoBehaviour {
+    ENGINE_COMPONENT(MenuTab, MonoBehaviour)
+public:
+    void Reflect(Reflector& r) override;
+    int get_Id() const { return Id; }
+    void set_Id(int id) { Id = id; }
+    int Id = 0;
+};
+
+// Shows an arrow button's pressed sprite for the owner's flash time of real time, one step per
+// frame of the owner's update.
+class ButtonPressFlash {
+public:
+    ButtonPressFlash(Ref<Selectable> button, FlagSelector* owner) : button_(std::move(button)), owner_(owner) {}
+    // True once the flash is over (the sprite cleared).
+    bool Step();
+    float get_Elapsed() const { return elapsed; }
+
+    float elapsed = 0.0f;
+
+private:
+    Ref<Selectable> button_;
+    FlagSelector* owner_;
+    int step_ = 0;  // 0 first step, 1 resumed, -1 finished
+};
+
+class FlagSelector : public MonoBehaviour {
+    ENGINE_COMPONENT(FlagSelector, MonoBehaviour)
+public:
+    static constexpr const char* kBackSoundId = "ui_back";
+    // The controller's buttons and axis the row reads.
+    static constexpr int kStepAxis = 20;
+    static constexpr int kNextButton = 24;
+    static constexpr int kPreviousButton = 25;
+
+    FlagSelector() = default;
+    ~FlagSelector() override;
+    void Reflect(Reflector& r) override;
+
+    // Selects the tabs that carry the id, in order (the last one ends up on).
+    void Select(int id);
+    void SelectIndex(int index);
+    // The last tab that is on, or -1.
+    int SelectedIndex() const;
+    void Step(int delta);
+    // Clicks the button through the event system and flashes its pressed sprite.
+    void PressButton(const Ref<Selectable>& button);
+    // Event 72: show the achievements view.
+    void OpenAchievements();
+    // Resumes play through the in-game interface, which must exist.
+    static void ResumeGame();
+    // The same, for the menu's buttons (content calls it by name).
+    void ResumeGameAction() { ResumeGame(); }
+
+    Ref<StackScreen> ownerScreen;
+    int cancelButtonA = 2;
+    int cancelButtonB = 16;
+    Ref<Transform> highlight;
+    Ref<Selectable> lastArrowButton;
+    Ref<Selectable> firstArrowButton;
+    float flashDuration = 0.15f;
+    Ref<ToggleGroup> toggleGroup;
+    std::vector<Ref<Toggle>> toggles;
+    std::unique_ptr<ButtonPressFlash> runningFlash;
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void OnToggleChanged(bool on);
+    void MoveHighlightTo(const Ref<Toggle>& toggle);
+    void Unsubscribe();
+    // Closes the owner page when it is still its stack's top (resuming may have closed it).
+    void CloseOwner();
+};
+
+}  // namespace game

@@ -1,0 +1,90 @@
+#include "game/ui/services/AchievementsManager.h"
+
+#include "engine/io/PlayerPrefs.h"
+#include "engine/io/Social.h"
+#include "engine/object/Exception.h"
+#include "engine/scene/Time.h"
+#include "game/core/EventManager.h"
+#include "game/data/diagnostics/DebugLog.h"
+
+namespace game {
+
+AchievementsManager::AchievementsManager() : self_(std::make_shared<AchievementsManager*>(this)) {}
+
+AchievementsManager::~AchievementsManager() {
+    *self_ = nullptr;
+    if (listening_) Shutdown();
+}
+
+void AchievementsManager::Start() {
+    AchievementsBase::Start();
+    EventManager* bus = EventManager::Get();
+    if (bus == nullptr) throw NullReferenceException("AchievementsManager: no event bus");
+    bus->AddListener(GameEventHandler::Bind(this, &AchievementsManager::OnShowRequested), GameEventId::ShowAchievementsRequested);
+    listening_ = true;
+    const std::weak_ptr<AchievementsManager*> weak = self_;
+    Social::localUser().Authenticate([weak](bool ok) {
+        if (const auto self = weak.lock(); self && *self) (*self)->OnAuthenticated(ok);
+    });
+}
+
+void AchievementsManager::Shutdown() {
+    AchievementsBase::Shutdown();
+    if (!listening_) return;
+    if (EventManager* bus = EventManager::Get())
+        bus->RemoveListener(GameEventHandler::Bind(this, &AchievementsManager::OnShowRequested),
+                            GameEventId::ShowAchievementsRequested);
+    listening_ = false;
+}
+
+void AchievementsManager::LogReportA(AchievementId id) {
+    if constexpr (DebugLog::IsSwitchA())
+        DebugLog::LogWithCaller(std::to_string(Time::frameCount()) + " " + ToString() + " " + EnumNameParser::NameOf(id) +
+                                " signed in: " + (IsAuthenticated() ? "yes" : "no"));
+}
+
+bool AchievementsManager::IsAuthenticated() { return Social::Active() != nullptr && Social::localUser().authenticated(); }
+
+int AchievementsManager::AttemptCount() { return PlayerPrefs::GetInt(kAttemptCountKey, 0); }
+
+void AchievementsManager::SetAttempts(bool success) {
+    if (success) {
+        PlayerPrefs::SetInt(kAttemptCountKey, 0);
+        Failed = false;
+    } else {
+        PlayerPrefs::SetInt(kAttemptCountKey, AttemptCount() + 1);
+        Failed = true;
+    }
+}
+
+void AchievementsManager::OnAuthenticated(bool success) {
+    SetAttempts(success);
+    if (success) GameCenterPlatform::ShowDefaultAchievementCompletionBanner(true);
+}
+
+void AchievementsManager::OnShowRequested(GameEventId, Ref<GameObject>, GameEventArgs*) {
+    if (IsAuthenticated()) {
+        Social::ShowAchievementsUI();
+        return;
+    }
+    if (Failed || TooManyAttempts()) {
+        EventManager::Get()->Dispatch(GameEventId::AchievementsUnavailable, Ref<GameObject>(), nullptr);
+        return;
+    }
+    // A retry leaves the counter and the failure flag alone: they speak of the start-up sign-in.
+    if (!retryCallback_)
+        retryCallback_ = [](bool ok) {
+            if (ok) Social::ShowAchievementsUI();
+        };
+    Social::localUser().Authenticate(retryCallback_);
+}
+
+void AchievementsManager::Report(AchievementId achievement) {
+    if (!IsAuthenticated()) return;
+    const std::string name = EnumNameParser::NameOf(achievement);
+    Social::ReportProgress(name, 100.0, [name](bool ok) {
+        if constexpr (DebugLog::IsSwitchA()) DebugLog::LogWithCaller("report " + name + (ok ? " succeeded" : " failed"));
+    });
+}
+
+}  // namespace game
