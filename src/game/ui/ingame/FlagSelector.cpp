@@ -57,8 +57,20 @@ void FlagSelector::Reflect(Reflector& r) {
     r.Method("ResumeGame", &FlagSelector::ResumeGameAction);
 }
 
+namespace {
+bool ActiveBelow(Ref<Transform> t, const Ref<Transform>& top) {
+    for (; t && t != top; t = t->parent())
+        if (!t->gameObject()->activeSelf()) return false;
+    return true;
+}
+}  // namespace
+
 void FlagSelector::Awake() {
-    toggles = gameObject()->GetComponentsInChildren<Toggle>();
+    // Active below this object: while the page wakes, its children may not count as active
+    // in the hierarchy yet, so the objects' own flags decide.
+    toggles.clear();
+    for (const Ref<Toggle>& toggle : gameObject()->GetComponentsInChildren<Toggle>(true))
+        if (ActiveBelow(toggle->transform(), transform())) toggles.push_back(toggle);
     toggleGroup = GetComponent<ToggleGroup>();
     if (!ownerScreen.IsSet()) throw MissingReferenceException("FlagSelector: the owner screen is not assigned");
     if (!highlight.IsSet()) throw MissingReferenceException("FlagSelector: the highlight is not assigned");

@@ -82,7 +82,7 @@ protected:
         screen = MakeScreen<LevelReadyScreen>("level ready");
         const Ref<GameObject> go = screen->gameObject();
         screen->loadingObject = Picture(go, "loading")->gameObject();
-        const Ref<GameObject> group = Rect(go, "continue group")->gameObject();
+        const Ref<GameObject> group = Box(go, "continue group")->gameObject();
         group->AddComponent<CanvasGroup>()->set_alpha(0.0f);
         group->GetComponent<CanvasGroup>()->set_interactable(false);
         screen->continueGroup = group->AddComponent<CanvasGroupTransition>();

@@ -17,6 +17,7 @@
 #include "game/input/InputHooks.h"
 #include "game/input/InputWrapper.h"
 #include "game/input/touch/TouchInputController.h"
+#include "game/frontend/menus/MenuScreenBase.h"
 #include "game/state/SaveGameManagerFixture.h"
 #include "game/ui/stack/CanvasGroupTransition.h"
 #include "game/ui/stack/MenuPanelStack.h"
@@ -82,7 +83,7 @@ protected:
         Step(2);
     }
 
-    static Ref<RectTransform> Rect(const Ref<GameObject>& parent, const std::string& name) {
+    static Ref<RectTransform> Box(const Ref<GameObject>& parent, const std::string& name) {
         const Ref<GameObject> go = GameObject::Create(name);
         go->transform()->SetParent(parent->transform(), false);
         Ref<RectTransform> rt = go->AddComponent<RectTransform>();
@@ -91,13 +92,13 @@ protected:
     }
     // A picture painted under the parent, named for the test's reading.
     static Ref<Image> Picture(const Ref<GameObject>& parent, const std::string& name) {
-        return Rect(parent, name)->gameObject()->AddComponent<Image>();
+        return Box(parent, name)->gameObject()->AddComponent<Image>();
     }
     // A screen on the canvas (not yet pushed): a canvas group with its fade, and one picture
     // named after the screen. Its object stays inactive until the stack shows it.
     template <class Screen>
     Ref<Screen> MakeScreen(const std::string& name, float fadeSeconds = 0.5f) {
-        const Ref<GameObject> go = Rect(canvasObject, name)->gameObject();
+        const Ref<GameObject> go = Box(canvasObject, name)->gameObject();
         go->AddComponent<CanvasGroup>();
         go->AddComponent<CanvasGroupTransition>()->duration = fadeSeconds;
         Picture(go, name + " picture");

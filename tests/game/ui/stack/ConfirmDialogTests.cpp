@@ -112,7 +112,7 @@ TEST_F(DialogTest, APopupClosesOnceAndOnlyAsTheTopPage) {
 }
 
 TEST_F(DialogTest, TheQuestionShowsItsKeysText) {
-    const Ref<GameObject> label = Rect(dialog->gameObject(), "question")->gameObject();
+    const Ref<GameObject> label = Box(dialog->gameObject(), "question")->gameObject();
     const Ref<Text> text = label->AddComponent<Text>();
     text->set_text("old question");
     dialog->messageLabel = label->AddComponent<LocalizedUiText>();
