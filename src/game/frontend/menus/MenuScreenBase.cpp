@@ -52,32 +52,25 @@ void MenuScreenBase::OnRevealed(bool animate) {
     if (animate) FadeIn();
 }
 
-void MenuScreenBase::OnCovered(bool animate) {
+bool MenuScreenBase::FadeOutThen(bool animate, void (*end)(const Ref<GameObject>&)) {
     const Ref<CanvasGroupTransition> fade = animate ? Transition() : Ref<CanvasGroupTransition>();
-    if (!fade || !gameObject()->activeInHierarchy()) {
-        StackScreen::OnCovered(animate);
-        return;
-    }
+    if (!fade || !gameObject()->activeInHierarchy()) return false;
     // The object stays up until the fade ends; a reveal meanwhile starts a new fade, and the
-    // old one's deactivation is dropped with it.
+    // old one's end is dropped with it.
     const Ref<GameObject> go = gameObject();
-    fade->Play(ActionHandler([go] {
-                   if (go) go->SetActive(false);
+    fade->Play(ActionHandler([go, end] {
+                   if (go) end(go);
                }),
                0.0f);
+    return true;
+}
+
+void MenuScreenBase::OnCovered(bool animate) {
+    if (!FadeOutThen(animate, [](const Ref<GameObject>& go) { go->SetActive(false); })) StackScreen::OnCovered(animate);
 }
 
 void MenuScreenBase::OnPopped(bool animate) {
-    const Ref<CanvasGroupTransition> fade = animate ? Transition() : Ref<CanvasGroupTransition>();
-    if (!fade || !gameObject()->activeInHierarchy()) {
-        StackScreen::OnPopped(animate);
-        return;
-    }
-    const Ref<GameObject> go = gameObject();
-    fade->Play(ActionHandler([go] {
-                   if (go) Object::Destroy(go);
-               }),
-               0.0f);
+    if (!FadeOutThen(animate, [](const Ref<GameObject>& go) { Object::Destroy(go); })) StackScreen::OnPopped(animate);
 }
 
 void MenuScreenBase::Show(bool animated) {

@@ -50,6 +50,9 @@ protected:
 
 private:
     void FadeIn();
+    // With animate and a transition on an active object: fades out, then runs `end` on the
+    // object, and answers true; otherwise false, and nothing happened.
+    bool FadeOutThen(bool animate, void (*end)(const Ref<GameObject>&));
 
     bool lastAnimated_ = false;
     int showCount_ = 0;
