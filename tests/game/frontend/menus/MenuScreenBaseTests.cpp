@@ -7,6 +7,7 @@
 
 #include "engine/io/Application.h"
 #include "engine/object/Debug.h"
+#include "game/characters/vitals/TriggerVisualizers.h"
 #include "game/frontend/menus/ScreenTestSupport.h"
 #include "support/EngineFixture.h"
 
@@ -71,6 +72,28 @@ TEST_F(MenuScreenTest, ARevealDuringTheFadeOutKeepsTheScreenUp) {
     EXPECT_FLOAT_EQ(Painted("home picture"), 1.0f);
     EXPECT_EQ(home->get_ShowCount(), 2);
     EXPECT_TRUE(home->get_LastAnimated());
+}
+
+TEST_F(MenuScreenTest, TheScreenToggleFadesAScreenOutBeforeHidingIt) {
+    const Ref<MenuScreenBase> hint = MakeScreen<MenuScreenBase>("hint");
+    hint->GetComponent<CanvasGroup>()->set_alpha(0.0f);
+    const Ref<GameObject> go = GameObject::Create("Toggle");
+    go->SetActive(false);
+    const Ref<MenuScreenToggle> toggle = go->AddComponent<MenuScreenToggle>();
+    toggle->screen = hint;
+    go->SetActive(true);
+    toggle->SetVisible(true);
+    Step(40);
+    EXPECT_FLOAT_EQ(Painted("hint picture"), 1.0f);
+    toggle->SetVisible(false);
+    Step(15);
+    EXPECT_TRUE(hint->gameObject()->activeSelf());
+    EXPECT_GT(Painted("hint picture"), 0.2f);
+    EXPECT_LT(Painted("hint picture"), 0.8f);
+    Step(20);
+    EXPECT_FALSE(hint->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(Painted("hint picture"), -1.0f);
+    EXPECT_EQ(hint->get_ShowCount(), 1);
 }
 
 // ---- the level-ready screen ----
