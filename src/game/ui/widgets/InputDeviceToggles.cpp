@@ -61,9 +61,12 @@ void ExitToTitlePrompt::Start() {
     if (!prompt_) return;
     promptTween = prompt_->GetComponent<kits::widgets::UITweener>();
     if (const Ref<kits::widgets::UIWidget> widget = prompt_->GetComponent<kits::widgets::UIWidget>()) {
+        // The second rect above it when there is one (the prompt may sit in a group), else its
+        // parent.
         const Ref<Transform> up = prompt_->transform()->parent();
-        const Ref<Transform> second = up && up->parent() ? up->parent() : up;
-        widget->SetAnchor(second->gameObject(), 0, 0, 0, 0);
+        const Ref<Transform> second = up->parent();
+        const bool secondIsRect = second && second->GetComponent<kits::widgets::UIRect>();
+        widget->SetAnchor((secondIsRect ? second : up)->gameObject(), 0, 0, 0, 0);
         widget->bottomAnchor.relative = 0.75f;
         widget->topAnchor.relative = 0.9f;
         widget->ResetAnchors();

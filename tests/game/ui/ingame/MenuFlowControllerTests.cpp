@@ -2,51 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "engine/input/ScriptedInput.h"
-#include "engine/io/Application.h"
-#include "engine/io/SourceTree.h"
-#include "engine/render/Camera.h"
 #include "engine/scene/Resources.h"
-#include "game/core/GameManager.h"
-#include "game/core/GameRoot.h"
 #include "game/core/platform/LocalPlayerManager.h"
-#include "game/core/platform/PlatformTestSupport.h"
 #include "game/core/platform/SaveSlot.h"
-#include "game/frontend/menus/MenuPanel.h"
 #include "game/frontend/options/MenuCommandEventArgs.h"
-#include "game/input/InputController.h"
-#include "game/input/InputHooks.h"
-#include "game/input/InputWrapper.h"
-#include "game/ui/ingame/InGameUIManager.h"
+#include "game/ui/InterfaceTestSupport.h"
 #include "game/ui/widgets/LabelTextSetter.h"
-#include "kits/widgets/UICamera.h"
-#include "kits/widgets/UIPanel.h"
-#include "kits/widgets/WidgetDrawList.h"
 
 using namespace game;
 using kits::widgets::WidgetDrawCommand;
 using kits::widgets::WidgetDrawList;
+using uitest::PadStub;
 
 namespace {
-
-constexpr int kUiLayer = 5;
-
-// A pad whose buttons the test holds: each frame its state is what `held` says.
-class PadStub : public InputController {
-public:
-    PadStub(int id, InputDevice* device) : InputController("Pad", id, device) {}
-    bool IsConnected() const override { return true; }
-    void BuildState() override {
-        previous_.CopyFrom(current_);
-        current_.Clear();
-        for (int b : held) current_.Press(b, 1.0f);
-    }
-    std::vector<int> held;
-};
 
 // A platform message handler that keeps the key of every message 92.
 class KeyRecorder : public IPlatformMessageHandler {
@@ -59,42 +30,15 @@ public:
     std::vector<int> keys;
 };
 
-// A running game with the in-game interface and the popup controller beside it, the shipped
-// popup prefab under a widget root, and definitions 0 to 12 titled "Title N". Player 1 plays on
-// a pad the test holds the buttons of.
-class MenuFlowTest : public gametest::PlatformTest {
+// The shipped popup prefab under a widget root, and definitions 0 to 12 titled "Title N".
+// Player 1 plays on a pad the test holds the buttons of.
+class MenuFlowTest : public uitest::InterfaceTest {
 protected:
     void SetUp() override {
-        PlatformTest::SetUp();
-        Application::SetAssetsDirectory(std::string(TANDEM_SOURCE_DIR) + "/assets");
-        input = &ScriptedInput::Install();
-        savedInstantiator_ = GameRoot::prefabInstantiator();
-        const Ref<GameObject> rootObject = GameObject::Create("GameRoot");
-        rootObject->SetActive(false);
-        const Ref<GameRoot> root = rootObject->AddComponent<GameRoot>();
-        GameRoot::prefabInstantiator() = [](const Ref<GameObject>&) -> Ref<Object> {
-            const Ref<GameObject> go = GameObject::Create("GameServices(Clone)");
-            go->AddComponent<InGameUIManager>();
-            go->AddComponent<MenuFlowController>();
-            return go;
-        };
-        root->rootPrefabs().push_back(GameObject::Create("GameServices"));
-        rootObject->SetActive(true);
-        GameObject::Create("Game manager")->AddComponent<GameManager>()->SetState(PlayState::Playing);
-        Step();
-        flow = MenuFlowController::Instance();
-        ASSERT_TRUE(flow);
-
-        const Ref<GameObject> widgets = GameObject::Create("UI Root");
-        widgets->set_layer(kUiLayer);
-        widgets->AddComponent<kits::widgets::UIRoot>();
-        const Ref<GameObject> cam = GameObject::Create("UI Camera");
-        cam->set_layer(kUiLayer);
-        cam->transform()->SetParent(widgets->transform(), false);
-        cam->AddComponent<Camera>()->set_cullingMask(1 << kUiLayer);
-        cam->AddComponent<kits::widgets::UICamera>();
+        InterfaceTest::SetUp();
+        const Ref<GameObject> widgets = AddWidgetRoot("UI Root");
         const Ref<GameObject> popups = GameObject::Create("Popups");
-        popups->set_layer(kUiLayer);
+        popups->set_layer(uitest::kUiLayer);
         popups->transform()->SetParent(widgets->transform(), false);
         popups->AddComponent<kits::widgets::UIPanel>();
         flow->popupRoot = popups->transform();
@@ -116,53 +60,13 @@ protected:
     }
     void TearDown() override {
         if (HandlerStack* stack = HandlerStack::Get()) stack->Unregister(&keys);
-        if (savedInstantiator_) GameRoot::prefabInstantiator() = savedInstantiator_;
-        PlatformTest::TearDown();
-        MenuPanel::inputLocked = false;
-        Application::SetAssetsDirectory("");
-    }
-
-    // A pad of local player `index` (its id as the player's).
-    PadStub* UsePad(int id, int index) {
-        InputManager* m = InputWrapper::get_InputManager();
-        auto made = InputController::Create<PadStub>(id, &m->get_Device());
-        PadStub* stub = made.get();
-        m->AddController(std::move(made));
-        ids_.resize(std::max<size_t>(ids_.size(), size_t(index) + 1), -1);
-        ids_[size_t(index)] = id;
-        InputHooks::Get().playerIdAt = [this](int i) { return i >= 0 && i < int(ids_.size()) ? ids_[size_t(i)] : -1; };
-        return stub;
-    }
-    // Holds `button` for one frame, then lets it go for one.
-    void Tap(PadStub* p, int button) {
-        p->held = {button};
-        Step();
-        p->held.clear();
-        Step();
+        InterfaceTest::TearDown();
     }
     // Past the popups' input lock and their show tween.
     void Settle() { Step(30); }
 
-    // The painted text command of a label showing exactly `text`, or null.
-    static const WidgetDrawCommand* Painted(const std::string& text) {
-        for (const WidgetDrawCommand& c : WidgetDrawList::Commands())
-            if (c.kind == WidgetDrawCommand::Kind::Text && c.text == text && c.color.a > 0.5f) return &c;
-        return nullptr;
-    }
-    static int PaintedCount(const std::string& text) {
-        const std::vector<std::string> texts = WidgetDrawList::Texts();
-        return int(std::count(texts.begin(), texts.end(), text));
-    }
-    bool Paused() const { return GameManager::get_ExistingInstance()->IsPaused(); }
-
-    ScriptedInput* input = nullptr;
-    Ref<MenuFlowController> flow;
     PadStub* pad = nullptr;
     KeyRecorder keys;
-
-private:
-    std::function<Ref<Object>(const Ref<GameObject>&)> savedInstantiator_;
-    std::vector<int> ids_;
 };
 
 TEST_F(MenuFlowTest, APopupIsPaintedPausesTheGameAndIsShownOnce) {
@@ -277,7 +181,8 @@ TEST_F(MenuFlowTest, ClosingUnpausesOnlyForTheTitleAndTheLevelStart) {
     flow->ShowPopup(1);
     Settle();
     EXPECT_TRUE(Paused());
-    Tap(pad, 1);  // its accept: back to the title
+    pad->held = {1};  // its accept: back to the title, which drops every controller
+    Step(2);
     EXPECT_FALSE(Paused());
     EXPECT_EQ(loaded, std::vector<int>{1});
 }
