@@ -1,8 +1,9 @@
 // The demo's modal popups: the game manager's return-to-title request (T) and the developer
 // variable open them over play, and the keys, a controller or a click answer them; the line
-// under a popup follows the device in use.
+// under a popup follows the device in use. A marker follows Lantern A on screen.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "DemoLevelSupport.h"
@@ -11,9 +12,11 @@
 #include "game/core/GameManager.h"
 #include "game/data/console/ConsoleVariable.h"
 #include "game/frontend/menus/MenuPanel.h"
+#include "game/level/demo/DemoMover.h"
 #include "game/level/demo/DemoPopupKeys.h"
 #include "game/input/InputWrapper.h"
 #include "game/ui/ingame/MenuFlowController.h"
+#include "game/ui/widgets/ViewportFollower.h"
 #include "kits/widgets/WidgetDrawList.h"
 
 namespace {
@@ -105,6 +108,39 @@ TEST_F(DemoPopupsTest, TheDeveloperVariableOpensAPopupThatTheKeysAnswer) {
     input->ReleaseJoystickButton(1, 0);
     Step(30);
     EXPECT_EQ(flow->get_OpenCount(), 0) << "the controller's accept closes it";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DemoPopupsTest, AMarkerFollowsTheLanternOnScreenAndHidesWhenItLeavesTheView) {
+    const engine::Ref<engine::GameObject> lantern = engine::GameObject::Find("Lantern A");
+    ASSERT_TRUE(lantern);
+    const engine::Ref<engine::Camera> view = game::ViewportFollower::FindCameraForLayer(lantern->layer());
+    ASSERT_TRUE(view);
+    const auto markerOverLantern = [&] {
+        const WidgetDrawCommand* marker = WidgetDrawList::Find("Lantern Marker Label");
+        if (marker == nullptr) return false;
+        const engine::Vector3 at = view->WorldToScreenPoint(lantern->transform()->position());
+        const float x = marker->rect.x + marker->rect.width / 2;
+        // Centred over the lantern, a little above it.
+        return std::abs(x - at.x) < 4.0f && marker->rect.y > at.y && marker->rect.y < at.y + 80.0f;
+    };
+    for (int i = 0; i < 3; ++i) {  // the lantern bobs: the marker goes with it
+        Step(20);
+        EXPECT_TRUE(markerOverLantern()) << "frame " << i;
+    }
+    EXPECT_TRUE(Painted("lantern"));
+    // Held still (its mover bobs it about its place), then taken out of the view.
+    lantern->GetComponent<game::DemoMover>()->set_enabled(false);
+    const engine::Vector3 home = lantern->transform()->position();
+    lantern->transform()->set_position(home + engine::Vector3(400.0f, 0.0f, 0.0f));
+    Step(2);
+    EXPECT_EQ(WidgetDrawList::Find("Lantern Marker Label"), nullptr) << "out of view, hidden";
+    lantern->transform()->set_position(home);
+    Step(2);
+    EXPECT_TRUE(Painted("lantern")) << "back in view";
 }
 
 }  // namespace
