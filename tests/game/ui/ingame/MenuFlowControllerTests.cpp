@@ -231,6 +231,11 @@ TEST_F(MenuFlowTest, ANoButtonCommandEmptiesItsCaptionAndTheOthersShowTheirGlyph
     EXPECT_EQ(view->acceptLabel->GetComponent<kits::widgets::UILabel>()->text(), "");
     EXPECT_EQ(view->backLabel->prefix, MenuFlowController::kControllerBackPrefix) << "a controller is current";
     EXPECT_EQ(Painted("Yes"), nullptr);
+    // A page composes its own two lines into the popup.
+    flow->SetLabels("Player 1: Pad", "Press a button");
+    Step();
+    EXPECT_NE(Painted("Player 1: Pad"), nullptr);
+    EXPECT_NE(Painted("Press a button"), nullptr);
 }
 
 TEST_F(MenuFlowTest, ThePlayersPopupsPrepareThePlayersAndHearTheSecondPlayer) {
@@ -256,6 +261,20 @@ TEST_F(MenuFlowTest, ThePlayersPopupsPrepareThePlayersAndHearTheSecondPlayer) {
     EXPECT_EQ(players->get_Count(), 2) << "the second player's confirm keeps both";
     Settle();
 
+    // In two-player mode the first player's confirm keeps only the first player.
+    GameManager::get_ExistingInstance()->SetPaused(false, true);
+    Tap(second, 15);
+    ASSERT_TRUE(GameManager::get_ExistingInstance()->get_SecondPlayerActive());
+    flow->ShowPopup(0);
+    Settle();
+    Tap(pad, 1);
+    EXPECT_EQ(flow->get_OpenCount(), 0);
+    EXPECT_EQ(players->get_Count(), 1);
+    Settle();
+
+    players->AddPlayer(42);
+    UsePad(42, 1);
+    ASSERT_EQ(players->get_Count(), 2);
     flow->ShowPopup(10);
     EXPECT_EQ(players->get_Count(), 1) << "popup 10 keeps only the first player";
 }
