@@ -144,3 +144,43 @@ TEST_F(DemoPopupsTest, AMarkerFollowsTheLanternOnScreenAndHidesWhenItLeavesTheVi
 }
 
 }  // namespace
+
+namespace {
+
+class DemoPopupsOnPhoneTest : public demotest::DemoLevelTest {
+protected:
+    void TearDown() override {
+        DemoLevelTest::TearDown();
+        engine::Application::ResetForTests();
+        game::MenuPanel::inputLocked = false;
+    }
+};
+
+TEST_F(DemoPopupsOnPhoneTest, ThePopupsLineSwapsBetweenTouchAndControllerAsTheDeviceChanges) {
+    engine::Application::set_platform(engine::RuntimePlatform::IPhonePlayer);
+    engine::SystemInfo::SetProfile(engine::DeviceProfile::Handheld());
+    ASSERT_TRUE(engine::SceneManager::LoadLevelNow(0));
+    Step(2);
+    const engine::Ref<game::MenuFlowController> flow = game::MenuFlowController::Instance();
+    ASSERT_TRUE(flow);
+    const auto painted = [](const std::string& text) {
+        for (const WidgetDrawCommand& c : WidgetDrawList::Commands())
+            if (c.kind == WidgetDrawCommand::Kind::Text && c.text == text && c.color.a > 0.5f) return true;
+        return false;
+    };
+    game::ConsoleVariable(game::MenuFlowController::kOpenPopupVariableName).SetInt(4);
+    Step(20);
+    ASSERT_EQ(flow->get_OpenCount(), 1);
+    EXPECT_TRUE(painted("Tap or click anywhere to close"));
+    // A pad's button (not one that answers) hands the input to the pad: the line follows at once.
+    input->ConnectJoystick(1, "Pad");
+    input->PressJoystickButton(1, 2);
+    Step(2);
+    input->ReleaseJoystickButton(1, 2);
+    Step(2);
+    ASSERT_EQ(flow->get_OpenCount(), 1);
+    EXPECT_TRUE(painted("Answer with the keys or the controller's buttons"));
+    EXPECT_FALSE(painted("Tap or click anywhere to close"));
+}
+
+}  // namespace
