@@ -41,7 +41,7 @@
 #include "game/state/ZoneActivity.h"
 #include "game/state/ZoneManager.h"
 #include "game/state/ZoneTrigger.h"
-#include "game/ui/MenuFlowController.h"
+#include "game/ui/ingame/MenuFlowController.h"
 
 namespace game {
 
