@@ -8,7 +8,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
 #include "game/ui/ingame/InGameUIManager.h"
-#include "morph/MorphPictureSupport.h"
+#include "support/OrthoPictureSupport.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -198,7 +198,7 @@ TEST_F(TimedAlphaMorpherInsightTest, AnOpenInsightHoldsTheFadeEvenPastItsEnd) {
 }
 
 // What the player sees: a white prop fading in over black, read from the picture.
-class TimedAlphaMorpherPictureTest : public morphtest::MorphPictureTest {};
+class TimedAlphaMorpherPictureTest : public testsupport::OrthoPictureTest {};
 
 TEST_F(TimedAlphaMorpherPictureTest, AFadingPropBrightensInThePictureAndTurnsBackDown) {
     const Ref<GameObject> prop = Quad("Prop", MaterialOf("Sprites/Default", Color::white), {0, 0, 0}, 4);

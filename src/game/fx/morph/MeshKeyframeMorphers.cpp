@@ -78,6 +78,18 @@ void KeyframeBlend::BlendColours(float c) {
     for (size_t i = 0; i < Colours.size(); ++i) Colours[i] = Color32::Lerp(a[i], b[i], s.blend);
 }
 
+void KeyframeBlend::WriteInto(Mesh& mesh, float c, bool positions, bool colours) {
+    if (positions && !Positions.empty()) {
+        BlendPositions(c);
+        mesh.set_vertices(Positions);
+        mesh.RecalculateBounds();
+    }
+    if (colours && !KeyColours.empty()) {
+        BlendColours(c);
+        mesh.set_colors32(Colours);
+    }
+}
+
 // ---- MeshKeyframeMorpher ----
 
 void MeshKeyframeMorpher::Reflect(Reflector& r) {
@@ -142,16 +154,7 @@ void MeshKeyframeMorpher::Update() {
     if (!ready_ || !WorkingMesh) return;
     if (ActiveMode == kBlendMode) {
         if (!morph::HasCurve(Curve)) return;
-        const float c = Curve.Evaluate(Value);
-        if (ActivePositions && !blend_.Positions.empty()) {
-            blend_.BlendPositions(c);
-            WorkingMesh->set_vertices(blend_.Positions);
-            WorkingMesh->RecalculateBounds();
-        }
-        if (MorphColours && !blend_.KeyColours.empty()) {
-            blend_.BlendColours(c);
-            WorkingMesh->set_colors32(blend_.Colours);
-        }
+        blend_.WriteInto(*WorkingMesh, Curve.Evaluate(Value), ActivePositions, MorphColours);
     } else if (ActiveMode == kBakedMode) {
         const int steps = std::max(BakeSteps, 1);
         BakedFrame = std::clamp(int(float(steps) * Value), 0, steps);
@@ -225,15 +228,7 @@ void SkinnedMeshKeyframeMorpher::Update() {
     Value = Mathf::Clamp01(Value);
     if (!ready_ || !WorkingMesh || ActiveMode != 0 || !morph::HasCurve(Curve)) return;
     const float c = Curve.Evaluate(Value);
-    if (ActivePositions && !blend_.Positions.empty()) {
-        blend_.BlendPositions(c);
-        WorkingMesh->set_vertices(blend_.Positions);
-        WorkingMesh->RecalculateBounds();
-    }
-    if (MorphColours && !blend_.KeyColours.empty()) {
-        blend_.BlendColours(c);
-        WorkingMesh->set_colors32(blend_.Colours);
-    }
+    blend_.WriteInto(*WorkingMesh, c, ActivePositions, MorphColours);
     if (ScaleTargetEnabled && ScaleTarget && morph::HasCurve(ScaleCurve)) {
         const float s = ScaleCurve.Evaluate(c);
         ScaleTarget->set_localScale(Vector3(s, s, s));

@@ -32,6 +32,8 @@ public:
     // Into the work arrays.
     void BlendPositions(float c);
     void BlendColours(float c);
+    // Blends for curve output c and gives the mesh the result (its bounds follow the positions).
+    void WriteInto(Mesh& mesh, float c, bool positions, bool colours);
 
     std::vector<Vector3> Positions;
     std::vector<std::vector<Vector3>> KeyPositions;

@@ -4,14 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "MorphPictureSupport.h"
+#include "support/OrthoPictureSupport.h"
 
 namespace {
 
 using namespace game;
-using morphtest::MorphPictureTest;
 
-class MaterialFaderTest : public MorphPictureTest {
+class MaterialFaderTest : public testsupport::OrthoPictureTest {
 protected:
     Ref<MaterialFader> Fader(const char* name, Vector3 at = {0, 0, 0}) {
         const Ref<GameObject> go = Quad(name, MaterialOf("Sprites/Default", Color::white), at, 4);

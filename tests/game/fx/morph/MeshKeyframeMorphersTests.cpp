@@ -4,13 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "MorphPictureSupport.h"
+#include "support/OrthoPictureSupport.h"
 #include "engine/animation/AnimatorController.h"
 
 namespace {
 
 using namespace game;
-using morphtest::MorphPictureTest;
 
 // A square of half-size h around the origin, facing the camera, in one colour.
 Ref<Mesh> Square(float h, Color32 colour = Color32(255, 255, 255, 255)) {
@@ -23,7 +22,7 @@ Ref<Mesh> Square(float h, Color32 colour = Color32(255, 255, 255, 255)) {
 
 AnimationCurve Identity() { return AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f); }
 
-class MeshKeyframeMorpherTest : public MorphPictureTest {
+class MeshKeyframeMorpherTest : public testsupport::OrthoPictureTest {
 protected:
     Ref<MeshKeyframeMorpher> Morpher(std::vector<Ref<Mesh>> keys, int mode = MeshKeyframeMorpher::kBlendMode) {
         go = GameObject::Create("Plant");
@@ -146,7 +145,7 @@ TEST_F(MeshKeyframeMorpherTest, ThePictureShowsTheBlendedShape) {
     EXPECT_EQ(Probe(2.0f, 2.0f), Color32(0, 255, 0, 255)) << "the last key";
 }
 
-class SkinnedMeshKeyframeMorpherTest : public MorphPictureTest {};
+class SkinnedMeshKeyframeMorpherTest : public testsupport::OrthoPictureTest {};
 
 TEST_F(SkinnedMeshKeyframeMorpherTest, ApplyWeighsTheSecondLayerAtOnceAndTheFrameBlendsACopy) {
     const Ref<GameObject> go = GameObject::Create("Creature");

@@ -4,15 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "MorphPictureSupport.h"
+#include "support/OrthoPictureSupport.h"
 #include "game/fx/morph/MaterialFader.h"
 
 namespace {
 
 using namespace game;
-using morphtest::MorphPictureTest;
 
-class PropertyAnimatorsTest : public MorphPictureTest {
+class PropertyAnimatorsTest : public testsupport::OrthoPictureTest {
 protected:
     // A volume's group that plays and reverts the animators on the target object.
     Ref<PropertyAnimatorGroup> GroupFor(const Ref<Component>& target) {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "MorphPictureSupport.h"
+#include "support/OrthoPictureSupport.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/fx/ScaleAnimatorBase.h"
 #include "game/fx/morph/GravityScaleMorpher.h"
@@ -14,11 +14,10 @@
 namespace {
 
 using namespace game;
-using morphtest::MorphPictureTest;
 
 AnimationCurve Identity() { return AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f); }
 
-class TimedMorphsTest : public MorphPictureTest {};
+class TimedMorphsTest : public testsupport::OrthoPictureTest {};
 
 TEST_F(TimedMorphsTest, ActivationFollowsTheThresholdAndCanSwitchItsOwnObjectBackOn) {
     const Ref<GameObject> go = GameObject::Create("Switched");
@@ -120,7 +119,7 @@ TEST_F(TimedMorphsTest, WaveSpeedIsSetOnlyWhenTheValueMovesAndFromTheFirstFrameO
     EXPECT_FALSE(dry->Water);
 }
 
-class GravityScaleMorpherTest : public MorphPictureTest {
+class GravityScaleMorpherTest : public testsupport::OrthoPictureTest {
 protected:
     Ref<CharacterAnimBase> Character(const char* name) {
         const Ref<GameObject> go = GameObject::Create(name);
