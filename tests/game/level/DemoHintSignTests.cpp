@@ -1,0 +1,69 @@
+// The glide field's hint sign: hidden until the girl reaches it, then faded in by the level
+// logic's set-active effect; read from the picture where it hangs.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "DemoLevelSupport.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SideView.h"
+#include "engine/scene/SceneManager.h"
+#include "game/fx/TimedAlphaMorpher.h"
+
+using namespace engine;
+using namespace game;
+
+namespace {
+
+constexpr int kWidth = 320, kHeight = 180;
+
+class DemoHintSignTest : public demotest::DemoLevelTest {
+protected:
+    void SetUp() override {
+        DemoLevelTest::SetUp();
+        ASSERT_TRUE(SceneManager::LoadLevelNow(0));
+        Step(90);
+        girl = CharacterLookup::GetCharacterObject(CharacterId::Girl);
+        fox = CharacterLookup::GetCharacterObject(CharacterId::Fox);
+        ASSERT_TRUE(girl && fox);
+        LetThePairPart();
+    }
+    void PutBoth(float girlX, float foxX) {
+        PlaceCharacter(girl, Vector3(girlX, -0.45f, 0));
+        PlaceCharacter(fox, Vector3(foxX, -0.45f, 0));
+    }
+    static Color32 PixelAt(const SideView::Image& img, const Vector3& p) {
+        const Vector3 v = Camera::main()->WorldToViewportPoint(p);
+        return img.GetPixel(int(v.x * float(kWidth)), int((1.0f - v.y) * float(kHeight)));
+    }
+    static int Distance(Color32 a, Color32 b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+    Ref<GameObject> girl, fox;
+};
+
+TEST_F(DemoHintSignTest, TheSignFadesInWhenTheGirlReachesIt) {
+    PutBoth(56.5f, 55.5f);
+    Step(60);  // the camera comes along
+    EXPECT_FALSE(GameObject::Find("Hint Sign")) << "hidden before she comes";
+
+    PutBoth(59.5f, 57.0f);
+    Step(20);
+    const Ref<GameObject> sign = GameObject::Find("Hint Sign");
+    ASSERT_TRUE(sign) << "shown once she is under it";
+    const Ref<TimedAlphaMorpher> fade = sign->GetComponent<TimedAlphaMorpher>();
+    ASSERT_TRUE(fade);
+    EXPECT_TRUE(fade->IsFadingIn());
+    EXPECT_GT(fade->get_Alpha(), 0.0f);
+    EXPECT_LT(fade->get_Alpha(), 1.0f) << "fading, not popping in";
+    Step(60);
+    EXPECT_EQ(fade->get_Alpha(), 1.0f);
+
+    const Vector3 at = sign->transform()->position();
+    const SideView::Image shown = SideView::Render(kWidth, kHeight);
+    const Color32 withSign = PixelAt(shown, at);
+    sign->SetActive(false);
+    const SideView::Image bare = SideView::Render(kWidth, kHeight);
+    EXPECT_GT(Distance(withSign, PixelAt(bare, at)), 60) << "the board shows over the scenery";
+    EXPECT_GT(int(withSign.r), int(withSign.b)) << "a warm board";
+}
+
+}  // namespace
