@@ -157,6 +157,22 @@ TEST_F(TimedAlphaMorpherTest, ReleasedMaterialInstancesAreDestroyed) {
     EXPECT_FALSE(instance) << "the private copy went with the morpher";
 }
 
+// The set-active effect switches an object on and fades it in at once, before the morpher has
+// started: the first value shows in that frame, not the material's own alpha.
+TEST_F(TimedAlphaMorpherTest, AFadeInBeforeTheStartShowsNothingAtOnce) {
+    const Ref<GameObject> go = GameObject::Create("Sign");
+    go->SetActive(false);
+    const Ref<MeshRenderer> r = go->AddComponent<MeshRenderer>();
+    r->set_sharedMaterial(Object::CreateObject<Material>(Shader::Find("Diffuse")));
+    const Ref<TimedAlphaMorpher> fade = go->AddComponent<TimedAlphaMorpher>();
+    fade->AlphaCurve = AnimationCurve({Keyframe(0.0f, 0.0f, 1.0f, 1.0f), Keyframe(1.0f, 1.0f, 1.0f, 1.0f)});
+    go->SetActive(true);
+    fade->FadeIn();
+    EXPECT_FLOAT_EQ(r->material()->color().a, 0.0f);
+    Step(10, 0.02f);
+    EXPECT_NEAR(r->material()->color().a, 0.2f, 0.03f);
+}
+
 class TimedAlphaMorpherInsightTest : public TimedAlphaMorpherTest {
 protected:
     void BeforeMorpher() override {
