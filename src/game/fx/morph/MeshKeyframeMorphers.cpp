@@ -166,6 +166,11 @@ void MeshKeyframeMorpher::Update() {
     }
 }
 
+void MeshKeyframeMorpher::OnDestroy() {
+    if (WorkingMesh) Object::Destroy(WorkingMesh);
+    Super::OnDestroy();
+}
+
 // ---- SkinnedMeshKeyframeMorpher ----
 
 void SkinnedMeshKeyframeMorpher::Reflect(Reflector& r) {
@@ -198,6 +203,12 @@ void SkinnedMeshKeyframeMorpher::GetInfo(int& vertexCount, bool& positions, bool
     positions = ActivePositions;
     colours = ActiveColours;
     realTime = Mode == 0;
+}
+
+void SkinnedMeshKeyframeMorpher::OnDestroy() {
+    if (Renderer && WorkingMesh && Renderer->sharedMesh().SameHandle(WorkingMesh)) Renderer->set_sharedMesh(SourceMesh);
+    if (WorkingMesh) Object::Destroy(WorkingMesh);
+    Super::OnDestroy();
 }
 
 Ref<Mesh> SkinnedMeshKeyframeMorpher::CopyMesh(const Ref<Mesh>& source) {

@@ -72,6 +72,8 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    // The working mesh is this morpher's private copy: it goes with it.
+    void OnDestroy() override;
 
 private:
     void Bake();
@@ -111,6 +113,8 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    // The copy goes with the morpher; a renderer left behind shows its own mesh again.
+    void OnDestroy() override;
 
 private:
     KeyframeBlend blend_;

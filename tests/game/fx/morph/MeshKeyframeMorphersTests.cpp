@@ -145,6 +145,16 @@ TEST_F(MeshKeyframeMorpherTest, ThePictureShowsTheBlendedShape) {
     EXPECT_EQ(Probe(2.0f, 2.0f), Color32(0, 255, 0, 255)) << "the last key";
 }
 
+TEST_F(MeshKeyframeMorpherTest, TheWorkingMeshGoesWithTheMorpher) {
+    const Ref<MeshKeyframeMorpher> m = Morpher({Square(1), Square(2)});
+    Step();
+    const Ref<Mesh> working = m->WorkingMesh;
+    ASSERT_TRUE(working);
+    Object::Destroy(go);
+    Step();
+    EXPECT_FALSE(working) << "reloading a level leaves no mesh behind";
+}
+
 class SkinnedMeshKeyframeMorpherTest : public testsupport::OrthoPictureTest {};
 
 TEST_F(SkinnedMeshKeyframeMorpherTest, ApplyWeighsTheSecondLayerAtOnceAndTheFrameBlendsACopy) {
@@ -174,6 +184,11 @@ TEST_F(SkinnedMeshKeyframeMorpherTest, ApplyWeighsTheSecondLayerAtOnceAndTheFram
     EXPECT_NEAR(m->WorkingMesh->vertices()[2].x, 1.3f, 1e-5f);
     EXPECT_NEAR(m->ScaleTarget->localScale().x, 1.6f, 1e-5f);
     EXPECT_NEAR(source->vertices()[2].x, 1.0f, 1e-6f) << "the shared mesh is untouched";
+    const Ref<Mesh> copy = m->WorkingMesh;
+    Object::Destroy(m);
+    Step();
+    EXPECT_FALSE(copy) << "the copy goes with the morpher";
+    EXPECT_TRUE(renderer->sharedMesh().SameHandle(source)) << "and the renderer shows its own mesh again";
 }
 
 TEST_F(SkinnedMeshKeyframeMorpherTest, CopyMeshKeepsTheSkinAndTheName) {
