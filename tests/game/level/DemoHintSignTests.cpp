@@ -1,10 +1,8 @@
-// The glide field's hint sign: hidden until the girl reaches it, then faded in by the level
-// logic's set-active effect; read from the picture where it hangs.
+// The glide field's hint sign and plant: hidden and a bud until the girl reaches them, then
+// faded in and grown by the level logic; read from the picture where they stand.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
-#include "DemoLevelSupport.h"
+#include "DemoPairPictureSupport.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SideView.h"
 #include "engine/scene/SceneManager.h"
@@ -16,30 +14,7 @@ using namespace game;
 
 namespace {
 
-constexpr int kWidth = 320, kHeight = 180;
-
-class DemoHintSignTest : public demotest::DemoLevelTest {
-protected:
-    void SetUp() override {
-        DemoLevelTest::SetUp();
-        ASSERT_TRUE(SceneManager::LoadLevelNow(0));
-        Step(90);
-        girl = CharacterLookup::GetCharacterObject(CharacterId::Girl);
-        fox = CharacterLookup::GetCharacterObject(CharacterId::Fox);
-        ASSERT_TRUE(girl && fox);
-        LetThePairPart();
-    }
-    void PutBoth(float girlX, float foxX) {
-        PlaceCharacter(girl, Vector3(girlX, -0.45f, 0));
-        PlaceCharacter(fox, Vector3(foxX, -0.45f, 0));
-    }
-    static Color32 PixelAt(const SideView::Image& img, const Vector3& p) {
-        const Vector3 v = Camera::main()->WorldToViewportPoint(p);
-        return img.GetPixel(int(v.x * float(kWidth)), int((1.0f - v.y) * float(kHeight)));
-    }
-    static int Distance(Color32 a, Color32 b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
-    Ref<GameObject> girl, fox;
-};
+class DemoHintSignTest : public demotest::DemoPairPictureTest {};
 
 TEST_F(DemoHintSignTest, TheSignFadesInAndThePlantGrowsWhenTheGirlReachesIt) {
     PutBoth(56.5f, 55.5f);
