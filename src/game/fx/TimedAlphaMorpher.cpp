@@ -24,7 +24,9 @@ void AlphaMorpher::Reflect(Reflector& r) {
 
 void AlphaMorpher::Apply(float value) {
     const float v = std::clamp(value, 0.0f, 1.0f);
-    if (v == Value) return;
+    // The first application always writes: until then the materials show their own alpha (a
+    // fade-in started before the morpher's start would otherwise show them whole for a frame).
+    if (v == Value && cached_) return;
     Value = v;
     if (!cached_) BuildCache();
     const float alpha = std::clamp(AlphaCurve.Evaluate(Value), 0.0f, 1.0f);

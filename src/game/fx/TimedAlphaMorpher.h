@@ -33,7 +33,7 @@ public:
 
     void Reflect(Reflector& r) override;
 
-    // Clamps to [0, 1]; an unchanged value costs nothing.
+    // Clamps to [0, 1]; an unchanged value costs nothing once the first value is shown.
     void Apply(float value) override;
     // Applies the current value again, also when it equals the stored one.
     void Reapply();

@@ -3,6 +3,9 @@
 #include <random>
 
 #include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "game/state/CheckpointRestoreClone.h"
+#include "game/state/ZoneActivity.h"
 
 namespace game {
 
@@ -18,6 +21,20 @@ bool UniqueObjectId::EnsureId() {
     if (!Id.empty()) return false;
     Id = gameObject()->name() + kSeparator + NewGuidText();
     return true;
+}
+
+void UniqueObjectId::CollectInactive(const Ref<GameObject>& root, std::vector<Ref<UniqueObjectId>>& into) {
+    if (!root) return;
+    if (const Ref<CheckpointRestoreClone> clone = root->GetComponent<CheckpointRestoreClone>();
+        clone && (clone->get_IsTemplateCopy() || clone->get_IsResetting()))
+        return;
+    if (const Ref<UniqueObjectId> id = root->GetComponent<UniqueObjectId>(); id && !ZoneActivity::IsComponentActiveInZone(id))
+        into.push_back(id);
+    const Ref<Transform> t = root->transform();
+    for (int i = 0; i < t->childCount(); ++i) {
+        const Ref<Transform> child = t->GetChild(i);
+        if (child) CollectInactive(child->gameObject(), into);
+    }
 }
 
 std::string UniqueObjectId::NewGuidText() {

@@ -4,6 +4,7 @@
 // the restore registry maps it back to whichever copy of the object is live. The three marks
 // tell the live copy from the hidden template and from one being discarded.
 #include <string>
+#include <vector>
 
 #include "engine/object/Component.h"
 #include "engine/object/Reflection.h"
@@ -29,6 +30,11 @@ public:
     void set_IsTemplateCopy(bool v) { IsTemplateCopy = v; }
     bool get_IsDiscarded() const { return IsDiscarded; }
     void set_IsDiscarded(bool v) { IsDiscarded = v; }
+
+    // Adds the id components under root (root included) whose objects do not take part in their
+    // zone, in hierarchy order. The subtree of a template copy or of an object being replaced is
+    // skipped whole.
+    static void CollectInactive(const Ref<GameObject>& root, std::vector<Ref<UniqueObjectId>>& into);
 
     // A new random identifier in the 36-character lowercase hyphenated form.
     static std::string NewGuidText();

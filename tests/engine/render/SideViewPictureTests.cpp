@@ -9,54 +9,13 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SideView.h"
 #include "engine/render/Texture.h"
-#include "support/EngineFixture.h"
+#include "support/OrthoPictureSupport.h"
 
 using namespace engine;
 
 namespace {
 
-// An orthographic camera at z -10 looking along +z over 10 x 10 units: a 100 x 100 picture is
-// 10 pixels a unit, the origin at pixel (50, 50), y up the picture.
-class SideViewPictureTest : public testsupport::EngineTest {
-protected:
-    static constexpr int kSize = 100;
-    void SetUp() override {
-        EngineTest::SetUp();
-        Ref<GameObject> go = GameObject::Create("Main Camera");
-        go->set_tag("MainCamera");
-        go->transform()->set_position({0, 0, -10});
-        camera = go->AddComponent<Camera>();
-        camera->set_orthographic(true);
-        camera->set_orthographicSize(5.0f);
-        camera->set_clearFlags(CameraClearFlags::SolidColor);
-        camera->set_backgroundColor(Color::black);
-    }
-    void TearDown() override {
-        RenderSettings::ResetToDefaults();
-        EngineTest::TearDown();
-    }
-
-    static Ref<Material> MaterialOf(const char* shader, const Color& colour) {
-        Ref<Material> m = Object::CreateObject<Material>(Shader::Find(shader));
-        if (m->HasProperty("_Color")) m->set_color(colour);
-        return m;
-    }
-    static Ref<GameObject> Quad(const Ref<Material>& material, Vector3 position, float size) {
-        Ref<GameObject> q = GameObject::CreatePrimitive(PrimitiveType::Quad);
-        if (auto collider = q->GetComponent("Collider")) Object::DestroyImmediate(collider);
-        q->transform()->set_position(position);
-        q->transform()->set_localScale({size, size, 1});
-        q->GetComponent<Renderer>()->set_sharedMaterial(material);
-        return q;
-    }
-    // The pixel of a world point (x, y) in this camera's picture.
-    static Color32 At(const SideView::Image& img, float x, float y) {
-        return img.GetPixel(int(std::floor(50.0f + x * 10.0f)), int(std::floor(50.0f - y * 10.0f)));
-    }
-    const SideView::Image& Picture() { return SideView::Render(kSize, kSize); }
-
-    Ref<Camera> camera;
-};
+class SideViewPictureTest : public testsupport::OrthoPictureTest {};
 
 int Brightness(Color32 c) { return c.r + c.g + c.b; }
 

@@ -3,7 +3,7 @@
 // breaks; what the player sees read from the picture where it shows.
 #include <gtest/gtest.h>
 
-#include "DemoLevelSupport.h"
+#include "DemoPairPictureSupport.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SideView.h"
 #include "engine/scene/SceneManager.h"
@@ -18,31 +18,7 @@ using namespace game;
 
 namespace {
 
-constexpr int kWidth = 320, kHeight = 180;
-
-class DemoSpiritsTest : public demotest::DemoLevelTest {
-protected:
-    void SetUp() override {
-        DemoLevelTest::SetUp();
-        ASSERT_TRUE(SceneManager::LoadLevelNow(0));
-        Step(90);
-        girl = CharacterLookup::GetCharacterObject(CharacterId::Girl);
-        fox = CharacterLookup::GetCharacterObject(CharacterId::Fox);
-        ASSERT_TRUE(girl && fox);
-        LetThePairPart();
-    }
-    void PutBoth(float girlX, float foxX) {
-        PlaceCharacter(girl, Vector3(girlX, -0.45f, 0));
-        PlaceCharacter(fox, Vector3(foxX, -0.45f, 0));
-    }
-    // The picture's colour where a world point lands.
-    static Color32 PixelAt(const SideView::Image& img, const Vector3& p) {
-        const Vector3 v = Camera::main()->WorldToViewportPoint(p);
-        return img.GetPixel(int(v.x * float(kWidth)), int((1.0f - v.y) * float(kHeight)));
-    }
-    static int Distance(Color32 a, Color32 b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
-    Ref<GameObject> girl, fox;
-};
+class DemoSpiritsTest : public demotest::DemoPairPictureTest {};
 
 }  // namespace
 

@@ -41,9 +41,9 @@ void WireFox(const Ref<GameObject>& character) {
     if (const Ref<BaseAI> ai = character->GetComponent<BaseAI>(); Alive(ai)) ai->set_IsActive(true);
     ForEachInScene<InteractionZoneChild>(character, [&](const Ref<InteractionZoneChild>& zone) { zone->AttachTo(character); });
     if (!Alive(character)) return;
-    const Ref<Component> controller = character->GetComponent<CharacterAnimBase>();
+    const Ref<CharacterAnimBase> controller = character->GetComponent<CharacterAnimBase>();
     ForEachInScene<ScaleAnimatorBase>(character, [&](const Ref<ScaleAnimatorBase>& animator) {
-        if (animator->followSpawnedCharacter) animator->set_Target(controller);
+        if (animator->BindToSpawnedCharacter) animator->set_Target(controller);
     });
     TellListeners(character, CharacterId::Fox);
 }

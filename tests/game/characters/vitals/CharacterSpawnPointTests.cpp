@@ -149,9 +149,9 @@ TEST_F(CharacterSpawnPointTest, TheSpawnWiresTheCharacterIntoTheLevel) {
     const Ref<InteractionZoneChild> zone = GameObject::Create("Carried zone")->AddComponent<InteractionZoneChild>();
     zone->transform()->set_position(Vector3(9, 9, 9));
     const Ref<ScaleAnimatorBase> following = GameObject::Create("Follows")->AddComponent<ScaleAnimatorBase>();
-    following->followSpawnedCharacter = true;
+    following->BindToSpawnedCharacter = true;
     const Ref<ScaleAnimatorBase> other = GameObject::Create("Does not follow")->AddComponent<ScaleAnimatorBase>();
-    const Ref<Component> marker = other->gameObject()->AddComponent<NavNodeGraph>();
+    const Ref<CharacterAnimBase> marker = other->gameObject()->AddComponent<CharacterAnimBase>();
     other->set_Target(marker);
     const Ref<RecordingSpawnListener> listener = GameObject::Create("Listener")->AddComponent<RecordingSpawnListener>();
     LevelStart();
@@ -287,7 +287,7 @@ TEST_F(SpawnedControllerTest, TheSpawnSetsUpTheCharactersController) {
     point->facing = 1;
     go->SetActive(true);
     const Ref<ScaleAnimatorBase> follows = GameObject::Create("Follows")->AddComponent<ScaleAnimatorBase>();
-    follows->followSpawnedCharacter = true;
+    follows->BindToSpawnedCharacter = true;
     // The controller as the listeners see it, right after the spawn wired it.
     // (The controller's own start, which comes later, sets its water surfaces back to none.)
     bool justSpawned = false;
