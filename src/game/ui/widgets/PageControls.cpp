@@ -77,7 +77,16 @@ void PageSlider::OnPageSettled(Ref<SnapPageItem>) {
 
 void PageDotsSlider::Awake() {
     PageSlider::Awake();
-    dots = GetComponentsInChildren<SpriteToggle>(false);
+    // Active ones only; asked by their own switches up to the slider, since during the slider's
+    // own wake its children may not be marked active in the hierarchy yet.
+    dots.clear();
+    const Transform* self = transform().get();
+    for (const Ref<SpriteToggle>& dot : GetComponentsInChildren<SpriteToggle>(true)) {
+        bool active = true;
+        for (Ref<Transform> t = dot->transform(); t && t.get() != self; t = t->parent())
+            if (!t->gameObject()->activeSelf()) active = false;
+        if (active) dots.push_back(dot);
+    }
 }
 
 // ---- PageButton ----------------------------------------------------------------------------
