@@ -27,7 +27,7 @@ InputController* MenuInputController();
 class MenuItemBase : public SnapPageItem {
     ENGINE_COMPONENT(MenuItemBase, SnapPageItem)
 public:
-    static constexpr const char* kDefaultSelectSound = "ui_select";
+    static constexpr const char* kDefaultSelectSound = "ui_click";
 
     void Reflect(Reflector& r) override;
 
