@@ -16,16 +16,14 @@ namespace {
 class PageControlsTest : public snaptest::SnappingViewTest {
 protected:
     // A 300 x 20 slider 200 px below the screen's centre, its handle sliding across it.
-    Ref<PageSlider> MakeSlider(float maxValue, bool wholeNumbers, bool withHandle = true) {
-        Ref<RectTransform> rt = MakeRect(root, "slider", {0, -200}, {300, 20});
+    Ref<PageSlider> MakeSlider(const Ref<RectTransform>& parent, float maxValue, bool wholeNumbers) {
+        Ref<RectTransform> rt = MakeRect(parent, "slider", {0, -200}, {300, 20});
         rt->gameObject()->AddComponent<Image>();
         Ref<PageSlider> slider = rt->gameObject()->AddComponent<PageSlider>();
-        if (withHandle) {
-            Ref<RectTransform> area = MakeRect(rt, "handleArea", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-            handle = MakeRect(area, "handle", {0, 0}, {20, 0});
-            handle->gameObject()->AddComponent<Image>();
-            slider->set_handleRect(handle);
-        }
+        Ref<RectTransform> area = MakeRect(rt, "handleArea", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        handle = MakeRect(area, "handle", {0, 0}, {20, 0});
+        handle->gameObject()->AddComponent<Image>();
+        slider->set_handleRect(handle);
         slider->set_maxValue(maxValue);
         slider->set_wholeNumbers(wholeNumbers);
         return slider;
@@ -42,24 +40,11 @@ protected:
     }
     // The slider is added inactive so that its view is set before it wakes.
     Ref<PageSlider> BoundSlider(float maxValue, bool wholeNumbers) {
-        Ref<GameObject> holder = GameObject::Create("holder");
-        holder->transform()->SetParent(root->transform(), false);
-        holder->AddComponent<RectTransform>();
-        holder->SetActive(false);
-        Ref<PageSlider> slider;
-        {
-            Ref<RectTransform> rt = MakeRect(holder->GetComponent<RectTransform>(), "slider", {0, -200}, {300, 20});
-            rt->gameObject()->AddComponent<Image>();
-            slider = rt->gameObject()->AddComponent<PageSlider>();
-            Ref<RectTransform> area = MakeRect(rt, "handleArea", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-            handle = MakeRect(area, "handle", {0, 0}, {20, 0});
-            handle->gameObject()->AddComponent<Image>();
-            slider->set_handleRect(handle);
-            slider->set_maxValue(maxValue);
-            slider->set_wholeNumbers(wholeNumbers);
-            slider->scrollView = scroll;
-        }
-        holder->SetActive(true);
+        Ref<RectTransform> holder = MakeRect(root, "holder", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        holder->gameObject()->SetActive(false);
+        Ref<PageSlider> slider = MakeSlider(holder, maxValue, wholeNumbers);
+        slider->scrollView = scroll;
+        holder->gameObject()->SetActive(true);
         return slider;
     }
     Ref<RectTransform> handle;
@@ -67,7 +52,7 @@ protected:
 
 TEST_F(PageControlsTest, ASliderWithoutAViewFailsOnWake) {
     Build(3);
-    MakeSlider(2, true);
+    MakeSlider(root, 2, true);
     EXPECT_TRUE(Debug::Contains("PageSlider 'slider': no scroll view assigned"));
 }
 
