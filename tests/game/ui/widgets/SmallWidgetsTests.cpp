@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/io/Application.h"
 #include "engine/object/Debug.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/CanvasDrawList.h"
 #include "engine/ui/UiTestSupport.h"
 #include "game/ces/CES2Trigger.h"
+#include "game/core/Boot.h"
+#include "game/data/TestTempFolder.h"
+#include "game/state/ZoneManager.h"
 #include "game/ces/CauseAndEffectSystem.h"
 #include "game/core/GameManager.h"
 #include "game/frontend/menus/MenuPanel.h"
@@ -232,6 +236,43 @@ TEST_F(GameplayOnlyGroupTest, AnObjectThatHidesWhileAnOverlayIsUpGoesWhenItStart
     manager->set_OverlayShown(false);
     Ref<GameObject> b = GameObject::Create("Banner 2");
     b->AddComponent<game::HideWhenOverlayActive>();
+    Step();
+    EXPECT_TRUE(b->activeSelf());
+}
+
+// A booted game root, for its zone manager.
+class HideOnDefaultLevelTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Application::SetDataDirectory(folder.path());
+        game::Boot();
+        zones = game::ZoneManager::Get();
+        ASSERT_NE(zones, nullptr);
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        Application::SetDataDirectory("");
+    }
+    testsupport::TempFolder folder;
+    game::ZoneManager* zones = nullptr;
+};
+
+TEST_F(HideOnDefaultLevelTest, AnObjectGoesWhenItStartsOnTheDefaultLevelOnly) {
+    // The default level's zone, whatever the table names.
+    int defaultZone = -1;
+    for (; defaultZone < 1000; ++defaultZone) {
+        zones->SetZone(defaultZone);
+        if (zones->IsOnDefaultLevel()) break;
+    }
+    ASSERT_TRUE(zones->IsOnDefaultLevel());
+    Ref<GameObject> a = GameObject::Create("Level name");
+    a->AddComponent<game::HideOnDefaultLevel>();
+    Step();
+    EXPECT_FALSE(a->activeSelf());
+    zones->SetZone(defaultZone + 1);
+    Ref<GameObject> b = GameObject::Create("Level name 2");
+    b->AddComponent<game::HideOnDefaultLevel>();
     Step();
     EXPECT_TRUE(b->activeSelf());
 }
