@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "DemoLevelSupport.h"
+#include "DemoDeveloperPageSupport.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/io/Device.h"
 #include "engine/scene/SceneManager.h"
@@ -14,18 +14,11 @@ using namespace engine;
 namespace {
 
 // The help strip of the shipped demo's developer page, on a screen of its reference size.
-class DemoHelpStripTest : public demotest::DemoLevelTest {
+class DemoHelpStripTest : public demotest::DemoDeveloperPageTest {
 protected:
     void SetUp() override {
-        DemoLevelTest::SetUp();
-        Screen::SetResolution(1024, 576, false);
-        ASSERT_TRUE(SceneManager::LoadLevelNow(0));
-        menu = GameObject::Find("Menu Canvas")->GetComponent<game::DemoMenu>();
-        ASSERT_TRUE(menu);
-        Step(2);
-        input->Tap(KeyCode::M);
-        Step(2);
-        ASSERT_TRUE(menu->developerPageOpen());
+        DemoDeveloperPageTest::SetUp();
+        OpenPage();
     }
     static Rect PaintedRect(const std::string& name) {
         CanvasDrawList::Build();
@@ -59,7 +52,6 @@ protected:
         input->Release(KeyCode::Mouse0);
         Step();
     }
-    Ref<game::DemoMenu> menu;
 };
 
 TEST_F(DemoHelpStripTest, ThePageButtonsStepTheStripAndTheDotsFollow) {
