@@ -136,6 +136,7 @@ struct State {
     int targetFrameRate = -1;
     bool runInBackground = false;
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    bool playing = true;
     std::string version = "1.0";
     std::string bundleIdentifier = "com.tandem.game";
     std::string productName = "Tandem";
@@ -218,7 +219,13 @@ bool Application::isEditor() {
     }
 }
 
-bool Application::isPlaying() { return true; }
+bool Application::isPlaying() {
+    return Locked([](State& s) { return s.playing; });
+}
+
+void Application::set_isPlaying(bool playing) {
+    Locked([playing](State& s) { s.playing = playing; });
+}
 
 bool Application::isMobilePlatform() {
     switch (platform()) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "DemoDeveloperPageSupport.h"
 #include "DemoLevelSupport.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/io/Application.h"
@@ -25,16 +26,8 @@ namespace {
 
 // The shipped demo level's developer page (the menu canvas and the widget-kit panel), on a
 // screen of its reference size.
-class DemoMenuTest : public demotest::DemoLevelTest {
+class DemoMenuTest : public demotest::DemoDeveloperPageTest {
 protected:
-    void SetUp() override {
-        DemoLevelTest::SetUp();
-        Screen::SetResolution(1024, 576, false);
-        ASSERT_TRUE(SceneManager::LoadLevelNow(0));
-        menu = GameObject::Find("Menu Canvas")->GetComponent<game::DemoMenu>();
-        ASSERT_TRUE(menu);
-        Step(2);
-    }
     std::string Selected() const {
         Ref<GameObject> s = EventSystem::current()->currentSelectedGameObject();
         return s ? s->name() : std::string();
@@ -55,12 +48,6 @@ protected:
             widgets += c.widget.get() != nullptr && Under(c.widget->gameObject().get(), "Widget Panel");
         return {canvas, widgets};
     }
-    void OpenPage() {
-        input->Tap(KeyCode::M);
-        Step(2);
-        ASSERT_TRUE(menu->developerPageOpen());
-    }
-    Ref<game::DemoMenu> menu;
 };
 
 TEST_F(DemoMenuTest, NoDemoPanelIsPaintedInPlayAndMOrTheConsoleOpensTheDeveloperPage) {
