@@ -22,6 +22,7 @@
 #include "game/input/InputHooks.h"
 #include "game/input/InputManager.h"
 #include "game/input/InputWrapper.h"
+#include "game/state/SaveGameManager.h"
 #include "game/ui/ingame/InGameUIManager.h"
 #include "game/ui/widgets/ThumbnailWidget.h"
 #include "kits/widgets/UICamera.h"
@@ -144,6 +145,7 @@ protected:
             const Ref<GameObject> go = GameObject::Create("GameManager(Clone)");
             go->AddComponent<GameManager>();
             go->AddComponent<InGameUIManager>();
+            go->AddComponent<SaveGameManager>();
             return go;
         };
         GameManager::links().isOnDefaultLevel = [] { return false; };
@@ -207,12 +209,19 @@ protected:
         if (parent) go->transform()->SetParent(parent->transform(), false);
         return go;
     }
-    // An inactive panel template: a panel whose alpha tween runs 0.1 s, a vertical grid and a
+    // Templates lie under an inactive holder: they do not run, and their copies are active.
+    Ref<GameObject> Prefabs() {
+        if (!prefabs) {
+            prefabs = GameObject::Create("Prefabs");
+            prefabs->SetActive(false);
+        }
+        return prefabs;
+    }
+    // A panel template: a panel whose alpha tween runs 0.1 s, a vertical grid and a
     // button entry per text (command 3 unless given).
     Ref<GameObject> PanelPrefab(const std::string& name, const std::vector<std::string>& texts,
                                 std::vector<MenuCommand> commands = {}) {
-        const Ref<GameObject> go = Node(Ref<GameObject>(), name);
-        go->SetActive(false);
+        const Ref<GameObject> go = Node(Prefabs(), name);
         go->AddComponent<UIPanel>()->set_alpha(0.0f);
         const Ref<TweenAlpha> tween = go->AddComponent<TweenAlpha>();
         tween->from = 0.0f;
@@ -230,7 +239,7 @@ protected:
             button->info.command = i < commands.size() ? commands[i] : MenuCommand::Resume;
             const Ref<UILabel> label = Node(entry, "Label")->AddComponent<UILabel>();
             label->set_text(texts[i]);
-            label->SetDimensions(200, 30);
+            label->set_overflowMethod(kits::widgets::LabelOverflow::ResizeFreely);
             button->titleLabel = label;
         }
         return go;
@@ -254,7 +263,7 @@ protected:
         return panel;
     }
     // Lets the tweens end.
-    void Settle() { Step(12); }
+    void Settle() { Step(20); }
 
     // ---- input (each takes one frame and lets go afterwards) ----
     void Press(ScriptedPad* pad, InputAction button, float value = 1.0f) {
@@ -288,7 +297,7 @@ protected:
     Ref<InGameUIManager> ui;
     ScriptedPad* padA = nullptr;
     ScriptedPad* padB = nullptr;
-    Ref<GameObject> uiRoot, screen, menuRoot;
+    Ref<GameObject> uiRoot, screen, menuRoot, prefabs;
     std::vector<std::string> cues;
     std::vector<int> events;
     std::vector<Ref<GameObject>> answers;
