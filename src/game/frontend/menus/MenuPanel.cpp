@@ -1,7 +1,6 @@
 #include "game/frontend/menus/MenuPanel.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "engine/input/Input.h"
 #include "engine/object/Debug.h"
@@ -68,11 +67,6 @@ bool ManagerExists() { return static_cast<bool>(Manager()); }
 bool HasProgress() {
     const Ref<SaveGameManager> save = SaveGameManager::GetRegistered();
     return save && save->get_HasSeveralUnlockedLevels();
-}
-
-std::string ToUpper(std::string text) {
-    for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return text;
 }
 
 std::string Localised(const std::string& key) {
@@ -342,6 +336,12 @@ void MenuPanel::OpenChild(const Ref<GameObject>& childPrefab) {
     cuePlayer()(kOpenCue);
     if (!childPrefab) {
         Debug::LogError("MenuPanel: no child panel to open from " + gameObject()->name());
+        return;
+    }
+    // Checked before this panel hides, so that a prefab without a panel leaves the menu as it is.
+    if (!childPrefab->GetComponent<MenuPanel>()) {
+        Debug::LogError("MenuPanel: the child " + childPrefab->name() + " opened from " + gameObject()->name() +
+                        " has no menu panel");
         return;
     }
     const Ref<GameObject> parentObject = transform()->parent() ? transform()->parent()->gameObject() : Ref<GameObject>();
@@ -1027,7 +1027,7 @@ int MenuPanel::BuildSaveSlotEntries(int tag) {
         // The activation reads the command from the descriptors: each slot entry gets one.
         MenuItemInfo info;
         info.command = MenuCommand::LoadSaveSlot;
-        info.text = ToUpper(slot.displayText);
+        info.text = UpperCaseEntryText(slot.displayText);
         itemInfos.push_back(info);
         if (const Ref<ThumbnailWidget> entry = go->GetComponent<ThumbnailWidget>()) {
             entry->info = info;

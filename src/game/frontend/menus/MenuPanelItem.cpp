@@ -1,6 +1,8 @@
 #include "game/frontend/menus/MenuPanelItem.h"
 
+#include "engine/object/GameObject.h"
 #include "engine/object/Reflection.h"
+#include "kits/widgets/UILabel.h"
 
 namespace game {
 
@@ -26,6 +28,15 @@ void MenuPanelItem::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("info", info);
     r.Field("confirmDialog", confirmDialog);
+}
+
+void MenuPanelItem::SetLabelShadows(GameObject& root, bool on) {
+    for (const Ref<kits::widgets::UILabel>& label : root.GetComponentsInChildren<kits::widgets::UILabel>(true)) {
+        label->set_effectStyle(on ? kits::widgets::LabelEffect::Shadow : kits::widgets::LabelEffect::None);
+        if (!on) continue;
+        label->set_effectDistance(Vector2(1.0f, 1.0f));
+        label->set_effectColor(Color::white);
+    }
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 // when activated (MenuCommand, also the button commands of the modal popups) and the entry
 // component every kind of entry derives from (MenuPanelItem).
 #include <array>
+#include <cctype>
 #include <string>
 
 #include "engine/object/Component.h"
@@ -69,6 +70,13 @@ struct MenuItemInfo {
     bool IsExcluded() const { return Flag(5) || Flag(9) || Flag(11); }
 };
 
+// The entry builders' upper-casing of entry texts: ASCII letters only, so the bytes of other UTF-8
+// letters pass unchanged.
+inline std::string UpperCaseEntryText(std::string text) {
+    for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
 // An entry of a menu panel: its descriptor and, when set, the dialog that confirms its
 // activation first.
 class MenuPanelItem : public MonoBehaviour {
@@ -81,6 +89,11 @@ public:
 
     MenuItemInfo info;
     Ref<GameObject> confirmDialog;
+
+protected:
+    // The entries' highlight on their labels (inactive ones too): a white shadow one unit down
+    // and right while on, no effect while off.
+    static void SetLabelShadows(GameObject& root, bool on);
 };
 
 }  // namespace game

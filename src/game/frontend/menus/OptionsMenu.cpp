@@ -1,7 +1,6 @@
 #include "game/frontend/menus/OptionsMenu.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "engine/io/Device.h"
 #include "engine/object/Debug.h"
@@ -32,11 +31,6 @@ using kits::widgets::UIWidget;
 using kits::widgets::WidgetTools;
 
 namespace {
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 OptionValue Fixed(const char* text, bool on = false) {
     OptionValue v;
@@ -179,7 +173,7 @@ void OptionsMenu::Configure(int newKind, float height) {
             if (const Ref<SaveGameManager> save = SaveGameManager::GetRegistered())
                 for (const SaveSlotInfo& slot : save->ListSlots()) {
                     OptionValue v;
-                    v.text = Upper(slot.displayText);
+                    v.text = UpperCaseEntryText(slot.displayText);
                     v.record = slot;
                     values.push_back(v);
                 }
@@ -199,7 +193,7 @@ void OptionsMenu::Configure(int newKind, float height) {
                 const std::string current = loc->get_LoadedLanguage();
                 for (const LanguageInfo& language : loc->GetLanguages()) {
                     OptionValue v;
-                    v.text = Upper(language.displayName);
+                    v.text = UpperCaseEntryText(language.displayName);
                     v.key = language.key;
                     v.record = language;
                     if (match < 0 && language.languageCode == current) {
@@ -373,14 +367,7 @@ void OptionsMenu::SetHighlighted(bool on) {
         }
         tween->Play(on);
     }
-    const bool shadow = on && !locked;
-    for (const Ref<UILabel>& label : GetComponentsInChildren<UILabel>(true)) {
-        label->set_effectStyle(shadow ? kits::widgets::LabelEffect::Shadow : kits::widgets::LabelEffect::None);
-        if (shadow) {
-            label->set_effectDistance(Vector2(1.0f, 1.0f));
-            label->set_effectColor(Color::white);
-        }
-    }
+    SetLabelShadows(*gameObject(), on && !locked);
 }
 
 void OptionsMenu::OnPopupChanged() {

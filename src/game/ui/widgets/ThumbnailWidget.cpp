@@ -22,14 +22,7 @@ void ThumbnailWidget::SetHighlighted(bool on) {
     highlighted_ = on;
     if (const Ref<kits::widgets::UITweener> tween = GetComponent<kits::widgets::UITweener>()) tween->Play(on);
     const Ref<GameObject> root = visualRoot ? visualRoot : gameObject();
-    const bool shadow = on && !locked;
-    for (const Ref<kits::widgets::UILabel>& label : root->GetComponentsInChildren<kits::widgets::UILabel>(true)) {
-        label->set_effectStyle(shadow ? kits::widgets::LabelEffect::Shadow : kits::widgets::LabelEffect::None);
-        if (shadow) {
-            label->set_effectDistance(Vector2(1.0f, 1.0f));
-            label->set_effectColor(Color::white);
-        }
-    }
+    SetLabelShadows(*root, on && !locked);
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 
 #include "MenuTestSupport.h"
 #include "game/frontend/insights/InsightEntryButton.h"
+#include "game/frontend/options/OptionsPageTag.h"
 #include "game/input/InputHooks.h"
 
 namespace {
@@ -137,6 +138,33 @@ TEST_F(MenuPanelTest, OpenChildSelectsTheFirstEntryBeforeReadingItsSecondPlayerF
         MenuPanel::ClearOpenPanels();
         Step();
     }
+}
+
+TEST_F(MenuPanelTest, APrefabWithoutAPanelOpensNothingAndLeavesTheMenuAsItIs) {
+    const Ref<MenuPanel> panel = Open(PanelPrefab("Panel", {"Options"}));
+    const Ref<GameObject> notAPanel = Node(Prefabs(), "Not a panel");
+    panel->OpenChild(notAPanel);
+    MenuPanel::OpenChildPanel(notAPanel);
+    MenuPanel::ShowDialog(panel, notAPanel, "title", "text");
+    Settle();
+    EXPECT_TRUE(MenuPanel::openPanels.empty());
+    EXPECT_FALSE(MenuPanel::currentDialog);
+    EXPECT_EQ(MenuPanel::currentPanel, panel);
+    EXPECT_TRUE(Visible("Options"));
+    EXPECT_NE(testsupport::LoggedText(LogType::Error).find("has no menu panel"), std::string::npos);
+}
+
+TEST_F(MenuPanelTest, TheTopPanelMayBeLeftUnlessItsChildIsARow) {
+    EXPECT_TRUE(MenuPanel::CanLeaveTopPanel());
+    const Ref<GameObject> childPrefab = PanelPrefab("Child", {"Back"});
+    childPrefab->AddComponent<OptionsPageTag>();
+    const Ref<MenuPanel> parent = Open(PanelPrefab("Parent", {"Options"}));
+    EXPECT_FALSE(MenuPanel::CurrentPanelHasComponent());
+    parent->OpenChild(childPrefab);
+    EXPECT_TRUE(MenuPanel::CurrentPanelHasComponent());  // an options page is shown
+    EXPECT_TRUE(MenuPanel::CanLeaveTopPanel());
+    parent->childPanel->horizontal = true;
+    EXPECT_FALSE(MenuPanel::CanLeaveTopPanel());
 }
 
 TEST_F(MenuPanelTest, OnlyTheCurrentPanelAnswersThePendingChangesQuery) {
