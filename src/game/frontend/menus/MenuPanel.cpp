@@ -278,8 +278,11 @@ void MenuPanel::OnShowTweenFinished() {
     const float alpha = rect ? rect->alpha() : 1.0f;
     if (alpha > 0.5f) {
         ready = true;
+        // The touch controls take the shown panel to their interface camera; the panel then goes
+        // back under its own parent (where its children and dialogs are made), keeping its place.
+        const Ref<Transform> parent = transform()->parent();
         TouchControlsController::AttachToUiCamera(gameObject());
-        transform()->SetParent(transform()->parent(), true);
+        transform()->SetParent(parent, true);
         return;
     }
     ready = false;

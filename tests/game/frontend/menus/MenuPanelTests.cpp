@@ -443,6 +443,25 @@ TEST_F(MenuPanelTest, EachCommandHasItsEffect) {
     }
 }
 
+TEST_F(MenuPanelTest, RestartAtTheCheckpointResumesAndAnnouncesTheRestart) {
+    int popupMenusDestroyed = 0;
+    MenuPanel::links().destroyPopupMenu = [&] { ++popupMenusDestroyed; };
+    const Ref<MenuPanel> panel = Open(PanelPrefab("Panel", {"Restart"}, {MenuCommand::RestartAtCheckpoint}));
+    panel->selectedIndex = 0;
+    panel->ActivateSelected();
+    EXPECT_FALSE(game->IsPaused());
+    EXPECT_EQ(std::count(events.begin(), events.end(), 48), 1);
+    EXPECT_EQ(popupMenusDestroyed, 1);
+}
+
+TEST_F(MenuPanelTest, ResumingGameplayUnpausesAndTurnsInputBackOn) {
+    InputWrapper::SetInputBlocked(true);
+    MenuPanel::ResumeGameplay();
+    EXPECT_EQ(game->get_State(), PlayState::Playing);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_FALSE(InputWrapper::IsInputBlocked());
+}
+
 TEST_F(MenuPanelTest, TheDefaultActionGoesToThePanelsHandlerWithoutAnInsightEntry) {
     const Ref<GameObject> prefab = PanelPrefab("Panel", {"Entry"}, {MenuCommand(31)});
     prefab->AddComponent<DefaultActionProbe>();
