@@ -6,6 +6,7 @@
 #include "engine/object/Debug.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Reflection.h"
+#include "game/core/ControlPromptText.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
@@ -43,7 +44,6 @@ using kits::widgets::EventDelegate;
 using kits::widgets::UIButton;
 using kits::widgets::UIGrid;
 using kits::widgets::UILabel;
-using kits::widgets::UILocalize;
 using kits::widgets::UIRect;
 using kits::widgets::UITweener;
 using kits::widgets::UIWidget;
@@ -238,13 +238,10 @@ void MenuPanel::BuildEntries() {
     if (itemRoot) RebuildItems(true);
 }
 
+// The labels keyed by the game's key component take the key's text with the prompt tokens
+// replaced, and the key component switches off (the text stays as set).
 void MenuPanel::RefreshLabels() {
-    for (const Ref<UILabel>& label : GetComponentsInChildren<UILabel>(false)) {
-        const Ref<UILocalize> key = label->GetComponent<UILocalize>();
-        if (!key || key->key().empty()) continue;
-        label->set_text(Localised(key->key()));
-        key->set_enabled(false);
-    }
+    for (const Ref<UILabel>& label : GetComponentsInChildren<UILabel>(false)) ControlPromptText::SetLabelText(label, false);
 }
 
 void MenuPanel::Reveal() {
@@ -891,7 +888,7 @@ void MenuPanel::ShowDialog(const Ref<MenuPanel>& callerPanel, const Ref<GameObje
     panel->titleText = panel->title;
     if (!textKey.empty() && panel->bodyLabel) {
         const std::string body = Localised(textKey);
-        if (const Ref<UILocalize> key = panel->bodyLabel->GetComponent<UILocalize>()) key->set_key(body);
+        if (const Ref<LocalizedLabel> key = panel->bodyLabel->GetComponent<LocalizedLabel>()) key->set_Key(body);
         panel->bodyLabel->set_text(body);
     }
     AnchorToAncestor(dialog, panel->horizontal);
@@ -900,7 +897,7 @@ void MenuPanel::ShowDialog(const Ref<MenuPanel>& callerPanel, const Ref<GameObje
     inner->ShowContent(true);
     const std::string shownTitle = Localised(panel->title);
     inner->titleLabel->set_text(shownTitle);
-    if (const Ref<UILocalize> key = inner->titleLabel->GetComponent<UILocalize>()) key->set_key(shownTitle);
+    if (const Ref<LocalizedLabel> key = inner->titleLabel->GetComponent<LocalizedLabel>()) key->set_Key(shownTitle);
     if (const Ref<UITweener> tween = dialog->GetComponent<UITweener>()) tween->PlayForward();
     else if (const Ref<UIRect> rect = dialog->GetComponent<UIRect>()) rect->set_alpha(1.0f);
     dialogOpen = true;

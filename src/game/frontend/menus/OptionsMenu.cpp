@@ -10,6 +10,7 @@
 #include "engine/object/ReflectionMath.h"
 #include "engine/scene/Time.h"
 #include "game/core/GameRoot.h"
+#include "game/core/SceneUtilities.h"
 #include "game/core/platform/PlatformTraits.h"
 #include "game/data/LocalisationManager.h"
 #include "game/frontend/Insight.h"
@@ -235,8 +236,7 @@ void OptionsMenu::BuildEntries() {
         if (const Ref<UILabel> label = entry->GetComponentInChildren<UILabel>(true)) {
             label->set_text(values[i].text);
             values[i].label = label;
-            if (const Ref<kits::widgets::UILocalize> key = label->GetComponent<kits::widgets::UILocalize>())
-                key->set_key(values[i].key);
+            if (const Ref<LocalizedLabel> key = label->GetComponent<LocalizedLabel>()) key->set_Key(values[i].key);
         }
         if (const Ref<ValueEntryMarker> marker = entry->GetComponentInChildren<ValueEntryMarker>(true)) marker->number = values[i].number;
         if (const Ref<UIWidget> widget = entry->GetComponent<UIWidget>()) {

@@ -197,6 +197,18 @@ TEST_F(MenuPanelTest, BackToParentClosesTheChildAndActivatesTheParentsEntry) {
     EXPECT_FALSE(MenuPanel::backInProgress);
 }
 
+TEST_F(MenuPanelTest, ShowingTheContentWritesTheKeyedLabelsTexts) {
+    const Ref<GameObject> prefab = PanelPrefab("Panel", {"MENU_CONTINUE"});
+    prefab->GetComponentInChildren<UILabel>(true)->gameObject()->AddComponent<LocalizedLabel>();
+    const Ref<MenuPanel> panel = Open(prefab);
+    EXPECT_TRUE(Visible("Continue"));
+    panel->ShowContent(false);
+    Step();
+    EXPECT_TRUE(Visible("Continue"));
+    EXPECT_FALSE(Painted("MENU_CONTINUE"));
+    EXPECT_FALSE(panel->GetComponentInChildren<LocalizedLabel>()->enabled());  // the text stays as set
+}
+
 TEST_F(MenuPanelTest, TheInputSeamAsksWhetherAPanelIsOpen) {
     EXPECT_FALSE(InputHooks::Get().anyMenuPanelOpen());
     const Ref<MenuPanel> panel = Open(PanelPrefab("Panel", {"Resume"}));
