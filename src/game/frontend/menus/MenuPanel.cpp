@@ -606,7 +606,7 @@ void MenuPanel::Update() {
     InputController* a = InputWrapper::GetCurrentController();
     InputController* b = InputWrapper::GetSecondPlayerController();
     const bool pausingPlayer = game && game->get_PausedWithMenu();
-    const LocalPlayerManager* players = LocalPlayerManager::get_Instance();
+    const LocalPlayerManager* players = GameRoot::Find<LocalPlayerManager>();
     const LocalPlayer* second = players ? players->GetPlayer(1) : nullptr;
     const bool useA = pausingPlayer || players == nullptr || players->get_Count() < 2 || second == nullptr ||
                       second->get_Id() == -1 || second->get_IdB() == -1 || b == nullptr || !b->IsConnected() ||
@@ -808,7 +808,7 @@ void MenuPanel::RunCommand(const MenuItemInfo& info, const Ref<GameObject>& entr
             return;
         case 5:
             if (FeatureQuery::IsSwitchOn())
-                if (LocalPlayerManager* players = LocalPlayerManager::get_Instance()) players->RemoveAllButFirst();
+                if (LocalPlayerManager* players = GameRoot::Find<LocalPlayerManager>()) players->RemoveAllButFirst();
             resumeGame();
             if (ZoneManager* zones = ZoneManager::Get()) zones->LoadLevelAsync(1, false, true);
             return;
