@@ -79,6 +79,11 @@ std::vector<InputAxis> InputSettings::Defaults() {
     d.push_back(KeyAxis("Submit", "", "return", "", "joystick button 0", 1000, 1000, false));
     d.push_back(KeyAxis("Submit", "", "enter", "", "space", 1000, 1000, false));
     d.push_back(KeyAxis("Cancel", "", "escape", "", "joystick button 1", 1000, 1000, false));
+    // The menus' keyboard steps, edge-tested as buttons.
+    d.push_back(KeyAxis("Menu Up", "", "up", "", "", 1000, 1000, false));
+    d.push_back(KeyAxis("Menu Down", "", "down", "", "", 1000, 1000, false));
+    d.push_back(KeyAxis("Menu Left", "", "left", "", "", 1000, 1000, false));
+    d.push_back(KeyAxis("Menu Right", "", "right", "", "", 1000, 1000, false));
     for (int axis = 0; axis < 8; ++axis) {
         const std::string a = std::to_string(axis);
         d.push_back(MotionAxis("joystick axis " + a, AxisType::JoystickAxis, axis, 0, 0, 1));

@@ -1,18 +1,35 @@
 #pragma once
-// The options pages of the front-end menus. So far what the save game manager asks of them when
-// a save storage has been loaded: each page reloads its settings from the storage. The pages'
-// own settings come with the menus; until then the player's options are the game root's
+// The options pages of the front-end menus. What the save game manager asks of them when a
+// save storage has been loaded: each page reloads its settings from the storage (class-wide).
+// What a menu panel asks of the page on it: whether its entries differ from the stored
+// settings, to apply them (commit) and, for the two pages that preview live, to put the stored
+// ones back (revert). The pages' own settings come with the menus: until then none has changes
+// and committing or reverting changes nothing; the player's options are the game root's
 // options manager's, which reads the storage through its settings hook.
+#include "engine/object/Component.h"
 #include "game/core/Prelude.h"
 
 namespace game {
 
-class DisplayOptionsPage {
+class MenuPanel;
+class OptionsMenu;
+
+// What every options page answers to the panel it sits on.
+class OptionsPage : public MonoBehaviour {
+    ENGINE_COMPONENT(OptionsPage, MonoBehaviour)
+public:
+    virtual bool HasChanges(MenuPanel& /*panel*/) { return false; }
+    virtual void Apply(MenuPanel& /*panel*/) {}
+};
+
+class DisplayOptionsPage : public OptionsPage {
+    ENGINE_COMPONENT(DisplayOptionsPage, OptionsPage)
 public:
     static void LoadSettings() {}
 };
 
-class GraphicsOptionsPage {
+class GraphicsOptionsPage : public OptionsPage {
+    ENGINE_COMPONENT(GraphicsOptionsPage, OptionsPage)
 public:
     static void LoadSettings() {}
     // Whether the wind tilts particles and pushes cloths (its seventh setting); on until the
@@ -33,24 +50,42 @@ private:
     static inline bool setting5_ = true;
 };
 
-class AudioOptionsPage {
+// Its sliders set the volumes while they move: closing without a commit puts the stored ones
+// back.
+class AudioOptionsPage : public OptionsPage {
+    ENGINE_COMPONENT(AudioOptionsPage, OptionsPage)
 public:
     static void LoadAndApply() {}
+    virtual void Revert() {}
+    virtual void ResetToDefaults() {}
 };
 
-class LanguagePage {
+class LanguagePage : public OptionsPage {
+    ENGINE_COMPONENT(LanguagePage, OptionsPage)
+public:
+    static void LoadSettings() {}
+    // Makes the language chosen in the selector current (the panel's apply-language entry).
+    virtual void ChooseLanguage(OptionsMenu& /*option*/) {}
+};
+
+class ControlsPage : public OptionsPage {
+    ENGINE_COMPONENT(ControlsPage, OptionsPage)
 public:
     static void LoadSettings() {}
 };
 
-class ControlsPage {
+class ControllerSettingsPage : public OptionsPage {
+    ENGINE_COMPONENT(ControllerSettingsPage, OptionsPage)
 public:
     static void LoadSettings() {}
 };
 
-class ControllerSettingsPage {
+// Its bindings change on the device at once: closing without a commit puts the snapshot back.
+class ButtonRemapPage : public OptionsPage {
+    ENGINE_COMPONENT(ButtonRemapPage, OptionsPage)
 public:
-    static void LoadSettings() {}
+    virtual void Discard(MenuPanel& /*panel*/) {}
+    virtual void ResetToDefaults(MenuPanel& /*panel*/) {}
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "game/core/GameRoot.h"
 #include "game/core/platform/HandlerStack.h"
 #include "game/core/platform/LocalPlayerManager.h"
+#include "game/frontend/menus/MenuPanel.h"
 #include "game/input/touch/FrameStampedEvents.h"
 
 namespace game {
@@ -73,6 +74,8 @@ IPlayableCharacter* CharacterInputSource(int characterId) {
 
 bool StampedThisFrame(const std::string& buttonName) { return FrameStampedEvents::HappenedThisFrame(buttonName); }
 bool StampedLastFrame(const std::string& buttonName) { return FrameStampedEvents::HappenedLastFrame(buttonName); }
+
+bool AnyMenuPanelOpen() { return MenuPanel::IsAnyPanelOpen(); }
 
 }  // namespace InputHookDefaults
 

@@ -2,8 +2,8 @@
 // What the input code asks of neighbours that are built elsewhere. Each answer is one
 // replaceable function. Where the neighbour exists its real answer is the default (local
 // players from the local player manager, the message stack, the game manager's play state,
-// idle timers and button-2 switch, the characters' input sources, the touch stamps); the others (the in-game
-// UI's prompt card, menus, the controls options page) answer as if that neighbour did not exist
+// idle timers and button-2 switch, the characters' input sources, the touch stamps, whether a
+// menu panel is open); the others (the in-game UI's prompt card, the controls options page) answer as if that neighbour did not exist
 // until their owners install real answers. Tests install fakes. Reset() restores the defaults.
 #include <functional>
 #include <optional>
@@ -30,6 +30,7 @@ bool Button2Allowed();
 IPlayableCharacter* CharacterInputSource(int characterId);
 bool StampedThisFrame(const std::string& buttonName);
 bool StampedLastFrame(const std::string& buttonName);
+bool AnyMenuPanelOpen();
 }  // namespace InputHookDefaults
 
 // The per-player controller options of the controls options page: four axis inversions
@@ -61,7 +62,7 @@ struct InputHooks {
     // The in-game UI's timed no-controller card.
     std::function<void(bool show, float duration)> showControllerCard = [](bool, float) {};
     // True while any menu panel is open (player inversions do not apply then).
-    std::function<bool()> anyMenuPanelOpen = [] { return false; };
+    std::function<bool()> anyMenuPanelOpen = InputHookDefaults::AnyMenuPanelOpen;
     // The controls options page's settings of a player; false when it has none.
     std::function<bool(int playerIndex, PlayerControllerSettings& out)> playerSettings =
         [](int, PlayerControllerSettings&) { return false; };
