@@ -1,4 +1,5 @@
 #include "engine/io/Application.h"
+#include "engine/io/PlayFlag.h"
 
 #include <algorithm>
 #include <atomic>
@@ -130,6 +131,7 @@ std::string EnsureFolder(std::string path) {
 
 struct State {
     RuntimePlatform platform = RuntimePlatform::WindowsPlayer;
+    bool playing = true;
     std::string dataDirectory;
     std::string assetsDirectory = DefaultAssetsDirectory();
     SystemLanguage language = LanguageFromEnvironment();
@@ -218,7 +220,12 @@ bool Application::isEditor() {
     }
 }
 
-bool Application::isPlaying() { return true; }
+bool Application::isPlaying() {
+    return Locked([](State& s) { return s.playing; });
+}
+void SetPlayingForTests(bool playing) {
+    Locked([&](State& s) { s.playing = playing; });
+}
 
 bool Application::isMobilePlatform() {
     switch (platform()) {

@@ -120,7 +120,7 @@ public:
 
     // True for the editor codes 0, 7 and 16.
     static bool isEditor();
-    // Always true: the program only runs in play mode.
+    // True: the program always plays; tests may switch it (engine/io/PlayFlag.h).
     static bool isPlaying();
     // iPhone, Android and Tizen players.
     static bool isMobilePlatform();
