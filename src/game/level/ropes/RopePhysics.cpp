@@ -279,6 +279,18 @@ void ProceduralRope::CreateJoints(bool keepBroken) {
     for (const auto& [t, pose] : remembered)
         if (t) t->SetPositionAndRotation(pose.position, pose.rotation);
     LockEndLinks();
+    // The end objects do not take part in the straight layout, so a frame taken there would pull
+    // the end links toward a pose they never had: the end joints take their frames as the rope lies.
+    for (int i = 0; i < int(segments.size()); ++i) {
+        RopeSegment& s = segments[size_t(i)];
+        const int n = int(s.links.size());
+        if (s.isCoil || n == 0 || ropeType == RopeType::BoneChain) continue;
+        const Ref<GameObject> S = SegmentStart(i), E = SegmentEnd(i);
+        if (s.joints[0] && S && s.links[0])
+            s.joints[0]->set_anchor(s.links[0]->transform()->InverseTransformPoint(S->transform()->position()));
+        if (s.joints[size_t(n)] && E && s.links[size_t(n - 1)])
+            s.joints[size_t(n)]->set_anchor(s.links[size_t(n - 1)]->transform()->InverseTransformPoint(E->transform()->position()));
+    }
 }
 
 Ref<ConfigurableJoint> ProceduralRope::CreateLinkJoint(const Ref<GameObject>& link, const Ref<GameObject>& other,
