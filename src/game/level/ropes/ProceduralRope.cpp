@@ -175,8 +175,20 @@ Vector3 ProceduralRope::AxisVector(RopeAxis a, float l) {
     return Vector3::zero;
 }
 
+int ProceduralRope::AxisComponent(RopeAxis a) {
+    switch (a) {
+        case RopeAxis::NegativeX:
+        case RopeAxis::PositiveX: return 0;
+        case RopeAxis::NegativeY:
+        case RopeAxis::PositiveY: return 1;
+        case RopeAxis::NegativeZ:
+        case RopeAxis::PositiveZ: return 2;
+    }
+    return -1;
+}
+
 namespace {
-bool ValidAxis(RopeAxis a) { return int(a) >= 0 && int(a) <= 5; }
+bool ValidAxis(RopeAxis a) { return ProceduralRope::AxisComponent(a) >= 0; }
 }  // namespace
 
 Vector3 ProceduralRope::AxisOffset(float l) const {
@@ -193,14 +205,8 @@ Quaternion ProceduralRope::LinkRotation(float angle) const {
 
 int ProceduralRope::CapsuleDirection() const {
     if (ropeType == RopeType::Procedural) return 2;
-    const RopeAxis a = ropeType == RopeType::PrefabLinks ? linkAxis : boneAxis;
-    switch (a) {
-        case RopeAxis::NegativeX:
-        case RopeAxis::PositiveX: return 0;
-        case RopeAxis::NegativeY:
-        case RopeAxis::PositiveY: return 1;
-        default: return 2;
-    }
+    const int c = AxisComponent(ropeType == RopeType::PrefabLinks ? linkAxis : boneAxis);
+    return c < 0 ? 2 : c;
 }
 
 std::vector<Ref<GameObject>> ProceduralRope::AllLinks() const {

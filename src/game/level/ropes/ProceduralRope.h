@@ -218,6 +218,8 @@ public:
     void MoveSegmentUp(int i);
     void MoveSegmentDown(int i);
     static Vector3 AxisVector(RopeAxis a, float length);
+    // 0 for the two X values, 1 for Y, 2 for Z, -1 for a value outside 0 to 5.
+    static int AxisComponent(RopeAxis a);
     Vector3 AxisOffset(float length) const;
     Quaternion LinkRotation(float angle) const;
     int CapsuleDirection() const;

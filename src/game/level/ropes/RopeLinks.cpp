@@ -127,15 +127,8 @@ float ProceduralRope::PrefabLinkScale(int n, float l) const {
     const Ref<MeshFilter> filter = linkPrefab->GetComponent<MeshFilter>();
     if (!filter || !filter->sharedMesh()) return 0.0f;
     const Vector3 size = filter->sharedMesh()->bounds().size();
-    float b = 0.0f;
-    switch (linkAxis) {
-        case RopeAxis::NegativeX:
-        case RopeAxis::PositiveX: b = size.x; break;
-        case RopeAxis::NegativeY:
-        case RopeAxis::PositiveY: b = size.y; break;
-        case RopeAxis::NegativeZ:
-        case RopeAxis::PositiveZ: b = size.z; break;
-    }
+    const int axis = AxisComponent(linkAxis);
+    const float b = axis < 0 ? 0.0f : size[axis];
     // A link without measurable size keeps its own scale; a single link has no gap to space.
     if (b == 0.0f || n < 1) return 1.0f;
     const float spacing = n > 1 ? l / float(n - 1) * linkSpacing : 0.0f;

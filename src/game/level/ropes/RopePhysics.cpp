@@ -104,26 +104,20 @@ float ProceduralRope::LinkColliderDiameter() const {
     const Mesh* mesh = PrefabMesh(linkPrefab);
     if (!mesh) return 0.0f;
     const Vector3 size = mesh->bounds().size();
-    switch (linkAxis) {
-        case RopeAxis::NegativeX:
-        case RopeAxis::PositiveX: return Mathf::Max(size.y, size.z);
-        case RopeAxis::NegativeY:
-        case RopeAxis::PositiveY: return Mathf::Max(size.x, size.z);
-        case RopeAxis::NegativeZ:
-        case RopeAxis::PositiveZ: return Mathf::Max(size.x, size.y);
+    switch (AxisComponent(linkAxis)) {
+        case 0: return Mathf::Max(size.y, size.z);
+        case 1: return Mathf::Max(size.x, size.z);
+        case 2: return Mathf::Max(size.x, size.y);
+        default: return 0.0f;
     }
-    return 0.0f;
 }
 
 bool ProceduralRope::BoxColliderShape(Vector3& centre, Vector3& size, float l, float f) const {
     if (ropeType == RopeType::BoneChain) {
-        switch (boneAxis) {
-            case RopeAxis::NegativeX:
-            case RopeAxis::PositiveX: size = {l, f, f}; break;
-            case RopeAxis::NegativeY:
-            case RopeAxis::PositiveY: size = {f, l, f}; break;
-            case RopeAxis::NegativeZ:
-            case RopeAxis::PositiveZ: size = {f, f, l}; break;
+        switch (AxisComponent(boneAxis)) {
+            case 0: size = {l, f, f}; break;
+            case 1: size = {f, l, f}; break;
+            case 2: size = {f, f, l}; break;
             default: size = Vector3::zero;
         }
         return true;
@@ -338,9 +332,70 @@ void ProceduralRope::ReconfigureJoints() {
     if (segments.empty() || deleted || (ropeType == RopeType::BoneChain && bones.empty())) return;
     for (const RopeSegment& s : segments)
         if (s.links.empty()) return;
+    // Everything goes back where it is after the joints took their frames in the build layout.
+    std::vector<std::pair<Ref<Transform>, WorldPose>> remembered;
+    auto remember = [&](const Ref<GameObject>& o) {
+        if (o) remembered.push_back({o->transform(), {o->transform()->position(), o->transform()->rotation()}});
+    };
+    remember(ropeStart);
+    for (const RopeSegment& s : segments) remember(s.node);
+    for (const RopeSegment& s : segments)
+        for (const Ref<GameObject>& link : s.links) remember(link);
+    if (ropeStart && startPoseSaved) {
+        ropeStart->transform()->set_localPosition(startLocalPosition);
+        ropeStart->transform()->set_localRotation(startLocalRotation);
+    }
     for (RopeSegment& s : segments)
+        if (s.node && s.nodePoseSaved) {
+            s.node->transform()->set_localPosition(s.nodeLocalPosition);
+            s.node->transform()->set_localRotation(s.nodeLocalRotation);
+        }
+    int global = 0;
+    for (int i = 0; i < int(segments.size()); ++i) {
+        RopeSegment& s = segments[size_t(i)];
+        const int n = int(s.links.size());
+        if (!s.isCoil)
+            for (int k = 0; k < n; ++k) {
+                const Ref<GameObject> link = s.links[size_t(k)];
+                if (!link) continue;
+                if (ropeType != RopeType::BoneChain) {
+                    PutStraight(i, k, link);
+                } else if (size_t(global + k) < bones.size() && bones[size_t(global + k)].builtParent) {
+                    const RopeBone& bone = bones[size_t(global + k)];
+                    const Ref<Transform> t = link->transform(), current = t->parent();
+                    t->SetParent(bone.builtParent, true);
+                    t->set_localPosition(bone.builtLocalPosition);
+                    t->set_localRotation(bone.builtLocalRotation);
+                    t->SetParent(current, true);
+                }
+            }
+        global += n;
+    }
+    for (int i = 0; i < int(segments.size()); ++i) {
+        RopeSegment& s = segments[size_t(i)];
+        if (s.isCoil) continue;
         for (const Ref<ConfigurableJoint>& j : s.joints)
             if (j) ConfigureJoint(j);
+        const int n = int(s.links.size());
+        const Ref<GameObject> S = SegmentStart(i);
+        if (ropeType == RopeType::BoneChain || !s.nodePoseSaved || !S || !s.node || n == 0) continue;
+        const Vector3 d = S->transform()->TransformDirection(s.directionLocal);
+        const Vector3 v = S->transform()->TransformDirection(s.upLocal);
+        const Quaternion look = Quaternion::LookRotation(d, v);
+        const float l = s.length / float(s.linkCount > 0 ? s.linkCount : 1);
+        Quaternion firstTurn = Quaternion::identity, lastTurn = Quaternion::identity;
+        if (ropeType == RopeType::PrefabLinks) {
+            firstTurn = LinkRotation(linkTwistStart);
+            lastTurn = LinkRotation(linkTwistStart + linkTwistStep * float(n - 1));
+        }
+        if (s.links[0]) s.links[0]->transform()->SetPositionAndRotation(S->transform()->position(), look * firstTurn);
+        if (s.links[size_t(n - 1)])
+            s.links[size_t(n - 1)]->transform()->SetPositionAndRotation(s.node->transform()->position() - d * l, look * lastTurn);
+        if (s.joints[0]) ConfigureJoint(s.joints[0]);
+        if (s.joints[size_t(n)]) ConfigureJoint(s.joints[size_t(n)]);
+    }
+    for (const auto& [t, pose] : remembered)
+        if (t) t->SetPositionAndRotation(pose.position, pose.rotation);
 }
 
 void ProceduralRope::LockEndLinks() {

@@ -382,6 +382,13 @@ TEST_F(RopeTest, JointsLockZeroLimitsAndLeaveTheLinksWhereTheyWere) {
     EXPECT_TRUE(s.joints[0]->connectedBody() == rope->ropeStart->GetComponent<Rigidbody>());
     EXPECT_TRUE(rope->ropeStart->GetComponent<Rigidbody>()->isKinematic());
     EXPECT_TRUE(s.joints[6]->gameObject() == s.links[5]);
+
+    rope->twistLimit = 20.0f;
+    rope->ReconfigureJoints();
+    EXPECT_EQ(s.joints[3]->angularXMotion(), ConfigurableJointMotion::Limited);
+    EXPECT_FLOAT_EQ(s.joints[3]->highAngularXLimit().limit, 20.0f);
+    for (size_t k = 0; k < before.size(); ++k)
+        EXPECT_NEAR(Vector3::Distance(s.links[k]->transform()->position(), before[k]), 0.0f, 1e-4f) << k;
 }
 
 TEST_F(RopeTest, SpareLinksHangKinematicWithoutAStartJoint) {
@@ -453,6 +460,23 @@ TEST_F(RopeTest, ASplitAfterALinkCapsTheTubeThere) {
     EXPECT_EQ(sides[size_t(6 * s * 5 + 1)], g + 2 * (s + 1)) << "ends on its own ring";
     EXPECT_EQ(caps[size_t(6 * (s - 2) * 5 + 3 * (s - 2) + 2)], g + 3 * (s + 1)) << "capped on its last ring";
     EXPECT_EQ(sides[size_t(6 * s * 4 + 1)], 4 * (s + 1) * 4 + 5 * (s + 1)) << "other links stay joined";
+}
+
+TEST_F(RopeTest, BakingATubeMakesAStaticCopyOfItsShapeAndPutsTheRopeAway) {
+    const Ref<ProceduralRope> rope = Rope({0, 0, 0}, {0, -2, 0}, 2.0f, 4);
+    BuildOutsidePlay(rope);
+    std::string message;
+    const Ref<GameObject> baked = rope->BakeToStaticMesh(message);
+    ASSERT_TRUE(baked) << message;
+    EXPECT_EQ(baked->name(), std::string("Rope") + ProceduralRope::kBakeSuffix);
+    EXPECT_TRUE(baked->isStatic());
+    EXPECT_FALSE(rope->gameObject()->activeSelf());
+    const Ref<Mesh> mesh = baked->GetComponent<MeshFilter>()->sharedMesh();
+    EXPECT_EQ(mesh->vertexCount(), rope->GetComponent<SkinnedMeshRenderer>()->sharedMesh()->vertexCount());
+    // The copy sits at the centre of the tube, which runs from the start down to the node.
+    EXPECT_NEAR(baked->transform()->position().y, -1.0f, 1e-3f);
+    Application::set_platform(RuntimePlatform::LinuxEditor);
+    EXPECT_FALSE(rope->BakeToStaticMesh(message)) << "not while playing in the editor";
 }
 
 // The tube is drawn around its links as they move: pixels follow the links.
