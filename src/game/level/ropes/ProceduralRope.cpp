@@ -8,6 +8,7 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "game/level/ropes/RopePersistence.h"
 
 namespace game {
@@ -249,6 +250,22 @@ void ProceduralRope::Start() {
 
 void ProceduralRope::FixedUpdate() {
     if (Application::isPlaying()) CheckBrokenJoints();
+}
+
+void ProceduralRope::OnDestroy() {
+    // The tube is the rope's own mesh, shared only with copies of the rope (a checkpoint's hidden
+    // template): it goes with the last rope that shows it.
+    const Ref<SkinnedMeshRenderer> skin = GetComponent<SkinnedMeshRenderer>();
+    const Ref<Mesh> mesh = skin ? skin->sharedMesh() : Ref<Mesh>();
+    if (!mesh || mesh->IsDestroyPending()) return;
+    const Mesh* tube = mesh.get();
+    const SkinnedMeshRenderer* own = skin.get();
+    bool shared = false;
+    ObjectRegistry::ForEach([&](Object* o) {
+        const auto* other = dynamic_cast<const SkinnedMeshRenderer*>(o);
+        if (other && other != own && !other->IsDestroyPending() && other->sharedMesh().get() == tube) shared = true;
+    });
+    if (!shared) Object::Destroy(mesh);
 }
 
 void ProceduralRope::OnApplicationQuit() {

@@ -285,6 +285,7 @@ protected:
     void Start() override;
     void FixedUpdate() override;
     void OnApplicationQuit() override;
+    void OnDestroy() override;
 
 private:
     // The build; `playing` decides whether joints are made (a build at scene load makes none).

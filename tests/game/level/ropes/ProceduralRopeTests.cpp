@@ -479,6 +479,21 @@ TEST_F(RopeTest, BakingATubeMakesAStaticCopyOfItsShapeAndPutsTheRopeAway) {
     EXPECT_FALSE(rope->BakeToStaticMesh(message)) << "not while playing in the editor";
 }
 
+TEST_F(RopeTest, TheTubeGoesWithTheLastRopeThatShowsIt) {
+    const Ref<ProceduralRope> rope = Rope({0, 0, 0}, {0, -2, 0}, 2.0f, 4);
+    BuildOutsidePlay(rope);
+    const Ref<Mesh> tube = rope->GetComponent<SkinnedMeshRenderer>()->sharedMesh();
+    const Ref<GameObject> copy = Object::Instantiate(rope->gameObject()).As<GameObject>();
+    copy->SetActive(false);  // a hidden template
+    ASSERT_TRUE(copy->GetComponent<SkinnedMeshRenderer>()->sharedMesh() == tube);
+    Object::Destroy(rope->gameObject());
+    Step();
+    EXPECT_TRUE(tube) << "the copy still shows it";
+    Object::Destroy(copy);
+    Step();
+    EXPECT_FALSE(tube);
+}
+
 // The tube is drawn around its links as they move: pixels follow the links.
 TEST_F(RopeTest, TheTubeIsDrawnWhereItsLinksAre) {
     const Ref<GameObject> camGo = GameObject::Create("Camera");
