@@ -63,4 +63,30 @@ TEST_F(DemoRopesTest, TheSwingRopeIsBuiltAtLoadHangsFromItsBeamAndSwingsWhenBump
     EXPECT_TRUE(off.r < 20 && off.g < 20 && off.b < 20);
 }
 
+TEST_F(DemoRopesTest, TheCoilRopeIsWoundOnItsSpoolAndPaysOut) {
+    ASSERT_TRUE(SceneManager::LoadLevelNow(0));
+    Step();
+    const Ref<GameObject> go = GameObject::Find("Coil Rope");
+    ASSERT_TRUE(go);
+    const Ref<ProceduralRope> rope = go->GetComponent<ProceduralRope>();
+    ASSERT_TRUE(rope && !rope->deleted);
+    ASSERT_TRUE(rope->HasCoilSegment());
+    const Ref<GameObject> spool = GameObject::Find("Coil Rope Spool");
+    for (const Ref<GameObject>& link : rope->segments[0].links) EXPECT_TRUE(link->transform()->parent() == spool->transform());
+    const RopeSegment& hanging = rope->segments[1];
+    EXPECT_EQ(hanging.hiddenLinks, 8);
+    EXPECT_FALSE(hanging.joints[0]) << "the visible rope hangs from the last hidden link";
+    EXPECT_TRUE(hanging.joints[size_t(hanging.links.size())]);
+    Step(60);
+    const Ref<GameObject> hook = GameObject::Find("Coil Rope Hook");
+    EXPECT_GT(hook->transform()->position().y, 1.5f) << "the joints hold the hook";
+    const Quaternion before = spool->transform()->rotation();
+    rope->Extend(RopeExtendMode::Length, 0.5f);
+    EXPECT_NEAR(rope->extension, 0.5f, 1e-4f);
+    EXPECT_GT(Quaternion::Angle(before, spool->transform()->rotation()), 1.0f) << "the spool turns as rope pays out";
+    EXPECT_FLOAT_EQ(rope->coiledLength, 1.0f);
+    Step(30);
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0);
+}
+
 }  // namespace
