@@ -300,6 +300,7 @@ private:
     std::vector<Matrix4x4> BindPoses(const std::vector<Ref<GameObject>>& links) const;
     Ref<Mesh> MakeTubeMesh();
     void PutStraight(int segment, int k, const Ref<GameObject>& link) const;
+    void PutEndsInBuildPoses();
     void SendBreak(int i, int j, int globalBefore, bool atStart);
 
     // Remarks of the running build that its status appends.

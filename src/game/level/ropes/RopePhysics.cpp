@@ -143,6 +143,19 @@ void ProceduralRope::PutStraight(int segment, int k, const Ref<GameObject>& link
     link->transform()->SetPositionAndRotation(n == 1 ? Vector3::zero : Vector3(0, 0, float(k) * l), q);
 }
 
+// The start and the nodes in the local poses they had when the rope was built.
+void ProceduralRope::PutEndsInBuildPoses() {
+    if (ropeStart && startPoseSaved) {
+        ropeStart->transform()->set_localPosition(startLocalPosition);
+        ropeStart->transform()->set_localRotation(startLocalRotation);
+    }
+    for (RopeSegment& s : segments)
+        if (s.node && s.nodePoseSaved) {
+            s.node->transform()->set_localPosition(s.nodeLocalPosition);
+            s.node->transform()->set_localRotation(s.nodeLocalRotation);
+        }
+}
+
 void ProceduralRope::CreateJoints(bool keepBroken) {
     if (segments.empty() || deleted || (ropeType == RopeType::BoneChain && bones.empty())) return;
     for (const RopeSegment& s : segments)
@@ -161,15 +174,7 @@ void ProceduralRope::CreateJoints(bool keepBroken) {
     for (size_t i = 0; i < segments.size(); ++i)
         if (segments[i].node && segments[i].nodePoseSaved)
             nodePoses[i] = {segments[i].node->transform()->localPosition(), segments[i].node->transform()->localRotation()};
-    if (ropeStart && startPoseSaved) {
-        ropeStart->transform()->set_localPosition(startLocalPosition);
-        ropeStart->transform()->set_localRotation(startLocalRotation);
-    }
-    for (RopeSegment& s : segments)
-        if (s.node && s.nodePoseSaved) {
-            s.node->transform()->set_localPosition(s.nodeLocalPosition);
-            s.node->transform()->set_localRotation(s.nodeLocalRotation);
-        }
+    PutEndsInBuildPoses();
 
     std::vector<std::pair<Ref<Transform>, WorldPose>> remembered;
     int global = 0;
@@ -341,15 +346,7 @@ void ProceduralRope::ReconfigureJoints() {
     for (const RopeSegment& s : segments) remember(s.node);
     for (const RopeSegment& s : segments)
         for (const Ref<GameObject>& link : s.links) remember(link);
-    if (ropeStart && startPoseSaved) {
-        ropeStart->transform()->set_localPosition(startLocalPosition);
-        ropeStart->transform()->set_localRotation(startLocalRotation);
-    }
-    for (RopeSegment& s : segments)
-        if (s.node && s.nodePoseSaved) {
-            s.node->transform()->set_localPosition(s.nodeLocalPosition);
-            s.node->transform()->set_localRotation(s.nodeLocalRotation);
-        }
+    PutEndsInBuildPoses();
     int global = 0;
     for (int i = 0; i < int(segments.size()); ++i) {
         RopeSegment& s = segments[size_t(i)];
