@@ -1,4 +1,5 @@
 #include "engine/io/Application.h"
+#include "engine/io/PlayFlag.h"
 
 #include <algorithm>
 #include <atomic>
@@ -130,13 +131,13 @@ std::string EnsureFolder(std::string path) {
 
 struct State {
     RuntimePlatform platform = RuntimePlatform::WindowsPlayer;
+    bool playing = true;
     std::string dataDirectory;
     std::string assetsDirectory = DefaultAssetsDirectory();
     SystemLanguage language = LanguageFromEnvironment();
     int targetFrameRate = -1;
     bool runInBackground = false;
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
-    bool playing = true;
     std::string version = "1.0";
     std::string bundleIdentifier = "com.tandem.game";
     std::string productName = "Tandem";
@@ -222,9 +223,8 @@ bool Application::isEditor() {
 bool Application::isPlaying() {
     return Locked([](State& s) { return s.playing; });
 }
-
-void Application::set_isPlaying(bool playing) {
-    Locked([playing](State& s) { s.playing = playing; });
+void SetPlayingForTests(bool playing) {
+    Locked([&](State& s) { s.playing = playing; });
 }
 
 bool Application::isMobilePlatform() {

@@ -120,10 +120,8 @@ public:
 
     // True for the editor codes 0, 7 and 16.
     static bool isEditor();
-    // True: the program only runs in play mode. Tests set it off to run code as an editor
-    // tool would (outside play mode); ResetForTests turns it on again.
+    // True: the program always plays; tests may switch it (engine/io/PlayFlag.h).
     static bool isPlaying();
-    static void set_isPlaying(bool playing);
     // iPhone, Android and Tizen players.
     static bool isMobilePlatform();
     // PS3, PS4, PSP2, Xbox 360, Xbox One, Wii U and Switch.

@@ -128,10 +128,47 @@ Scratch& scratch() {
     return s;
 }
 
+// A skinned mesh's vertices in its bones' current poses, in the renderer's own space: each
+// vertex is the weighted sum of its bones' matrices applied through the bind poses. Null when
+// the mesh carries no complete skinning data (it is then drawn as it stands).
+const std::vector<Vector3>* SkinnedVertices(const Renderer& r, const Mesh& mesh, std::vector<Vector3>& out) {
+    const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(&r);
+    if (!skinned) return nullptr;
+    const std::vector<Ref<Transform>>& bones = skinned->bones();
+    const std::vector<Matrix4x4>& binds = mesh.bindposes();
+    const std::vector<BoneWeight>& weights = mesh.boneWeights();
+    const std::vector<Vector3>& vertices = mesh.vertices();
+    if (bones.empty() || weights.size() != vertices.size()) return nullptr;
+    const Matrix4x4 toLocal = r.localToWorldMatrix().inverse();
+    std::vector<Matrix4x4> skin(bones.size(), Matrix4x4::identity);
+    std::vector<bool> live(bones.size(), false);
+    for (size_t b = 0; b < bones.size() && b < binds.size(); ++b)
+        if (bones[b]) {
+            skin[b] = toLocal * bones[b]->localToWorldMatrix() * binds[b];
+            live[b] = true;
+        }
+    out.resize(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const BoneWeight& w = weights[i];
+        const float ws[4] = {w.weight0, w.weight1, w.weight2, w.weight3};
+        const int bs[4] = {w.boneIndex0, w.boneIndex1, w.boneIndex2, w.boneIndex3};
+        Vector3 sum = Vector3::zero;
+        float total = 0.0f;
+        for (int k = 0; k < 4; ++k) {
+            if (ws[k] == 0.0f || bs[k] < 0 || size_t(bs[k]) >= bones.size() || !live[size_t(bs[k])]) continue;
+            sum += skin[size_t(bs[k])].MultiplyPoint3x4(vertices[i]) * ws[k];
+            total += ws[k];
+        }
+        out[i] = total > 0.0f ? sum / total : vertices[i];
+    }
+    return &out;
+}
+
 void DrawMesh(View& v, const Renderer& r, const Mesh& mesh, int submesh, const Look& look,
               const std::vector<LightInfo>& lights, const Color& ambient) {
     Scratch& s = scratch();
-    const std::vector<Vector3>& vertices = mesh.vertices();
+    const std::vector<Vector3>* posed = SkinnedVertices(r, mesh, s.points);
+    const std::vector<Vector3>& vertices = posed ? *posed : mesh.vertices();
     const std::vector<int>& triangles = mesh.GetTriangles(submesh);
     if (triangles.size() < 3) return;
     const std::vector<Vector2>& uv = mesh.uv();

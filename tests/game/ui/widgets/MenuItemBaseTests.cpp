@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/io/Application.h"
+#include "engine/io/PlayFlag.h"
 #include "game/core/Boot.h"
 #include "game/data/TestTempFolder.h"
 #include "game/input/InputController.h"
@@ -37,7 +38,7 @@ protected:
     }
     void TearDown() override {
         AudioController::Clear();
-        Application::set_isPlaying(true);
+        engine::SetPlayingForTests(true);
         SnappingViewTest::TearDown();
     }
     void BuildEntries(int pages) {
@@ -151,7 +152,7 @@ protected:
         Step();
     }
     void TearDown() override {
-        Application::set_isPlaying(true);
+        engine::SetPlayingForTests(true);
         EngineTest::TearDown();
         Application::SetDataDirectory("");
     }
@@ -203,7 +204,7 @@ TEST_F(MenuRowBaseTest, RowsOfACoveredScreenOrUnderTouchIgnoreButtons) {
 }
 
 TEST_F(MenuRowBaseTest, OutsidePlayModeSelectingChangesOnlyTheFlag) {
-    Application::set_isPlaying(false);
+    engine::SetPlayingForTests(false);
     row->Select();
     EXPECT_TRUE(row->get_IsSelected());
     EXPECT_EQ(label->color(), Color::white);
