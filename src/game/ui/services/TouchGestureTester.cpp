@@ -101,10 +101,12 @@ Coroutine TouchGestureTester::RunTap() {
     Busy = false;
 }
 
-Coroutine TouchGestureTester::RunHoldTapSwipe() {
+Coroutine TouchGestureTester::RunHoldTapSwipe() { return HoldTapSwipe(false); }
+
+Coroutine TouchGestureTester::HoldTapSwipe(bool endAway) {
     BeginSequence();
     co_await HoldAndTap();
-    co_await Swipe(1.0f, SwipeEnd(), false);
+    co_await Swipe(1.0f, endAway ? AwayPoint() : SwipeEnd(), false);
     co_await WaitForSeconds(2.0f);
     ReleaseButton(kHeldButton);
     Busy = false;
@@ -127,14 +129,7 @@ Coroutine TouchGestureTester::RunTapSwipePress() {
     Busy = false;
 }
 
-Coroutine TouchGestureTester::RunHoldTapSwipeAway() {
-    BeginSequence();
-    co_await HoldAndTap();
-    co_await Swipe(1.0f, AwayPoint(), false);
-    co_await WaitForSeconds(2.0f);
-    ReleaseButton(kHeldButton);
-    Busy = false;
-}
+Coroutine TouchGestureTester::RunHoldTapSwipeAway() { return HoldTapSwipe(true); }
 
 Coroutine TouchGestureTester::RunHoldTapSlowSwipe() {
     BeginSequence();

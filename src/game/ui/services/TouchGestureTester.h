@@ -60,6 +60,8 @@ private:
     Coroutine Swipe(float duration, Vector2 endAt, bool releaseHeldHalfway);
     // Holds the held button, then taps the other one under it.
     Coroutine HoldAndTap();
+    // Hold, tap, a 1 s swipe ending at the end point (or the away point), and let go.
+    Coroutine HoldTapSwipe(bool endAway);
 };
 
 }  // namespace game
