@@ -70,7 +70,7 @@ void SlotAttachment::AttachTo(const Ref<AttachmentSlots>& slots, int index) {
     SlotIndex = index;
     own->SetParent(slot, false);
     own->set_localPosition(Vector3::zero);
-    own->set_localRotation(Quaternion::identity);
+    own->set_localRotation(slots->GetSlotRotation(index));
 }
 
 void SlotAttachment::AttachTo(const Ref<AttachmentSlots>& slots) {

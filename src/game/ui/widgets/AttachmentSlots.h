@@ -45,8 +45,8 @@ public:
     SlotAttachment() = default;
     void Reflect(Reflector& r) override;
 
-    // Remembers the current parent, then hangs the object on that slot at its origin with its
-    // rotation; nothing without the slots or such a slot.
+    // Remembers the current parent, then hangs the object on that slot at its origin with the
+    // slot's stored rotation (the identity without one); nothing without the slots or such a slot.
     void AttachTo(const Ref<AttachmentSlots>& slots, int index);
     // Remembers the current parent, then hangs the object on the slot of its SlotIndex with that
     // slot's rotation; a missing slot makes it a root object at the origin. Nothing without slots.

@@ -100,6 +100,12 @@ TEST_F(SlotAttachmentTest, ACapturedRotationTurnsTheObjectAsTheCarrierIs) {
     EXPECT_NEAR(Quaternion::Angle(slots->RelativeInverseRotation(loose), Quaternion::Inverse(loose->rotation())), 0.0f, 1e-3f);
 }
 
+TEST_F(SlotAttachmentTest, AttachingAtAnIndexTakesThatSlotsStoredRotation) {
+    attachment->AttachTo(slots, 0);
+    EXPECT_NEAR(attachment->transform()->localEulerAngles().z, 30.0f, 1e-3f);
+    EXPECT_EQ(attachment->SlotIndex, 0);
+}
+
 TEST_F(SlotAttachmentTest, StoredRotationsWinOverCapturedOnesAppendedBehind) {
     slots->EnsureRotationList();
     slots->CaptureRotations();
@@ -130,6 +136,8 @@ TEST_F(SlotAttachmentTest, AttachZeroAttachOneDetachEndsUnderSlotZero) {
     attachment->AttachTo(slots);
     attachment->AttachTo(slots, 1);
     EXPECT_TRUE(attachment->transform()->parent() == slots->GetSlot(1));
+    EXPECT_NEAR(Quaternion::Angle(attachment->transform()->localRotation(), Quaternion::identity), 0.0f, 1e-3f)
+        << "slot 1 has no stored rotation";
     attachment->Detach();
     EXPECT_TRUE(attachment->transform()->parent() == slots->GetSlot(0));
 }
