@@ -9,6 +9,9 @@ void AttachmentSlots::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("Slots", Slots);
     r.Field("SlotRotations", SlotRotations);
+    // Content tools fill the stored rotations by name; play never does it behind a carrier's back.
+    r.Method("EnsureRotationList", &AttachmentSlots::EnsureRotationList);
+    r.Method("CaptureRotations", &AttachmentSlots::CaptureRotations);
 }
 
 Ref<Transform> AttachmentSlots::GetSlot(int index) const {
@@ -22,8 +25,34 @@ Quaternion AttachmentSlots::GetSlotRotation(int index) const {
 }
 
 void AttachmentSlots::CopyFrom(const Ref<AttachmentSlots>& other) {
-    if (!other.IsSet() || !other) return;
+    // A template without stored rotations leaves this carrier's own in force.
+    if (!other.IsSet() || !other || other->SlotRotations.empty()) return;
     SlotRotations = std::vector<Quaternion>(other->SlotRotations);
+}
+
+void AttachmentSlots::EnsureRotationList() {
+    if (SlotRotations.empty()) SlotRotations = std::vector<Quaternion>();
+}
+
+void AttachmentSlots::CaptureRotations() {
+    // Slots are read first: the rotations are worked out against the list as it is now.
+    std::vector<Quaternion> captured;
+    captured.reserve(Slots.size());
+    for (const Ref<Transform>& slot : Slots) captured.push_back(RelativeInverseRotation(slot));
+    SlotRotations.insert(SlotRotations.end(), captured.begin(), captured.end());
+}
+
+Quaternion AttachmentSlots::RelativeInverseRotation(const Ref<Transform>& slot) const {
+    Quaternion r = Quaternion::identity;
+    const Ref<Transform> own = transform();
+    Ref<Transform> t = slot;
+    if (t.IsSet() && t == own) return r;
+    while (t.IsSet() && t) {
+        r = r * Quaternion::Inverse(t->localRotation());
+        t = t->parent();
+        if (t.IsSet() && t == own) break;
+    }
+    return r;
 }
 
 void SlotAttachment::Reflect(Reflector& r) {
@@ -41,7 +70,7 @@ void SlotAttachment::AttachTo(const Ref<AttachmentSlots>& slots, int index) {
     SlotIndex = index;
     own->SetParent(slot, false);
     own->set_localPosition(Vector3::zero);
-    own->set_localRotation(Quaternion::identity);
+    own->set_localRotation(slots->GetSlotRotation(index));
 }
 
 void SlotAttachment::AttachTo(const Ref<AttachmentSlots>& slots) {

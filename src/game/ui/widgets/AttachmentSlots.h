@@ -1,7 +1,7 @@
 #pragma once
 // Numbered attachment points of a carrier (a character, a prop holder, a template) and the
-// component of an object that hangs on one. So far the slot lists and their lookups, and the
-// copy of a template's slot rotations, and hanging an object on a slot.
+// component of an object that hangs on one. A slot's stored rotation is the local rotation an
+// object takes under it; captured rotations make a hung object face as the carrier does.
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -23,8 +23,17 @@ public:
     // The identity outside the rotation list.
     Quaternion GetSlotRotation(int index) const;
     // Takes copies of the other's rotations (the slot transforms stay this carrier's own);
-    // nothing for a missing other.
+    // nothing for a missing other or one without rotations.
     void CopyFrom(const Ref<AttachmentSlots>& other);
+    // An empty list stands for "no rotations stored"; a filled one is kept.
+    void EnsureRotationList();
+    // Appends one RelativeInverseRotation per slot, in slot order, behind what is stored (the
+    // stored rotations stay in force for the first slots).
+    void CaptureRotations();
+    // The inverse of t's rotation relative to this carrier (walking up from t until the carrier),
+    // so that an object given it as its local rotation under t faces as the carrier does. The
+    // identity for the carrier itself; for a t outside the carrier, the inverse world rotation.
+    Quaternion RelativeInverseRotation(const Ref<Transform>& t) const;
 
     std::vector<Ref<Transform>> Slots;
     std::vector<Quaternion> SlotRotations;
@@ -36,8 +45,8 @@ public:
     SlotAttachment() = default;
     void Reflect(Reflector& r) override;
 
-    // Remembers the current parent, then hangs the object on that slot at its origin with its
-    // rotation; nothing without the slots or such a slot.
+    // Remembers the current parent, then hangs the object on that slot at its origin with the
+    // slot's stored rotation (the identity without one); nothing without the slots or such a slot.
     void AttachTo(const Ref<AttachmentSlots>& slots, int index);
     // Remembers the current parent, then hangs the object on the slot of its SlotIndex with that
     // slot's rotation; a missing slot makes it a root object at the origin. Nothing without slots.
