@@ -183,7 +183,9 @@ void ZoneTintedParticles::Update() {
             particles->set_startColor(Color(c.r * z.r, c.g * z.g, c.b * z.b, c.a * z.a));
         }
     }
-    gameObject()->set_layer(PlatformTraits::GetSpecialLayer());
+    // A project without the layer keeps the object where it is.
+    const int layer = PlatformTraits::GetSpecialLayer();
+    if (layer >= 0) gameObject()->set_layer(layer);
 }
 
 // ---- ChildRendererVisibility ----
