@@ -29,8 +29,7 @@ void MaterialCurveAnimator::Start() {
 }
 
 bool MaterialCurveAnimator::ReadSource(float& x) const {
-    const ZoneManager* zones = ZoneManager::Get();
-    const Ref<ZoneTrigger> zone = zones ? zones->get_CurrentZone() : Ref<ZoneTrigger>();
+    const Ref<ZoneTrigger> zone = ZoneManager::CurrentZoneOfRoot();
     if (!zone) return false;
     x = 0.0f;
     switch (Source) {

@@ -34,8 +34,6 @@ void TimeOfDayClock::Reflect(Reflector& r) {
     r.Field("Follower", Follower);
 }
 
-void TimeOfDayClock::Start() { PhaseChanged += TimeOfDayEventHandler::Bind(this, &TimeOfDayClock::LogPhase); }
-
 void TimeOfDayClock::Update() {
     PreviousHour = Hour;
     // An hour of zero seconds would turn the hour into NaN: the clock holds still instead.
@@ -60,8 +58,7 @@ void TimeOfDayClock::Update() {
 }
 
 bool TimeOfDayClock::IsCurrentZoneClock() const {
-    const ZoneManager* zones = ZoneManager::Get();
-    const Ref<ZoneTrigger> zone = zones ? zones->get_CurrentZone() : Ref<ZoneTrigger>();
+    const Ref<ZoneTrigger> zone = ZoneManager::CurrentZoneOfRoot();
     return zone && zone->get_TimeOfDay().get() == this;
 }
 
@@ -93,11 +90,12 @@ const char* TimeOfDayClock::PhaseName(int phase) {
     }
 }
 
-void TimeOfDayClock::LogPhase(TimeOfDayClock*, TimeOfDayEventArgs* args) {
-    if (args) DebugLog::Log(std::string(kPhaseLogText) + PhaseName(args->GetPhase()));
-}
+void TimeOfDayClock::LogPhase(int phase) { DebugLog::Log(std::string(kPhaseLogText) + PhaseName(phase)); }
 
+// Every phase is logged; the clock writes its line itself rather than listening to its own event,
+// so the event's listeners are only the ones that came from outside.
 void TimeOfDayClock::Raise(int phase) {
+    LogPhase(phase);
     if (!PhaseChanged) return;
     TimeOfDayEventArgs args(phase);
     PhaseChanged(this, &args);

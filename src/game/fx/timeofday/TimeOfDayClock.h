@@ -79,11 +79,10 @@ public:
     float& duskHour = DuskHour;
 
 protected:
-    void Start() override;
     void Update() override;
 
 private:
-    void LogPhase(TimeOfDayClock* clock, TimeOfDayEventArgs* args);
+    void LogPhase(int phase);
     void Drain();
     void Raise(int phase);
 };

@@ -36,8 +36,7 @@ void ColourReactionBase::PushBackward(const Color& colour) {
 void ColourReactionBase::Blend(float t) { currentColour = Color::Lerp(startColour, endColour, t); }
 
 Ref<TimeOfDayClock> ColourReactionBase::FrameClock(const char* warning) const {
-    ZoneManager* zones = ZoneManager::Get();
-    const Ref<ZoneTrigger> zone = zones ? zones->get_CurrentZone() : Ref<ZoneTrigger>();
+    const Ref<ZoneTrigger> zone = ZoneManager::CurrentZoneOfRoot();
     if (!zone) return Ref<TimeOfDayClock>();
     const Ref<TimeOfDayClock> clock = zone->get_TimeOfDay();
     if (!clock) SetupFault::Report(*this, warning);

@@ -113,7 +113,7 @@ protected:
 class TerrainDetailToggle : public MonoBehaviour {
     ENGINE_COMPONENT(TerrainDetailToggle, MonoBehaviour)
 public:
-    static constexpr KeyCode kToggleKey = KeyCode::F9;
+    static constexpr KeyCode kToggleKey = KeyCode::F8;  // F9 takes screenshots
 
     TerrainDetailToggle() = default;
     void Reflect(Reflector& r) override;

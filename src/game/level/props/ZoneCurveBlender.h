@@ -134,8 +134,7 @@ public:
             Resync();
             return;
         }
-        ZoneManager* zones = ZoneManager::Get();
-        const Ref<ZoneTrigger> zone = zones ? zones->get_CurrentZone() : Ref<ZoneTrigger>();
+        const Ref<ZoneTrigger> zone = ZoneManager::CurrentZoneOfRoot();
         if (!zone) {
             SetupFault::Report(*this, gameObject()->name() + kNoZoneOnEntryText);
             return;
@@ -211,8 +210,7 @@ protected:
     // This frame's input; false when the zone (or, for the hour and the weight, its clock or
     // its wind) is missing, and the frame is skipped.
     bool SampleInput(float& x) const {
-        ZoneManager* zones = ZoneManager::Get();
-        const Ref<ZoneTrigger> zone = zones ? zones->get_CurrentZone() : Ref<ZoneTrigger>();
+        const Ref<ZoneTrigger> zone = ZoneManager::CurrentZoneOfRoot();
         if (!zone) return false;
         switch (CurveInputSource(Source)) {
             case CurveInputSource::ZoneHour: {
@@ -254,8 +252,7 @@ private:
             x = 0.0f;
             return true;
         }
-        ZoneManager* zones = ZoneManager::Get();
-        const Ref<ZoneTrigger> zone = zones ? zones->get_CurrentZone() : Ref<ZoneTrigger>();
+        const Ref<ZoneTrigger> zone = ZoneManager::CurrentZoneOfRoot();
         if (!zone) return false;
         const Ref<TimeOfDayClock> clock = zone->get_TimeOfDay();
         if (!clock) {

@@ -8,6 +8,8 @@
 #include <cmath>
 
 #include "../../characters/motor/MotorTestSupport.h"
+#include "engine/animation/Animation.h"
+#include "engine/animation/AnimationClip.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/io/Device.h"
 #include "engine/render/Camera.h"
@@ -182,6 +184,30 @@ TEST_F(AmbientTest, TheSteppedScrollerUpdatesTwentyTimesASecondAtMostAndScrollsO
     scroller->Activate();
     Step(10);
     EXPECT_GT(scroller->get_UpdateCount(), stopped);
+}
+
+TEST_F(AmbientTest, AnimationsStartAtRandomPointsOfTheirDefaultClip) {
+    const Ref<AnimationClip> clip = Object::CreateObject<AnimationClip>();
+    clip->set_name("sway");
+    clip->set_length(2.0f);
+    std::vector<Ref<Animation>> animations;
+    for (int i = 0; i < 6; ++i) {
+        const Ref<GameObject> go = GameObject::Create("Reed");
+        const Ref<Animation> animation = go->AddComponent<Animation>();
+        animation->set_clip(clip);
+        go->AddComponent<RandomAnimationStart>();
+        animations.push_back(animation);
+    }
+    Step();
+    float lowest = 1.0f, highest = 0.0f;
+    for (const Ref<Animation>& a : animations) {
+        const float t = (*a)["sway"]->normalizedTime();
+        lowest = std::min(lowest, t);
+        highest = std::max(highest, t);
+    }
+    EXPECT_GE(lowest, 0.0f);
+    EXPECT_LE(highest, 1.05f);
+    EXPECT_GT(highest - lowest, 0.01f) << "not all at one point";
 }
 
 }  // namespace
