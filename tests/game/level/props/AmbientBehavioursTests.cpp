@@ -186,6 +186,28 @@ TEST_F(AmbientTest, TheSteppedScrollerUpdatesTwentyTimesASecondAtMostAndScrollsO
     EXPECT_GT(scroller->get_UpdateCount(), stopped);
 }
 
+TEST_F(AmbientTest, TheWalkerCrossFadesToWalkingWhileItsControllerMovesAndTurnsWithItsSource) {
+    Character walker = MakeCharacter({0, 0, 0});
+    const Ref<Animation> animation = walker.go->AddComponent<Animation>();
+    for (const char* name : {WalkIdleAnimationSwitch::kWalkClip, WalkIdleAnimationSwitch::kIdleClip}) {
+        const Ref<AnimationClip> clip = Object::CreateObject<AnimationClip>();
+        clip->set_length(1.0f);
+        animation->AddClip(clip, name);
+    }
+    const Ref<GameObject> source = GameObject::Create("Heading");
+    source->transform()->set_rotation(Quaternion::Euler(0, 90, 0));
+    const Ref<WalkIdleAnimationSwitch> sw = walker.go->AddComponent<WalkIdleAnimationSwitch>();
+    sw->controller = walker.motor;
+    sw->rotationSource = source->transform();
+    Step(10);
+    EXPECT_TRUE(animation->IsPlaying(WalkIdleAnimationSwitch::kIdleClip)) << "standing";
+    walker.driver->velocity = Vector3(2, 0, 0);
+    Step(20);
+    EXPECT_TRUE(animation->IsPlaying(WalkIdleAnimationSwitch::kWalkClip)) << "moving at 2";
+    EXPECT_LT(Quaternion::Angle(walker.go->transform()->rotation(), source->transform()->rotation()), 5.0f)
+        << "turned toward the source's rotation";
+}
+
 TEST_F(AmbientTest, AnimationsStartAtRandomPointsOfTheirDefaultClip) {
     const Ref<AnimationClip> clip = Object::CreateObject<AnimationClip>();
     clip->set_name("sway");
