@@ -134,22 +134,38 @@ TEST_F(AmbientTest, FacingTheMotionAndLookingAtTheTargetAndTheAxes) {
 
 TEST_F(AmbientTest, TerrainDetailAtQualityTwoShowsAtPointFourThenHides) {
     QualitySettings::SetQualityLevel(2);
-    const Ref<Terrain> terrain = GameObject::Create("Terrain")->AddComponent<Terrain>();
+    const Ref<GameObject> ground = GameObject::Create("Terrain");
+    ground->transform()->set_position({-2, 38.5f, 0});
+    const Ref<Terrain> terrain = ground->AddComponent<Terrain>();
+    terrain->set_size({4, 0.0f, 1});
+    terrain->set_detailColor(Color::yellow);
+    // The terrain's tufts along its surface, a little above its foot.
+    const auto tufts = [] {
+        const SideView::Image& img = SideView::Render(40, 40);
+        int n = 0;
+        for (int x = 0; x < img.width; ++x) n += img.GetPixel(x, 34) == Color32(Color::yellow);
+        return n;
+    };
     const Ref<GameObject> grass = Square(Unlit("Unlit/Color", Color::green), {0, 40, 0}, 2);
     const Ref<TerrainDetailToggle> toggle = GameObject::Create("Detail toggle")->AddComponent<TerrainDetailToggle>();
     toggle->detailObject = grass;
     Step();
     EXPECT_FLOAT_EQ(terrain->detailObjectDensity(), 0.0f);
     EXPECT_EQ(At(0, 40), Color32(Color::black)) << "hidden at start";
+    EXPECT_EQ(tufts(), 0);
     input->Tap(TerrainDetailToggle::kToggleKey);
     Step();
     EXPECT_FLOAT_EQ(terrain->detailObjectDensity(), 0.4f);
     EXPECT_EQ(At(0, 40), Color32(Color::green));
+    const int shown = tufts();
+    EXPECT_GT(shown, 2) << "some of the sixteen tufts";
+    EXPECT_LT(shown, 12) << "not all of them";
     Step();  // the key comes up
     input->Tap(TerrainDetailToggle::kToggleKey);
     Step();
     EXPECT_FLOAT_EQ(terrain->detailObjectDensity(), 0.0f);
     EXPECT_EQ(At(0, 40), Color32(Color::black));
+    EXPECT_EQ(tufts(), 0);
     EXPECT_FLOAT_EQ(TerrainDetailToggle::DensityFor(7, 0.9f), 0.9f) << "a level without an entry keeps the setting";
 }
 
