@@ -8,10 +8,7 @@
 #include "engine/render/Renderer.h"
 #include "game/data/diagnostics/SetupFault.h"
 #include "game/fx/timeofday/ObjectSwitchReaction.h"
-#include "game/fx/timeofday/TimeOfDayClock.h"
-#include "game/level/wind/WindManager.h"
-#include "game/state/ZoneManager.h"
-#include "game/state/ZoneTrigger.h"
+#include "game/level/props/ZoneCurveBlender.h"
 
 namespace game {
 
@@ -28,30 +25,8 @@ void MaterialCurveAnimator::Start() {
     if (Curve.length() > 0) Apply(Curve.Evaluate(0.0f));
 }
 
-bool MaterialCurveAnimator::ReadSource(float& x) const {
-    const Ref<ZoneTrigger> zone = ZoneManager::CurrentZoneOfRoot();
-    if (!zone) return false;
-    x = 0.0f;
-    switch (Source) {
-        case kZoneHour: {
-            const Ref<TimeOfDayClock> clock = zone->get_TimeOfDay();
-            if (!clock) {
-                SetupFault::Report(*this, kNoClockWarning);
-                return false;
-            }
-            x = clock->GetHour();
-            return true;
-        }
-        case kZoneWindWeight: {
-            const Ref<WindManager> wind = zone->get_Wind();
-            if (!wind) return false;
-            x = wind->GetWeightFor(gameObject());
-            return true;
-        }
-        case kWindStrength: x = std::fabs(WindManager::get_GlobalWindScalar()); return true;
-        default: return true;
-    }
-}
+// Source 1 reads 0 here: the animator has no cycle of its own.
+bool MaterialCurveAnimator::ReadSource(float& x) const { return SampleCurveInput(*this, Source, 0.0f, kNoClockWarning, x); }
 
 void MaterialCurveAnimator::Refresh() {
     ++refreshCount_;

@@ -32,6 +32,35 @@ enum class CurveInputSource : int {
     GlobalWind = 3,      // |the wind value|
 };
 
+// The current zone's reading for `source` on behalf of `owner`'s object (`cycleInput` standing
+// for the cycling time); false when the zone, or the clock or wind the source needs, is missing
+// (a missing clock is reported once with `noClockWarning`). Other codes read 0.
+inline bool SampleCurveInput(const Component& owner, int source, float cycleInput, const char* noClockWarning, float& x) {
+    const Ref<ZoneTrigger> zone = ZoneManager::CurrentZoneOfRoot();
+    if (!zone) return false;
+    x = 0.0f;
+    switch (CurveInputSource(source)) {
+        case CurveInputSource::ZoneHour: {
+            const Ref<TimeOfDayClock> clock = zone->get_TimeOfDay();
+            if (!clock) {
+                SetupFault::Report(owner, noClockWarning);
+                return false;
+            }
+            x = clock->GetHour();
+            return true;
+        }
+        case CurveInputSource::CycleTime: x = cycleInput; return true;
+        case CurveInputSource::ZoneWindWeight: {
+            const Ref<WindManager> wind = zone->get_Wind();
+            if (!wind) return false;
+            x = wind->GetWeightFor(owner.gameObject());
+            return true;
+        }
+        case CurveInputSource::GlobalWind: x = std::fabs(WindManager::get_GlobalWindScalar()); return true;
+    }
+    return true;
+}
+
 // What receives a blender's pair and factor.
 template <class T>
 class IZoneBlendTarget {
@@ -209,31 +238,7 @@ protected:
 
     // This frame's input; false when the zone (or, for the hour and the weight, its clock or
     // its wind) is missing, and the frame is skipped.
-    bool SampleInput(float& x) const {
-        const Ref<ZoneTrigger> zone = ZoneManager::CurrentZoneOfRoot();
-        if (!zone) return false;
-        switch (CurveInputSource(Source)) {
-            case CurveInputSource::ZoneHour: {
-                const Ref<TimeOfDayClock> clock = zone->get_TimeOfDay();
-                if (!clock) {
-                    SetupFault::Report(*this, kNoClockWarning);
-                    return false;
-                }
-                x = clock->GetHour();
-                return true;
-            }
-            case CurveInputSource::CycleTime: x = CycleInput(); return true;
-            case CurveInputSource::ZoneWindWeight: {
-                const Ref<WindManager> wind = zone->get_Wind();
-                if (!wind) return false;
-                x = wind->GetWeightFor(gameObject());
-                return true;
-            }
-            case CurveInputSource::GlobalWind: x = std::fabs(WindManager::get_GlobalWindScalar()); return true;
-        }
-        x = 0.0f;
-        return true;
-    }
+    bool SampleInput(float& x) const { return SampleCurveInput(*this, Source, CycleInput(), kNoClockWarning, x); }
 
 private:
     bool CanBlend() const { return !Values.empty() && Curve.length() > 0 && !FlatKeys.empty(); }
