@@ -42,6 +42,7 @@ TEST_F(DemoTimeOfDayTest, TheDayRunsInFortyEightSecondsAndTheLightFollowsIt) {
     EXPECT_NEAR(clock->GetHour(), 14.5f, 0.05f) << "the afternoon, a second in";
     EXPECT_TRUE(Near(RenderSettings::ambientLight(), kDayAmbient)) << "the afternoon keeps the day's light";
     EXPECT_TRUE(Near(RenderSettings::fogColor(), kDayFog));
+    EXPECT_TRUE(Near(Camera::main()->backgroundColor(), Color(0.62f, 0.76f, 0.9f, 1))) << "the daylight sky";
     // The lower half of the view: ground, lit by the ambient light (the sky is not).
     const auto painted = [] {
         const SideView::Image& img = SideView::Render(kWidth, kHeight);
@@ -69,6 +70,8 @@ TEST_F(DemoTimeOfDayTest, TheDayRunsInFortyEightSecondsAndTheLightFollowsIt) {
     Step();
     EXPECT_TRUE(sky->activeSelf());
     const int byNight = painted();
+    const Color night = Camera::main()->backgroundColor();
+    EXPECT_LT(night.r + night.g + night.b, 0.62f + 0.76f + 0.9f - 0.8f) << "the sky darkens with the fog: " << night.ToString();
     EXPECT_LT(byNight, byDay - 40) << "night falls on the ground";
     // Dawn comes on its own (4:48 to 5:00 is 0.4 s) and takes the stars away; meanwhile the bird
     // flies its round over the meadow.
