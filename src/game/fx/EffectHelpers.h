@@ -18,8 +18,12 @@ namespace game {
 class CurveHolder : public MonoBehaviour {
     ENGINE_COMPONENT(CurveHolder, MonoBehaviour)
 public:
+    static constexpr const char* kNoCurveWarning = "curve holder without a curve";
+
     CurveHolder() = default;
     void Reflect(Reflector& r) override;
+    // The curve at x; without a curve, x itself (after a warning).
+    float Evaluate(float x) const;
 
     AnimationCurve curve;
 };

@@ -56,6 +56,11 @@ void ZoneManager::LoadFirstLevel() {
 
 Ref<ZoneTrigger> ZoneManager::get_CurrentZone() const { return currentZone_.As<ZoneTrigger>(); }
 
+Ref<ZoneTrigger> ZoneManager::CurrentZoneOfRoot() {
+    const ZoneManager* zones = Get();
+    return zones ? zones->get_CurrentZone() : Ref<ZoneTrigger>();
+}
+
 void ZoneManager::EnterZoneTrigger(const Ref<ZoneTrigger>& zone) {
     if (!zone) return;
     SetZone(zone->get_ZoneId());

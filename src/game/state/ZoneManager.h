@@ -42,6 +42,8 @@ public:
     void SetZone(int zoneId);
     // The zone volume last entered, or null.
     Ref<ZoneTrigger> get_CurrentZone() const;
+    // The root's manager's current zone; none without a root.
+    static Ref<ZoneTrigger> CurrentZoneOfRoot();
     // SetZone with the volume's id, then OnZoneEnter (so event 45 goes out twice).
     void EnterZoneTrigger(const Ref<ZoneTrigger>& zone);
     // SetZone with the volume's id; the volume becomes the current zone; the zone event

@@ -12,7 +12,7 @@
 #include "game/data/diagnostics/DebugLog.h"
 #include "game/data/diagnostics/SetupFault.h"
 #include "game/data/diagnostics/DistanceActivationCuller.h"
-#include "game/fx/TimeOfDayClock.h"
+#include "game/fx/timeofday/TimeOfDayClock.h"
 #include "game/presentation/camera/AvatarReattachListener.h"
 #include "game/state/ZoneManager.h"
 

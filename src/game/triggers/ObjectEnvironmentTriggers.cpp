@@ -143,7 +143,7 @@ void ClothActivationTrigger::Activate(const Ref<GameObject>& object) {
     ForEachIn<MonoBehaviour>(object, [](const Ref<MonoBehaviour>& b) { b->set_enabled(true); });
     ForEachIn<Renderer>(object, [](const Ref<Renderer>& r) { r->set_enabled(true); });
     ForEachIn<ParticleSystem>(object, [](const Ref<ParticleSystem>& s) { s->Play(true); });
-    ForEachIn<ObjectSwitchReaction>(object, [](const Ref<ObjectSwitchReaction>& s) { s->Apply(); });
+    ForEachIn<ObjectSwitchReaction>(object, [](const Ref<ObjectSwitchReaction>& s) { s->Resync(); });
     if (!object) return;
     if (const Ref<Cloth> cloth = object->GetComponent<Cloth>()) {
         cloth->set_enabled(true);

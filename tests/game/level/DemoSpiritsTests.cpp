@@ -7,7 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SideView.h"
 #include "engine/scene/SceneManager.h"
-#include "game/fx/TimeOfDayClock.h"
+#include "game/fx/timeofday/TimeOfDayClock.h"
 #include "game/fx/TimedAlphaMorpher.h"
 #include "game/level/props/LevelProps.h"
 #include "game/level/spirits/SpiritAnchor.h"

@@ -19,7 +19,7 @@
 #include "game/core/platform/PlatformTestSupport.h"
 #include "game/data/console/ConsoleVariable.h"
 #include "game/data/diagnostics/DistanceActivationCuller.h"
-#include "game/fx/TimeOfDayClock.h"
+#include "game/fx/timeofday/TimeOfDayClock.h"
 #include "game/state/ZoneTrigger.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "game/characters/vitals/Inventory.h"
 #include "game/core/TimedMorphBase.h"
 #include "game/fx/LightColorTransition.h"
-#include "game/fx/TimeOfDayClock.h"
+#include "game/fx/timeofday/TimeOfDayClock.h"
 #include "game/level/spirits/AnimatedSpiritObject.h"
 #include "game/level/spirits/SpiritAnchor.h"
 #include "game/state/QuestLog.h"

@@ -19,7 +19,7 @@
 #include "game/core/TimedMorphBase.h"
 #include "game/data/diagnostics/DebugLog.h"
 #include "game/data/diagnostics/SetupFault.h"
-#include "game/fx/TimeOfDayClock.h"
+#include "game/fx/timeofday/TimeOfDayClock.h"
 #include "game/level/wind/WindManager.h"
 #include "game/state/ZoneManager.h"
 #include "game/state/ZoneTrigger.h"
@@ -275,7 +275,7 @@ void CES2TimeOfDayReactionsEffect::Execute() {
     if (!zone) return;
     const Ref<TimeOfDayClock> clock = zone->get_TimeOfDay();
     if (!clock) return;
-    clock->set_ReactionsSuspended(!reactionsEnabled);
+    clock->set_LightingFrozen(!reactionsEnabled);
     Node->Fire(true);
 }
 

@@ -14,7 +14,7 @@
 #include "game/core/Singleton.h"
 #include "game/core/VelocityTracker.h"
 #include "game/data/diagnostics/DebugLog.h"
-#include "game/fx/MaterialCurveAnimator.h"
+#include "game/fx/timeofday/MaterialCurveAnimator.h"
 #include "game/state/ZoneActivity.h"
 #include "game/ui/widgets/AttachmentSlots.h"
 

@@ -19,7 +19,7 @@
 #include "game/core/SceneUtilities.h"
 #include "game/core/Singleton.h"
 #include "game/fx/LightColorTransition.h"
-#include "game/fx/TimeOfDayClock.h"
+#include "game/fx/timeofday/TimeOfDayClock.h"
 #include "game/input/InputController.h"
 #include "game/input/InputWrapper.h"
 #include "game/input/WorldEventArgs.h"

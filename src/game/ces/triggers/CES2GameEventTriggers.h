@@ -16,7 +16,7 @@
 #include "game/ces/CES2Trigger.h"
 #include "game/ces/triggers/CES2EventSubscription.h"
 #include "game/characters/animation/BasicAnimation.h"
-#include "game/fx/TimeOfDayClock.h"
+#include "game/fx/timeofday/TimeOfDayClock.h"
 #include "game/presentation/cinematics/CinematicTimelineObject.h"
 #include "game/presentation/cinematics/DialogManager.h"
 #include "game/state/Checkpoint.h"

@@ -164,27 +164,31 @@ void TextureLayerAnimator::WriteOffsets() {
     }
 }
 
+void TextureLayerAnimator::SetLayerValues(const Ref<Material>& material, int mode, const char* firstName,
+                                          const char* secondName, float layerValue, float curveValue, float flowValue) {
+    switch (mode) {
+        case TextureLayerSettings::kFixedDrift:
+            material->SetFloat(firstName, layerValue);
+            material->SetFloat(secondName, 0.0f);
+            break;
+        case TextureLayerSettings::kWindDrift:
+            material->SetFloat(firstName, layerValue);
+            material->SetFloat(secondName, std::fabs(flowValue));
+            break;
+        case TextureLayerSettings::kWindSideDrift:
+            material->SetFloat(firstName, curveValue);
+            material->SetFloat(secondName, std::fabs(flowValue));
+            break;
+        default:
+            break;
+    }
+}
+
 void TextureLayerAnimator::WriteParameters() {
     const float v = paramCurve.Evaluate(std::fabs(globalWind));
     const auto& names = PropertyNames();
-    for (std::size_t k = 0; k < std::size_t(kLayerCount); ++k) {
-        switch (modes_[k]) {
-            case TextureLayerSettings::kFixedDrift:
-                sharedMaterial_->SetFloat(names[4 + k], zoneValue);
-                sharedMaterial_->SetFloat(names[8 + k], 0.0f);
-                break;
-            case TextureLayerSettings::kWindDrift:
-                sharedMaterial_->SetFloat(names[4 + k], zoneValue);
-                sharedMaterial_->SetFloat(names[8 + k], std::fabs(windX));
-                break;
-            case TextureLayerSettings::kWindSideDrift:
-                sharedMaterial_->SetFloat(names[4 + k], v);
-                sharedMaterial_->SetFloat(names[8 + k], std::fabs(windX));
-                break;
-            default:
-                break;
-        }
-    }
+    for (std::size_t k = 0; k < std::size_t(kLayerCount); ++k)
+        SetLayerValues(sharedMaterial_, modes_[k], names[4 + k], names[8 + k], zoneValue, v, windX);
 }
 
 void TextureLayerAnimator::Update() {

@@ -69,6 +69,10 @@ public:
 
     // The wind of the current zone (nothing changes without a zone or its wind manager).
     void SampleWind();
+    // A layer's two float parameters by its mode: 0 (layer value, 0), 1 (layer value, |flow|),
+    // 2 (curve value, |flow|); any other mode writes nothing.
+    static void SetLayerValues(const Ref<Material>& material, int mode, const char* firstName, const char* secondName,
+                               float layerValue, float curveValue, float flowValue);
 
     int materialIndex = 0;
     float windX = 0.0f;
@@ -103,7 +107,10 @@ private:
     std::array<float, kLayerCount> speedA_{}, speedB_{}, angleA_{}, angleB_{};
 };
 
-// The scroller of the water scenes: the same animator.
+// The scroller of the water scenes: the same animator; its flow value is `windX`, its layer
+// value `zoneValue`, its drive `globalWind`, its value and blend curves `paramCurve` and
+// `windCurve`.
 using TextureScrollAnimator = TextureLayerAnimator;
+using TextureScrollLayer = TextureLayerSettings;
 
 }  // namespace game

@@ -13,7 +13,16 @@ void ObjectSwitchReaction::Reflect(Reflector& r) {
     r.Field("endObject", endObject);
 }
 
-void ObjectSwitchReaction::Apply() { ++applyCount_; }
+void ObjectSwitchReaction::OnInit() {
+    Super::OnInit();
+    for (const Ref<GameObject>& object : Values)
+        if (object) object->SetActive(false);
+}
+
+void ObjectSwitchReaction::Resync() {
+    ++applyCount_;
+    Super::Resync();
+}
 
 void ObjectSwitchReaction::PushForward(const Ref<GameObject>& object) {
     if (startObject) startObject->SetActive(false);
@@ -48,15 +57,17 @@ void ObjectSwitchReaction::SetObjectActive(const Ref<GameObject>& object, float 
     if (alpha > 0.01f && !object->activeSelf()) object->SetActive(true);
     for (const Ref<Renderer>& renderer : object->GetComponentsInChildren<Renderer>()) {
         if (!renderer) continue;
-        for (const Ref<Material>& material : renderer->materials()) {
-            if (!material) continue;
-            for (const char* property : {kMainColor, kTintColor}) {
-                if (!material->HasProperty(property)) continue;
-                Color c = material->GetColor(property);
-                c.a = alpha;
-                material->SetColor(property, c);
-            }
-        }
+        for (const Ref<Material>& material : renderer->materials()) SetMaterialAlpha(material, alpha);
+    }
+}
+
+void ObjectSwitchReaction::SetMaterialAlpha(const Ref<Material>& material, float alpha) {
+    if (!material) return;
+    for (const char* property : {kMainColor, kTintColor}) {
+        if (!material->HasProperty(property)) continue;
+        Color c = material->GetColor(property);
+        c.a = alpha;
+        material->SetColor(property, c);
     }
 }
 

@@ -15,7 +15,7 @@
 #include "game/core/DelayedCallScheduler.h"
 #include "game/core/GameRoot.h"
 #include "game/core/TimedMorphBase.h"
-#include "game/fx/TimeOfDayClock.h"
+#include "game/fx/timeofday/TimeOfDayClock.h"
 #include "game/state/ZoneManager.h"
 #include "game/state/ZoneTrigger.h"
 

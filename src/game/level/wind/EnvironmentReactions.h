@@ -25,11 +25,15 @@ public:
 
     void OnInit() override;
     // Current colour = colour A blended toward colour B by t.
-    void Apply(float t) override;
+    void Apply(float t);
     // A = B, B = colour.
     void PushColourB(const Color& colour);
     // B = A, A = colour.
     void PushColourA(const Color& colour);
+
+    void PushForward(const Color& colour) override { PushColourB(colour); }
+    void PushBackward(const Color& colour) override { PushColourA(colour); }
+    void Blend(float t) override { Apply(t); }
 
     Color colourA = Color::white;
     Color colourB = Color::white;

@@ -8,7 +8,7 @@
 #include "engine/object/Reflection.h"
 #include "engine/object/ReflectionMath.h"
 #include "engine/scene/Time.h"
-#include "game/fx/TimeOfDayClock.h"
+#include "game/fx/timeofday/TimeOfDayClock.h"
 #include "game/level/wind/WindManager.h"
 #include "game/state/ZoneManager.h"
 #include "game/state/ZoneTrigger.h"

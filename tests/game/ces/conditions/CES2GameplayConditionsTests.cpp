@@ -9,7 +9,7 @@
 
 #include "CharacterConditionSupport.h"
 #include "game/core/TimedMorphBase.h"
-#include "game/fx/TimeOfDayClock.h"
+#include "game/fx/timeofday/TimeOfDayClock.h"
 #include "game/level/spirits/AnimatedSpiritObject.h"
 #include "game/state/QuestLog.h"
 #include "game/state/ZoneManager.h"

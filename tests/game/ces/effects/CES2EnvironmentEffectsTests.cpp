@@ -13,7 +13,7 @@
 #include "engine/scene/Time.h"
 #include "game/ces/triggers/CESCharacterSceneSupport.h"
 #include "game/core/TimedMorphBase.h"
-#include "game/fx/TimeOfDayClock.h"
+#include "game/fx/timeofday/TimeOfDayClock.h"
 #include "game/level/wind/WindManager.h"
 #include "game/state/ZoneManager.h"
 #include "game/state/ZoneTrigger.h"
@@ -310,7 +310,7 @@ TEST_F(EnvironmentEffectTest, WindWeightsOfOneObjectOrOfAWholeManager) {
 // ---- 35, 38, 115 ----
 
 constexpr const char* kZoneObjects = R"(, {"id": 70, "name": "Zone", "components": [{"type": "ZoneTrigger", "fields": {"zoneId": 3}},
-    {"type": "TimeOfDayClock", "fields": {"hour": 18.0, "dayCount": 1}}]})";
+    {"type": "TimeOfDayClock", "fields": {"Hour": 18.0, "Day": 1}}]})";
 
 class ZoneEffectTest : public EnvironmentEffectTest {
 protected:

@@ -7,7 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "game/ces/CESSceneSupport.h"
 #include "game/ces/triggers/CES2GameEventTriggers.h"
-#include "game/fx/TimeOfDayClock.h"
+#include "game/fx/timeofday/TimeOfDayClock.h"
 #include "game/state/Checkpoint.h"
 #include "game/state/GameStateVariables.h"
 

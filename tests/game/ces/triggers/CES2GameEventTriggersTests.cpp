@@ -451,7 +451,7 @@ TEST_F(GameEventTriggerTest, ButtonPressWaitsForTheGuardAfterTheElementShows) {
 
 TEST_F(GameEventTriggerTest, TimeOfDayTriggerHearsTheZoneClockAndLeavesItAtTeardown) {
     CES2Trigger* trigger = LoadTrigger(13, R"("phase": 4)", "",
-                                       R"(, {"id": 20, "name": "Zone", "components": [{"type": "ZoneTrigger"}, {"type": "TimeOfDayClock", "fields": {"running": false}}]})");
+                                       R"(, {"id": 20, "name": "Zone", "components": [{"type": "ZoneTrigger"}, {"type": "TimeOfDayClock", "fields": {"Running": false}}]})");
     Ref<TimeOfDayClock> clock = GameObject::Find("Zone")->GetComponent<TimeOfDayClock>();
     EXPECT_FALSE(clock->PhaseChanged) << "no current zone at the start: nothing subscribed";
     ZoneManager::Get()->EnterZoneTrigger(GameObject::Find("Zone")->GetComponent<ZoneTrigger>());

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <type_traits>
+
 #include "../motor/MotorTestSupport.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -170,4 +173,71 @@ TEST_F(TextureAnimatorTest, TheWindIsSampledFromTheCurrentZonesManager) {
     EXPECT_FLOAT_EQ(a->windX, 2.0f);
     EXPECT_NEAR(a->zoneValue, 1.0f, 1e-3f);
     WindManager::SetWind(0.0f);
+}
+
+// The water scroller is the layer animator under its other name: its numbers hold there.
+TEST_F(TextureAnimatorTest, TheScrollAnimatorsNumbersHoldOnTheLayerAnimator) {
+    static_assert(std::is_same_v<TextureScrollAnimator, TextureLayerAnimator>);
+    TextureScrollLayer fixed;
+    fixed.mode = TextureScrollLayer::kFixedDrift;
+    fixed.speedA = 1.0f;
+    fixed.angleA = 90.0f;
+    Ref<TextureScrollAnimator> a = MakeWater({fixed, fixed, fixed, fixed});
+    Step();
+    const std::array<Vector2, 4> first = a->offsets;
+    Step(60);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_NEAR(a->offsets[std::size_t(k)].x - first[std::size_t(k)].x, 1.0f, 1e-3f) << "x +1 a second, layer " << k;
+        EXPECT_NEAR(a->offsets[std::size_t(k)].y, 0.0f, 1e-4f) << "y unchanged, layer " << k;
+    }
+    // Moving by its own world size (2) along x shifts every layer by -1 beside the drift.
+    const std::array<Vector2, 4> before = a->offsets;
+    a->transform()->set_position(a->transform()->position() + Vector3(2, 0, 0));
+    Step();
+    for (int k = 0; k < 4; ++k)
+        EXPECT_NEAR(a->offsets[std::size_t(k)].x - before[std::size_t(k)].x, -1.0f + 1.0f / 60.0f, 1e-4f) << k;
+}
+
+TEST_F(TextureAnimatorTest, TheScrollAnimatorsDriveBlendsModeOneAndModeThreeWritesNothing) {
+    // Mode 1 from angle 90 at speed 1 (A) to angle 270 at speed 3 (B).
+    TextureScrollLayer blended;
+    blended.mode = TextureScrollLayer::kWindDrift;
+    blended.speedA = 1.0f;
+    blended.speedB = 3.0f;
+    blended.angleA = 90.0f;
+    blended.angleB = 270.0f;
+    struct Case {
+        float drive, perSecondX;
+    } cases[] = {
+        {0.0f, 1.0f},                 // blend 0: angle A, speed A, x the positive way
+        {0.5f, 0.0f},   // the midpoints: angle 180 (no x at all), speed 2
+        {0.25f, -std::sin(135.0f * Mathf::Deg2Rad) * 1.5f},
+    };
+    for (const Case& c : cases) {
+        Ref<TextureScrollAnimator> a = MakeWater({blended, blended, blended, blended});
+        Step();
+        a->globalWind = c.drive;
+        const float x0 = a->offsets[0].x, y0 = a->offsets[0].y;
+        Step(60);
+        EXPECT_NEAR(a->offsets[0].x - x0, c.perSecondX, 1e-3f) << c.drive;
+        const float t = c.drive;  // the default blend curve is the identity
+        const float angle = Mathf::Lerp(90.0f, 270.0f, t) * Mathf::Deg2Rad;
+        EXPECT_NEAR(a->offsets[0].y - y0, std::cos(angle) * Mathf::Lerp(1.0f, 3.0f, t), 1e-3f) << c.drive;
+        Object::Destroy(a->gameObject());
+        Step();
+    }
+
+    // The material values by mode; mode 3 leaves them alone.
+    const Ref<Material> m = Object::CreateObject<Material>(Shader::Find("Diffuse"));
+    struct Values {
+        int mode;
+        float first, second;
+    } values[] = {{0, 0.3f, 0.0f}, {1, 0.3f, 0.7f}, {2, 0.9f, 0.7f}, {3, -5.0f, -5.0f}};
+    for (const Values& v : values) {
+        m->SetFloat("_First", -5.0f);
+        m->SetFloat("_Second", -5.0f);
+        TextureScrollAnimator::SetLayerValues(m, v.mode, "_First", "_Second", 0.3f, 0.9f, -0.7f);
+        EXPECT_FLOAT_EQ(m->GetFloat("_First"), v.first) << v.mode;
+        EXPECT_FLOAT_EQ(m->GetFloat("_Second"), v.second) << v.mode;
+    }
 }

@@ -10,7 +10,7 @@
 #include "game/characters/vitals/Inventory.h"
 #include "game/core/GameManager.h"
 #include "game/ui/widgets/AttachmentSlots.h"
-#include "game/fx/TimeOfDayClock.h"
+#include "game/fx/timeofday/TimeOfDayClock.h"
 #include "game/state/ZoneManager.h"
 #include "game/state/ZoneTrigger.h"
 

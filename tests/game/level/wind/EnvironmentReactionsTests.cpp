@@ -7,7 +7,7 @@
 #include "../../characters/motor/MotorTestSupport.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/fx/TimeOfDayClock.h"
+#include "game/fx/timeofday/TimeOfDayClock.h"
 #include "game/fx/timeofday/ObjectSwitchReaction.h"
 #include "game/level/wind/ParticleEmissionDriver.h"
 #include "game/level/wind/WindManager.h"
@@ -95,7 +95,10 @@ TEST_F(EnvironmentTest, TheLightBlenderMixesItsPairAndPushesKeepTheLastColour) {
     const Ref<GameObject> go = GameObject::Create("Lamp");
     const Ref<Light> light = go->AddComponent<Light>();
     const Ref<ZoneLightBlender> blender = go->AddComponent<ZoneLightBlender>();
-    blender->Curve = AnimationCurve::Linear(0, 0, 24, 1);
+    // Two flat anchors, midnight and the next midnight: one segment over the day.
+    blender->Curve = AnimationCurve({Keyframe(0, 0, 0, 0), Keyframe(24, 1, 0, 0)});
+    blender->Values = {Color::black, Color::white};
+    blender->Wrap = false;
     blender->intensityCurve = AnimationCurve::Linear(0, 0, 24, 2);
     Step();
     blender->PushColourB(Color::red);
@@ -106,7 +109,7 @@ TEST_F(EnvironmentTest, TheLightBlenderMixesItsPairAndPushesKeepTheLastColour) {
     blender->colourB = Color::white;
     clock->hour = 6.0f;
     Step(2);
-    EXPECT_NEAR(light->color().r, 0.25f, 1e-5f) << "a quarter of the day, from black toward white";
+    EXPECT_NEAR(light->color().r, 0.15625f, 1e-5f) << "a quarter of the day, from black toward white, eased by the flat keys";
     EXPECT_NEAR(light->intensity(), 0.5f, 1e-5f);
     blender->PushColourA(Color::blue);
     EXPECT_EQ(blender->colourA, Color::blue);
