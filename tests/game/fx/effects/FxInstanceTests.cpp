@@ -9,7 +9,7 @@
 #include "game/fx/FxPreset.h"
 #include "kits/audio/AudioController.h"
 #include "kits/audio/ObjectPool.h"
-#include "support/OrthoPictureSupport.h"
+#include "game/fx/effects/FxTestSupport.h"
 
 using namespace engine;
 using namespace game;
@@ -27,54 +27,16 @@ constexpr const char* kSounds = R"({
       { "id": "odd", "loop": 0, "subItems": [ { "length": 0.5 } ] },
       { "id": "hum", "loop": 1, "subItems": [ { "length": 1.0 } ] } ] } ] })";
 
-class FxInstanceTest : public testsupport::OrthoPictureTest {
+class FxInstanceTest : public testsupport::FxPictureTest {
 protected:
     void SetUp() override {
-        OrthoPictureTest::SetUp();
+        FxPictureTest::SetUp();
         std::string error;
         ASSERT_TRUE(AudioController::LoadConfigText(kSounds, &error)) << error;
-        // Prefabs wait under an inactive holder, so that they never run themselves.
-        prefabs = GameObject::Create("Prefabs");
-        prefabs->SetActive(false);
-    }
-    void TearDown() override {
-        ObjectPoolController::Clear();
-        AudioController::Clear();
-        OrthoPictureTest::TearDown();
-    }
-
-    // A particle prefab of still, white, unit particles.
-    Ref<GameObject> Sparks(bool loop, float duration, float startLifetime, float rate = 10.0f) {
-        const Ref<GameObject> go = GameObject::Create("Sparks");
-        go->transform()->SetParent(prefabs->transform(), false);
-        const Ref<ParticleSystem> ps = go->AddComponent<ParticleSystem>();
-        go->AddComponent<ParticleSystemRenderer>();
-        ps->set_loop(loop);
-        ps->set_duration(duration);
-        ps->set_startLifetime(startLifetime);
-        ps->set_startSpeed(0.0f);
-        ps->set_emissionRate(rate);
-        ps->set_simulationSpace(ParticleSystemSimulationSpace::World);
-        return go;
-    }
-    static Ref<PrefabSet> SetOf(const Ref<GameObject>& prefab) {
-        const Ref<PrefabSet> set = ScriptableObject::CreateInstance<PrefabSet>();
-        set->items.push_back(prefab);
-        return set;
-    }
-    static Ref<FxPreset> Preset(const Ref<GameObject>& particles, const std::string& sound = "") {
-        const Ref<FxPreset> preset = ScriptableObject::CreateInstance<FxPreset>();
-        preset->set_name("Test");
-        if (particles) preset->ParticleSet = SetOf(particles);
-        preset->SoundId = sound;
-        return preset;
     }
     static float Rate(const Ref<FxInstance>& fx) {
         return fx->get_ParticleEntries().at(0).get_Component()->emissionRate();
     }
-    static int Brightness(Color32 c) { return c.r + c.g + c.b; }
-
-    Ref<GameObject> prefabs;
 };
 
 }  // namespace
