@@ -5,7 +5,6 @@
 #include "engine/object/Exception.h"
 #include "engine/object/GameObject.h"
 #include "game/characters/animation/AnimStateBase.h"
-#include "game/core/GameManager.h"
 #include "game/core/platform/PlatformServicesManager.h"
 #include "game/data/diagnostics/DebugLog.h"
 #include "game/fx/effects/FxInstance.h"
@@ -173,12 +172,7 @@ void AnimEventFxBinding::Fire() {
     AttachPose(Attach, PositionOffset, q, pos, rot);
     Ref<FxInstance> instance;
     switch (SpawnMode) {
-        case World: {
-            GameManager* manager = GameManager::get_ExistingInstance();
-            if (!manager || !manager->get_ContainerA()) throw NullReferenceException("no spawn root for effect binding " + Name);
-            instance = Preset->Spawn(manager->get_ContainerA()->transform(), pos, rot);
-            break;
-        }
+        case World: instance = Preset->Spawn(EffectSpawnRoot(), pos, rot); break;
         case Attached: instance = Preset->Spawn(Attach, pos, rot); break;
         case Surface:
             instance = owner_->SpawnOnSurface(SurfaceTable, pos, rot * Vector3::forward, rot * Vector3::up);

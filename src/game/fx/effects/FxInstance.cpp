@@ -6,6 +6,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Reflection.h"
 #include "engine/scene/Time.h"
+#include "game/core/GameManager.h"
 #include "game/core/platform/PlatformServicesManager.h"
 #include "kits/audio/AudioController.h"
 #include "kits/audio/ObjectPool.h"
@@ -14,6 +15,12 @@ namespace game {
 
 using kits::audio::AudioItemLoop;
 using kits::audio::AudioObject;
+
+Ref<Transform> EffectSpawnRoot() {
+    GameManager* manager = GameManager::get_ExistingInstance();
+    if (!manager || !manager->get_ContainerA()) throw NullReferenceException("no spawn root for effects");
+    return manager->get_ContainerA()->transform();
+}
 
 void FxInstance::Reflect(Reflector& r) {
     Super::Reflect(r);

@@ -14,6 +14,10 @@
 
 namespace game {
 
+// The game manager's spawn root, where effects that belong to no object go; a
+// NullReferenceException without a game manager or its root.
+Ref<Transform> EffectSpawnRoot();
+
 class FxInstance : public MonoBehaviour {
     ENGINE_COMPONENT(FxInstance, MonoBehaviour)
 public:
