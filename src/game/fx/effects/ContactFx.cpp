@@ -141,8 +141,7 @@ void CollisionSlideFx::OnCollisionExit(const Collision& collision) {
 
 void CollisionSlideFx::OnBeforeTemplateCopy() {
     PruneSlides();
-    for (auto& [collider, fx] : slides_)
-        if (fx) Object::DestroyImmediate(fx->gameObject());
+    for (auto& [collider, fx] : slides_) FxInstance::DestroyNow(fx);
     slides_.clear();
 }
 

@@ -72,6 +72,16 @@ void FxInstance::Stop(float fade) {
     remainingLifetime_ = Mathf::Min(remainingLifetime_, longest);
 }
 
+void FxInstance::DestroyNow(Ref<FxInstance>& instance) {
+    if (instance) Object::DestroyImmediate(instance->gameObject());
+    instance = Ref<FxInstance>();
+}
+
+void FxInstance::StopAndForget(Ref<FxInstance>& instance) {
+    if (instance) instance->Stop(0.0f);
+    instance = Ref<FxInstance>();
+}
+
 void FxInstance::Collect() {
     remainingLifetime_ = Mathf::Infinity;
     fadeDuration_ = -1.0f;

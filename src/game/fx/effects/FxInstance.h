@@ -38,6 +38,11 @@ public:
     const std::vector<FxComponentEntry<kits::audio::AudioObject>>& get_AudioEntries() const { return audio_; }
     const std::vector<FxComponentEntry<ParticleSystem>>& get_ParticleEntries() const { return particles_; }
 
+    // Destroys the effect's object at once (before a template copy is taken) and forgets it.
+    static void DestroyNow(Ref<FxInstance>& instance);
+    // Silences it at once, to leave when its particles have died, and forgets it.
+    static void StopAndForget(Ref<FxInstance>& instance);
+
     float Intensity = 1.0f;
 
 protected:

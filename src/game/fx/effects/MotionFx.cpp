@@ -144,10 +144,8 @@ void MotionDrivenFx::OnDestroy() {
 }
 
 void MotionDrivenFx::OnBeforeTemplateCopy() {
-    for (Part* part : {&linear_, &angular_}) {
-        if (part->instance) Object::DestroyImmediate(part->instance->gameObject());
-        part->instance = Ref<FxInstance>();
-    }
+    FxInstance::DestroyNow(linear_.instance);
+    FxInstance::DestroyNow(angular_.instance);
 }
 
 void MotionDrivenFx::OnAfterTemplateCopy() {
@@ -195,8 +193,7 @@ void FxSpawnPoint::OnDisable() {
 
 void FxSpawnPoint::OnBeforeTemplateCopy() {
     if (!instance_) return;
-    Object::DestroyImmediate(instance_->gameObject());
-    instance_ = Ref<FxInstance>();
+    FxInstance::DestroyNow(instance_);
     respawnAfterCopy_ = true;
 }
 

@@ -77,10 +77,7 @@ void SpiritMotionFx::OnSpiritEvent(SpiritObject*, SpiritEventArgs* args) {
     preset->Spawn(t, t->position(), t->rotation());
 }
 
-void SpiritMotionFx::OnBeforeTemplateCopy() {
-    if (motion_) Object::DestroyImmediate(motion_->gameObject());
-    motion_ = Ref<FxInstance>();
-}
+void SpiritMotionFx::OnBeforeTemplateCopy() { FxInstance::DestroyNow(motion_); }
 
 void SpiritMotionFx::OnAfterTemplateCopy() {
     if (started_) SpawnMotion();
@@ -176,13 +173,9 @@ void SpiritEventMotionFx::Update() {
 
 void SpiritEventMotionFx::OnDestroy() {
     SpiritEventFx::OnDestroy();
-    if (motion_) motion_->Stop(0.0f);
-    motion_ = Ref<FxInstance>();
+    FxInstance::StopAndForget(motion_);
 }
 
-void SpiritEventMotionFx::OnBeforeTemplateCopy() {
-    if (motion_) Object::DestroyImmediate(motion_->gameObject());
-    motion_ = Ref<FxInstance>();
-}
+void SpiritEventMotionFx::OnBeforeTemplateCopy() { FxInstance::DestroyNow(motion_); }
 
 }  // namespace game

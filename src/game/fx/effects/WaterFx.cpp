@@ -87,16 +87,14 @@ void SwimFx::Update() {
 
 void SwimFx::OnDestroy() {
     AnimEventFxDispatcher::OnDestroy();
-    if (surface_) surface_->Stop(0.0f);
-    if (underwater_) underwater_->Stop(0.0f);
-    surface_ = underwater_ = Ref<FxInstance>();
+    FxInstance::StopAndForget(surface_);
+    FxInstance::StopAndForget(underwater_);
 }
 
 void SwimFx::OnBeforeTemplateCopy() {
     // The hidden copy gets no effects of its own.
-    if (surface_) Object::DestroyImmediate(surface_->gameObject());
-    if (underwater_) Object::DestroyImmediate(underwater_->gameObject());
-    surface_ = underwater_ = Ref<FxInstance>();
+    FxInstance::DestroyNow(surface_);
+    FxInstance::DestroyNow(underwater_);
 }
 
 void SwimFx::OnAfterTemplateCopy() { SpawnMissing(); }

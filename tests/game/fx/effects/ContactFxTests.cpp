@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/VelocityTracker.h"
@@ -45,6 +47,16 @@ protected:
         go->AddComponent<VelocityTracker>();
         return go;
     }
+    // A crate with the impact and slide tables, awake.
+    Ref<CollisionSlideFx> SlidingCrate(const std::function<void(const Ref<GameObject>&)>& before = {}) {
+        const Ref<GameObject> crate = Crate({0, 0, 0});
+        const Ref<CollisionSlideFx> fx = crate->AddComponent<CollisionSlideFx>();
+        fx->ImpactTable = impacts;
+        fx->SlideTable = slides;
+        if (before) before(crate);
+        crate->SetActive(true);
+        return fx;
+    }
     Collision Touch(float x) const {
         Collision c;
         c.collider = ground->GetComponent<Collider>();
@@ -71,11 +83,8 @@ protected:
 }  // namespace
 
 TEST_F(ContactFxTest, EveryEnterLeavesAnImpactButOneColliderKeepsOneSlideThatFollowsAndEnds) {
-    const Ref<GameObject> crate = Crate({0, 0, 0});
-    const Ref<CollisionSlideFx> fx = crate->AddComponent<CollisionSlideFx>();
-    fx->ImpactTable = impacts;
-    fx->SlideTable = slides;
-    crate->SetActive(true);
+    const Ref<CollisionSlideFx> fx = SlidingCrate();
+    const Ref<GameObject> crate = fx->gameObject();
     fx->OnCollisionEnter(Touch(0));
     fx->OnCollisionEnter(Touch(0));
     EXPECT_EQ(Count("Impact"), 2);
@@ -107,11 +116,7 @@ TEST_F(ContactFxTest, EveryEnterLeavesAnImpactButOneColliderKeepsOneSlideThatFol
 }
 
 TEST_F(ContactFxTest, ADestroyedColliderEndsItsSlideAtTheNextUpdate) {
-    const Ref<GameObject> crate = Crate({0, 0, 0});
-    const Ref<CollisionSlideFx> fx = crate->AddComponent<CollisionSlideFx>();
-    fx->ImpactTable = impacts;
-    fx->SlideTable = slides;
-    crate->SetActive(true);
+    const Ref<CollisionSlideFx> fx = SlidingCrate();
     fx->OnCollisionEnter(Touch(0));
     const Ref<FxInstance> slide = fx->get_Slides().at(0).second;
     Object::DestroyImmediate(ground->GetComponent<Collider>());
@@ -124,11 +129,8 @@ TEST_F(ContactFxTest, ADestroyedColliderEndsItsSlideAtTheNextUpdate) {
 }
 
 TEST_F(ContactFxTest, AForwardPointingIntoTheSurfaceHintsTheOwnUp) {
-    const Ref<GameObject> crate = Crate({0, 0, 0});
-    const Ref<CollisionSlideFx> fx = crate->AddComponent<CollisionSlideFx>();
-    fx->ImpactTable = impacts;
-    fx->SlideTable = slides;
-    crate->SetActive(true);
+    const Ref<CollisionSlideFx> fx = SlidingCrate();
+    const Ref<GameObject> crate = fx->gameObject();
     EXPECT_EQ(fx->UpHintFor(Vector3::down), Vector3::forward);
     crate->transform()->set_rotation(Quaternion::LookRotation(Vector3::down, Vector3::forward));
     EXPECT_TRUE(Vector3::Distance(fx->UpHintFor(Vector3::down), Vector3::forward) < 1e-5f) << "its up";
@@ -138,12 +140,8 @@ TEST_F(ContactFxTest, AForwardPointingIntoTheSurfaceHintsTheOwnUp) {
 }
 
 TEST_F(ContactFxTest, TheTemplateCopyTakesNoSlideAlong) {
-    const Ref<GameObject> crate = Crate({0, 0, 0});
-    const Ref<CollisionSlideFx> fx = crate->AddComponent<CollisionSlideFx>();
-    fx->ImpactTable = impacts;
-    fx->SlideTable = slides;
-    const Ref<CheckpointRestoreClone> clone = crate->AddComponent<CheckpointRestoreClone>();
-    crate->SetActive(true);
+    Ref<CheckpointRestoreClone> clone;
+    const Ref<CollisionSlideFx> fx = SlidingCrate([&](const Ref<GameObject>& crate) { clone = crate->AddComponent<CheckpointRestoreClone>(); });
     fx->OnCollisionEnter(Touch(0));
     const Ref<FxInstance> slide = fx->get_Slides().at(0).second;
     clone->PrepareTemplate();
