@@ -1,7 +1,10 @@
 #include "game/fx/effects/SurfaceTypeMap.h"
 
 #include "engine/math/Mathf.h"
+#include "engine/object/GameObject.h"
 #include "engine/object/Reflection.h"
+#include "engine/physics/Collider.h"
+#include "game/data/diagnostics/DebugLog.h"
 
 namespace game {
 
@@ -9,6 +12,13 @@ void SurfaceTypeMap::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("UseFixedType", UseFixedType);
     r.Field("FixedType", FixedType);
+}
+
+void SurfaceTypeMap::Start() {
+    const Ref<Collider> collider = GetComponent<Collider>();
+    if (!collider) DebugLog::Log(gameObject()->name() + ": a surface type map without a collider");
+    else if (!UseFixedType && !collider.As<MeshCollider>())
+        DebugLog::Log(gameObject()->name() + ": surface types by texture coordinate need a mesh collider");
 }
 
 int SurfaceTypeMap::UvToCell(float u, float v) {

@@ -25,6 +25,11 @@ public:
 
     bool UseFixedType = true;
     int FixedType = 0;
+
+protected:
+    // Set-up check, diagnostics only: a map needs a collider to be hit, and a mesh collider to
+    // read texture coordinates from.
+    void Start() override;
 };
 
 }  // namespace game

@@ -16,7 +16,22 @@ namespace game {
 
 // ---- WaterVolume -----------------------------------------------------------------------------
 
-void WaterVolume::Awake() { waterColliders_.clear(); }
+namespace {
+
+// Shared by every volume: an event always has a handler, so raising it needs no test.
+const WaterVolumeHandler::Handler& NoOpHandler() {
+    static const WaterVolumeHandler::Handler noOp = WaterVolumeHandler::Handler([](WaterVolume*, WaterVolumeEventArgs*) {});
+    return noOp;
+}
+
+}  // namespace
+
+void WaterVolume::Awake() {
+    waterColliders_.clear();
+    // In front of whatever was added before waking, which stays.
+    Entered = WaterVolumeHandler(NoOpHandler()) + Entered;
+    Exited = WaterVolumeHandler(NoOpHandler()) + Exited;
+}
 
 bool WaterVolume::IsWaterSurface(const Ref<Collider>& collider) {
     if (!collider) return false;

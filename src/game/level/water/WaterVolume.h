@@ -63,6 +63,12 @@ public:
     void remove_Entered(const WaterVolumeHandler& h) { Entered -= h; }
     void add_Exited(const WaterVolumeHandler& h) { Exited += h; }
     void remove_Exited(const WaterVolumeHandler& h) { Exited -= h; }
+    // The second pair of each event, for subscribers written against it; the same as the first.
+    void AddEnteredHandler(const WaterVolumeHandler& h) { add_Entered(h); }
+    void RemoveEnteredHandler(const WaterVolumeHandler& h) { remove_Entered(h); }
+    void AddExitedHandler(const WaterVolumeHandler& h) { add_Exited(h); }
+    void RemoveExitedHandler(const WaterVolumeHandler& h) { remove_Exited(h); }
+    // Handlers are called in the order they were added; one that throws ends the call there.
 
     WaterVolumeHandler Entered;
     WaterVolumeHandler Exited;

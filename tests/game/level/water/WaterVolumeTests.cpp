@@ -130,3 +130,37 @@ TEST_F(WaterVolumeTest, ABuoyantBodyFloatsWhereAPlainOneSinks) {
     EXPECT_LT(floating->position().y, 3.3f);
     EXPECT_LT(sinking->position().y, 1.0f) << "without buoyancy it goes down to the floor";
 }
+
+TEST_F(WaterVolumeTest, OneWaterEnteredTwiceNeedsTwoExitsAndHandlersRunInTurnUntilOneThrows) {
+    const Ref<BoxCollider> a = Water("A", 0.0f, 10.0f);
+    const Ref<BoxCollider> mud = Water("Mud", 5.0f, 10.0f, 0);
+    const Ref<WaterVolume> v = Floater(Vector3(20, 10, 0));
+    EXPECT_EQ(v->Entered.Count(), 2u) << "the shared empty handler, then the test's";
+    const WaterVolumeHandler::Handler second([this](WaterVolume*, WaterVolumeEventArgs*) { log.push_back("second"); });
+    v->AddEnteredHandler(second);
+    v->OnTriggerEnter(a);
+    v->OnTriggerEnter(a);
+    v->OnTriggerEnter(mud);
+    EXPECT_EQ(v->GetOccupants().size(), 2u) << "listed twice; mud is not water";
+    v->OnTriggerExit(a);
+    EXPECT_EQ(log, (std::vector<std::string>{"entered A", "second"}));
+    v->OnTriggerExit(a);
+    EXPECT_EQ(log.back(), "exited A");
+
+    // A throwing handler ends the call there; removing it through either pair restores the rest.
+    log.clear();
+    v->RemoveEnteredHandler(second);
+    const WaterVolumeHandler::Handler thrower([](WaterVolume*, WaterVolumeEventArgs*) { throw InvalidOperationException("boom"); });
+    WaterVolume* sender = nullptr;
+    v->Entered = WaterVolumeHandler(thrower) + v->Entered;
+    v->add_Entered([&](WaterVolume* s, WaterVolumeEventArgs*) { sender = s; });
+    EXPECT_THROW(v->OnTriggerEnter(a), InvalidOperationException);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(sender, nullptr);
+    v->OnTriggerExit(a);
+    log.clear();
+    v->remove_Entered(thrower);
+    v->OnTriggerEnter(a);
+    EXPECT_EQ(log, std::vector<std::string>{"entered A"});
+    EXPECT_EQ(sender, v.get());
+}
