@@ -4,12 +4,19 @@
 // own settings come with the menus; until then the player's options are the game root's
 // options manager's, which reads the storage through its settings hook.
 #include "game/core/Prelude.h"
+#include "game/frontend/options/LanguagePage.h"
 
 namespace game {
 
 class DisplayOptionsPage {
 public:
     static void LoadSettings() {}
+    // Written every frame by the in-game UI manager from its developer variable; not stored.
+    static void SetOverlayFlag(bool on) { overlayFlag_ = on; }
+    static bool get_OverlayFlag() { return overlayFlag_; }
+
+private:
+    static inline bool overlayFlag_ = false;
 };
 
 class GraphicsOptionsPage {
@@ -36,11 +43,6 @@ private:
 class AudioOptionsPage {
 public:
     static void LoadAndApply() {}
-};
-
-class LanguagePage {
-public:
-    static void LoadSettings() {}
 };
 
 class ControlsPage {

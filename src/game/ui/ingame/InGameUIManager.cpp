@@ -2,23 +2,39 @@
 
 #include <cctype>
 
+#include "engine/io/Application.h"
 #include "engine/io/Device.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Reflection.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Time.h"
+#include "game/ces/CauseAndEffectSystem.h"
 #include "game/core/ControlPromptText.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameOptions.h"
 #include "game/core/GameRoot.h"
+#include "game/core/platform/FeatureQuery.h"
+#include "game/data/diagnostics/DebugLog.h"
+#include "game/data/diagnostics/FrameRateMonitor.h"
 #include "game/data/diagnostics/SetupFault.h"
+#include "game/frontend/OptionPages.h"
 #include "game/frontend/menus/MenuPanel.h"
+#include "game/fx/quality/QualityManager.h"
 #include "game/input/InputBindings.h"
 #include "game/input/InputController.h"
+#include "game/input/InputManager.h"
 #include "game/input/InputWrapper.h"
 #include "game/input/VirtualInputState.h"
+#include "game/input/touch/TouchControlsController.h"
 #include "game/presentation/cinematics/DialogManager.h"
+#include "game/state/SaveGameManager.h"
+#include "game/ui/stack/MenuPanelStack.h"
+#include "game/ui/stack/StackScreen.h"
+#include "game/ui/widgets/LabelTextSetter.h"
 #include "kits/widgets/UITweener.h"
+#include "kits/widgets/UIWidget.h"
 
 namespace game {
 
@@ -29,24 +45,166 @@ bool& PauseMenuSuppressed() {
     return suppressed;
 }
 
+struct ClassFlags {
+    bool confirmPending = false;
+    bool dialogOpen = false;
+    bool fontsApplied = false;
+};
+ClassFlags& Flags() {
+    static ClassFlags flags;
+    return flags;
+}
+
+// The manager that answers the neighbours' links while it lives.
+const InGameUIManager*& LinkedManager() {
+    static const InGameUIManager* linked = nullptr;
+    return linked;
+}
+
+Ref<InGameUIManager> Registered() { return GameRoot::Find<InGameUIManager>(); }
+
+void EmptyLinks(const InGameUIManager* manager);
+
+// The neighbours ask the registered interface through their links; a manager fills them when it
+// wakes and empties them when it goes, so that without one they answer as before it came.
+void FillLinks(const InGameUIManager* manager) {
+    LinkedManager() = manager;
+    GameManagerLinks& game = GameManager::links();
+    game.interfaceExists = [] { return static_cast<bool>(Registered()); };
+    game.interfaceBusy = [] {
+        const Ref<InGameUIManager> ui = Registered();
+        return ui && ui->IsBusy();
+    };
+    game.interfaceClearPauseLock = [] {
+        if (const Ref<InGameUIManager> ui = Registered()) ui->PauseToggle(false);
+    };
+    game.insightOpen = [] {
+        const Ref<InGameUIManager> ui = Registered();
+        return ui && ui->IsInsightOpen();
+    };
+    FrameRateMonitorLinks& monitor = FrameRateMonitor::links();
+    monitor.inGameUiExists = [] { return static_cast<bool>(Registered()); };
+    monitor.inputHintShown = [] {
+        const Ref<InGameUIManager> ui = Registered();
+        return ui && ui->IsLoadingScreenShown();
+    };
+    monitor.isAnyPanelOpen = [] { return MenuPanel::IsAnyPanelOpen(); };
+    CauseAndEffectSystem::InsightOpenQuery = [] {
+        const Ref<InGameUIManager> ui = Registered();
+        return ui && ui->IsInsightOpen();
+    };
+    GameOptions::links().refreshPrompts = [] {
+        if (const Ref<InGameUIManager> ui = Registered()) ui->RelocaliseLabels();
+    };
+    GameOptions::links().applyLanguageFonts = [](const LanguageInfo& language) {
+        LanguagePage::ApplyLanguageFonts(language, nullptr);
+    };
+}
+
+void EmptyLinks(const InGameUIManager* manager) {
+    if (LinkedManager() != manager) return;
+    LinkedManager() = nullptr;
+    GameManagerLinks& game = GameManager::links();
+    game.interfaceExists = nullptr;
+    game.interfaceBusy = nullptr;
+    game.interfaceClearPauseLock = nullptr;
+    game.insightOpen = nullptr;
+    FrameRateMonitorLinks& monitor = FrameRateMonitor::links();
+    monitor.inGameUiExists = nullptr;
+    monitor.inputHintShown = nullptr;
+    monitor.isAnyPanelOpen = nullptr;
+    CauseAndEffectSystem::InsightOpenQuery = nullptr;
+    GameOptions::links().refreshPrompts = nullptr;
+    GameOptions::links().applyLanguageFonts = nullptr;
+}
+
 const bool resetHook = [] {
-    Runtime::AddStaticHook(FramePhase::Reset, [] { PauseMenuSuppressed() = false; });
+    Runtime::AddStaticHook(FramePhase::Reset, [] {
+        PauseMenuSuppressed() = false;
+        Flags() = ClassFlags{};
+        if (LinkedManager() != nullptr) EmptyLinks(LinkedManager());
+    });
     return true;
 }();
 
+void PlayTween(const Ref<GameObject>& object, bool forward) {
+    if (!object) return;
+    if (const Ref<kits::widgets::UITweener> tween = object->GetComponent<kits::widgets::UITweener>()) tween->Play(forward);
+}
+
 }  // namespace
+
+bool& InGameUIManager::confirmPending() { return Flags().confirmPending; }
+bool& InGameUIManager::dialogOpen() { return Flags().dialogOpen; }
+bool& InGameUIManager::fontsApplied() { return Flags().fontsApplied; }
 
 void InGameUIManager::Reflect(Reflector& r) {
     Super::Reflect(r);
-    r.Field("insightOpen", insightOpen_);
-    r.Field("menuDisabled", menuDisabled_);
-    r.Field("hudElement", hudElement_);
-    r.Field("menuWidgetPrefab", menuWidgetPrefab_);
-    r.Field("widgetParent", widgetParent_);
+    r.Field("noticeRoot", noticeRoot);
+    r.Field("noticeKeyLabel", noticeKeyLabel);
+    r.Field("noticeKeyIcon", noticeKeyIcon);
+    r.Field("noticeTween", noticeTween);
+    r.Field("noticeThumbnail", noticeThumbnail);
+    r.Field("noticeHintLabel", noticeHintLabel);
+    r.Field("insightWidgetPrefab", insightWidgetPrefab);
+    r.Field("dimTween", dimTween);
+    r.Field("popup", popup);
+    r.Field("popupMessageLabel", popupMessageLabel);
+    r.Field("popupPlainLabel", popupPlainLabel);
+    r.Field("popupKeyLabel", popupKeyLabel);
+    r.Field("popupFirstKeyLabel", popupFirstKeyLabel);
+    r.Field("popupSecondKeyLabel", popupSecondKeyLabel);
+    r.Field("popupSingleKeyIcon", popupSingleKeyIcon);
+    r.Field("popupFirstKeyIcon", popupFirstKeyIcon);
+    r.Field("popupSecondKeyIcon", popupSecondKeyIcon);
+    r.Field("subtitleLabel", subtitleLabel);
+    r.Field("pauseMenuPrefab", pauseMenuPrefab);
+    r.Field("transitionMenuPrefab", transitionMenuPrefab);
+    r.Field("achievementsFailedPrefab", achievementsFailedPrefab);
+    r.Field("controllerRemovedPrefab", controllerRemovedPrefab);
+    r.Field("quitPanelPrefab", quitPanelPrefab);
+    r.Field("panelStack", panelStack);
+    r.Field("menuRoot", menuRoot);
+    r.Field("panelRoot", panelRoot);
     r.Field("checkpointIndicator", checkpointIndicator);
+    r.Field("hintCard", hintCard);
+    r.Field("loadingScreen", loadingScreen);
+    r.Field("loadingInsightLayout", loadingInsightLayout);
+    r.Field("loadingPlainLayout", loadingPlainLayout);
+    r.Field("loadingPlainTitle", loadingPlainTitle);
+    r.Field("loadingInsightTitle", loadingInsightTitle);
+    r.Field("loadingPlainSubtitle", loadingPlainSubtitle);
+    r.Field("loadingInsightSubtitle", loadingInsightSubtitle);
+    r.Field("loadingThumbnail", loadingThumbnail);
+    r.Field("loadingPanelPrefab", loadingPanelPrefab);
+    r.Field("inputPopup", inputPopup);
+    r.Field("inputPopupKeyIcon", inputPopupKeyIcon);
+    r.Field("inputPopupKeyLabel", inputPopupKeyLabel);
+    r.Field("fontOther", fonts_.fontOther);
+    r.Field("fontDefault", fonts_.fontDefault);
+    r.Field("fontStyle1", fonts_.fontStyle1);
+    r.Field("ttfStyle2", fonts_.ttfStyle2);
+    r.Field("ttfOther", fonts_.ttfOther);
+    r.Field("cardSeconds", cardSeconds);
+    r.Field("hudElement", hudElement_);
+    r.Field("hudSeconds", hudSeconds);
+    r.Field("fontLabel", fontLabel);
+    r.Field("developerWidget", developerWidget);
+    r.Field("insightOpen", insightOpen_);
+    r.Field("menuOpen", menuOpen_);
+    r.Field("confirmDialogPrefab", confirmDialogPrefab);
+    r.Field("confirmTitleKey", confirmTitleKey);
+    r.Field("confirmTextKey", confirmTextKey);
     r.Field("checkpointImageA", checkpointImageA);
     r.Field("checkpointImageB", checkpointImageB);
-    r.Field("subtitleLabel", subtitleLabel);
+    r.Field("insightOverlay", insightOverlay);
+    r.Field("developerOverlay", developerOverlay);
+    r.Field("developerOverlayHideSeconds", developerOverlayHideSeconds);
+    r.Field("sensitivityCurve", sensitivityCurve);
+    r.Field("developerOverlayPeriod", developerOverlayPeriod);
+    // The popup menu (its prefab and parent), the control prompt and the switch popup.
+    r.Field("menuWidgetPrefab", menuWidgetPrefab_);
+    r.Field("widgetParent", widgetParent_);
     r.Field("controlPrompt", controlPrompt_);
     r.Field("promptKeyboardLabel", promptKeyboardLabel_);
     r.Field("promptOtherLabel", promptOtherLabel_);
@@ -57,11 +215,52 @@ void InGameUIManager::Reflect(Reflector& r) {
     r.Field("switchPopup", switchPopup_);
     r.Field("switchPopupKeyIcon", switchPopupKeyIcon_);
     r.Field("switchPopupKeyLabel", switchPopupKeyLabel_);
+    r.Method("NotifyPopupAction", &InGameUIManager::NotifyPopupAction);
 }
 
+// ---- Lifecycle ----
+
 void InGameUIManager::Awake() {
-    if (!subtitleLabel) return;
-    if (DialogManager* dialog = GameRoot::Find<DialogManager>()) dialog->set_Label(subtitleLabel);
+    if (HandlerStack* stack = HandlerStack::Get()) {
+        stack->Register(this);
+        registered_ = true;
+    } else {
+        DebugLog::Log("InGameUIManager: no handler stack");
+    }
+    variables_[11].emplace(kVariableNames[11], 0, 1);
+    if (!fontsApplied()) {
+        const bool developerPrompts = variables_[11]->get_IntValue() > 0;
+        ControlPromptText::SetAlternateLayout(developerPrompts);
+        InputManager::set_PromptDebugFlag(developerPrompts);
+        LanguagePage::EnsureApplied(this);
+        fontsApplied() = true;
+    }
+    if (subtitleLabel)
+        if (DialogManager* dialog = GameRoot::Find<DialogManager>()) dialog->set_Label(subtitleLabel);
+    if (fontLabel) fontLabel->set_bitmapFont(Resources::Load<kits::widgets::UIFont>(kFontLabelResource));
+    CreateTouchControls();
+    FillLinks(this);
+}
+
+void InGameUIManager::CreateTouchControls() {
+    // Off the touch platforms the controls' prefab switches itself off as it wakes: nothing is
+    // made there, and no content is loaded for it.
+    if (!Application::isMobilePlatform()) return;
+    // The controls keep class-wide input state: a set that already runs (a level that brings
+    // its own) is the one the interface keeps.
+    if (const Ref<TouchControlsController> existing = Object::FindObjectOfType<TouchControlsController>()) {
+        touchControls_ = existing;
+        return;
+    }
+    const Ref<TouchControlsController> prefab = QualityManager::DescribeSettings<TouchControlsController>(true);
+    if (!prefab) {
+        DebugLog::Log("InGameUIManager: no touch controls for this device");
+        return;
+    }
+    const Ref<GameObject> made = Object::Instantiate(prefab->gameObject()).As<GameObject>();
+    if (!made) return;
+    touchControls_ = made->GetComponent<TouchControlsController>();
+    if (GameRoot::get_HasInstance()) made->transform()->SetParent(GameRoot::get_Instance()->transform(), true);
 }
 
 int InGameUIManager::SubtitleOffset(int screenWidth, int screenHeight) {
@@ -72,19 +271,214 @@ int InGameUIManager::SubtitleOffset(int screenWidth, int screenHeight) {
 }
 
 void InGameUIManager::Start() {
-    if (!subtitleLabel) return;
-    // A root made after this interface woke gets the label now.
-    if (DialogManager* dialog = GameRoot::Find<DialogManager>(); dialog && !dialog->get_Label().IsSet())
-        dialog->set_Label(subtitleLabel);
-    // The offset raises both anchored edges: the label keeps the height the content gave it (an
-    // offset written over both edges alike would leave it no height at all).
-    const int offset = SubtitleOffset(Screen::width(), Screen::height());
-    if (offset == 0) return;
-    subtitleLabel->bottomAnchor.absolute += float(offset);
-    subtitleLabel->topAnchor.absolute += float(offset);
+    if (loadingScreen) loadingScreen->set_alpha(1.0f);
+    if (subtitleLabel) {
+        // A root made after this interface woke gets the label now.
+        if (DialogManager* dialog = GameRoot::Find<DialogManager>(); dialog && !dialog->get_Label().IsSet())
+            dialog->set_Label(subtitleLabel);
+        // The offset raises both anchored edges: the label keeps the height the content gave it
+        // (an offset written over both edges alike would leave it no height at all).
+        if (const int offset = SubtitleOffset(Screen::width(), Screen::height()); offset != 0) {
+            subtitleLabel->bottomAnchor.absolute += float(offset);
+            subtitleLabel->topAnchor.absolute += float(offset);
+        }
+    }
+    for (const int number : kStartVariableOrder) {
+        if (number == 7) variables_[7].emplace(kVariableNames[7], std::string());
+        else variables_[size_t(number)].emplace(kVariableNames[size_t(number)], number == 6 ? 1 : 0);
+    }
+    // The labels take their keys when they start; from the first update on they show the
+    // current device's keys (a new controller or language relabels them).
+    relabelPending_ = true;
 }
 
+void InGameUIManager::OnEnable() { Listen(true); }
+
+void InGameUIManager::OnDisable() { Listen(false); }
+
+void InGameUIManager::OnDestroy() {
+    StopAllCoroutines();
+    Listen(false);
+    if (registered_) {
+        if (HandlerStack* stack = HandlerStack::Get()) stack->Unregister(this);
+        registered_ = false;
+    }
+    EmptyLinks(this);
+}
+
+void InGameUIManager::Listen(bool add) {
+    if (add == listening_) return;
+    EventManager* bus = GameRoot::Find<EventManager>();
+    if (bus == nullptr) {
+        if (add) DebugLog::Log("InGameUIManager: no event bus");
+        listening_ = false;
+        return;
+    }
+    listener_ = GameEventHandler::Bind(this, &InGameUIManager::OnGameEvent);
+    for (const GameEventId id : kListenedEvents) {
+        if (add) bus->AddListener(listener_, id);
+        else bus->RemoveListener(listener_, id);
+    }
+    listening_ = add;
+}
+
+void InGameUIManager::OnGameEvent(GameEventId id, Ref<GameObject>, GameEventArgs* args) {
+    switch (id) {
+        case GameEventId::LevelLoadStarted: OnLevelLoadStarted(args); break;
+        case GameEventId::LevelLoadReady: OnLevelReady(args); break;
+        case GameEventId::ZoneChanged: OnZoneEntered(); break;
+        case GameEventId::GamePaused: OnGamePaused(); break;
+        case GameEventId::AchievementsUnavailable: OnAchievementsFailed(); break;
+        default:
+            if (id == kPanelChangesAnswer) OnPanelChangesAnswer(args);
+            break;  // load progress: nothing
+    }
+}
+
+void InGameUIManager::OnAchievementsFailed() { PushPage(achievementsFailedPrefab, PanelAnimation::In); }
+
+Ref<StackScreen> InGameUIManager::PushPage(const Ref<GameObject>& prefab, PanelAnimation flags) {
+    if (!prefab || !panelStack) {
+        SetupFault::Report(*this, "InGameUIManager: a page or the panel stack is missing");
+        return {};
+    }
+    const Ref<GameObject> page = Object::Instantiate(prefab).As<GameObject>();
+    if (!page) return {};
+    if (panelRoot) page->transform()->SetParent(panelRoot, false);
+    const Ref<StackScreen> screen = page->GetComponent<StackScreen>();
+    if (!screen) {
+        SetupFault::Report(*this, "InGameUIManager: the page " + prefab->name() + " is not a stack screen");
+        return {};
+    }
+    panelStack->Push(screen.get(), flags);
+    return screen;
+}
+
+void InGameUIManager::Handle(int code, int, GameEventArgs*) {
+    if (code == PlatformMessage::kLocalPlayerRemoved) OnLocalPlayerRemoved();
+    else if (code == PlatformMessage::kControllerJoined) RelocaliseAllLabels();
+}
+
+ConsoleVariable* InGameUIManager::Variable(int number) {
+    if (number < 1 || number > kVariableCount) return nullptr;
+    std::optional<ConsoleVariable>& variable = variables_[size_t(number)];
+    return variable ? &*variable : nullptr;
+}
+
+bool InGameUIManager::DeveloperPromptFlag() const {
+    const std::optional<ConsoleVariable>& variable = variables_[11];
+    return variable && variable->get_IntValue() > 0;
+}
+
+void InGameUIManager::HideDeveloperWidget() {
+    if (FeatureQuery::IsSwitchOn() && developerWidget) developerWidget->set_alpha(0.0f);
+}
+
+void InGameUIManager::BackToParentPanel() { BackToParentMenuPanel(); }
+
+void InGameUIManager::RelocaliseLabels() {
+    for (const Ref<kits::widgets::UILabel>& label : gameObject()->GetComponentsInChildren<kits::widgets::UILabel>(false))
+        ControlPromptText::SetLabelText(label, false);
+}
+
+void InGameUIManager::RelocaliseAllLabels() {
+    for (const Ref<kits::widgets::UILabel>& label : gameObject()->GetComponentsInChildren<kits::widgets::UILabel>(true))
+        ControlPromptText::SetLabelText(label, false);
+}
+
+void InGameUIManager::NotifyPopupAction() { EventManager::Raise(GameEventId::ScriptedNotice, gameObject()); }
+
+bool InGameUIManager::GamePaused() {
+    return GameManager::get_HasInstance() && GameManager::get_Instance()->IsPaused();
+}
+
+// ---- The per-frame work ----
+
+void InGameUIManager::Update() {
+    if (relabelPending_) {
+        relabelPending_ = false;
+        RelocaliseAllLabels();
+    }
+    UpdateDeveloperCommands();
+    if (UpdateDeveloperOverlay()) return;
+    UpdatePopupInput();
+    RunSaveCommands();
+    UpdateTransitionMenuInput();
+    UpdateTimers();
+    UpdatePauseButton();
+    CloseMenusWhenRunning();
+    resumedThisFrame_ = false;
+}
+
+namespace {
+
+// A command variable above 0 runs once and goes back to 0.
+bool TakeCommand(ConsoleVariable* variable) {
+    if (variable == nullptr || variable->get_IntValue() <= 0) return false;
+    variable->SetInt(0);
+    return true;
+}
+
+}  // namespace
+
+void InGameUIManager::UpdateDeveloperCommands() {
+    if (TakeCommand(Variable(8))) ShowDeveloperOverlay();
+    if (TakeCommand(Variable(9))) developerOverlayHideTimer_.Start();
+    if (TakeCommand(Variable(10))) BackToParentPanel();
+    if (ConsoleVariable* flag = Variable(12)) DisplayOptionsPage::SetOverlayFlag(flag->get_IntValue() >= 1);
+}
+
+void InGameUIManager::ShowDeveloperOverlay() {
+    if (developerOverlayShown_) return;
+    PlayTween(developerOverlay, true);
+    developerOverlayTimer_.Start();
+    developerOverlayShown_ = true;
+    InputWrapper::SetMenuInputMode(true);
+}
+
+void InGameUIManager::HideDeveloperOverlay() {
+    developerOverlayHideTimer_.Stop();
+    PlayTween(developerOverlay, false);
+    developerOverlayTimer_.Stop();
+    developerOverlayShown_ = false;
+    if (!GamePaused()) InputWrapper::SetMenuInputMode(false);
+}
+
+bool InGameUIManager::UpdateDeveloperOverlay() {
+    if (!developerOverlayShown_) return false;
+    if (developerOverlayHideTimer_.HasElapsed(developerOverlayHideSeconds)) {
+        HideDeveloperOverlay();
+        return true;
+    }
+    if (developerOverlayTimer_.HasElapsed(developerOverlayPeriod)) {
+        if (developerOverlay)
+            if (const Ref<kits::widgets::UILabel> label = developerOverlay->GetComponentInChildren<kits::widgets::UILabel>(true))
+                label->set_text(LocalisedText(kDeveloperOverlayKey));
+        developerOverlayTimer_.Start();
+    }
+    return true;
+}
+
+void InGameUIManager::RunSaveCommands() {
+    const Ref<SaveGameManager> save = GameRoot::Find<SaveGameManager>();
+    for (const int number : kSaveCommandOrder) {
+        if (!TakeCommand(Variable(number)) || !save) continue;
+        switch (number) {
+            case 1: save->UnlockAllInsights(); break;
+            case 2: save->DeleteViewedInsightKeys(); break;
+            case 3: save->UnlockAllLevels(); break;
+            case 4: save->LockAllLevels(); break;
+            case 5: save->ClearStorage(); break;
+            default: break;
+        }
+    }
+}
+
+
+// ---- Queries and small operations ----
+
 Ref<MenuPanel> InGameUIManager::AddMenuWidget() {
+
     if (menuWidget_ || !menuWidgetPrefab_) return {};
     menuWidget_ = Object::Instantiate(menuWidgetPrefab_).As<GameObject>();
     if (!menuWidget_) return {};
@@ -239,7 +633,7 @@ void InGameUIManager::CloseInputPopup() {
     set_BlockMask(blockMask_ & ~kSwitchPopupBlocks);
 }
 
-void InGameUIManager::Update() {
+void InGameUIManager::UpdatePopupInput() {
     if (!inputPopupOpen_) return;
     InputController* current = InputWrapper::GetCurrentController();
     InputController* second = InputWrapper::GetSecondPlayerController();
@@ -287,5 +681,44 @@ void InGameUIManager::ShowCheckpointIndicator(bool useImageB) {
         spin->PlayForward();
     }
 }
+
+}  // namespace game
+
+// ---- Pause, menus and level transitions ----
+
+namespace game {
+
+void InGameUIManager::UpdateTransitionMenuInput() {}
+void InGameUIManager::UpdateTimers() {}
+void InGameUIManager::UpdatePauseButton() {}
+void InGameUIManager::CloseMenusWhenRunning() {}
+void InGameUIManager::OnLevelLoadStarted(GameEventArgs*) {}
+void InGameUIManager::OnLevelReady(GameEventArgs*) {}
+void InGameUIManager::OnZoneEntered() {}
+void InGameUIManager::OnPanelChangesAnswer(GameEventArgs*) {}
+void InGameUIManager::OnGamePaused() {}
+void InGameUIManager::OnLocalPlayerRemoved() {}
+void InGameUIManager::TogglePause(bool) {}
+void InGameUIManager::OpenPauseMenu() {}
+void InGameUIManager::BuildTransitionMenu(bool) {}
+void InGameUIManager::CloseMenus() {}
+void InGameUIManager::CloseTransitionMenu() {}
+void InGameUIManager::ResumeGame() {}
+void InGameUIManager::DestroyPopupMenu() {}
+void InGameUIManager::OpenQuitPanel() {}
+void InGameUIManager::Quit() {}
+void InGameUIManager::ShowLoadingScreen(bool, int) {}
+bool InGameUIManager::TryExitNow() { return true; }
+void InGameUIManager::PauseAmbient(bool) {}
+void InGameUIManager::StopAmbientLoop(bool) {}
+bool InGameUIManager::CanUnpause() const { return true; }
+void InGameUIManager::HideMenuPanels(const Ref<Transform>&) {}
+void InGameUIManager::ClearOpenMenuPanels() {}
+bool InGameUIManager::ReadPanelAnswer(GameEventArgs*, Ref<MenuPanel>&, bool&) { return false; }
+void InGameUIManager::ShowConfirmDialog(const Ref<MenuPanel>&) {}
+void InGameUIManager::BackToParentMenuPanel() {}
+void InGameUIManager::FillLoadingScreen(int) {}
+void InGameUIManager::FadeAmbience(float) {}
+Ref<StackScreen> InGameUIManager::InstantiateMenuPage(const Ref<GameObject>&, const char*) { return {}; }
 
 }  // namespace game
