@@ -15,11 +15,13 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameOptions.h"
 #include "game/core/GameRoot.h"
+#include "game/core/SceneUtilities.h"
 #include "game/core/platform/FeatureQuery.h"
 #include "game/data/diagnostics/DebugLog.h"
 #include "game/data/diagnostics/FrameRateMonitor.h"
 #include "game/data/diagnostics/SetupFault.h"
 #include "game/frontend/OptionPages.h"
+#include "game/frontend/Insight.h"
 #include "game/frontend/menus/MenuPanel.h"
 #include "game/fx/quality/QualityManager.h"
 #include "game/input/InputBindings.h"
@@ -29,10 +31,15 @@
 #include "game/input/VirtualInputState.h"
 #include "game/input/touch/TouchControlsController.h"
 #include "game/presentation/cinematics/DialogManager.h"
+#include "game/presentation/audio/AudioDynamicsProcessor.h"
 #include "game/state/SaveGameManager.h"
+#include "game/state/ZoneEventArgs.h"
+#include "game/state/ZoneManager.h"
+#include "game/state/ZoneTables.h"
 #include "game/ui/stack/MenuPanelStack.h"
 #include "game/ui/stack/StackScreen.h"
 #include "game/ui/widgets/LabelTextSetter.h"
+#include "kits/audio/AudioController.h"
 #include "kits/widgets/UITweener.h"
 #include "kits/widgets/UIWidget.h"
 
@@ -78,6 +85,16 @@ void FillLinks(const InGameUIManager* manager) {
     game.interfaceClearPauseLock = [] {
         if (const Ref<InGameUIManager> ui = Registered()) ui->PauseToggle(false);
     };
+    game.interfaceTogglePause = [](int player) {
+        if (const Ref<InGameUIManager> ui = Registered()) ui->TogglePauseForPlayer(player);
+    };
+    game.interfaceTryConsumeContinue = [] {
+        const Ref<InGameUIManager> ui = Registered();
+        return !ui || ui->TryExitNow();
+    };
+    game.interfaceCloseMenus = [] {
+        if (const Ref<InGameUIManager> ui = Registered()) ui->CloseMenus();
+    };
     game.insightOpen = [] {
         const Ref<InGameUIManager> ui = Registered();
         return ui && ui->IsInsightOpen();
@@ -108,6 +125,9 @@ void EmptyLinks(const InGameUIManager* manager) {
     game.interfaceExists = nullptr;
     game.interfaceBusy = nullptr;
     game.interfaceClearPauseLock = nullptr;
+    game.interfaceTogglePause = nullptr;
+    game.interfaceTryConsumeContinue = nullptr;
+    game.interfaceCloseMenus = nullptr;
     game.insightOpen = nullptr;
     FrameRateMonitorLinks& monitor = FrameRateMonitor::links();
     monitor.inGameUiExists = nullptr;
@@ -323,6 +343,11 @@ void InGameUIManager::Listen(bool add) {
 }
 
 void InGameUIManager::OnGameEvent(GameEventId id, Ref<GameObject>, GameEventArgs* args) {
+    // The loading screen holds a ready level (time scale 0) until the player goes on from the
+    // level-ready page; without that page the level lets itself in as soon as it is ready, and
+    // a hold would stop the very physics that take the characters into its first zone.
+    const bool levelEvent = id == GameEventId::LevelLoadStarted || id == GameEventId::LevelLoadReady || id == GameEventId::ZoneChanged;
+    if (levelEvent && !loadingPanelPrefab) return;
     switch (id) {
         case GameEventId::LevelLoadStarted: OnLevelLoadStarted(args); break;
         case GameEventId::LevelLoadReady: OnLevelReady(args); break;
@@ -335,7 +360,9 @@ void InGameUIManager::OnGameEvent(GameEventId id, Ref<GameObject>, GameEventArgs
     }
 }
 
-void InGameUIManager::OnAchievementsFailed() { PushPage(achievementsFailedPrefab, PanelAnimation::In); }
+void InGameUIManager::OnAchievementsFailed() {
+    if (achievementsFailedPrefab) PushPage(achievementsFailedPrefab, PanelAnimation::In);
+}
 
 Ref<StackScreen> InGameUIManager::PushPage(const Ref<GameObject>& prefab, PanelAnimation flags) {
     if (!prefab || !panelStack) {
@@ -688,37 +715,399 @@ void InGameUIManager::ShowCheckpointIndicator(bool useImageB) {
 
 namespace game {
 
-void InGameUIManager::UpdateTransitionMenuInput() {}
+namespace {
+
+GameManager* Game() { return Singleton<GameManager>::get_ExistingInstance(); }
+
+bool ButtonDown(const InputController* controller, int id) { return controller != nullptr && controller->GetButtonDown(id); }
+
+void DestroyChildren(const Ref<Transform>& root) {
+    if (!root) return;
+    for (int i = root->childCount() - 1; i >= 0; --i) {
+        const Ref<Transform> child = root->GetChild(i);
+        child->SetParent(Ref<Transform>(), true);
+        Object::Destroy(child->gameObject());
+    }
+}
+
+void SetWidgetAlpha(const Ref<GameObject>& object, float alpha) {
+    if (!object) return;
+    if (const Ref<kits::widgets::UIWidget> widget = object->GetComponent<kits::widgets::UIWidget>()) widget->set_alpha(alpha);
+}
+
+void ShowKeyText(const Ref<kits::widgets::UILabel>& label, const std::string& key) {
+    if (!label) return;
+    if (const Ref<LocalizedLabel> keyed = label->GetComponent<LocalizedLabel>()) keyed->set_Key(key);
+    label->set_text(LocalisedText(key));
+}
+
+}  // namespace
+
+// The hint card and the HUD element's timers come with the popups and the HUD.
 void InGameUIManager::UpdateTimers() {}
-void InGameUIManager::UpdatePauseButton() {}
-void InGameUIManager::CloseMenusWhenRunning() {}
-void InGameUIManager::OnLevelLoadStarted(GameEventArgs*) {}
-void InGameUIManager::OnLevelReady(GameEventArgs*) {}
-void InGameUIManager::OnZoneEntered() {}
-void InGameUIManager::OnPanelChangesAnswer(GameEventArgs*) {}
-void InGameUIManager::OnGamePaused() {}
-void InGameUIManager::OnLocalPlayerRemoved() {}
-void InGameUIManager::TogglePause(bool) {}
-void InGameUIManager::OpenPauseMenu() {}
-void InGameUIManager::BuildTransitionMenu(bool) {}
-void InGameUIManager::CloseMenus() {}
-void InGameUIManager::CloseTransitionMenu() {}
-void InGameUIManager::ResumeGame() {}
-void InGameUIManager::DestroyPopupMenu() {}
-void InGameUIManager::OpenQuitPanel() {}
-void InGameUIManager::Quit() {}
-void InGameUIManager::ShowLoadingScreen(bool, int) {}
-bool InGameUIManager::TryExitNow() { return true; }
-void InGameUIManager::PauseAmbient(bool) {}
-void InGameUIManager::StopAmbientLoop(bool) {}
-bool InGameUIManager::CanUnpause() const { return true; }
-void InGameUIManager::HideMenuPanels(const Ref<Transform>&) {}
-void InGameUIManager::ClearOpenMenuPanels() {}
-bool InGameUIManager::ReadPanelAnswer(GameEventArgs*, Ref<MenuPanel>&, bool&) { return false; }
-void InGameUIManager::ShowConfirmDialog(const Ref<MenuPanel>&) {}
-void InGameUIManager::BackToParentMenuPanel() {}
-void InGameUIManager::FillLoadingScreen(int) {}
-void InGameUIManager::FadeAmbience(float) {}
-Ref<StackScreen> InGameUIManager::InstantiateMenuPage(const Ref<GameObject>&, const char*) { return {}; }
+
+void InGameUIManager::UpdatePauseButton() {
+    const bool firstDown = ButtonDown(InputWrapper::GetCurrentController(), kPauseButton);
+    const bool secondDown = ButtonDown(InputWrapper::GetSecondPlayerController(), kPauseButton);
+    if (!(firstDown || secondDown) || quitPanel_ || resumedThisFrame_) return;
+    // From the game's state rather than inverted: a press the game refuses (mid-transition,
+    // or the other player's) must not turn the next press around.
+    const GameManager* game = Game();
+    pauseToggle_ = game == nullptr || !game->IsPaused();
+    TogglePause(firstDown);
+}
+
+void InGameUIManager::TogglePause(bool firstPlayer) {
+    GameManager* game = Game();
+    if (game == nullptr) return;
+    if (pauseToggle_) {
+        if (game->get_State() == PlayState::Playing) game->SetPaused(true, firstPlayer);
+        return;
+    }
+    if (!game->IsPaused()) return;
+    // Only the controller that paused resumes with the button.
+    if (game->get_PausedWithMenu() != firstPlayer) return;
+    if (!CanUnpause()) return;
+    if (dialogOpen()) {
+        dialogOpen() = false;
+        game->SetPaused(false, true);
+        return;
+    }
+    GameEventArgs question;
+    EventManager::Raise(kPanelChangesQuery, gameObject(), &question);
+}
+
+bool InGameUIManager::CanUnpause() const {
+    return !(insightOpen_ || inputPopupOpen_ || popupPause_ || noticeHoldsTime_ || developerOverlayShown_);
+}
+
+void InGameUIManager::OnGamePaused() {
+    if (transitionMenuOpen_ || menuOpen_ || inputPopupOpen_ || popupPause_ || !pauseMenuOnPause_) return;
+    if (get_PauseMenuSuppressed()) return;
+    OpenPauseMenu();
+}
+
+Ref<StackScreen> InGameUIManager::InstantiateMenuPage(const Ref<GameObject>& prefab, const char* missingScreen) {
+    if (!prefab) throw InvalidOperationException(missingScreen);
+    const Ref<GameObject> page = Object::Instantiate(prefab).As<GameObject>();
+    if (panelRoot) page->transform()->SetParent(panelRoot, false);
+    const Ref<StackScreen> screen = page->GetComponent<StackScreen>();
+    if (!screen) throw InvalidOperationException(missingScreen);
+    return screen;
+}
+
+void InGameUIManager::OpenPauseMenu() {
+    // An interface without a pause menu has nothing to show.
+    if (!pauseMenuPrefab) {
+        DebugLog::Log("InGameUIManager: no pause menu prefab");
+        return;
+    }
+    menuOpen_ = true;
+    DestroyChildren(menuRoot);
+    Insight::LoadCatalogue();
+    const Ref<StackScreen> page = InstantiateMenuPage(pauseMenuPrefab, kPauseMenuWithoutScreen);
+    if (!panelStack) {
+        SetupFault::Report(*this, "InGameUIManager without its panel stack");
+        return;
+    }
+    panelStack->Push(page.get(), PanelAnimation::Both);
+    pauseMenuPage_ = page;
+    if (popupShown_ && popup) popup->PlayReverse();
+    PauseAmbient(true);
+}
+
+void InGameUIManager::CloseMenus() {
+    HideMenuPanels(menuRoot);
+    transitionMenuOpen_ = false;
+    if (dimTween) dimTween->PlayReverse();
+    HideDeveloperWidget();
+    if (popupShown_ && popup) popup->PlayForward();
+    PauseAmbient(false);
+    menuOpen_ = false;
+    // The page the pause menu pushed leaves the stack wherever it lies, and no other page does:
+    // a title screen under it stays.
+    if (pauseMenuPage_ && panelStack) {
+        const MenuPanelRef pushed(pauseMenuPage_.get());
+        for (int i = panelStack->Count() - 1; i >= 0; --i) {
+            if (panelStack->panels[size_t(i)] != pushed) continue;
+            panelStack->RemoveAt(i, PanelAnimation::Both);
+            break;
+        }
+    }
+    pauseMenuPage_ = {};
+    Resources::UnloadUnusedAssets();
+}
+
+void InGameUIManager::ResumeGame() {
+    if (GameManager* game = Game()) game->SetPaused(false, true);
+    CloseMenus();
+    resumedThisFrame_ = true;
+}
+
+void InGameUIManager::CloseMenusWhenRunning() {
+    const GameManager* game = Game();
+    if ((game != nullptr && game->IsPaused()) || levelTransition_) return;
+    // The pause menu the interface built; the menu flag alone (set by the menus' owners) is
+    // left to them.
+    if (menuOpen_ && pauseMenuPage_.IsSet()) {
+        CloseMenus();
+        InputWrapper::SetMenuInputMode(false);
+    }
+    if (transitionMenuOpen_) {
+        CloseTransitionMenu();
+        InputWrapper::SetMenuInputMode(false);
+    }
+}
+
+void InGameUIManager::BuildTransitionMenu(bool firstPlayer) {
+    if (transitionMenuOpen_) return;
+    transitionMenuOpen_ = true;
+    if (IsBusy()) {
+        if (!levelTransition_ || !transitionMenuAllowed_) return;
+        menuOpenedByFirstPlayer_ = firstPlayer;
+        Insight::LoadCatalogue();
+        const Ref<StackScreen> page = InstantiateMenuPage(transitionMenuPrefab, kTransitionMenuWithoutScreen);
+        if (panelStack) panelStack->Push(page.get(), PanelAnimation::Both);
+        SetWidgetAlpha(menuWidget_, 0.0f);
+    } else {
+        menuOpen_ = true;
+        DestroyChildren(menuRoot);
+        Insight::LoadCatalogue();
+        const Ref<StackScreen> page = InstantiateMenuPage(pauseMenuPrefab, kPauseMenuWithoutScreen);
+        if (panelStack) {
+            panelStack->Push(page.get(), PanelAnimation::Both);
+            pauseMenuPage_ = page;
+        }
+        if (popupShown_ && popup) popup->PlayReverse();
+        if (GameManager* game = Game()) game->SetPaused(true, true);
+    }
+    PauseAmbient(true);
+}
+
+void InGameUIManager::CloseTransitionMenu() {
+    transitionMenuOpen_ = false;
+    SetWidgetAlpha(menuWidget_, 1.0f);
+    if (levelTransition_) return;
+    PauseAmbient(false);
+    StopAmbientLoop(true);
+}
+
+void InGameUIManager::UpdateTransitionMenuInput() {
+    const ZoneManager* zones = ZoneManager::Get();
+    if (zones == nullptr || !(ZoneManager::get_LoadedLevel() > 0 || zones->get_LoadingLevelIndex() > 0)) return;
+    if (menuOpen_ || inputPopupOpen_ || popupPause_) return;
+    const GameManager* game = Game();
+    const bool firstPlayer = game != nullptr && game->IsPaused() ? game->get_PausedWithMenu() : true;
+    const InputController* controller = firstPlayer ? InputWrapper::GetCurrentController() : InputWrapper::GetSecondPlayerController();
+    if (!IsBusy()) {
+        if (!noticeShown_) return;
+        const bool down = firstPlayer ? ButtonDown(controller, kNoticeMenuButton) || ButtonDown(controller, kTransitionMenuButtonA)
+                                      : ButtonDown(controller, kTransitionMenuButtonA);
+        if (down) BuildTransitionMenu(firstPlayer);
+        return;
+    }
+    if (ButtonDown(controller, kTransitionMenuButtonA) || ButtonDown(controller, kTransitionMenuButtonB)) BuildTransitionMenu(firstPlayer);
+}
+
+void InGameUIManager::DestroyPopupMenu() {
+    if (!menuWidget_) return;
+    menuWidget_->transform()->SetParent(Ref<Transform>(), true);
+    Object::Destroy(menuWidget_);
+    menuWidget_ = {};
+}
+
+void InGameUIManager::OpenQuitPanel() {
+    // The quit page's confirmation quits (its dialog's confirmed event, with the dialog).
+    if (const Ref<StackScreen> page = PushPage(quitPanelPrefab, PanelAnimation::In)) quitPanel_ = page->gameObject();
+}
+
+void InGameUIManager::Quit() { Application::Quit(); }
+
+void InGameUIManager::OnLocalPlayerRemoved() {
+    GameManager* game = Game();
+    // Without a pause menu to show the game is not held.
+    if (!menuOpen_ && game != nullptr && !IsBusy() && pauseMenuPrefab) {
+        OpenPauseMenu();
+        game->SetPaused(true, true);
+    }
+    if (controllerRemovedPrefab) PushPage(controllerRemovedPrefab, PanelAnimation::In);
+}
+
+void InGameUIManager::OnPanelChangesAnswer(GameEventArgs* args) {
+    Ref<MenuPanel> panel;
+    bool pendingChanges = false;
+    if (!ReadPanelAnswer(args, panel, pendingChanges)) return;
+    if (pendingChanges) {
+        ShowConfirmDialog(panel);
+        return;
+    }
+    if (GameManager* game = Game()) game->SetPaused(false, true);
+    dialogOpen() = false;
+}
+
+// ---- Level transitions ----
+
+bool InGameUIManager::TryExitNow() {
+    const ZoneManager* zones = ZoneManager::Get();
+    if ((zones == nullptr || zones->get_LoadingLevelIndex() <= 0) && !levelTransition_) return true;
+    exitRequested_ = true;
+    return false;
+}
+
+void InGameUIManager::FadeAmbience(float target) {
+    for (const char* category : kAmbientCategories)
+        StartCoroutine(AudioCategoryFade::Run(AudioCategoryFade::Create(category, target, kAmbientFadeSeconds)));
+}
+
+void InGameUIManager::PauseAmbient(bool pause) {
+    if (pause) kits::audio::AudioController::PauseById(kAmbientAudioName);
+    else kits::audio::AudioController::UnpauseById(kAmbientAudioName);
+}
+
+void InGameUIManager::StopAmbientLoop(bool stop) {
+    if (stop) kits::audio::AudioController::StopById(kAmbientLoopAudioName);
+}
+
+void InGameUIManager::OnLevelLoadStarted(GameEventArgs* args) {
+    const auto* zone = dynamic_cast<const ZoneEventArgs*>(args);
+    ShowLoadingScreen(true, zone != nullptr ? zone->get_ZoneId() : -1);
+    if (DialogManager* dialog = GameRoot::Find<DialogManager>()) dialog->Stop();
+    StopAllCoroutines();
+    FadeAmbience(1.0f);
+}
+
+void InGameUIManager::ShowLoadingScreen(bool show, int levelId) {
+    if (panelStack) panelStack->Clear();
+    if (!show) {
+        if (loadingScreen) PlayTween(loadingScreen->gameObject(), false);
+        InputWrapper::SetMenuInputMode(false);
+        loadingScreenShown_ = false;
+        return;
+    }
+    if (levelId < 0) return;
+    loadingTimer_.Start();
+    transitionTimer_.Start();
+    if (subtitleLabel) {
+        if (const Ref<LocalizedLabel> keyed = subtitleLabel->GetComponent<LocalizedLabel>()) keyed->set_Key("");
+        subtitleLabel->set_text("");
+    }
+    if (loadingScreen) {
+        loadingScreen->gameObject()->SetActive(true);
+        PlayTween(loadingScreen->gameObject(), true);
+    }
+    FillLoadingScreen(levelId);
+    // The page waits for the player to go on into the ready level.
+    if (loadingPanelPrefab) PushPage(loadingPanelPrefab, PanelAnimation::Both);
+    InputWrapper::SetMenuInputMode(true);
+    loadingScreenShown_ = true;
+}
+
+void InGameUIManager::FillLoadingScreen(int levelId) {
+    const Ref<SaveGameManager> save = GameRoot::Find<SaveGameManager>();
+    if (!save) return;
+    save->UnlockInsight(kLoadingInsightId, false, true);
+    ZoneManager* zones = ZoneManager::Get();
+    if (zones == nullptr || levelId <= 0) return;
+    const LevelRecord* record = nullptr;
+    for (const LevelRecord& level : zones->get_Levels())
+        if (level.id == levelId) {
+            record = &level;
+            break;
+        }
+    if (record == nullptr) {
+        DebugLog::Log("InGameUIManager: no level record " + std::to_string(levelId));
+        return;
+    }
+    auto setAlpha = [](const Ref<kits::widgets::UIWidget>& widget, float alpha) {
+        if (widget) widget->set_alpha(alpha);
+    };
+    if (record->insightId.empty() || FeatureQuery::IsSwitchOn()) {
+        setAlpha(loadingInsightLayout, 0.0f);
+        setAlpha(loadingPlainLayout, 1.0f);
+        ShowKeyText(loadingPlainTitle, record->titleText);
+        ShowKeyText(loadingPlainSubtitle, record->bodyText);
+        return;
+    }
+    setAlpha(loadingInsightLayout, 1.0f);
+    setAlpha(loadingPlainLayout, 0.0f);
+    ShowKeyText(loadingInsightTitle, record->titleText);
+    ShowKeyText(loadingInsightSubtitle, record->bodyText);
+    for (const InsightRecord& insight : Insight::GetCatalogue()) {
+        if (insight.Id != record->insightId) continue;
+        if (loadingThumbnail) {
+            loadingThumbnail->set_mainTexture(Resources::Load<Texture>(kThumbnailPrefix + insight.Name + kThumbnailSuffix));
+            loadingThumbnail->gameObject()->SetActive(true);
+        }
+        break;
+    }
+}
+
+void InGameUIManager::OnLevelReady(GameEventArgs* args) {
+    GameManager* game = Game();
+    if (game != nullptr) game->SetPaused(false, true);
+    InputWrapper::SetMenuInputMode(true);
+    levelTransition_ = true;
+    CloseMenus();
+    menuOpen_ = false;
+    ClearOpenMenuPanels();
+    Time::set_timeScale(0.0f);
+    transitionTimer_.Stop();
+    loadingTimer_.Stop();
+    if (FeatureQuery::IsSwitchOn()) {
+        transitionMenuAllowed_ = false;
+    } else {
+        transitionMenuAllowed_ = true;
+        EventManager::Raise(GameEventId::InterfaceInputBlocked, gameObject());
+    }
+    const Ref<SaveGameManager> save = GameRoot::Find<SaveGameManager>();
+    ZoneManager* zones = ZoneManager::Get();
+    if (!save || zones == nullptr) return;
+    const auto* zone = dynamic_cast<const ZoneEventArgs*>(args);
+    const int levelId = zone != nullptr ? zone->get_ZoneId() : -1;
+    const int wanted = levelId > 0 ? levelId : zones->get_CurrentZoneId();
+    std::string insight;
+    for (const LevelRecord& level : zones->get_Levels())
+        if (level.id == wanted) {
+            insight = level.insightId;
+            break;
+        }
+    save->UnlockInsight(insight, true, false);
+}
+
+void InGameUIManager::OnZoneEntered() {
+    levelTransition_ = false;
+    Time::set_timeScale(1.0f);
+    DestroyPopupMenu();
+    ShowLoadingScreen(false, -1);
+    StopAllCoroutines();
+    FadeAmbience(0.0f);
+    if (exitRequested_) {
+        exitRequested_ = false;
+        Application::LoadLevel(1);
+    }
+}
+
+// ---- What the menu panels are asked (wired to their operations as they come) ----
+
+void InGameUIManager::HideMenuPanels(const Ref<Transform>&) {
+    // MenuPanel::Hide on every panel under the root, each removing itself when hidden.
+}
+
+void InGameUIManager::ClearOpenMenuPanels() {
+    // MenuPanel::ClearOpenPanels: the class-wide open-panel stack.
+}
+
+bool InGameUIManager::ReadPanelAnswer(GameEventArgs*, Ref<MenuPanel>&, bool&) {
+    // MenuPanelEventArgs: the answering panel and whether it holds pending changes.
+    return false;
+}
+
+void InGameUIManager::ShowConfirmDialog(const Ref<MenuPanel>&) {
+    // MenuPanel::ShowDialog(confirmDialogPrefab, confirmTitleKey, confirmTextKey) under the panel.
+}
+
+void InGameUIManager::BackToParentMenuPanel() {
+    // MenuPanel::BackToParent: the open panel's parent panel.
+}
 
 }  // namespace game
