@@ -185,6 +185,14 @@ TEST_F(InGameUIManagerTest, WakeRegistersHandsTheSubtitlesOverAndMakesTheTouchCo
     EXPECT_EQ(ui->Variable(7)->get_StringValue(), "");
 }
 
+TEST(InGameUISubtitleOffsetTest, TallerThanSixteenByNineRaisesTheSubtitles) {
+    struct Case {
+        int width, height, offset;
+    };
+    for (const Case c : {Case{2048, 1536, 96}, Case{1920, 1080, 0}, Case{2560, 1080, 0}, Case{0, 0, 0}})
+        EXPECT_EQ(InGameUIManager::SubtitleOffset(c.width, c.height), c.offset) << c.width << "x" << c.height;
+}
+
 TEST_F(InGameUIManagerTest, TheFirstWakeOfTheProgramAppliesTheDeveloperPromptSwitchOnce) {
     beforeWake = [] { ConsoleVariable(InGameUIManager::kVariableNames[11], 1); };
     Boot();
@@ -286,8 +294,7 @@ TEST_F(InGameUIManagerTest, LabelsShowTheDevicesKeysAndAControllerOrALanguageRel
 TEST_F(InGameUIManagerTest, TheSaveCommandsRunOnceInTheirOrderAndGoBackToZero) {
     Boot();
     Step();
-    // Lock (4) runs before unlock (3): both asked in one frame leave every level unlocked.
-    // Every command goes back to 0, also without a save game manager to run it.
+    // Every command goes back to 0 after one frame, also without a save game manager to run it.
     for (int n = 1; n <= 5; ++n) SetVariable(n, 1);
     Step();
     for (int n = 1; n <= 5; ++n) EXPECT_EQ(VariableValue(n), 0) << n;
