@@ -8,24 +8,23 @@
 // options manager's, which reads the storage through its settings hook.
 #include "engine/object/Component.h"
 #include "game/core/Prelude.h"
+#include "game/frontend/options/LanguagePage.h"
+#include "game/frontend/options/OptionsPage.h"
 
 namespace game {
 
 class MenuPanel;
-class OptionsMenu;
-
-// What every options page answers to the panel it sits on.
-class OptionsPage : public MonoBehaviour {
-    ENGINE_COMPONENT(OptionsPage, MonoBehaviour)
-public:
-    virtual bool HasChanges(MenuPanel& /*panel*/) { return false; }
-    virtual void Apply(MenuPanel& /*panel*/) {}
-};
 
 class DisplayOptionsPage : public OptionsPage {
     ENGINE_COMPONENT(DisplayOptionsPage, OptionsPage)
 public:
     static void LoadSettings() {}
+    // Written every frame by the in-game UI manager from its developer variable; not stored.
+    static void SetOverlayFlag(bool on) { overlayFlag_ = on; }
+    static bool get_OverlayFlag() { return overlayFlag_; }
+
+private:
+    static inline bool overlayFlag_ = false;
 };
 
 class GraphicsOptionsPage : public OptionsPage {
@@ -58,14 +57,6 @@ public:
     static void LoadAndApply() {}
     virtual void Revert() {}
     virtual void ResetToDefaults() {}
-};
-
-class LanguagePage : public OptionsPage {
-    ENGINE_COMPONENT(LanguagePage, OptionsPage)
-public:
-    static void LoadSettings() {}
-    // Makes the language chosen in the selector current (the panel's apply-language entry).
-    virtual void ChooseLanguage(OptionsMenu& /*option*/) {}
 };
 
 class ControlsPage : public OptionsPage {

@@ -1,7 +1,9 @@
-// The shipped sound table loads and has every category the game options set.
+// The shipped sound table loads and has every category the game options set and the in-game
+// interface fades.
 #include "engine/io/Files.h"
 #include "engine/io/SourceTree.h"
 #include "game/core/GameOptions.h"
+#include "game/ui/ingame/InGameUIManager.h"
 #include "kits/audio/AudioController.h"
 #include "support/EngineFixture.h"
 
@@ -21,4 +23,7 @@ TEST_F(ShippedAudioTable, LoadsWithTheOptionCategories) {
                              std::vector<const char*>(game::GameOptions::kVolumeCCategories.begin(),
                                                       game::GameOptions::kVolumeCCategories.end())})
         for (const char* name : list) EXPECT_NE(kits::audio::AudioController::GetCategory(name), nullptr) << name;
+    // The two the in-game interface fades while a level loads.
+    for (const char* name : game::InGameUIManager::kAmbientCategories)
+        EXPECT_NE(kits::audio::AudioController::GetCategory(name), nullptr) << name;
 }

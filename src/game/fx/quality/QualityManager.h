@@ -4,8 +4,10 @@
 // to pick the render resolution. Its settings are class-wide and kept for the whole run; the
 // object only holds the chosen resolution.
 #include <string>
+#include <type_traits>
 
 #include "engine/math/Math.h"
+#include "engine/object/GameObject.h"
 #include "engine/scene/Resources.h"
 #include "game/core/ManagerBase.h"
 #include "game/core/Prelude.h"
@@ -75,10 +77,22 @@ public:
     static std::string FormFactorVariantName(bool useGenerationSuffix) {
         return FormFactorVariantName(T::StaticType().name, useGenerationSuffix);
     }
-    // T's variant for this device; null when there is no such resource.
+    // T's variant for this device; null when there is no such resource. For a component type,
+    // the T on the root of the prefab of that name (instantiate its object to use it).
     template <class T>
     static Ref<T> LoadFormFactorVariant(bool useGenerationSuffix) {
-        return engine::Resources::Load<T>(FormFactorVariantName<T>(useGenerationSuffix));
+        const std::string name = FormFactorVariantName<T>(useGenerationSuffix);
+        if constexpr (std::is_base_of_v<Component, T>) {
+            const Ref<GameObject> prefab = engine::Resources::Load<GameObject>(name);
+            return prefab ? prefab->GetComponent<T>() : Ref<T>();
+        } else {
+            return engine::Resources::Load<T>(name);
+        }
+    }
+    // The interface's name for the device variant loader.
+    template <class T>
+    static Ref<T> DescribeSettings(bool allowDeviceVariant) {
+        return LoadFormFactorVariant<T>(allowDeviceVariant);
     }
 
     // Measures the screen and, the first time, chooses the resolution.

@@ -6,8 +6,8 @@
 namespace game {
 
 InGameUIFonts* InGameUIFonts::OfManager() {
-    static InGameUIFonts fonts;
-    return GameRoot::Find<InGameUIManager>() ? &fonts : nullptr;
+    const Ref<InGameUIManager> manager = GameRoot::Find<InGameUIManager>();
+    return manager ? &manager->get_Fonts() : nullptr;
 }
 
 }  // namespace game

@@ -12,8 +12,7 @@ struct InGameUIFonts {
     Ref<kits::widgets::UIFont> fontOther, fontDefault, fontStyle1;
     Ref<Font> ttfStyle2, ttfOther;
 
-    // The set of the in-game UI manager; null while the game root has none. Until the manager
-    // carries the set itself, one set serves whichever manager is registered.
+    // The set of the registered in-game UI manager; null while the game root has none.
     static InGameUIFonts* OfManager();
 };
 

@@ -2,23 +2,46 @@
 
 #include <cctype>
 
+#include "engine/io/Application.h"
 #include "engine/io/Device.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Reflection.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Time.h"
+#include "game/ces/CauseAndEffectSystem.h"
 #include "game/core/ControlPromptText.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameOptions.h"
 #include "game/core/GameRoot.h"
+#include "game/core/SceneUtilities.h"
+#include "game/core/platform/FeatureQuery.h"
+#include "game/data/diagnostics/DebugLog.h"
+#include "game/data/diagnostics/FrameRateMonitor.h"
 #include "game/data/diagnostics/SetupFault.h"
+#include "game/frontend/OptionPages.h"
+#include "game/frontend/Insight.h"
 #include "game/frontend/menus/MenuPanel.h"
+#include "game/fx/quality/QualityManager.h"
 #include "game/input/InputBindings.h"
 #include "game/input/InputController.h"
+#include "game/input/InputManager.h"
 #include "game/input/InputWrapper.h"
 #include "game/input/VirtualInputState.h"
+#include "game/input/touch/TouchControlsController.h"
 #include "game/presentation/cinematics/DialogManager.h"
+#include "game/presentation/audio/AudioDynamicsProcessor.h"
+#include "game/state/SaveGameManager.h"
+#include "game/state/ZoneEventArgs.h"
+#include "game/state/ZoneManager.h"
+#include "game/state/ZoneTables.h"
+#include "game/ui/stack/MenuPanelStack.h"
+#include "game/ui/stack/StackScreen.h"
+#include "game/ui/widgets/LabelTextSetter.h"
+#include "kits/audio/AudioController.h"
 #include "kits/widgets/UITweener.h"
+#include "kits/widgets/UIWidget.h"
 
 namespace game {
 
@@ -29,24 +52,179 @@ bool& PauseMenuSuppressed() {
     return suppressed;
 }
 
+struct ClassFlags {
+    bool confirmPending = false;
+    bool dialogOpen = false;
+    bool fontsApplied = false;
+};
+ClassFlags& Flags() {
+    static ClassFlags flags;
+    return flags;
+}
+
+// The manager that answers the neighbours' links while it lives.
+const InGameUIManager*& LinkedManager() {
+    static const InGameUIManager* linked = nullptr;
+    return linked;
+}
+
+Ref<InGameUIManager> Registered() { return GameRoot::Find<InGameUIManager>(); }
+
+void EmptyLinks(const InGameUIManager* manager);
+
+// The neighbours ask the registered interface through their links; a manager fills them when it
+// wakes and empties them when it goes, so that without one they answer as before it came.
+void FillLinks(const InGameUIManager* manager) {
+    LinkedManager() = manager;
+    GameManagerLinks& game = GameManager::links();
+    game.interfaceExists = [] { return static_cast<bool>(Registered()); };
+    game.interfaceBusy = [] {
+        const Ref<InGameUIManager> ui = Registered();
+        return ui && ui->IsBusy();
+    };
+    game.interfaceClearPauseLock = [] {
+        if (const Ref<InGameUIManager> ui = Registered()) ui->PauseToggle(false);
+    };
+    game.interfaceTogglePause = [](int player) {
+        if (const Ref<InGameUIManager> ui = Registered()) ui->TogglePauseForPlayer(player);
+    };
+    game.interfaceTryConsumeContinue = [] {
+        const Ref<InGameUIManager> ui = Registered();
+        return !ui || ui->TryExitNow();
+    };
+    game.interfaceCloseMenus = [] {
+        if (const Ref<InGameUIManager> ui = Registered()) ui->CloseMenus();
+    };
+    game.insightOpen = [] {
+        const Ref<InGameUIManager> ui = Registered();
+        return ui && ui->IsInsightOpen();
+    };
+    FrameRateMonitorLinks& monitor = FrameRateMonitor::links();
+    monitor.inGameUiExists = [] { return static_cast<bool>(Registered()); };
+    monitor.inputHintShown = [] {
+        const Ref<InGameUIManager> ui = Registered();
+        return ui && ui->IsLoadingScreenShown();
+    };
+    monitor.isAnyPanelOpen = [] { return MenuPanel::IsAnyPanelOpen(); };
+    CauseAndEffectSystem::InsightOpenQuery = [] {
+        const Ref<InGameUIManager> ui = Registered();
+        return ui && ui->IsInsightOpen();
+    };
+    GameOptions::links().refreshPrompts = [] {
+        if (const Ref<InGameUIManager> ui = Registered()) ui->RelocaliseLabels();
+    };
+    GameOptions::links().applyLanguageFonts = [](const LanguageInfo& language) {
+        LanguagePage::ApplyLanguageFonts(language, nullptr);
+    };
+}
+
+void EmptyLinks(const InGameUIManager* manager) {
+    if (LinkedManager() != manager) return;
+    LinkedManager() = nullptr;
+    GameManagerLinks& game = GameManager::links();
+    game.interfaceExists = nullptr;
+    game.interfaceBusy = nullptr;
+    game.interfaceClearPauseLock = nullptr;
+    game.interfaceTogglePause = nullptr;
+    game.interfaceTryConsumeContinue = nullptr;
+    game.interfaceCloseMenus = nullptr;
+    game.insightOpen = nullptr;
+    FrameRateMonitorLinks& monitor = FrameRateMonitor::links();
+    monitor.inGameUiExists = nullptr;
+    monitor.inputHintShown = nullptr;
+    monitor.isAnyPanelOpen = nullptr;
+    CauseAndEffectSystem::InsightOpenQuery = nullptr;
+    GameOptions::links().refreshPrompts = nullptr;
+    GameOptions::links().applyLanguageFonts = nullptr;
+}
+
 const bool resetHook = [] {
-    Runtime::AddStaticHook(FramePhase::Reset, [] { PauseMenuSuppressed() = false; });
+    Runtime::AddStaticHook(FramePhase::Reset, [] {
+        PauseMenuSuppressed() = false;
+        Flags() = ClassFlags{};
+        if (LinkedManager() != nullptr) EmptyLinks(LinkedManager());
+    });
     return true;
 }();
 
+void PlayTween(const Ref<GameObject>& object, bool forward) {
+    if (!object) return;
+    if (const Ref<kits::widgets::UITweener> tween = object->GetComponent<kits::widgets::UITweener>()) tween->Play(forward);
+}
+
 }  // namespace
+
+bool& InGameUIManager::confirmPending() { return Flags().confirmPending; }
+bool& InGameUIManager::dialogOpen() { return Flags().dialogOpen; }
+bool& InGameUIManager::fontsApplied() { return Flags().fontsApplied; }
 
 void InGameUIManager::Reflect(Reflector& r) {
     Super::Reflect(r);
-    r.Field("insightOpen", insightOpen_);
-    r.Field("menuDisabled", menuDisabled_);
-    r.Field("hudElement", hudElement_);
-    r.Field("menuWidgetPrefab", menuWidgetPrefab_);
-    r.Field("widgetParent", widgetParent_);
+    r.Field("noticeRoot", noticeRoot);
+    r.Field("noticeKeyLabel", noticeKeyLabel);
+    r.Field("noticeKeyIcon", noticeKeyIcon);
+    r.Field("noticeTween", noticeTween);
+    r.Field("noticeThumbnail", noticeThumbnail);
+    r.Field("noticeHintLabel", noticeHintLabel);
+    r.Field("insightWidgetPrefab", insightWidgetPrefab);
+    r.Field("dimTween", dimTween);
+    r.Field("popup", popup);
+    r.Field("popupMessageLabel", popupMessageLabel);
+    r.Field("popupPlainLabel", popupPlainLabel);
+    r.Field("popupKeyLabel", popupKeyLabel);
+    r.Field("popupFirstKeyLabel", popupFirstKeyLabel);
+    r.Field("popupSecondKeyLabel", popupSecondKeyLabel);
+    r.Field("popupSingleKeyIcon", popupSingleKeyIcon);
+    r.Field("popupFirstKeyIcon", popupFirstKeyIcon);
+    r.Field("popupSecondKeyIcon", popupSecondKeyIcon);
+    r.Field("subtitleLabel", subtitleLabel);
+    r.Field("pauseMenuPrefab", pauseMenuPrefab);
+    r.Field("transitionMenuPrefab", transitionMenuPrefab);
+    r.Field("achievementsFailedPrefab", achievementsFailedPrefab);
+    r.Field("controllerRemovedPrefab", controllerRemovedPrefab);
+    r.Field("quitPanelPrefab", quitPanelPrefab);
+    r.Field("panelStack", panelStack);
+    r.Field("menuRoot", menuRoot);
+    r.Field("panelRoot", panelRoot);
     r.Field("checkpointIndicator", checkpointIndicator);
+    r.Field("hintCard", hintCard);
+    r.Field("loadingScreen", loadingScreen);
+    r.Field("loadingInsightLayout", loadingInsightLayout);
+    r.Field("loadingPlainLayout", loadingPlainLayout);
+    r.Field("loadingPlainTitle", loadingPlainTitle);
+    r.Field("loadingInsightTitle", loadingInsightTitle);
+    r.Field("loadingPlainSubtitle", loadingPlainSubtitle);
+    r.Field("loadingInsightSubtitle", loadingInsightSubtitle);
+    r.Field("loadingThumbnail", loadingThumbnail);
+    r.Field("loadingPanelPrefab", loadingPanelPrefab);
+    r.Field("inputPopup", inputPopup);
+    r.Field("inputPopupKeyIcon", inputPopupKeyIcon);
+    r.Field("inputPopupKeyLabel", inputPopupKeyLabel);
+    r.Field("fontOther", fonts_.fontOther);
+    r.Field("fontDefault", fonts_.fontDefault);
+    r.Field("fontStyle1", fonts_.fontStyle1);
+    r.Field("ttfStyle2", fonts_.ttfStyle2);
+    r.Field("ttfOther", fonts_.ttfOther);
+    r.Field("cardSeconds", cardSeconds);
+    r.Field("hudElement", hudElement_);
+    r.Field("hudSeconds", hudSeconds);
+    r.Field("fontLabel", fontLabel);
+    r.Field("developerWidget", developerWidget);
+    r.Field("insightOpen", insightOpen_);
+    r.Field("menuOpen", menuOpen_);
+    r.Field("confirmDialogPrefab", confirmDialogPrefab);
+    r.Field("confirmTitleKey", confirmTitleKey);
+    r.Field("confirmTextKey", confirmTextKey);
     r.Field("checkpointImageA", checkpointImageA);
     r.Field("checkpointImageB", checkpointImageB);
-    r.Field("subtitleLabel", subtitleLabel);
+    r.Field("insightOverlay", insightOverlay);
+    r.Field("developerOverlay", developerOverlay);
+    r.Field("developerOverlayHideSeconds", developerOverlayHideSeconds);
+    r.Field("sensitivityCurve", sensitivityCurve);
+    r.Field("developerOverlayPeriod", developerOverlayPeriod);
+    // The popup menu (its prefab and parent), the control prompt and the switch popup.
+    r.Field("menuWidgetPrefab", menuWidgetPrefab_);
+    r.Field("widgetParent", widgetParent_);
     r.Field("controlPrompt", controlPrompt_);
     r.Field("promptKeyboardLabel", promptKeyboardLabel_);
     r.Field("promptOtherLabel", promptOtherLabel_);
@@ -57,11 +235,52 @@ void InGameUIManager::Reflect(Reflector& r) {
     r.Field("switchPopup", switchPopup_);
     r.Field("switchPopupKeyIcon", switchPopupKeyIcon_);
     r.Field("switchPopupKeyLabel", switchPopupKeyLabel_);
+    r.Method("NotifyPopupAction", &InGameUIManager::NotifyPopupAction);
 }
 
+// ---- Lifecycle ----
+
 void InGameUIManager::Awake() {
-    if (!subtitleLabel) return;
-    if (DialogManager* dialog = GameRoot::Find<DialogManager>()) dialog->set_Label(subtitleLabel);
+    if (HandlerStack* stack = HandlerStack::Get()) {
+        stack->Register(this);
+        registered_ = true;
+    } else {
+        DebugLog::Log("InGameUIManager: no handler stack");
+    }
+    variables_[11].emplace(kVariableNames[11], 0, 1);
+    if (!fontsApplied()) {
+        const bool developerPrompts = variables_[11]->get_IntValue() > 0;
+        ControlPromptText::SetAlternateLayout(developerPrompts);
+        InputManager::set_PromptDebugFlag(developerPrompts);
+        LanguagePage::EnsureApplied(this);
+        fontsApplied() = true;
+    }
+    if (subtitleLabel)
+        if (DialogManager* dialog = GameRoot::Find<DialogManager>()) dialog->set_Label(subtitleLabel);
+    if (fontLabel) fontLabel->set_bitmapFont(Resources::Load<kits::widgets::UIFont>(kFontLabelResource));
+    CreateTouchControls();
+    FillLinks(this);
+}
+
+void InGameUIManager::CreateTouchControls() {
+    // Off the touch platforms the controls' prefab switches itself off as it wakes: nothing is
+    // made there, and no content is loaded for it.
+    if (!Application::isMobilePlatform()) return;
+    // The controls keep class-wide input state: a set that already runs (a level that brings
+    // its own) is the one the interface keeps.
+    if (const Ref<TouchControlsController> existing = Object::FindObjectOfType<TouchControlsController>()) {
+        touchControls_ = existing;
+        return;
+    }
+    const Ref<TouchControlsController> prefab = QualityManager::DescribeSettings<TouchControlsController>(true);
+    if (!prefab) {
+        DebugLog::Log("InGameUIManager: no touch controls for this device");
+        return;
+    }
+    const Ref<GameObject> made = Object::Instantiate(prefab->gameObject()).As<GameObject>();
+    if (!made) return;
+    touchControls_ = made->GetComponent<TouchControlsController>();
+    if (GameRoot::get_HasInstance()) made->transform()->SetParent(GameRoot::get_Instance()->transform(), true);
 }
 
 int InGameUIManager::SubtitleOffset(int screenWidth, int screenHeight) {
@@ -72,19 +291,221 @@ int InGameUIManager::SubtitleOffset(int screenWidth, int screenHeight) {
 }
 
 void InGameUIManager::Start() {
-    if (!subtitleLabel) return;
-    // A root made after this interface woke gets the label now.
-    if (DialogManager* dialog = GameRoot::Find<DialogManager>(); dialog && !dialog->get_Label().IsSet())
-        dialog->set_Label(subtitleLabel);
-    // The offset raises both anchored edges: the label keeps the height the content gave it (an
-    // offset written over both edges alike would leave it no height at all).
-    const int offset = SubtitleOffset(Screen::width(), Screen::height());
-    if (offset == 0) return;
-    subtitleLabel->bottomAnchor.absolute += float(offset);
-    subtitleLabel->topAnchor.absolute += float(offset);
+    if (loadingScreen) loadingScreen->set_alpha(1.0f);
+    if (subtitleLabel) {
+        // A root made after this interface woke gets the label now.
+        if (DialogManager* dialog = GameRoot::Find<DialogManager>(); dialog && !dialog->get_Label().IsSet())
+            dialog->set_Label(subtitleLabel);
+        // The offset raises both anchored edges: the label keeps the height the content gave it
+        // (an offset written over both edges alike would leave it no height at all).
+        if (const int offset = SubtitleOffset(Screen::width(), Screen::height()); offset != 0) {
+            subtitleLabel->bottomAnchor.absolute += float(offset);
+            subtitleLabel->topAnchor.absolute += float(offset);
+        }
+    }
+    for (const int number : kStartVariableOrder) {
+        if (number == 7) variables_[7].emplace(kVariableNames[7], std::string());
+        else variables_[size_t(number)].emplace(kVariableNames[size_t(number)], number == 6 ? 1 : 0);
+    }
+    // The labels take their keys when they start; from the first update on they show the
+    // current device's keys (a new controller or language relabels them).
+    relabelPending_ = true;
 }
 
+void InGameUIManager::OnEnable() { Listen(true); }
+
+void InGameUIManager::OnDisable() { Listen(false); }
+
+void InGameUIManager::OnDestroy() {
+    StopAllCoroutines();
+    Listen(false);
+    if (registered_) {
+        if (HandlerStack* stack = HandlerStack::Get()) stack->Unregister(this);
+        registered_ = false;
+    }
+    EmptyLinks(this);
+}
+
+void InGameUIManager::Listen(bool add) {
+    if (add == listening_) return;
+    EventManager* bus = GameRoot::Find<EventManager>();
+    if (bus == nullptr) {
+        if (add) DebugLog::Log("InGameUIManager: no event bus");
+        listening_ = false;
+        return;
+    }
+    listener_ = GameEventHandler::Bind(this, &InGameUIManager::OnGameEvent);
+    for (const GameEventId id : kListenedEvents) {
+        if (add) bus->AddListener(listener_, id);
+        else bus->RemoveListener(listener_, id);
+    }
+    listening_ = add;
+}
+
+void InGameUIManager::OnGameEvent(GameEventId id, Ref<GameObject>, GameEventArgs* args) {
+    // The loading screen holds a ready level (time scale 0) until the player goes on from the
+    // level-ready page; without that page the level lets itself in as soon as it is ready, and
+    // a hold would stop the very physics that take the characters into its first zone.
+    const bool levelEvent = id == GameEventId::LevelLoadStarted || id == GameEventId::LevelLoadReady || id == GameEventId::ZoneChanged;
+    if (levelEvent && !loadingPanelPrefab) return;
+    switch (id) {
+        case GameEventId::LevelLoadStarted: OnLevelLoadStarted(args); break;
+        case GameEventId::LevelLoadReady: OnLevelReady(args); break;
+        case GameEventId::ZoneChanged: OnZoneEntered(); break;
+        case GameEventId::GamePaused: OnGamePaused(); break;
+        case GameEventId::AchievementsUnavailable: OnAchievementsFailed(); break;
+        default:
+            if (id == kPanelChangesAnswer) OnPanelChangesAnswer(args);
+            break;  // load progress: nothing
+    }
+}
+
+void InGameUIManager::OnAchievementsFailed() {
+    if (achievementsFailedPrefab) PushPage(achievementsFailedPrefab, PanelAnimation::In);
+}
+
+Ref<StackScreen> InGameUIManager::PushPage(const Ref<GameObject>& prefab, PanelAnimation flags) {
+    if (!prefab || !panelStack) {
+        SetupFault::Report(*this, "InGameUIManager: a page or the panel stack is missing");
+        return {};
+    }
+    const Ref<GameObject> page = Object::Instantiate(prefab).As<GameObject>();
+    if (!page) return {};
+    if (panelRoot) page->transform()->SetParent(panelRoot, false);
+    const Ref<StackScreen> screen = page->GetComponent<StackScreen>();
+    if (!screen) {
+        SetupFault::Report(*this, "InGameUIManager: the page " + prefab->name() + " is not a stack screen");
+        return {};
+    }
+    panelStack->Push(screen.get(), flags);
+    return screen;
+}
+
+void InGameUIManager::Handle(int code, int, GameEventArgs*) {
+    if (code == PlatformMessage::kLocalPlayerRemoved) OnLocalPlayerRemoved();
+    else if (code == PlatformMessage::kControllerJoined) RelocaliseAllLabels();
+}
+
+ConsoleVariable* InGameUIManager::Variable(int number) {
+    if (number < 1 || number > kVariableCount) return nullptr;
+    std::optional<ConsoleVariable>& variable = variables_[size_t(number)];
+    return variable ? &*variable : nullptr;
+}
+
+bool InGameUIManager::DeveloperPromptFlag() const {
+    const std::optional<ConsoleVariable>& variable = variables_[11];
+    return variable && variable->get_IntValue() > 0;
+}
+
+void InGameUIManager::HideDeveloperWidget() {
+    if (FeatureQuery::IsSwitchOn() && developerWidget) developerWidget->set_alpha(0.0f);
+}
+
+void InGameUIManager::BackToParentPanel() { BackToParentMenuPanel(); }
+
+void InGameUIManager::RelocaliseLabels() {
+    for (const Ref<kits::widgets::UILabel>& label : gameObject()->GetComponentsInChildren<kits::widgets::UILabel>(false))
+        ControlPromptText::SetLabelText(label, false);
+}
+
+void InGameUIManager::RelocaliseAllLabels() {
+    for (const Ref<kits::widgets::UILabel>& label : gameObject()->GetComponentsInChildren<kits::widgets::UILabel>(true))
+        ControlPromptText::SetLabelText(label, false);
+}
+
+void InGameUIManager::NotifyPopupAction() { EventManager::Raise(GameEventId::ScriptedNotice, gameObject()); }
+
+bool InGameUIManager::GamePaused() {
+    return GameManager::get_HasInstance() && GameManager::get_Instance()->IsPaused();
+}
+
+// ---- The per-frame work ----
+
+void InGameUIManager::Update() {
+    if (relabelPending_) {
+        relabelPending_ = false;
+        RelocaliseAllLabels();
+    }
+    UpdateDeveloperCommands();
+    if (UpdateDeveloperOverlay()) return;
+    UpdatePopupInput();
+    RunSaveCommands();
+    UpdateTransitionMenuInput();
+    UpdateTimers();
+    UpdatePauseButton();
+    CloseMenusWhenRunning();
+    resumedThisFrame_ = false;
+}
+
+namespace {
+
+// A command variable above 0 runs once and goes back to 0.
+bool TakeCommand(ConsoleVariable* variable) {
+    if (variable == nullptr || variable->get_IntValue() <= 0) return false;
+    variable->SetInt(0);
+    return true;
+}
+
+}  // namespace
+
+void InGameUIManager::UpdateDeveloperCommands() {
+    if (TakeCommand(Variable(8))) ShowDeveloperOverlay();
+    if (TakeCommand(Variable(9))) developerOverlayHideTimer_.Start();
+    if (TakeCommand(Variable(10))) BackToParentPanel();
+    if (ConsoleVariable* flag = Variable(12)) DisplayOptionsPage::SetOverlayFlag(flag->get_IntValue() >= 1);
+}
+
+void InGameUIManager::ShowDeveloperOverlay() {
+    if (developerOverlayShown_) return;
+    PlayTween(developerOverlay, true);
+    developerOverlayTimer_.Start();
+    developerOverlayShown_ = true;
+    InputWrapper::SetMenuInputMode(true);
+}
+
+void InGameUIManager::HideDeveloperOverlay() {
+    developerOverlayHideTimer_.Stop();
+    PlayTween(developerOverlay, false);
+    developerOverlayTimer_.Stop();
+    developerOverlayShown_ = false;
+    if (!GamePaused()) InputWrapper::SetMenuInputMode(false);
+}
+
+bool InGameUIManager::UpdateDeveloperOverlay() {
+    if (!developerOverlayShown_) return false;
+    if (developerOverlayHideTimer_.HasElapsed(developerOverlayHideSeconds)) {
+        HideDeveloperOverlay();
+        return true;
+    }
+    if (developerOverlayTimer_.HasElapsed(developerOverlayPeriod)) {
+        if (developerOverlay)
+            if (const Ref<kits::widgets::UILabel> label = developerOverlay->GetComponentInChildren<kits::widgets::UILabel>(true))
+                label->set_text(LocalisedText(kDeveloperOverlayKey));
+        developerOverlayTimer_.Start();
+    }
+    return true;
+}
+
+void InGameUIManager::RunSaveCommands() {
+    const Ref<SaveGameManager> save = GameRoot::Find<SaveGameManager>();
+    for (const int number : kSaveCommandOrder) {
+        if (!TakeCommand(Variable(number)) || !save) continue;
+        switch (number) {
+            case 1: save->UnlockAllInsights(); break;
+            case 2: save->DeleteViewedInsightKeys(); break;
+            case 3: save->UnlockAllLevels(); break;
+            case 4: save->LockAllLevels(); break;
+            case 5: save->ClearStorage(); break;
+            default: break;
+        }
+    }
+}
+
+
+// ---- Queries and small operations ----
+
 Ref<MenuPanel> InGameUIManager::AddMenuWidget() {
+
     if (menuWidget_ || !menuWidgetPrefab_) return {};
     menuWidget_ = Object::Instantiate(menuWidgetPrefab_).As<GameObject>();
     if (!menuWidget_) return {};
@@ -239,7 +660,7 @@ void InGameUIManager::CloseInputPopup() {
     set_BlockMask(blockMask_ & ~kSwitchPopupBlocks);
 }
 
-void InGameUIManager::Update() {
+void InGameUIManager::UpdatePopupInput() {
     if (!inputPopupOpen_) return;
     InputController* current = InputWrapper::GetCurrentController();
     InputController* second = InputWrapper::GetSecondPlayerController();
@@ -286,6 +707,407 @@ void InGameUIManager::ShowCheckpointIndicator(bool useImageB) {
         spin->to = Vector3(0, 0, 180);
         spin->PlayForward();
     }
+}
+
+}  // namespace game
+
+// ---- Pause, menus and level transitions ----
+
+namespace game {
+
+namespace {
+
+GameManager* Game() { return Singleton<GameManager>::get_ExistingInstance(); }
+
+bool ButtonDown(const InputController* controller, int id) { return controller != nullptr && controller->GetButtonDown(id); }
+
+void DestroyChildren(const Ref<Transform>& root) {
+    if (!root) return;
+    for (int i = root->childCount() - 1; i >= 0; --i) {
+        const Ref<Transform> child = root->GetChild(i);
+        child->SetParent(Ref<Transform>(), true);
+        Object::Destroy(child->gameObject());
+    }
+}
+
+void SetWidgetAlpha(const Ref<GameObject>& object, float alpha) {
+    if (!object) return;
+    if (const Ref<kits::widgets::UIWidget> widget = object->GetComponent<kits::widgets::UIWidget>()) widget->set_alpha(alpha);
+}
+
+void ShowKeyText(const Ref<kits::widgets::UILabel>& label, const std::string& key) {
+    if (!label) return;
+    if (const Ref<LocalizedLabel> keyed = label->GetComponent<LocalizedLabel>()) keyed->set_Key(key);
+    label->set_text(LocalisedText(key));
+}
+
+}  // namespace
+
+// The hint card and the HUD element's timers come with the popups and the HUD.
+void InGameUIManager::UpdateTimers() {}
+
+void InGameUIManager::UpdatePauseButton() {
+    const bool firstDown = ButtonDown(InputWrapper::GetCurrentController(), kPauseButton);
+    const bool secondDown = ButtonDown(InputWrapper::GetSecondPlayerController(), kPauseButton);
+    if (!(firstDown || secondDown) || quitPanel_ || resumedThisFrame_) return;
+    // From the game's state rather than inverted: a press the game refuses (mid-transition,
+    // or the other player's) must not turn the next press around.
+    const GameManager* game = Game();
+    pauseToggle_ = game == nullptr || !game->IsPaused();
+    TogglePause(firstDown);
+}
+
+void InGameUIManager::TogglePause(bool firstPlayer) {
+    GameManager* game = Game();
+    if (game == nullptr) return;
+    if (pauseToggle_) {
+        if (game->get_State() == PlayState::Playing) game->SetPaused(true, firstPlayer);
+        return;
+    }
+    if (!game->IsPaused()) return;
+    // Only the controller that paused resumes with the button.
+    if (game->get_PausedWithMenu() != firstPlayer) return;
+    if (!CanUnpause()) return;
+    if (dialogOpen()) {
+        dialogOpen() = false;
+        game->SetPaused(false, true);
+        return;
+    }
+    GameEventArgs question;
+    EventManager::Raise(kPanelChangesQuery, gameObject(), &question);
+}
+
+bool InGameUIManager::CanUnpause() const {
+    return !(insightOpen_ || inputPopupOpen_ || popupPause_ || noticeHoldsTime_ || developerOverlayShown_);
+}
+
+void InGameUIManager::OnGamePaused() {
+    if (transitionMenuOpen_ || menuOpen_ || inputPopupOpen_ || popupPause_ || !pauseMenuOnPause_) return;
+    if (get_PauseMenuSuppressed()) return;
+    OpenPauseMenu();
+}
+
+Ref<StackScreen> InGameUIManager::InstantiateMenuPage(const Ref<GameObject>& prefab, const char* missingScreen) {
+    if (!prefab) throw InvalidOperationException(missingScreen);
+    const Ref<GameObject> page = Object::Instantiate(prefab).As<GameObject>();
+    if (panelRoot) page->transform()->SetParent(panelRoot, false);
+    const Ref<StackScreen> screen = page->GetComponent<StackScreen>();
+    if (!screen) throw InvalidOperationException(missingScreen);
+    return screen;
+}
+
+void InGameUIManager::OpenPauseMenu() {
+    // An interface without a pause menu has nothing to show.
+    if (!pauseMenuPrefab) {
+        DebugLog::Log("InGameUIManager: no pause menu prefab");
+        return;
+    }
+    menuOpen_ = true;
+    DestroyChildren(menuRoot);
+    Insight::LoadCatalogue();
+    const Ref<StackScreen> page = InstantiateMenuPage(pauseMenuPrefab, kPauseMenuWithoutScreen);
+    if (!panelStack) {
+        SetupFault::Report(*this, "InGameUIManager without its panel stack");
+        return;
+    }
+    panelStack->Push(page.get(), PanelAnimation::Both);
+    pauseMenuPage_ = page;
+    if (popupShown_ && popup) popup->PlayReverse();
+    PauseAmbient(true);
+}
+
+void InGameUIManager::CloseMenus() {
+    HideMenuPanels(menuRoot);
+    transitionMenuOpen_ = false;
+    if (dimTween) dimTween->PlayReverse();
+    HideDeveloperWidget();
+    if (popupShown_ && popup) popup->PlayForward();
+    PauseAmbient(false);
+    menuOpen_ = false;
+    // The page the pause menu pushed leaves the stack wherever it lies, and no other page does:
+    // a title screen under it stays.
+    if (pauseMenuPage_ && panelStack) {
+        const MenuPanelRef pushed(pauseMenuPage_.get());
+        for (int i = panelStack->Count() - 1; i >= 0; --i) {
+            if (panelStack->panels[size_t(i)] != pushed) continue;
+            panelStack->RemoveAt(i, PanelAnimation::Both);
+            break;
+        }
+    }
+    pauseMenuPage_ = {};
+    Resources::UnloadUnusedAssets();
+}
+
+void InGameUIManager::ResumeGame() {
+    if (GameManager* game = Game()) game->SetPaused(false, true);
+    CloseMenus();
+    resumedThisFrame_ = true;
+}
+
+void InGameUIManager::CloseMenusWhenRunning() {
+    const GameManager* game = Game();
+    if ((game != nullptr && game->IsPaused()) || levelTransition_) return;
+    // The pause menu the interface built; the menu flag alone (set by the menus' owners) is
+    // left to them.
+    if (menuOpen_ && pauseMenuPage_.IsSet()) {
+        CloseMenus();
+        InputWrapper::SetMenuInputMode(false);
+    }
+    if (transitionMenuOpen_) {
+        CloseTransitionMenu();
+        InputWrapper::SetMenuInputMode(false);
+    }
+}
+
+void InGameUIManager::BuildTransitionMenu(bool firstPlayer) {
+    if (transitionMenuOpen_) return;
+    transitionMenuOpen_ = true;
+    if (IsBusy()) {
+        if (!levelTransition_ || !transitionMenuAllowed_) return;
+        menuOpenedByFirstPlayer_ = firstPlayer;
+        Insight::LoadCatalogue();
+        const Ref<StackScreen> page = InstantiateMenuPage(transitionMenuPrefab, kTransitionMenuWithoutScreen);
+        if (panelStack) panelStack->Push(page.get(), PanelAnimation::Both);
+        SetWidgetAlpha(menuWidget_, 0.0f);
+    } else {
+        menuOpen_ = true;
+        DestroyChildren(menuRoot);
+        Insight::LoadCatalogue();
+        const Ref<StackScreen> page = InstantiateMenuPage(pauseMenuPrefab, kPauseMenuWithoutScreen);
+        if (panelStack) {
+            panelStack->Push(page.get(), PanelAnimation::Both);
+            pauseMenuPage_ = page;
+        }
+        if (popupShown_ && popup) popup->PlayReverse();
+        if (GameManager* game = Game()) game->SetPaused(true, true);
+    }
+    PauseAmbient(true);
+}
+
+void InGameUIManager::CloseTransitionMenu() {
+    transitionMenuOpen_ = false;
+    SetWidgetAlpha(menuWidget_, 1.0f);
+    if (levelTransition_) return;
+    PauseAmbient(false);
+    StopAmbientLoop(true);
+}
+
+void InGameUIManager::UpdateTransitionMenuInput() {
+    const ZoneManager* zones = ZoneManager::Get();
+    if (zones == nullptr || !(ZoneManager::get_LoadedLevel() > 0 || zones->get_LoadingLevelIndex() > 0)) return;
+    if (menuOpen_ || inputPopupOpen_ || popupPause_) return;
+    const GameManager* game = Game();
+    const bool firstPlayer = game != nullptr && game->IsPaused() ? game->get_PausedWithMenu() : true;
+    const InputController* controller = firstPlayer ? InputWrapper::GetCurrentController() : InputWrapper::GetSecondPlayerController();
+    if (!IsBusy()) {
+        if (!noticeShown_) return;
+        const bool down = firstPlayer ? ButtonDown(controller, kNoticeMenuButton) || ButtonDown(controller, kTransitionMenuButtonA)
+                                      : ButtonDown(controller, kTransitionMenuButtonA);
+        if (down) BuildTransitionMenu(firstPlayer);
+        return;
+    }
+    if (ButtonDown(controller, kTransitionMenuButtonA) || ButtonDown(controller, kTransitionMenuButtonB)) BuildTransitionMenu(firstPlayer);
+}
+
+void InGameUIManager::DestroyPopupMenu() {
+    if (!menuWidget_) return;
+    menuWidget_->transform()->SetParent(Ref<Transform>(), true);
+    Object::Destroy(menuWidget_);
+    menuWidget_ = {};
+}
+
+void InGameUIManager::OpenQuitPanel() {
+    // The quit page's confirmation quits (its dialog's confirmed event, with the dialog).
+    if (const Ref<StackScreen> page = PushPage(quitPanelPrefab, PanelAnimation::In)) quitPanel_ = page->gameObject();
+}
+
+void InGameUIManager::Quit() { Application::Quit(); }
+
+void InGameUIManager::OnLocalPlayerRemoved() {
+    GameManager* game = Game();
+    // Without a pause menu to show the game is not held.
+    if (!menuOpen_ && game != nullptr && !IsBusy() && pauseMenuPrefab) {
+        OpenPauseMenu();
+        game->SetPaused(true, true);
+    }
+    if (controllerRemovedPrefab) PushPage(controllerRemovedPrefab, PanelAnimation::In);
+}
+
+void InGameUIManager::OnPanelChangesAnswer(GameEventArgs* args) {
+    Ref<MenuPanel> panel;
+    bool pendingChanges = false;
+    if (!ReadPanelAnswer(args, panel, pendingChanges)) return;
+    if (pendingChanges) {
+        ShowConfirmDialog(panel);
+        return;
+    }
+    if (GameManager* game = Game()) game->SetPaused(false, true);
+    dialogOpen() = false;
+}
+
+// ---- Level transitions ----
+
+bool InGameUIManager::TryExitNow() {
+    const ZoneManager* zones = ZoneManager::Get();
+    if ((zones == nullptr || zones->get_LoadingLevelIndex() <= 0) && !levelTransition_) return true;
+    exitRequested_ = true;
+    return false;
+}
+
+void InGameUIManager::FadeAmbience(float target) {
+    for (const char* category : kAmbientCategories)
+        StartCoroutine(AudioCategoryFade::Run(AudioCategoryFade::Create(category, target, kAmbientFadeSeconds)));
+}
+
+void InGameUIManager::PauseAmbient(bool pause) {
+    if (pause) kits::audio::AudioController::PauseById(kAmbientAudioName);
+    else kits::audio::AudioController::UnpauseById(kAmbientAudioName);
+}
+
+void InGameUIManager::StopAmbientLoop(bool stop) {
+    if (stop) kits::audio::AudioController::StopById(kAmbientLoopAudioName);
+}
+
+void InGameUIManager::OnLevelLoadStarted(GameEventArgs* args) {
+    const auto* zone = dynamic_cast<const ZoneEventArgs*>(args);
+    ShowLoadingScreen(true, zone != nullptr ? zone->get_ZoneId() : -1);
+    if (DialogManager* dialog = GameRoot::Find<DialogManager>()) dialog->Stop();
+    StopAllCoroutines();
+    FadeAmbience(1.0f);
+}
+
+void InGameUIManager::ShowLoadingScreen(bool show, int levelId) {
+    if (panelStack) panelStack->Clear();
+    if (!show) {
+        if (loadingScreen) PlayTween(loadingScreen->gameObject(), false);
+        InputWrapper::SetMenuInputMode(false);
+        loadingScreenShown_ = false;
+        return;
+    }
+    if (levelId < 0) return;
+    loadingTimer_.Start();
+    transitionTimer_.Start();
+    if (subtitleLabel) {
+        if (const Ref<LocalizedLabel> keyed = subtitleLabel->GetComponent<LocalizedLabel>()) keyed->set_Key("");
+        subtitleLabel->set_text("");
+    }
+    if (loadingScreen) {
+        loadingScreen->gameObject()->SetActive(true);
+        PlayTween(loadingScreen->gameObject(), true);
+    }
+    FillLoadingScreen(levelId);
+    // The page waits for the player to go on into the ready level.
+    if (loadingPanelPrefab) PushPage(loadingPanelPrefab, PanelAnimation::Both);
+    InputWrapper::SetMenuInputMode(true);
+    loadingScreenShown_ = true;
+}
+
+void InGameUIManager::FillLoadingScreen(int levelId) {
+    const Ref<SaveGameManager> save = GameRoot::Find<SaveGameManager>();
+    if (!save) return;
+    save->UnlockInsight(kLoadingInsightId, false, true);
+    ZoneManager* zones = ZoneManager::Get();
+    if (zones == nullptr || levelId <= 0) return;
+    const LevelRecord* record = nullptr;
+    for (const LevelRecord& level : zones->get_Levels())
+        if (level.id == levelId) {
+            record = &level;
+            break;
+        }
+    if (record == nullptr) {
+        DebugLog::Log("InGameUIManager: no level record " + std::to_string(levelId));
+        return;
+    }
+    auto setAlpha = [](const Ref<kits::widgets::UIWidget>& widget, float alpha) {
+        if (widget) widget->set_alpha(alpha);
+    };
+    if (record->insightId.empty() || FeatureQuery::IsSwitchOn()) {
+        setAlpha(loadingInsightLayout, 0.0f);
+        setAlpha(loadingPlainLayout, 1.0f);
+        ShowKeyText(loadingPlainTitle, record->titleText);
+        ShowKeyText(loadingPlainSubtitle, record->bodyText);
+        return;
+    }
+    setAlpha(loadingInsightLayout, 1.0f);
+    setAlpha(loadingPlainLayout, 0.0f);
+    ShowKeyText(loadingInsightTitle, record->titleText);
+    ShowKeyText(loadingInsightSubtitle, record->bodyText);
+    for (const InsightRecord& insight : Insight::GetCatalogue()) {
+        if (insight.Id != record->insightId) continue;
+        if (loadingThumbnail) {
+            loadingThumbnail->set_mainTexture(Resources::Load<Texture>(kThumbnailPrefix + insight.Name + kThumbnailSuffix));
+            loadingThumbnail->gameObject()->SetActive(true);
+        }
+        break;
+    }
+}
+
+void InGameUIManager::OnLevelReady(GameEventArgs* args) {
+    GameManager* game = Game();
+    if (game != nullptr) game->SetPaused(false, true);
+    InputWrapper::SetMenuInputMode(true);
+    levelTransition_ = true;
+    CloseMenus();
+    menuOpen_ = false;
+    ClearOpenMenuPanels();
+    Time::set_timeScale(0.0f);
+    transitionTimer_.Stop();
+    loadingTimer_.Stop();
+    if (FeatureQuery::IsSwitchOn()) {
+        transitionMenuAllowed_ = false;
+    } else {
+        transitionMenuAllowed_ = true;
+        EventManager::Raise(GameEventId::InterfaceInputBlocked, gameObject());
+    }
+    const Ref<SaveGameManager> save = GameRoot::Find<SaveGameManager>();
+    ZoneManager* zones = ZoneManager::Get();
+    if (!save || zones == nullptr) return;
+    const auto* zone = dynamic_cast<const ZoneEventArgs*>(args);
+    const int levelId = zone != nullptr ? zone->get_ZoneId() : -1;
+    const int wanted = levelId > 0 ? levelId : zones->get_CurrentZoneId();
+    std::string insight;
+    for (const LevelRecord& level : zones->get_Levels())
+        if (level.id == wanted) {
+            insight = level.insightId;
+            break;
+        }
+    save->UnlockInsight(insight, true, false);
+}
+
+void InGameUIManager::OnZoneEntered() {
+    levelTransition_ = false;
+    Time::set_timeScale(1.0f);
+    DestroyPopupMenu();
+    ShowLoadingScreen(false, -1);
+    StopAllCoroutines();
+    FadeAmbience(0.0f);
+    if (exitRequested_) {
+        exitRequested_ = false;
+        Application::LoadLevel(1);
+    }
+}
+
+// ---- What the menu panels are asked (wired to their operations as they come) ----
+
+void InGameUIManager::HideMenuPanels(const Ref<Transform>&) {
+    // MenuPanel::Hide on every panel under the root, each removing itself when hidden.
+}
+
+void InGameUIManager::ClearOpenMenuPanels() {
+    // MenuPanel::ClearOpenPanels: the class-wide open-panel stack.
+}
+
+bool InGameUIManager::ReadPanelAnswer(GameEventArgs*, Ref<MenuPanel>&, bool&) {
+    // MenuPanelEventArgs: the answering panel and whether it holds pending changes.
+    return false;
+}
+
+void InGameUIManager::ShowConfirmDialog(const Ref<MenuPanel>&) {
+    // MenuPanel::ShowDialog(confirmDialogPrefab, confirmTitleKey, confirmTextKey) under the panel.
+}
+
+void InGameUIManager::BackToParentMenuPanel() {
+    // MenuPanel::BackToParent: the open panel's parent panel.
 }
 
 }  // namespace game

@@ -1,29 +1,53 @@
 #pragma once
 // The in-game interface's root component, registered with the game root and reached by type
-// (GameRoot::GetManager). For now it holds what its neighbours read: whether an insight video is
-// shown (while it is, the character motors stand still), whether the menus are disabled (the
-// activation volume overlay shows only then), whether a modal UI is open (event 66 on a change)
-// and the mask of shown UI elements (event 67 on a change; 1-based ids, InputButtonMask) that
-// the touch buttons follow, whether the HUD shows, and the class-wide switch that suppresses its
-// pause menu (the touch controls then stay visible during a pause).
+// (GameRoot::GetManager). It owns the stack of in-game pages, the loading screen, the popups
+// and prompts of the level logic, the HUD element and the checkpoint indicator, and it makes the
+// touch controls. Its neighbours read its state: whether an insight video is shown (the
+// character motors, timed morphs and the dialog manager then stand still), whether the pause
+// menu is open, whether a modal UI is open (event 66 on a change) and the mask of the input
+// buttons the interface blocks (event 67 on a change; 1-based ids, InputButtonMask), which the
+// touch buttons follow.
+//
+// Wake registers it with the handler stack (messages 1 and 22), makes its developer variable 11,
+// applies the language's fonts once per program, hands the subtitle label to the dialog manager
+// and makes the touch controls under the game root. Start makes its other developer variables.
+// While enabled it hears the level loading (51, 52, 53, 49), the open panel's answer about
+// pending changes (58), the pause (43) and the achievements failure (73).
+#include <array>
 #include <cstdint>
-
+#include <optional>
 #include <string>
 
+#include "engine/math/AnimationCurve.h"
 #include "engine/object/Component.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Selectable.h"
+#include "game/core/Callbacks.h"
 #include "game/core/GameEventId.h"
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
+#include "game/core/platform/HandlerStack.h"
+#include "game/data/console/ConsoleVariable.h"
 #include "game/input/InputAction.h"
-#include "engine/render/Texture.h"
+#include "game/ui/ingame/InGameUIFonts.h"
+#include "game/ui/stack/MenuPanelStack.h"
 #include "kits/widgets/UILabel.h"
 #include "kits/widgets/UISprite.h"
+
+namespace kits::widgets {
+class UITweener;
+class TweenAlpha;
+class UIWidget;
+class UIRect;
+}  // namespace kits::widgets
 
 namespace game {
 
 class MenuPanel;
 class InputController;
+class TouchControlsController;
+class NguiScreenTransition;
+class StackScreen;
 
 // The control prompt as the interface last laid it out.
 struct ControlPromptLayout {
@@ -35,23 +59,171 @@ struct ControlPromptLayout {
     std::string singleKey, firstKey, secondKey, join;
 };
 
-class InGameUIManager : public MonoBehaviour {
+class InGameUIManager : public MonoBehaviour, public IPlatformMessageHandler {
     ENGINE_COMPONENT(InGameUIManager, MonoBehaviour)
 public:
+    // The developer variables, numbered as the interface documents them: 1 to 5 and 8 to 10
+    // are commands (run once when above 0, then set back to 0).
+    static constexpr int kVariableCount = 12;
+    static constexpr std::array<const char*, kVariableCount + 1> kVariableNames = {
+        "",
+        "ui_unlock_all_insights",     // 1
+        "ui_forget_viewed_insights",  // 2
+        "ui_unlock_all_levels",       // 3
+        "ui_lock_all_levels",         // 4
+        "ui_clear_save_storage",      // 5
+        "ui_extra_switch",            // 6 (default 1)
+        "ui_extra_text",              // 7 (a text)
+        "ui_show_dev_overlay",        // 8
+        "ui_hide_dev_overlay",        // 9
+        "ui_back_to_parent_panel",    // 10
+        "ui_dev_prompts",             // 11 (made at wake, flag 1)
+        "ui_display_overlay_flag",    // 12
+    };
+    // Start makes the variables in this order (11 is made at wake).
+    static constexpr std::array<int, 11> kStartVariableOrder = {1, 2, 3, 4, 5, 7, 6, 8, 9, 10, 12};
+    // The save commands run in this order.
+    static constexpr std::array<int, 5> kSaveCommandOrder = {2, 1, 4, 3, 5};
+    // The open menu panel's answer to the pause button's question whether it holds pending
+    // changes (the question is event 57).
+    static constexpr GameEventId kPanelChangesQuery = GameEventId(57);
+    static constexpr GameEventId kPanelChangesAnswer = GameEventId(58);
+    // The events heard while enabled, in the order they are added.
+    static constexpr std::array<GameEventId, 7> kListenedEvents = {
+        GameEventId::LevelLoadStarted, GameEventId::LevelLoadProgress,  GameEventId::LevelLoadReady,
+        GameEventId::ZoneChanged,      kPanelChangesAnswer, GameEventId::GamePaused,
+        GameEventId::AchievementsUnavailable};
+    // The bitmap font of fontLabel, under the resources.
+    static constexpr const char* kFontLabelResource = "Fonts/InterfaceBitmap";
+    // The localisation key of the developer overlay's text.
+    static constexpr const char* kDeveloperOverlayKey = "UI_DEVELOPER_OVERLAY";
+    // The menus set the dim tween to this when it is above 0.1.
+    static constexpr float MenuDimAlpha = 0.85f;
+
     InGameUIManager() = default;
     void Reflect(Reflector& r) override;
 
-    bool get_IsInsightOpen() const { return insightOpen_; }
+    // ---- Queries and small operations of the game around it ----
+    bool IsInsightOpen() const { return insightOpen_; }
+    bool get_IsInsightOpen() const { return IsInsightOpen(); }
     void set_IsInsightOpen(bool open) { insightOpen_ = open; }
-    bool get_MenuDisabled() const { return menuDisabled_; }
-    void set_MenuDisabled(bool disabled) { menuDisabled_ = disabled; }
-    // Back to the parent of the open menu panel; the menus' open-panel stack comes with the front
-    // end, so there is none to go back in yet.
-    void BackToParentPanel() {}
-    bool get_IsModalOpen() const { return modalOpen_; }
-    void set_IsModalOpen(bool open);
-    int get_BlockMask() const { return blockMask_; }
+    // A level loads behind the loading screen, or the level waits between ready and entered.
+    bool IsBusy() const { return transitionTimer_.IsRunning() || levelTransition_; }
+    bool IsMenuOpen() const { return menuOpen_; }
+    bool get_MenuDisabled() const { return IsMenuOpen(); }
+    void set_MenuDisabled(bool open) { menuOpen_ = open; }
+    bool IsPopupMenuOpen() const { return static_cast<bool>(menuWidget_); }
+    bool IsLoadingScreenShown() const { return loadingScreenShown_; }
+    bool get_InputHintFlag() const { return IsLoadingScreenShown(); }
+    int BlockMask() const { return blockMask_; }
+    int get_BlockMask() const { return BlockMask(); }
     void set_BlockMask(int mask);
+    bool IsModal() const { return modalOpen_; }
+    bool get_IsModalOpen() const { return IsModal(); }
+    void set_IsModalOpen(bool open);
+    bool HudReady() const { return hudReady_; }
+    void set_HudReady(bool ready) { hudReady_ = ready; }
+    // Written by the game manager: it clears the toggle on every resume.
+    void PauseToggle(bool on) { pauseToggle_ = on; }
+    void set_PauseLock(bool on) { PauseToggle(on); }
+    bool get_PauseToggle() const { return pauseToggle_; }
+    bool IsDeveloperOverlayShown() const { return developerOverlayShown_; }
+    Ref<Transform> PanelRoot() const { return panelRoot; }
+    Ref<TouchControlsController> TouchControls() const { return touchControls_; }
+    void set_TouchControls(const Ref<TouchControlsController>& controls) { touchControls_ = controls; }
+    // Developer variable 11 is above 0.
+    bool DeveloperPromptFlag() const;
+    // With the developer switch on, the developer widget goes transparent.
+    void HideDeveloperWidget();
+    // Back to the parent of the open menu panel.
+    void BackToParentPanel();
+    // A trigger and the save manager tell the interface; it has nothing to do.
+    void Notify() {}
+    void NotifySave() {}
+    // Re-localises every active label under the interface, prompts replaced by the current
+    // device's keys (after a language change).
+    void RelocaliseLabels();
+    void RefreshPrompts() { RelocaliseLabels(); }
+    // Re-localises every label under the interface, inactive ones too, prompts in keyboard
+    // style (a controller was added).
+    void RelocaliseAllLabels();
+    // The fonts of the current language; the language page replaces them.
+    InGameUIFonts& get_Fonts() { return fonts_; }
+    // Event 82, for the interface's own event bindings.
+    void NotifyPopupAction();
+
+    // The handler stack's messages: 1 (a local player was removed) and 22 (a controller
+    // was added).
+    void Handle(int code, int value, GameEventArgs* payload) override;
+
+    // The developer variable of that number (1 to 12); null before it is made.
+    ConsoleVariable* Variable(int number);
+    // The class-wide flags: the menus' pending confirmation, a dialog of the menus is open, and
+    // the first wake of the program has applied the language and its fonts.
+    static bool& confirmPending();
+    static bool& dialogOpen();
+    static bool& fontsApplied();
+
+    // ---- Pause, menus and level transitions ----
+    // Button ids of the input controllers.
+    static constexpr int kPauseButton = 16;
+    static constexpr int kTransitionMenuButtonA = 19;
+    static constexpr int kTransitionMenuButtonB = 3;
+    static constexpr int kNoticeMenuButton = 24;
+    // The ambient sound the menus pause, the second ambient loop a transition stops, and the two
+    // audio categories the level loading fades (towards 1 while loading, back to 0 after).
+    static constexpr const char* kAmbientAudioName = "Ambience";
+    static constexpr const char* kAmbientLoopAudioName = "AmbienceLoop";
+    static constexpr std::array<const char*, 2> kAmbientCategories = {"Ambience", "AmbienceLoop"};
+    static constexpr float kAmbientFadeSeconds = 1.0f;
+    // The insight the loading screen unlocks, and the thumbnail's resource path around an
+    // insight's image name.
+    static constexpr const char* kLoadingInsightId = "1";
+    static constexpr const char* kThumbnailPrefix = "Insights/Thumbnails/";
+    static constexpr const char* kThumbnailSuffix = "_thumb";
+    static constexpr const char* kPauseMenuWithoutScreen = "The pause menu prefab has no stack screen.";
+    static constexpr const char* kTransitionMenuWithoutScreen = "The transition menu prefab has no stack screen.";
+
+    // The pause state machine of the pause button (true: the first player's controller).
+    void TogglePause(bool firstPlayer);
+    // The game manager's pause-button path for a player (1 the first).
+    void TogglePauseForPlayer(int player) { TogglePause(player == 1); }
+    void OpenPauseMenu();
+    // During a level transition the transition menu, else the pause menu (pausing the game).
+    void BuildTransitionMenu(bool firstPlayer);
+    // Closes the pause menu: its page leaves the stack.
+    void CloseMenus();
+    void CloseTransitionMenu();
+    // Resumes the game and closes the menus; a pause press in the same frame is ignored.
+    void ResumeGame();
+    void DestroyPopupMenu();
+    // Pushes the quit page; its confirmation quits.
+    void OpenQuitPanel();
+    void Quit();
+    // Shows (a level id of 0 or more) or hides the loading screen; the page stack is cleared
+    // first in both cases.
+    void ShowLoadingScreen(bool show, int levelId);
+    // An exit to level 1 may happen now (no level loads and no transition runs); otherwise the
+    // exit is remembered for the end of the transition and the answer is false.
+    bool TryExitNow();
+    bool TryConsumeContinue() { return TryExitNow(); }
+    void PauseAmbient(bool pause);
+    void StopAmbientLoop(bool stop);
+    // No insight, popup, notice or queued popup command holds the game, and no developer
+    // overlay shows.
+    bool CanUnpause() const;
+    // The game is paused with the menu on event 43 only while this is set.
+    bool get_PauseMenuOnPause() const { return pauseMenuOnPause_; }
+    void set_PauseMenuOnPause(bool on) { pauseMenuOnPause_ = on; }
+    bool get_LevelTransition() const { return levelTransition_; }
+    bool get_TransitionMenuOpen() const { return transitionMenuOpen_; }
+    bool get_ExitRequested() const { return exitRequested_; }
+    Ref<GameObject> get_QuitPanel() const { return quitPanel_; }
+    // The page the pause menu pushed while it is open.
+    Ref<StackScreen> get_PauseMenuPage() const { return pauseMenuPage_; }
+    // The first player opened the transition menu (the game manager's menu flag).
+    bool get_MenuOpenedByFirstPlayer() const { return menuOpenedByFirstPlayer_; }
+
     bool IsHudShowing() const { return hudShowing_; }
     void set_HudShowing(bool showing) { hudShowing_ = showing; }
 
@@ -60,9 +232,6 @@ public:
     void ShowHudElement();
     void HideHudElement();
     float get_HudTimerElapsed() const { return hudTimer_.IsRunning() ? hudTimer_.get_Elapsed() : 0.0f; }
-    // A transition runs or the busy flag is set.
-    bool IsBusy() const { return busy_; }
-    void set_Busy(bool busy) { busy_ = busy; }
     // Nothing while a menu widget shows or without a widget prefab; otherwise the widget is made
     // under the widget parent, marked shown, and its MenuPanel returned (null when it has none).
     Ref<MenuPanel> AddMenuWidget();
@@ -145,25 +314,150 @@ public:
     // units, so that they stay clear of the letterboxed picture's bottom.
     static int SubtitleOffset(int screenWidth, int screenHeight);
 
+    // ---- Scene data of the interface prefab (any may be missing) ----
+    Ref<GameObject> noticeRoot;
+    Ref<kits::widgets::UILabel> noticeKeyLabel;
+    Ref<GameObject> noticeKeyIcon;
+    Ref<kits::widgets::UITweener> noticeTween;
+    Ref<kits::widgets::UITexture> noticeThumbnail;
+    Ref<kits::widgets::UILabel> noticeHintLabel;
+    Ref<GameObject> insightWidgetPrefab;
+    Ref<kits::widgets::TweenAlpha> dimTween;
+    Ref<kits::widgets::UITweener> popup;
+    Ref<kits::widgets::UILabel> popupMessageLabel, popupPlainLabel, popupKeyLabel, popupFirstKeyLabel, popupSecondKeyLabel;
+    Ref<GameObject> popupSingleKeyIcon, popupFirstKeyIcon, popupSecondKeyIcon;
+    Ref<GameObject> pauseMenuPrefab;
+    Ref<GameObject> transitionMenuPrefab;
+    Ref<GameObject> achievementsFailedPrefab;
+    Ref<GameObject> controllerRemovedPrefab;
+    Ref<GameObject> quitPanelPrefab;
+    // The stack of in-game pages, and the parent of every page made for it.
+    Ref<MenuPanelStack> panelStack;
+    Ref<Transform> menuRoot;
+    Ref<Transform> panelRoot;
+    Ref<GameObject> hintCard;
+    Ref<kits::widgets::UIWidget> loadingScreen;
+    Ref<kits::widgets::UIWidget> loadingInsightLayout, loadingPlainLayout;
+    Ref<kits::widgets::UILabel> loadingPlainTitle, loadingInsightTitle, loadingPlainSubtitle, loadingInsightSubtitle;
+    Ref<kits::widgets::UITexture> loadingThumbnail;
+    Ref<GameObject> loadingPanelPrefab;
+    Ref<kits::widgets::UITweener> inputPopup;
+    Ref<GameObject> inputPopupKeyIcon;
+    Ref<kits::widgets::UILabel> inputPopupKeyLabel;
+    float cardSeconds = 5.0f;
+    float hudSeconds = 2.5f;
+    Ref<kits::widgets::UILabel> fontLabel;
+    Ref<kits::widgets::UIRect> developerWidget;
+    Ref<GameObject> confirmDialogPrefab;
+    std::string confirmTitleKey, confirmTextKey;
+    Ref<kits::widgets::UIWidget> insightOverlay;
+    Ref<GameObject> developerOverlay;
+    float developerOverlayHideSeconds = 1.0f;
+    // Read by the controller settings page: sensitivity = 2 x curve(value).
+    AnimationCurve sensitivityCurve;
+    float developerOverlayPeriod = 0.3f;
+
+    // The developer overlay (variable 8 shows it, variable 9 hides it a second later); while it
+    // shows, the rest of the update waits.
+    void ShowDeveloperOverlay();
+    // The game manager's paused-by-first-player flag aside, the game is paused.
+    static bool GamePaused();
+
 protected:
     void Awake() override;
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
     void Update() override;
 
 private:
+    // ---- The per-frame steps and the event handlers the pause, menus, level transitions,
+    // popups and notices fill in ----
+    // Step 3: the input prompt popup, the popup pause and the insight notice.
+    void UpdatePopupInput();
+    // Step 4, after the save commands: the transition menu's buttons.
+    void UpdateTransitionMenuInput();
+    // Step 5: the hint card and the HUD element's timers.
+    void UpdateTimers();
+    // Step 6: the pause button.
+    void UpdatePauseButton();
+    // Step 7: with the game running and no level transition, the open menus close.
+    void CloseMenusWhenRunning();
+    void OnGameEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args);
+    // 51: the loading screen for the level of the zone event; 53: the level waits for the
+    // player; 49: the level transition ends; 58: the open panel's answer (confirm or resume);
+    // 43: the pause menu opens when allowed; 73: the achievements failure page.
+    void OnLevelLoadStarted(GameEventArgs* args);
+    void OnLevelReady(GameEventArgs* args);
+    void OnZoneEntered();
+    void OnPanelChangesAnswer(GameEventArgs* args);
+    void OnGamePaused();
+    void OnAchievementsFailed();
+    // A copy of the page prefab under panelRoot (keeping its local placement), pushed on
+    // panelStack; null (an error) without the prefab, the stack or a screen on the copy.
+    Ref<StackScreen> PushPage(const Ref<GameObject>& prefab, PanelAnimation flags);
+    // A local player was removed (handler-stack message 1).
+    void OnLocalPlayerRemoved();
+
+    // What the pause and the level transitions ask of the menu panels (the open-panel stack,
+    // their hide, set-up and dialog), kept together until the panel offers them.
+    static void HideMenuPanels(const Ref<Transform>& root);
+    static void ClearOpenMenuPanels();
+    // The panel's answer to the pending-changes question: false for arguments of another kind.
+    static bool ReadPanelAnswer(GameEventArgs* args, Ref<MenuPanel>& panel, bool& pendingChanges);
+    void ShowConfirmDialog(const Ref<MenuPanel>& panel);
+    static void BackToParentMenuPanel();
+    void FillLoadingScreen(int levelId);
+    void FadeAmbience(float target);
+    Ref<StackScreen> InstantiateMenuPage(const Ref<GameObject>& prefab, const char* missingScreen);
     void Announce(GameEventId id);
+    void Listen(bool add);
+    void CreateTouchControls();
+    void UpdateDeveloperCommands();
+    bool UpdateDeveloperOverlay();
+    void RunSaveCommands();
+    void HideDeveloperOverlay();
 
     bool insightOpen_ = false;
-    bool menuDisabled_ = false;
+    bool menuOpen_ = false;
     bool modalOpen_ = false;
     int blockMask_ = 0;
     bool hudShowing_ = false;
+    bool hudReady_ = false;
+    bool pauseToggle_ = false;
+    bool levelTransition_ = false;
+    bool loadingScreenShown_ = false;
+    bool developerOverlayShown_ = false;
+    bool resumedThisFrame_ = false;
+    bool transitionMenuOpen_ = false;
+    bool transitionMenuAllowed_ = true;
+    bool pauseMenuOnPause_ = false;
+    bool exitRequested_ = false;
+    bool noticeShown_ = false;
+    bool noticeHoldsTime_ = false;
+    bool popupShown_ = false;
+    bool menuOpenedByFirstPlayer_ = false;
+    Ref<GameObject> quitPanel_;
+    Ref<StackScreen> pauseMenuPage_;
+    bool relabelPending_ = false;
+    RealtimeGameTimer transitionTimer_;
+    RealtimeGameTimer loadingTimer_;
+    RealtimeGameTimer cardTimer_;
+    RealtimeGameTimer developerOverlayHideTimer_;
+    GameTimer developerOverlayTimer_;
+    Ref<TouchControlsController> touchControls_;
+    InGameUIFonts fonts_;
+    std::array<std::optional<ConsoleVariable>, kVariableCount + 1> variables_;
+    GameEventHandler listener_;
+    bool listening_ = false;
+    bool registered_ = false;
+
     Ref<Button> hudElement_;
     Ref<GameObject> menuWidgetPrefab_;
     Ref<Transform> widgetParent_;
     Ref<GameObject> menuWidget_;
-    GameTimer hudTimer_;
-    bool busy_ = false;
+    RealtimeGameTimer hudTimer_;
     std::string lastPrompt_;
     bool lastPromptFlag_ = false;
     bool cardShown_ = false;

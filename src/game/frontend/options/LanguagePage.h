@@ -1,0 +1,77 @@
+#pragma once
+// The language of the menus (class-wide, it survives scene loads) and the font swap that puts
+// a language on the interface: its three bitmap fonts and two true-type fonts, chosen per label
+// by the label's style tag. So far what start-up needs: the in-game UI manager applies the
+// system language's fonts once when it wakes (EnsureApplied), and the game options apply the
+// fonts of a loaded or chosen language (ApplyLanguageFonts). The page of the options menu
+// itself (choosing, storing and loading the language) comes with the options menus; its
+// settings load does nothing yet.
+#include <optional>
+#include <string>
+
+#include "engine/ui/Text.h"
+#include "game/frontend/options/OptionsPage.h"
+#include "game/core/Prelude.h"
+#include "game/data/LocalisationManager.h"
+#include "kits/widgets/WidgetAssets.h"
+
+namespace kits::widgets {
+class UILabel;
+}
+
+namespace game {
+
+class InGameUIManager;
+class OptionsMenu;
+
+// The fonts of one language, by style: bitmap and true-type (a label takes the true-type one
+// when its style tag asks for it). The interface's screen-space texts take the true-type ones
+// as engine fonts.
+struct LanguageFontSet {
+    Ref<kits::widgets::UIFont> bitmapRegular, bitmapStyle1, bitmapStyle2;
+    Ref<kits::widgets::TrueTypeFont> dynamicRegular, dynamicStyle1, dynamicStyle2;
+    Ref<Font> screenRegular, screenStyle2;
+};
+
+class LanguagePage : public OptionsPage {
+    ENGINE_COMPONENT(LanguagePage, OptionsPage)
+public:
+    // The bitmap fonts' resources: prefix + font name + the style's suffix.
+    static constexpr const char* kBitmapFontPrefix = "Fonts/Bitmap/";
+    static constexpr const char* kRegularSuffix = "_Regular";
+    static constexpr const char* kStyle1Suffix = "_Style1";
+    static constexpr const char* kStyle2Suffix = "_Style2";
+    // Languages whose one font serves every style.
+    static constexpr const char* kSingleFontCodes[] = {"ja", "ko", "zh"};
+
+    // The stored choice and the developer overrides have been read (the early font pass at
+    // start-up is skipped from then on).
+    static bool settingsLoaded;
+    static std::string currentLanguageName;
+    static std::string currentLanguageCode;
+
+    // The current language becomes the device's system language.
+    static void DetectSystemLanguage();
+    // The last language record of the current code; none without one or without the
+    // localisation manager.
+    static std::optional<LanguageInfo> FindCurrentLanguage();
+    // Until the settings are loaded: the system language's fonts on the interface.
+    static void EnsureApplied(InGameUIManager* uiManager);
+    // Every label under the root of the manager's object (the registered manager when none is
+    // given) takes the language's font of its style; the manager keeps the set for later
+    // labels; then event 74. Nothing (a log line) without a language, without its font name or
+    // without a manager.
+    static void ApplyLanguageFonts(const std::optional<LanguageInfo>& language, InGameUIManager* uiManager);
+    static LanguageFontSet LoadLanguageFonts(const LanguageInfo& language);
+    static void AssignLabelFont(const Ref<kits::widgets::UILabel>& label, const LanguageFontSet& fonts);
+    // Called by the save game manager when its storage is ready; the page's own settings come
+    // with the options menus.
+    static void LoadSettings() {}
+    // Makes the language chosen in the selector current (the panel's apply-language entry).
+    virtual void ChooseLanguage(OptionsMenu& /*option*/) {}
+
+    // Back to the program's start (for tests).
+    static void ResetForTests();
+};
+
+}  // namespace game

@@ -1,0 +1,82 @@
+// The demo's in-game interface as the program boots it: the game root's services bring the
+// interface, which makes the touch controls under the root and hands its subtitle label to the
+// dialog manager; the jump hint names the key of the device that plays (the keyboard's, or a
+// pad's once it joins) and follows a language switch.
+#include <string>
+
+#include "engine/io/Application.h"
+#include "engine/object/Debug.h"
+#include "engine/object/Transform.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "game/core/ControlPromptText.h"
+#include "game/core/GameRoot.h"
+#include "game/data/LocalisationManager.h"
+#include "game/input/touch/TouchControlsController.h"
+#include "game/level/demo/DemoLanguageSwitch.h"
+#include "game/presentation/cinematics/DialogManager.h"
+#include "game/ui/ingame/InGameUIManager.h"
+#include "game/ui/stack/MenuPanelStack.h"
+#include "kits/widgets/WidgetDrawList.h"
+#include "DemoLevelSupport.h"
+
+namespace {
+
+using engine::Ref;
+using kits::widgets::WidgetDrawList;
+
+class DemoInterfaceTest : public demotest::DemoLevelTest {
+protected:
+    // The hint's painted text; "(none)" when nothing is painted for it.
+    static std::string PaintedHint() {
+        WidgetDrawList::Rebuild();
+        const kits::widgets::WidgetDrawCommand* c = WidgetDrawList::Find("Jump Hint");
+        return c ? c->text : "(none)";
+    }
+    static size_t ControlsInScenes() {
+        size_t n = 0;
+        for (const Ref<game::TouchControlsController>& c : engine::Resources::FindObjectsOfTypeAll<game::TouchControlsController>())
+            if (!engine::Prefabs::IsTemplateObject(c->gameObject().get())) ++n;
+        return n;
+    }
+    static std::string Jump() { return game::ControlPromptText::ReplaceAll("[jump]", false, false); }
+};
+
+TEST_F(DemoInterfaceTest, TheDemoBootsWithItsInterfaceTouchControlsAndSubtitleLabel) {
+    ASSERT_TRUE(engine::SceneManager::LoadLevelNow(0));
+    Step(3);
+    const Ref<game::InGameUIManager> ui = game::GameRoot::GetManager<game::InGameUIManager>();
+    ASSERT_TRUE(ui);
+    EXPECT_FALSE(ui->TouchControls()) << "only on the touch platforms";
+    EXPECT_EQ(ControlsInScenes(), 0u) << "the scene's own copy is gone";
+    ASSERT_TRUE(ui->subtitleLabel);
+    EXPECT_TRUE(game::GameRoot::GetFromRoot<game::DialogManager>()->get_Label() == ui->subtitleLabel);
+    EXPECT_TRUE(ui->panelStack && ui->PanelRoot()) << "the pages' stack and root for the title screens";
+    EXPECT_EQ(ui->panelStack->Count(), 0);
+
+    // The hint names the jump key of the device that plays (before anyone plays, the
+    // controllers' text); a pad that joins relabels it.
+    EXPECT_EQ(PaintedHint(), "Press " + Jump() + " to jump");
+    JoinPad();
+    EXPECT_EQ(PaintedHint(), "Press " + Jump() + " to jump");
+
+    // T switches the language: the hint follows.
+    input->Tap(game::DemoLanguageSwitch::kSwitchKey);
+    Step(2);
+    EXPECT_EQ(game::GameRoot::GetFromRoot<game::LocalisationManager>()->get_LoadedLanguage(), "fr");
+    EXPECT_EQ(PaintedHint(), "Appuie sur " + Jump() + " pour sauter");
+    EXPECT_EQ(engine::Debug::CountOf(engine::LogType::Error), 0) << testsupport::LoggedText(engine::LogType::Error);
+}
+
+TEST_F(DemoInterfaceTest, OnThePhoneTheInterfaceMakesTheTouchControlsUnderTheRoot) {
+    engine::Application::set_platform(engine::RuntimePlatform::IPhonePlayer);
+    ASSERT_TRUE(engine::SceneManager::LoadLevelNow(0));
+    Step(3);
+    const Ref<game::TouchControlsController> controls = game::GameRoot::GetManager<game::InGameUIManager>()->TouchControls();
+    ASSERT_TRUE(controls) << "made at wake";
+    EXPECT_TRUE(controls->transform()->parent() == game::GameRoot::get_Instance()->transform());
+    EXPECT_TRUE(controls->gameObject()->activeInHierarchy());
+    EXPECT_EQ(ControlsInScenes(), 1u);
+}
+
+}  // namespace
