@@ -1,5 +1,5 @@
 #pragma once
-// The demo's interface texts: T chooses the next language of the language list, through the
+// The demo's interface texts: N chooses the next language of the language list, through the
 // game options (it is stored and the interface relabels its texts and takes the language's
 // fonts; without the options' store only the table is loaded and the texts relabelled). When a
 // player joins, the interface relabels its texts, so that the hints name the keys of the device
@@ -14,7 +14,7 @@ namespace game {
 class DemoLanguageSwitch : public MonoBehaviour, public IPlatformMessageHandler {
     ENGINE_COMPONENT(DemoLanguageSwitch, MonoBehaviour)
 public:
-    static constexpr KeyCode kSwitchKey = KeyCode::T;
+    static constexpr KeyCode kSwitchKey = KeyCode::N;
 
     // The language after the current one in the list (the first after the last); false when
     // there is no list to choose from.
