@@ -8,7 +8,6 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "game/core/EventManager.h"
-#include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
 #include "game/frontend/menus/MenuScreenBase.h"
 #include "game/input/InputController.h"
@@ -151,10 +150,7 @@ void FlagSelector::OpenAchievements() {
 void FlagSelector::ResumeGame() {
     const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>();
     if (!ui) throw NullReferenceException("FlagSelector: no in-game interface to resume through");
-    // The interface's own resume (unpause, close its menus) stands on the game manager's
-    // unpause and the interface's close-menus link until the interface offers it whole.
-    if (GameManager::get_HasInstance()) GameManager::get_Instance()->SetPaused(false, true);
-    if (GameManager::links().interfaceCloseMenus) GameManager::links().interfaceCloseMenus();
+    ui->ResumeGame();
 }
 
 void FlagSelector::CloseOwner() {

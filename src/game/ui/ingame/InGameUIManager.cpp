@@ -116,6 +116,40 @@ void FillLinks(const InGameUIManager* manager) {
     GameOptions::links().applyLanguageFonts = [](const LanguageInfo& language) {
         LanguagePage::ApplyLanguageFonts(language, nullptr);
     };
+    MenuPanelLinks& panels = MenuPanel::links();
+    panels.closeMenus = [] {
+        if (const Ref<InGameUIManager> ui = Registered()) ui->CloseMenus();
+    };
+    panels.resumeGame = [] {
+        if (const Ref<InGameUIManager> ui = Registered()) ui->ResumeGame();
+    };
+    panels.developerOverlayShown = [] {
+        const Ref<InGameUIManager> ui = Registered();
+        return ui && ui->IsDeveloperOverlayShown();
+    };
+    panels.hideDeveloperWidget = [] {
+        if (const Ref<InGameUIManager> ui = Registered()) ui->HideDeveloperWidget();
+    };
+    panels.popupMenuOpen = [] {
+        const Ref<InGameUIManager> ui = Registered();
+        return ui && ui->IsPopupMenuOpen();
+    };
+    panels.destroyPopupMenu = [] {
+        if (const Ref<InGameUIManager> ui = Registered()) ui->DestroyPopupMenu();
+    };
+    panels.setHudReady = [](bool ready) {
+        if (const Ref<InGameUIManager> ui = Registered()) ui->set_HudReady(ready);
+    };
+    panels.dimValue = [] {
+        const Ref<InGameUIManager> ui = Registered();
+        return ui && ui->dimTween ? ui->dimTween->value() : 0.0f;
+    };
+    panels.setDimValue = [](float value) {
+        const Ref<InGameUIManager> ui = Registered();
+        if (ui && ui->dimTween) ui->dimTween->set_value(value);
+    };
+    panels.confirmPending = &InGameUIManager::confirmPending();
+    panels.dialogOpen = &InGameUIManager::dialogOpen();
 }
 
 void EmptyLinks(const InGameUIManager* manager) {
@@ -136,6 +170,7 @@ void EmptyLinks(const InGameUIManager* manager) {
     CauseAndEffectSystem::InsightOpenQuery = nullptr;
     GameOptions::links().refreshPrompts = nullptr;
     GameOptions::links().applyLanguageFonts = nullptr;
+    MenuPanel::links() = MenuPanelLinks{};
 }
 
 const bool resetHook = [] {
@@ -747,8 +782,11 @@ void ShowKeyText(const Ref<kits::widgets::UILabel>& label, const std::string& ke
 void InGameUIManager::UpdateTimers() {}
 
 void InGameUIManager::UpdatePauseButton() {
-    const bool firstDown = ButtonDown(InputWrapper::GetCurrentController(), kPauseButton);
-    const bool secondDown = ButtonDown(InputWrapper::GetSecondPlayerController(), kPauseButton);
+    const auto pauseDown = [](const auto& controller) {
+        return ButtonDown(controller, kPauseButton) || ButtonDown(controller, kBoundPauseButton);
+    };
+    const bool firstDown = pauseDown(InputWrapper::GetCurrentController());
+    const bool secondDown = pauseDown(InputWrapper::GetSecondPlayerController());
     if (!(firstDown || secondDown) || quitPanel_ || resumedThisFrame_) return;
     // From the game's state rather than inverted: a press the game refuses (mid-transition,
     // or the other player's) must not turn the next press around.
@@ -1089,25 +1127,31 @@ void InGameUIManager::OnZoneEntered() {
 
 // ---- What the menu panels are asked (wired to their operations as they come) ----
 
-void InGameUIManager::HideMenuPanels(const Ref<Transform>&) {
-    // MenuPanel::Hide on every panel under the root, each removing itself when hidden.
+// The question and answer are the menu panels' own events.
+static_assert(InGameUIManager::kPanelChangesQuery == MenuPanelEvents::PanelChangesQuery);
+static_assert(InGameUIManager::kPanelChangesAnswer == MenuPanelEvents::PanelChangesAnswer);
+
+void InGameUIManager::HideMenuPanels(const Ref<Transform>& root) {
+    if (!root) return;
+    // Each panel removes itself once its hide tween has run.
+    for (const Ref<MenuPanel>& panel : root->gameObject()->GetComponentsInChildren<MenuPanel>(false))
+        if (panel) panel->Hide(true);
 }
 
-void InGameUIManager::ClearOpenMenuPanels() {
-    // MenuPanel::ClearOpenPanels: the class-wide open-panel stack.
+void InGameUIManager::ClearOpenMenuPanels() { MenuPanel::ClearOpenPanels(); }
+
+bool InGameUIManager::ReadPanelAnswer(GameEventArgs* args, Ref<MenuPanel>& panel, bool& pendingChanges) {
+    const auto* answer = dynamic_cast<MenuPanelEventArgs*>(args);
+    if (answer == nullptr) return false;
+    panel = answer->get_Panel();
+    pendingChanges = answer->get_HasChanges();
+    return true;
 }
 
-bool InGameUIManager::ReadPanelAnswer(GameEventArgs*, Ref<MenuPanel>&, bool&) {
-    // MenuPanelEventArgs: the answering panel and whether it holds pending changes.
-    return false;
+void InGameUIManager::ShowConfirmDialog(const Ref<MenuPanel>& panel) {
+    MenuPanel::ShowDialog(panel, confirmDialogPrefab, confirmTitleKey, confirmTextKey);
 }
 
-void InGameUIManager::ShowConfirmDialog(const Ref<MenuPanel>&) {
-    // MenuPanel::ShowDialog(confirmDialogPrefab, confirmTitleKey, confirmTextKey) under the panel.
-}
-
-void InGameUIManager::BackToParentMenuPanel() {
-    // MenuPanel::BackToParent: the open panel's parent panel.
-}
+void InGameUIManager::BackToParentMenuPanel() { MenuPanel::BackToParent(); }
 
 }  // namespace game

@@ -167,6 +167,8 @@ public:
     // ---- Pause, menus and level transitions ----
     // Button ids of the input controllers.
     static constexpr int kPauseButton = 16;
+    // The shipped bindings' pause (Escape, a pad's Start, Tab): pauses and resumes as well.
+    static constexpr int kBoundPauseButton = 19;
     static constexpr int kTransitionMenuButtonA = 19;
     static constexpr int kTransitionMenuButtonB = 3;
     static constexpr int kNoticeMenuButton = 24;
