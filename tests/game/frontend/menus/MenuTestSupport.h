@@ -136,9 +136,7 @@ protected:
         SystemInfo::SetProfile(DeviceProfile::Desktop());
         input = &ScriptedInput::Install();
         MenuPanel::ResetClassState();
-        MenuPanel::links() = MenuPanelLinks();
         MenuPanel::cuePlayer() = [this](const std::string& cue) { cues.push_back(cue); };
-        MenuPanel::links().closeMenus = [this] { ++closeAll; };
         InputWrapper::platformManagerHook() = [] { return std::make_unique<ScriptedInputManager>(); };
         savedInstantiator_ = GameRoot::prefabInstantiator();
         GameRoot::prefabInstantiator() = [](const Ref<GameObject>&) -> Ref<Object> {
@@ -155,6 +153,9 @@ protected:
         rootObject->SetActive(true);
         game = GameRoot::GetManager<GameManager>().get();
         ui = GameRoot::GetManager<InGameUIManager>();
+        // The panels on their own: the interface's wake linked them to itself.
+        MenuPanel::links() = MenuPanelLinks();
+        MenuPanel::links().closeMenus = [this] { ++closeAll; };
         InputManager* manager = InputWrapper::get_InputManager();
         auto a = std::make_unique<ScriptedPad>(kPadA, &manager->get_Device());
         auto b = std::make_unique<ScriptedPad>(kPadB, &manager->get_Device());

@@ -17,6 +17,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameOptions.h"
+#include "game/frontend/menus/MenuPanel.h"
 #include "game/core/SceneUtilities.h"
 #include "game/core/platform/PlatformTestSupport.h"
 #include "game/data/LocalisationManager.h"
@@ -345,11 +346,21 @@ TEST_F(InGameUIManagerTest, TheNeighboursAskTheInterfaceWhileItLives) {
     EXPECT_TRUE(FrameRateMonitor::links().inGameUiExists());
     EXPECT_FALSE(FrameRateMonitor::links().inputHintShown());
     EXPECT_FALSE(FrameRateMonitor::links().isAnyPanelOpen());
+    // The menu panels ask the interface too: its flags are theirs, its HUD switch theirs.
+    ASSERT_TRUE(MenuPanel::links().setHudReady && MenuPanel::links().popupMenuOpen);
+    EXPECT_EQ(MenuPanel::links().confirmPending, &InGameUIManager::confirmPending());
+    MenuPanel::links().setHudReady(false);
+    EXPECT_FALSE(ui->HudReady());
+    MenuPanel::links().setHudReady(true);
+    EXPECT_TRUE(ui->HudReady());
+    EXPECT_FALSE(MenuPanel::links().popupMenuOpen());
 
     Object::DestroyImmediate(ui->gameObject());
     EXPECT_FALSE(GameManager::links().interfaceExists) << "emptied: the game answers as without an interface";
     EXPECT_FALSE(CauseAndEffectSystem::InsightOpenQuery);
     EXPECT_FALSE(FrameRateMonitor::links().inGameUiExists);
+    EXPECT_FALSE(MenuPanel::links().closeMenus);
+    EXPECT_EQ(MenuPanel::links().dialogOpen, nullptr);
 }
 
 }  // namespace
