@@ -543,6 +543,10 @@ bool AnimalAI::ShouldAttack() {
         SetupFault::Report(*this, "AnimalAI without a territory centre");
         return false;
     }
+    // A character caught mid-air or hidden is left alone; one standing ready, idling or taken
+    // off its feet by a state is not. A target without a controller has nothing to hold it back.
+    if (const Ref<CharacterAnimBase> c = GetTargetObject()->GetComponent<CharacterAnimBase>())
+        if (!c->IsStandingReady() && !c->IsInStateH1() && !c->get_IsMotorOverridden()) return false;
     return InReach(TargetPoint(), coreHalfWidth, coreHalfHeight);
 }
 
@@ -553,6 +557,11 @@ void AnimalAI::Bite(const Ref<GameObject>& markerObject) { HurtWithDamageRecord(
 void AnimalAIVariant::Awake() {
     AnimalAI::Awake();
     set_IsActive(true);
+    AddStates();
+    ChangeState(Wander);
+}
+
+void AnimalAIVariant::AddStates() {
     const Ref<GameObject> owner = gameObject();
     AddState(Wander, std::make_unique<AnimalWanderState>(Wander, owner));
     AddState(Watch, std::make_unique<AnimalWatchState>(Watch, owner));
@@ -562,7 +571,44 @@ void AnimalAIVariant::Awake() {
     AddState(Flee, std::make_unique<AnimalFleeState>(Flee, owner));
     AddState(Align, std::make_unique<AnimalAlignState>(Align, owner));
     AddState(9, std::make_unique<DirectedMoveState>(9, owner));
-    ChangeState(Wander);
+}
+
+// ---- the shy animal -------------------------------------------------------------------------
+
+namespace {
+
+// The flight of a shy animal: to the refuge behind it, where it waits until no one is near.
+class ShyAnimalRefugeState : public AnimalFleeState {
+public:
+    using AnimalFleeState::AnimalFleeState;
+    void Update() override {
+        const Ref<AnimalAI> owner = Owner;
+        if (!owner) return;
+        if (!owner->get_HasDestination()) {
+            if (owner->NoCharacterNear()) owner->ChangeState(AnimalAI::Wander);
+            return;
+        }
+        AnimalFleeState::Update();
+    }
+};
+
+}  // namespace
+
+void ShyAnimalAI::AddStates() {
+    const Ref<GameObject> owner = gameObject();
+    AddState(Wander, std::make_unique<AnimalWanderState>(Wander, owner));
+    AddState(Watch, std::make_unique<AnimalWatchState>(Watch, owner));
+    AddState(Stunned, std::make_unique<AnimalStunnedState>(Stunned, owner));
+    // Where the territorial animal gives chase, this one runs for its refuge.
+    AddState(Chase, std::make_unique<ShyAnimalRefugeState>(Chase, owner));
+    AddState(Attack, std::make_unique<AnimalAttackState>(Attack, owner));
+    AddState(Flee, std::make_unique<ShyAnimalRefugeState>(Flee, owner));
+    AddState(Align, std::make_unique<AnimalAlignState>(Align, owner));
+    AddState(9, std::make_unique<DirectedMoveState>(9, owner));
+}
+
+std::vector<std::string> ShyAnimalAI::GetStateNames() const {
+    return {"Wander", "Watch", "Idle", "Refuge", "Attack", "Stunned", "Flee", "Align", "Carry", "Directed"};
 }
 
 std::vector<std::string> AnimalAIVariant::GetStateNames() const {

@@ -176,6 +176,23 @@ public:
     std::vector<std::string> GetStateNames() const override;
     void HandleObjectEvent(Ref<GameObject> sender, WorldEventArgs* args) override;
     void OnSeizeNotice(CharacterAnimBase* sender, IntObjectEventArgs* args) override;
+
+protected:
+    // The states by id; a subclass may serve an id with another state.
+    virtual void AddStates();
+};
+
+// A shy animal: it watches a character that comes near and, once its watch has run out, runs to
+// the refuge node behind it instead of giving chase (its state 3 is the flight too); at the
+// refuge it waits until no one is near, then wanders again. Nothing it does starts an attack
+// but a character walking into its territory's core.
+class ShyAnimalAI : public AnimalAIVariant {
+    ENGINE_COMPONENT(ShyAnimalAI, AnimalAIVariant)
+public:
+    std::vector<std::string> GetStateNames() const override;
+
+protected:
+    void AddStates() override;
 };
 
 class AnimalCreatureAI : public AnimalAI {
