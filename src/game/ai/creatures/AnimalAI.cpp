@@ -445,7 +445,9 @@ void AnimalAI::StartAttack() {
         if (const Ref<AiAreaMarker> marker = target->GetComponent<AiAreaMarker>()) Bite(marker->gameObject());
 }
 
-void AnimalAI::FleeToNode() {
+void AnimalAI::FleeToNode() { FleeToNodeAwayFrom(transform()->forward()); }
+
+void AnimalAI::FleeToNodeAwayFrom(const Vector3& ahead) {
     const Ref<NavNodeGraph> graph = get_WaypointNetwork();
     if (!graph) return;
     // The flight replaces whatever move was under way, even when no refuge is left.
@@ -453,13 +455,12 @@ void AnimalAI::FleeToNode() {
     std::vector<Ref<NavNode>> refuges;
     graph->CollectNodesWithTag(NavNodeGraph::kRefugeTag, refuges);
     const Vector3 own = transform()->position();
-    const Vector3 forward = transform()->forward();
     Ref<NavNode> best;
     float bestSq = kNoLimit;
     for (const Ref<NavNode>& node : refuges) {
         if (!node) continue;
         const Vector3 d = node->transform()->position() - own;
-        if (Vector3::Dot(d.normalized(), forward) > 0.0f) continue;
+        if (Vector3::Dot(d.normalized(), ahead) > 0.0f) continue;
         const float sq = d.x * d.x + d.y * d.y;
         if (sq < bestSq) {
             best = node;
@@ -577,10 +578,32 @@ void AnimalAIVariant::AddStates() {
 
 namespace {
 
+// A shy animal counts its watch from the moment it sees someone (the territorial one waits for
+// its controller's cue).
+class ShyAnimalWatchState : public AnimalWatchState {
+public:
+    using AnimalWatchState::AnimalWatchState;
+    void Update() override {
+        if (Owner && !Owner->IsWatchRunning()) Owner->StartWatch();
+        AnimalWatchState::Update();
+    }
+};
+
 // The flight of a shy animal: to the refuge behind it, where it waits until no one is near.
 class ShyAnimalRefugeState : public AnimalFleeState {
 public:
     using AnimalFleeState::AnimalFleeState;
+    // Away from the one it watched, whichever way it faces (it may not have turned to them).
+    void Enter(int previousId) override {
+        AIState::Enter(previousId);
+        const Ref<AnimalAI> owner = Owner;
+        if (!owner) return;
+        owner->SetSpeedScale(1.0f);
+        owner->SetRouteQueryAllowed(true);
+        const Ref<GameObject> target = owner->GetTargetObject();
+        owner->FleeToNodeAwayFrom(target ? target->transform()->position() - owner->transform()->position()
+                                         : owner->transform()->forward());
+    }
     void Update() override {
         const Ref<AnimalAI> owner = Owner;
         if (!owner) return;
@@ -597,7 +620,7 @@ public:
 void ShyAnimalAI::AddStates() {
     const Ref<GameObject> owner = gameObject();
     AddState(Wander, std::make_unique<AnimalWanderState>(Wander, owner));
-    AddState(Watch, std::make_unique<AnimalWatchState>(Watch, owner));
+    AddState(Watch, std::make_unique<ShyAnimalWatchState>(Watch, owner));
     AddState(Stunned, std::make_unique<AnimalStunnedState>(Stunned, owner));
     // Where the territorial animal gives chase, this one runs for its refuge.
     AddState(Chase, std::make_unique<ShyAnimalRefugeState>(Chase, owner));
