@@ -563,15 +563,22 @@ void AnimalAIVariant::Awake() {
 }
 
 void AnimalAIVariant::AddStates() {
+    for (const int id : std::initializer_list<int>{Wander, Watch, Stunned, Chase, Attack, Flee, Align, 9})
+        AddState(id, MakeState(id));
+}
+
+std::unique_ptr<AIState> AnimalAIVariant::MakeState(int id) {
     const Ref<GameObject> owner = gameObject();
-    AddState(Wander, std::make_unique<AnimalWanderState>(Wander, owner));
-    AddState(Watch, std::make_unique<AnimalWatchState>(Watch, owner));
-    AddState(Stunned, std::make_unique<AnimalStunnedState>(Stunned, owner));
-    AddState(Chase, std::make_unique<AnimalChaseState>(Chase, owner));
-    AddState(Attack, std::make_unique<AnimalAttackState>(Attack, owner));
-    AddState(Flee, std::make_unique<AnimalFleeState>(Flee, owner));
-    AddState(Align, std::make_unique<AnimalAlignState>(Align, owner));
-    AddState(9, std::make_unique<DirectedMoveState>(9, owner));
+    switch (id) {
+        case Wander: return std::make_unique<AnimalWanderState>(Wander, owner);
+        case Watch: return std::make_unique<AnimalWatchState>(Watch, owner);
+        case Stunned: return std::make_unique<AnimalStunnedState>(Stunned, owner);
+        case Chase: return std::make_unique<AnimalChaseState>(Chase, owner);
+        case Attack: return std::make_unique<AnimalAttackState>(Attack, owner);
+        case Flee: return std::make_unique<AnimalFleeState>(Flee, owner);
+        case Align: return std::make_unique<AnimalAlignState>(Align, owner);
+        default: return std::make_unique<DirectedMoveState>(id, owner);
+    }
 }
 
 // ---- the shy animal -------------------------------------------------------------------------
@@ -617,17 +624,12 @@ public:
 
 }  // namespace
 
-void ShyAnimalAI::AddStates() {
+std::unique_ptr<AIState> ShyAnimalAI::MakeState(int id) {
     const Ref<GameObject> owner = gameObject();
-    AddState(Wander, std::make_unique<AnimalWanderState>(Wander, owner));
-    AddState(Watch, std::make_unique<ShyAnimalWatchState>(Watch, owner));
-    AddState(Stunned, std::make_unique<AnimalStunnedState>(Stunned, owner));
+    if (id == Watch) return std::make_unique<ShyAnimalWatchState>(Watch, owner);
     // Where the territorial animal gives chase, this one runs for its refuge.
-    AddState(Chase, std::make_unique<ShyAnimalRefugeState>(Chase, owner));
-    AddState(Attack, std::make_unique<AnimalAttackState>(Attack, owner));
-    AddState(Flee, std::make_unique<ShyAnimalRefugeState>(Flee, owner));
-    AddState(Align, std::make_unique<AnimalAlignState>(Align, owner));
-    AddState(9, std::make_unique<DirectedMoveState>(9, owner));
+    if (id == Chase || id == Flee) return std::make_unique<ShyAnimalRefugeState>(id, owner);
+    return AnimalAIVariant::MakeState(id);
 }
 
 std::vector<std::string> ShyAnimalAI::GetStateNames() const {

@@ -181,8 +181,9 @@ public:
     void OnSeizeNotice(CharacterAnimBase* sender, IntObjectEventArgs* args) override;
 
 protected:
-    // The states by id; a subclass may serve an id with another state.
-    virtual void AddStates();
+    void AddStates();
+    // The state serving an id; a subclass may serve an id with another state.
+    virtual std::unique_ptr<AIState> MakeState(int id);
 };
 
 // A shy animal: it watches a character that comes near (its watch time counted from the first
@@ -196,7 +197,7 @@ public:
     std::vector<std::string> GetStateNames() const override;
 
 protected:
-    void AddStates() override;
+    std::unique_ptr<AIState> MakeState(int id) override;
 };
 
 class AnimalCreatureAI : public AnimalAI {
