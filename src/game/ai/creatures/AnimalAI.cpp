@@ -445,7 +445,9 @@ void AnimalAI::StartAttack() {
         if (const Ref<AiAreaMarker> marker = target->GetComponent<AiAreaMarker>()) Bite(marker->gameObject());
 }
 
-void AnimalAI::FleeToNode() {
+void AnimalAI::FleeToNode() { FleeToNodeAwayFrom(transform()->forward()); }
+
+void AnimalAI::FleeToNodeAwayFrom(const Vector3& ahead) {
     const Ref<NavNodeGraph> graph = get_WaypointNetwork();
     if (!graph) return;
     // The flight replaces whatever move was under way, even when no refuge is left.
@@ -453,13 +455,12 @@ void AnimalAI::FleeToNode() {
     std::vector<Ref<NavNode>> refuges;
     graph->CollectNodesWithTag(NavNodeGraph::kRefugeTag, refuges);
     const Vector3 own = transform()->position();
-    const Vector3 forward = transform()->forward();
     Ref<NavNode> best;
     float bestSq = kNoLimit;
     for (const Ref<NavNode>& node : refuges) {
         if (!node) continue;
         const Vector3 d = node->transform()->position() - own;
-        if (Vector3::Dot(d.normalized(), forward) > 0.0f) continue;
+        if (Vector3::Dot(d.normalized(), ahead) > 0.0f) continue;
         const float sq = d.x * d.x + d.y * d.y;
         if (sq < bestSq) {
             best = node;
@@ -543,6 +544,10 @@ bool AnimalAI::ShouldAttack() {
         SetupFault::Report(*this, "AnimalAI without a territory centre");
         return false;
     }
+    // A character caught mid-air or hidden is left alone; one standing ready, idling or taken
+    // off its feet by a state is not. A target without a controller has nothing to hold it back.
+    if (const Ref<CharacterAnimBase> c = GetTargetObject()->GetComponent<CharacterAnimBase>())
+        if (!c->IsStandingReady() && !c->IsInStateH1() && !c->get_IsMotorOverridden()) return false;
     return InReach(TargetPoint(), coreHalfWidth, coreHalfHeight);
 }
 
@@ -553,16 +558,82 @@ void AnimalAI::Bite(const Ref<GameObject>& markerObject) { HurtWithDamageRecord(
 void AnimalAIVariant::Awake() {
     AnimalAI::Awake();
     set_IsActive(true);
-    const Ref<GameObject> owner = gameObject();
-    AddState(Wander, std::make_unique<AnimalWanderState>(Wander, owner));
-    AddState(Watch, std::make_unique<AnimalWatchState>(Watch, owner));
-    AddState(Stunned, std::make_unique<AnimalStunnedState>(Stunned, owner));
-    AddState(Chase, std::make_unique<AnimalChaseState>(Chase, owner));
-    AddState(Attack, std::make_unique<AnimalAttackState>(Attack, owner));
-    AddState(Flee, std::make_unique<AnimalFleeState>(Flee, owner));
-    AddState(Align, std::make_unique<AnimalAlignState>(Align, owner));
-    AddState(9, std::make_unique<DirectedMoveState>(9, owner));
+    AddStates();
     ChangeState(Wander);
+}
+
+void AnimalAIVariant::AddStates() {
+    for (const int id : std::initializer_list<int>{Wander, Watch, Stunned, Chase, Attack, Flee, Align, 9})
+        AddState(id, MakeState(id));
+}
+
+std::unique_ptr<AIState> AnimalAIVariant::MakeState(int id) {
+    const Ref<GameObject> owner = gameObject();
+    switch (id) {
+        case Wander: return std::make_unique<AnimalWanderState>(Wander, owner);
+        case Watch: return std::make_unique<AnimalWatchState>(Watch, owner);
+        case Stunned: return std::make_unique<AnimalStunnedState>(Stunned, owner);
+        case Chase: return std::make_unique<AnimalChaseState>(Chase, owner);
+        case Attack: return std::make_unique<AnimalAttackState>(Attack, owner);
+        case Flee: return std::make_unique<AnimalFleeState>(Flee, owner);
+        case Align: return std::make_unique<AnimalAlignState>(Align, owner);
+        default: return std::make_unique<DirectedMoveState>(id, owner);
+    }
+}
+
+// ---- the shy animal -------------------------------------------------------------------------
+
+namespace {
+
+// A shy animal counts its watch from the moment it sees someone (the territorial one waits for
+// its controller's cue).
+class ShyAnimalWatchState : public AnimalWatchState {
+public:
+    using AnimalWatchState::AnimalWatchState;
+    void Update() override {
+        if (Owner && !Owner->IsWatchRunning()) Owner->StartWatch();
+        AnimalWatchState::Update();
+    }
+};
+
+// The flight of a shy animal: to the refuge behind it, where it waits until no one is near.
+class ShyAnimalRefugeState : public AnimalFleeState {
+public:
+    using AnimalFleeState::AnimalFleeState;
+    // Away from the one it watched, whichever way it faces (it may not have turned to them).
+    void Enter(int previousId) override {
+        AIState::Enter(previousId);
+        const Ref<AnimalAI> owner = Owner;
+        if (!owner) return;
+        owner->SetSpeedScale(1.0f);
+        owner->SetRouteQueryAllowed(true);
+        const Ref<GameObject> target = owner->GetTargetObject();
+        owner->FleeToNodeAwayFrom(target ? target->transform()->position() - owner->transform()->position()
+                                         : owner->transform()->forward());
+    }
+    void Update() override {
+        const Ref<AnimalAI> owner = Owner;
+        if (!owner) return;
+        if (!owner->get_HasDestination()) {
+            if (owner->NoCharacterNear()) owner->ChangeState(AnimalAI::Wander);
+            return;
+        }
+        AnimalFleeState::Update();
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<AIState> ShyAnimalAI::MakeState(int id) {
+    const Ref<GameObject> owner = gameObject();
+    if (id == Watch) return std::make_unique<ShyAnimalWatchState>(Watch, owner);
+    // Where the territorial animal gives chase, this one runs for its refuge.
+    if (id == Chase || id == Flee) return std::make_unique<ShyAnimalRefugeState>(id, owner);
+    return AnimalAIVariant::MakeState(id);
+}
+
+std::vector<std::string> ShyAnimalAI::GetStateNames() const {
+    return {"Wander", "Watch", "Idle", "Refuge", "Attack", "Stunned", "Flee", "Align", "Carry", "Directed"};
 }
 
 std::vector<std::string> AnimalAIVariant::GetStateNames() const {

@@ -90,6 +90,7 @@ public:
     void ClearTurn();
     bool CanStartWatch() const;
     void StartWatch() { watchTimer_.Start(); }
+    bool IsWatchRunning() const { return watchTimer_.IsRunning(); }
     bool WatchOver() const { return watchTimer_.HasElapsed(watchTime); }
     void StopWatch() { watchTimer_.Stop(); }
     void StartStun() { stunTimer_.Start(); }
@@ -103,6 +104,8 @@ public:
     bool FollowWaypoint() { return FollowWaypointStep(); }
     // To the nearest refuge node behind the animal; no destination when there is none.
     void FleeToNode();
+    // The same, dropping the refuges on the side `ahead` points to.
+    void FleeToNodeAwayFrom(const Vector3& ahead);
     void StepToAlignment();
     // The target lies in front (the focus point ahead).
     bool FocusAhead() const;
@@ -176,6 +179,25 @@ public:
     std::vector<std::string> GetStateNames() const override;
     void HandleObjectEvent(Ref<GameObject> sender, WorldEventArgs* args) override;
     void OnSeizeNotice(CharacterAnimBase* sender, IntObjectEventArgs* args) override;
+
+protected:
+    void AddStates();
+    // The state serving an id; a subclass may serve an id with another state.
+    virtual std::unique_ptr<AIState> MakeState(int id);
+};
+
+// A shy animal: it watches a character that comes near (its watch time counted from the first
+// sight) and, once its watch has run out, runs to
+// the refuge node behind it instead of giving chase (its state 3 is the flight too); at the
+// refuge it waits until no one is near, then wanders again. Nothing it does starts an attack
+// but a character walking into its territory's core.
+class ShyAnimalAI : public AnimalAIVariant {
+    ENGINE_COMPONENT(ShyAnimalAI, AnimalAIVariant)
+public:
+    std::vector<std::string> GetStateNames() const override;
+
+protected:
+    std::unique_ptr<AIState> MakeState(int id) override;
 };
 
 class AnimalCreatureAI : public AnimalAI {

@@ -15,6 +15,7 @@
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/characters/fox/SixStateCreatureAnimController.h"
 #include "game/characters/fox/TargetCreatureAnimation.h"
+#include "game/fx/LightColorTransition.h"
 #include "game/level/paths/PathConstraint.h"
 #include "engine/scene/Time.h"
 #include "game/characters/interaction/CharacterAttachPoint.h"
@@ -441,7 +442,18 @@ void SixStateCreatureAI::ScanCharacters(bool near) {
 
 void SixStateCreatureAI::CheckThreat() {
     if (!sixController_ || !sixController_->get_Flag()) return;
-    // The lit and switched characters that alarm it come with the light transitions.
+    // A snapshot: the change to fleeing may rebuild the list.
+    const std::vector<Ref<GameObject>> candidates = Candidates;
+    for (const Ref<GameObject>& c : candidates) {
+        if (!c || !c->activeInHierarchy()) continue;
+        // A light held in its override, or a character out of its stand-still mode, alarms it.
+        const Ref<LightColorTransition> light = c->GetComponent<LightColorTransition>();
+        const Ref<CharacterAnimBase> controller = c->GetComponent<CharacterAnimBase>();
+        if ((light && light->get_IsOverridden()) || (controller && controller->GetModeValue() != 1)) {
+            targetObject = c;
+            ChangeState(Flee);
+        }
+    }
 }
 
 }  // namespace game

@@ -140,6 +140,7 @@ public:
     bool get_TriggerFlag() const { return TriggerFlag; }
     // The fox hides while a fox-flag volume holds it: an animal overlooks it at middle range.
     bool IsConcealed() override { return TriggerFlag; }
+    bool IsStandingReady() override { return IsReadyInLocomotion(); }
     // In the water the fox swims where it likes, up, down and along: its AI then moves it in
     // both axes over routes of the navigation graph.
     bool IsFreeMoving() const override { return IsMotorOverridden; }

@@ -145,6 +145,7 @@ public:
     void OnAnimatorIK(int layerIndex) override;
     // Her running interaction behaviour shelters her from the wind.
     bool IsShelteredFromWind() override;
+    bool IsStandingReady() override { return IsReadyInLocomotion(); }
     void OnInputSourceChanged() override;
     void ResetActionState() override;
     void OnMotorCollision(const MotorCollisionInfo& info) override;

@@ -70,6 +70,24 @@ TEST_F(AnimalAIVariantTest, ACharacterAtTheCoresEdgeStartsNoAttackOneBetweenCent
     }
 }
 
+TEST_F(AnimalAIVariantTest, ABusyCharacterInTheCoreIsLeftAloneUnlessAStateHasTakenItOffItsFeet) {
+    const Ref<Ai> ai = MakeAnimal(3.0f, 0.0f);
+    ai->SetTargetObject(girl.go);
+    Place(girl, 0.0f);
+    struct Case {
+        bool busy, motorOverridden, attacks;
+    };
+    for (const Case& k : {Case{false, false, true}, Case{true, false, false}, Case{true, true, true}}) {
+        girl.controller->IsBusy = k.busy;
+        girl.controller->IsMotorOverridden = k.motorOverridden;
+        EXPECT_EQ(ai->ShouldAttack(), k.attacks) << "busy " << k.busy << " overridden " << k.motorOverridden;
+    }
+    // A target without a controller (a body, a dummy) has nothing to hold the bite back.
+    const Ref<GameObject> dummy = GameObject::Create("Dummy");
+    ai->SetTargetObject(dummy);
+    EXPECT_TRUE(ai->ShouldAttack());
+}
+
 TEST_F(AnimalAIVariantTest, APropFromBehindTurnsItToWatchingOneFromTheFrontStunsItThenItChases) {
     const Ref<Ai> ai = MakeAnimal(0.0f, 0.0f);
     Frames(1);

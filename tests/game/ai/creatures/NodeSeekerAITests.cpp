@@ -13,6 +13,8 @@
 #include "game/ai/navigation/AiAreaMarker.h"
 #include "game/ai/navigation/NavNode.h"
 #include "game/ai/navigation/NavNodeGraph.h"
+#include "game/characters/fox/SixStateCreatureAnimController.h"
+#include "game/fx/LightColorTransition.h"
 #include "game/core/EventManager.h"
 #include "game/input/WorldEventArgs.h"
 
@@ -20,6 +22,15 @@ namespace {
 
 using namespace npctest;
 using Ai = SixStateCreatureAI;
+
+class QuietCreature : public SixStateCreatureAnimController {
+    ENGINE_COMPONENT(QuietCreature, SixStateCreatureAnimController)
+public:
+    void Start() override {}
+    void Update() override {}
+    void LateUpdate() override {}
+    void FixedUpdate() override {}
+};
 
 class NodeSeekerAITest : public NpcAITest {
 protected:
@@ -92,6 +103,44 @@ TEST_F(NodeSeekerAITest, EveryRefugeOutOfReachKeepsTheOldDestinationAndTheFlagCl
     EXPECT_FALSE(ai->NoNode());
     ASSERT_TRUE(ai->get_HasDestination());
     EXPECT_NEAR(ai->get_Destination().x, -3.0f, 1e-4f);
+}
+
+TEST_F(NodeSeekerAITest, AWaryCreatureOnItsGuardFleesFromACharacterOutOfItsStandStillModeOrWithItsLightOverridden) {
+    struct Case {
+        const char* name;
+        bool guard;
+        int girlMode, foxMode;
+        bool girlLightOverridden, foxActive;
+        bool flees;
+    };
+    const Case cases[] = {
+        {"off guard", false, 0, 0, false, true, false},
+        {"both keep still", true, 1, 1, false, true, false},
+        {"the girl moves", true, 0, 1, false, true, true},
+        {"the girl's light overridden", true, 1, 1, true, true, true},
+        {"the moving fox is away", true, 1, 0, false, false, false},
+    };
+    for (const Case& k : cases) {
+        girl.go->SetActive(true);
+        fox.go->SetActive(true);
+        const Ref<LightColorTransition> light = girl.go->AddComponent<LightColorTransition>();
+        const Ref<Ai> ai = MakeNpc<Ai>(0.0f, 0, [&](Ai& a) {
+            a.gameObject()->AddComponent<QuietCreature>();
+            a.gameObject()->AddComponent<AiAreaMarker>();
+        });
+        Frames(2);
+        ai->GetComponent<QuietCreature>()->set_Flag(k.guard);
+        girl.controller->CharacterMode = k.girlMode;
+        fox.controller->CharacterMode = k.foxMode;
+        light->overridden = k.girlLightOverridden;
+        fox.go->SetActive(k.foxActive);
+        ai->ChangeState(Ai::Wary);
+        ai->CheckThreat();
+        EXPECT_EQ(ai->CurrentStateId(), k.flees ? Ai::Flee : Ai::Wary) << k.name;
+        if (k.flees) EXPECT_EQ(ai->get_TargetObject(), girl.go) << k.name;
+        Object::DestroyImmediate(ai->gameObject());
+        Object::DestroyImmediate(light);
+    }
 }
 
 TEST_F(NodeSeekerAITest, APropReachingItsMarkerCatchesItForGood) {

@@ -640,6 +640,16 @@ public:
     void set_FlagZoneResponse(bool v) { flagZoneResponse = v; }
     // Whether an animal's perception overlooks the character at middle range (the fox answers).
     virtual bool IsConcealed() { return false; }
+    // Whether the character stands ready to be set upon (an animal attacks it at its territory's
+    // core): by default any character that is neither hidden nor busy; the playable characters
+    // narrow it to their ground locomotion.
+    virtual bool IsStandingReady() { return !IsConcealed() && !get_IsBusy(); }
+    // The character's mode as the creatures read it: 1 while it keeps to its stand-still mode
+    // (a wary creature stays for it), 0 in plain locomotion.
+    virtual int GetModeValue() { return CharacterMode; }
+    // The playable characters' readiness: walking or standing on the ground, not hidden, and not
+    // held by a scripted look (the attention hold).
+    bool IsReadyInLocomotion() { return !attentionHold && !IsConcealed() && IsInLocomotionState(); }
     // A locomotion other than the plain one; the companion follows a leader only in the same.
     virtual bool IsSpecialLocomotion() { return false; }
     bool get_AiActionBlocked() const { return AiActionBlocked; }

@@ -107,6 +107,26 @@ TEST_F(CharacterStateTest, OutsideATransitionEachTestAnswersForItsOwnStates) {
     }
 }
 
+TEST_F(CharacterStateTest, ThePlayableCharactersStandReadyOnlyInGroundLocomotionAndNotUnderAnAttentionHold) {
+    Character c = Make();
+    struct Case {
+        int hash;
+        bool hold, ready;
+    };
+    for (const Case& k : {Case{0, false, true}, Case{1, false, true}, Case{4, false, false}, Case{17, false, false},
+                          Case{0, true, false}, Case{1, true, false}}) {
+        Play(c, k.hash);
+        c.controller->set_AttentionHold(k.hold);
+        EXPECT_EQ(c.controller->IsReadyInLocomotion(), k.ready) << "#" << k.hash << " hold " << k.hold;
+    }
+    // Any other character is ready unless busy.
+    c.controller->set_AttentionHold(false);
+    Play(c, 4);
+    EXPECT_TRUE(c.controller->IsStandingReady());
+    c.controller->IsBusy = true;
+    EXPECT_FALSE(c.controller->IsStandingReady());
+}
+
 TEST_F(CharacterStateTest, DuringATransitionOnlyTheTransitionAwareTestsLookAtTheNextState) {
     struct Case {
         int from, to;
