@@ -19,7 +19,8 @@ public:
     static constexpr int kVolumeCount = 4;
     // The store keys of the four volumes.
     static constexpr std::array<const char*, kVolumeCount> kKeys = {
-        GameOptions::kKeys[5], GameOptions::kKeys[6], GameOptions::kKeys[7], "opt_volume_cinematics"};
+        GameOptions::KeyText(OptionKey::VolumeMusic), GameOptions::KeyText(OptionKey::VolumeEffects),
+        GameOptions::KeyText(OptionKey::VolumeVoice), "opt_volume_cinematics"};
     // The fourth volume's audio category.
     static constexpr const char* kVolume3Category = "Cinematics";
     // Sent to each slider's object around a reset (true before, false after).

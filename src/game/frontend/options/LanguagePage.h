@@ -45,8 +45,8 @@ public:
     // Languages whose one font serves every style.
     static constexpr const char* kSingleFontCodes[] = {"ja", "ko", "zh"};
     // The store keys of the language's name and code: the game options' language keys.
-    static constexpr const char* nameKey = GameOptions::kKeys[2];
-    static constexpr const char* codeKey = GameOptions::kKeys[3];
+    static constexpr const char* nameKey = GameOptions::KeyText(OptionKey::LanguageChoice);
+    static constexpr const char* codeKey = GameOptions::KeyText(OptionKey::LanguageCode);
     // Developer variables that override the stored language at the first load (quotes in the
     // value are dropped).
     static constexpr const char* kCodeVariable = "lang_code";
