@@ -394,3 +394,41 @@ TEST_F(BoolSelectorTest, AnIndexThatIsNeitherFieldStoresOffAndShowingReReadsTheO
 }
 
 }  // namespace
+
+namespace {
+
+using namespace optionstest;
+
+// ---- every page after a restart ----
+
+class OptionsRestartTest : public OptionsPageTest {};
+
+TEST_F(OptionsRestartTest, EveryPagesStoredChoicesComeBackWhenTheStorageLoads) {
+    LanguagePage::currentLanguageCode = "fr";
+    LanguagePage::currentLanguageName = "French";
+    LanguagePage::SaveSettings();
+    AudioOptionsPage::volumes() = {0.5f, 0.25f, 0.75f, 0.1f};
+    AudioOptionsPage::Save();
+    GraphicsOptionsPage::SetPreset(GraphicsOptionsPage::kLow);
+    GraphicsOptionsPage::SaveAll();
+    DisplayOptionsPage::DisplayChoice3 = 1;
+    DisplayOptionsPage::Save();
+
+    // A new run: the class-wide values are the program's first ones, then the storage loads.
+    LanguagePage::ResetForTests();
+    AudioOptionsPage::ResetForTests();
+    GraphicsOptionsPage::ResetForTests();
+    DisplayOptionsPage::ResetForTests();
+    AudioController::SetCategoryVolume("Effects", 1.0f);
+    GameRoot::GetManager<SaveGameManager>()->ResetOptionsAndDefaults();
+    EXPECT_EQ(LanguagePage::currentLanguageCode, "fr");
+    EXPECT_EQ(GameRoot::Find<LocalisationManager>()->get_LoadedLanguage(), "fr");
+    EXPECT_EQ(AudioOptionsPage::volumes(), (std::array<float, 4>{0.5f, 0.25f, 0.75f, 0.1f}));
+    EXPECT_FLOAT_EQ(Volume("Effects"), 0.25f);
+    EXPECT_FLOAT_EQ(Volume("Cinematics"), 0.1f);
+    EXPECT_FALSE(GraphicsOptionsPage::AntiAliasing());
+    EXPECT_FALSE(GraphicsOptionsPage::WindParticles());
+    EXPECT_EQ(DisplayOptionsPage::DisplayChoice3, 1);
+}
+
+}  // namespace
