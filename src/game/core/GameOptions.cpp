@@ -161,7 +161,14 @@ bool GameOptions::SetLanguage(const LanguageInfo& language) {
     if (links().refreshPrompts) links().refreshPrompts();
     store.Save();
     data_.language = language;
+    if (links().languageChosen) links().languageChosen(language);
     return true;
+}
+
+void GameOptions::KeepVolumes(float a, float b, float c) {
+    data_.volumeA = a;
+    data_.volumeB = b;
+    data_.volumeC = c;
 }
 
 }  // namespace game

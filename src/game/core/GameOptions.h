@@ -88,6 +88,10 @@ public:
     // Loads the language's table first; false (nothing stored, the language unchanged) when
     // it does not load.
     bool SetLanguage(const LanguageInfo& language);
+    // The options pages write the same keys themselves: the options keep what they stored
+    // (nothing is written or applied here).
+    void KeepVolumes(float a, float b, float c);
+    void KeepLanguage(const LanguageInfo& language) { data_.language = language; }
 
     // The subsystems the options reach that live elsewhere; each may be empty (nothing).
     struct Links {
@@ -97,6 +101,7 @@ public:
         std::function<void(int value)> setTouchSetting = TouchOptionLinks::SetStickResponse;
         std::function<void(const LanguageInfo&)> applyLanguageFonts;  // the language page's fonts
         std::function<void()> refreshPrompts;              // the in-game interface's prompts
+        std::function<void(const LanguageInfo&)> languageChosen;  // the language page's current language
     };
     static Links& links();
 

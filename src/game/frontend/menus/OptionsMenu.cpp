@@ -305,6 +305,21 @@ bool OptionsMenu::SelectByName(const std::string& wanted) {
     return false;
 }
 
+bool OptionsMenu::SelectByText(const std::string& wanted) {
+    // A language value shows the language's name: its record holds the code.
+    for (size_t i = 0; i < values.size(); ++i)
+        if (const LanguageInfo* language = std::any_cast<LanguageInfo>(&values[i].record); language && language->languageCode == wanted) {
+            Setup(int(i));
+            return true;
+        }
+    for (size_t i = 0; i < values.size(); ++i)
+        if (values[i].text == wanted) {
+            Setup(int(i));
+            return true;
+        }
+    return false;
+}
+
 void OptionsMenu::SelectByPopupValue(const std::string& text) {
     if (!popupList) {
         Debug::LogError("OptionsMenu: no popup list on " + gameObject()->name());

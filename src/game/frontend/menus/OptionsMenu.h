@@ -68,6 +68,9 @@ public:
     void Setup(int index);
     const OptionValue& GetCurrentValue();
     bool SelectByName(const std::string& name);
+    // The first value whose language record has this code, else the first whose text is it;
+    // false (nothing changes) when none.
+    bool SelectByText(const std::string& text);
     void SelectByPopupValue(const std::string& text);
     std::string GetPopupValue() const;
     void SetLocked(bool value) { locked = value; }

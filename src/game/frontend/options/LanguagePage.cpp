@@ -7,11 +7,19 @@
 #include "engine/object/Transform.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Runtime.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "engine/object/Reflection.h"
+#include "game/core/ControlPromptText.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
 #include "game/core/LanguageDetector.h"
+#include "game/core/TransformExtensions.h"
+#include "game/data/console/DevConsole.h"
+#include "game/data/diagnostics/DebugLog.h"
+#include "game/frontend/menus/MenuPanel.h"
+#include "game/frontend/menus/OptionsMenu.h"
 #include "game/frontend/options/LabelFontStyle.h"
+#include "game/state/AsyncSaveWriter.h"
+#include "game/state/SaveGameManager.h"
 #include "game/ui/ingame/InGameUIManager.h"
 #include "game/ui/widgets/LabelTextSetter.h"
 #include "kits/widgets/UILabel.h"
@@ -28,6 +36,20 @@ const bool resetHook = [] {
     Runtime::AddStaticHook(FramePhase::Reset, [] { LanguagePage::ResetForTests(); });
     return true;
 }();
+
+// A developer variable's text without the removed character; empty when it is not set.
+std::string OverrideValue(const char* name) {
+    DevConsole* console = DevConsole::get_Instance();
+    std::shared_ptr<GameVariable> variable;
+    if (console == nullptr || !console->TryGetVariable(name, variable) || !variable) return {};
+    std::string text = variable->get_AsString();
+    text.erase(std::remove(text.begin(), text.end(), LanguagePage::kRemovedCharacter), text.end());
+    return text;
+}
+
+void Unload() {
+    Resources::UnloadUnusedAssets();
+}
 
 bool IsSingleFont(const std::string& code) {
     return std::any_of(std::begin(LanguagePage::kSingleFontCodes), std::end(LanguagePage::kSingleFontCodes),
@@ -134,6 +156,8 @@ void LanguagePage::ApplyLanguageFonts(const std::optional<LanguageInfo>& languag
         label->set_bitmapFont({});
         label->set_trueTypeFont({});
     }
+    // The old language's fonts go while no label holds them.
+    Unload();
     for (const Ref<kits::widgets::UILabel>& label : labels) AssignLabelFont(label, fonts);
     InGameUIFonts& kept = uiManager->get_Fonts();
     kept.fontDefault = fonts.bitmapRegular;
@@ -142,6 +166,137 @@ void LanguagePage::ApplyLanguageFonts(const std::optional<LanguageInfo>& languag
     kept.ttfStyle2 = fonts.screenStyle2;
     kept.ttfOther = fonts.screenRegular;
     EventManager::Raise(GameEventId::LanguageChanged);
+    Unload();
+}
+
+void LanguagePage::LoadSettings() {
+    if (!SaveGameManager::GetRegistered()) {
+        DebugLog::Log("LanguagePage: no save game manager");
+        return;
+    }
+    DetectSystemLanguage();
+    if (AsyncSaveWriter* store = SaveGameManager::GetSaveStorage()) {
+        if (store->HasKey(nameKey)) currentLanguageName = store->GetString(nameKey);
+        if (store->HasKey(codeKey)) currentLanguageCode = store->GetString(codeKey);
+    } else {
+        DebugLog::Log("LanguagePage: no settings store");
+    }
+    if (!settingsLoaded) {
+        if (const std::string code = OverrideValue(kCodeVariable); !code.empty()) currentLanguageCode = code;
+        if (const std::string name = OverrideValue(kNameVariable); !name.empty()) currentLanguageName = name;
+        settingsLoaded = true;
+    }
+    std::optional<LanguageInfo> record = FindCurrentLanguage();
+    if (!record) {
+        DebugLog::Log("LanguagePage: no language " + currentLanguageCode + "; taking the default");
+        currentLanguageCode = LanguageDetector::kDefaultCode;
+        currentLanguageName = LanguageDetector::kDefaultName;
+        record = FindCurrentLanguage();
+    }
+    if (LocalisationManager* localisation = GameRoot::Find<LocalisationManager>())
+        localisation->LoadLanguage(currentLanguageCode);
+    ApplyLanguageFonts(record, nullptr);
+}
+
+void LanguagePage::SaveSettings() {
+    AsyncSaveWriter* store = SettingsStore("LanguagePage");
+    if (store == nullptr) return;
+    store->SetValue(nameKey, currentLanguageName);
+    store->SetValue(codeKey, currentLanguageCode);
+    store->Save();
+}
+
+void LanguagePage::TakeLanguage(const LanguageInfo& language) {
+    currentLanguageCode = language.languageCode;
+    currentLanguageName = language.storedChoice;
+}
+
+bool LanguagePage::ResolveLanguage(OptionsMenu& option, std::optional<LanguageInfo>& language) {
+    language.reset();
+    if (option.values.empty()) return false;
+    const OptionValue& value = option.GetCurrentValue();
+    // The language list keeps each language in its value's record.
+    if (const LanguageInfo* record = std::any_cast<LanguageInfo>(&value.record)) {
+        language = *record;
+        return true;
+    }
+    if (value.text.empty()) {
+        if (const LanguageInfo* payload = std::any_cast<LanguageInfo>(&value.payload)) {
+            language = *payload;
+            return true;
+        }
+        DebugLog::Log("LanguagePage: the value holds no language");
+        return false;
+    }
+    LocalisationManager* localisation = GameRoot::Find<LocalisationManager>();
+    const LanguageInfo* found = localisation != nullptr ? localisation->FindLanguage(value.text) : nullptr;
+    if (found != nullptr) language = *found;
+    return found != nullptr;
+}
+
+void LanguagePage::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("languageOption", languageOption);
+    r.Method(MenuPanel::kOptionEntryMessage, &LanguagePage::ChooseAndClose);
+}
+
+void LanguagePage::OnEnable() {
+    if (const Ref<MenuPanel> panel = GetComponent<MenuPanel>())
+        panel->onShown += MenuPanelHandler::Bind(this, &LanguagePage::RefreshFromSettings);
+}
+
+void LanguagePage::OnDisable() {
+    if (const Ref<MenuPanel> panel = GetComponent<MenuPanel>())
+        panel->onShown -= MenuPanelHandler::Bind(this, &LanguagePage::RefreshFromSettings);
+}
+
+void LanguagePage::RefreshFromSettings(Ref<MenuPanel> /*shownPanel*/) {
+    if (!languageOption || !languageOption->SelectByText(currentLanguageCode))
+        DebugLog::Log("LanguagePage: no value of the language " + currentLanguageCode);
+}
+
+void LanguagePage::ChooseLanguage(OptionsMenu& option) {
+    std::optional<LanguageInfo> language;
+    if (!ResolveLanguage(option, language)) {
+        DebugLog::Log("LanguagePage: no language at value " + std::to_string(option.selectedValue) + " of " +
+                      TransformExtensions::GetPathOfGameObject(option.gameObject()));
+        return;
+    }
+    if (!language || language->displayName.empty()) return;
+    TakeLanguage(*language);
+    ApplyLanguageFonts(language, nullptr);
+    if (LocalisationManager* localisation = GameRoot::Find<LocalisationManager>())
+        localisation->LoadLanguage(currentLanguageCode);
+    SaveSettings();
+    // The game options keep the language under the same keys.
+    if (GameOptions* options = GameRoot::Find<GameOptions>()) options->KeepLanguage(*language);
+    for (const Ref<kits::widgets::UILabel>& label :
+         transform()->root()->gameObject()->GetComponentsInChildren<kits::widgets::UILabel>(false))
+        ControlPromptText::SetLabelText(label, false);
+}
+
+void LanguagePage::ChooseAndClose(Ref<OptionsMenu> option) {
+    if (option) ChooseLanguage(*option);
+    if (const Ref<MenuPanel> panel = GetComponent<MenuPanel>()) panel->Close(false);
+}
+
+bool LanguagePage::HasChanges(MenuPanel& panel) {
+    const Ref<OptionsMenu> option = panel.GetItemComponent<OptionsMenu>(0);
+    std::optional<LanguageInfo> language;
+    if (!option || !ResolveLanguage(*option, language) || !language) {
+        DebugLog::Log("LanguagePage: the page's first entry holds no language");
+        return false;
+    }
+    if (language->displayName.empty()) {
+        DebugLog::Log("LanguagePage: a language without a display name");
+        return false;
+    }
+    return language->languageCode != currentLanguageCode || language->storedChoice != currentLanguageName;
+}
+
+void LanguagePage::Apply(MenuPanel& panel) {
+    if (const Ref<OptionsMenu> option = panel.GetItemComponent<OptionsMenu>(0)) ChooseLanguage(*option);
+    SaveSettings();
 }
 
 }  // namespace game

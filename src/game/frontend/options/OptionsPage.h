@@ -5,6 +5,7 @@
 
 namespace game {
 
+class AsyncSaveWriter;
 class MenuPanel;
 
 // What every options page answers to the panel it sits on.
@@ -13,6 +14,10 @@ class OptionsPage : public MonoBehaviour {
 public:
     virtual bool HasChanges(MenuPanel& /*panel*/) { return false; }
     virtual void Apply(MenuPanel& /*panel*/) {}
+
+    // The settings store the pages read and write: null (a log line naming the page) without
+    // the save game manager or its store.
+    static AsyncSaveWriter* SettingsStore(const char* page);
 };
 
 }  // namespace game

@@ -188,11 +188,11 @@ void EdgeSmoothEffect::OnDisable() {
 
 void EdgeSmoothEffect::OnGraphicsOptionsApplied(GameEventId, Ref<GameObject>, GameEventArgs*) {
     // Switching itself off removes the listener, so a later change does not bring it back.
-    set_enabled(GraphicsOptionsPage::get_Setting3());
+    set_enabled(GraphicsOptionsPage::AntiAliasing());
 }
 
 void EdgeSmoothEffect::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination) {
-    const bool settingOn = GraphicsOptionsPage::get_Setting3();
+    const bool settingOn = GraphicsOptionsPage::AntiAliasing();
     if (PrepareResources() && settingOn) {
         switch (int(mode)) {
             case 0: Graphics::Blit(source, destination, materialMode0); return;
@@ -280,7 +280,7 @@ void VignetteAberrationEffect::OnRenderImage(Ref<RenderTexture> source, Ref<Rend
         Graphics::Blit(source, destination);
         return;
     }
-    const bool blur = blurAmount > 0.0f && GraphicsOptionsPage::get_Setting5();
+    const bool blur = blurAmount > 0.0f && GraphicsOptionsPage::VignetteBlur();
     const bool overlay = bool(overlayTexture);
     if (!blur && !overlay && aberrationMode == 0) {
         Graphics::Blit(source, destination);

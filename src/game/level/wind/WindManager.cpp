@@ -202,7 +202,7 @@ void WindManager::UpdateSoundLayers() {
 }
 
 void WindManager::BlowParticles() {
-    if (!GraphicsOptionsPage::get_Setting7()) return;
+    if (!GraphicsOptionsPage::WindParticles()) return;
     const float w = State().value;
     for (size_t i = 0; i < particleEntries.size(); ++i) {
         // The entry's own reactions may destroy entries: each is checked when its turn comes.

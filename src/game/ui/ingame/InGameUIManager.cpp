@@ -116,6 +116,7 @@ void FillLinks(const InGameUIManager* manager) {
     GameOptions::links().applyLanguageFonts = [](const LanguageInfo& language) {
         LanguagePage::ApplyLanguageFonts(language, nullptr);
     };
+    GameOptions::links().languageChosen = [](const LanguageInfo& language) { LanguagePage::TakeLanguage(language); };
     MenuPanelLinks& panels = MenuPanel::links();
     panels.closeMenus = [] {
         if (const Ref<InGameUIManager> ui = Registered()) ui->CloseMenus();

@@ -62,7 +62,7 @@ TEST_F(PostEffectsTest, EdgeSmoothingOffInTheOptionsCopiesOnceAndSwitchesItselfO
     ASSERT_EQ(blits.size(), 1u);
     EXPECT_STREQ(ShaderOf(blits[0]), "Hidden/EdgeSmooth1") << "mode 1 draws through its own material";
     EXPECT_FLOAT_EQ(blits[0].material->GetFloat("_EdgeSharpness"), 4.0f);
-    GraphicsOptionsPage::set_Setting3(false);
+    GraphicsOptionsPage::settings().antiAliasing = false;
     blits = Draw();
     ASSERT_EQ(blits.size(), 1u);
     EXPECT_FALSE(blits[0].material.IsSet()) << "a plain copy";
@@ -115,10 +115,10 @@ TEST_F(PostEffectsTest, TheGraphicsOptionsEventSwitchesEdgeSmoothingOffForGood) 
     Step(1);
     EventManager::Raise(GameEventId::GraphicsOptionsApplied);
     EXPECT_TRUE(effect->enabled());
-    GraphicsOptionsPage::set_Setting3(false);
+    GraphicsOptionsPage::settings().antiAliasing = false;
     EventManager::Raise(GameEventId::GraphicsOptionsApplied);
     EXPECT_FALSE(effect->enabled());
-    GraphicsOptionsPage::set_Setting3(true);
+    GraphicsOptionsPage::settings().antiAliasing = true;
     EventManager::Raise(GameEventId::GraphicsOptionsApplied);
     EXPECT_FALSE(effect->enabled()) << "its listener went when it switched itself off";
 }

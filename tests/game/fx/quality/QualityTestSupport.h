@@ -16,8 +16,8 @@ inline void ResetQualityState() {
     game::QualityManager::ResetForTests();
     game::RenderTextureManager::ResetForTests();
     game::RenderToTextureEffect::ResetMode();
-    game::GraphicsOptionsPage::set_Setting3(true);
-    game::GraphicsOptionsPage::set_Setting5(true);
+    game::GraphicsOptionsPage::settings().antiAliasing = true;
+    game::GraphicsOptionsPage::settings().vignetteBlur = true;
     engine::SystemInfo::ResetForTests();
     engine::Handheld::ResetForTests();
     engine::Graphics::ClearBlits();

@@ -121,7 +121,7 @@ protected:
         ZoneManager::Get()->OnZoneEnter(zone);
     }
     void TearDown() override {
-        GraphicsOptionsPage::set_Setting7(true);
+        GraphicsOptionsPage::settings().windParticles = true;
         MotorTest::TearDown();
     }
     Ref<WindManager> MakeWind() {
@@ -235,7 +235,7 @@ TEST_F(WindZoneTest, ParticlesTiltWithTheWindAndClothsArePushedOnlyWhileTheOptio
     EXPECT_NEAR(forces[0].force.x, 2.0f * 5.0f, 1e-5f);
     EXPECT_EQ(forces[0].radius, 1000.0f);
 
-    GraphicsOptionsPage::set_Setting7(false);
+    GraphicsOptionsPage::settings().windParticles = false;
     holder->transform()->set_localEulerAngles(Vector3::zero);
     const int pushedFrame = leaves->GetComponent<InteractiveCloth>()->get_ForceFrame();
     Step(3);
