@@ -3,8 +3,11 @@
 // the widget kit paints.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "DemoDeveloperPageSupport.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/render/SideView.h"
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/core/GameRoot.h"
 #include "game/core/platform/FeatureQuery.h"
@@ -87,6 +90,8 @@ TEST_F(DemoDeveloperToolsTest, TheJumpListNamesTheLevelsCheckpointsAndAJumpTakes
             rows.push_back(c.text);
     // The zone's checkpoints by order: the level's start, then the three on the way east.
     EXPECT_EQ(rows, (std::vector<std::string>{"Level Checkpoint", "Checkpoint 1", "Checkpoint 2", "Checkpoint 3"}));
+    if (const char* folder = std::getenv("TANDEM_PICTURE_DUMP"); folder && *folder)
+        SideView::WritePNG(SideView::Render(1024, 576), std::string(folder) + "/developer-tools.png");
     const Ref<GameObject> second = GameObject::Find("Checkpoint 2");
     ASSERT_TRUE(second);
     const Ref<GameObject> row = tools->get_JumpList()->items.at(2);
@@ -107,6 +112,8 @@ TEST_F(DemoDeveloperToolsTest, TheFlagListShowsTheHintCardFlag) {
     Click("Flag List Button");
     Step(2);
     EXPECT_EQ(TextOf("Flag Name"), "HintCardSeenFlag");
+    if (const char* folder = std::getenv("TANDEM_PICTURE_DUMP"); folder && *folder)
+        SideView::WritePNG(SideView::Render(1024, 576), std::string(folder) + "/developer-flags.png");
     EXPECT_EQ(TextOf("Flag Count"), PlayerPrefs::GetInt("HintCardSeenFlag") != 0 ? "all 1" : "none of 1");
     Click("Flag List Button");  // closes it again
     Step(2);

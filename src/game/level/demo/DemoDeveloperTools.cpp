@@ -2,6 +2,7 @@
 
 #include "engine/io/PlayerPrefs.h"
 #include "engine/object/Reflection.h"
+#include "engine/object/Transform.h"
 #include "kits/widgets/WidgetTools.h"
 
 namespace game {
@@ -26,6 +27,8 @@ void DemoDeveloperTools::Toggle(const Ref<GameObject>& prefab, Ref<MenuPanel>& o
         Debug::LogError("DemoDeveloperTools: no panel to open on " + gameObject()->name());
         return;
     }
+    // The copy keeps the place its prefab gives it beside the box.
+    made->transform()->set_localPosition(prefab->transform()->localPosition());
     open->Setup();
 }
 
