@@ -82,6 +82,8 @@ public:
 
     const VirtualInputState& get_PreviousState() const { return previous_; }
     const VirtualInputState& get_CurrentState() const { return current_; }
+    // The state this frame reads, for presses made on the controller's behalf (menu buttons).
+    VirtualInputState& get_CurrentState() { return current_; }
     int get_Id() const { return id_; }
     InputRecorder& get_Recorder() { return recorder_; }
     std::vector<int> GetPressedKeys() const { return pressedKeys_; }

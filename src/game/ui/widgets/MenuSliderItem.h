@@ -1,21 +1,60 @@
 #pragma once
-// The slider entry of the menu panels: the panel's decrease and increase messages step its
-// value by `step` within 0 to 1. Its bar and touch handling are not here yet.
+// The slider entry of the menu panels: a title, a value text in percent and a widget-kit slider.
+// The panel's decrease and increase messages step the slider by one of its steps (while the
+// item is enabled); a change of the slider plays a click and rewrites the percent text. The
+// highlight tweens the two labels and the slider's two widgets to the highlight colour (between
+// two greys while disabled) and shadows the labels. Three frames after start, enable or a
+// refresh request the slider is refreshed once, so the text follows a value set meanwhile.
+#include <string>
+
 #include "game/core/Prelude.h"
 #include "game/frontend/menus/MenuPanelItem.h"
+#include "kits/widgets/UILabel.h"
+#include "kits/widgets/UIProgressBar.h"
 
 namespace game {
 
 class MenuSliderItem : public MenuPanelItem {
     ENGINE_COMPONENT(MenuSliderItem, MenuPanelItem)
 public:
+    static constexpr const char* kPercentText = "%";
+    static constexpr const char* kClickSound = "ui_click";
+    static constexpr int kRefreshFrames = 3;
+    static constexpr Color kDisabledFrom{0.5f, 0.5f, 0.5f, 1.0f};
+    static constexpr Color kDisabledTo{0.3f, 0.3f, 0.3f, 1.0f};
+
     void Reflect(Reflector& r) override;
 
-    void Previous();
-    void Next();
+    void SetHighlighted(bool on);
+    void StepDown();
+    void StepUp();
+    // The panel's decrease and increase messages.
+    void Previous() { StepDown(); }
+    void Next() { StepUp(); }
+    void SetDisabled(bool disabled) { isEnabled = !disabled; }
+    void RequestRefresh() { refreshCountdown = kRefreshFrames; }
+    // The slider's change callback.
+    void OnValueChanged();
+    // The percent text of a value: halves round to even.
+    static std::string PercentText(float value);
 
-    float value = 0.0f;
-    float step = 0.1f;
+    Ref<kits::widgets::UILabel> titleLabel;
+    Ref<kits::widgets::UILabel> valueLabel;
+    Ref<kits::widgets::UIProgressBar> slider;
+    bool isEnabled = true;
+    Color highlightColour = Color::white;
+    int refreshCountdown = 0;
+
+protected:
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    void Step(float direction);
+    // Added once while enabled, whichever of start and enable comes first.
+    void Register();
 };
 
 }  // namespace game

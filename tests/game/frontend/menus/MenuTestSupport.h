@@ -285,6 +285,13 @@ protected:
         const WidgetDrawCommand* c = Painted(text);
         return c != nullptr && c->color.a > 0.01f;
     }
+    // Every visibly painted text, in painting order.
+    static std::vector<std::string> PaintedTexts() {
+        std::vector<std::string> out;
+        for (const WidgetDrawCommand& c : WidgetDrawList::Commands())
+            if (c.kind == WidgetDrawCommand::Kind::Text && c.color.a > 0.01f) out.push_back(c.text);
+        return out;
+    }
     // The shadowed (highlighted) painted texts.
     static std::vector<std::string> Highlighted() {
         std::vector<std::string> out;
