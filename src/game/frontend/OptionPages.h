@@ -8,6 +8,8 @@
 // options manager's, which reads the storage through its settings hook.
 #include "engine/object/Component.h"
 #include "game/core/Prelude.h"
+#include "game/frontend/options/ControllerSettingsPage.h"
+#include "game/frontend/options/ControlsPage.h"
 #include "game/frontend/options/LanguagePage.h"
 #include "game/frontend/options/OptionsPage.h"
 
@@ -57,26 +59,6 @@ public:
     static void LoadAndApply() {}
     virtual void Revert() {}
     virtual void ResetToDefaults() {}
-};
-
-class ControlsPage : public OptionsPage {
-    ENGINE_COMPONENT(ControlsPage, OptionsPage)
-public:
-    static void LoadSettings() {}
-};
-
-class ControllerSettingsPage : public OptionsPage {
-    ENGINE_COMPONENT(ControllerSettingsPage, OptionsPage)
-public:
-    static void LoadSettings() {}
-};
-
-// Its bindings change on the device at once: closing without a commit puts the snapshot back.
-class ButtonRemapPage : public OptionsPage {
-    ENGINE_COMPONENT(ButtonRemapPage, OptionsPage)
-public:
-    virtual void Discard(MenuPanel& /*panel*/) {}
-    virtual void ResetToDefaults(MenuPanel& /*panel*/) {}
 };
 
 }  // namespace game

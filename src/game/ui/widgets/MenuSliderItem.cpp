@@ -9,11 +9,16 @@ void MenuSliderItem::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("value", value);
     r.Field("step", step);
+    r.Field("isEnabled", isEnabled);
     r.Method("Previous", &MenuSliderItem::Previous);
     r.Method("Next", &MenuSliderItem::Next);
 }
 
-void MenuSliderItem::Previous() { value = Mathf::Clamp01(value - step); }
-void MenuSliderItem::Next() { value = Mathf::Clamp01(value + step); }
+void MenuSliderItem::Previous() {
+    if (isEnabled) value = Mathf::Clamp01(value - step);
+}
+void MenuSliderItem::Next() {
+    if (isEnabled) value = Mathf::Clamp01(value + step);
+}
 
 }  // namespace game

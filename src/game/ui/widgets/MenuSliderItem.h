@@ -13,9 +13,12 @@ public:
 
     void Previous();
     void Next();
+    // The pages that own a slider turn it off for devices it does not serve: it no longer steps.
+    void SetDisabled(bool disabled) { isEnabled = !disabled; }
 
     float value = 0.0f;
     float step = 0.1f;
+    bool isEnabled = true;
 };
 
 }  // namespace game
