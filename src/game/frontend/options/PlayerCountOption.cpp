@@ -73,6 +73,8 @@ void PlayerCountOption::LeaveMenusAndResume() {
 void PlayerCountOption::OnOptionChanged(Ref<Component> option) {
     const Ref<OptionsMenu> changed(dynamic_cast<OptionsMenu*>(option.get()));
     if (!changed || changed->values.empty() || !panel) return;
+    // Other selectors on the same panel (vibration, layouts) send the same messages.
+    if (const Ref<OptionsMenu> own = Option(); own && own.get() != changed.get()) return;
     const bool onePlayer = OptionPageSupport::CurrentEntryOn(changed);
     const bool twoPlayers = CharacterLookup::IsTwoPlayerMode();
     if (onePlayer) {

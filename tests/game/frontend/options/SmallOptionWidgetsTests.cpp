@@ -22,6 +22,7 @@ protected:
         const Ref<GameObject> prefab = EmptyPanel("Players page");
         AddSwitch(GridOf(prefab), "Players", {"One player", "Two players"}, {1, 0});
         AddButton(GridOf(prefab), "Back", MenuCommand::Back);
+        AddSwitch(GridOf(prefab), "Rumble", {"Rumble on", "Rumble off"}, {1, 0});
         const Ref<PlayerCountOption> count = prefab->AddComponent<PlayerCountOption>();
         count->panel = prefab->GetComponent<MenuPanel>();
         removeDialog = DialogPrefab();
@@ -59,6 +60,8 @@ TEST_F(PlayerCountOptionTest, TwoPlayersSetToOneAskThenTheNextChangeDropsPlayerT
     TwoPlayers();
     const Ref<MenuPanel> panel = OpenPlayers();
     EXPECT_TRUE(Visible("Two players"));
+    panel->items[1]->SendMessageUpwards(OptionsMenu::kNextMessage, Ref<Component>(panel->items[2]->GetComponent<OptionsMenu>()));
+    EXPECT_FALSE(option->awaitingAnswer) << "another selector of the panel is not the player count";
     Press(InputAction::MenuLeft);
     Settle();
     EXPECT_TRUE(option->awaitingAnswer);
