@@ -7,6 +7,7 @@
 #include "game/core/platform/HandlerStack.h"
 #include "game/core/platform/LocalPlayerManager.h"
 #include "game/frontend/menus/MenuPanel.h"
+#include "game/frontend/options/ControllerSettingsPage.h"
 #include "game/input/touch/FrameStampedEvents.h"
 
 namespace game {
@@ -76,6 +77,11 @@ bool StampedThisFrame(const std::string& buttonName) { return FrameStampedEvents
 bool StampedLastFrame(const std::string& buttonName) { return FrameStampedEvents::HappenedLastFrame(buttonName); }
 
 bool AnyMenuPanelOpen() { return MenuPanel::IsAnyPanelOpen(); }
+
+bool PlayerSettings(int playerIndex, PlayerControllerSettings& out) {
+    return ControllerSettingsPage::GetPlayerSettings(playerIndex, out.invert[0], out.invert[1], out.invert[2], out.invert[3],
+                                                     out.invertMouseY, out.sensitivity);
+}
 
 }  // namespace InputHookDefaults
 

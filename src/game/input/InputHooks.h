@@ -3,8 +3,9 @@
 // replaceable function. Where the neighbour exists its real answer is the default (local
 // players from the local player manager, the message stack, the game manager's play state,
 // idle timers and button-2 switch, the characters' input sources, the touch stamps, whether a
-// menu panel is open); the others (the in-game UI's prompt card, the controls options page) answer as if that neighbour did not exist
-// until their owners install real answers. Tests install fakes. Reset() restores the defaults.
+// menu panel is open, the controller settings page's player settings); the others (the in-game
+// UI's prompt card) answer as if that neighbour did not exist until their owners install real
+// answers. Tests install fakes. Reset() restores the defaults.
 #include <functional>
 #include <optional>
 #include <string>
@@ -41,6 +42,11 @@ struct PlayerControllerSettings {
     float sensitivity = 1.0f;
 };
 
+namespace InputHookDefaults {
+// The controller settings page's values of the player.
+bool PlayerSettings(int playerIndex, PlayerControllerSettings& out);
+}  // namespace InputHookDefaults
+
 struct InputHooks {
     // Local players: -1 answers "no such player".
     std::function<bool()> hasLocalPlayers = InputHookDefaults::HasLocalPlayers;
@@ -64,8 +70,7 @@ struct InputHooks {
     // True while any menu panel is open (player inversions do not apply then).
     std::function<bool()> anyMenuPanelOpen = InputHookDefaults::AnyMenuPanelOpen;
     // The controls options page's settings of a player; false when it has none.
-    std::function<bool(int playerIndex, PlayerControllerSettings& out)> playerSettings =
-        [](int, PlayerControllerSettings&) { return false; };
+    std::function<bool(int playerIndex, PlayerControllerSettings& out)> playerSettings = InputHookDefaults::PlayerSettings;
 
     // The desktop profile manager's joining rule: off the default level with both characters.
     std::function<bool()> bothCharactersInLevel = [] { return false; };

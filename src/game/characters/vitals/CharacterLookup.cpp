@@ -9,6 +9,7 @@
 #include "game/characters/vitals/HealthPool.h"
 #include "game/characters/vitals/Inventory.h"
 #include "game/characters/vitals/PlayerAvatarManager.h"
+#include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
 #include "game/input/InputWrapper.h"
 #include "game/ui/widgets/AttachmentSlots.h"
@@ -116,6 +117,11 @@ bool CharacterLookup::IsAnyCompanionActive() {
         if (Alive(ai) && ai->get_SuspendedB()) return true;
     }
     return false;
+}
+
+bool CharacterLookup::IsTwoPlayerMode() {
+    const GameManager* manager = GameManager::get_ExistingInstance();
+    return manager != nullptr && !manager->get_SharedControl();
 }
 
 bool CharacterLookup::AreActiveCompanionsSuspended() {

@@ -52,6 +52,9 @@ public:
     static bool AreActiveCompanionsSuspended();
     // A spawn point is registered, and the character of each registered one exists.
     static bool CheckCharacterPair();
+    // A second player controls the second character: the game manager's shared control is off
+    // (false without a game manager).
+    static bool IsTwoPlayerMode();
 
     static Ref<GameObject> GetSpawnPoint(int id);
     static void RegisterSpawnPoint(const Ref<CharacterSpawnPoint>& spawnPoint);

@@ -9,7 +9,7 @@
 //   13 the save store was cleared                22 a controller joined (IntEventArgs: its id)
 //   23 controller settings applied               24 the input device kind changed
 //   92 a key pressed for remapping               1001 a touch layout was requested
-//   1002 the touch stick's response was set
+//   1002 the touch stick's response was set      101 the player-count option shows the mode again
 #include <vector>
 
 #include "game/core/GameEventArgs.h"
@@ -32,6 +32,7 @@ constexpr int kControllerJoined = 22;
 constexpr int kControllerSettingsApplied = 23;
 constexpr int kDeviceKindChanged = 24;
 constexpr int kRemapKeyPressed = 92;
+constexpr int kPlayerCountRefresh = 101;
 constexpr int kTouchLayoutRequested = 1001;
 constexpr int kStickResponseSet = 1002;
 }  // namespace PlatformMessage

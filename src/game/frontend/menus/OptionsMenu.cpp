@@ -133,6 +133,10 @@ void OptionsMenu::Start() {
         else
             Debug::LogError("[frame " + std::to_string(Time::frameCount()) + "] OptionsMenu: a value entry without a widget");
     }
+    if (selectedValue > 0 && selectedValue < int(valueWidgets.size())) {
+        valueWidgets[0]->set_alpha(0.0f);
+        valueWidgets[size_t(selectedValue)]->set_alpha(1.0f);
+    }
 }
 
 void OptionsMenu::Configure(int newKind, float height) {
@@ -268,6 +272,12 @@ float OptionsMenu::CellWidth() const { return valueGrid ? valueGrid->cellWidth :
 void OptionsMenu::Setup(int index) {
     if (popupList) {
         PopupStep(index);
+        return;
+    }
+    // A page may set the value when its panel first shows, before the entry's start has
+    // collected its value entries: the start shows the value then.
+    if (!started_ && valueWidgets.empty()) {
+        selectedValue = index >= 0 && index < int(values.size()) ? index : 0;
         return;
     }
     const int count = int(valueWidgets.size());

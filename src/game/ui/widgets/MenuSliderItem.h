@@ -37,6 +37,11 @@ public:
     void OnValueChanged();
     // The percent text of a value: halves round to even.
     static std::string PercentText(float value);
+    // The slider's value (0 without a slider), for the pages that load and store it.
+    float get_Value() const { return slider ? slider->value() : 0.0f; }
+    void set_Value(float v) {
+        if (slider) slider->set_value(v);
+    }
 
     Ref<kits::widgets::UILabel> titleLabel;
     Ref<kits::widgets::UILabel> valueLabel;

@@ -1,0 +1,76 @@
+#include "game/frontend/options/SmallOptionWidgets.h"
+
+#include "engine/object/Reflection.h"
+#include "game/core/GameRoot.h"
+#include "game/frontend/menus/MenuPanel.h"
+#include "game/frontend/menus/OptionsMenu.h"
+#include "game/frontend/options/OptionPageSupport.h"
+#include "game/input/InputService.h"
+
+namespace game {
+
+// ---- AchievementsNoticeOpener ----
+
+void AchievementsNoticeOpener::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("noticePrefab", noticePrefab);
+}
+
+void AchievementsNoticeOpener::OnEnable() { Listen(true); }
+void AchievementsNoticeOpener::OnDisable() { Listen(false); }
+void AchievementsNoticeOpener::OnDestroy() { Listen(false); }
+
+void AchievementsNoticeOpener::Listen(bool on) {
+    if (on == listening_) return;
+    EventManager* bus = GameRoot::get_HasInstance() ? GameRoot::Find<EventManager>() : nullptr;
+    if (bus == nullptr) return;
+    listener_ = GameEventHandler::Bind(this, &AchievementsNoticeOpener::OnAchievementsUnavailable);
+    if (on) bus->AddListener(listener_, GameEventId::AchievementsUnavailable);
+    else bus->RemoveListener(listener_, GameEventId::AchievementsUnavailable);
+    listening_ = on;
+}
+
+void AchievementsNoticeOpener::OnAchievementsUnavailable(GameEventId, Ref<GameObject>, GameEventArgs*) {
+    const Ref<MenuPanel> panel = GetComponent<MenuPanel>();
+    if (panel && panel->IsCurrentPanel()) panel->OpenChild(noticePrefab);
+}
+
+// ---- PanelShownHook ----
+
+void PanelShownHook::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("panel", panel);
+}
+
+void PanelShownHook::OnEnable() {
+    if (panel) panel->onShown += MenuPanelHandler::Bind(this, &PanelShownHook::OnShown);
+}
+
+void PanelShownHook::OnDisable() {
+    if (panel) panel->onShown -= MenuPanelHandler::Bind(this, &PanelShownHook::OnShown);
+}
+
+// ---- VibrationOptionMirror ----
+
+void VibrationOptionMirror::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("panel", panel);
+    r.Field("optionItem", optionItem);
+    r.Method("Refresh", &VibrationOptionMirror::Refresh);
+}
+
+void VibrationOptionMirror::OnEnable() {
+    if (panel) panel->onShown += MenuPanelHandler::Bind(this, &VibrationOptionMirror::Refresh);
+}
+
+void VibrationOptionMirror::OnDisable() {
+    if (panel) panel->onShown -= MenuPanelHandler::Bind(this, &VibrationOptionMirror::Refresh);
+}
+
+void VibrationOptionMirror::Refresh(Ref<MenuPanel> /*shownPanel*/) {
+    const Ref<OptionsMenu> option = OptionPageSupport::ItemAt<OptionsMenu>(panel, optionItem);
+    InputService* service = GameRoot::get_HasInstance() ? InputService::Get() : nullptr;
+    if (option && service != nullptr) option->Setup(service->get_Enabled() ? 0 : 1);
+}
+
+}  // namespace game

@@ -1,0 +1,61 @@
+#pragma once
+// Small components of the options panels: the achievements notice opener (event 73 opens its
+// notice as a child of its panel, only while that panel is current), a hook that only listens to
+// its panel's shows, and the vibration mirror (the option shows the input service's flag at each
+// show of its panel).
+#include "engine/object/Component.h"
+#include "game/core/EventManager.h"
+#include "game/core/Prelude.h"
+
+namespace game {
+
+class MenuPanel;
+
+class AchievementsNoticeOpener : public MonoBehaviour {
+    ENGINE_COMPONENT(AchievementsNoticeOpener, MonoBehaviour)
+public:
+    void Reflect(Reflector& r) override;
+    void OnAchievementsUnavailable(GameEventId id, Ref<GameObject> sender, GameEventArgs* args);
+
+    Ref<GameObject> noticePrefab;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    void Listen(bool on);
+    GameEventHandler listener_;
+    bool listening_ = false;
+};
+
+class PanelShownHook : public MonoBehaviour {
+    ENGINE_COMPONENT(PanelShownHook, MonoBehaviour)
+public:
+    void Reflect(Reflector& r) override;
+    Ref<MenuPanel> panel;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void OnShown(Ref<MenuPanel>) {}
+};
+
+class VibrationOptionMirror : public MonoBehaviour {
+    ENGINE_COMPONENT(VibrationOptionMirror, MonoBehaviour)
+public:
+    void Reflect(Reflector& r) override;
+    void Refresh(Ref<MenuPanel> shownPanel);
+
+    Ref<MenuPanel> panel;
+    int optionItem = 0;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace game
