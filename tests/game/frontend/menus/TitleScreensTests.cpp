@@ -24,6 +24,22 @@ namespace {
 constexpr int kStart = 1;
 constexpr int kMenu = 3;
 
+// Closes the top page of the stack in its update once armed, as the event system does when the
+// submit key presses a page's Back button (it updates before the pages).
+class TopPageCloser : public MonoBehaviour {
+    ENGINE_COMPONENT(TopPageCloser, MonoBehaviour)
+public:
+    Ref<MenuPanelStack> stack;
+    bool armed = false;
+
+protected:
+    void Update() override {
+        if (!armed || !stack) return;
+        armed = false;
+        stack->Pop(PanelAnimation::Both);
+    }
+};
+
 class TitleScreenTest : public ScreenTest {
 protected:
     void SetUp() override {
@@ -200,6 +216,24 @@ TEST_F(TitleScreenTest, ASecondStartIsIgnoredUnderTheNewGamePanelAndDuringALoad)
     EXPECT_EQ(stack->Count(), 1) << "a level loads: start does nothing";
     EXPECT_EQ(zones->get_LoadingLevelIndex(), 2);
     FinishLoad();
+}
+
+TEST_F(TitleScreenTest, ThePressThatClosesThePageOverTheTitleIsNoStart) {
+    const Ref<TopPageCloser> closer = GameObject::Create("event system stand-in")->AddComponent<TopPageCloser>();
+    closer->stack = stack;
+    ScriptedPad* pad = UseController();
+    OpenTitle();
+    Tap(pad, {kStart});
+    ASSERT_EQ(stack->Count(), 2);
+    // Back pressed by the same key that is the title's start.
+    closer->armed = true;
+    Tap(pad, {kStart});
+    Step(20);
+    EXPECT_EQ(stack->Count(), 1) << "the panel is not opened again";
+    EXPECT_TRUE(Shows("title picture"));
+    EXPECT_FALSE(Shows("new game picture"));
+    Tap(pad, {kStart});
+    EXPECT_EQ(stack->Count(), 2) << "a later press starts";
 }
 
 TEST_F(TitleScreenTest, UnderTheTouchScreenTheTitleIgnoresControllerButtons) {
