@@ -7,11 +7,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 #include <thread>
 
 #include "SdlDevices.h"
 #include "Window.h"
 #include "engine/input/Input.h"
+#include "engine/input/KeyCode.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/io/Application.h"
 #include "engine/object/Debug.h"
 #include "engine/io/Device.h"
@@ -25,15 +29,11 @@
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/core/Boot.h"
 #include "game/data/console/ConsoleVariable.h"
-#include "game/core/platform/PlatformPaths.h"
-#include "game/core/platform/SaveSlot.h"
-#include "game/data/JsonDataFile.h"
 #include "game/data/diagnostics/RemoteInspector.h"
 #include "game/input/InputManager.h"
 #include "game/input/InputWrapper.h"
 #include "game/input/touch/TouchInputController.h"
 #include "game/state/SaveGameManager.h"
-#include "game/state/ZoneTables.h"
 
 namespace {
 
@@ -52,28 +52,27 @@ bool DataFolderWritable(const std::string& folder) {
     return ok;
 }
 
-// Until the front end's level menu exists, --continue asks the save game manager directly. It
-// waits for the save slot's start-up load (the first frame) and answers whether it is done:
-// `problem` is set when the slot can't be continued.
-bool TryContinue(int slot, std::string& problem) {
-    const game::SaveSlot* save = game::SaveSlotStartup::FindCurrentSlot();
-    if (save != nullptr && save->get_IsBusy()) return false;
-    const engine::Ref<game::SaveGameManager> saves = game::SaveGameManager::GetRegistered();
-    if (!saves) problem = "the game has no save game manager";
-    else if (!saves->ContinueFromSlot(slot)) problem = saves->get_ContinueProblem();
+// A key press scripted for a headless run: "FRAME:KEY", the key held for that one frame (KEY a key
+// code name, as Return, Space or JoystickButton0). False, with `problem` set, for another form.
+struct ScriptedPress {
+    int frame = 0;
+    engine::KeyCode key = engine::KeyCode::None;
+};
+bool ParseScriptedPress(const std::string& text, ScriptedPress& press, std::string& problem) {
+    const size_t colon = text.find(':');
+    char* end = nullptr;
+    const long frame = colon == std::string::npos ? 0 : std::strtol(text.c_str(), &end, 10);
+    if (colon == std::string::npos || end != text.c_str() + colon || frame < 1 || frame > 100000000) {
+        problem = "'" + text + "' is not FRAME:KEY with a frame of 1 or more, as 90:Return";
+        return false;
+    }
+    press.frame = int(frame);
+    press.key = engine::ParseKeyCodeName(text.substr(colon + 1));
+    if (press.key == engine::KeyCode::None) {
+        problem = "'" + text.substr(colon + 1) + "' is not a key name (as Return, Space, E or JoystickButton0)";
+        return false;
+    }
     return true;
-}
-
-// The level list's transition level (the loading screen), or -1. A continued game starts there:
-// a level's zone start would write slot 1 afresh before the continue could read it.
-int TransitionLevel() {
-    int index = -1;
-    game::JsonDataFile().Load(game::PlatformPaths::GetLevelListPath(), game::JsonLoadBeginHandler([] {}),
-                              game::JsonElementHandler([&index](const game::JSONObject& entry) {
-                                  const game::LevelListEntry read = game::ReadLevelListEntry(entry);
-                                  if (read.isTransitionLevel) index = read.record.buildIndex;
-                              }));
-    return index;
 }
 
 }  // namespace
@@ -83,14 +82,15 @@ int main(int argc, char** argv) {
     bool headless = false;
     int frames = -1;
     int rate = 60;
-    int level = 0;
+    // The front end (the title) is build index 1; a build of one level starts on it.
+    int level = 1;
     std::string assets, platform, dataDir, screenshot, windowSize;
     bool logInput = false;
     bool fast = false;
     app.add_flag("--headless", headless, "Run without a window");
     app.add_option("--frames", frames, "Number of frames to run (default: until quit)");
     app.add_option("--rate", rate, "Frames per second of the loop")->check(CLI::Range(1, 1000));
-    app.add_option("--level", level, "Build index of the first scene");
+    app.add_option("--level", level, "Build index of the first scene (default 1, the title; 0 is the demo)");
     app.add_option("--platform", platform, "Platform to run as (WindowsPlayer, OSXPlayer, IPhonePlayer, ... or a code)");
     app.add_option("--data-dir", dataDir, "Folder for saved data and caches");
     app.add_option("--assets", assets, "The content folder");
@@ -98,12 +98,13 @@ int main(int argc, char** argv) {
     app.add_option("--window-size", windowSize, "Size of the window as WIDTHxHEIGHT (default 1024x576); headless, the size of the screen");
     app.add_flag("--log-input", logInput, "Log each input action going down or up");
     app.add_flag("--fast", fast, "Headless: run frames as fast as possible instead of at --rate");
-    int continueSlot = 0;
-    app.add_option("--continue", continueSlot, "Continue the saved game of slot N (1 to 4): its level and checkpoint")
-        ->check(CLI::Range(1, 4));
     bool restorePrevious = false;
     app.add_flag("--restore-previous", restorePrevious,
-                 "Put back the saved game that the last new game kept aside (save.dat.previous) and continue it");
+                 "Put back the saved game that the last new game kept aside (save.dat.previous): the title's Start "
+                 "continues it");
+    std::vector<std::string> pressTexts;
+    app.add_option("--press", pressTexts,
+                   "Headless: hold KEY for frame FRAME (FRAME:KEY, as 300:Return; repeat the option for more presses)");
     bool inspector = false;
     std::string inspectorAddress = "127.0.0.1";
     app.add_flag("--inspector", inspector,
@@ -112,6 +113,19 @@ int main(int argc, char** argv) {
     app.add_option("--inspector-address", inspectorAddress, "Address the remote inspector binds (default 127.0.0.1)");
     CLI11_PARSE(app, argc, argv);
 
+    std::vector<ScriptedPress> presses;
+    for (const std::string& text : pressTexts) {
+        ScriptedPress press;
+        if (std::string problem; !ParseScriptedPress(text, press, problem)) {
+            std::fprintf(stderr, "tandem: --press %s\n", problem.c_str());
+            return 2;
+        }
+        presses.push_back(press);
+    }
+    if (!presses.empty() && !headless) {
+        std::fprintf(stderr, "tandem: --press scripts a headless run: add --headless\n");
+        return 2;
+    }
     if (app.count("--frames") && frames < 1) {
         std::fprintf(stderr, "tandem: --frames must be 1 or more (leave it out to run until quit)\n");
         return 2;
@@ -168,6 +182,8 @@ int main(int argc, char** argv) {
                      engine::Application::dataPath().c_str());
         return 1;
     }
+    // A build of one level starts on it.
+    if (app.count("--level") == 0 && level >= levels) level = 0;
     if (level < 0 || level >= levels) {
         if (levels == 1)
             std::fprintf(stderr, "tandem: --level %d is not a level: the build settings list one level, 0\n", level);
@@ -180,26 +196,24 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tandem: the data folder '%s' can't be written: settings and saves will not be kept\n",
                      engine::Application::persistentDataPath().c_str());
 
-    bool continuing = app.count("--continue") > 0;
     if (restorePrevious) {
         std::string problem;
         if (!game::SaveGameManager::RestorePreviousGame(problem)) {
             std::fprintf(stderr, "tandem: --restore-previous: %s\n", problem.c_str());
             return 1;
         }
-        std::fprintf(stderr, "tandem: the kept game is the saved game again (the one it replaced is kept in its place)\n");
-        if (!continuing) continueSlot = 1;
-        continuing = true;
-    } else if (!continuing) {
-        // A new game saves over slot 1: the game saved there is kept, and the player is told how
-        // to go back to it.
-        game::SaveGameManager::keptGameHandler() = [](const game::SaveGameManager::KeptGame& kept) {
-            std::fprintf(stderr,
-                         "tandem: this new game saves over slot 1; the game saved there (%s) is kept in '%s': run with "
-                         "--restore-previous --continue 1 to go on with it\n",
-                         kept.slot.displayText.c_str(), kept.path.c_str());
-        };
+        std::fprintf(stderr,
+                     "tandem: the kept game is the saved game again (the one it replaced is kept in its place): Start on "
+                     "the title continues it\n");
     }
+    // A new game saves over slot 1: the game saved there is kept, and the player is told how to go
+    // back to it.
+    game::SaveGameManager::keptGameHandler() = [](const game::SaveGameManager::KeptGame& kept) {
+        std::fprintf(stderr,
+                     "tandem: this new game saves over slot 1; the game saved there (%s) is kept in '%s': run with "
+                     "--restore-previous and press Start on the title to go on with it\n",
+                     kept.slot.displayText.c_str(), kept.path.c_str());
+    };
 
     std::unique_ptr<app::Window> window;
     if (!headless) {
@@ -213,6 +227,12 @@ int main(int argc, char** argv) {
     if (!window && !windowSize.empty()) engine::Screen::SetResolution(windowWidth, windowHeight, engine::Screen::fullScreen());
     // One fixed step per frame, so the characters' motors step once per frame.
     engine::Time::set_fixedDeltaTime(1.0f / float(rate));
+    // Headless, the scripted presses are the input.
+    if (!presses.empty()) {
+        engine::ScriptedInput& scripted = engine::ScriptedInput::Install();
+        for (const ScriptedPress& press : presses)
+            scripted.At(press.frame, [key = press.key](engine::ScriptedInput& in) { in.Tap(key); });
+    }
     if (window) {
         // The window reads SDL's events and forwards them to the input backend.
         app::InstallSdlInput(/*pumpEvents=*/false);
@@ -231,10 +251,6 @@ int main(int argc, char** argv) {
     }
     // Ctrl+C and a SIGTERM end the loop after the frame, so the quit path (the last save) runs.
     engine::QuitSignals::Install();
-    if (continuing && app.count("--level") == 0) {
-        const int transition = TransitionLevel();
-        if (transition >= 0 && transition < levels) level = transition;
-    }
     if (!engine::SceneManager::LoadLevelNow(level)) return 1;
     const int managers = game::Boot();
     if (inspector) {
@@ -251,19 +267,11 @@ int main(int argc, char** argv) {
     const auto period = std::chrono::duration<double>(dt);
     auto next = std::chrono::steady_clock::now();
     int ran = 0;
-    bool continuePending = continuing;
     while ((frames < 0 || ran < frames) && !engine::Application::quitRequested()) {
         if (window && !window->PumpEvents()) break;
         player.Step(dt);
         ++ran;
         if (debugDraw.get_IsBound()) engine::SideView::set_debugLayer(debugDraw.get_IntValue() > 0);
-        if (std::string problem; continuePending && TryContinue(continueSlot, problem)) {
-            continuePending = false;
-            if (!problem.empty()) {
-                std::fprintf(stderr, "tandem: can't continue slot %d: %s\n", continueSlot, problem.c_str());
-                return 1;
-            }
-        }
         if (window) window->Draw();
         // Headless runs keep the game's pace too, so an open-ended run doesn't spin a core.
         if (window || !fast) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the program headless as a player would around their saved game, on a data folder of its
-# own, and checks what they would meet: two plain starts keep the first game to go back to, the
-# kept game comes back, Ctrl+C and SIGTERM still make the last save, a slot without a game says
-# why, an empty --data-dir is refused, and nothing is written into the content folder.
+# own, and checks what they would meet: a new game started on the title saves, another new game
+# keeps the first game to go back to, the kept game comes back and the title's Start continues
+# it, Ctrl+C and SIGTERM still make the last save, an empty --data-dir is refused, and nothing is
+# written into the content folder. The title is worked with scripted key presses (--press).
 # Usage: scripts/check-saves-run.sh [path/to/tandem]   (default: build/dev/tandem)
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -20,17 +21,22 @@ check() {  # check NAME CONDITION...
 }
 run() { "$tandem" --assets "$(pwd)/assets" --data-dir "$data" --headless --fast "$@"; }
 
-# The first game: it walks nowhere, but its slot is checkpoint 0 of the demo; a continue then
-# goes on with it, so slot 1 is a game another start would lose.
-run --frames 30 >/dev/null 2>"$data/run1.log"
+# On the title: Return skips the intro, Space answers "press any key" (and joins the keyboard),
+# Space is Start, and on the new-game panel Space begins.
+title=(--press 30:Return --press 120:Space --press 150:Space)
+
+# The first game, begun on the title: it walks nowhere, but its slot is checkpoint 0 of the demo;
+# Start then goes on with it, so slot 1 is a game another start would lose.
+run --frames 400 "${title[@]}" --press 180:Space >/dev/null 2>"$data/run1.log"
 check "the first run saves" test -f "$saves/save.dat"
+check "a new game, not a continued one" bash -c "! grep -q 'Continuing in' '$data/run1.log'"
 run --frames 30 --level 2 >/dev/null 2>"$data/run2.log"
 check "a new game in another level keeps the first game" test -f "$saves/save.dat.previous"
-check "and says how to go back to it" grep -q -- "--restore-previous --continue 1" "$data/run2.log"
+check "and says how to go back to it" grep -q -- "--restore-previous and press Start on the title" "$data/run2.log"
 run --frames 30 --level 2 >/dev/null 2>"$data/run3.log"
 check "the same start again says nothing" bash -c "! grep -q -- '--restore-previous' '$data/run3.log'"
-run --frames 120 --restore-previous >/dev/null 2>"$data/run4.log"
-check "the kept game comes back and continues" grep -q "Continuing in Demo" "$data/run4.log"
+run --frames 300 --restore-previous "${title[@]}" >/dev/null 2>"$data/run4.log"
+check "the kept game comes back and Start continues it" grep -q "Continuing in Demo" "$data/run4.log"
 
 # The total play time in the save (the file is mixed with the store's fixed key).
 play_time() {
@@ -45,7 +51,7 @@ PY
 for signal in INT TERM; do
     before=$(play_time)
     # Started here, not through run(): $! is then the program itself.
-    "$tandem" --assets "$(pwd)/assets" --data-dir "$data" --headless --fast >/dev/null 2>"$data/signal.log" &
+    "$tandem" --assets "$(pwd)/assets" --data-dir "$data" --headless --fast --level 0 >/dev/null 2>"$data/signal.log" &
     pid=$!
     sleep 6
     kill -s "$signal" "$pid"
@@ -58,9 +64,9 @@ for signal in INT TERM; do
         python3 -c "import sys; sys.exit(0 if $after > $before + 1 else 1)"
 done
 
-run --frames 5 --continue 2 >/dev/null 2>"$data/continue.log"
-check "an empty slot ends with an error" test $? -ne 0
-check "that says why" grep -q "can't continue slot 2: it holds no saved game" "$data/continue.log"
+run --frames 5 --press 2:Nokey >/dev/null 2>"$data/press.log"
+check "a scripted press of no key is refused" test $? -eq 2
+check "with a message" grep -q "is not a key name" "$data/press.log"
 
 "$tandem" --assets "$(pwd)/assets" --data-dir '' --headless --frames 1 >/dev/null 2>"$data/empty.log"
 check "an empty --data-dir is refused" test $? -eq 2

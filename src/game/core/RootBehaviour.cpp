@@ -1,6 +1,7 @@
 #include "game/core/RootBehaviour.h"
 
 #include "game/core/GameManager.h"
+#include "game/input/InputWrapper.h"
 #include "game/state/GameStateVariables.h"
 #include "game/state/QuestLog.h"
 
@@ -12,6 +13,8 @@ void RootBehaviour::ReportToQuestLog(const VariableChange& change) {
 
 void RootBehaviour::Start() {
     if (!GameManager::get_HasInstance()) return;
+    // The menu that started the level (a new game from the title) switched the game's input off.
+    InputWrapper::SetInputEnabled(true);
     QuestLog* quests = QuestLog::get_Instance();
     quests->LoadFileOnce();
     quests->SetCurrentQuest(-1);

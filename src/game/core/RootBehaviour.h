@@ -1,7 +1,7 @@
 #pragma once
 // Placed in every level scene: when the level starts (and a game manager is there) it resets the
 // level's quest state and rereads the game-state variables, so each level begins from the
-// variables file. The quest file is read the first time a level starts, and the quest log's
+// variables file, with the player's input on. The quest file is read the first time a level starts, and the quest log's
 // completion rule hears every change of the variables from then on.
 #include "engine/object/Component.h"
 #include "game/core/Prelude.h"

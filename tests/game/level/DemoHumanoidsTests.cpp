@@ -58,7 +58,9 @@ TEST_F(DemoHumanoidsTest, TheHumanoidsStandOnTheirSquareDrivenByTheirAIs) {
 }
 
 TEST_F(DemoHumanoidsTest, TheGirlVariantSwaysInPlaceWhileIdle) {
-    ASSERT_TRUE(SceneManager::LoadLevelNow(1));
+    const int level = BuildSettings::IndexOf("VariantSway");
+    ASSERT_GE(level, 0);
+    ASSERT_TRUE(SceneManager::LoadLevelNow(level));
     Step(30);
     const Ref<GirlVariantAnimController> v = Find<GirlVariantAnimController>("Girl Variant");
     ASSERT_TRUE(v);

@@ -1,7 +1,8 @@
 // The demo's saved game, played as two runs of the program on one data folder: in the first the
-// girl walks east to checkpoint 2, slot 1 is written and the run quits; the second continues
-// slot 1, as --continue does, and finds both characters, the variables and the current
-// checkpoint as they were at checkpoint 2; a death then restarts there.
+// girl walks east to checkpoint 2, slot 1 is written and the run quits; the second starts on the
+// title as the program does, the player skips the intro, presses a pad button at "press any key"
+// and Start, which continues slot 1: both characters, the variables and the current checkpoint
+// are as they were at checkpoint 2; a death then restarts there.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -18,20 +19,22 @@
 #include "game/core/GameManager.h"
 #include "game/core/platform/SaveSlot.h"
 #include "game/data/DamageInfo.h"
+#include "game/frontend/menus/TitleScreens.h"
 #include "game/state/AsyncSaveWriter.h"
 #include "game/state/Checkpoint.h"
 #include "game/state/GameStateVariables.h"
 #include "game/state/SaveGameManager.h"
 #include "game/state/ZoneManager.h"
+#include "game/ui/ingame/InGameUIManager.h"
 
 using namespace engine;
 using namespace game;
 
 namespace {
 
-constexpr int kJumpButton = 0;  // pad A
-// The program continues a game from the transition level, as from a loading screen.
-constexpr int kTransition = 3;
+constexpr int kJumpButton = 0;  // pad A: the title's Start
+// The program starts on the front end, the title.
+constexpr int kFrontEnd = 1;
 // Checkpoint 2 lies in the dip before the ramp, without spawn points of its own.
 const Vector3 kCheckpoint2(4.75f, -0.82f, 0.0f);
 
@@ -58,6 +61,19 @@ protected:
     static std::string CurrentName() {
         const Ref<Checkpoint> current = Checkpoint::GetCurrent();
         return current ? current->gameObject()->name() : std::string();
+    }
+    // The page on top of the interface's stack is a T.
+    template <class T>
+    static bool TopPageIs() {
+        const Ref<InGameUIManager> ui = GameRoot::Find<InGameUIManager>();
+        if (!ui || !ui->panelStack || ui->panelStack->Count() == 0) return false;
+        return ui->panelStack->Top().component().As<T>().IsSet();
+    }
+    void TapPad(int button) {
+        input->PressJoystickButton(1, button);
+        Step();
+        input->ReleaseJoystickButton(1, button);
+        Step();
     }
     static Ref<GameObject> Character(int id) { return CharacterLookup::GetCharacterObject(id); }
     static float DistanceToCheckpoint2(int id) {
@@ -97,11 +113,19 @@ TEST_F(DemoSaveContinueTest, ASlotSavedAtCheckpoint2ContinuesThereInANewRunAndAD
     // Made during play after the checkpoint: the slot keeps what the checkpoint settled.
     GameStateVariables::FindInRoot()->SetInt("demo.after_checkpoint", 7, false);
 
-    NewRun(kTransition);
-    Step();  // the save slot loads in the first frame
+    NewRun(kFrontEnd);
+    Step(30);
+    input->Tap(KeyCode::Return);  // skips the intro
+    ASSERT_TRUE(StepUntil([] { return TopPageIs<PressAnyKeyScreen>(); }, 300)) << "the title asks for a key";
+    JoinPad();  // the pad's button is that key, and the pad joins
+    ASSERT_TRUE(StepUntil([] { return TopPageIs<TitleScreen>(); }, 60));
+    Step(20);
     const Ref<SaveGameManager> saves = SaveGameManager::GetRegistered();
     ASSERT_TRUE(saves);
-    ASSERT_TRUE(saves->ContinueFromSlot(1));
+    EXPECT_FALSE(ZoneManager::Get()->get_IsLoading());
+    TapPad(kJumpButton);  // Start
+    ASSERT_TRUE(ZoneManager::Get()->get_IsLoading()) << "Start continues slot 1";
+    EXPECT_EQ(saves->get_RestoreOrderIndex(), 3);
     ASSERT_TRUE(StepUntil([&] { return saves->get_RestoreOrderIndex() == -1 && PlayingWithBoth(); }, 600))
         << "restore index " << saves->get_RestoreOrderIndex();
     EXPECT_FALSE(ZoneManager::Get()->get_IsLoading());

@@ -1,0 +1,81 @@
+// The shipped front end as a player meets it when the program starts: the intro, the title over
+// its backdrop asking for a key, the title's actions, and a new game that begins the demo level
+// with the player's input on. Read from what the canvases paint.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DemoLevelSupport.h"
+#include "engine/io/Application.h"
+#include "engine/io/Files.h"
+#include "engine/io/TempDir.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/CanvasDrawList.h"
+#include "game/characters/vitals/CharacterLookup.h"
+#include "game/core/CharacterId.h"
+#include "game/input/InputWrapper.h"
+#include "game/state/ZoneManager.h"
+
+using namespace engine;
+using namespace game;
+
+namespace {
+
+constexpr int kFrontEnd = 1;
+
+class FrontEndTest : public demotest::DemoLevelTest {
+protected:
+    void SetUp() override {
+        Application::SetDataDirectory(temp.str());
+        DemoLevelTest::SetUp();
+        ASSERT_TRUE(SceneManager::LoadLevelNow(kFrontEnd));
+    }
+    void TearDown() override {
+        DemoLevelTest::TearDown();
+        AsyncFileWrite::WaitForAll();
+        Application::SetDataDirectory("");
+    }
+    // The text is painted, mostly opaque.
+    static bool Painted(const std::string& text) {
+        for (const CanvasDrawCommand& c : CanvasDrawList::Build())
+            if (c.text == text && c.color.a > 0.5f) return true;
+        return false;
+    }
+    void TapPad(int button) {
+        input->PressJoystickButton(1, button);
+        Step();
+        input->ReleaseJoystickButton(1, button);
+        Step();
+    }
+    static constexpr int kPadA = 0;  // the title's Start and the new-game panel's action
+
+    engine::testing::TempDir temp;
+};
+
+TEST_F(FrontEndTest, TheTitleAsksForAKeyThenStartOffersANewGameThatBeginsTheDemo) {
+    Step(60);
+    EXPECT_TRUE(Painted("Tandem")) << "the backdrop, under the intro card";
+    EXPECT_FALSE(Painted("Press any key")) << "the intro plays first";
+    ASSERT_TRUE(StepUntil([] { return Painted("Press any key"); }, 400)) << "the title comes after the intro";
+    EXPECT_FALSE(Painted("Start"));
+
+    JoinPad();  // the pad's button is the key, and the pad joins
+    ASSERT_TRUE(StepUntil([] { return Painted("Start") && Painted("Menu") && !Painted("Press any key"); }, 60));
+    EXPECT_FALSE(Painted("Start a new game?")) << "the key that uncovered the title started nothing";
+
+    TapPad(kPadA);  // Start: nothing saved, so a new game is offered
+    ASSERT_TRUE(StepUntil([] { return Painted("Start a new game?"); }, 60));
+    EXPECT_FALSE(ZoneManager::Get()->get_IsLoading());
+
+    TapPad(kPadA);  // Begin
+    ASSERT_TRUE(StepUntil(
+        [] { return Application::loadedLevel() == 0 && CharacterLookup::GetCharacterObject(CharacterId::Girl); }, 600))
+        << "the demo loads";
+    Step(30);
+    for (const char* text : {"Tandem", "Start", "Menu", "Start a new game?", "Press any key"})
+        EXPECT_FALSE(Painted(text)) << text << ": the front end is gone";
+    EXPECT_FALSE(InputWrapper::IsInputBlocked()) << "the demo lets the player in";
+}
+
+}  // namespace
