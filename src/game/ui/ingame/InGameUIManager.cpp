@@ -722,9 +722,9 @@ void InGameUIManager::SetModal(bool modal) {
 }
 
 void InGameUIManager::ShowInputPopup() {
-    if (const Ref<GameObject> object = InputPopupObject()) RelocaliseLabels(object->transform());
     inputPopupOpen_ = true;
     PlayMessage(inputPopup, InputPopupObject(), true);
+    if (const Ref<GameObject> object = InputPopupObject()) RelocaliseLabels(object->transform());
     // Until its close buttons have been up (then -1): the press that opened it may still read
     // as down, whatever the order of this update and the controllers'.
     inputPopupFrame_ = Time::frameCount();
