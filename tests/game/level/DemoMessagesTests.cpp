@@ -125,6 +125,25 @@ TEST_F(DemoMessagesTest, OnThePhoneThePopupNamesTheTouchButtonAndBlocksIt) {
     EXPECT_NE(ui->BlockMask() & int(InputButtonMask::BitFor(InputAction::Jump)), 0) << "the jump button is blocked";
 }
 
+TEST_F(DemoMessagesTest, TheSwitchPopupWaitsForTheSwitchButtonWhichSwitchesTheCharacters) {
+    Load(false);
+    const Ref<GameManager> manager = GameManager::get_Instance();
+    ASSERT_EQ(manager->GetActiveCharacter(), girl);
+    ui->ShowInputPopup();
+    Step(3);
+    EXPECT_TRUE(manager->IsPaused());
+    EXPECT_NE(ui->BlockMask() & int(InputButtonMask::BitFor(InputAction::Special)), 0);
+    input->Tap(KeyCode::Space);
+    Step(3);
+    EXPECT_TRUE(ui->get_InputPopupOpen()) << "the jump key does not answer it";
+    input->Tap(KeyCode::F);
+    Step(3);
+    EXPECT_FALSE(ui->get_InputPopupOpen());
+    EXPECT_FALSE(manager->IsPaused());
+    EXPECT_EQ(ui->BlockMask(), 0);
+    EXPECT_EQ(manager->GetActiveCharacter(), CharacterLookup::GetCharacterObject(CharacterId::Fox)) << "and switched";
+}
+
 TEST_F(DemoMessagesTest, TheInsightStoneFreezesPlayUnderItsNoticeUntilTheJumpKey) {
     Load(false);
     PutGirlAt(Of("Insight Stone") + Vector3(0.1f, -0.27f, 0));
