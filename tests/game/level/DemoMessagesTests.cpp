@@ -150,7 +150,7 @@ TEST_F(DemoMessagesTest, TheInsightStoneFreezesPlayUnderItsNoticeUntilTheJumpKey
     ASSERT_TRUE(ui->get_NoticeHoldsTime()) << "the stone unlocked the insight";
     EXPECT_EQ(Time::timeScale(), 0.0f);
     Step(30);
-    EXPECT_EQ(PaintedWith("Insight unlocked: ").rfind("Insight unlocked: ", 0), 0u) << "its title is painted";
+    EXPECT_NE(Painted("Insight unlocked: THE HILLSIDE STONE"), nullptr) << "its title is painted: " << PaintedWith("Insight");
     const std::string goOn = PaintedWith(" to go on");
     EXPECT_FALSE(goOn.empty()) << "how to go on is painted";
     EXPECT_EQ(goOn.find("[jump]"), std::string::npos) << "the device's key: " << goOn;
