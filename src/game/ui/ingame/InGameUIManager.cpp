@@ -39,6 +39,7 @@
 #include "game/state/ZoneEventArgs.h"
 #include "game/state/ZoneManager.h"
 #include "game/state/ZoneTables.h"
+#include "game/ui/stack/CanvasGroupTransition.h"
 #include "game/ui/stack/MenuPanelStack.h"
 #include "game/ui/stack/StackScreen.h"
 #include "game/ui/widgets/LabelTextSetter.h"
@@ -550,14 +551,29 @@ Ref<MenuPanel> InGameUIManager::AddMenuWidget() {
     return menuWidget_->GetComponentInChildren<MenuPanel>();
 }
 
+namespace {
+
+// The HUD element fades through its canvas group's transition when it has one (interactable only
+// while shown); one without opens and closes by its activation.
+void ShowHud(const Ref<Button>& element, bool show) {
+    if (!element) return;
+    const Ref<GameObject> object = element->gameObject();
+    const Ref<CanvasGroupTransition> fade = object->GetComponent<CanvasGroupTransition>();
+    if (show || !fade) object->SetActive(show);
+    if (const Ref<CanvasGroup> group = object->GetComponent<CanvasGroup>()) group->set_interactable(show);
+    if (fade) fade->Play(ActionHandler(), show ? 1.0f : 0.0f);
+}
+
+}  // namespace
+
 void InGameUIManager::ShowHudElement() {
     hudTimer_.Start();
-    if (hudElement_) hudElement_->gameObject()->SetActive(true);
+    ShowHud(hudElement_, true);
 }
 
 void InGameUIManager::HideHudElement() {
     hudTimer_.Stop();
-    if (hudElement_) hudElement_->gameObject()->SetActive(false);
+    ShowHud(hudElement_, false);
 }
 
 void InGameUIManager::set_IsModalOpen(bool open) { SetModal(open); }

@@ -241,6 +241,7 @@ public:
     float get_HudTimerElapsed() const { return HudTimerElapsed(); }
     float HudTimerElapsed() const { return hudTimer_.IsRunning() ? hudTimer_.get_Elapsed() : 0.0f; }
     Ref<Button> HudElement() const { return hudElement_; }
+    void set_HudElement(const Ref<Button>& element) { hudElement_ = element; }
     // Nothing while a menu widget shows or without a widget prefab; otherwise the widget is made
     // under the widget parent, marked shown, and its MenuPanel returned (null when it has none).
     Ref<MenuPanel> AddMenuWidget();

@@ -16,6 +16,7 @@
 #include "game/input/InputBindings.h"
 #include "game/input/VirtualInputState.h"
 #include "game/ui/InterfaceTestSupport.h"
+#include "game/ui/stack/CanvasGroupTransition.h"
 #include "game/ui/stack/MenuPanelStack.h"
 #include "game/ui/stack/StackScreen.h"
 #include "kits/widgets/UILabel.h"
@@ -446,7 +447,16 @@ TEST_F(PopupTest, TheIndicatorTakesItsImageAndLoopsItsHalfTurn) {
 }
 
 TEST_F(PopupTest, TheHudShowsForItsSecondsAndNotUnderAMenu) {
+    // The element fades through its canvas group, interactable only while it shows.
+    const Ref<GameObject> hud = GameObject::Create("HUD");
+    hud->AddComponent<CanvasGroup>()->set_alpha(0.0f);
+    hud->AddComponent<CanvasGroupTransition>()->duration = 0.1f;
+    ui->set_HudElement(hud->AddComponent<Button>());
+    const Ref<CanvasGroup> group = hud->GetComponent<CanvasGroup>();
     ui->ShowHudElement();
+    Step(12);
+    EXPECT_EQ(group->alpha(), 1.0f);
+    EXPECT_TRUE(group->interactable());
     EXPECT_TRUE(ui->IsHudShowing());
     ui->set_MenuDisabled(true);
     EXPECT_FALSE(ui->IsHudShowing()) << "under a menu";
@@ -457,6 +467,9 @@ TEST_F(PopupTest, TheHudShowsForItsSecondsAndNotUnderAMenu) {
     Step(int(60 * (ui->hudSeconds - 1.0f)) + 3);
     EXPECT_FALSE(ui->IsHudShowing()) << "after 2.5 s";
     EXPECT_EQ(ui->HudTimerElapsed(), 0.0f);
+    Step(12);
+    EXPECT_EQ(group->alpha(), 0.0f) << "faded out";
+    EXPECT_FALSE(group->interactable());
 }
 
 TEST_F(PopupTest, TheHintTimerUnderTheDeveloperSwitchOrAnOpenPanelOnlyAllowsThePauseMenu) {
