@@ -4,6 +4,7 @@
 
 #include "engine/io/Application.h"
 #include "engine/io/Device.h"
+#include "engine/object/Debug.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Reflection.h"
 #include "engine/scene/Resources.h"
@@ -23,9 +24,11 @@
 #include "game/frontend/OptionPages.h"
 #include "game/frontend/Insight.h"
 #include "game/frontend/menus/MenuPanel.h"
+#include "game/frontend/options/LabelFontStyle.h"
 #include "game/fx/quality/QualityManager.h"
 #include "game/input/InputBindings.h"
 #include "game/input/InputController.h"
+#include "game/input/InputHooks.h"
 #include "game/input/InputManager.h"
 #include "game/input/InputWrapper.h"
 #include "game/input/VirtualInputState.h"
@@ -36,6 +39,7 @@
 #include "game/state/ZoneEventArgs.h"
 #include "game/state/ZoneManager.h"
 #include "game/state/ZoneTables.h"
+#include "game/ui/stack/CanvasGroupTransition.h"
 #include "game/ui/stack/MenuPanelStack.h"
 #include "game/ui/stack/StackScreen.h"
 #include "game/ui/widgets/LabelTextSetter.h"
@@ -151,6 +155,9 @@ void FillLinks(const InGameUIManager* manager) {
     };
     panels.confirmPending = &InGameUIManager::confirmPending();
     panels.dialogOpen = &InGameUIManager::dialogOpen();
+    InputHooks::Get().showControllerCard = [](bool show, float seconds) {
+        if (const Ref<InGameUIManager> ui = Registered()) ui->SetHintTimer(show, seconds);
+    };
 }
 
 void EmptyLinks(const InGameUIManager* manager) {
@@ -172,6 +179,7 @@ void EmptyLinks(const InGameUIManager* manager) {
     GameOptions::links().refreshPrompts = nullptr;
     GameOptions::links().applyLanguageFonts = nullptr;
     MenuPanel::links() = MenuPanelLinks{};
+    InputHooks::Get().showControllerCard = InputHooks().showControllerCard;
 }
 
 const bool resetHook = [] {
@@ -258,20 +266,15 @@ void InGameUIManager::Reflect(Reflector& r) {
     r.Field("developerOverlayHideSeconds", developerOverlayHideSeconds);
     r.Field("sensitivityCurve", sensitivityCurve);
     r.Field("developerOverlayPeriod", developerOverlayPeriod);
-    // The popup menu (its prefab and parent), the control prompt and the switch popup.
+    // The popup menu (its prefab and parent), and the popup's and input popup's objects when they
+    // have no tween.
     r.Field("menuWidgetPrefab", menuWidgetPrefab_);
     r.Field("widgetParent", widgetParent_);
     r.Field("controlPrompt", controlPrompt_);
-    r.Field("promptKeyboardLabel", promptKeyboardLabel_);
-    r.Field("promptOtherLabel", promptOtherLabel_);
-    r.Field("promptSingleKeyLabel", promptSingleKeyLabel_);
-    r.Field("promptFirstKeyLabel", promptFirstKeyLabel_);
-    r.Field("promptSecondKeyLabel", promptSecondKeyLabel_);
-    r.Field("promptJoinLabel", promptJoinLabel_);
     r.Field("switchPopup", switchPopup_);
-    r.Field("switchPopupKeyIcon", switchPopupKeyIcon_);
-    r.Field("switchPopupKeyLabel", switchPopupKeyLabel_);
     r.Method("NotifyPopupAction", &InGameUIManager::NotifyPopupAction);
+    r.Method("ShowFixedLoadingContent", &InGameUIManager::ShowFixedLoadingContent);
+    r.Method("HideLoadingInsightLayout", &InGameUIManager::HideLoadingInsightLayout);
 }
 
 // ---- Lifecycle ----
@@ -549,61 +552,161 @@ Ref<MenuPanel> InGameUIManager::AddMenuWidget() {
     return menuWidget_->GetComponentInChildren<MenuPanel>();
 }
 
+namespace {
+
+// The HUD element fades through its canvas group's transition when it has one (interactable only
+// while shown); one without opens and closes by its activation.
+void ShowHud(const Ref<Button>& element, bool show) {
+    if (!element) return;
+    const Ref<GameObject> object = element->gameObject();
+    const Ref<CanvasGroupTransition> fade = object->GetComponent<CanvasGroupTransition>();
+    if (show || !fade) object->SetActive(show);
+    if (const Ref<CanvasGroup> group = object->GetComponent<CanvasGroup>()) group->set_interactable(show);
+    if (fade) fade->Play(ActionHandler(), show ? 1.0f : 0.0f);
+}
+
+}  // namespace
+
 void InGameUIManager::ShowHudElement() {
-    hudShowing_ = true;
     hudTimer_.Start();
-    if (hudElement_) hudElement_->gameObject()->SetActive(true);
+    ShowHud(hudElement_, true);
 }
 
 void InGameUIManager::HideHudElement() {
-    hudShowing_ = false;
     hudTimer_.Stop();
-    if (hudElement_) hudElement_->gameObject()->SetActive(false);
+    ShowHud(hudElement_, false);
 }
 
-void InGameUIManager::ShowPrompt(const std::string& name, const Ref<Object>&) { lastPrompt_ = name; }
+void InGameUIManager::set_IsModalOpen(bool open) { SetModal(open); }
 
-void InGameUIManager::set_IsModalOpen(bool open) {
-    if (open == modalOpen_) return;
-    modalOpen_ = open;
-    Announce(GameEventId::InterfaceModalChanged);
-}
-
-void InGameUIManager::set_BlockMask(int mask) {
-    if (mask == blockMask_) return;
-    blockMask_ = mask;
-    Announce(GameEventId::InterfaceBlockMaskChanged);
-}
+void InGameUIManager::set_BlockMask(int mask) { SetBlockMask(mask); }
 
 void InGameUIManager::Announce(GameEventId id) { EventManager::Raise(id, gameObject()); }
 
-// ---- The control prompt, the switch-character popup and the UI blocks ----
+// ---- Popups, prompts, notices and the HUD ----
 
 namespace {
 
 bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 
-// A label's object shows only while it has something to say.
-void ShowLabel(const Ref<kits::widgets::UILabel>& label, const std::string& text) {
+// The game manager's developer switch 15 at 1 silences the interface's messages.
+bool InterfaceSuppressed() { return GameManager::get_HasInstance() && GameManager::get_ExistingInstance()->IsDebugModeOne(); }
+
+// A controller with key bindings, whose keys the messages name.
+bool NamesKeys(const InputController* controller) { return ControlPromptText::DeviceOf(controller) == PromptDevice::Keyboard; }
+
+void SetActive(const Ref<GameObject>& object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+void SetLabel(const Ref<kits::widgets::UILabel>& label, const std::string& text, bool shown) {
     if (!label) return;
     label->set_text(text);
-    label->gameObject()->SetActive(!text.empty());
+    label->gameObject()->SetActive(shown);
 }
 
-// The popups open and close at once: their tweens come with the interface's panels.
-void SetShown(const Ref<GameObject>& panel, bool shown) {
-    if (panel) panel->SetActive(shown);
+// A message object comes in through its tween (its object active first) and goes out through it;
+// one without a tween opens and closes by its activation.
+void PlayMessage(const Ref<kits::widgets::UITweener>& tween, const Ref<GameObject>& object, bool show) {
+    if (show) SetActive(object, true);
+    if (tween) tween->Play(show);
+    else if (!show) SetActive(object, false);
 }
 
-void PauseGame(bool pause) {
-    if (!GameManager::get_HasInstance()) return;
-    GameManager::get_Instance()->SetPaused(pause, false);
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string KeyName(const InputController* controller, InputAction action) {
+    return controller != nullptr ? InputNames::GetKeyName(controller->GetKeyForAction(ActionId(action)), true) : std::string();
 }
 
 }  // namespace
 
+Ref<GameObject> InGameUIManager::PopupObject() const { return popup ? popup->gameObject() : controlPrompt_; }
+
+Ref<GameObject> InGameUIManager::InputPopupObject() const { return inputPopup ? inputPopup->gameObject() : switchPopup_; }
+
+void InGameUIManager::ShowPopup(const std::string& message, InputController* controller, const std::string& singleKey,
+                                const std::string& firstKey, const std::string& secondKey, bool join) {
+    if (InterfaceSuppressed()) {
+        Debug::LogWarning("InGameUIManager: the interface is suppressed; no popup \"" + message + "\"");
+        return;
+    }
+    if (!PopupObject() || !popupMessageLabel || !popupPlainLabel) {
+        SetupFault::Report(*this, "InGameUIManager without its popup and its message and plain labels");
+        return;
+    }
+    ControlPromptLayout layout;
+    layout.keyboard = NamesKeys(controller);
+    layout.text = message;
+    if (layout.keyboard) {
+        if (!singleKey.empty()) {
+            layout.keys = ControlPromptLayout::Keys::Single;
+            layout.singleKey = singleKey;
+        } else if (!firstKey.empty() && !secondKey.empty()) {
+            layout.keys = ControlPromptLayout::Keys::Two;
+            layout.firstKey = firstKey;
+            layout.secondKey = secondKey;
+            layout.join = join ? kPromptJoinText : kPromptAltJoinText;
+        }
+    }
+    layout.shown = true;
+    prompt_ = layout;
+    using Keys = ControlPromptLayout::Keys;
+    // The label that does not show is left empty: nothing of an older message lingers in it.
+    SetLabel(popupMessageLabel, layout.keyboard ? message : std::string(), layout.keyboard);
+    SetLabel(popupPlainLabel, layout.keyboard ? std::string() : message, !layout.keyboard);
+    SetActive(popupSingleKeyIcon, layout.keys == Keys::Single);
+    SetActive(popupFirstKeyIcon, layout.keys == Keys::Two);
+    SetActive(popupSecondKeyIcon, layout.keys == Keys::Two);
+    SetLabel(popupKeyLabel, layout.keys == Keys::Single ? layout.singleKey : layout.join, layout.keys != Keys::None);
+    SetLabel(popupFirstKeyLabel, layout.firstKey, layout.keys == Keys::Two);
+    SetLabel(popupSecondKeyLabel, layout.secondKey, layout.keys == Keys::Two);
+    // Under an open pause menu or an insight it waits hidden; the menu's close brings it in.
+    popupShown_ = true;
+    if (!menuOpen_ && !insightOpen_) PlayMessage(popup, PopupObject(), true);
+    else SetActive(PopupObject(), true);
+    SetBlocksFromText(message);
+}
+
+void InGameUIManager::HidePopup() {
+    if (!PopupObject()) {
+        SetupFault::Report(*this, "InGameUIManager without its popup");
+        return;
+    }
+    PlayMessage(popup, PopupObject(), false);
+    popupShown_ = false;
+    prompt_.shown = false;
+    ClearBlocks();
+}
+
+void InGameUIManager::SetPopupPause(bool pause, int button) {
+    popupPause_ = pause;
+    popupPauseArgument_ = button;
+    if (GameManager* game = Singleton<GameManager>::get_ExistingInstance()) game->SetPaused(pause, true);
+    SetModal(pause);
+}
+
+void InGameUIManager::SetBlockMask(int mask) {
+    if (mask == blockMask_) return;
+    blockMask_ = mask;
+    Announce(GameEventId::InterfaceBlockMaskChanged);
+}
+
+void InGameUIManager::AddBlock(int button) { SetBlockMask(blockMask_ | int(InputButtonMask::BitFor(button))); }
+
+void InGameUIManager::RemoveBlock(int button) {
+    if (!InputButtonMask::IsSet(button, std::uint32_t(blockMask_))) return;
+    SetBlockMask(int(InputButtonMask::ClearBit(button, std::uint32_t(blockMask_))));
+}
+
+void InGameUIManager::ClearBlocks() { SetBlockMask(0); }
+
 int InGameUIManager::ParseBlockNames(const std::string& text) {
     std::uint32_t mask = 0;
+    for (const int button : ControlPromptText::GetPromptButtons(text)) mask |= InputButtonMask::BitFor(button);
     for (std::size_t at = 0; at < text.size();) {
         if (!IsWordChar(text[at])) {
             ++at;
@@ -619,84 +722,51 @@ int InGameUIManager::ParseBlockNames(const std::string& text) {
     return static_cast<int>(mask);
 }
 
-void InGameUIManager::SetBlocks(const std::string& text, bool enable) { set_BlockMask(enable ? ParseBlockNames(text) : 0); }
-
-void InGameUIManager::ShowControlPrompt(const std::string& text, InputController* controller, const std::string& singleKeyName,
-                                        const std::string& firstKeyName, const std::string& secondKeyName, bool joinFlag) {
-    if (!controlPrompt_ || !promptKeyboardLabel_ || !promptOtherLabel_) {
-        SetupFault::Report(*this, "InGameUIManager without its control prompt and labels");
-        return;
-    }
-    ControlPromptLayout layout;
-    layout.keyboard = ControlPromptText::DeviceOf(controller) == PromptDevice::Keyboard;
-    layout.text = text;
-    if (layout.keyboard) {
-        if (!singleKeyName.empty()) {
-            layout.keys = ControlPromptLayout::Keys::Single;
-            layout.singleKey = singleKeyName;
-        } else if (!firstKeyName.empty() && !secondKeyName.empty()) {
-            layout.keys = ControlPromptLayout::Keys::Two;
-            layout.firstKey = firstKeyName;
-            layout.secondKey = secondKeyName;
-            layout.join = joinFlag ? kPromptJoinText : kPromptAltJoinText;
-        }
-    }
-    layout.shown = true;
-    prompt_ = layout;
-    ShowLabel(promptKeyboardLabel_, layout.keyboard ? text : std::string());
-    ShowLabel(promptOtherLabel_, layout.keyboard ? std::string() : text);
-    ShowLabel(promptSingleKeyLabel_, layout.singleKey);
-    ShowLabel(promptFirstKeyLabel_, layout.firstKey);
-    ShowLabel(promptSecondKeyLabel_, layout.secondKey);
-    ShowLabel(promptJoinLabel_, layout.join);
-    SetShown(controlPrompt_, true);
-    set_BlockMask(ParseBlockNames(text));
+void InGameUIManager::SetBlocksFromText(const std::string& text) {
+    if (text.empty()) ClearBlocks();
+    else SetBlockMask(ParseBlockNames(text));
 }
 
-void InGameUIManager::HidePopup() {
-    if (!controlPrompt_) SetupFault::Report(*this, "InGameUIManager without its control prompt");
-    SetShown(controlPrompt_, false);
-    prompt_.shown = false;
-    set_BlockMask(0);
+void InGameUIManager::SetBlocks(const std::string& text, bool enable) {
+    if (enable) SetBlocksFromText(text);
+    else ClearBlocks();
 }
 
-void InGameUIManager::SetPopupPause(bool pause, int argument) {
-    popupPause_ = pause;
-    popupPauseArgument_ = argument;
-    PauseGame(pause);
-    set_IsModalOpen(pause);
+void InGameUIManager::SetModal(bool modal) {
+    if (modal == modalOpen_) return;
+    modalOpen_ = modal;
+    Announce(GameEventId::InterfaceModalChanged);
 }
 
 void InGameUIManager::ShowInputPopup() {
-    if (switchPopup_) {
-        for (const Ref<kits::widgets::UILabel>& label : switchPopup_->GetComponentsInChildren<kits::widgets::UILabel>(true))
-            ControlPromptText::SetLabelText(label, false);
-    }
-    SetShown(switchPopup_, true);
     inputPopupOpen_ = true;
+    PlayMessage(inputPopup, InputPopupObject(), true);
+    if (const Ref<GameObject> object = InputPopupObject()) RelocaliseLabels(object->transform());
     // Until its close buttons have been up (then -1): the press that opened it may still read
     // as down, whatever the order of this update and the controllers'.
     inputPopupFrame_ = Time::frameCount();
     InputController* controller = InputWrapper::GetCurrentController();
-    const bool keyboard = ControlPromptText::DeviceOf(controller) == PromptDevice::Keyboard;
-    inputPopupKeyText_ = keyboard ? InputNames::GetKeyName(controller->GetKeyForAction(ActionId(kSwitchButton)), true) : kSwitchPromptText;
-    if (switchPopupKeyIcon_) switchPopupKeyIcon_->SetActive(keyboard);
-    if (switchPopupKeyLabel_) switchPopupKeyLabel_->set_text(inputPopupKeyText_);
-    PauseGame(true);
-    set_IsModalOpen(true);
-    set_BlockMask(blockMask_ | kSwitchPopupBlocks);
+    const bool keys = NamesKeys(controller);
+    inputPopupKeyText_ = keys ? KeyName(controller, kSwitchButton) : ControlPromptText::ReplaceAll(kSwitchPromptText, false, false);
+    SetActive(inputPopupKeyIcon, keys);
+    if (inputPopupKeyLabel) inputPopupKeyLabel->set_text(inputPopupKeyText_);
+    if (GameManager* game = Singleton<GameManager>::get_ExistingInstance()) game->SetPaused(true, true);
+    SetModal(true);
+    AddBlock(ActionId(kSwitchButton));
 }
 
-void InGameUIManager::CloseInputPopup() {
+void InGameUIManager::HideInputPopup() {
     if (!inputPopupOpen_) return;
     inputPopupOpen_ = false;
-    PauseGame(false);
-    SetShown(switchPopup_, false);
-    set_IsModalOpen(false);
-    set_BlockMask(blockMask_ & ~kSwitchPopupBlocks);
+    if (GameManager* game = Singleton<GameManager>::get_ExistingInstance()) game->SetPaused(false, true);
+    PlayMessage(inputPopup, InputPopupObject(), false);
+    SetModal(false);
+    RemoveBlock(ActionId(kSwitchButton));
 }
 
 void InGameUIManager::UpdatePopupInput() {
+    UpdatePopupPause();
+    UpdateNoticeInput();
     if (!inputPopupOpen_) return;
     InputController* current = InputWrapper::GetCurrentController();
     InputController* second = InputWrapper::GetSecondPlayerController();
@@ -708,27 +778,232 @@ void InGameUIManager::UpdatePopupInput() {
         if (!held) inputPopupFrame_ = -1;
         return;
     }
+    if (second != nullptr)
+        for (const InputAction button : kSecondPlayerButtons)
+            if (second->GetButtonDown(button)) {
+                HideInputPopup();
+                return;
+            }
     if (current != nullptr && current->GetButtonDown(kSwitchButton)) {
-        CloseInputPopup();
+        // Resumed first: a paused game switches no one.
+        HideInputPopup();
         if (GameManager::get_HasInstance()) {
             const Ref<GameManager> game = GameManager::get_Instance();
             if (game->GetCharacter(CharacterId::Girl) && game->GetCharacter(CharacterId::Fox)) game->SwitchCharacter(false);
         }
+    }
+}
+
+void InGameUIManager::UpdatePopupPause() {
+    if (!popupPause_) return;
+    const InputController* first = InputWrapper::GetCurrentController();
+    if (first == nullptr) return;
+    const bool release = (popupPauseArgument_ == 1 && first->GetButtonDown(1)) ||
+                         (popupPauseArgument_ == 10 && (first->GetButtonDown(10) || first->GetButton(10)));
+    if (release) SetPopupPause(false, 0);
+}
+
+void InGameUIManager::ShowInsightNotice(const std::string& insightId, bool stopTime) {
+    if (InterfaceSuppressed()) return;
+    InputController* controller = InputWrapper::GetCurrentController();
+    const bool keys = NamesKeys(controller);
+    SetActive(noticeKeyIcon, keys);
+    if (noticeKeyLabel)
+        noticeKeyLabel->set_text(keys ? KeyName(controller, InputAction::Pause) : ControlPromptText::ReplaceAll(kNoticeKeyText, false, false));
+    if (Insight::GetCatalogue().empty()) Insight::LoadCatalogue();
+    const InsightRecord* record = nullptr;
+    for (const InsightRecord& insight : Insight::GetCatalogue())
+        if (insight.Id == insightId) {
+            record = &insight;
+            break;
+        }
+    // Without a record there is no name to announce: the notice stays away.
+    if (record == nullptr) {
+        DebugLog::Log("InGameUIManager: no insight " + insightId + " to announce");
         return;
     }
-    if (second == nullptr) return;
-    for (const InputAction button : kSecondPlayerButtons) {
-        if (!second->GetButtonDown(button)) continue;
-        CloseInputPopup();
+    if (noticeRoot)
+        if (const Ref<kits::widgets::UILabel> title = noticeRoot->GetComponentInChildren<kits::widgets::UILabel>(true))
+            title->set_text(ControlPromptText::ReplaceAll(LocalisedText(kNoticeTitleKey), false, false) + kNoticeSeparator +
+                            Upper(LocalisedText(record->TitleKey)) + kNoticeEnding);
+    noticeShown_ = true;
+    const Ref<kits::widgets::UITweener> rootTween = noticeRoot ? noticeRoot->GetComponent<kits::widgets::UITweener>() : Ref<kits::widgets::UITweener>();
+    SetActive(noticeRoot, true);
+    if (rootTween) {
+        rootTween->ResetToBeginning();
+        kits::widgets::EventDelegate done(this, &InGameUIManager::OnNoticeShown);
+        done.set_oneShot(true);
+        rootTween->AddOnFinished(done);
+        rootTween->PlayForward();
+    } else {
+        noticeShown_ = false;
+    }
+    if (!stopTime) return;
+    if (noticeHintLabel) ControlPromptText::SetLabelText(noticeHintLabel, false);
+    if (noticeTween) {
+        SetActive(noticeTween->gameObject(), true);
+        noticeTween->ResetToBeginning();
+        noticeTween->PlayForward();
+    }
+    if (noticeThumbnail) noticeThumbnail->set_mainTexture(Resources::Load<Texture>(kThumbnailPrefix + record->Name + kThumbnailSuffix));
+    Time::set_timeScale(0.0f);
+    noticeHoldsTime_ = true;
+}
+
+void InGameUIManager::OnNoticeShown() { noticeShown_ = false; }
+
+void InGameUIManager::UpdateNoticeInput() {
+    // Under the pause menu the skip waits: the resume restores the time scale the pause found,
+    // so a skip taken behind the menu would run play there and freeze it again after.
+    if (!noticeHoldsTime_ || GamePaused()) return;
+    const InputController* first = InputWrapper::GetCurrentController();
+    if (first == nullptr) return;
+    if (!(first->GetButtonDown(kNoticeSkipButton) || first->GetButtonDown(InputAction::Jump) || first->GetButtonDown(InputAction::Pause)))
+        return;
+    if (noticeTween) noticeTween->PlayReverse();
+    noticeHoldsTime_ = false;
+    Time::set_timeScale(1.0f);
+}
+
+void InGameUIManager::ShowPrompt(const std::string& name, const Ref<Object>&) {
+    lastPrompt_ = name;
+    lastPromptFlag_ = true;
+    ShowInsightNotice(name, true);
+}
+
+void InGameUIManager::ShowPrompt(const std::string& name, bool flag) {
+    lastPrompt_ = name;
+    lastPromptFlag_ = flag;
+    ShowInsightNotice(name, flag);
+}
+
+void InGameUIManager::ShowHintCard(bool show) {
+    cardShown_ = show;
+    if (!hintCard) return;
+    if (const Ref<kits::widgets::UILabel> label = hintCard->GetComponentInChildren<kits::widgets::UILabel>(true)) {
+        SetLabelFont(label);
+        const bool joystick = ControlPromptText::DeviceOf(InputWrapper::GetCurrentController()) == PromptDevice::GameController;
+        ControlPromptText::SetLabelText(label, joystick);
+    }
+    const Ref<kits::widgets::UITweener> tween = hintCard->GetComponent<kits::widgets::UITweener>();
+    if (show) {
+        if (dimTween) dimTween->PlayForward();
+        PlayMessage(tween, hintCard, true);
         return;
     }
+    PlayMessage(tween, hintCard, false);
+    if (dimTween && !GamePaused()) dimTween->PlayReverse();
+}
+
+void InGameUIManager::SetHintTimer(bool show, float seconds) {
+    if (FeatureQuery::IsSwitchOn()) {
+        pauseMenuOnPause_ = true;
+        return;
+    }
+    if (show) {
+        if (MenuPanel::IsAnyPanelOpen()) {
+            pauseMenuOnPause_ = true;
+            return;
+        }
+        cardSeconds = seconds;
+        if (!cardTimer_.IsRunning()) cardTimer_.Start();
+        return;
+    }
+    cardTimer_.Stop();
+    ShowHintCard(false);
+    pauseMenuOnPause_ = true;
+}
+
+void InGameUIManager::SetLabelFont(const Ref<kits::widgets::UILabel>& label) {
+    if (!label) return;
+    const InGameUIFonts* fonts = InGameUIFonts::OfManager();
+    const Ref<LabelFontStyle> style = label->GetComponent<LabelFontStyle>();
+    if (style && style->useDynamicFont) {
+        // The kit's labels keep their own true-type font; the kept ones are the screen texts'.
+        label->set_bitmapFont({});
+        label->set_fontStyle(kits::widgets::FontStyle::Bold);
+        return;
+    }
+    if (fonts == nullptr) return;
+    if (style) label->set_trueTypeFont({});
+    const int number = style ? style->style : 0;
+    label->set_bitmapFont(number == 0 ? fonts->fontDefault : number == 1 ? fonts->fontStyle1 : fonts->fontOther);
+}
+
+void InGameUIManager::RelocaliseLabels(const Ref<Component>& component) {
+    if (!component) return;
+    for (const Ref<kits::widgets::UILabel>& label : component->gameObject()->GetComponentsInChildren<kits::widgets::UILabel>(false))
+        ControlPromptText::SetLabelText(label, false);
+}
+
+void InGameUIManager::AnchorToParent(const Ref<kits::widgets::UIWidget>& widget, int levels) {
+    if (!widget) return;
+    Ref<Transform> target = widget->transform();
+    for (int i = 0; i < levels && target; ++i) target = target->parent();
+    if (!target) return;
+    widget->SetAnchor(target);
+    widget->leftAnchor.relative = 0.0f;
+    widget->rightAnchor.relative = 1.0f;
+    widget->bottomAnchor.relative = 0.0f;
+    widget->topAnchor.relative = 1.0f;
+    widget->ResetAnchors();
+}
+
+void InGameUIManager::OnInsightShown() {
+    if (insightOverlay) insightOverlay->set_alpha(1.0f);
+    insightOpen_ = true;
+    if (const Ref<GameObject> object = PopupObject())
+        if (const Ref<kits::widgets::UIWidget> widget = object->GetComponent<kits::widgets::UIWidget>()) {
+            savedPopupAlpha_ = widget->alpha();
+            widget->set_alpha(0.0f);
+        }
+    if (subtitleLabel) subtitleLabel->set_text("");
+    if (DialogManager* dialog = GameRoot::Find<DialogManager>())
+        if (const Ref<kits::widgets::UILabel> label = dialog->get_Label(); label && label != subtitleLabel) label->set_text("");
+    if (loadingScreen) loadingScreen->set_alpha(0.0f);
+}
+
+void InGameUIManager::OnInsightClosed() {
+    insightOpen_ = false;
+    if (insightOverlay)
+        if (const Ref<kits::widgets::UITweener> tween = insightOverlay->GetComponent<kits::widgets::UITweener>()) {
+            tween->ResetToBeginning();
+            tween->PlayForward();
+        }
+    if (const Ref<GameObject> object = PopupObject())
+        if (const Ref<kits::widgets::UIWidget> widget = object->GetComponent<kits::widgets::UIWidget>()) widget->set_alpha(savedPopupAlpha_);
+    if (subtitleLabel) subtitleLabel->set_text("");
+    if (DialogManager* dialog = GameRoot::Find<DialogManager>())
+        if (const Ref<kits::widgets::UILabel> label = dialog->get_Label(); label && label != subtitleLabel) label->set_text("");
+    if (loadingScreen && IsBusy()) loadingScreen->set_alpha(1.0f);
+}
+
+void InGameUIManager::ShowFixedLoadingContent() {
+    if (const Ref<SaveGameManager> save = GameRoot::Find<SaveGameManager>()) save->UnlockInsight(kFixedLoadingInsightId, false, true);
+    if (loadingInsightLayout) loadingInsightLayout->set_alpha(1.0f);
+    if (loadingPlainLayout) loadingPlainLayout->set_alpha(0.0f);
+    const auto keyed = [](const Ref<kits::widgets::UILabel>& label, const char* key) {
+        if (!label) return;
+        if (const Ref<LocalizedLabel> localized = label->GetComponent<LocalizedLabel>()) localized->set_Key(key);
+        label->set_text(LocalisedText(key));
+    };
+    keyed(loadingInsightTitle, kFixedLoadingTitleKey);
+    keyed(loadingInsightSubtitle, kFixedLoadingSubtitleKey);
+    if (loadingThumbnail) loadingThumbnail->set_mainTexture(Resources::Load<Texture>(kFixedLoadingThumbnail));
+    if (loadingInsightLayout)
+        if (const Ref<kits::widgets::UITweener> tween = loadingInsightLayout->GetComponent<kits::widgets::UITweener>()) tween->PlayForward();
+}
+
+void InGameUIManager::HideLoadingInsightLayout() {
+    if (loadingInsightLayout)
+        if (const Ref<kits::widgets::UITweener> tween = loadingInsightLayout->GetComponent<kits::widgets::UITweener>()) tween->PlayReverse();
 }
 
 bool InGameUIManager::get_PauseMenuSuppressed() { return PauseMenuSuppressed(); }
 void InGameUIManager::set_PauseMenuSuppressed(bool suppressed) { PauseMenuSuppressed() = suppressed; }
 
 void InGameUIManager::ShowCheckpointIndicator(bool useImageB) {
-    if (!checkpointIndicator) return;
+    if (!checkpointIndicator || InterfaceSuppressed()) return;
     checkpointIndicator->set_mainTexture(useImageB ? checkpointImageB : checkpointImageA);
     const Ref<GameObject> indicator = checkpointIndicator->gameObject();
     // The first tween is the indicator's own (it fades it in and out).
@@ -779,8 +1054,11 @@ void ShowKeyText(const Ref<kits::widgets::UILabel>& label, const std::string& ke
 
 }  // namespace
 
-// The hint card and the HUD element's timers come with the popups and the HUD.
-void InGameUIManager::UpdateTimers() {}
+// The hint card's timer stops after its seconds; the HUD element goes after its own.
+void InGameUIManager::UpdateTimers() {
+    if (cardTimer_.IsRunning() && cardTimer_.HasElapsed(cardSeconds)) cardTimer_.Stop();
+    if (hudTimer_.IsRunning() && hudTimer_.HasElapsed(hudSeconds)) HideHudElement();
+}
 
 void InGameUIManager::UpdatePauseButton() {
     const auto pauseDown = [](const auto& controller) {

@@ -53,7 +53,7 @@ class StackScreen;
 struct ControlPromptLayout {
     enum class Keys { None, Single, Two };
     bool shown = false;
-    bool keyboard = false;  // the text went to the keyboard label (else to the other one)
+    bool keyboard = false;  // a controller with keys: the message label shows (else the plain one)
     std::string text;
     Keys keys = Keys::None;
     std::string singleKey, firstKey, secondKey, join;
@@ -226,90 +226,166 @@ public:
     // The first player opened the transition menu (the game manager's menu flag).
     bool get_MenuOpenedByFirstPlayer() const { return menuOpenedByFirstPlayer_; }
 
-    bool IsHudShowing() const { return hudShowing_; }
-    void set_HudShowing(bool showing) { hudShowing_ = showing; }
+    // ---- The HUD element: it shows for hudSeconds and reads as showing only while no menu is open ----
+    bool IsHudShowing() const { return hudTimer_.IsRunning() && !menuOpen_ && !transitionMenuOpen_; }
+    // Tests: as if shown (or hidden).
+    void set_HudShowing(bool showing) {
+        if (showing) hudTimer_.Start();
+        else hudTimer_.Stop();
+    }
 
     // The heads-up button a confirm prompt listens to, and how long it has shown (0 hidden).
     Ref<Button> get_HudElement() const { return hudElement_; }
     void ShowHudElement();
     void HideHudElement();
-    float get_HudTimerElapsed() const { return hudTimer_.IsRunning() ? hudTimer_.get_Elapsed() : 0.0f; }
+    float get_HudTimerElapsed() const { return HudTimerElapsed(); }
+    float HudTimerElapsed() const { return hudTimer_.IsRunning() ? hudTimer_.get_Elapsed() : 0.0f; }
+    Ref<Button> HudElement() const { return hudElement_; }
+    void set_HudElement(const Ref<Button>& element) { hudElement_ = element; }
     // Nothing while a menu widget shows or without a widget prefab; otherwise the widget is made
     // under the widget parent, marked shown, and its MenuPanel returned (null when it has none).
     Ref<MenuPanel> AddMenuWidget();
     bool get_MenuWidgetShown() const { return static_cast<bool>(menuWidget_); }
-    // The last prompt asked for by name (its panel comes with the in-game interface).
+    // The callers' names of the insight notice: the unlock-insight node (time stops) and the
+    // insight volume (its flag says whether time stops); the last id is kept for them.
     void ShowPrompt(const std::string& name, const Ref<Object>& other);
-    // The prompt of a volume, with the flag it passes (kept with the name).
-    void ShowPrompt(const std::string& name, bool flag) {
-        lastPrompt_ = name;
-        lastPromptFlag_ = flag;
-    }
+    void ShowPrompt(const std::string& name, bool flag);
     bool get_LastPromptFlag() const { return lastPromptFlag_; }
-    // Prompts close themselves; nothing to do.
+    // Notices close themselves; nothing to do.
     void ClosePrompt() {}
     const std::string& get_LastPrompt() const { return lastPrompt_; }
 
     static bool get_PauseMenuSuppressed();
     static void set_PauseMenuSuppressed(bool suppressed);
 
-    // The prompt card: shown or hidden, with its tweens played (animate) or jumped to their end.
-    // So far the card's state; its panel comes with the in-game interface.
-    void ShowCard(bool show, bool animate) {
-        cardShown_ = show;
-        cardAnimated_ = animate;
-    }
-    bool get_CardShown() const { return cardShown_; }
-    bool get_CardAnimated() const { return cardAnimated_; }
-    // ---- The control prompt, the switch-character popup and the UI blocks ----
+    // ---- Popups, prompts, notices and the HUD ----
+    // Every kind of message is one object of the interface: showing it again replaces its texts
+    // and replays its tween. A message object with a tween fades in and out through it (and
+    // stays active); one without opens and closes by activating its object.
 
-    // The texts between the two keys of a two-key prompt (join flag on, off).
+    // The words between the two keys of a two-key popup (join on, off).
     static constexpr const char* kPromptJoinText = "+";
     static constexpr const char* kPromptAltJoinText = "/";
-    // The switch popup's text for controllers without a key to name.
+    // The input popup's key text for controllers without keys to name.
     static constexpr const char* kSwitchPromptText = "Press the switch button";
-    // The block mask bits the switch popup adds while it is open.
-    static constexpr int kSwitchPopupBlocks = 1 | 4;
-    // The button that switches the characters (and closes the switch popup).
+    // The button the input popup waits for (the character switch), and the block it sets.
     static constexpr InputAction kSwitchButton = InputAction::Special;
+    static constexpr int kSwitchPopupBlocks = 1 << (ActionId(kSwitchButton) - 1);
+    // Besides buttons 1 and 19, the button that skips the insight notice's time stop.
+    static constexpr InputAction kNoticeSkipButton = InputAction::Action;
+    // The notice's texts: its title key, the separator and ending around the insight's name,
+    // and the key text for controllers without keys to name.
+    static constexpr const char* kNoticeTitleKey = "NOTICE_INSIGHT_UNLOCKED";
+    static constexpr const char* kNoticeSeparator = ": ";
+    static constexpr const char* kNoticeEnding = "";
+    static constexpr const char* kNoticeKeyText = "[pause]";
 
-    // The mask of the UI block names in a text: the input action names (InputActionName, exact
-    // case) as whole words; 1-based bits as InputButtonMask numbers them. Others are ignored.
-    static int ParseBlockNames(const std::string& text);
-    // enable: the mask from the names in `text` (an empty text clears it); disable: cleared.
-    void SetBlocks(const std::string& text, bool enable);
-    // Lays the prompt out and opens it; nothing (a log line) without the prompt object or its
-    // two text labels.
+    // The message popup. Nothing while the interface is suppressed (the game manager's developer
+    // switch 15 at 1) or without `popup` (or the `controlPrompt` object) and its message and
+    // plain labels. With a controller that has key bindings (the keyboard) the message label
+    // shows with the single key, or the two keys and the join word, or no key; with any other
+    // the plain label alone. The buttons the message names are blocked (SetBlocksFromText).
+    void ShowPopup(const std::string& message, InputController* controller, const std::string& singleKey,
+                   const std::string& firstKey, const std::string& secondKey, bool join);
     void ShowControlPrompt(const std::string& text, InputController* controller, const std::string& singleKeyName,
-                           const std::string& firstKeyName, const std::string& secondKeyName, bool joinFlag);
-    // Closes the prompt and clears the block mask.
+                           const std::string& firstKeyName, const std::string& secondKeyName, bool joinFlag) {
+        ShowPopup(text, controller, singleKeyName, firstKeyName, secondKeyName, joinFlag);
+    }
+    // Plays the popup out and clears the blocks (a setup fault without the popup).
     void HidePopup();
-    // Pauses or resumes the game for a popup and marks the interface modal.
-    void SetPopupPause(bool pause, int argument);
+    // Pauses (or resumes) the game for a popup and sets the modal flag; the pause ends when the
+    // first controller's button 1 goes down (button 1) or button 10 is down or held (button 10);
+    // other buttons never end it.
+    void SetPopupPause(bool pause, int button);
     bool get_PopupPaused() const { return popupPause_; }
     int get_PopupPauseArgument() const { return popupPauseArgument_; }
+    bool get_PopupShown() const { return popupShown_; }
     const ControlPromptLayout& get_ControlPrompt() const { return prompt_; }
-    // The prompt's object and its two text labels (usually serialised with the interface).
-    void SetControlPromptParts(const Ref<GameObject>& prompt, const Ref<kits::widgets::UILabel>& keyboardLabel,
-                               const Ref<kits::widgets::UILabel>& otherLabel) {
+    // The popup's object and its message and plain labels (tests; the scene serialises them).
+    void SetControlPromptParts(const Ref<GameObject>& prompt, const Ref<kits::widgets::UILabel>& messageLabel,
+                               const Ref<kits::widgets::UILabel>& plainLabel) {
         controlPrompt_ = prompt;
-        promptKeyboardLabel_ = keyboardLabel;
-        promptOtherLabel_ = otherLabel;
+        popupMessageLabel = messageLabel;
+        popupPlainLabel = plainLabel;
     }
-    // Opens the switch-character popup: the game pauses until button 5 (switching the
-    // characters) or the second player closes it.
+
+    // The block mask (button n in bit n - 1; event 67 on every change) and the modal flag
+    // (event 66 on every change).
+    void SetBlockMask(int mask);
+    void AddBlock(int button);
+    void RemoveBlock(int button);
+    void ClearBlocks();
+    // The buttons a text names: its prompt tokens (and the touch symbols that replace them) and
+    // the input action names it holds as whole words (exact case).
+    static int ParseBlockNames(const std::string& text);
+    // An empty text clears the blocks, any other replaces them by those the text names.
+    void SetBlocksFromText(const std::string& text);
+    // enable: SetBlocksFromText; disable: ClearBlocks.
+    void SetBlocks(const std::string& text, bool enable);
+    void SetModal(bool modal);
+
+    // The input popup: pauses, goes modal and blocks the switch button until the first player's
+    // switch button (which also switches the characters) or the second player's button 1, 2, 3
+    // or 5 closes it.
     void ShowInputPopup();
-    void CloseInputPopup();
+    void HideInputPopup();
+    void CloseInputPopup() { HideInputPopup(); }
     bool get_InputPopupOpen() const { return inputPopupOpen_; }
     const std::string& get_InputPopupKeyText() const { return inputPopupKeyText_; }
 
+    // The insight notice. With stopTime the game's time scale goes to 0 until the notice's skip
+    // (its skip button, or the first controller's button 1 or 19, read only while the game is not
+    // paused, so that a pause menu never takes it).
+    void ShowInsightNotice(const std::string& insightId, bool stopTime);
+    bool get_NoticeShown() const { return noticeShown_; }
+    bool get_NoticeHoldsTime() const { return noticeHoldsTime_; }
+    // The hint card: its label in the language's font with the device's prompts; shown with the
+    // dim behind it; hidden, the dim stays while the game is paused.
+    void ShowHintCard(bool show);
+    // The callers' name: the animate flag is kept for them.
+    void ShowCard(bool show, bool animate) {
+        cardAnimated_ = animate;
+        ShowHintCard(show);
+    }
+    bool get_CardShown() const { return cardShown_; }
+    bool get_CardAnimated() const { return cardAnimated_; }
+    // The input's no-controller card timer. With the developer switch, or a menu panel open on
+    // a show, only the pause menu's opening on pause is allowed.
+    void SetHintTimer(bool show, float seconds);
+    void ShowTimedCard(bool show, float seconds) { SetHintTimer(show, seconds); }
+    bool get_CardTimerRunning() const { return cardTimer_.IsRunning(); }
+
+    // The fonts of the current language on a label, by its LabelFontStyle (none: the default
+    // bitmap font).
+    static void SetLabelFont(const Ref<kits::widgets::UILabel>& label);
+    // Every active label under the component, from its key with prompts (keyboard style).
+    static void RelocaliseLabels(const Ref<Component>& component);
+    // Anchors the widget to its ancestor `levels` up (1 the parent), all four sides relative.
+    static void AnchorToParent(const Ref<kits::widgets::UIWidget>& widget, int levels);
+
     // ---- The checkpoint indicator ----
-    // Nothing without the indicator; otherwise it shows image B (shown with true) or A and plays
-    // its tween from the start; a rotation tween on it spins it half a turn, over and over.
+    // Nothing without the indicator or while the interface is suppressed; otherwise it shows
+    // image B (shown with true) or A and plays its tween from the start; a rotation tween on it
+    // spins it half a turn, over and over.
     void ShowCheckpointIndicator(bool useImageB);
     Ref<kits::widgets::UITexture> checkpointIndicator;
     Ref<Texture> checkpointImageA;
     Ref<Texture> checkpointImageB;
+
+    // ---- An insight video over the interface ----
+    // Shown: the overlay covers, the popup and the loading screen go transparent and the
+    // subtitles empty. Closed: the overlay plays, the popup comes back and, mid-transition only,
+    // the loading screen.
+    void OnInsightShown();
+    void OnInsightClosed();
+    // For the interface's event bindings: the loading screen's insight layout with its fixed
+    // insight (unlocked), texts and thumbnail, played in; and played out.
+    static constexpr const char* kFixedLoadingInsightId = "2";
+    static constexpr const char* kFixedLoadingTitleKey = "LOADING_INSIGHT_TITLE";
+    static constexpr const char* kFixedLoadingSubtitleKey = "LOADING_INSIGHT_SUBTITLE";
+    static constexpr const char* kFixedLoadingThumbnail = "Insights/Thumbnails/the_fox_thumb";
+    void ShowFixedLoadingContent();
+    void HideLoadingInsightLayout();
     // The label the dialog manager shows subtitles in (handed over when the interface wakes).
     Ref<kits::widgets::UILabel> subtitleLabel;
     // How far the subtitles rise on a screen taller than 16:9 (0 on 16:9 and wider ones), in UI
@@ -425,7 +501,6 @@ private:
     bool menuOpen_ = false;
     bool modalOpen_ = false;
     int blockMask_ = 0;
-    bool hudShowing_ = false;
     bool hudReady_ = false;
     bool pauseToggle_ = false;
     bool levelTransition_ = false;
@@ -464,17 +539,22 @@ private:
     bool lastPromptFlag_ = false;
     bool cardShown_ = false;
     bool cardAnimated_ = false;
+    // The popup's and the input popup's objects when they have no tween.
     Ref<GameObject> controlPrompt_;
-    Ref<kits::widgets::UILabel> promptKeyboardLabel_, promptOtherLabel_;
-    Ref<kits::widgets::UILabel> promptSingleKeyLabel_, promptFirstKeyLabel_, promptSecondKeyLabel_, promptJoinLabel_;
-    Ref<GameObject> switchPopup_, switchPopupKeyIcon_;
-    Ref<kits::widgets::UILabel> switchPopupKeyLabel_;
+    Ref<GameObject> switchPopup_;
     ControlPromptLayout prompt_;
     bool popupPause_ = false;
     int popupPauseArgument_ = 0;
     bool inputPopupOpen_ = false;
     int inputPopupFrame_ = -1;
     std::string inputPopupKeyText_;
+    float savedPopupAlpha_ = 0.0f;
+
+    Ref<GameObject> PopupObject() const;
+    Ref<GameObject> InputPopupObject() const;
+    void UpdateNoticeInput();
+    void UpdatePopupPause();
+    void OnNoticeShown();
 };
 
 }  // namespace game
