@@ -21,7 +21,7 @@
 #include "game/data/diagnostics/FrameRateMonitor.h"
 #include "game/data/diagnostics/SetupFault.h"
 #include "game/frontend/OptionPages.h"
-#include "game/frontend/Insight.h"
+#include "game/frontend/insights/Insight.h"
 #include "game/frontend/menus/MenuPanel.h"
 #include "game/fx/quality/QualityManager.h"
 #include "game/input/InputBindings.h"
@@ -150,6 +150,18 @@ void FillLinks(const InGameUIManager* manager) {
     };
     panels.confirmPending = &InGameUIManager::confirmPending();
     panels.dialogOpen = &InGameUIManager::dialogOpen();
+    // An insight played from a menu: its overlay, and the level held while it shows.
+    panels.insightWidgetPrefab = [] {
+        const Ref<InGameUIManager> ui = Registered();
+        return ui ? ui->insightWidgetPrefab : Ref<GameObject>();
+    };
+    panels.insightShown = [] {
+        if (const Ref<InGameUIManager> ui = Registered()) ui->set_IsInsightOpen(true);
+    };
+    panels.insightClosed = [] {
+        if (const Ref<InGameUIManager> ui = Registered()) ui->set_IsInsightOpen(false);
+    };
+    game.closeInsightIfOpen = [] { MenuPanel::CloseInsightIfOpen(); };
 }
 
 void EmptyLinks(const InGameUIManager* manager) {
@@ -163,6 +175,7 @@ void EmptyLinks(const InGameUIManager* manager) {
     game.interfaceTryConsumeContinue = nullptr;
     game.interfaceCloseMenus = nullptr;
     game.insightOpen = nullptr;
+    game.closeInsightIfOpen = nullptr;
     FrameRateMonitorLinks& monitor = FrameRateMonitor::links();
     monitor.inGameUiExists = nullptr;
     monitor.inputHintShown = nullptr;

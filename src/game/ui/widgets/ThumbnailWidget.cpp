@@ -1,6 +1,8 @@
 #include "game/ui/widgets/ThumbnailWidget.h"
 
 #include "engine/object/Reflection.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Resources.h"
 #include "kits/widgets/UITweener.h"
 
 namespace game {
@@ -15,6 +17,19 @@ void ThumbnailWidget::Reflect(Reflector& r) {
     r.Field("locked", locked);
     r.Field("frozen", frozen);
     r.Method("SetHighlighted", &ThumbnailWidget::SetHighlighted);
+    r.Field("availableMarker", availableMarker);
+    r.Field("picture", picture);
+    r.Field("subtitleLabel", subtitleLabel);
+}
+
+void ThumbnailWidget::SetAvailable(bool value) {
+    available_ = value;
+    if (availableMarker) availableMarker->SetActive(value);
+}
+
+void ThumbnailWidget::LoadTexture(const std::string& name) {
+    if (!picture) return;
+    picture->set_mainTexture(Resources::Load<Texture>(kPicturePrefix + name + kPictureSuffix));
 }
 
 void ThumbnailWidget::SetHighlighted(bool on) {

@@ -6,6 +6,7 @@
 #include "game/core/Prelude.h"
 #include "game/frontend/menus/MenuPanelItem.h"
 #include "kits/widgets/UILabel.h"
+#include "kits/widgets/UISprite.h"
 
 namespace game {
 
@@ -28,8 +29,22 @@ public:
     // Ignore highlight changes.
     bool frozen = false;
 
+    // The least the insight menus need of the picture entry: its lock, its ready mark (the
+    // marker object shows while available), its picture and its second line.
+    static constexpr const char* kPicturePrefix = "Insights/Thumbnails/";
+    static constexpr const char* kPictureSuffix = "_thumb";
+    void SetLocked(bool value) { locked = value; }
+    void SetAvailable(bool value);
+    bool get_Available() const { return available_; }
+    // The picture becomes the resource of that name under the prefix (none when missing).
+    void LoadTexture(const std::string& name);
+    Ref<GameObject> availableMarker;
+    Ref<kits::widgets::UITexture> picture;
+    Ref<kits::widgets::UILabel> subtitleLabel;
+
 private:
     bool highlighted_ = false;
+    bool available_ = false;
 };
 
 }  // namespace game
