@@ -275,14 +275,17 @@ void InsightEntryButton::Abort(bool asFailure) {
         download.reset();
     }
     if (request) {
+        // Ending the request can make the queue announce the network state, which calls back
+        // here: the request is forgotten first.
+        const std::shared_ptr<WebRequest> ended = std::move(request);
+        request.reset();
         if (asFailure) {
             Send(InsightEvents::DownloadFailed);
-            if (request->get_Status() == WebRequestStatus::Pending) request->Fail();
+            if (ended->get_Status() == WebRequestStatus::Pending) ended->Fail();
         } else {
-            request->Cancel();
+            ended->Cancel();
         }
         Send(InsightEvents::DownloadEnded);
-        request.reset();
     }
     isWaitingForNetwork = false;
 }
