@@ -629,9 +629,9 @@ void MenuPanel::Update() {
     };
 
     if (insight) {
-        // An insight playing from the panel takes the input over: only cancel is heard.
-        if (IsInsightPlaying(*this) && (NamedDown(kCancelInput) || controllerShows(ActionId(InputAction::Action), 0, 0)))
-            CloseInsight(false);
+        // An insight playing from the panel takes the input over: only cancel is heard (also
+        // when its clip failed to start, so that the panel can come back).
+        if (NamedDown(kCancelInput) || controllerShows(ActionId(InputAction::Action), 0, 0)) CloseInsight(false);
         return;
     }
     constexpr int kMoveX = ActionId(InputAction::MoveX), kMoveY = ActionId(InputAction::MoveY);
