@@ -18,6 +18,7 @@
 #include "game/ui/services/WebRequestService.h"
 #include "game/ui/widgets/ThumbnailWidget.h"
 #include "kits/widgets/UIButton.h"
+#include "kits/widgets/UILabel.h"
 
 namespace game {
 
@@ -56,7 +57,11 @@ void InsightEntryButton::Setup(const InsightRecord& entry, const InsightGalleryI
     given_ = true;
     defaultThumbnail = defaultTexture;
     lockedThumbnail = lockedTexture;
-    if (titleKey) titleKey->set_Key(entry.TitleKey);
+    if (titleKey) {
+        titleKey->set_Key(entry.TitleKey);
+        // The key component reads its key from the label when it starts.
+        if (const Ref<kits::widgets::UILabel> label = titleKey->GetComponent<kits::widgets::UILabel>()) label->set_text(entry.TitleKey);
+    }
     gameObject()->set_name(entry.Name);
     RefreshFile();
     UpdateState();
