@@ -79,6 +79,8 @@ struct MenuPanelLinks {
     std::function<void()> destroyPopupMenu;
     // Sets whether the HUD may show (nothing).
     std::function<void(bool ready)> setHudReady;
+    // The HUD is ready (false).
+    std::function<bool()> hudReady;
     // The value of the menu dim tween (0: no dim) and setting it (nothing).
     std::function<float()> dimValue;
     std::function<void(float)> setDimValue;

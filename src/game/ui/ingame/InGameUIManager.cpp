@@ -155,6 +155,10 @@ void FillLinks(const InGameUIManager* manager) {
         const Ref<InGameUIManager> ui = Registered();
         return ui ? ui->insightWidgetPrefab : Ref<GameObject>();
     };
+    panels.hudReady = [] {
+        const Ref<InGameUIManager> ui = Registered();
+        return ui && ui->HudReady();
+    };
     panels.insightShown = [] {
         if (const Ref<InGameUIManager> ui = Registered()) ui->set_IsInsightOpen(true);
     };
