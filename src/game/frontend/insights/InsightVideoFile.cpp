@@ -18,11 +18,16 @@ const bool settingsResetInstalled = [] {
 }  // namespace
 
 std::string& InsightVideoFile::ServerUrl() {
-    static std::string url = kDefaultServerUrl;
+    static std::string url;
     return url;
 }
 
-void InsightVideoFile::ResetSettings() { ServerUrl() = kDefaultServerUrl; }
+void InsightVideoFile::ResetSettings() { ServerUrl().clear(); }
+
+std::string InsightVideoFile::GetServerUrl() {
+    if (!ServerUrl().empty()) return ServerUrl();
+    return kFileUrlPrefix + Path::Combine(Application::dataPath(), kAssetVideoFolder);
+}
 
 InsightVideoFile::InsightVideoFile(std::string name, std::string language)
     : Language(std::move(language)), Name(std::move(name)) {}
@@ -64,7 +69,7 @@ const std::string& InsightVideoFile::GetRemoteUrl() {
     if (!cachedRemoteUrl_) {
         cachedRemoteUrl_ = true;
         const std::string file = GetFileName();
-        remoteUrl = file.empty() ? std::string() : ServerUrl() + "/" + file;
+        remoteUrl = file.empty() ? std::string() : GetServerUrl() + "/" + file;
     }
     return remoteUrl;
 }

@@ -21,11 +21,13 @@ public:
     static constexpr const char* kExtension = ".mp4";
     static constexpr const char* kLanguageSeparator = "_";
     static constexpr const char* kFileUrlPrefix = "file://";
-    static constexpr const char* kDefaultServerUrl = "https://videos.tandem-game.example/insights";
+    // The demo's videos, under the asset folder, when no server is set.
+    static constexpr const char* kAssetVideoFolder = "Insights/Videos";
 
-    // The video server's address (no trailing '/'): a setting, so the demo and the tests point
-    // it at their own content (an http(s) or a file:// address).
+    // The video server's address (no trailing '/'): a setting, so that a build or a test points
+    // it at its own content (an http(s) or a file:// address). Empty: the asset folder's videos.
     static std::string& ServerUrl();
+    static std::string GetServerUrl();
     static void ResetSettings();
 
     InsightVideoFile() = default;

@@ -234,8 +234,18 @@ void MenuListPanel::AddOption(const MenuItemInfo& info) {
     option->confirmDialog = info.dialogPrefab;
 }
 
-void MenuListPanel::BuildInsightList() {
+void MenuListPanel::SetListCellWidth() {
     set_CellWidth(float(Screen::width()) / (Screen::width() > kWideScreenWidth ? kWideCellDivisor : kNarrowCellDivisor));
+}
+
+void MenuListPanel::ShowListTitle(const char* key) {
+    if (GameRoot::GetFromRoot<LocalisationManager>() == nullptr) return;
+    if (const Ref<GameObject> title = extraReference2.As<GameObject>())
+        if (const Ref<UILabel> label = title->GetComponent<UILabel>()) label->set_text(Localised(key));
+}
+
+void MenuListPanel::BuildInsightList() {
+    SetListCellWidth();
     const Ref<SaveGameManager> save = SaveGameManager::GetRegistered();
     if (!save) {
         Debug::LogError("MenuListPanel: the insight list needs the save game manager");
@@ -280,13 +290,11 @@ void MenuListPanel::BuildInsightList() {
         }
         bodyLabel->set_text(counter);
     }
-    if (GameRoot::GetFromRoot<LocalisationManager>() != nullptr)
-        if (const Ref<GameObject> title = extraReference2.As<GameObject>())
-            if (const Ref<UILabel> label = title->GetComponent<UILabel>()) label->set_text(Localised(kInsightListTitleKey));
+    ShowListTitle(kInsightListTitleKey);
 }
 
 void MenuListPanel::BuildLevelList() {
-    set_CellWidth(float(Screen::width()) / (Screen::width() > kWideScreenWidth ? kWideCellDivisor : kNarrowCellDivisor));
+    SetListCellWidth();
     ZoneManager* zones = ZoneManager::Get();
     const Ref<SaveGameManager> save = SaveGameManager::GetRegistered();
     if (zones == nullptr) return;
@@ -318,9 +326,7 @@ void MenuListPanel::BuildLevelList() {
         }
         if (!next.empty() && name == next) defaultSelection = int(items.size() - 1 - first);
     }
-    if (GameRoot::GetFromRoot<LocalisationManager>() != nullptr)
-        if (const Ref<GameObject> title = extraReference2.As<GameObject>())
-            if (const Ref<UILabel> label = title->GetComponent<UILabel>()) label->set_text(Localised(kLevelListTitleKey));
+    ShowListTitle(kLevelListTitleKey);
 }
 
 }  // namespace game

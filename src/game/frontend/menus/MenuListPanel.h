@@ -63,6 +63,8 @@ private:
     Ref<ThumbnailWidget> AddButton(const MenuItemInfo& info, bool wide);
     void AddSlider(const MenuItemInfo& info);
     void AddOption(const MenuItemInfo& info);
+    void SetListCellWidth();
+    void ShowListTitle(const char* key);
     void BuildInsightList();
     void BuildLevelList();
     void AnchorAcross(const Ref<GameObject>& go) const;
