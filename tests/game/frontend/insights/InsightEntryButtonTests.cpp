@@ -59,6 +59,8 @@ protected:
 
         server.server().Get(R"(/v/(first|first_en)\.mp4)", [this](const httplib::Request& req, httplib::Response& res) {
             Seen(req.path);
+            // A moment late, so that the entry is seen downloading.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
             res.set_content(kVideo, "video/mp4");
         });
         // 40 chunks of 25 bytes, one every 25 ms.

@@ -75,8 +75,14 @@ protected:
         gallery->titleLabel->set_overflowMethod(kits::widgets::LabelOverflow::ResizeFreely);
         gallery->buttonPrefab = button;
         gallery->errorDialogPrefab = DialogPrefab();
+        // Global listeners hear an event before the gallery does: at the first 76 the entries
+        // are still as the download left them.
         EventManager::Get()->AddGlobalListener(GameEventHandler([this](GameEventId id, Ref<GameObject>, GameEventArgs*) {
-                                                   if (int(id) == 76) ++ended;
+                                                   if (int(id) != 76) return;
+                                                   if (ended++ > 0 || !watched) return;
+                                                   disabledUntilEnd = !watched->ready;
+                                                   for (const Ref<InsightEntryButton>& b : watched->get_Buttons())
+                                                       disabledUntilEnd = disabledUntilEnd && b->get_IsDisabled();
                                                }),
                                                EventManager::kGlobalListenerMode);
     }
@@ -109,6 +115,8 @@ protected:
     Ref<SaveGameManager> save;
     Ref<GameObject> prefab;
     int ended = 0;
+    Ref<InsightGalleryMenu> watched;
+    bool disabledUntilEnd = false;
 };
 
 TEST_F(InsightGalleryMenuTest, TheGalleryLoadsOutwardFromTheNewestAndCountsInItsTitle) {
@@ -127,10 +135,10 @@ TEST_F(InsightGalleryMenuTest, TheGalleryLoadsOutwardFromTheNewestAndCountsInIts
 TEST_F(InsightGalleryMenuTest, ADownloadDisablesEveryEntryUntilItEndsThenTheCentredEntryPlays) {
     const Ref<InsightGalleryMenu> gallery = Open(prefab)->GetComponent<InsightGalleryMenu>();
     const Ref<InsightEntryButton> newest = gallery->get_Buttons()[2];
+    watched = gallery;
     newest->OnClick();
-    for (const Ref<InsightEntryButton>& b : gallery->get_Buttons()) EXPECT_TRUE(b->get_IsDisabled());
-    EXPECT_FALSE(gallery->ready);
     ASSERT_TRUE(StepUntil([&] { return ended > 0; }));
+    EXPECT_TRUE(disabledUntilEnd) << "every entry disabled, the panel not ready, until the download ended";
     ASSERT_TRUE(StepUntil([] { return engine::Handheld::isPlayingFullScreenMovie(); }, 120)) << "downloaded: centred and played";
     for (const Ref<InsightEntryButton>& b : gallery->get_Buttons()) EXPECT_FALSE(b->get_IsDisabled());
     EXPECT_TRUE(gallery->ready);
