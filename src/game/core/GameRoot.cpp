@@ -13,6 +13,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameOptions.h"
 #include "game/core/OverlayHooks.h"
+#include "game/frontend/insights/InsightGallery.h"
 #include "game/core/platform/HandlerStack.h"
 #include "game/core/platform/LocalPlayerManager.h"
 #include "game/core/platform/PlatformFactory.h"
@@ -73,7 +74,7 @@ void GameRoot::Bootstrap() {
     // looks up an earlier manager finds it and one that looks up a later manager finds nothing.
     auto add = [this](auto made) { managers_->Add(std::move(made)); };
     add(std::make_unique<QualityManager>());
-    add(std::make_unique<ReservedManager>());
+    add(std::make_unique<InsightGallery>());
     add(std::make_unique<GameOptions>());
     add(std::make_unique<FrameRateMonitor>());
     add(std::make_unique<GameVariables>());

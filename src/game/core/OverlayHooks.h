@@ -20,10 +20,4 @@ public:
     int GetOverlayState() const { return -1; }
 };
 
-// Built second by the game root; nothing looks it up.
-class ReservedManager : public ManagerBase {
-public:
-    ReservedManager() = default;
-};
-
 }  // namespace game

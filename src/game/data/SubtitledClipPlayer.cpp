@@ -22,7 +22,9 @@ void SubtitledClipPlayer::Reflect(Reflector& r) {
     r.Field("srtAsset", srtAsset);
     r.Field("subtitleScreen", subtitleScreen);
     r.Field("subtitles", subtitles);
-    r.Method("Play", &SubtitledClipPlayer::Play);
+    r.Field("insightObject", insightObject);
+    r.Field("insightName", insightName);
+    r.Method("Play", static_cast<bool (SubtitledClipPlayer::*)(const std::string&)>(&SubtitledClipPlayer::Play));
     r.Method("Stop", &SubtitledClipPlayer::Stop);
 }
 
@@ -49,6 +51,8 @@ bool SubtitledClipPlayer::Play(const std::string& name) {
         dialog->PlayWithTimeSource(get_TimeSource(), subtitles);
     return true;
 }
+
+bool SubtitledClipPlayer::Play(const std::string&, const std::string& clipFileName) { return Play(clipFileName); }
 
 void SubtitledClipPlayer::RefreshLabels() {
     for (const Ref<kits::widgets::UILabel>& label :

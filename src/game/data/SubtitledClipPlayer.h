@@ -45,10 +45,21 @@ public:
     virtual bool IsDone() const { return true; }
     virtual float Duration() const { return 0.0f; }
 
+    // What the insight presentation calls: the media path is not read; pausing and resuming
+    // change nothing; the clip counts as finished from the start and its progress stays 0.
+    bool Play(const std::string& mediaPath, const std::string& clipFileName);
+    void Pause() {}
+    void Resume() {}
+    bool IsFinished() const { return IsDone(); }
+    float GetProgress() const { return 0.0f; }
+
     Ref<TextAsset> timedTextAsset;
     Ref<TextAsset> srtAsset;
     Ref<NguiScreenTransition> subtitleScreen;
     std::vector<SubtitleEntry> subtitles;
+    // The insight that plays it and that insight's name (carried, not read).
+    Ref<GameObject> insightObject;
+    std::string insightName;
 
 private:
     void RefreshLabels();

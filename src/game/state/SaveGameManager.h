@@ -31,7 +31,7 @@
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
 #include "game/core/platform/HandlerStack.h"
-#include "game/frontend/Insight.h"
+#include "game/frontend/insights/Insight.h"
 
 namespace game {
 
@@ -160,6 +160,8 @@ public:
     static inline const std::string KeyUnlockedLevels = "UnlockedLevels";
     static inline const std::string KeyLevelUnlockTime = "LevelUnlockTime";
     static inline const std::string KeyPlayTime = "PlayTime";
+    // Set (to anything) when an item of a list counts as completed.
+    static inline const std::string KeyItemCompleted = "ItemCompleted";
     static inline const std::string KeySlotDate = "SlotDate";
     static constexpr const char* KeySlotVariables = "SlotVariables";
     // The slot display texts: "Slot 1: Demo (checkpoint 2)", "Slot 3 (empty)".
@@ -277,6 +279,8 @@ public:
     // the list has none).
     int CountUnlockedProgressLevels() const;
     float GetLevelCompletion() const;
+    // The items of the list whose completion key is set; 0 without storage.
+    int CountFlaggedItems(const std::vector<std::string>& items) const;
     bool get_HasSeveralUnlockedLevels() const;
     // The position of the last name unlocked (with a stored unlock time); 0 when none is.
     int FindLastUnlockedIndex(const std::vector<std::string>& names) const;

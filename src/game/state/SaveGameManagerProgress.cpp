@@ -259,6 +259,14 @@ std::optional<std::vector<std::string>> SaveGameManager::GetLevelItemIds(int bui
     return Split(level->itemList);
 }
 
+int SaveGameManager::CountFlaggedItems(const std::vector<std::string>& items) const {
+    const AsyncSaveWriter* store = GetSaveStorage();
+    if (store == nullptr) return 0;
+    int count = 0;
+    for (const std::string& item : items) count += store->HasKey(KeyItemCompleted + item) ? 1 : 0;
+    return count;
+}
+
 void SaveGameManager::LockAllLevels() {
     AsyncSaveWriter* store = GetSaveStorage();
     if (store == nullptr) return;

@@ -20,6 +20,7 @@
 #include "game/core/GameOptions.h"
 #include "game/core/OverlayHooks.h"
 #include "game/core/platform/HandlerStack.h"
+#include "game/frontend/insights/InsightGallery.h"
 #include "game/core/platform/LocalPlayerManager.h"
 #include "game/core/platform/PlatformFactory.h"
 #include "game/data/DamageInfoTableManager.h"
@@ -92,7 +93,7 @@ protected:
 };
 
 std::vector<std::type_index> CommonOrder() {
-    return {typeid(QualityManager),     typeid(ReservedManager),      typeid(GameOptions),
+    return {typeid(QualityManager),     typeid(InsightGallery),       typeid(GameOptions),
             typeid(FrameRateMonitor),   typeid(GameVariables),        typeid(DevConsole),
             typeid(EventTraceRecorder), typeid(DebugEventTracer),     typeid(DelayedCallScheduler),
             typeid(LocalPlayerManager), typeid(EventManager),         typeid(InputWrapper),

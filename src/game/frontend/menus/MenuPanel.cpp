@@ -18,6 +18,7 @@
 #include "game/frontend/insights/InsightEntryButton.h"
 #include "game/frontend/menus/LevelCarouselScreen.h"
 #include "game/frontend/menus/OptionsMenu.h"
+#include "game/ui/stack/NguiScreenTransition.h"
 #include "game/frontend/options/OptionsPageTag.h"
 #include "game/frontend/options/PlayerCountOption.h"
 #include "game/input/InputController.h"
@@ -282,6 +283,9 @@ void MenuPanel::OnShowTweenFinished() {
         transform()->SetParent(parent, true);
         return;
     }
+    // Faded out under an insight it plays, the panel stays active: it hears the cancel and
+    // carries the insight.
+    if (insight) return;
     ready = false;
     FindItemRoot();
     gameObject()->SetActive(false);
@@ -624,7 +628,12 @@ void MenuPanel::Update() {
         return false;
     };
 
-    if (insight) return;  // an insight playing from the panel takes the input over
+    if (insight) {
+        // An insight playing from the panel takes the input over: only cancel is heard (also
+        // when its clip failed to start, so that the panel can come back).
+        if (NamedDown(kCancelInput) || controllerShows(ActionId(InputAction::Action), 0, 0)) CloseInsight(false);
+        return;
+    }
     constexpr int kMoveX = ActionId(InputAction::MoveX), kMoveY = ActionId(InputAction::MoveY);
     if (NamedDown(kDownInput) || controllerShows(ActionId(InputAction::MenuDown), kMoveY, -1)) {
         if (!horizontal) SelectNext();
@@ -1002,7 +1011,7 @@ void MenuPanel::OnOptionEntryActivated(const Ref<OptionsMenu>& option) {
             return;
         }
         case OptionsMenu::kInsights:
-            // Insight playback from a menu comes with the insight menus.
+            PlayInsightEntry(option);
             return;
         default:
             gameObject()->SendMessage(kOptionEntryMessage, Ref<Component>(option.get()));

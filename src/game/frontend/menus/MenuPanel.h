@@ -25,13 +25,16 @@
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
 #include "game/core/SceneUtilities.h"
+#include "game/frontend/insights/Insight.h"
 #include "game/frontend/menus/MenuPanelItem.h"
 #include "kits/widgets/UILabel.h"
 #include "kits/widgets/WidgetTools.h"
 
 namespace game {
 
+class Insight;
 class MenuPanel;
+class NguiScreenTransition;
 class OptionsMenu;
 class ThumbnailWidget;
 class InputController;
@@ -76,6 +79,8 @@ struct MenuPanelLinks {
     std::function<void()> destroyPopupMenu;
     // Sets whether the HUD may show (nothing).
     std::function<void(bool ready)> setHudReady;
+    // The HUD is ready (false).
+    std::function<bool()> hudReady;
     // The value of the menu dim tween (0: no dim) and setting it (nothing).
     std::function<float()> dimValue;
     std::function<void(float)> setDimValue;
@@ -83,6 +88,11 @@ struct MenuPanelLinks {
     // dialog is open. Unset, the panel keeps its own.
     bool* confirmPending = nullptr;
     bool* dialogOpen = nullptr;
+    // The overlay an insight plays into (none: no insight plays); an insight was shown, it
+    // closed (nothing).
+    std::function<Ref<GameObject>()> insightWidgetPrefab;
+    std::function<void()> insightShown;
+    std::function<void()> insightClosed;
 };
 
 class MenuPanel : public MonoBehaviour {
@@ -188,6 +198,24 @@ public:
     // One button entry per save slot (command 13, the slot as argument); their number.
     int BuildSaveSlotEntries(int tag);
 
+    // ---- insight playback ----
+    // Plays the insight over the panel, which fades out; nothing while one plays.
+    void ShowInsight(const Ref<Insight>& shown);
+    // Ends the playback and marks the insight viewed; refused before insightMinSeconds unless
+    // forced.
+    void CloseInsight(bool force);
+    void OnInsightFinished(Ref<Insight> finished);
+    void TearDownInsight();
+    bool HasInsight() const { return insight.IsSet(); }
+    static bool IsInsightPlaying(const MenuPanel& panel);
+    // Closes the current panel's insight when one plays (not before its minimum time).
+    static void CloseInsightIfOpen();
+    // The name of the object that carries an insight made from a menu entry.
+    static constexpr const char* kInsightObjectPrefix = "Insight_";
+    static constexpr const char* kInsightMediaPath = "Insights/";
+    // Makes an insight for the option entry's current value (an insight record) and shows it.
+    void PlayInsightEntry(const Ref<OptionsMenu>& option);
+
     // ---- class-wide ----
     static void OpenChildPanel(const Ref<GameObject>& panelObject);
     // Closes the child of the top covered panel and activates that panel's selected entry.
@@ -228,8 +256,8 @@ public:
     int baseDepth = 100;
     int nextDepth = 50000000;
     bool ready = true;
-    Ref<Object> insight;
-    Ref<Object> insightOverlay;
+    Ref<Insight> insight;
+    Ref<NguiScreenTransition> insightOverlay;
     bool activeWhenUnpaused = false;
     std::vector<Ref<GameObject>> items;
     MenuPanelHandler onShown;
@@ -282,6 +310,7 @@ private:
 
     bool keepOpen_ = false;
     bool tweenHooked_ = false;
+    InsightHandler::Handler insightFinishedHandler_;
     GameEventHandler::Handler queryHandler_;
 };
 

@@ -22,7 +22,7 @@
 #include "game/data/diagnostics/FrameRateMonitor.h"
 #include "game/data/diagnostics/SetupFault.h"
 #include "game/frontend/OptionPages.h"
-#include "game/frontend/Insight.h"
+#include "game/frontend/insights/Insight.h"
 #include "game/frontend/menus/MenuPanel.h"
 #include "game/frontend/options/LabelFontStyle.h"
 #include "game/fx/quality/QualityManager.h"
@@ -158,6 +158,22 @@ void FillLinks(const InGameUIManager* manager) {
     InputHooks::Get().showControllerCard = [](bool show, float seconds) {
         if (const Ref<InGameUIManager> ui = Registered()) ui->SetHintTimer(show, seconds);
     };
+    // An insight played from a menu: its overlay, and the level held while it shows.
+    panels.insightWidgetPrefab = [] {
+        const Ref<InGameUIManager> ui = Registered();
+        return ui ? ui->insightWidgetPrefab : Ref<GameObject>();
+    };
+    panels.hudReady = [] {
+        const Ref<InGameUIManager> ui = Registered();
+        return ui && ui->HudReady();
+    };
+    panels.insightShown = [] {
+        if (const Ref<InGameUIManager> ui = Registered()) ui->OnInsightShown();
+    };
+    panels.insightClosed = [] {
+        if (const Ref<InGameUIManager> ui = Registered()) ui->OnInsightClosed();
+    };
+    game.closeInsightIfOpen = [] { MenuPanel::CloseInsightIfOpen(); };
 }
 
 void EmptyLinks(const InGameUIManager* manager) {
@@ -171,6 +187,7 @@ void EmptyLinks(const InGameUIManager* manager) {
     game.interfaceTryConsumeContinue = nullptr;
     game.interfaceCloseMenus = nullptr;
     game.insightOpen = nullptr;
+    game.closeInsightIfOpen = nullptr;
     FrameRateMonitorLinks& monitor = FrameRateMonitor::links();
     monitor.inGameUiExists = nullptr;
     monitor.inputHintShown = nullptr;

@@ -32,6 +32,7 @@ public:
     void Reflect(Reflector& r) override;
 
     void SetAvailable(bool value);
+    bool get_Available() const { return available; }
     void LoadTexture(const std::string& name);
     void SetLocked(bool value);
     // The item-selection message of the menu panel.

@@ -1,12 +1,17 @@
 #pragma once
 // The insight catalogue: every insight of the game, read from its JSON data file in file order,
-// and the shape in which the save game reports an unlocked insight. So far what the save game
-// manager asks of it; the insight's presentation and the gallery come with the front end.
+// and the shape in which the save game reports an unlocked insight; and the component that
+// presents one insight over a menu: it starts its clip player on the next frame, pauses the
+// level's sounds, switches the subtitles to their insight mode and raises Finished each frame
+// the player reports the clip done, until its creator closes it.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/math/Color.h"
 #include "engine/object/Component.h"
+#include "engine/object/Delegate.h"
+#include "engine/scene/Resources.h"
 #include "game/core/Prelude.h"
 
 namespace game {
@@ -37,9 +42,17 @@ public:
     float ViewedProgress = 0.0f;
 };
 
+class Insight;
+class NguiScreenTransition;
+class SubtitledClipPlayer;
+using InsightHandler = Delegate<void(Ref<Insight>)>;
+
 class Insight : public MonoBehaviour {
     ENGINE_COMPONENT(Insight, MonoBehaviour)
 public:
+    // The sounds held while an insight shows (music of these ids too).
+    static constexpr const char* kPausedAudioIds[] = {"music_level", "ambience_level", "sfx_level"};
+
     // The catalogue file's keys (the id key is the level records' own).
     static constexpr const char* kIdKey = "id";
     static constexpr const char* kTitleKeyKey = "titleKey";
@@ -52,6 +65,38 @@ public:
     // Reads the catalogue file again. An empty or missing file keeps the list as it is; a file
     // whose root is no object gives an empty catalogue.
     static void LoadCatalogue();
+
+    void Reflect(Reflector& r) override;
+
+    // Starts the presentation into the overlay; nothing on an inactive object.
+    void Show(const Ref<NguiScreenTransition>& overlay);
+    // Ends it and removes the player; nothing on an inactive object.
+    void Close();
+    bool IsShowing() const { return isShowing; }
+    bool get_IsStarted() const { return isStarted; }
+    // The player's progress, 0 without a player.
+    float GetProgress() const;
+    Ref<SubtitledClipPlayer> get_Player() const { return player; }
+
+    // ---- fields, in declared order ----
+    Color color = Color(0, 0, 0, 0);
+    std::string mediaPath;
+    std::string clipFileName;
+    Ref<TextAsset> srtSubtitles;
+    Ref<TextAsset> timedTextSubtitles;
+    std::string insightName;
+    bool isShowing = false;
+    bool isStarted = false;
+    InsightRecord record;
+    Ref<SubtitledClipPlayer> player;
+    InsightHandler Finished;
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    bool StartPlayer();
 };
 
 }  // namespace game
