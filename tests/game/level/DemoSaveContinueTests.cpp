@@ -13,6 +13,7 @@
 #include "engine/io/TempDir.h"
 #include "engine/object/Debug.h"
 #include "engine/scene/SceneManager.h"
+#include "game/frontend/menus/MenuScreenBase.h"
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/characters/vitals/Health.h"
 #include "game/core/GameManager.h"
@@ -60,6 +61,11 @@ protected:
         return current ? current->gameObject()->name() : std::string();
     }
     static Ref<GameObject> Character(int id) { return CharacterLookup::GetCharacterObject(id); }
+    // The slot's level waits behind the loading screen: the player continues once it is ready.
+    static void ContinueWhenReady() {
+        for (const Ref<LevelReadyScreen>& screen : Object::FindObjectsOfType<LevelReadyScreen>())
+            if (screen && screen->levelReady) screen->Continue();
+    }
     static float DistanceToCheckpoint2(int id) {
         const Ref<GameObject> c = Character(id);
         return c ? Vector3::Distance(c->transform()->position(), kCheckpoint2) : 1e9f;
@@ -102,7 +108,12 @@ TEST_F(DemoSaveContinueTest, ASlotSavedAtCheckpoint2ContinuesThereInANewRunAndAD
     const Ref<SaveGameManager> saves = SaveGameManager::GetRegistered();
     ASSERT_TRUE(saves);
     ASSERT_TRUE(saves->ContinueFromSlot(1));
-    ASSERT_TRUE(StepUntil([&] { return saves->get_RestoreOrderIndex() == -1 && PlayingWithBoth(); }, 600))
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            ContinueWhenReady();
+            return saves->get_RestoreOrderIndex() == -1 && PlayingWithBoth();
+        },
+        600))
         << "restore index " << saves->get_RestoreOrderIndex();
     EXPECT_FALSE(ZoneManager::Get()->get_IsLoading());
     EXPECT_EQ(CurrentName(), "Checkpoint 2");
