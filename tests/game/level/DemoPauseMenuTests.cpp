@@ -2,7 +2,8 @@
 // page fades in over the level; its Resume button, clicked, resumes and the page goes; the Quit
 // tab asks through the quit question, whose No keeps the game paused under the pause page, and
 // whose Yes quits; a pad's Start pauses, its shoulder buttons step the tabs and B resumes. The
-// Achievements tab: on the desktop the service is not there and a message says so.
+// Achievements tab: on the desktop the service is not there and a message says so; on the phone
+// a touch opens Game Center's screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "DemoLevelSupport.h"
 #include "engine/io/Application.h"
 #include "engine/io/Device.h"
+#include "engine/io/Social.h"
 #include "engine/object/Debug.h"
 #include "engine/render/SideView.h"
 #include "engine/scene/Time.h"
@@ -22,6 +24,7 @@
 #include "game/core/GameRoot.h"
 #include "game/input/InputManager.h"
 #include "game/input/InputWrapper.h"
+#include "game/state/ZoneManager.h"
 #include "game/ui/ingame/FlagSelector.h"
 #include "game/ui/ingame/InGameUIManager.h"
 #include "game/ui/stack/StackScreen.h"
@@ -44,6 +47,7 @@ protected:
         // As the program: a typing key lets the keyboard join.
         InputWrapper::platformManagerHook() = [] { return std::make_unique<DesktopKeyboardInputManager>(); };
         DemoLevelTest::SetUp();
+        BeforeLoad();
         ASSERT_TRUE(SceneManager::LoadLevelNow(0));
         ui = GameRoot::GetManager<InGameUIManager>();
         game = GameManager::get_Instance();
@@ -53,7 +57,10 @@ protected:
         DemoLevelTest::TearDown();
         InputWrapper::platformManagerHook() = nullptr;
         Application::ResetQuitForTests();
+        Social::ResetForTests();
     }
+    // What a fixture sets before the level (and the game root with its services) comes.
+    virtual void BeforeLoad() {}
     void JoinKeyboard() {
         Step(30);
         input->Tap(KeyCode::Q);  // a key that does nothing in play
@@ -187,6 +194,44 @@ TEST_F(DemoPauseMenuTest, OnTheDesktopTheAchievementsTabSaysTheyAreNotThereUntil
     TapKey(KeyCode::Return);
     EXPECT_FALSE(Painted("Achievements are not available."));
     EXPECT_TRUE(PausedUnderThePage()) << "back on the pause page";
+}
+
+// On the phone, with Game Center's stand-in.
+class DemoPhonePauseMenuTest : public DemoPauseMenuTest {
+protected:
+    void BeforeLoad() override {
+        Social::set_Active(social);
+        Application::set_platform(RuntimePlatform::IPhonePlayer);
+    }
+    std::shared_ptr<ScriptedSocialPlatform> social = std::make_shared<ScriptedSocialPlatform>();
+};
+
+TEST_F(DemoPhonePauseMenuTest, ATouchOnTheAchievementsTabsButtonOpensGameCentersScreen) {
+    ASSERT_TRUE(StepUntil([&] { return game->get_State() == PlayState::Playing; }, 120));
+    // A finger on the screen joins, and the characters come.
+    input->BeginTouch(1, Vector2(500, 300));
+    Step();
+    input->EndTouch(1);
+    Step(60);
+    game->SetPaused(true, true);
+    Step(30);
+    ASSERT_TRUE(PausedUnderThePage());
+    const auto touch = [&](const std::string& name) {
+        CanvasDrawList::Build();
+        const CanvasDrawCommand* command = CanvasDrawList::Find(name);
+        ASSERT_NE(command, nullptr) << name << " is not painted";
+        input->BeginTouch(1, command->rect.center());
+        Step();
+        input->EndTouch(1);
+        Step(30);
+    };
+    touch("Achievements Tab");
+    touch("Achievements Button");
+    EXPECT_EQ(social->shownCount(), 1) << "signed in at start, the screen opens";
+    EXPECT_FALSE(Painted("Achievements are not available."));
+    touch("Resume Tab");
+    touch("Resume Button");
+    EXPECT_TRUE(PlayingWithoutThePage());
 }
 
 }  // namespace
