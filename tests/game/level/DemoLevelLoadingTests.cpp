@@ -1,22 +1,29 @@
 // The demo level's way out: the girl walks east past the humanoids' square into the next-level
-// volume; the level list's next level (Hillside) loads through the transition level, and the
-// demo's level activator lets it in as soon as it is ready.
+// volume; the level list's next level (Hillside) loads through the transition level behind the
+// loading screen, whose level-ready page holds it until the player continues.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "DemoPairSupport.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/CanvasDrawList.h"
 #include "game/characters/fox/FoxAnimController.h"
 #include "game/characters/girl/GirlAnimController.h"
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameRoot.h"
 #include "game/core/VelocityTracker.h"
+#include "game/frontend/menus/MenuScreenBase.h"
 #include "game/level/demo/DemoScreenBar.h"
 #include "game/state/ZoneEventArgs.h"
 #include "game/state/ZoneManager.h"
+#include "game/ui/ingame/InGameUIManager.h"
 
 using namespace engine;
 using namespace game;
@@ -52,6 +59,11 @@ protected:
         c->SetFacing(0);
         Step(20);
     }
+    static bool Painted(const std::string& text) {
+        CanvasDrawList::Build();
+        const std::vector<std::string> texts = CanvasDrawList::DrawnTexts();
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
     int Count(GameEventId id) const {
         int n = 0;
         for (GameEventId e : events) n += e == id;
@@ -75,7 +87,26 @@ TEST_F(DemoLevelLoadingTest, WalkingIntoTheNextLevelVolumeLoadsHillsideThroughTh
     EXPECT_EQ(zones->get_LoadingLevelIndex(), kHillside);
     // The fox following into the volume starts nothing more.
     if (fox) Place(fox, 79.5f);
+    const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>();
+    ASSERT_TRUE(ui);
+    ASSERT_TRUE(StepUntil([&] { return zones->get_LevelReady(); }, 120));
+    EXPECT_EQ(Application::loadedLevel(), kTransition);
+    EXPECT_EQ(ui->panelStack->Count(), 1) << "the loading screen's level-ready page";
+    Step(30);  // the continue prompt fades in
+    EXPECT_TRUE(Painted("Continue"));
+    EXPECT_FALSE(Painted("Loading...")) << "the level is ready";
+    EXPECT_TRUE(ui->IsBusy());
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f) << "the ready level waits, and time with it";
+    Step(30);
+    EXPECT_EQ(Application::loadedLevel(), kTransition) << "held until the player continues";
+    EXPECT_TRUE(zones->get_IsLoading());
+    TapPadButton(0);  // pad A: the level-ready page's continue
     ASSERT_TRUE(StepUntil([&] { return Application::loadedLevel() == kHillside; }, 120));
+    ASSERT_TRUE(StepUntil([&] { return !ui->IsBusy(); }, 240)) << "the characters enter Hillside's first zone";
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+    Step(30);  // the page fades out
+    EXPECT_FALSE(Painted("Continue")) << "the page goes with the loading screen";
+    EXPECT_EQ(ui->panelStack->Count(), 0);
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.front(), GameEventId::LevelLoadStarted);
     EXPECT_EQ(levels.front(), kTransition) << "started once the transition level is in";
@@ -84,7 +115,7 @@ TEST_F(DemoLevelLoadingTest, WalkingIntoTheNextLevelVolumeLoadsHillsideThroughTh
     EXPECT_EQ(Count(GameEventId::LevelLoadReady), 1);
     EXPECT_EQ(events.back(), GameEventId::LevelLoadReady);
     for (int id : zoneIds) EXPECT_EQ(id, kHillside);
-    EXPECT_FALSE(zones->get_IsLoading()) << "activated on its ready event";
+    EXPECT_FALSE(zones->get_IsLoading()) << "let in by the continue";
     EXPECT_TRUE(GameObject::Find("Hillside Ground"));
     EXPECT_FALSE(GameObject::Find("Humanoid Square"));
     EXPECT_FALSE(GameObject::Find("Transition Camera"));

@@ -14,6 +14,7 @@
 #include "engine/io/TempDir.h"
 #include "engine/object/Debug.h"
 #include "engine/scene/SceneManager.h"
+#include "game/frontend/menus/MenuScreenBase.h"
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/characters/vitals/Health.h"
 #include "game/core/GameManager.h"
@@ -76,6 +77,11 @@ protected:
         Step();
     }
     static Ref<GameObject> Character(int id) { return CharacterLookup::GetCharacterObject(id); }
+    // The slot's level waits behind the loading screen: the player continues once it is ready.
+    static void ContinueWhenReady() {
+        for (const Ref<LevelReadyScreen>& screen : Object::FindObjectsOfType<LevelReadyScreen>())
+            if (screen && screen->levelReady) screen->Continue();
+    }
     static float DistanceToCheckpoint2(int id) {
         const Ref<GameObject> c = Character(id);
         return c ? Vector3::Distance(c->transform()->position(), kCheckpoint2) : 1e9f;
@@ -126,7 +132,12 @@ TEST_F(DemoSaveContinueTest, ASlotSavedAtCheckpoint2ContinuesThereInANewRunAndAD
     TapPad(kJumpButton);  // Start
     ASSERT_TRUE(ZoneManager::Get()->get_IsLoading()) << "Start continues slot 1";
     EXPECT_EQ(saves->get_RestoreOrderIndex(), 3);
-    ASSERT_TRUE(StepUntil([&] { return saves->get_RestoreOrderIndex() == -1 && PlayingWithBoth(); }, 600))
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            ContinueWhenReady();
+            return saves->get_RestoreOrderIndex() == -1 && PlayingWithBoth();
+        },
+        600))
         << "restore index " << saves->get_RestoreOrderIndex();
     EXPECT_FALSE(ZoneManager::Get()->get_IsLoading());
     EXPECT_EQ(CurrentName(), "Checkpoint 2");

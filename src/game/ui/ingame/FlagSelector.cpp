@@ -21,6 +21,9 @@ namespace game {
 void MenuTab::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("Id", Id);
+    r.Field("page", page);
+    r.Field("onChosen", onChosen);
+    r.Field("keepsSelection", keepsSelection);
 }
 
 bool ButtonPressFlash::Step() {
@@ -54,6 +57,7 @@ void FlagSelector::Reflect(Reflector& r) {
     r.Method("SelectIndex", &FlagSelector::SelectIndex);
     r.Method("OpenAchievements", &FlagSelector::OpenAchievements);
     r.Method("ResumeGame", &FlagSelector::ResumeGameAction);
+    r.Method("OpenQuitPanel", &FlagSelector::OpenQuitPanel);
 }
 
 namespace {
@@ -75,6 +79,15 @@ void FlagSelector::Awake() {
     if (!highlight.IsSet()) throw MissingReferenceException("FlagSelector: the highlight is not assigned");
     for (const Ref<Toggle>& toggle : toggles)
         toggle->onValueChanged().AddListener(Delegate<void(bool)>::Bind(this, &FlagSelector::OnToggleChanged));
+    keptIndex_ = SelectedIndex();
+    ShowPages();
+}
+
+void FlagSelector::ShowPages() {
+    for (const Ref<Toggle>& toggle : toggles) {
+        const Ref<MenuTab> tab = toggle ? toggle->GetComponent<MenuTab>() : Ref<MenuTab>();
+        if (tab && tab->page) tab->page->SetActive(toggle->isOn());
+    }
 }
 
 void FlagSelector::OnDestroy() { Unsubscribe(); }
@@ -96,8 +109,10 @@ void FlagSelector::SelectIndex(int index) {
     if (index < 0 || index >= int(toggles.size())) return;
     const Ref<Toggle> toggle = toggles[size_t(index)];
     if (!toggle) return;
+    selecting_ = true;
     toggle->set_isOn(true);
     if (toggleGroup) toggleGroup->NotifyToggleOn(toggle);
+    selecting_ = false;
     MoveHighlightTo(toggle);
 }
 
@@ -109,9 +124,22 @@ int FlagSelector::SelectedIndex() const {
 }
 
 void FlagSelector::OnToggleChanged(bool on) {
+    ShowPages();
     if (!on) return;
     const int index = SelectedIndex();
-    if (index >= 0) MoveHighlightTo(toggles[size_t(index)]);
+    if (index < 0) return;
+    MoveHighlightTo(toggles[size_t(index)]);
+    const Ref<MenuTab> tab = toggles[size_t(index)]->GetComponent<MenuTab>();
+    if (!tab || tab->keepsSelection) keptIndex_ = index;
+    else if (!selecting_) chosen_ = tab;
+}
+
+void FlagSelector::RunChosenAction() {
+    const Ref<MenuTab> tab = chosen_;
+    chosen_ = {};
+    if (!tab) return;
+    if (keptIndex_ >= 0) SelectIndex(keptIndex_);
+    tab->onChosen.Invoke();
 }
 
 void FlagSelector::MoveHighlightTo(const Ref<Toggle>& toggle) {
@@ -147,6 +175,12 @@ void FlagSelector::OpenAchievements() {
     EventManager::Get()->Dispatch(GameEventId::ShowAchievementsRequested, gameObject(), nullptr);
 }
 
+void FlagSelector::OpenQuitPanel() {
+    const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>();
+    if (!ui) throw NullReferenceException("FlagSelector: no in-game interface to quit through");
+    ui->OpenQuitPanel();
+}
+
 void FlagSelector::ResumeGame() {
     const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>();
     if (!ui) throw NullReferenceException("FlagSelector: no in-game interface to resume through");
@@ -162,6 +196,8 @@ void FlagSelector::CloseOwner() {
 }
 
 void FlagSelector::Update() {
+    // A tab chosen by a click is acted on even when its action's page then covers this one.
+    if (chosen_) RunChosenAction();
     if (!ownerScreen || !ownerScreen->enabled()) return;
     if (runningFlash && runningFlash->Step()) runningFlash.reset();
     const InputController* controller = MenuScreenBase::CurrentButtonController();
@@ -170,6 +206,14 @@ void FlagSelector::Update() {
     if (controller->GetButtonDown(kStepAxis)) x = -controller->GetAxis(kStepAxis);
     if (controller->GetButtonDown(kPreviousButton) || x < 0.0f) Step(-1);
     else if (x > 0.0f || controller->GetButtonDown(kNextButton)) Step(+1);
+    if (controller->GetButtonDown(kConfirmButton)) {
+        const int index = SelectedIndex();
+        const Ref<MenuTab> tab = index >= 0 ? toggles[size_t(index)]->GetComponent<MenuTab>() : Ref<MenuTab>();
+        const Ref<FlagSelector> self(this);
+        if (tab) tab->onChosen.Invoke();
+        // The action may have resumed and closed the page.
+        if (!self || !ownerScreen || !ownerScreen->enabled()) return;
+    }
     if (controller->GetButtonDown(cancelButtonA) || controller->GetButtonDown(cancelButtonB)) {
         kits::audio::AudioController::PlayById(kBackSoundId);
         ResumeGame();

@@ -8,6 +8,7 @@
 
 #include "engine/object/Component.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UnityEvent.h"
 #include "game/core/Prelude.h"
 
 namespace game {
@@ -15,7 +16,9 @@ namespace game {
 class StackScreen;
 class FlagSelector;
 
-// Names a tab of the row.
+// Names a tab of the row. A tab shows its page while it is on, and the confirm button runs its
+// action. A tab that only acts (Quit) acts as soon as a click chooses it and hands the selection
+// back to the tab before it; stepped onto or selected, it waits for the confirm button.
 class MenuTab : public MonoBehaviour {
     ENGINE_COMPONENT(MenuTab, MonoBehaviour)
 public:
@@ -23,6 +26,12 @@ public:
     int get_Id() const { return Id; }
     void set_Id(int id) { Id = id; }
     int Id = 0;
+    // Active exactly while the tab is on (none: nothing to show).
+    Ref<GameObject> page;
+    // The tab's action: the confirm button while it is on, or a click on a tab that only acts.
+    UnityEvent<> onChosen;
+    // False for a tab that only acts: after a click the tab that was on before comes back on.
+    bool keepsSelection = true;
 };
 
 // Shows an arrow button's pressed sprite for the owner's flash time of real time, one step per
@@ -50,6 +59,8 @@ public:
     static constexpr int kStepAxis = 20;
     static constexpr int kNextButton = 24;
     static constexpr int kPreviousButton = 25;
+    // Runs the action of the tab that is on.
+    static constexpr int kConfirmButton = 1;
 
     FlagSelector() = default;
     ~FlagSelector() override;
@@ -69,6 +80,8 @@ public:
     static void ResumeGame();
     // The same, for the menu's buttons (content calls it by name).
     void ResumeGameAction() { ResumeGame(); }
+    // The interface's quit question (the Quit tab's action); the interface must exist.
+    void OpenQuitPanel();
 
     Ref<StackScreen> ownerScreen;
     int cancelButtonA = 2;
@@ -89,9 +102,18 @@ protected:
 private:
     void OnToggleChanged(bool on);
     void MoveHighlightTo(const Ref<Toggle>& toggle);
+    // Each tab's page is active exactly while the tab is on.
+    void ShowPages();
+    // A tab that only acts, clicked: the selection goes back, then its action runs (outside the
+    // toggles' own notifications, which are still under way when it is chosen).
+    void RunChosenAction();
     void Unsubscribe();
     // Closes the owner page when it is still its stack's top (resuming may have closed it).
     void CloseOwner();
+
+    int keptIndex_ = -1;    // the last tab on that keeps the selection
+    bool selecting_ = false;  // the selection moves by a step or a Select, not by a click
+    Ref<MenuTab> chosen_;  // an acting tab waiting for its action
 };
 
 }  // namespace game

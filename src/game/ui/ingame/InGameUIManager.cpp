@@ -10,6 +10,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Time.h"
+#include "engine/ui/Canvas.h"
 #include "game/ces/CauseAndEffectSystem.h"
 #include "game/core/ControlPromptText.h"
 #include "game/core/EventManager.h"
@@ -40,10 +41,12 @@
 #include "game/state/ZoneManager.h"
 #include "game/state/ZoneTables.h"
 #include "game/ui/stack/CanvasGroupTransition.h"
+#include "game/ui/stack/ConfirmDialog.h"
 #include "game/ui/stack/MenuPanelStack.h"
 #include "game/ui/stack/StackScreen.h"
 #include "game/ui/widgets/LabelTextSetter.h"
 #include "kits/audio/AudioController.h"
+#include "kits/widgets/UICamera.h"
 #include "kits/widgets/UITweener.h"
 #include "kits/widgets/UIWidget.h"
 
@@ -292,6 +295,9 @@ void InGameUIManager::Reflect(Reflector& r) {
     r.Method("NotifyPopupAction", &InGameUIManager::NotifyPopupAction);
     r.Method("ShowFixedLoadingContent", &InGameUIManager::ShowFixedLoadingContent);
     r.Method("HideLoadingInsightLayout", &InGameUIManager::HideLoadingInsightLayout);
+    // Content may open the pause menu with every pause from the start (else the hint card's
+    // end allows it).
+    r.Field("pauseMenuOnPause", pauseMenuOnPause_);
 }
 
 // ---- Lifecycle ----
@@ -428,6 +434,7 @@ Ref<StackScreen> InGameUIManager::PushPage(const Ref<GameObject>& prefab, PanelA
     const Ref<GameObject> page = Object::Instantiate(prefab).As<GameObject>();
     if (!page) return {};
     if (panelRoot) page->transform()->SetParent(panelRoot, false);
+    AttachPagesToUiCamera();
     const Ref<StackScreen> screen = page->GetComponent<StackScreen>();
     if (!screen) {
         SetupFault::Report(*this, "InGameUIManager: the page " + prefab->name() + " is not a stack screen");
@@ -1125,9 +1132,20 @@ Ref<StackScreen> InGameUIManager::InstantiateMenuPage(const Ref<GameObject>& pre
     if (!prefab) throw InvalidOperationException(missingScreen);
     const Ref<GameObject> page = Object::Instantiate(prefab).As<GameObject>();
     if (panelRoot) page->transform()->SetParent(panelRoot, false);
+    AttachPagesToUiCamera();
     const Ref<StackScreen> screen = page->GetComponent<StackScreen>();
     if (!screen) throw InvalidOperationException(missingScreen);
     return screen;
+}
+
+void InGameUIManager::AttachPagesToUiCamera() {
+    // The pages' canvas stands in front of the camera that paints the interface's widgets, so
+    // that the widget popups over it stay on top; each level brings its own camera (none: the
+    // canvas paints over everything).
+    const Ref<Canvas> canvas = panelRoot ? panelRoot->gameObject()->GetComponent<Canvas>() : Ref<Canvas>();
+    if (!canvas || canvas->renderMode() != RenderMode::ScreenSpaceCamera || canvas->worldCamera()) return;
+    if (const Ref<kits::widgets::UICamera> ui = kits::widgets::UICamera::FindCameraForLayer(canvas->gameObject()->layer()))
+        canvas->set_worldCamera(ui->GetComponent<Camera>());
 }
 
 void InGameUIManager::OpenPauseMenu() {
@@ -1251,8 +1269,19 @@ void InGameUIManager::DestroyPopupMenu() {
 }
 
 void InGameUIManager::OpenQuitPanel() {
-    // The quit page's confirmation quits (its dialog's confirmed event, with the dialog).
-    if (const Ref<StackScreen> page = PushPage(quitPanelPrefab, PanelAnimation::In)) quitPanel_ = page->gameObject();
+    // One question at a time: a second Quit while it is up asks nothing more.
+    if (quitPanel_) return;
+    const Ref<StackScreen> page = PushPage(quitPanelPrefab, PanelAnimation::In);
+    if (!page) return;
+    quitPanel_ = page->gameObject();
+    const Ref<ConfirmDialog> dialog = page->GetComponent<ConfirmDialog>();
+    if (!dialog) {
+        SetupFault::Report(*this, "InGameUIManager: the quit page " + quitPanelPrefab->name() + " is not a confirmation dialog");
+        return;
+    }
+    dialog->get_Confirmed().AddListener([self = Ref<InGameUIManager>(this)] {
+        if (self) self->Quit();
+    });
 }
 
 void InGameUIManager::Quit() { Application::Quit(); }
@@ -1406,6 +1435,13 @@ void InGameUIManager::OnLevelReady(GameEventArgs* args) {
             break;
         }
     save->UnlockInsight(insight, true, false);
+}
+
+void InGameUIManager::OnLevelWasLoaded(int) {
+    // The level let in after its ready point starts with its characters entering their first
+    // zone, which only the physics steps notice: time runs again from here (the transition stays
+    // busy until the zone is entered), else the zone change that ends the hold would never come.
+    if (levelTransition_) Time::set_timeScale(1.0f);
 }
 
 void InGameUIManager::OnZoneEntered() {

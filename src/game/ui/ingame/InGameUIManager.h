@@ -448,6 +448,7 @@ protected:
     void OnDisable() override;
     void OnDestroy() override;
     void Update() override;
+    void OnLevelWasLoaded(int level) override;
 
 private:
     // ---- The per-frame steps and the event handlers the pause, menus, level transitions,
@@ -489,6 +490,8 @@ private:
     void FillLoadingScreen(int levelId);
     void FadeAmbience(float target);
     Ref<StackScreen> InstantiateMenuPage(const Ref<GameObject>& prefab, const char* missingScreen);
+    // A camera canvas on panelRoot without a live camera takes the UI camera of its layer.
+    void AttachPagesToUiCamera();
     void Announce(GameEventId id);
     void Listen(bool add);
     void CreateTouchControls();

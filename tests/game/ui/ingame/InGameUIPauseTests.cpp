@@ -23,6 +23,7 @@
 #include "game/state/ZoneEventArgs.h"
 #include "game/state/ZoneManager.h"
 #include "game/ui/ingame/InGameUIManager.h"
+#include "game/ui/stack/ConfirmDialog.h"
 #include "game/ui/stack/MenuPanelStack.h"
 #include "game/ui/stack/StackScreen.h"
 
@@ -171,6 +172,44 @@ TEST_F(InGameUIPauseTest, APressTheGameRefusesDoesNotTurnTheNextOneAround) {
     EXPECT_EQ(stack->Count(), 0);
     PressPause();
     EXPECT_TRUE(game->IsPaused());
+}
+
+TEST_F(InGameUIPauseTest, TheLevelLetInAfterItsReadyPointRunsItsTimeAgainWhileStillBusy) {
+    Dispatch(GameEventId::LevelLoadStarted, 2);
+    Dispatch(GameEventId::LevelLoadReady, 2);
+    ASSERT_EQ(Time::timeScale(), 0.0f);
+    // The level comes in: only physics steps let the characters enter its first zone.
+    static_cast<Component*>(ui.get())->OnLevelWasLoaded(2);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_TRUE(ui->IsBusy()) << "until the zone is entered";
+    PressPause();
+    EXPECT_FALSE(game->IsPaused());
+    Dispatch(GameEventId::ZoneChanged, 2);
+    EXPECT_FALSE(ui->IsBusy());
+    // A level loaded outside a transition leaves the time scale alone.
+    Time::set_timeScale(0.5f);
+    static_cast<Component*>(ui.get())->OnLevelWasLoaded(2);
+    EXPECT_EQ(Time::timeScale(), 0.5f);
+    Time::set_timeScale(1.0f);
+}
+
+TEST_F(InGameUIPauseTest, TheQuitPageQuitsOnYesAndAsksOnlyOnce) {
+    // A quit page that is a confirmation dialog.
+    const Ref<GameObject> dialogPrefab = GameObject::Create("Quit Dialog");
+    dialogPrefab->SetActive(false);
+    dialogPrefab->AddComponent<ConfirmDialog>();
+    ui->quitPanelPrefab = dialogPrefab;
+    ui->OpenQuitPanel();
+    ui->OpenQuitPanel();
+    EXPECT_EQ(stack->Count(), 1) << "one question at a time";
+    ASSERT_TRUE(ui->get_QuitPanel());
+    Step();
+    const Ref<ConfirmDialog> dialog = ui->get_QuitPanel()->GetComponent<ConfirmDialog>();
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(Application::quitRequested());
+    dialog->Confirm();
+    EXPECT_TRUE(Application::quitRequested());
+    Application::ResetQuitForTests();
 }
 
 TEST_F(InGameUIPauseTest, ResumingClosesOnlyThePausePageAndAPressInItsFrameIsIgnored) {

@@ -1,0 +1,237 @@
+// The demo's pause menu as a player meets it, read from the picture: Escape pauses and the pause
+// page fades in over the level; its Resume button, clicked, resumes and the page goes; the Quit
+// tab asks through the quit question, whose No keeps the game paused under the pause page, and
+// whose Yes quits; a pad's Start pauses, its shoulder buttons step the tabs and B resumes. The
+// Achievements tab: on the desktop the service is not there and a message says so; on the phone
+// a touch opens Game Center's screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DemoLevelSupport.h"
+#include "engine/io/Application.h"
+#include "engine/io/Device.h"
+#include "engine/io/Social.h"
+#include "engine/object/Debug.h"
+#include "engine/render/SideView.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/CanvasDrawList.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameRoot.h"
+#include "game/input/InputManager.h"
+#include "game/input/InputWrapper.h"
+#include "game/state/ZoneManager.h"
+#include "game/ui/ingame/FlagSelector.h"
+#include "game/ui/ingame/InGameUIManager.h"
+#include "game/ui/stack/StackScreen.h"
+
+using namespace engine;
+using namespace game;
+
+namespace {
+
+// The pause page's panel colour (#1B2333 at alpha 0xF0, over the dimmed level).
+const Color32 kPanelColour(27, 35, 51, 255);
+constexpr int kStartButton = 7;  // a pad's Start: the pause binding
+constexpr int kRightShoulder = 5;  // the next tab
+constexpr int kPadB = 1;  // cancel: resumes
+
+class DemoPauseMenuTest : public demotest::DemoLevelTest {
+protected:
+    void SetUp() override {
+        SystemInfo::SetProfile(DeviceProfile::Desktop());
+        // As the program: a typing key lets the keyboard join.
+        InputWrapper::platformManagerHook() = [] { return std::make_unique<DesktopKeyboardInputManager>(); };
+        DemoLevelTest::SetUp();
+        BeforeLoad();
+        ASSERT_TRUE(SceneManager::LoadLevelNow(0));
+        ui = GameRoot::GetManager<InGameUIManager>();
+        game = GameManager::get_Instance();
+        ASSERT_TRUE(ui && game);
+    }
+    void TearDown() override {
+        DemoLevelTest::TearDown();
+        InputWrapper::platformManagerHook() = nullptr;
+        Application::ResetQuitForTests();
+        Social::ResetForTests();
+    }
+    // What a fixture sets before the level (and the game root with its services) comes.
+    virtual void BeforeLoad() {}
+    void JoinKeyboard() {
+        Step(30);
+        input->Tap(KeyCode::Q);  // a key that does nothing in play
+        Step(2);
+    }
+    void TapKey(KeyCode key, int after = 30) {
+        input->Tap(key);
+        Step(after);
+    }
+    static bool Painted(const std::string& text) {
+        CanvasDrawList::Build();
+        const std::vector<std::string> texts = CanvasDrawList::DrawnTexts();
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+    // A left click at the middle of the named graphic, where the canvases paint it.
+    void Click(const std::string& name) {
+        CanvasDrawList::Build();
+        const CanvasDrawCommand* command = CanvasDrawList::Find(name);
+        ASSERT_NE(command, nullptr) << name << " is not painted";
+        input->MoveMouse(command->rect.center());
+        Step();
+        input->Press(KeyCode::Mouse0);
+        Step();
+        input->Release(KeyCode::Mouse0);
+        Step(30);
+    }
+    // The picture's pixel at the middle of the screen, where the pause page's panel lies.
+    static Color32 CentrePixel() {
+        const SideView::Image& image = SideView::Render(Screen::width(), Screen::height());
+        return image.GetPixel(Screen::width() / 2, Screen::height() / 2);
+    }
+    static bool NearPanel(Color32 c) {
+        return std::abs(c.r - kPanelColour.r) <= 12 && std::abs(c.g - kPanelColour.g) <= 12 &&
+               std::abs(c.b - kPanelColour.b) <= 12;
+    }
+    bool PausedUnderThePage() const {
+        return game->get_State() == PlayState::Paused && Time::timeScale() == 0.0f && ui->get_PauseMenuPage() &&
+               Painted("Paused") && NearPanel(CentrePixel());
+    }
+    bool PlayingWithoutThePage() const {
+        return game->get_State() == PlayState::Playing && Time::timeScale() == 1.0f && !Painted("Paused") &&
+               !NearPanel(CentrePixel()) && ui->panelStack->Count() == 0;
+    }
+    Ref<FlagSelector> TabBar() const {
+        const Ref<StackScreen> page = ui->get_PauseMenuPage();
+        return page ? page->GetComponentInChildren<FlagSelector>(true) : Ref<FlagSelector>();
+    }
+
+    Ref<InGameUIManager> ui;
+    Ref<GameManager> game;
+};
+
+TEST_F(DemoPauseMenuTest, EscapePausesTheResumeButtonResumesAndTheQuitQuestionsNoKeepsThePause) {
+    JoinKeyboard();
+    ASSERT_EQ(game->get_State(), PlayState::Playing);
+    EXPECT_TRUE(PlayingWithoutThePage()) << "nothing of the page before the pause";
+
+    TapKey(KeyCode::Escape);
+    ASSERT_TRUE(PausedUnderThePage()) << "the pause page fades in over the level";
+    for (const char* text : {"Resume", "Options", "Achievements", "Quit"}) EXPECT_TRUE(Painted(text)) << text;
+    Click("Resume Button");
+    EXPECT_TRUE(PlayingWithoutThePage()) << "the Resume button resumes and the page goes";
+
+    // The Quit tab asks; No keeps the game paused under the pause page, on the tab it was on.
+    TapKey(KeyCode::Escape);
+    ASSERT_TRUE(PausedUnderThePage());
+    Click("Quit Tab");
+    EXPECT_TRUE(Painted("Quit the game?"));
+    EXPECT_TRUE(ui->get_QuitPanel());
+    ASSERT_TRUE(TabBar());
+    EXPECT_EQ(TabBar()->SelectedIndex(), 0) << "the Quit tab only asks";
+    TapKey(KeyCode::Escape);
+    EXPECT_TRUE(Painted("Quit the game?")) << "the pause key does nothing while the question is up";
+    Click("No");
+    EXPECT_FALSE(Painted("Quit the game?"));
+    EXPECT_FALSE(ui->get_QuitPanel());
+    EXPECT_TRUE(PausedUnderThePage()) << "cancelled: still paused under the page";
+    EXPECT_FALSE(Application::quitRequested());
+
+    // The keys: Page Down steps to the Quit tab, Return asks, Q answers no; Escape resumes.
+    for (int i = 0; i < 3; ++i) TapKey(KeyCode::PageDown, 2);
+    ASSERT_EQ(TabBar()->SelectedIndex(), 3);
+    EXPECT_TRUE(Painted("Quit the game")) << "the Quit tab's page";
+    EXPECT_FALSE(ui->get_QuitPanel()) << "stepped onto, the tab waits for the confirm key";
+    TapKey(KeyCode::Return);
+    EXPECT_TRUE(Painted("Quit the game?"));
+    TapKey(KeyCode::Q);
+    EXPECT_FALSE(Painted("Quit the game?"));
+    EXPECT_TRUE(PausedUnderThePage());
+    TapKey(KeyCode::Escape);
+    EXPECT_TRUE(PlayingWithoutThePage()) << "Escape resumes from the pause page";
+    EXPECT_FALSE(Application::quitRequested());
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+TEST_F(DemoPauseMenuTest, TheQuitQuestionsYesQuits) {
+    JoinKeyboard();
+    TapKey(KeyCode::Escape);
+    ASSERT_TRUE(PausedUnderThePage());
+    Click("Quit Tab");
+    Click("Yes");
+    EXPECT_TRUE(Application::quitRequested());
+}
+
+TEST_F(DemoPauseMenuTest, APadsStartPausesItsShoulderStepsTheTabsAndBResumes) {
+    JoinPad();
+    input->PressJoystickButton(1, kStartButton);
+    Step();
+    input->ReleaseJoystickButton(1, kStartButton);
+    Step(30);
+    ASSERT_TRUE(PausedUnderThePage());
+    TapPadButton(kRightShoulder);
+    Step(2);
+    ASSERT_TRUE(TabBar());
+    EXPECT_EQ(TabBar()->SelectedIndex(), 1);
+    CanvasDrawList::Build();
+    EXPECT_EQ(CanvasDrawList::Find("Resume Button"), nullptr) << "the Options tab's page replaces the Resume tab's";
+    TapPadButton(kPadB);
+    Step(30);
+    EXPECT_TRUE(PlayingWithoutThePage());
+}
+
+TEST_F(DemoPauseMenuTest, OnTheDesktopTheAchievementsTabSaysTheyAreNotThereUntilOk) {
+    JoinKeyboard();
+    TapKey(KeyCode::Escape);
+    ASSERT_TRUE(PausedUnderThePage());
+    for (int i = 0; i < 2; ++i) TapKey(KeyCode::PageDown, 2);
+    EXPECT_TRUE(Painted("Show achievements"));
+    TapKey(KeyCode::Return);
+    EXPECT_TRUE(Painted("Achievements are not available.")) << "the desktop answers with the failure popup";
+    TapKey(KeyCode::Return);
+    EXPECT_FALSE(Painted("Achievements are not available."));
+    EXPECT_TRUE(PausedUnderThePage()) << "back on the pause page";
+}
+
+// On the phone, with Game Center's stand-in.
+class DemoPhonePauseMenuTest : public DemoPauseMenuTest {
+protected:
+    void BeforeLoad() override {
+        Social::set_Active(social);
+        Application::set_platform(RuntimePlatform::IPhonePlayer);
+    }
+    std::shared_ptr<ScriptedSocialPlatform> social = std::make_shared<ScriptedSocialPlatform>();
+};
+
+TEST_F(DemoPhonePauseMenuTest, ATouchOnTheAchievementsTabsButtonOpensGameCentersScreen) {
+    ASSERT_TRUE(StepUntil([&] { return game->get_State() == PlayState::Playing; }, 120));
+    // A finger on the screen joins, and the characters come.
+    input->BeginTouch(1, Vector2(500, 300));
+    Step();
+    input->EndTouch(1);
+    Step(60);
+    game->SetPaused(true, true);
+    Step(30);
+    ASSERT_TRUE(PausedUnderThePage());
+    const auto touch = [&](const std::string& name) {
+        CanvasDrawList::Build();
+        const CanvasDrawCommand* command = CanvasDrawList::Find(name);
+        ASSERT_NE(command, nullptr) << name << " is not painted";
+        input->BeginTouch(1, command->rect.center());
+        Step();
+        input->EndTouch(1);
+        Step(30);
+    };
+    touch("Achievements Tab");
+    touch("Achievements Button");
+    EXPECT_EQ(social->shownCount(), 1) << "signed in at start, the screen opens";
+    EXPECT_FALSE(Painted("Achievements are not available."));
+    touch("Resume Tab");
+    touch("Resume Button");
+    EXPECT_TRUE(PlayingWithoutThePage());
+}
+
+}  // namespace
