@@ -123,7 +123,7 @@ TEST_F(LevelListTest, WithoutConfirmationTheFirstPressStartsTheLevel) {
     BuildList(false);
     auto* pad = UseController();
     Show();
-    Checkpoint::ClearLastCheckpointId();
+    Checkpoint::set_LastCheckpointId("checkpoint-2");
     std::vector<int> loads;
     const ZoneManager::LevelLoader previous = ZoneManager::levelLoader();
     ZoneManager::levelLoader() = [&loads, previous](int index) {
@@ -137,6 +137,7 @@ TEST_F(LevelListTest, WithoutConfirmationTheFirstPressStartsTheLevel) {
     EXPECT_EQ(loads[0], 1);
     EXPECT_FALSE(manager->IsPaused());
     EXPECT_TRUE(InputWrapper::IsInputBlocked());
+    EXPECT_EQ(Checkpoint::get_LastCheckpointId(), "");
 }
 
 TEST_F(LevelListTest, WithConfirmationTheLevelStartsOnTheDialogsYes) {
@@ -171,6 +172,21 @@ TEST_F(LevelListTest, RestartOnlyOnTheCurrentEntryNeverOnTheDefaultLevelOrUnderA
     EXPECT_FALSE(Shows("current0"));
     Tap(pad, {3});
     EXPECT_EQ(restarts, 0);
+    screen->pages->ScrollToPage(0);
+    Step(20);
+    EXPECT_TRUE(Shows("current0"));
+    // Under a full-screen overlay the marker is not considered: it stays as it was.
+    manager->set_OverlayShown(true);
+    screen->pages->ScrollToPage(2);
+    Step(20);
+    screen->pages->ScrollToPage(0);
+    Step(20);
+    EXPECT_FALSE(Shows("current0"));
+    Tap(pad, {3});
+    EXPECT_EQ(restarts, 0);
+    manager->set_OverlayShown(false);
+    screen->pages->ScrollToPage(2);
+    Step(20);
     screen->pages->ScrollToPage(0);
     Step(20);
     EXPECT_TRUE(Shows("current0"));
