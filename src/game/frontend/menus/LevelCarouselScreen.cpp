@@ -9,6 +9,7 @@
 #include "engine/scene/Resources.h"
 #include "game/core/GameRoot.h"
 #include "game/data/LocalisationManager.h"
+#include "game/frontend/menus/LevelListScreen.h"
 #include "game/frontend/menus/MenuPanel.h"
 #include "game/state/SaveGameManager.h"
 #include "game/state/ZoneManager.h"
@@ -140,10 +141,7 @@ void LevelCarouselScreen::UpdateInsightCount() {
     if (!save) return;
     const std::optional<std::vector<std::string>> ids = save->GetLevelItemIds(selectedBuildIndex);
     if (!ids) return;
-    const std::vector<std::string> unlocked = save->GetUnlockedInsightIds();
-    const int found = int(std::count_if(unlocked.begin(), unlocked.end(), [&](const std::string& id) {
-        return std::find(ids->begin(), ids->end(), id) != ids->end();
-    }));
+    const int found = CountFoundInsights(*ids, save->GetUnlockedInsightIds());
     std::string word;
     if (const LocalisationManager* localisation = GameRoot::Find<LocalisationManager>())
         word = localisation->GetString(kInsightsWordKey);

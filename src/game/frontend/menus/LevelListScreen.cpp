@@ -24,6 +24,12 @@
 
 namespace game {
 
+int CountFoundInsights(const std::vector<std::string>& levelIds, const std::vector<std::string>& unlocked) {
+    return int(std::count_if(unlocked.begin(), unlocked.end(), [&](const std::string& id) {
+        return std::find(levelIds.begin(), levelIds.end(), id) != levelIds.end();
+    }));
+}
+
 // ---- CollectableIcon -----------------------------------------------------------------------
 
 void CollectableIcon::Reflect(Reflector& r) {
@@ -144,10 +150,7 @@ void LevelEntryItem::RefreshCollectables() {
         if (!icon) break;
         icons.push_back(icon);
     }
-    const std::vector<std::string> unlocked = save->GetUnlockedInsightIds();
-    const size_t found = size_t(std::count_if(unlocked.begin(), unlocked.end(), [&](const std::string& id) {
-        return std::find(ids->begin(), ids->end(), id) != ids->end();
-    }));
+    const size_t found = size_t(CountFoundInsights(*ids, save->GetUnlockedInsightIds()));
     for (size_t i = 0; i < icons.size(); ++i)
         if (icons[i]) icons[i]->SetOn(i < found);
 }

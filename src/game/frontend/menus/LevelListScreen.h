@@ -15,6 +15,9 @@ namespace game {
 
 class PageDotsSlider;
 
+// How many of the unlocked insight ids are among a level's ids (the level's insights found).
+int CountFoundInsights(const std::vector<std::string>& levelIds, const std::vector<std::string>& unlocked);
+
 class CollectableIcon : public MonoBehaviour {
     ENGINE_COMPONENT(CollectableIcon, MonoBehaviour)
 public:

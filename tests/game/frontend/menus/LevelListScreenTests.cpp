@@ -176,19 +176,19 @@ TEST_F(LevelListTest, RestartOnlyOnTheCurrentEntryNeverOnTheDefaultLevelOrUnderA
     Step(20);
     EXPECT_TRUE(Shows("current0"));
     // Under a full-screen overlay the marker is not considered: it stays as it was.
+    const auto reselectFirst = [&] {
+        screen->pages->ScrollToPage(2);
+        Step(20);
+        screen->pages->ScrollToPage(0);
+        Step(20);
+    };
     manager->set_OverlayShown(true);
-    screen->pages->ScrollToPage(2);
-    Step(20);
-    screen->pages->ScrollToPage(0);
-    Step(20);
+    reselectFirst();
     EXPECT_FALSE(Shows("current0"));
     Tap(pad, {3});
     EXPECT_EQ(restarts, 0);
     manager->set_OverlayShown(false);
-    screen->pages->ScrollToPage(2);
-    Step(20);
-    screen->pages->ScrollToPage(0);
-    Step(20);
+    reselectFirst();
     EXPECT_TRUE(Shows("current0"));
     Tap(pad, {3});
     EXPECT_EQ(restarts, 1);
