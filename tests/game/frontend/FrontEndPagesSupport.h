@@ -128,16 +128,15 @@ protected:
         dotsObject->SetActive(true);
         return dots;
     }
-    // The page of the strip painted at the strip's centre (its name), or "".
+    // The page of the strip painted inside the strip's view (its name), or "": the neighbours
+    // lie outside it.
     static std::string PaintedPage(const Ref<SnappingScrollRect>& strip) {
         CanvasDrawList::Build();
         const CanvasDrawCommand* view = CanvasDrawList::Find(strip->gameObject()->name());
         if (view == nullptr) return "";
-        const Vector2 centre = view->rect.center();
         const std::string prefix = strip->gameObject()->name();
         for (const CanvasDrawCommand& c : CanvasDrawList::Commands())
-            if (c.name.rfind(prefix, 0) == 0 && c.name != prefix && c.color.a > 0.0f &&
-                std::fabs(c.rect.center().x - centre.x) < 1 && std::fabs(c.rect.center().y - centre.y) < 1)
+            if (c.name.rfind(prefix, 0) == 0 && c.name != prefix && c.color.a > 0.0f && view->rect.Contains(c.rect.center()))
                 return c.name;
         return "";
     }

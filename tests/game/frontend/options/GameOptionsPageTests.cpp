@@ -6,6 +6,11 @@
 
 #include "engine/io/Application.h"
 #include "engine/io/Files.h"
+#include "engine/io/SourceTree.h"
+#include "engine/scene/Resources.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/ExecuteEvents.h"
+#include "support/EngineFixture.h"
 #include "game/frontend/FrontEndPagesSupport.h"
 #include "game/frontend/insights/InsightVideoFile.h"
 #include "game/frontend/options/LanguagePicker.h"
@@ -293,6 +298,64 @@ TEST_F(GameOptionsPageTest, MissingReferencesFailOnAwake) {
     other->SetActive(true);
     Step();
     EXPECT_TRUE(Debug::Contains("PagedListScreen: the page strip is not assigned"));
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped page, as the title opens it.
+class GameOptionsPrefabTest : public frontendtest::FrontEndTest {
+protected:
+    void SetUp() override {
+        FrontEndTest::SetUp();
+        Application::SetAssetsDirectory(std::string(TANDEM_SOURCE_DIR) + "/assets");
+    }
+    static std::vector<std::string> Texts() {
+        CanvasDrawList::Build();
+        return CanvasDrawList::DrawnTexts();
+    }
+    static bool PaintedText(const std::string& text) {
+        const std::vector<std::string> texts = Texts();
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+    static void Click(const Ref<GameObject>& root, const std::string& name) {
+        for (const Ref<Transform>& t : root->GetComponentsInChildren<Transform>())
+            if (t->gameObject()->name() == name) {
+                PointerEventData data(EventSystem::current());
+                ExecuteEvents::Execute(t->gameObject(), data, ExecuteEvents::pointerClickHandler);
+                return;
+            }
+        ADD_FAILURE() << name << " not found";
+    }
+};
+
+TEST_F(GameOptionsPrefabTest, TheShippedPageShowsTheOptionsAndItsArrowsWriteThem) {
+    options->SetVolumeA(1.0f);
+    options->SetBoolOptionB(true);
+    const Ref<GameObject> prefab = Assets::Load("prefabs/GameOptionsPage", &GameObject::StaticType()).As<GameObject>();
+    ASSERT_TRUE(prefab);
+    const Ref<GameObject> copy = Object::Instantiate(prefab).As<GameObject>();
+    copy->transform()->SetParent(canvasObject->transform(), false);
+    const Ref<GameOptionsPage> page = copy->GetComponent<GameOptionsPage>();
+    ASSERT_TRUE(page);
+    stack->Push(page.get(), PanelAnimation::None);
+    Step(5);
+    for (const char* label : {"Game options", "Subtitles", "Music", "Effects", "Voices", "Touch layout", "Delete videos", "Reset progress"})
+        EXPECT_TRUE(PaintedText(label)) << label;
+    EXPECT_EQ(PaintedPage(page->volumeAStrip), "Music Strip 10");
+    EXPECT_EQ(PaintedPage(page->switchBStrip), "Subtitles Strip On");
+    Click(copy, "Music Previous");
+    Step(30);
+    EXPECT_EQ(PaintedPage(page->volumeAStrip), "Music Strip 9");
+    EXPECT_FLOAT_EQ(options->get_VolumeA(), 0.9f);
+    Click(copy, "Subtitles Previous");
+    Step(30);
+    EXPECT_FALSE(options->get_BoolOptionB());
+    Click(copy, "Reset progress");
+    Step(40);
+    EXPECT_TRUE(PaintedText("Reset all progress and options?"));
+    EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
 }
 
 }  // namespace
