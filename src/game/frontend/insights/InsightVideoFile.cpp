@@ -1,8 +1,11 @@
 #include "game/frontend/insights/InsightVideoFile.h"
 
+#include <filesystem>
+
 #include "engine/io/Application.h"
 #include "engine/io/Files.h"
 #include "engine/io/Http.h"
+#include "engine/object/Exception.h"
 #include "engine/scene/Runtime.h"
 #include "game/core/GameRoot.h"
 #include "game/data/LocalisationManager.h"
@@ -43,8 +46,9 @@ bool InsightVideoFile::IsPlainName(const std::string& text) {
 
 bool InsightVideoFile::IsKnownLanguage(const std::string& code) {
     if (!IsPlainName(code)) return false;
+    // Without a language list (a tool, a test) a plain code is taken: it is safe in a path.
     LocalisationManager* localisation = GameRoot::GetFromRoot<LocalisationManager>();
-    return localisation && localisation->FindLanguage(code) != nullptr;
+    return !localisation || localisation->FindLanguage(code) != nullptr;
 }
 
 bool InsightVideoFile::IsValid() const { return IsPlainName(Name) && (!HasLanguage() || IsKnownLanguage(Language)); }
@@ -53,7 +57,7 @@ std::string InsightVideoFile::GetCacheFolder() { return Path::Combine(Applicatio
 
 std::string InsightVideoFile::GetFileName() const {
     if (!IsValid()) return {};
-    return HasLanguage() ? Name + kLanguageSeparator + Language + kExtension : Name + kExtension;
+    return Name + kMarker + Language + kExtension;
 }
 
 const std::string& InsightVideoFile::GetLocalPath() {
@@ -68,8 +72,8 @@ const std::string& InsightVideoFile::GetLocalPath() {
 const std::string& InsightVideoFile::GetRemoteUrl() {
     if (!cachedRemoteUrl_) {
         cachedRemoteUrl_ = true;
-        const std::string file = GetFileName();
-        remoteUrl = file.empty() ? std::string() : GetServerUrl() + "/" + file;
+        remoteUrl = !IsValid() ? std::string()
+                               : GetServerUrl() + "/" + Name + (HasLanguage() ? kLanguageSeparator + Language : std::string()) + kExtension;
     }
     return remoteUrl;
 }
@@ -87,6 +91,42 @@ bool InsightVideoFile::RefreshDownloaded() {
     const std::string& path = GetLocalPath();
     IsDownloaded = !path.empty() && File::Exists(path);
     return IsDownloaded;
+}
+
+std::vector<std::string> InsightVideoFile::FindCachedVariants() const {
+    if (!IsPlainName(Name)) return {};
+    const std::string folder = GetCacheFolder();
+    if (!Directory::Exists(folder)) return {};
+    return Directory::GetFiles(folder, Name + kMarker + "*");
+}
+
+void InsightVideoFile::DeleteCachedVariants(const std::string& keep) const {
+    for (const std::string& path : FindCachedVariants()) {
+        if (!keep.empty() && path == keep) continue;
+        try {
+            File::Delete(path);
+        } catch (const Exception&) {
+            // A file that cannot go stays; the next download tries again.
+        }
+    }
+}
+
+void InsightVideoFile::DeleteCacheFolder() {
+    namespace fs = std::filesystem;
+    const std::string cache = Application::temporaryCachePath();
+    if (cache.empty()) return;
+    const fs::path folder = fs::path(GetCacheFolder()).lexically_normal();
+    if (folder == fs::path(cache).lexically_normal() || folder.filename().empty()) return;
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(folder, ec);
+    if (ec || !fs::exists(status)) return;
+    if (fs::is_symlink(status)) {
+        fs::remove(folder, ec);
+        return;
+    }
+    if (!fs::is_directory(status)) return;
+    // remove_all removes links as links and does not descend through them.
+    fs::remove_all(folder, ec);
 }
 
 }  // namespace game

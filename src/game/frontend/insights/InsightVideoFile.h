@@ -7,6 +7,7 @@
 // digits, '-' and '_') are accepted, and only codes of the language list; another file has no
 // names (every text is empty) and can never be present.
 #include <string>
+#include <vector>
 
 #include "game/core/Prelude.h"
 
@@ -14,11 +15,14 @@ namespace game {
 
 class InsightVideoFile {
 public:
-    // The folder under the cache that holds the videos, and the file names in it. A variant's
-    // name starts like the plain one's with the video's name (a listing of "<name>*.mp4" finds
-    // every variant of a video).
+    // The folder under the cache that holds the videos, and the file names in it: the video's
+    // name, a marker no name holds, then the language code (none for the plain video), so that
+    // "<name>~*" finds every variant of one video and no other video's file. On the server a
+    // variant is "<name>_<code>.mp4".
     static constexpr const char* kCacheFolderName = "InsightVideos";
+    static constexpr const char* kFolderName = kCacheFolderName;
     static constexpr const char* kExtension = ".mp4";
+    static constexpr char kMarker = '~';
     static constexpr const char* kLanguageSeparator = "_";
     static constexpr const char* kFileUrlPrefix = "file://";
     // The demo's videos, under the asset folder, when no server is set.
@@ -27,6 +31,8 @@ public:
     // The video server's address (no trailing '/'): a setting, so that a build or a test points
     // it at its own content (an http(s) or a file:// address). Empty: the asset folder's videos.
     static std::string& ServerUrl();
+    static std::string& ServerAddress() { return ServerUrl(); }
+    static constexpr const char* kDefaultServerAddress = "";
     static std::string GetServerUrl();
     static void ResetSettings();
 
@@ -52,6 +58,12 @@ public:
     void set_Language(std::string value) { Language = std::move(value); }
 
     static std::string GetCacheFolder();
+    // The cached files of this video, every variant (partial downloads too).
+    std::vector<std::string> FindCachedVariants() const;
+    // Removes them, but for `keep` (a full path); a file that cannot go stays.
+    void DeleteCachedVariants(const std::string& keep = {}) const;
+    // Removes the whole cache folder; a link in its place goes itself, what it points to stays.
+    static void DeleteCacheFolder();
     // Letters, digits, '-' and '_', at least one.
     static bool IsPlainName(const std::string& text);
     // A code of the localisation manager's language list (none without the manager).

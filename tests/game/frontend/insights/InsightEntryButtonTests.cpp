@@ -176,7 +176,7 @@ protected:
 TEST_F(InsightEntryTest, ALockedEntryShowsTheLockedPictureAndNeverDownloadsOrBecomesReady) {
     // Even with its video in the cache.
     std::filesystem::create_directories(InsightVideoFile::GetCacheFolder());
-    engine::File::WriteAllText(Cached("first.mp4"), kVideo);
+    engine::File::WriteAllText(Cached("first~.mp4"), kVideo);
     const Ref<InsightEntryButton> entry = MakeEntry("first", false);
     EXPECT_TRUE(entry->get_IsLoaded());
     EXPECT_EQ(entry->textureWidget->mainTexture(), Ref<engine::Texture>(lockedTexture));
@@ -205,8 +205,8 @@ TEST_F(InsightEntryTest, AClickDownloadsTheVideoWhichThenPlaysOnTheNextClick) {
     EXPECT_EQ(entry->GetState(), InsightEntryButtonState::Ready);
     EXPECT_FALSE(entry->downloadingMarker->activeSelf());
     EXPECT_FALSE(entry->downloadMarker->activeSelf());
-    EXPECT_EQ(engine::File::ReadAllText(Cached("first.mp4")), kVideo);
-    EXPECT_TRUE(CacheHoldsOnly({"first.mp4"})) << "no temporary file is left";
+    EXPECT_EQ(engine::File::ReadAllText(Cached("first~.mp4")), kVideo);
+    EXPECT_TRUE(CacheHoldsOnly({"first~.mp4"})) << "no temporary file is left";
     EXPECT_EQ(Requested(), (std::vector<std::string>{"/v/first.mp4"}));
     EXPECT_EQ(WebRequestService::GetCounts().Pending, 0);
     entry->OnClick();
@@ -222,7 +222,7 @@ TEST_F(InsightEntryTest, FailedDownloadsSendFailedAndEndedTwiceAndLeaveNoFile) {
     for (const Case& c : cases) {
         events.clear();
         std::filesystem::remove_all(InsightVideoFile::GetCacheFolder());
-        if (c.blockFile) std::filesystem::create_directories(Cached(std::string(c.name) + ".mp4") + "/x");
+        if (c.blockFile) std::filesystem::create_directories(Cached(std::string(c.name) + "~.mp4") + "/x");
         const Ref<InsightEntryButton> entry = MakeEntry(c.name, true);
         entry->OnClick();
         ASSERT_TRUE(Ended(2)) << c.name;
@@ -311,7 +311,7 @@ TEST_F(InsightEntryTest, PlayingMarksTheInsightViewedThreeFramesAfterTheMovie) {
     EXPECT_FALSE(entry->get_IsUnviewed());
     EXPECT_FALSE(entry->GetComponent<ThumbnailWidget>()->get_Available()) << "the ready mark goes off at once";
     ASSERT_TRUE(engine::Handheld::isPlayingFullScreenMovie());
-    EXPECT_EQ(engine::Handheld::currentFullScreenMovie()->path, "file://" + Cached("first.mp4"));
+    EXPECT_EQ(engine::Handheld::currentFullScreenMovie()->path, "file://" + Cached("first~.mp4"));
     int frames = 0;
     while (engine::Handheld::isPlayingFullScreenMovie() && frames < 100) {
         Step(1);

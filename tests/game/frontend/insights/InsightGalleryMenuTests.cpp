@@ -148,7 +148,7 @@ TEST_F(InsightGalleryMenuTest, ADownloadDisablesEveryEntryUntilItEndsThenTheCent
 TEST_F(InsightGalleryMenuTest, AReadyEntryOffCentreIsCentredFirstThenPlayed) {
     const std::string first = Insight::GetCatalogue().at(0).Name;
     std::filesystem::create_directories(InsightVideoFile::GetCacheFolder());
-    engine::File::WriteAllText(InsightVideoFile::GetCacheFolder() + "/" + first + ".mp4", "cached");
+    engine::File::WriteAllText(InsightVideoFile::GetCacheFolder() + "/" + first + "~.mp4", "cached");
     const Ref<InsightGalleryMenu> gallery = Open(prefab)->GetComponent<InsightGalleryMenu>();
     const Ref<InsightEntryButton> entry = gallery->get_Buttons()[0];
     ASSERT_EQ(entry->GetState(), InsightEntryButtonState::Ready);

@@ -119,11 +119,11 @@ TEST_F(InsightGalleryTest, VideoNamesLieInTheCacheFolderAndRefuseWhatIsNoPlainNa
     InsightVideoFile french("first", "fr");
     EXPECT_FALSE(plain.HasLanguage());
     EXPECT_EQ(plain.GetLocalPath(), InsightVideoFile("first", std::string()).GetLocalPath()) << "empty is no language";
-    EXPECT_EQ(plain.GetLocalPath(), folder + "/first.mp4");
-    EXPECT_EQ(french.GetLocalPath(), folder + "/first_fr.mp4");
+    EXPECT_EQ(plain.GetLocalPath(), folder + "/first~.mp4");
+    EXPECT_EQ(french.GetLocalPath(), folder + "/first~fr.mp4");
     EXPECT_EQ(plain.GetRemoteUrl(), "http://videos.test/insights/first.mp4");
     EXPECT_EQ(french.GetRemoteUrl(), "http://videos.test/insights/first_fr.mp4");
-    EXPECT_EQ(french.GetFileUrl(), "file://" + folder + "/first_fr.mp4");
+    EXPECT_EQ(french.GetFileUrl(), "file://" + folder + "/first~fr.mp4");
 
     // Both variants can lie in the cache together; a file deleted behind the object's back is
     // seen at the next refresh.

@@ -1,0 +1,29 @@
+#include "game/frontend/menus/InterfacePages.h"
+
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "game/core/GameRoot.h"
+#include "game/ui/ingame/InGameUIManager.h"
+
+namespace game {
+
+Ref<InGameUIManager> FrontEndInterface() { return GameRoot::Find<InGameUIManager>(); }
+
+Ref<Component> PushInterfacePageOf(const Ref<GameObject>& prefab, PanelAnimation flags, InterfaceRoot root,
+                                   Ref<Component> (*pick)(const Ref<GameObject>&)) {
+    const Ref<InGameUIManager> ui = FrontEndInterface();
+    if (!ui || !prefab || !ui->panelStack) return {};
+    const Ref<Transform> parent = root == InterfaceRoot::Menus ? ui->menuRoot : ui->panelRoot;
+    const Ref<GameObject> copy = Object::Instantiate(prefab).As<GameObject>();
+    if (!copy) return {};
+    if (parent) copy->transform()->SetParent(parent, false);
+    const Ref<Component> page = pick(copy);
+    if (!page || dynamic_cast<IMenuPanel*>(page.get()) == nullptr) {
+        Object::Destroy(copy);
+        return {};
+    }
+    ui->panelStack->Push(page.get(), flags);
+    return page;
+}
+
+}  // namespace game
