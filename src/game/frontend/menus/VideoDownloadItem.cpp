@@ -64,7 +64,7 @@ void VideoDownloadItem::Show(const Ref<Component>& part, bool on) {
 }
 
 VideoDownloadState VideoDownloadItem::State() const {
-    if (videoFile && videoFile->IsDownloaded) return VideoDownloadState::Downloaded;
+    if (videoFile && videoFile->get_IsDownloaded()) return VideoDownloadState::Downloaded;
     return download ? VideoDownloadState::Downloading : VideoDownloadState::NotDownloaded;
 }
 
@@ -79,7 +79,7 @@ void VideoDownloadItem::OnEnable() {
     std::string variant;
     if (options != nullptr && options->get_BoolOptionC() && options->get_Language())
         variant = options->get_Language()->languageCode;
-    if (!videoFile || videoFile->Language != variant) videoFile = std::make_unique<InsightVideoFile>(videoBaseName, variant);
+    if (!videoFile || videoFile->get_Language() != variant) videoFile = std::make_unique<InsightVideoFile>(videoBaseName, variant);
     videoFile->RefreshDownloaded();
     if (isCurrent) OnBecameCurrent();
 }
@@ -115,7 +115,7 @@ void VideoDownloadItem::OnLostCurrent() {
     if (playButton) Show(playButton, false);
     if (progressBar) Show(progressBar, state == VideoDownloadState::Downloading);
     Show(statusFrame, state == VideoDownloadState::Downloading);
-    if (isAvailable && !(videoFile && videoFile->IsDownloaded) && download) Abort();
+    if (isAvailable && !(videoFile && videoFile->get_IsDownloaded()) && download) Abort();
 }
 
 void VideoDownloadItem::QuerySize() {
@@ -164,7 +164,7 @@ void VideoDownloadItem::ShowSizeText() {
 
 void VideoDownloadItem::Update() {
     ReadSizeAnswer();
-    if (download && !(videoFile && videoFile->IsDownloaded)) {
+    if (download && !(videoFile && videoFile->get_IsDownloaded())) {
         const float progress = download->progress();
         if (trackingRequest) trackingRequest->ReportProgress(progress);
         if (progressBar) progressBar->SetValue(progress);

@@ -66,7 +66,7 @@ TEST_F(InsightVideoFileTest, RemovingTheVariantsOfAVideoTakesNoOtherVideo) {
     for (const char* kept : {"stones~.mp4", "stone2~fr.mp4", "stone.mp4"}) EXPECT_TRUE(std::filesystem::exists(In(kept))) << kept;
     // Deleted behind its back: the refresh says so.
     french.DeleteCachedVariants();
-    EXPECT_TRUE(french.IsDownloaded);
+    EXPECT_TRUE(french.get_IsDownloaded());
     EXPECT_FALSE(french.RefreshDownloaded());
     // An empty name has no variants to remove.
     InsightVideoFile("", "").DeleteCachedVariants();

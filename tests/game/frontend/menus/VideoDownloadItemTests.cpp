@@ -210,7 +210,7 @@ TEST_F(VideoTest, AnotherVariantIsChosenOnEnableAndItsDownloadDeletesTheFormer) 
     host->gameObject()->SetActive(false);
     host->gameObject()->SetActive(true);
     Step(3);
-    ASSERT_EQ(items[0]->get_VideoFile()->Language, "fr");
+    ASSERT_EQ(items[0]->get_VideoFile()->get_Language(), "fr");
     EXPECT_EQ(items[0]->State(), VideoDownloadState::NotDownloaded);
     EXPECT_TRUE(Shows("download0"));
     items[0]->StartDownload();
