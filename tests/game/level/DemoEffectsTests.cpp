@@ -1,6 +1,7 @@
 // The demo level's effects, read from the picture: the girl's footsteps raise the dust of the
 // ground's surface type (brown on earth, grey on the stone kerb), each gone after its lifetime;
-// her landing puffs dust at her feet.
+// her landing puffs dust at her feet; the light crate knocks up dust where it lands and scrapes
+// dust while it slides.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,6 +10,8 @@
 
 #include "DemoPairPictureSupport.h"
 #include "engine/object/Debug.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SideView.h"
 #include "engine/scene/Time.h"
 #include "game/fx/effects/FxInstance.h"
@@ -35,9 +38,11 @@ protected:
         int gone = -1;
         float x = 0.0f;
     };
-    void Track(int frame) {
+    // Those whose name holds `only`, when given.
+    void Track(int frame, const std::string& only = "") {
         for (const Ref<FxInstance>& fx : Object::FindObjectsOfType<FxInstance>()) {
             const Object* key = fx.get();
+            if (!only.empty() && fx->gameObject()->name().find(only) == std::string::npos) continue;
             if (seen.count(key) == 0) {
                 seen[key] = {fx->gameObject()->name(), frame, -1, fx->transform()->position().x};
                 live.push_back(fx);
@@ -76,13 +81,13 @@ protected:
 }  // namespace
 
 TEST_F(DemoEffectsTest, TheGirlsFootstepsRaiseTheDustOfTheGroundAndEachGoesAfterItsLifetime) {
-    Track(0);
+    Track(0, "Dust");
     EXPECT_TRUE(live.empty()) << "standing still she raises nothing";
     input->SetJoystickAxis(1, 0, 1.0f);
     int painted = 0;
     for (int frame = 1; frame <= 150; ++frame) {
         Step();
-        Track(frame);
+        Track(frame, "Dust");
         // A step's dust a tenth of a second after it rose.
         for (const Ref<FxInstance>& fx : live)
             if (seen[fx.get()].born == frame - 6 && painted == 0) painted = PaintedPixels(fx);
@@ -90,7 +95,7 @@ TEST_F(DemoEffectsTest, TheGirlsFootstepsRaiseTheDustOfTheGroundAndEachGoesAfter
     input->SetJoystickAxis(1, 0, 0.0f);
     for (int frame = 151; frame <= 240; ++frame) {
         Step();
-        Track(frame);
+        Track(frame, "Dust");
     }
     EXPECT_GT(painted, 20) << "the dust shows at her feet";
     EXPECT_TRUE(live.empty()) << "standing again, all her dust has gone";
@@ -134,5 +139,53 @@ TEST_F(DemoEffectsTest, HerLandingPuffsDustAtHerFeet) {
     }
     EXPECT_EQ(puffs, 1) << "one landing, one puff";
     EXPECT_GT(painted, 20) << "the puff shows";
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+TEST_F(DemoEffectsTest, TheLightCrateKnocksUpDustWhereItLandsAndScrapesDustWhileItSlides) {
+    const Ref<GameObject> crate = GameObject::Find("Light Crate");
+    ASSERT_TRUE(crate);
+    const Ref<Rigidbody> body = crate->GetComponent<Rigidbody>();
+    Step(60);
+    Track(0, "Crate");
+    const size_t before = seen.size();
+    // Dropped from a metre up onto the ground, beside the girl in the camera's view.
+    crate->transform()->set_position(Vector3(-6.0f, 0.75f, 0));
+    body->set_velocity(Vector3::zero);
+    int knocks = 0, painted = 0;
+    for (int frame = 1; frame <= 90; ++frame) {
+        Step();
+        Track(frame, "Crate");
+        for (const Ref<FxInstance>& fx : live)
+            // A quarter of a second on, when the dust has spread past the crate's sides.
+            if (seen[fx.get()].born == frame - 15 && seen[fx.get()].name == "Fx CrateKnock (effect)" && painted == 0)
+                painted = PaintedPixels(fx);
+    }
+    std::vector<Ref<FxInstance>> slides;
+    for (const auto& [key, s] : seen) {
+        if (s.born == 0) continue;
+        if (s.name == "Fx CrateKnock (effect)") {
+            ++knocks;
+            EXPECT_NEAR(s.x, -6.0f, 0.3f) << "under the crate";
+            EXPECT_NEAR(float(s.gone - s.born) * Time::deltaTime(), 0.7f, 0.05f);
+        }
+    }
+    for (const Ref<FxInstance>& fx : live)
+        if (fx->gameObject()->name() == "Fx CrateScrape (effect)") slides.push_back(fx);
+    EXPECT_GE(knocks, 1) << "it struck the ground";
+    EXPECT_GT(painted, 20) << "the knock's dust shows";
+    ASSERT_EQ(slides.size(), 1u) << "one slide while it lies on the ground";
+    const Ref<ParticleSystem> scrape = slides[0]->GetComponentInChildren<ParticleSystem>();
+    ASSERT_TRUE(scrape);
+    EXPECT_EQ(scrape->particleCount(), 0) << "at rest it raises nothing";
+    // Shoved along the ground it scrapes dust.
+    body->set_velocity(Vector3(2.5f, 0, 0));
+    int most = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+        Step();
+        if (slides[0]) most = std::max(most, scrape->particleCount());
+    }
+    EXPECT_GT(most, 3);
+    EXPECT_GT(seen.size(), before);
     EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
 }
