@@ -1,5 +1,8 @@
 // Data assets (`*.asset.json`): one scriptable object of a registered type with its fields,
-// {"type": "ConeMeshSettings", "fields": {...}}, read through the type's own field list.
+// {"type": "ConeMeshSettings", "fields": {...}}, read through the type's own field list. Their
+// references name other assets ({"asset": "path"}); a file has no objects to refer to by id.
+#include <set>
+
 #include "engine/io/Files.h"
 #include "engine/object/Exception.h"
 #include "engine/object/Reflection.h"
@@ -8,6 +11,28 @@
 
 namespace engine {
 namespace {
+
+// The data assets being read now: one that refers back to itself, however far round, is broken.
+std::set<std::string>& AssetsInProgress() {
+    static std::set<std::string> paths;
+    return paths;
+}
+
+Object* ResolveAssetReference(const Json& j, const TypeInfo* wanted) {
+    const auto a = j.is_object() ? j.find("asset") : j.end();
+    if (a == j.end() || !a->is_string() || j.size() != 1)
+        throw ArgumentException("a data asset's reference is {\"asset\": \"path\"}, found " + j.dump());
+    const std::string path = a->get<std::string>();
+    if (AssetsInProgress().count(path) != 0) throw ArgumentException("asset '" + path + "' refers back to itself");
+    Ref<Object> asset;
+    try {
+        asset = Assets::Load(path, wanted);
+    } catch (const Exception& ex) {
+        throw ArgumentException("asset '" + path + "': " + ex.what());
+    }
+    if (!asset) throw ArgumentException("no asset '" + path + "'" + (wanted ? " of type " + wanted->name : std::string()));
+    return asset.get();
+}
 
 Ref<Object> LoadDataAsset(const AssetSource& src) {
     const std::string where = src.assetPath + ".asset.json";
@@ -29,13 +54,21 @@ Ref<Object> LoadDataAsset(const AssetSource& src) {
         LoadContext ctx;
         ctx.where = where;
         ctx.strict = true;  // a misspelt field is an error, as in scene files
+        ctx.resolve = ResolveAssetReference;
+        AssetsInProgress().insert(src.assetPath);
         try {
             Reflection::Load(*asset, *it, ctx);
         } catch (const ArgumentException& e) {
+            AssetsInProgress().erase(src.assetPath);
             // Nothing half-read stays behind.
             Object::DestroyImmediate(asset);
             throw FormatException(e.what());
+        } catch (...) {
+            AssetsInProgress().erase(src.assetPath);
+            Object::DestroyImmediate(asset);
+            throw;
         }
+        AssetsInProgress().erase(src.assetPath);
     }
     return asset;
 }

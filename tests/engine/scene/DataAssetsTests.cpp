@@ -1,5 +1,5 @@
 // Data assets: a scriptable object of a registered type read from `*.asset.json` through its
-// fields, and the broken files that give a clear error and no asset.
+// fields, references to other assets, and the broken files that give a clear error and no asset.
 #include <gtest/gtest.h>
 
 #include "engine/io/Application.h"
@@ -21,9 +21,11 @@ public:
         Super::Reflect(r);
         r.Field("speed", speed);
         r.Field("tint", tint);
+        r.Field("next", next);
     }
     float speed = 1.0f;
     Color tint = Color::white;
+    Ref<TestTuning> next;
 };
 
 class DataAssetsTest : public testsupport::EngineTest {
@@ -58,7 +60,18 @@ TEST_F(DataAssetsTest, AnAssetOfARegisteredTypeTakesItsFields) {
     EXPECT_FLOAT_EQ(plain->speed, 1.0f) << "the defaults";
 }
 
+TEST_F(DataAssetsTest, AnAssetRefersToAnotherByItsPath) {
+    Write("Slow", R"({"type": "TestTuning", "fields": {"speed": 0.5}})");
+    Write("Chain", R"({"type": "TestTuning", "fields": {"next": {"asset": "settings/Slow"}}})");
+    const Ref<TestTuning> chain = Assets::Load("settings/Chain", &TestTuning::StaticType()).As<TestTuning>();
+    ASSERT_TRUE(chain && chain->next);
+    EXPECT_FLOAT_EQ(chain->next->speed, 0.5f);
+    EXPECT_EQ(Ref<Object>(chain->next), Assets::Load("settings/Slow", &TestTuning::StaticType())) << "the one shared asset";
+}
+
 TEST_F(DataAssetsTest, BrokenFilesGiveAClearErrorAndNoAsset) {
+    // A loop of references is broken data, not an endless load.
+    Write("LoopB", R"({"type": "TestTuning", "fields": {"next": {"asset": "settings/LoopA"}}})");
     const struct {
         const char* name;
         const char* text;
@@ -71,6 +84,10 @@ TEST_F(DataAssetsTest, BrokenFilesGiveAClearErrorAndNoAsset) {
         {"Abstract", R"({"type": "ScriptableObject"})", "'ScriptableObject' is not a kind of data asset"},
         {"BadField", R"({"type": "TestTuning", "fields": {"speed": "fast"}})", "speed"},
         {"OddField", R"({"type": "TestTuning", "fields": {"sped": 2}})", "sped"},
+        {"ById", R"({"type": "TestTuning", "fields": {"next": {"ref": 1}}})", "{\"asset\": \"path\"}"},
+        {"Missing", R"({"type": "TestTuning", "fields": {"next": {"asset": "settings/Nowhere"}}})", "no asset 'settings/Nowhere'"},
+        {"Self", R"({"type": "TestTuning", "fields": {"next": {"asset": "settings/Self"}}})", "refers back to itself"},
+        {"LoopA", R"({"type": "TestTuning", "fields": {"next": {"asset": "settings/LoopB"}}})", "refers back to itself"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -23,8 +23,17 @@ Quaternion SurfaceFxSpawner::OnSurface(const Vector3& normal, const Vector3& for
 
 Ref<FxInstance> SurfaceFxSpawner::SpawnOnSurface(const Ref<NamedSlotTable>& table, const Vector3& origin,
                                                  const Vector3& direction, const Vector3& upHint) {
+    // The nearest surface that is not the spawner's own body: a small object's probe starts on
+    // or above its own top and would find itself first.
     RaycastHit hit;
-    if (!Physics::Raycast(origin, direction, hit, kProbeLength, PhysicsLayerMasks::get_MaskI())) {
+    bool found = false;
+    for (const RaycastHit& h : Physics::RaycastAll(origin, direction, kProbeLength, PhysicsLayerMasks::get_MaskI())) {
+        if (h.collider && h.collider->transform()->IsChildOf(transform())) continue;
+        hit = h;
+        found = true;
+        break;
+    }
+    if (!found) {
         DebugLog::Log(gameObject()->name() + ": no surface below");
         return Ref<FxInstance>();
     }

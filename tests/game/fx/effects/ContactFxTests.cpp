@@ -186,3 +186,16 @@ TEST_F(ContactFxTest, AKinematicSlideWithoutATableRefusesToWake) {
     crate->SetActive(true);
     EXPECT_NE(testsupport::LoggedText(LogType::Exception).find("needs a surface table"), std::string::npos);
 }
+
+TEST_F(ContactFxTest, ASmallCrateOnTheSurfaceRaysMaskFindsTheGroundNotItself) {
+    // Half a unit high: the probe starts on its own top, where a ray would find the crate first.
+    const Ref<CollisionSlideFx> fx = SlidingCrate([](const Ref<GameObject>& crate) {
+        crate->set_layer(0);
+        crate->transform()->set_localScale({0.5f, 0.5f, 0.5f});
+        crate->transform()->set_position({0, -0.25f, 0});
+    });
+    fx->OnCollisionEnter(Touch(0));
+    EXPECT_EQ(Count("Impact"), 1);
+    ASSERT_EQ(fx->get_Slides().size(), 1u);
+    EXPECT_TRUE(fx->get_Slides()[0].second->transform()->parent() == ground->transform()) << "on the ground";
+}
