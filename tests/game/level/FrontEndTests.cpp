@@ -69,6 +69,8 @@ TEST_F(FrontEndTest, TheTitleAsksForAKeyThenStartOffersANewGameThatBeginsTheDemo
     EXPECT_FALSE(ZoneManager::Get()->get_IsLoading());
 
     TapPad(kPadA);  // Begin
+    ASSERT_TRUE(StepUntil([] { return Painted("Continue"); }, 600)) << "the demo waits behind the loading screen";
+    TapPad(kPadA);  // Continue
     ASSERT_TRUE(StepUntil(
         [] { return Application::loadedLevel() == 0 && CharacterLookup::GetCharacterObject(CharacterId::Girl); }, 600))
         << "the demo loads";

@@ -182,7 +182,7 @@ TEST_F(InsightEntryTest, ALockedEntryShowsTheLockedPictureAndNeverDownloadsOrBec
     EXPECT_EQ(entry->textureWidget->mainTexture(), Ref<engine::Texture>(lockedTexture));
     EXPECT_TRUE(entry->downloadMarker->activeSelf());
     EXPECT_FALSE(entry->downloadingMarker->activeSelf());
-    EXPECT_TRUE(entry->GetComponent<ThumbnailWidget>()->locked);
+    EXPECT_FALSE(entry->GetComponent<ThumbnailWidget>()->contentUnlocked);
     EXPECT_EQ(entry->GetState(), InsightEntryButtonState::NotDownloaded);
     entry->OnClick();
     Step(5);
@@ -193,7 +193,7 @@ TEST_F(InsightEntryTest, ALockedEntryShowsTheLockedPictureAndNeverDownloadsOrBec
 TEST_F(InsightEntryTest, AClickDownloadsTheVideoWhichThenPlaysOnTheNextClick) {
     const Ref<InsightEntryButton> entry = MakeEntry("first", true);
     EXPECT_NE(entry->textureWidget->mainTexture(), Ref<engine::Texture>(lockedTexture));
-    EXPECT_FALSE(entry->GetComponent<ThumbnailWidget>()->locked);
+    EXPECT_TRUE(entry->GetComponent<ThumbnailWidget>()->contentUnlocked);
     EXPECT_TRUE(entry->GetComponent<ThumbnailWidget>()->get_Available()) << "unwatched";
     entry->OnClick();
     EXPECT_EQ(entry->GetState(), InsightEntryButtonState::Downloading);

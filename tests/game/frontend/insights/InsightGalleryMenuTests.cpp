@@ -99,6 +99,12 @@ protected:
         }
         return done();
     }
+    // An entry's title as its label shows it: the key's text in the language's table.
+    static std::string Title(size_t i) {
+        const std::string& key = Insight::GetCatalogue()[i].TitleKey;
+        const LocalisationManager* localisation = GameRoot::GetFromRoot<LocalisationManager>();
+        return localisation ? localisation->GetString(key) : key;
+    }
     static bool TitlePainted(const std::string& start) {
         for (const WidgetDrawCommand& c : WidgetDrawList::Commands())
             if (c.kind == WidgetDrawCommand::Kind::Text && c.text.rfind(start, 0) == 0 && c.color.a > 0.01f) return true;
@@ -128,7 +134,7 @@ TEST_F(InsightGalleryMenuTest, TheGalleryLoadsOutwardFromTheNewestAndCountsInIts
     EXPECT_TRUE(TitlePainted(std::to_string(model->get_UnlockedCount()) + " / 3"));
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(gallery->get_Buttons()[i]->gameObject()->name(), Insight::GetCatalogue()[i].Name);
-        EXPECT_TRUE(Visible(Insight::GetCatalogue()[i].TitleKey)) << "each entry paints its title";
+        EXPECT_TRUE(Visible(Title(i))) << "each entry paints its title";
     }
 }
 
@@ -184,7 +190,7 @@ TEST_F(InsightGalleryMenuTest, AFailedDownloadOpensTheErrorDialogAndTheGalleryLo
     ASSERT_TRUE(gallery->gameObject()->activeSelf());
     EXPECT_TRUE(AllLoadedAndFree(gallery)) << "back from the dialog the gallery finishes loading";
     EXPECT_TRUE(gallery->centerOnChild->enabled());
-    EXPECT_TRUE(Visible(Insight::GetCatalogue()[0].TitleKey));
+    EXPECT_TRUE(Visible(Title(0)));
 }
 
 }  // namespace

@@ -37,12 +37,14 @@ TEST_F(InsightVideoFileTest, NamesOfThePlainVideoAndOfALanguageVariant) {
     const Case cases[] = {
         {"stone", "", In("stone~.mp4"), server + "/stone.mp4"},
         {"stone", "fr", In("stone~fr.mp4"), server + "/stone_fr.mp4"},
-        {"hill-side_2", "de", In("hill-side_2~de.mp4"), server + "/hill-side_2_de.mp4"},
+        {"hill-side_2", "fr", In("hill-side_2~fr.mp4"), server + "/hill-side_2_fr.mp4"},
         // No video: an empty name, a name or language outside letters, digits, '-' and '_'.
         {"", "", "", ""},
         {"../up", "", "", ""},
         {"st*ne", "", "", ""},
         {"stone", "f/r", "", ""},
+        // A plain code the language list lacks.
+        {"stone", "xx", "", ""},
     };
     for (const Case& c : cases) {
         InsightVideoFile file(c.name, c.language);

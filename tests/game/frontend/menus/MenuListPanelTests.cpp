@@ -203,7 +203,7 @@ TEST_F(MenuListPanelTest, TheLevelListLeavesOutHiddenLockedLevelsAndSelectsTheNe
         EXPECT_EQ(EntryKeys(panel), c.shown) << c.debug;
         EXPECT_EQ(panel->defaultSelection, 1) << "Caves";
         const Ref<ThumbnailWidget> summit = panel->items[2]->GetComponent<ThumbnailWidget>();
-        EXPECT_TRUE(summit->locked);
+        EXPECT_FALSE(summit->contentUnlocked);
         EXPECT_EQ(summit->command, 20);
         EXPECT_EQ(panel->items[1]->GetComponent<ThumbnailWidget>()->command, int(MenuCommand::LoadLevel));
         EXPECT_EQ(panel->items[1]->GetComponent<ThumbnailWidget>()->argument, 2);
