@@ -27,7 +27,9 @@ title=(--press 30:Return --press 120:Space --press 150:Space)
 
 # The first game, begun on the title: it walks nowhere, but its slot is checkpoint 0 of the demo;
 # Start then goes on with it, so slot 1 is a game another start would lose.
-run --frames 400 "${title[@]}" --press 180:Space >/dev/null 2>"$data/run1.log"
+# The demo waits behind the loading screen until Space continues (pressed a few times, whenever
+# the level is ready).
+run --frames 400 "${title[@]}" --press 180:Space --press 250:Space --press 300:Space --press 350:Space >/dev/null 2>"$data/run1.log"
 check "the first run saves" test -f "$saves/save.dat"
 check "a new game, not a continued one" bash -c "! grep -q 'Continuing in' '$data/run1.log'"
 run --frames 30 --level 2 >/dev/null 2>"$data/run2.log"
