@@ -70,10 +70,9 @@ protected:
         if (!ui || !ui->panelStack || ui->panelStack->Count() == 0) return false;
         return ui->panelStack->Top().component().As<T>().IsSet();
     }
+    // A tap of the pad's button, and a frame to answer it.
     void TapPad(int button) {
-        input->PressJoystickButton(1, button);
-        Step();
-        input->ReleaseJoystickButton(1, button);
+        TapPadButton(button);
         Step();
     }
     static Ref<GameObject> Character(int id) { return CharacterLookup::GetCharacterObject(id); }

@@ -42,10 +42,9 @@ protected:
             if (c.text == text && c.color.a > 0.5f) return true;
         return false;
     }
+    // A tap of the pad's button, and a frame to answer it.
     void TapPad(int button) {
-        input->PressJoystickButton(1, button);
-        Step();
-        input->ReleaseJoystickButton(1, button);
+        TapPadButton(button);
         Step();
     }
     static constexpr int kPadA = 0;  // the title's Start and the new-game panel's action
