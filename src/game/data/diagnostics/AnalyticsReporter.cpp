@@ -106,6 +106,20 @@ std::vector<PlayStats> FrameRateStatsRecorder::GetRecords() const {
     return std::vector<PlayStats>(records_.begin(), records_.begin() + count_);
 }
 
+PlayStats FrameRateStatsRecorder::GetTotals() const {
+    PlayStats totals;
+    for (int i = 0; i < count_; ++i) {
+        const PlayStats& r = records_[static_cast<size_t>(i)];
+        totals.total += r.total;
+        totals.atLeast60 += r.atLeast60;
+        totals.atLeast30 += r.atLeast30;
+        totals.atLeast20 += r.atLeast20;
+        totals.atLeast12 += r.atLeast12;
+        totals.below12 += r.below12;
+    }
+    return totals;
+}
+
 void FrameRateStatsRecorder::Reset() {
     FrameRateSampler* sampler = FindSampler();
     if (sampler == nullptr) return;

@@ -68,6 +68,8 @@ public:
     int Find(const std::string& levelName, const std::string& objectName) const;
     PlayStats GetCurrentStats() const;
     std::vector<PlayStats> GetRecords() const;
+    // The records summed (no names): the statistics list's totals row.
+    PlayStats GetTotals() const;
     void Reset();
 
     int get_Count() const { return count_; }

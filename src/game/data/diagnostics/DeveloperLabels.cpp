@@ -94,6 +94,8 @@ void EffectsToggleLabel::Toggle() {
 void DeviceInfoLabel::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("label", label);
+    r.Field("titleText", titleText);
+    r.Field("infoText", infoText);
 }
 
 std::string DeviceInfoLabel::Text() {
@@ -102,6 +104,10 @@ std::string DeviceInfoLabel::Text() {
 }
 
 void DeviceInfoLabel::Start() {
+    if (titleText) titleText->set_text(kTitle);
+    if (infoText) infoText->set_text(Text());
+    // The canvas form has no widget-kit label to look for.
+    if (titleText || infoText) return;
     label = FindLabel(*this, label);
     if (label) label->SetText(Text());
 }

@@ -9,6 +9,7 @@
 
 #include "engine/object/Component.h"
 #include "engine/object/Transform.h"
+#include "engine/ui/Text.h"
 #include "game/core/Prelude.h"
 #include "kits/widgets/UILabel.h"
 
@@ -71,10 +72,16 @@ class DeviceInfoLabel : public MonoBehaviour {
     ENGINE_COMPONENT(DeviceInfoLabel, MonoBehaviour)
 public:
     void Reflect(Reflector& r) override;
+    // The canvas form's caption over the device line.
+    static constexpr const char* kTitle = "Device";
+
     // "Model: ... Type: ... CPU: ..."
     static std::string Text();
 
     Ref<kits::widgets::UILabel> label;
+    // The canvas form (either or both may be set): the caption and the device line.
+    Ref<engine::Text> titleText;
+    Ref<engine::Text> infoText;
 
 protected:
     void Start() override;

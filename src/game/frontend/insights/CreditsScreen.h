@@ -1,13 +1,39 @@
 #pragma once
-// The credits page of the front-end menus. So far the marker a closing panel is recognised by
-// (the developer widget hides when the credits close on the title level).
+// The credits page of the front-end menus: it puts a text asset into a label, scales the
+// label's font and the scrolling time to the screen height, scrolls the label up from half a
+// screen below to past the top, and closes its menu panel (with the closing sound) when the
+// scroll has finished. A closing panel that carries it also hides the developer widget on the
+// title level.
 #include "engine/object/Component.h"
+#include "engine/scene/Resources.h"
 #include "game/core/Prelude.h"
+#include "kits/widgets/UILabel.h"
+
+namespace kits::widgets {
+class UIFont;
+}
 
 namespace game {
 
 class CreditsScreen : public MonoBehaviour {
     ENGINE_COMPONENT(CreditsScreen, MonoBehaviour)
+public:
+    static constexpr float kDefaultScrollSeconds = 60.0f;
+    static constexpr float kDefaultReferenceHeight = 1080.0f;
+
+    void Reflect(Reflector& r) override;
+    // The scroll's finished callback: the panel closes (only while active).
+    void OnScrollFinished();
+
+    Ref<TextAsset> creditsText;
+    Ref<kits::widgets::UILabel> label;
+    bool isActive = true;
+    float scrollDuration = kDefaultScrollSeconds;
+    Ref<kits::widgets::UIFont> font;
+    float referenceHeight = kDefaultReferenceHeight;
+
+protected:
+    void Start() override;
 };
 
 }  // namespace game

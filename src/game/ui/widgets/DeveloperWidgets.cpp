@@ -49,11 +49,11 @@ std::string RenderModeCycleButton::MemberName(int mode) { return NameIn({"Materi
 std::string RenderModeCycleButton::ValueName() const { return MemberName(RenderToTextureEffect::GetMode()); }
 void RenderModeCycleButton::Cycle() { RenderToTextureEffect::CycleMode(); }
 
-std::string TouchLayoutCycleButton::ValueName() const {
-    const int layout = TouchControlsController::get_CurrentLayout();
+std::string TouchLayoutCycleButton::MemberName(int layout) {
     const std::string name = TouchLayoutName(layout);
     return name.empty() ? std::to_string(layout) : name;
 }
+std::string TouchLayoutCycleButton::ValueName() const { return MemberName(TouchControlsController::get_CurrentLayout()); }
 void TouchLayoutCycleButton::Cycle() { TouchControlsController::CycleLayoutOption(); }
 
 std::string RenderOptionACycleButton::MemberName(int level) { return NameIn({"Off", "DepthTexture", "DepthOfField"}, level); }

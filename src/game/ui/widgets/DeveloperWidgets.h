@@ -54,6 +54,8 @@ class TouchLayoutCycleButton : public SettingCycleButton {
     ENGINE_COMPONENT(TouchLayoutCycleButton, SettingCycleButton)
 public:
     static constexpr const char* kPrefix = "Touch layout: ";
+    // The layout's name; its number when it has none.
+    static std::string MemberName(int layout);
 
 protected:
     std::string Prefix() const override { return kPrefix; }

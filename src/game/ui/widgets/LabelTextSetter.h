@@ -59,7 +59,7 @@ public:
     // The font of the current language for the label's style (kept without the in-game UI
     // manager), then the key's text (the key when the text is empty).
     void Refresh();
-    void CacheComponents();
+    virtual void CacheComponents();
 
     std::string key;
     Ref<Text> text;

@@ -106,15 +106,19 @@ void PrefsFlagGroupView::SetGroup(const std::shared_ptr<PrefsFlagGroup>& group) 
     Refresh();
 }
 
-void PrefsFlagGroupView::Refresh() {
-    const int sum = Group->SumValues();
-    const int count = Group->Count();
-    NameLabel->set_text(Group->DisplayName());
+std::string PrefsFlagGroupView::CountText(int sum, int count) {
     char text[64];
     if (sum == 0) std::snprintf(text, sizeof text, kNoneText, count);
     else if (sum == count) std::snprintf(text, sizeof text, kAllText, sum);
     else std::snprintf(text, sizeof text, kSomeText, sum, count);
-    CountLabel->set_text(text);
+    return text;
+}
+
+void PrefsFlagGroupView::Refresh() {
+    const int sum = Group->SumValues();
+    const int count = Group->Count();
+    NameLabel->set_text(Group->DisplayName());
+    CountLabel->set_text(CountText(sum, count));
     ClearButton->set_isEnabled(sum < count);
     DefaultButton->set_isEnabled(sum > 0);
 }

@@ -81,6 +81,8 @@ public:
     const std::shared_ptr<PrefsFlagGroup>& get_Group() const { return Group; }
     void set_Group(std::shared_ptr<PrefsFlagGroup> group) { Group = std::move(group); }
     void Refresh();
+    // The count text for S counting flags of N (the canvas row words it the same way).
+    static std::string CountText(int sum, int count);
     void OnGroupChanged() { Refresh(); }
     void OnClearClicked() { Group->ClearAll(); }
     void OnDefaultClicked() { Group->SetAllMinusOne(); }

@@ -11,12 +11,28 @@
 #include "engine/scene/Time.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
+#include "game/data/diagnostics/AnalyticsReporter.h"
 #include "game/data/diagnostics/DebugLog.h"
 #include "game/data/diagnostics/EventTraceRecorder.h"
 #include "game/data/diagnostics/FrameRateMonitor.h"
 #include "support/EngineFixture.h"
 
 namespace gametest {
+
+// One statistics record: its names, sample count and the five bucket sums.
+inline game::PlayStats StatsRecord(const std::string& level, const std::string& object, int total, int a60, int a30, int a20,
+                                   int a12, int b12) {
+    game::PlayStats r;
+    r.levelName = level;
+    r.objectName = object;
+    r.total = total;
+    r.atLeast60 = a60;
+    r.atLeast30 = a30;
+    r.atLeast20 = a20;
+    r.atLeast12 = a12;
+    r.below12 = b12;
+    return r;
+}
 
 class DiagnosticsTest : public testsupport::EngineTest {
 protected:

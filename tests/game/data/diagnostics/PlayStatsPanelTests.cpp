@@ -24,16 +24,7 @@ const Color kRed(1, 0, 0, 1);
 
 PlayStats Record(const std::string& level, const std::string& object, int total, int a60, int a30, int a20, int a12,
                  int b12) {
-    PlayStats r;
-    r.levelName = level;
-    r.objectName = object;
-    r.total = total;
-    r.atLeast60 = a60;
-    r.atLeast30 = a30;
-    r.atLeast20 = a20;
-    r.atLeast12 = a12;
-    r.below12 = b12;
-    return r;
+    return gametest::StatsRecord(level, object, total, a60, a30, a20, a12, b12);
 }
 
 class PlayStatsPanelTest : public gametest::DiagnosticsTest {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/frontend/menus/MenuTestSupport.h"
+#include "game/frontend/menus/CheckpointZoneSupport.h"
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/core/DebugTeleport.h"
 #include "game/fx/quality/RenderTextureManager.h"
@@ -39,19 +40,7 @@ protected:
         return go->AddComponent<Button>();  // finds its label at start
     }
     // The current zone and its checkpoints, with orders 3, 1, 2 under the given names.
-    void Zone(const std::vector<std::string>& checkpoints) {
-        zone = GameObject::Create("Zone 1");
-        const Ref<ZoneTrigger> volume = zone->AddComponent<ZoneTrigger>();
-        volume->set_ZoneId(1);
-        ZoneManager::Get()->OnZoneEnter(volume);
-        const int orders[] = {3, 1, 2};
-        for (size_t i = 0; i < checkpoints.size(); ++i) {
-            const Ref<GameObject> go = GameObject::Create(checkpoints[i]);
-            go->transform()->SetParent(zone->transform(), false);
-            go->transform()->set_position(Vector3(10.0f * float(orders[i]), 1.0f, 0.0f));
-            go->AddComponent<Checkpoint>()->orderIndex = orders[i];
-        }
-    }
+    void Zone(const std::vector<std::string>& checkpoints) { zone = ZoneWithCheckpoints(1, checkpoints); }
     // The jump panel: a row template (a button entry with a label) and a grid for the rows.
     Ref<GameObject> JumpPanelPrefab() {
         const Ref<GameObject> go = Node(Prefabs(), "Jump list");

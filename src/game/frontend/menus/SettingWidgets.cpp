@@ -1,0 +1,113 @@
+#include "game/frontend/menus/SettingWidgets.h"
+
+#include "engine/object/GameObject.h"
+#include "engine/object/Reflection.h"
+#include "game/fx/quality/QualityManager.h"
+#include "game/fx/quality/RenderTextureManager.h"
+#include "game/input/touch/TouchControlsController.h"
+#include "game/presentation/camera/RenderToTextureEffect.h"
+#include "game/ui/widgets/DeveloperWidgets.h"
+
+namespace game {
+
+namespace {
+
+void Show(const Ref<Text>& text, const std::string& value) {
+    if (text) text->set_text(value);
+}
+
+}  // namespace
+
+// ---- SettingCycler ----
+
+void SettingCycler::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("label", label);
+    r.Method("OnPress", &SettingCycler::OnPress);
+    r.Method("Show", &SettingCycler::Show);
+}
+
+void SettingCycler::Start() {
+    button_ = GetComponent<Button>();
+    if (button_) {
+        const Ref<SettingCycler> self(this);
+        pressListener_ = UnityEvent<>::Listener([self] {
+            if (self) self->OnPress();
+        });
+        button_->onClick().AddListener(pressListener_);
+    }
+    Show();
+}
+
+void SettingCycler::OnDestroy() {
+    if (button_) button_->onClick().RemoveListener(pressListener_);
+    MonoBehaviour::OnDestroy();
+}
+
+void SettingCycler::OnPress() {
+    Cycle();
+    Show();
+}
+
+void SettingCycler::Show() { ::game::Show(label, ValueName()); }
+
+void RenderModeButton::Cycle() { RenderToTextureEffect::CycleMode(); }
+std::string RenderModeButton::ValueName() const { return RenderModeCycleButton::MemberName(RenderToTextureEffect::GetMode()); }
+
+void TouchOptionButton::Cycle() { TouchControlsController::CycleLayoutOption(); }
+std::string TouchOptionButton::ValueName() const { return TouchLayoutCycleButton::MemberName(TouchControlsController::get_CurrentLayout()); }
+
+void RenderOptionAButton::Cycle() { RenderTextureManager::CycleOptionA(); }
+std::string RenderOptionAButton::ValueName() const { return RenderOptionACycleButton::MemberName(RenderTextureManager::get_OptionA()); }
+
+void RenderOptionBButton::Cycle() { RenderTextureManager::CycleOptionB(); }
+std::string RenderOptionBButton::ValueName() const { return RenderOptionBCycleButton::MemberName(RenderTextureManager::get_OptionB()); }
+
+// ---- EffectsToggleBinding ----
+
+void EffectsToggleBinding::Start() {
+    toggle_ = GetComponent<Toggle>();
+    if (!toggle_) return;
+    // Shown before listening, so that showing the state switches nothing.
+    toggle_->set_isOn(!QualityManager::get_EffectsToggle());
+    const Ref<EffectsToggleBinding> self(this);
+    changedListener_ = UnityEvent<bool>::Listener([self](bool isOn) {
+        if (self) self->OnToggleChanged(isOn);
+    });
+    toggle_->onValueChanged().AddListener(changedListener_);
+}
+
+void EffectsToggleBinding::OnDestroy() {
+    if (toggle_) toggle_->onValueChanged().RemoveListener(changedListener_);
+    MonoBehaviour::OnDestroy();
+}
+
+void EffectsToggleBinding::OnToggleChanged(bool isOn) { QualityManager::SetEffectsToggle(!isOn); }
+
+// ---- GraphicsOptionsPanel ----
+
+void GraphicsOptionsPanel::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("qualityFlagText", qualityFlagText);
+    r.Field("effectsToggle", effectsToggle);
+    r.Field("optionBText", optionBText);
+    r.Field("optionAText", optionAText);
+    r.Field("renderModeText", renderModeText);
+    r.Method("ResetOptions", &GraphicsOptionsPanel::ResetOptions);
+    r.Method("ShowQualityFlag", &GraphicsOptionsPanel::ShowQualityFlag);
+}
+
+void GraphicsOptionsPanel::ShowQualityFlag() {
+    Show(qualityFlagText, QualityManager::get_ExtraFlag() ? kQualityFlagOnText : kQualityFlagOffText);
+}
+
+void GraphicsOptionsPanel::ResetOptions() {
+    QualityManager::ResetEffectOptions();
+    ShowQualityFlag();
+    if (effectsToggle) effectsToggle->set_isOn(!QualityManager::get_EffectsToggle());
+    Show(optionBText, RenderOptionBCycleButton::MemberName(RenderTextureManager::get_OptionB()));
+    Show(optionAText, RenderOptionACycleButton::MemberName(RenderTextureManager::get_OptionA()));
+    Show(renderModeText, RenderModeCycleButton::MemberName(RenderToTextureEffect::GetMode()));
+}
+
+}  // namespace game
