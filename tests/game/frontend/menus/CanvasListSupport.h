@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasDrawList.h"
 #include "engine/ui/RectTransform.h"

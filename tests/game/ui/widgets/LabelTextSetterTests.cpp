@@ -1,4 +1,5 @@
 #include "game/ui/widgets/LabelTextSetter.h"
+#include "game/frontend/menus/PopupMenuScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -261,6 +262,21 @@ TEST_F(LocalisedTextTest, TheSystemLanguageTextPicksItsPairByTheDevicesLanguage)
 
 TEST(FrontEndResourcesTest, AMissingFontIsNone) {
     EXPECT_FALSE(FrontEndResources::Load("NoSuchFont").IsSet());
+}
+
+TEST_F(LocalisedTextTest, AKeyedScreenTextShowsItsFixedKeyWhateverKeyItHeld) {
+    Boot(false);
+    const Ref<GameObject> go = ScreenText("keyed")->gameObject();
+    go->SetActive(false);
+    const Ref<KeyedLocalizedUiText> keyed = go->AddComponent<KeyedLocalizedUiText>();
+    keyed->set_Key("MENU_BACK");
+    keyed->fixedKey = "MENU_QUIT";
+    go->SetActive(true);
+    EXPECT_EQ(keyed->get_Key(), "MENU_QUIT");
+    EXPECT_EQ(PaintedText("keyed")->text, "Quit");
+    ASSERT_TRUE(localisation->LoadLanguage("fr"));
+    AnnounceLanguage();
+    EXPECT_EQ(PaintedText("keyed")->text, "Quitter");
 }
 
 }  // namespace
