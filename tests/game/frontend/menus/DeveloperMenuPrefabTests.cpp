@@ -1,0 +1,143 @@
+// The developer menu and the credits as the content ships them, opened as child panels over a
+// menu panel of the paused game.
+#include <gtest/gtest.h>
+
+#include "engine/scene/Resources.h"
+#include "game/core/DebugTeleport.h"
+#include "game/frontend/insights/CreditsScreen.h"
+#include "game/frontend/menus/CanvasListSupport.h"
+#include "game/frontend/menus/CheckpointZoneSupport.h"
+#include "game/frontend/menus/DeveloperListScreens.h"
+#include "game/frontend/menus/MenuTestSupport.h"
+#include "game/frontend/menus/SettingWidgets.h"
+#include "game/fx/quality/RenderTextureManager.h"
+#include "game/presentation/camera/RenderToTextureEffect.h"
+#include "game/state/GameStateVariables.h"
+
+namespace {
+
+using namespace menutest;
+using canvastest::CanvasTexts;
+
+class DeveloperMenuPrefabTest : public MenuTest {
+protected:
+    void TearDown() override {
+        DebugTeleport::links() = {};
+        RenderToTextureEffect::ResetMode();
+        RenderTextureManager::ResetForTests();
+        MenuTest::TearDown();
+    }
+    static Ref<GameObject> Prefab(const std::string& path) {
+        const Ref<GameObject> prefab = Assets::Load(path, &GameObject::StaticType()).As<GameObject>();
+        EXPECT_TRUE(prefab) << path;
+        return prefab;
+    }
+    // The pause menu's panel with its entry, and the child opened from it.
+    Ref<MenuPanel> OpenOverPause(const std::string& path) {
+        pausePanel = Open(PanelPrefab("Pause menu panel", {"Developer"}));
+        pausePanel->OpenChild(Prefab(path));
+        Settle();
+        EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "") << path;
+        return MenuPanel::currentPanel;
+    }
+    static bool Painted(const std::vector<std::string>& texts, const std::string& text) {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+    Ref<MenuPanel> pausePanel;
+};
+
+TEST_F(DeveloperMenuPrefabTest, TheDeveloperMenuListsCheckpointsFlagsVariablesAndStatisticsAndJumps) {
+    ZoneWithCheckpoints(1, {"Checkpoint 3", "Checkpoint 1", "Checkpoint 2"});
+    GameStateVariables* variables = GameStateVariables::FindInRoot();
+    ASSERT_NE(variables, nullptr);
+    variables->SetInt("gate.open", 1, false);
+    const Ref<MenuPanel> menu = OpenOverPause("prefabs/DeveloperMenu");
+    ASSERT_TRUE(menu);
+    EXPECT_NE(menu, pausePanel);
+    for (const char* entry : {"Developer", "Checkpoint jump list", "Preference flags", "Graphics test", "Back"}) EXPECT_TRUE(Visible(entry)) << entry;
+    EXPECT_FALSE(Visible("Developer") && Visible("Pause menu panel"));
+    const std::vector<std::string> canvas = CanvasTexts();
+    for (const char* text : {"Checkpoints", "Checkpoint 1", "Checkpoint 2", "Checkpoint 3", "Preference flags", "Game variables", "gate.open", "integer"})
+        EXPECT_TRUE(Painted(canvas, text)) << text;
+    EXPECT_FALSE(Painted(canvas, "Loading..."));
+    // A click on a checkpoint puts both characters above it and resumes play.
+    GameManager::links().checkCharacter = nullptr;
+    const Ref<GameObject> girl = GameObject::Create("Girl");
+    const Ref<GameObject> fox = GameObject::Create("Fox");
+    game->SetCharacter(CharacterId::Girl, girl);
+    game->SetCharacter(CharacterId::Fox, fox);
+    DebugTeleport::links().settleController = [](const Ref<GameObject>&) {};
+    Ref<CheckpointButton> second;
+    for (const Ref<CheckpointButton>& b : menu->GetComponentsInChildren<CheckpointButton>())
+        if (b->get_Checkpoint()->gameObject()->name() == "Checkpoint 2") second = b;
+    ASSERT_TRUE(second);
+    second->onClick().Invoke();
+    Settle();
+    EXPECT_EQ(girl->transform()->position(), Vector3(20.0f, 3.0f, 0.0f));
+    EXPECT_EQ(fox->transform()->position(), Vector3(20.0f, 3.0f, 0.0f));
+    EXPECT_FALSE(game->IsPaused());
+}
+
+TEST_F(DeveloperMenuPrefabTest, BackReturnsFromTheDeveloperMenuToThePanelThatOpenedIt) {
+    ZoneWithCheckpoints(1, {});
+    const Ref<MenuPanel> menu = OpenOverPause("prefabs/DeveloperMenu");
+    ASSERT_TRUE(menu);
+    Press(InputAction::Action);
+    Settle();
+    EXPECT_EQ(MenuPanel::currentPanel, pausePanel);
+    EXPECT_TRUE(Visible("Developer"));  // the pause panel's entry
+    EXPECT_FALSE(Visible("Graphics test"));
+    EXPECT_FALSE(Painted(CanvasTexts(), "Game variables"));
+    EXPECT_TRUE(game->IsPaused());
+}
+
+TEST_F(DeveloperMenuPrefabTest, TheGraphicsTestCyclesTheRenderOptionsAndShowsTheDevice) {
+    ZoneWithCheckpoints(1, {});
+    const Ref<MenuPanel> menu = OpenOverPause("prefabs/DeveloperMenu");
+    ASSERT_TRUE(menu);
+    // The options apply to a render-texture manager (a bare one: its own start complains).
+    GameObject::Create("Render textures")->AddComponent<RenderTextureManager>();
+    // Down to "Graphics test" and submit.
+    Press(InputAction::MenuDown);
+    Press(InputAction::MenuDown);
+    Press(InputAction::Jump);
+    Settle();
+    const Ref<MenuPanel> graphics = MenuPanel::currentPanel;
+    ASSERT_TRUE(graphics);
+    EXPECT_EQ(graphics->gameObject()->name().rfind("Developer Graphics", 0), 0u);
+    std::vector<std::string> canvas = CanvasTexts();
+    for (const char* text : {"Render mode", "MaterialCopy", "Touch layout", "Standard", "Depth effects", "Off", "Vignette", "AlternativeObject", "Device"})
+        EXPECT_TRUE(Painted(canvas, text)) << text;
+    EXPECT_FALSE(Painted(canvas, "Game variables"));  // the developer menu's canvas is hidden under it
+    const Ref<RenderModeButton> mode = graphics->GetComponentInChildren<RenderModeButton>();
+    ASSERT_TRUE(mode);
+    mode->GetComponent<Button>()->onClick().Invoke();
+    EXPECT_TRUE(Painted(CanvasTexts(), "PlainWithBehaviour"));
+    const Ref<GraphicsOptionsPanel> reset = graphics->GetComponentInChildren<GraphicsOptionsPanel>();
+    ASSERT_TRUE(reset);
+    for (const Ref<Button>& b : graphics->GetComponentsInChildren<Button>())
+        if (b->gameObject()->name() == "Reset") b->onClick().Invoke();
+    canvas = CanvasTexts();
+    EXPECT_TRUE(Painted(canvas, "DepthTexture"));
+    EXPECT_EQ(RenderToTextureEffect::GetMode(), 0);
+    EXPECT_EQ(RenderTextureManager::get_OptionA(), 1);
+    Press(InputAction::Action);
+    Settle();
+    EXPECT_TRUE(Painted(CanvasTexts(), "Game variables"));  // back on the developer menu
+}
+
+TEST_F(DeveloperMenuPrefabTest, TheCreditsRollTheirTextAndBackClosesThem) {
+    const Ref<MenuPanel> credits = OpenOverPause("prefabs/Credits");
+    ASSERT_TRUE(credits);
+    ASSERT_TRUE(credits->GetComponent<CreditsScreen>());
+    bool rolling = false;
+    for (const std::string& text : PaintedTexts()) rolling = rolling || text.find("Thank you for playing") != std::string::npos;
+    EXPECT_TRUE(rolling);
+    EXPECT_TRUE(Visible("Back"));
+    Press(InputAction::Action);
+    Settle();
+    EXPECT_EQ(MenuPanel::currentPanel, pausePanel);
+    EXPECT_TRUE(Visible("Developer"));
+}
+
+}  // namespace
