@@ -4,12 +4,14 @@
 
 #include "engine/scene/Resources.h"
 #include "game/core/DebugTeleport.h"
+#include "game/data/diagnostics/AnalyticsReporter.h"
 #include "game/frontend/insights/CreditsScreen.h"
 #include "game/frontend/menus/CanvasListSupport.h"
 #include "game/frontend/menus/CheckpointZoneSupport.h"
 #include "game/frontend/menus/DeveloperListScreens.h"
 #include "game/frontend/menus/MenuTestSupport.h"
 #include "game/frontend/menus/SettingWidgets.h"
+#include "game/ui/widgets/DeveloperWidgets.h"
 #include "game/fx/quality/RenderTextureManager.h"
 #include "game/presentation/camera/RenderToTextureEffect.h"
 #include "game/state/GameStateVariables.h"
@@ -51,13 +53,15 @@ TEST_F(DeveloperMenuPrefabTest, TheDeveloperMenuListsCheckpointsFlagsVariablesAn
     GameStateVariables* variables = GameStateVariables::FindInRoot();
     ASSERT_NE(variables, nullptr);
     variables->SetInt("gate.open", 1, false);
+    ASSERT_NE(game::AddRootManager<FrameRateStatsRecorder>(), nullptr);
     const Ref<MenuPanel> menu = OpenOverPause("prefabs/DeveloperMenu");
     ASSERT_TRUE(menu);
     EXPECT_NE(menu, pausePanel);
     for (const char* entry : {"Developer", "Checkpoint jump list", "Preference flags", "Graphics test", "Back"}) EXPECT_TRUE(Visible(entry)) << entry;
     EXPECT_FALSE(Visible("Developer") && Visible("Pause menu panel"));
     const std::vector<std::string> canvas = CanvasTexts();
-    for (const char* text : {"Checkpoints", "Checkpoint 1", "Checkpoint 2", "Checkpoint 3", "Preference flags", "Game variables", "gate.open", "integer"})
+    for (const char* text : {"Checkpoints", "Checkpoint 1", "Checkpoint 2", "Checkpoint 3", "Preference flags", "Game variables", "gate.open", "integer",
+                             "All levels", "frames 0"})
         EXPECT_TRUE(Painted(canvas, text)) << text;
     EXPECT_FALSE(Painted(canvas, "Loading..."));
     // A click on a checkpoint puts both characters above it and resumes play.
@@ -76,6 +80,18 @@ TEST_F(DeveloperMenuPrefabTest, TheDeveloperMenuListsCheckpointsFlagsVariablesAn
     EXPECT_EQ(girl->transform()->position(), Vector3(20.0f, 3.0f, 0.0f));
     EXPECT_EQ(fox->transform()->position(), Vector3(20.0f, 3.0f, 0.0f));
     EXPECT_FALSE(game->IsPaused());
+}
+
+TEST_F(DeveloperMenuPrefabTest, ItsFirstEntryOpensTheCheckpointJumpListWhoseRowsJump) {
+    ZoneWithCheckpoints(1, {"Checkpoint 3", "Checkpoint 1", "Checkpoint 2"});
+    ASSERT_TRUE(OpenOverPause("prefabs/DeveloperMenu"));
+    Press(InputAction::Jump);
+    Settle();
+    const Ref<MenuPanel> list = MenuPanel::currentPanel;
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(list->GetComponent<CheckpointJumpPanel>());
+    for (const char* row : {"Jump to a checkpoint", "Checkpoint 1", "Checkpoint 2", "Checkpoint 3"}) EXPECT_TRUE(Visible(row)) << row;
+    EXPECT_FALSE(Visible("Graphics test"));
 }
 
 TEST_F(DeveloperMenuPrefabTest, BackReturnsFromTheDeveloperMenuToThePanelThatOpenedIt) {
