@@ -152,7 +152,7 @@ void PrefsFlagListScreen::Reflect(Reflector& r) {
 
 void PrefsFlagListScreen::Build() {
     if (built) return;
-    // A copy of the groups: a row's work may rebuild nothing, but the catalogue is ours.
+    // Walks a copy, so that a row set up meanwhile may rebuild the catalogue safely.
     const std::vector<std::shared_ptr<PrefsFlagGroup>> groups = catalog.BuildGroups();
     for (const std::shared_ptr<PrefsFlagGroup>& group : groups) AddRow(group);
     built = true;
