@@ -96,3 +96,23 @@ TEST_F(DemoCreaturesTest, TheSixStateCreatureRestsUntilTheFoxComesNearThenStaysO
     EXPECT_TRUE(ai->NoNode());
     EXPECT_EQ(ai->CurrentStateId(), SixStateCreatureAI::Wary);
 }
+
+TEST_F(DemoCreaturesTest, TheSixStateCreatureTakesFlightFromTheFoxComingFromTheEastToItsRefuge) {
+    const Ref<SixStateCreatureAI> ai = Creature<SixStateCreatureAI>("Six-State Creature");
+    ASSERT_TRUE(ai);
+    ASSERT_EQ(ai->CurrentStateId(), SixStateCreatureAI::Rest);
+    const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(CharacterId::Fox);
+    ASSERT_TRUE(fox);
+    // In front of it (it faces east), within twice its flight range.
+    fox->transform()->set_position(ai->transform()->position() + Vector3(3.0f, 0.1f, 0));
+    Step(3);
+    EXPECT_EQ(ai->CurrentStateId(), SixStateCreatureAI::Flee);
+    EXPECT_FALSE(ai->NoNode());
+    ASSERT_TRUE(ai->get_HasDestination());
+    // The meadow's refuge, stopping short of it on its own side.
+    EXPECT_NEAR(ai->get_Destination().x, -56.5f, 0.01f);
+    // Out of the fox's way, it keeps running for it.
+    Step(60);
+    EXPECT_EQ(ai->CurrentStateId(), SixStateCreatureAI::Flee);
+    EXPECT_NEAR(ai->get_Destination().x, -56.5f, 0.01f);
+}
