@@ -96,3 +96,28 @@ TEST_F(DemoCreaturesTest, TheSixStateCreatureRestsUntilTheFoxComesNearThenStaysO
     EXPECT_TRUE(ai->NoNode());
     EXPECT_EQ(ai->CurrentStateId(), SixStateCreatureAI::Wary);
 }
+
+TEST_F(DemoCreaturesTest, TheSixStateCreatureTakesFlightFromTheFoxComingFromTheEastToItsRefuge) {
+    const Ref<SixStateCreatureAI> ai = Creature<SixStateCreatureAI>("Six-State Creature");
+    ASSERT_TRUE(ai);
+    ASSERT_EQ(ai->CurrentStateId(), SixStateCreatureAI::Rest);
+    const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(CharacterId::Fox);
+    const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(CharacterId::Girl);
+    ASSERT_TRUE(fox && girl);
+    const float start = ai->transform()->position().x;
+    // In front of it (it faces east), within twice its flight range; the girl further east, out
+    // of its ranges, so that the camera frames the meadow and the creature may run within it.
+    PlaceCharacter(girl, ai->transform()->position() + Vector3(7.0f, 0.05f, 0));
+    fox->transform()->set_position(ai->transform()->position() + Vector3(3.0f, 0.1f, 0));
+    Step(3);
+    EXPECT_EQ(ai->CurrentStateId(), SixStateCreatureAI::Flee);
+    EXPECT_FALSE(ai->NoNode());
+    ASSERT_TRUE(ai->get_HasDestination());
+    // The meadow's refuge, stopping short of it on its own side.
+    EXPECT_NEAR(ai->get_Destination().x, -56.5f, 0.01f);
+    // It turns and runs west, away from the fox.
+    Step(150);
+    EXPECT_EQ(ai->CurrentStateId(), SixStateCreatureAI::Flee);
+    EXPECT_FALSE(ai->GetComponent<CharacterAnimBase>()->IsFacingRight());
+    EXPECT_LT(ai->transform()->position().x, start - 0.5f);
+}

@@ -144,3 +144,28 @@ TEST_F(DemoGirlTest, AJumpInTheAirGlidesHerDownFromTheLedge) {
     EXPECT_FALSE(KnockedDown());
     ExpectNoFaults();
 }
+
+TEST_F(DemoGirlTest, StandingStillSheRestsInHerIdleAndWhateverIsAskedOfHerTakesHerBack) {
+    Place(50.0f, kFieldTop);
+    ASSERT_TRUE(InBase(0));
+    // Her rest delay without input: her walk gives way to her idle, not before.
+    const int restFrames = int(girl->restDelay * 50.0f);
+    Step(restFrames - 40);
+    EXPECT_TRUE(InBase(0)) << "not yet rested";
+    ASSERT_TRUE(StepUntil([&] { return InBase(1); }, 60));
+    EXPECT_TRUE(girl->IsInLocomotionState()) << "standing idle counts as standing ready";
+    // The stick: back into the walk, and she walks.
+    const float start = Feet().x;
+    Stick(1.0f);
+    ASSERT_TRUE(StepUntil([&] { return InBase(0); }, 15));
+    Step(40);
+    EXPECT_GT(Feet().x, start + 0.3f);
+    // Resting again, a jump is taken from the idle.
+    Stick(0.0f);
+    ASSERT_TRUE(StepUntil([&] { return InBase(1); }, restFrames + 150)) << "her walk's move dies away first";
+    Jump(true);
+    ASSERT_TRUE(StepUntil([&] { return InBase(4); }, 10));
+    Jump(false);
+    ASSERT_TRUE(StepUntil([&] { return InBase(0); }, 120)) << "landing, she walks again";
+    ExpectNoFaults();
+}

@@ -257,3 +257,13 @@ TEST_F(DemoInteractionsTest, EachPullOfTheLeverTurnsTheFoxTowardTheGirlAndPlaysH
 }
 
 }  // namespace
+
+TEST_F(DemoInteractionsTest, RestingInHerIdleBesideTheKeyStoneOnePressOfInteractStillPicksItUp) {
+    const Ref<Inventory> inventory = girl->GetComponent<Inventory>();
+    WalkTo(girl, -9.7f);
+    ASSERT_TRUE(StepUntil([&] { return girl->IsInStateH1(); }, 400)) << "she rests";
+    Press(kInteractButton);
+    ASSERT_TRUE(StepUntil([&] { return inventory->HasItem(); }, 120));
+    EXPECT_EQ(inventory->GetItem(), Find("Key Stone"));
+    ExpectNoFaults();
+}

@@ -13,6 +13,7 @@
 #include "game/ai/navigation/NavNode.h"
 #include "game/ai/navigation/NavNodeGraph.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
+#include "game/characters/girl/GirlAnimController.h"
 #include "game/characters/vitals/CharacterLookup.h"
 
 using namespace engine;
@@ -89,14 +90,14 @@ TEST_F(DemoShyAnimalTest, TheGirlStandingIdleBesideTheFoxPlaysARuleActionWithIt)
     Step(60);
     ASSERT_TRUE(rules->get_OtherController());
     EXPECT_EQ(rules->get_OtherController()->gameObject(), fox) << "the rules are played with the fox";
-    // Her idle state asks the rules (the demo's animator has no way from her walk into it of
-    // its own yet: she is put there); sooner for the test.
+    // Her idle state asks the rules: standing still with nothing asked of her she rests there
+    // after her rest delay. Sooner for the test.
     rules->interval = 0.5f;
     rules->spread = 0.0f;
     const Ref<Animator> animator = girl->GetComponent<Animator>();
-    animator->Play(CharacterAnimBase::StateHash(1), 0, 0.0f);
-    Step(2);
-    ASSERT_TRUE(girl->GetComponent<CharacterAnimBase>()->IsInStateH1());
+    const Ref<GirlAnimController> controller = girl->GetComponent<GirlAnimController>();
+    ASSERT_TRUE(StepUntil([&] { return controller->IsInStateH1(); }, 300)) << "still for " << controller->get_StillTime();
+    EXPECT_GE(controller->get_StillTime(), controller->restDelay);
     bool played = false;
     ASSERT_TRUE(StepUntil([&] {
         const int layer = animator->GetLayerIndex("Action Layer");

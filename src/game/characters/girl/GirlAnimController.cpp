@@ -7,6 +7,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/math/Random.h"
 #include "engine/render/Gizmos.h"
+#include "engine/scene/Time.h"
 #include "engine/object/Reflection.h"
 #include "game/ai/GirlCompanionAI.h"
 #include "game/characters/animation/AnimatorLayerStateMap.h"
@@ -68,6 +69,7 @@ void GirlAnimController::Reflect(Reflector& r) {
     r.Field("handTransform", handTransform);
     r.Field("handSnapSpeed", handSnapSpeed);
     r.Field("remapDeadZone", remapDeadZone);
+    r.Field("restDelay", restDelay);
     r.Field("reachDuration", reachDuration);
     r.Field("reachCurve", reachCurve);
     r.Field("stateTuningA", stateTuningA);
@@ -356,6 +358,34 @@ void GirlAnimController::Update() {
     HumanoidAnimController::Update();
     if (!alive) return;
     SetFloat(kMoveInputParameter, std::fabs(InputX));
+    UpdateRest();
+}
+
+bool GirlAnimController::IsAskedToAct() {
+    constexpr float kStill = 0.05f;
+    if (std::fabs(InputX) > kStill || std::fabs(InputY) > kStill || MoveMagnitude > kStill) return true;
+    IPlayableCharacter* source = InputProvider.get();
+    return source != nullptr && (source->WasJumpPressed() || source->IsJumpHeld() || source->WasInteractPressed() ||
+                                 source->IsInteractHeld() || source->WasButton2Pressed() || source->IsButton2Held() ||
+                                 source->WasButton5Pressed());
+}
+
+void GirlAnimController::UpdateRest() {
+    // Only her ground walk and stand count the stillness: standing after a climb starts anew.
+    if (restDelay <= 0.0f || !IsInLocomotionState() || IsAskedToAct()) stillTime_ = 0.0f;
+    else stillTime_ += Time::deltaTime();
+    const bool rested = restDelay > 0.0f && stillTime_ >= restDelay;
+    if (rested == rested_) return;
+    rested_ = rested;
+    // Written on a change only, and only to an animator that has the bool: a controller without
+    // an idle to rest in is left alone.
+    const Ref<Animator> animator = GetComponent<Animator>();
+    if (!animator) return;
+    for (const AnimatorControllerParameter& p : animator->parameters())
+        if (p.name == kRestedParameter.name) {
+            animator->SetBool(kRestedParameter, rested);
+            return;
+        }
 }
 
 void GirlAnimController::RaiseInteractionRequests() {

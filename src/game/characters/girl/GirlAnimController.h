@@ -70,6 +70,9 @@ public:
     static constexpr engine::AnimatorParameterId kAlongFacingParameter{"InputAlong"};
     // The absolute horizontal command, and the stick remapped past the dead zone.
     static constexpr engine::AnimatorParameterId kMoveInputParameter{"MoveInput"};
+    // Set once she has stood on the ground with nothing asked of her for restDelay: her walk
+    // gives way to her idle (where her rule actions play); anything asked of her clears it.
+    static constexpr engine::AnimatorParameterId kRestedParameter{"Rested"};
     static constexpr engine::AnimatorParameterId kRemappedInputParameter{"InputRemapped"};
     static constexpr engine::AnimatorParameterId kActionProgressParameter{"ActionProgress"};
     static constexpr engine::AnimatorParameterId kIdleVariantParameter{"IdleVariant"};
@@ -146,6 +149,10 @@ public:
     // Her running interaction behaviour shelters her from the wind.
     bool IsShelteredFromWind() override;
     bool IsStandingReady() override { return IsReadyInLocomotion(); }
+    // How long she has stood on the ground with nothing asked of her.
+    float get_StillTime() const { return stillTime_; }
+    // Seconds of standing still before she rests in her idle; 0 or less: never.
+    float restDelay = 3.0f;
     void OnInputSourceChanged() override;
     void ResetActionState() override;
     void OnMotorCollision(const MotorCollisionInfo& info) override;
@@ -317,6 +324,11 @@ protected:
     Vector3 sidePointB;
 
 private:
+    // Whether her command source asks anything of her this frame (a stick, a button).
+    bool IsAskedToAct();
+    void UpdateRest();
+    float stillTime_ = 0.0f;
+    bool rested_ = false;
     bool IsOtherGirlPlaced();
     void ActivateCompanion(bool on);
     void AlignHandWith(const Ref<GameObject>& object);
