@@ -16,7 +16,7 @@ class RendererCurveToggle : public MonoBehaviour {
     ENGINE_COMPONENT(RendererCurveToggle, MonoBehaviour)
 public:
     // The girl's own child that is revealed after the layers.
-    static constexpr const char* kGirlChildPath = "Hair";
+    static constexpr const char* kGirlChildPath = "Wet Hair";
 
     RendererCurveToggle() = default;
     void Reflect(Reflector& r) override;

@@ -29,7 +29,15 @@ void SetRenderQueue::Reflect(Reflector& r) {
     r.Field("Queue", Queue);
 }
 
-void SetRenderQueue::Start() { GetComponent<Renderer>()->material()->set_renderQueue(Queue); }
+void SetRenderQueue::Start() {
+    instance_ = GetComponent<Renderer>()->material();
+    instance_->set_renderQueue(Queue);
+}
+
+void SetRenderQueue::OnDestroy() {
+    // The renderer's own copy goes with the object (not when only this component goes).
+    if (instance_ && gameObject()->IsDestroyPending()) Object::Destroy(instance_);
+}
 
 void SharedMaterialQueueSetter::Reflect(Reflector& r) {
     Super::Reflect(r);
@@ -181,16 +189,29 @@ void MeshEffectBuilder::BuildLayer(int a) {
         if (NamedObjectRegistry* registry = Registry()) registry->Register(name, layer);
 }
 
+Ref<Mesh> MeshEffectBuilder::LayerMesh(const Ref<GameObject>& layer) {
+    if (const Ref<MeshFilter> filter = layer->GetComponent<MeshFilter>()) return filter->sharedMesh();
+    if (const Ref<SkinnedMeshRenderer> skin = layer->GetComponent<SkinnedMeshRenderer>()) return skin->sharedMesh();
+    return {};
+}
+
 void MeshEffectBuilder::OnDestroy() {
     GameManager* game = Singleton<GameManager>::get_ExistingInstance();
     const Ref<GameObject> container = game ? game->get_ContainerA() : Ref<GameObject>();
     std::vector<Ref<GameObject>> layers;
     layers.swap(Layers);
-    if (!container) return;  // the layers stay where they are
     for (const Ref<GameObject>& layer : layers) {
+        if (!layer) continue;
         try {
-            if (!UseRegistry) {
+            const Ref<Mesh> mesh = LayerMesh(layer);
+            if (layer->IsDestroyPending()) {
+                // Dying with the builder's object: the mesh made for it goes too.
+                if (mesh) Object::Destroy(mesh);
+            } else if (!container) {
+                // Without the level's container the layers stay where they are.
+            } else if (!UseRegistry) {
                 Object::Destroy(layer);
+                if (mesh) Object::Destroy(mesh);
             } else {
                 // Parked for the next builder of the same names.
                 layer->transform()->SetParent(container->transform());

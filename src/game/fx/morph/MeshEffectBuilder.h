@@ -35,6 +35,10 @@ public:
 
 protected:
     void Start() override;
+    void OnDestroy() override;
+
+private:
+    Ref<Material> instance_;
 };
 
 class SharedMaterialQueueSetter : public MonoBehaviour {
@@ -85,6 +89,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    static Ref<Mesh> LayerMesh(const Ref<GameObject>& layer);
     bool TakeRegisteredLayers();
     void BuildLayer(int a);
 };

@@ -91,6 +91,17 @@ Vector3 SetMirroredView(const Camera& source, Camera& pass, const Vector3& posit
     return m.MultiplyPoint(source.transform()->position());
 }
 
+void RenderMirrored(Camera& pass, const Vector3& at, const Vector3& euler) {
+    GL::SetRevertBackfacing(true);
+    struct Restore {
+        ~Restore() { GL::SetRevertBackfacing(false); }
+    } restore;
+    const Ref<Transform> t = pass.transform();
+    t->set_position(at);
+    t->set_eulerAngles(euler);
+    pass.Render();
+}
+
 Ref<RenderTexture> MakePassTexture(const std::string& prefix, int ownerId, int size) {
     Ref<RenderTexture> t = Object::CreateObject<RenderTexture>(size, size, 16);
     t->set_name(prefix + std::to_string(ownerId));

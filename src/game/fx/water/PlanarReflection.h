@@ -41,6 +41,9 @@ Vector4 PlaneOf(const Vector3& position, const Vector3& normal, float clipPlaneO
 // clipped at it; returns the source's position mirrored.
 Vector3 SetMirroredView(const Camera& source, Camera& pass, const Vector3& position, const Vector3& normal,
                         float clipPlaneOffset);
+// Renders the pass camera once, placed at `at` and turned to `euler`, with the faces turned
+// round (its view is mirrored); it stays there.
+void RenderMirrored(Camera& pass, const Vector3& at, const Vector3& euler);
 // A square pass texture (16-bit depth, power of two, not saved), named prefix + owner id.
 Ref<RenderTexture> MakePassTexture(const std::string& prefix, int ownerId, int size);
 // A disabled pass camera (with a skybox and the flare marker, hidden), named prefix, owner id,

@@ -59,22 +59,10 @@ void ReflectingMirror::OnWillRenderObject() {
     const Vector3 newPos = planar::SetMirroredView(*current, *pass, position, normal, clipPlaneOffset);
     pass->set_cullingMask(reflectionLayers & ~(1 << ReflectiveWaterBase::kWaterLayer));
     pass->set_targetTexture(reflectionTexture);
-    GL::SetRevertBackfacing(true);
-    {
-        const Ref<Transform> t = pass->transform();
-        t->set_position(newPos);
-        // The mirror keeps no pitch (the water mirrors it).
-        const Vector3 euler = current->transform()->eulerAngles();
-        t->set_eulerAngles(Vector3(0.0f, euler.y, euler.z));
-        try {
-            pass->Render();
-        } catch (...) {
-            GL::SetRevertBackfacing(false);
-            throw;
-        }
-        if (t) t->set_position(oldPos);
-    }
-    GL::SetRevertBackfacing(false);
+    // The mirror keeps no pitch (the water mirrors it).
+    const Vector3 euler = current->transform()->eulerAngles();
+    planar::RenderMirrored(*pass, newPos, Vector3(0.0f, euler.y, euler.z));
+    if (pass) pass->transform()->set_position(oldPos);
     if (!renderer) return;
     // Empty material slots are passed over.
     const std::vector<Ref<Material>> materials = renderer->sharedMaterials();

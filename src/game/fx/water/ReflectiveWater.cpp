@@ -117,14 +117,9 @@ void ReflectiveWaterBase::OnWillRenderObject() {
             const Vector3 newPos = planar::SetMirroredView(*current, *reflectionCamera, position, normal, clipPlaneOffset);
             reflectionCamera->set_cullingMask(~(1 << kWaterLayer) & reflectionLayers);
             reflectionCamera->set_targetTexture(reflectionTexture);
-            GL::SetRevertBackfacing(true);
-            const Ref<Transform> t = reflectionCamera->transform();
-            t->set_position(newPos);
             const Vector3 euler = current->transform()->eulerAngles();
-            t->set_eulerAngles(Vector3(-euler.x, euler.y, euler.z));
-            reflectionCamera->Render();
-            if (t) t->set_position(oldPos);
-            GL::SetRevertBackfacing(false);
+            planar::RenderMirrored(*reflectionCamera, newPos, Vector3(-euler.x, euler.y, euler.z));
+            if (reflectionCamera) reflectionCamera->transform()->set_position(oldPos);
             if (material) material->SetTexture(kReflectionTexture, reflectionTexture);
         }
         if (mode == WaterRenderMode::ReflectionAndRefraction && refractionCamera) {

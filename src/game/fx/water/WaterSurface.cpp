@@ -146,23 +146,12 @@ void WaterPlaneReflection::RenderReflection(const Ref<Camera>& camera, const Ref
             mine->set_material(sky->material());
         }
     }
-    GL::SetRevertBackfacing(true);
-    const Ref<Transform> t = reflection->transform();
     const Vector3 euler = camera->transform()->eulerAngles();
-    t->set_eulerAngles(Vector3(-euler.x, euler.y, euler.z));
-    t->set_position(camera->transform()->position());
     const Vector3 mirrored =
         planar::SetMirroredView(*camera, *reflection, transform()->position(), transform()->up(), clipPlaneOffset);
-    t->set_position(mirrored);
-    t->set_eulerAngles(Vector3(-euler.x, euler.y, euler.z));
     ++renderCount_;
-    try {
-        reflection->Render();
-    } catch (...) {
-        GL::SetRevertBackfacing(false);
-        throw;
-    }
-    GL::SetRevertBackfacing(false);
+    // Left where it rendered, at the mirrored place.
+    planar::RenderMirrored(*reflection, mirrored, Vector3(-euler.x, euler.y, euler.z));
 }
 
 // ---- tiles, the light feed, the displacement switch -----------------------------------------

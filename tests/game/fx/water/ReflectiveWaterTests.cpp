@@ -7,6 +7,8 @@
 #include <cmath>
 
 #include "WaterTestSupport.h"
+#include "engine/object/Layers.h"
+#include "engine/render/SideView.h"
 #include "engine/scene/Time.h"
 #include "game/fx/water/VariableSpeedReflectiveWater.h"
 
@@ -284,6 +286,47 @@ TEST_F(ReflectiveWaterTest, TheVariableKindScrollsAStepPerFrameByItsFactor) {
     Step();
     EXPECT_LT(water->waveOffset.x, 0.5f) << "speed x is positive";
     EXPECT_GT(water->waveOffset.z, 0.5f) << "speed z is negative";
+}
+
+TEST_F(ReflectiveWaterTest, TheWaterShowsTheWorldMirroredWhenThePictureIsLive) {
+    // Unlit water on the water layer that shows its reflection where each pixel lies.
+    const nlohmann::json entry = {
+        {"queue", 2000},
+        {"tags", {{ReflectiveWaterBase::kModeTag, ReflectiveWaterBase::kModeReflective}, {"ScreenTexture", "_ReflectionTex"}}},
+        {"properties", {{"_Color", {"Color", {1, 1, 1, 1}}}, {"_ReflectionTex", {"Texture"}}}}};
+    const Ref<ReflectiveWater> water = MakeWater("Pond", Vector3::zero);
+    water->gameObject()->set_layer(4);
+    MaterialOf(*water)->set_shader(Shader::FromJson("Unlit/Test Water", entry));
+    camera->set_clearFlags(CameraClearFlags::SolidColor);
+    camera->set_backgroundColor(Color::black);
+    const Ref<GameObject> cube = GameObject::CreatePrimitive(PrimitiveType::Cube);
+    if (auto collider = cube->GetComponent("Collider")) Object::DestroyImmediate(collider);
+    cube->transform()->set_position(Vector3(0, 1, 2));
+    const Ref<Material> red = Object::CreateObject<Material>(Shader::Find("Unlit/Color"));
+    red->set_color(Color::red);
+    cube->GetComponent<Renderer>()->set_sharedMaterial(red);
+    // Where the cube's mirror image lies on the screen, and where the water shows open sky.
+    const int w = Screen::width(), h = Screen::height();
+    const auto pixel = [&](const Vector3& world) {
+        const Vector3 s = camera->WorldToScreenPoint(world);
+        return SideView::LastImage().GetPixel(int(s.x), h - 1 - int(s.y));
+    };
+    const Vector3 image(0, -1 + 2 * water->clipPlaneOffset, 2), open(-4, -0.5f, 2);
+    Step();
+    SideView::Render(w, h);
+    EXPECT_EQ(pixel(image), Color32(255, 255, 255, 255)) << "a headless frame drew no reflection";
+    SideView::set_liveTextures(true);
+    Step();
+    SideView::Render(w, h);
+    const Color32 mirrored = pixel(image);
+    EXPECT_GT(mirrored.r, 200);
+    EXPECT_LT(mirrored.g, 40);
+    EXPECT_EQ(pixel(open), Color32(0, 0, 0, 255)) << "the reflection's background";
+    // Taking the cube out of the reflection's layers takes it off the water.
+    water->reflectionLayers = ~1;
+    Step();
+    SideView::Render(w, h);
+    EXPECT_LT(pixel(image).r, 40);
 }
 
 }  // namespace
