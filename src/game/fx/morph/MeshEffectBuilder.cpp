@@ -64,9 +64,18 @@ void MeshEffectBuilder::Reflect(Reflector& r) {
     r.Field("LayerMaterial", LayerMaterial);
     r.Field("CopyCount", CopyCount);
     r.Field("Thickness", Thickness);
+    r.Field("UvCount", UvCount);
+    r.Field("Uv2Count", Uv2Count);
+    r.Field("Uv2CountAgain", Uv2CountAgain);
     r.Field("LayerNumber", LayerNumber);
     r.Field("NamePrefix", NamePrefix);
     r.Field("UseRegistry", UseRegistry);
+    r.Field("SourceMesh", SourceMesh);
+    r.Field("SourceFilter", SourceFilter);
+    r.Field("SourceRenderer", SourceRenderer);
+    r.Field("SourceSkinnedRenderer", SourceSkinnedRenderer);
+    // A copy of a built object takes its layers along: its own build replaces them.
+    r.Field("Layers", Layers);
 }
 
 void MeshEffectBuilder::LowerCopyCount(int limit) {

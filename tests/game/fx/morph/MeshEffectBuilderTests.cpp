@@ -140,6 +140,19 @@ TEST_F(MeshEffectBuilderTest, RegisteredLayersAreParkedAndTakenUpAgainByName) {
     EXPECT_FALSE(mossLayer);
 }
 
+TEST_F(MeshEffectBuilderTest, ACopyOfABuiltObjectHasItsOwnLayersOnce) {
+    const Ref<MeshEffectBuilder> b = MakeBuilder();
+    b->CopyCount = 3;
+    Step();
+    const Ref<GameObject> copy = Object::Instantiate(source);
+    Step();
+    const Ref<MeshEffectBuilder> copied = copy->GetComponent<MeshEffectBuilder>();
+    ASSERT_EQ(copied->Layers.size(), 3u);
+    EXPECT_EQ(copy->transform()->childCount(), 3) << "the copied layers made way for its own";
+    for (const Ref<GameObject>& layer : copied->Layers) EXPECT_TRUE(layer->transform()->parent().SameHandle(copy->transform()));
+    EXPECT_EQ(source->transform()->childCount(), 3);
+}
+
 TEST_F(MeshEffectBuilderTest, AMissingSourceBuildsNothing) {
     const Ref<GameObject> go = GameObject::Create("Bare");
     const Ref<MeshEffectBuilder> b = go->AddComponent<MeshEffectBuilder>();
