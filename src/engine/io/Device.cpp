@@ -177,6 +177,10 @@ std::string SystemInfo::graphicsDeviceVendor() { return ProfileField(&DeviceProf
 int SystemInfo::graphicsShaderLevel() { return ProfileField(&DeviceProfile::graphicsShaderLevel); }
 bool SystemInfo::supportsImageEffects() { return ProfileField(&DeviceProfile::supportsImageEffects); }
 bool SystemInfo::supportsRenderTextures() { return ProfileField(&DeviceProfile::supportsRenderTextures); }
+bool SystemInfo::SupportsRenderTextureFormat(int format) {
+    if (!supportsRenderTextures()) return false;
+    return format != 1 || ProfileField(&DeviceProfile::supportsDepthRenderTextures);  // 1: the depth format
+}
 bool SystemInfo::supportsVibration() { return ProfileField(&DeviceProfile::supportsVibration); }
 bool SystemInfo::supportsAccelerometer() { return ProfileField(&DeviceProfile::supportsAccelerometer); }
 bool SystemInfo::supportsGyroscope() { return ProfileField(&DeviceProfile::supportsGyroscope); }

@@ -60,6 +60,8 @@ struct DeviceProfile {
     int graphicsShaderLevel = 30;
     bool supportsImageEffects = true;
     bool supportsRenderTextures = true;
+    // Render textures of the depth format (soft water edges need them).
+    bool supportsDepthRenderTextures = true;
     bool supportsVibration = false;
     bool supportsAccelerometer = false;
     bool supportsGyroscope = false;
@@ -92,6 +94,9 @@ public:
     static int graphicsShaderLevel();
     static bool supportsImageEffects();
     static bool supportsRenderTextures();
+    // Whether render textures of the format can be made: the depth format as the profile says,
+    // every other one with render textures.
+    static bool SupportsRenderTextureFormat(int format);
     static bool supportsVibration();
     static bool supportsAccelerometer();
     static bool supportsGyroscope();

@@ -52,6 +52,13 @@ bool& inFramePass() {
     return on;
 }
 
+// How many cameras are rendering now, one inside another: above 1, a camera rendered by hand
+// from a render notification.
+int& renderDepth() {
+    static int depth = 0;
+    return depth;
+}
+
 // One texture of the size without pixels, shared by the frame's passes (a player reset takes it).
 Ref<RenderTexture> FrameSource(int w, int h) {
     static std::map<std::pair<int, int>, Ref<RenderTexture>> sources;
@@ -208,6 +215,11 @@ Ray Camera::ViewportPointToRay(const Vector3& v) const {
 Ray Camera::ScreenPointToRay(const Vector3& s) const { return ViewportPointToRay(ScreenToViewportPoint(s)); }
 
 void Camera::Render() {
+    struct Depth {
+        Depth() { ++renderDepth(); }
+        ~Depth() { --renderDepth(); }
+    } depth;
+    const bool byHand = !inFramePass() || renderDepth() > 1;
     Ref<Camera> self(this);
     Ref<Camera> previous = currentCamera();
     currentCamera() = self;
@@ -273,7 +285,9 @@ void Camera::Render() {
         }
     }
     if (gone()) return;
-    if (!inFramePass() && targetTexture_) {
+    // The frame's own cameras with targets draw when a picture is made; cameras rendered by hand
+    // inside the frame's pass draw when the picture is live.
+    if (targetTexture_ && (!inFramePass() || (byHand && SideView::liveTextures()))) {
         SideView::RenderToTexture(self);
         if (gone()) return;
     }

@@ -81,6 +81,8 @@ public:
     Matrix4x4 projectionMatrix() const;
     void set_projectionMatrix(const Matrix4x4& m) { projection_ = m; customProjection_ = true; }
     void ResetProjectionMatrix() { customProjection_ = false; }
+    // Whether a projection was set (it then holds whatever the viewport's aspect).
+    bool hasCustomProjection() const { return customProjection_; }
 
     // z of the results is the distance in front of the camera, in world units.
     Vector3 WorldToViewportPoint(const Vector3& p) const;

@@ -79,6 +79,13 @@ private:
     Ref<Material> material_;
 };
 
+// Marks a camera that draws lens flares; it holds nothing (the side view draws no flares).
+class FlareLayer : public Behaviour {
+    ENGINE_COMPONENT(FlareLayer, Behaviour)
+public:
+    FlareLayer() = default;
+};
+
 enum class FogMode { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
 
 class RenderSettings {

@@ -281,8 +281,8 @@ void FillTriangle(Target& target, const Screen& a, Screen b, Screen c, const Sur
     float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
     if (!(area != 0.0f) || !std::isfinite(area)) return;
     // Positive area is clockwise on the screen (rows run down): the front.
+    if (s.cullBack && (s.invertFront ? area > 0.0f : area < 0.0f)) return;
     if (area < 0.0f) {
-        if (s.cullBack) return;
         std::swap(b, c);
         area = -area;
     }

@@ -58,6 +58,8 @@ struct Surface {
     float alphaCutoff = -1.0f;  // 0 or more: pixels whose alpha is below it are not drawn
     bool depthTest = true, depthWrite = true;
     bool cullBack = false;
+    // Counter-clockwise faces are the fronts (a mirrored view, GL::SetRevertBackfacing).
+    bool invertFront = false;
     Fog fog;
 };
 

@@ -203,7 +203,14 @@ void DrawMesh(View& v, const Renderer& r, const Mesh& mesh, int submesh, const L
         raster::Vertex& out = s.vertices[i];
         out.clip = v.projection * Vector4(p.x, p.y, p.z, 1.0f);
         out.viewDepth = -p.z;
-        out.uv = hasUv ? uv[i] : Vector2::zero;
+        if (look.screenUv) {
+            // Viewport coordinates of the vertex (exact in an orthographic view, close in a
+            // perspective one over a small surface).
+            const float w = out.clip.w != 0.0f ? out.clip.w : 1.0f;
+            out.uv = Vector2(out.clip.x / w * 0.5f + 0.5f, out.clip.y / w * 0.5f + 0.5f);
+        } else {
+            out.uv = hasUv ? uv[i] : Vector2::zero;
+        }
         Color c = look.colour;
         if (hasColours) c = c * colours[i];
         if (look.lit) {
@@ -389,6 +396,16 @@ Look LookOf(const Material* material) {
                 raster::Sampler::Of(texture, material->mainTextureScale(), material->mainTextureOffset());
         else if (texture && !shader)
             look.surface.texture = raster::Sampler::Of(texture, material->mainTextureScale(), material->mainTextureOffset());
+        // A shader tagged ScreenTexture shows that texture (a reflection rendered through the same
+        // view) at the pixel's place on the screen.
+        if (shader) {
+            const std::string screen = shader->GetTag("ScreenTexture");
+            const Texture* shown = screen.empty() ? nullptr : material->GetTexture(screen).get();
+            if (shown && shown->HasPixels()) {
+                look.surface.texture = raster::Sampler::Of(shown, Vector2::one, Vector2::zero);
+                look.screenUv = true;
+            }
+        }
     }
     const bool additive = Contains(name, "Additive");
     const bool cutout = Contains(name, "Cutout");
@@ -400,6 +417,8 @@ Look LookOf(const Material* material) {
     look.surface.depthWrite = look.surface.blend == raster::Blend::Opaque;
     // Lit solid surfaces show their fronts only; flat and see-through ones both sides.
     look.surface.cullBack = look.lit && look.surface.blend == raster::Blend::Opaque;
+    // A mirrored view (a reflection) turns every face's winding round.
+    look.surface.invertFront = GL::revertBackfacing();
     // Flat colours of overlays and helpers (letterbox bars, markers) stay exact: no fog.
     look.surface.fog = raster::Fog::FromSettings();
     if (std::any_of(std::begin(kFoglessFamilies), std::end(kFoglessFamilies),

@@ -31,6 +31,9 @@ struct Look {
     bool lit = false;
     raster::Surface surface;
     int queue = 2000;
+    // The texture is sampled where the pixel lies on the screen (a reflection's), not by the
+    // mesh's coordinates.
+    bool screenUv = false;
 };
 Look LookOf(const Material* material);
 

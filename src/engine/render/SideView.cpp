@@ -266,10 +266,15 @@ bool& uiLayerOn() {
     static bool on = true;
     return on;
 }
+bool& liveTexturesOn() {
+    static bool on = false;
+    return on;
+}
 const bool kResetHook = [] {
     Runtime::AddStaticHook(FramePhase::Reset, kHookResetRender, [] {
         debugLayerOn() = false;
         uiLayerOn() = true;
+        liveTexturesOn() = false;
     });
     return true;
 }();
@@ -360,6 +365,9 @@ void SideView::RemoveProvider(int handle) {
 
 const SideView::Image& SideView::LastImage() { return lastImage(); }
 
+bool SideView::liveTextures() { return liveTexturesOn(); }
+void SideView::set_liveTextures(bool on) { liveTexturesOn() = on; }
+
 bool SideView::debugLayer() { return debugLayerOn(); }
 void SideView::set_debugLayer(bool on) { debugLayerOn() = on; }
 
@@ -373,7 +381,8 @@ void SideView::DrawThrough(const Camera& cam, Image& img, const PixelRect& viewp
     canvas.view = cam.worldToCameraMatrix();
     canvas.eye = cam.transform()->position();
     const float s = cam.orthographicSize();
-    canvas.projection = cam.orthographic()
+    canvas.projection = cam.hasCustomProjection() ? cam.projectionMatrix()
+                        : cam.orthographic()
                             ? Matrix4x4::Ortho(-s * aspect, s * aspect, -s, s, cam.nearClipPlane(), cam.farClipPlane())
                             : Matrix4x4::Perspective(cam.fieldOfView(), aspect, cam.nearClipPlane(), cam.farClipPlane());
     canvas.nearPlane = cam.orthographic() ? -1e30f : cam.nearClipPlane();

@@ -112,6 +112,13 @@ public:
     // texture, by depth, before the cameras that may show it.
     static bool RenderToTexture(const Ref<Camera>& camera);
 
+    // Whether cameras rendered by hand inside the frame's camera pass (the reflections' pass
+    // cameras) draw their pictures into their target textures: off by default and after a player
+    // reset, so a headless frame pays nothing; the window, a screenshot run or a test of the
+    // picture turns it on.
+    static bool liveTextures();
+    static void set_liveTextures(bool on);
+
     // The debug layer: off by default and after a player reset. With no camera at all the view
     // is a developer's, and shows it anyway.
     static bool debugLayer();

@@ -1,49 +1,55 @@
 #include "game/fx/RendererCurveToggle.h"
 
-#include <algorithm>
-
 #include "engine/object/GameObject.h"
 #include "engine/object/Reflection.h"
 #include "engine/object/Transform.h"
 #include "engine/render/Renderer.h"
+#include "game/characters/girl/GirlAnimController.h"
+#include "game/data/diagnostics/DebugLog.h"
+#include "game/fx/morph/MeshEffectBuilder.h"
 
 namespace game {
 
 void RendererCurveToggle::Reflect(Reflector& r) {
     Super::Reflect(r);
-    r.Field("rendererNames", rendererNames);
-    r.Field("curve", curve);
-    r.Field("duration", duration);
+    r.Field("StepInterval", StepInterval);
+    r.Field("HideAtStart", HideAtStart);
 }
 
+void RendererCurveToggle::Start() { OnGirl = static_cast<bool>(GetComponent<GirlAnimController>()); }
+
 void RendererCurveToggle::Apply(bool show) {
-    ++applyCount_;
-    target_ = show;
-    if (duration <= 0.0f || curve.length() == 0) {
-        timer_.Stop();
-        SetShown(show);
-        return;
+    Revealed.clear();
+    for (const Ref<SetRenderQueue>& layer : GetComponentsInChildren<SetRenderQueue>(false))
+        if (layer) Revealed.push_back(layer->gameObject());
+    if (OnGirl) {
+        if (const Ref<Transform> child = transform()->Find(kGirlChildPath)) Revealed.push_back(child->gameObject());
+        else DebugLog::Log("RendererCurveToggle: no " + std::string(kGirlChildPath) + " under " + gameObject()->name());
     }
-    timer_.Start();
+    if (show) {
+        StepTimer.Start();
+    } else {
+        StepTimer.Stop();
+        for (const Ref<GameObject>& go : Revealed)
+            if (go)
+                if (const Ref<Renderer> renderer = go->GetComponent<Renderer>()) renderer->set_enabled(false);
+    }
+    StepIndex = 0;
 }
 
 void RendererCurveToggle::Update() {
-    if (!timer_.IsRunning()) return;
-    const float share = std::clamp(timer_.get_Elapsed() / duration, 0.0f, 1.0f);
-    if (share >= 1.0f) {
-        timer_.Stop();
-        SetShown(target_);
-        return;
+    if (!Started) {
+        if (HideAtStart) Apply(false);
+        Started = true;
     }
-    // The curve runs from the old look (0) to the new one (1).
-    SetShown(curve.Evaluate(share) > 0.5f ? target_ : !target_);
-}
-
-void RendererCurveToggle::SetShown(bool shown) {
-    shown_ = shown;
-    for (const Ref<Renderer>& renderer : GetComponentsInChildren<Renderer>(true)) {
-        const std::string& name = renderer->gameObject()->name();
-        if (std::find(rendererNames.begin(), rendererNames.end(), name) != rendererNames.end()) renderer->set_enabled(shown);
+    if (!StepTimer.IsRunning() || StepTimer.get_Elapsed() < StepInterval * float(StepIndex)) return;
+    if (StepIndex >= int(Revealed.size())) return;  // nothing to reveal: the timer runs on
+    if (const Ref<GameObject> go = Revealed[StepIndex])
+        if (const Ref<Renderer> renderer = go->GetComponent<Renderer>()) renderer->set_enabled(true);
+    ++StepIndex;
+    if (StepIndex >= int(Revealed.size())) {
+        StepIndex = 0;
+        StepTimer.Stop();
     }
 }
 

@@ -1,11 +1,11 @@
 #pragma once
-// Shows or hides a character's named child renderers (the wet and the dry looks, say) along a
-// curve over a set time: at each update the curve's value at the elapsed share decides
-// (above 0.5 shown), and at the end the renderers rest in the asked-for state.
+// Hides a character's shell layers (the objects of its SetRenderQueue components, and on the
+// girl one child at a fixed path) at once, or reveals them again one by one, a step apart: the
+// character's states ask for it as they are entered or left. A new Apply starts again from the
+// first layer.
 #include <string>
 #include <vector>
 
-#include "engine/math/AnimationCurve.h"
 #include "engine/object/Component.h"
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
@@ -15,31 +15,27 @@ namespace game {
 class RendererCurveToggle : public MonoBehaviour {
     ENGINE_COMPONENT(RendererCurveToggle, MonoBehaviour)
 public:
+    // The girl's own child that is revealed after the layers.
+    static constexpr const char* kGirlChildPath = "Wet Hair";
+
     RendererCurveToggle() = default;
     void Reflect(Reflector& r) override;
 
-    // Starts showing (true) or hiding (false) the listed renderers.
+    // Gathers the layers; true starts revealing them, false hides them all at once.
     void Apply(bool show);
-    bool IsRunning() const { return timer_.IsRunning(); }
-    bool get_Shown() const { return shown_; }
-    int get_ApplyCount() const { return applyCount_; }
+    bool IsRevealing() const { return StepTimer.IsRunning(); }
 
-    // Names of the child objects whose renderers switch.
-    std::vector<std::string> rendererNames;
-    // 0..1 over the switch's share of the duration; without keys the switch is immediate.
-    AnimationCurve curve;
-    float duration = 0.5f;
+    std::vector<Ref<GameObject>> Revealed;
+    float StepInterval = 0.2f;
+    GameTimer StepTimer;
+    int StepIndex = 0;
+    bool HideAtStart = false;
+    bool Started = false;
+    bool OnGirl = false;
 
 protected:
+    void Start() override;
     void Update() override;
-
-private:
-    void SetShown(bool shown);
-
-    GameTimer timer_;
-    bool shown_ = true;
-    bool target_ = true;
-    int applyCount_ = 0;
 };
 
 }  // namespace game

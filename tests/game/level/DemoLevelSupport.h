@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Layers.h"
 #include "engine/object/Transform.h"
+#include "engine/render/SideView.h"
 #include "engine/scene/SceneManager.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/characters/vitals/CharacterLookup.h"
@@ -28,6 +30,12 @@ namespace demotest {
 // A named place of the demo level, where it stands in the world: an object under one of the
 // level's areas, written "Area/Name" ("Pond Area/Shore", "Helper Yard Area/Door Girl Spot").
 // The areas' markers are such places; a missing one fails the test that asks for it.
+// With TANDEM_PICTURE_DUMP set to a folder, a test leaves its picture there to look at.
+inline void DumpPicture(const std::string& name, const engine::SideView::Image& img) {
+    if (const char* folder = std::getenv("TANDEM_PICTURE_DUMP"); folder && *folder)
+        engine::SideView::WritePNG(img, std::string(folder) + "/" + name + ".png");
+}
+
 inline engine::Vector3 Place(const std::string& areaAndName) {
     const engine::Ref<engine::GameObject> place = engine::GameObject::Find("/" + areaAndName);
     if (!place) {

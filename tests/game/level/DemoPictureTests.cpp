@@ -60,11 +60,7 @@ int Differing(const SideView::Image& a, const SideView::Image& b, int threshold,
     return n;
 }
 
-// With TANDEM_PICTURE_DUMP set to a folder, the tests leave their pictures there to look at.
-void Dump(const std::string& name, const SideView::Image& img) {
-    if (const char* folder = std::getenv("TANDEM_PICTURE_DUMP"); folder && *folder)
-        SideView::WritePNG(img, std::string(folder) + "/" + name + ".png");
-}
+void Dump(const std::string& name, const SideView::Image& img) { demotest::DumpPicture(name, img); }
 
 class DemoPictureTest : public demotest::DemoLevelTest {
 protected:

@@ -17,19 +17,19 @@ namespace {
 float Component4(const Vector4& v, int i) { return i == 0 ? v.x : i == 1 ? v.y : i == 2 ? v.z : v.w; }
 
 // Wave i's direction: waves 1 and 2 from AB, 3 and 4 from CD.
-Vector2 Direction(const GerstnerWaves& w, int i) {
+Vector2 Direction(const GerstnerWaveSet& w, int i) {
     const Vector4& d = i < 2 ? w.directionAB : w.directionCD;
     return (i % 2) == 0 ? Vector2(d.x, d.y) : Vector2(d.z, d.w);
 }
 
-float Phase(const GerstnerWaves& w, int i, const Vector2& d, float x, float z, float t) {
+float Phase(const GerstnerWaveSet& w, int i, const Vector2& d, float x, float z, float t) {
     return Component4(w.frequency, i) * (d.x * x + d.y * z) + Component4(w.speed, i) * t;
 }
 
 }  // namespace
 
-GerstnerWaves GerstnerWaves::FromMaterial(const Ref<Material>& material) {
-    GerstnerWaves w;
+GerstnerWaveSet GerstnerWaveSet::FromMaterial(const Ref<Material>& material) {
+    GerstnerWaveSet w;
     if (!material) return w;
     w.steepness = material->GetVector(ShaderWaveFollower::kSteepnessProperty);
     w.amplitude = material->GetVector(ShaderWaveFollower::kAmplitudeProperty);
@@ -50,7 +50,7 @@ void ShaderWaveFollower::Reflect(Reflector& r) {
     r.Field("followRate", followRate);
 }
 
-Vector3 ShaderWaveFollower::GerstnerOffset(float x, float z, const GerstnerWaves& w, float t) {
+Vector3 ShaderWaveFollower::GerstnerOffset(float x, float z, const GerstnerWaveSet& w, float t) {
     Vector3 o;
     for (int i = 0; i < 4; ++i) {
         const Vector2 d = Direction(w, i);
@@ -64,7 +64,7 @@ Vector3 ShaderWaveFollower::GerstnerOffset(float x, float z, const GerstnerWaves
     return o;
 }
 
-Vector3 ShaderWaveFollower::GerstnerNormal(float x, float z, const GerstnerWaves& w, float t) {
+Vector3 ShaderWaveFollower::GerstnerNormal(float x, float z, const GerstnerWaveSet& w, float t) {
     Vector3 n(0.0f, 2.0f, 0.0f);
     for (int i = 0; i < 4; ++i) {
         const Vector2 d = Direction(w, i);
@@ -79,7 +79,7 @@ Vector3 ShaderWaveFollower::GerstnerNormal(float x, float z, const GerstnerWaves
 
 Vector3 ShaderWaveFollower::WaveHeightAt(const Ref<Renderer>& renderer, const Vector3& position) {
     if (!renderer) return position;
-    const GerstnerWaves waves = GerstnerWaves::FromMaterial(renderer->sharedMaterial());
+    const GerstnerWaveSet waves = GerstnerWaveSet::FromMaterial(renderer->sharedMaterial());
     return position + GerstnerOffset(position.x, position.z, waves, Time::time());
 }
 
@@ -94,7 +94,7 @@ void ShaderWaveFollower::ReadMaterial() {
     }
     const Ref<Renderer> renderer = waterObject->GetComponent<Renderer>();
     material_ = renderer ? renderer->sharedMaterial() : Ref<Material>();
-    waves_ = GerstnerWaves::FromMaterial(material_);
+    waves_ = GerstnerWaveSet::FromMaterial(material_);
 }
 
 void ShaderWaveFollower::Start() {

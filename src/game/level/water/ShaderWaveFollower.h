@@ -16,7 +16,7 @@
 
 namespace game {
 
-struct GerstnerWaves {
+struct GerstnerWaveSet {
     Vector4 steepness;
     Vector4 amplitude;
     Vector4 frequency;
@@ -26,7 +26,7 @@ struct GerstnerWaves {
     float normalIntensity = 1.0f;
 
     // The material's parameters; all zero (flat) without a material.
-    static GerstnerWaves FromMaterial(const Ref<Material>& material);
+    static GerstnerWaveSet FromMaterial(const Ref<Material>& material);
 };
 
 class ShaderWaveFollower : public MonoBehaviour {
@@ -53,14 +53,14 @@ public:
     static Vector3 WaveHeightAt(const Ref<Renderer>& renderer, const Vector3& position);
     static Vector3 WaveHeightAt(const Ref<GameObject>& waterObject, const Vector3& position);
     // At time t.
-    static Vector3 GerstnerOffset(float x, float z, const GerstnerWaves& waves, float t);
-    static Vector3 GerstnerNormal(float x, float z, const GerstnerWaves& waves, float t);
+    static Vector3 GerstnerOffset(float x, float z, const GerstnerWaveSet& waves, float t);
+    static Vector3 GerstnerNormal(float x, float z, const GerstnerWaveSet& waves, float t);
     // Copies the water material's parameters (an error without a water object).
     void ReadMaterial();
 
     Vector3 get_LastDisplacement() const { return lastDisplacement_; }
     Vector3 get_RestPosition() const { return restPosition_; }
-    const GerstnerWaves& get_Waves() const { return waves_; }
+    const GerstnerWaveSet& get_Waves() const { return waves_; }
 
     Ref<GameObject> waterObject;
     Vector3 offset;
@@ -71,7 +71,7 @@ private:
     Vector3 lastDisplacement_;
     Vector3 restPosition_;
     Ref<Material> material_;
-    GerstnerWaves waves_;
+    GerstnerWaveSet waves_;
 };
 
 }  // namespace game

@@ -17,8 +17,8 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-GerstnerWaves OneWave(float speed = 0.0f) {
-    GerstnerWaves w;
+GerstnerWaveSet OneWave(float speed = 0.0f) {
+    GerstnerWaveSet w;
     w.steepness = Vector4(1, 0, 0, 0);
     w.amplitude = Vector4(1, 0, 0, 0);
     w.frequency = Vector4(1, 0, 0, 0);
@@ -36,7 +36,7 @@ void ExpectNear(const Vector3& a, const Vector3& b, const char* what) {
 class WaveTest : public testsupport::EngineTest {
 protected:
     // A water object whose material carries the waves.
-    Ref<GameObject> WaterObject(const GerstnerWaves& w) {
+    Ref<GameObject> WaterObject(const GerstnerWaveSet& w) {
         const Ref<GameObject> go = GameObject::Create("Water");
         const Ref<MeshRenderer> renderer = go->AddComponent<MeshRenderer>();
         material = Object::CreateObject<Material>(Shader::Find("Diffuse"));
@@ -55,7 +55,7 @@ protected:
 }  // namespace
 
 TEST_F(WaveTest, OneWaveDisplacesAlongItsDirectionAndUp) {
-    const GerstnerWaves w = OneWave();
+    const GerstnerWaveSet w = OneWave();
     ExpectNear(ShaderWaveFollower::GerstnerOffset(0.0f, 0.0f, w, 0.0f), Vector3(1, 0, 0), "x 0");
     ExpectNear(ShaderWaveFollower::GerstnerOffset(kPi / 2.0f, 0.0f, w, 0.0f), Vector3(0, 1, 0), "x pi/2");
     ExpectNear(ShaderWaveFollower::GerstnerOffset(0.0f, 0.0f, OneWave(1.0f), kPi / 2.0f), Vector3(0, 1, 0),
@@ -66,7 +66,7 @@ TEST_F(WaveTest, OneWaveDisplacesAlongItsDirectionAndUp) {
 }
 
 TEST_F(WaveTest, TheLastTwoWavesTiltTheNormalAlongTheirOwnDirections) {
-    GerstnerWaves w;
+    GerstnerWaveSet w;
     w.amplitude = Vector4(0, 0, 1, 1);
     w.frequency = Vector4(0, 0, 1, 1);
     w.directionCD = Vector4(0, 1, 0, 1);  // waves 3 and 4 along z
@@ -75,7 +75,7 @@ TEST_F(WaveTest, TheLastTwoWavesTiltTheNormalAlongTheirOwnDirections) {
     EXPECT_NEAR(n.x, 0.0f, 1e-6f);
     EXPECT_LT(n.z, 0.0f);
     ExpectNear(n, Vector3(0, 2, -2).normalized(), "both along z");
-    GerstnerWaves flat;
+    GerstnerWaveSet flat;
     ExpectNear(ShaderWaveFollower::GerstnerNormal(3.0f, 1.0f, flat, 5.0f), Vector3::up, "no waves: upright");
 }
 
@@ -90,7 +90,7 @@ TEST_F(WaveTest, TheSurfacePointComesFromTheMaterialOnEveryCall) {
 }
 
 TEST_F(WaveTest, AFollowerRidesTheWavesAndSettlesUprightOnStillWater) {
-    GerstnerWaves still = OneWave();
+    GerstnerWaveSet still = OneWave();
     still.amplitude = Vector4(0, 0, 0, 0);
     const Ref<GameObject> water = WaterObject(still);
     const Ref<GameObject> go = GameObject::Create("Buoy");

@@ -1,0 +1,11 @@
+#include "game/core/InitOnceBehaviour.h"
+
+namespace game {
+
+void InitOnceBehaviour::Start() {
+    if (initialised) return;
+    Initialise();
+    initialised = true;
+}
+
+}  // namespace game
