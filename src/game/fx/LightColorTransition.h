@@ -1,25 +1,54 @@
 #pragma once
-// A light the girl carries and switches. Its throw: the light prefab (a wind-blown prop) is
-// spawned at the throw point and sent along the aim direction at the prop's throw speed, and bus
-// event 31 reports the throw. Its two flags that the humanoid states reset: auto-off (the light
-// goes out by itself) and keep-lit. Putting it out (the off clip, unlit) and showing or hiding
-// it (bus event 31 unless overridden). The touch controls' aim and the colour transitions come
-// with the light effects.
+// The light a humanoid carries: the objects it holds in its hand slots (the light and its second
+// half, the override object and its companion, an extra object; spawned at start when the
+// character has hand slots), the lit and put-out states and their clips, the scripted override
+// and, in the alternate mode (a developer setting, on by default), the fade of lights and
+// materials after the override begins; the throw of a projectile along the aim direction. Every
+// change is told on the bus as event 31 (kinds 0 thrown, 2 lit, 3 put out, 4 override on,
+// 5 override off), and what the thrown prop reports as event 32 is relayed as event 31.
+// Event 47 (the body left behind) takes the five held objects away.
+#include <memory>
+#include <string>
+
+#include "engine/math/AnimationCurve.h"
+#include "engine/math/Color.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "game/core/GameEventId.h"
+#include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
+
+namespace engine {
+class Animation;
+class Renderer;
+}  // namespace engine
 
 namespace game {
 
+class ConsoleVariable;
+class GameEventArgs;
+class ThrownProjectile;
 class WindBlownProp;
+
+// A thrown light's prop reporting to its thrower (its object, WorldEventArgs or none); the
+// carried light relays it as WorldNotice.
+constexpr GameEventId PropReport = static_cast<GameEventId>(32);
 
 class LightColorTransition : public MonoBehaviour {
     ENGINE_COMPONENT(LightColorTransition, MonoBehaviour)
 public:
+    static constexpr const char* kAltModeSetting = "light_alt_mode";
+    static constexpr const char* kLitClip = "LightOn";
+    static constexpr const char* kOutClip = "LightOff";
+    // The second colour of the fading materials (the main colour is _Color).
+    static constexpr const char* kGlowColour = "_TintColor";
+
+    LightColorTransition();
+    ~LightColorTransition() override;
     void Reflect(Reflector& r) override;
 
-    // The spawned prop, or none without a prefab.
+    // The thrown prop, or none (no prefab, or a projectile that is no wind-blown prop).
     Ref<WindBlownProp> ThrowLight();
 
     bool get_AutoOff() const { return AutoOff; }
@@ -27,35 +56,87 @@ public:
     bool get_KeepLit() const { return KeepLit; }
     void set_KeepLit(bool value) { KeepLit = value; }
 
-    // The off clip, unlit.
+    // SetLit(false), then the put-out clip.
     void Extinguish();
     void SetLit(bool lit);
     bool get_IsLit() const { return lit_; }
-    // true: the on clip; false: the off clip (only recorded so far).
-    void PlayClip(bool on) { playingOnClip_ = on; }
+    void set_IsLit(bool value) { lit_ = value; }
+    // The lit or put-out clip on the light objects' clip players.
+    void PlayClip(bool lit);
     bool get_PlayingOnClip() const { return playingOnClip_; }
-    // Stores the override and tells the bus (event 31, kind 4 on, 5 off, at the light).
-    void SetOverride(bool value);
+    void SetOverride(bool on);
     bool get_IsOverridden() const { return overridden; }
-    // The extra object shown (when there is one).
+    void set_IsOverridden(bool value) { overridden = value; }
+    // In the alternate mode, the extra object shown.
     void ShowExtra();
+    bool get_AltMode() const { return altMode_; }
+    float get_FadeDuration() const { return fadeDuration_; }
+    const GameTimer& get_FadeTimer() const { return fadeTimer_; }
+    Ref<GameObject> get_ThrownObject() const { return thrownObject_; }
+    Ref<GameObject> get_OverrideObject() const { return overrideObject_; }
+    Ref<GameObject> get_OverrideCompanion() const { return companion_; }
+    Ref<GameObject> get_LightObject() const { return lightObject; }
+    Ref<GameObject> get_SecondLightObject() const { return secondLight_; }
+    Ref<GameObject> get_ExtraObject() const { return extraObject; }
+    // The relay's registrations on the bus: one while any light that has thrown lives.
+    int get_RelayCount() const;
 
+    // Thrown in the normal mode; its launch speed serves every throw.
+    Ref<ThrownProjectile> StandardProjectile;
+    Ref<ThrownProjectile> AlternateProjectile;
+    Ref<GameObject> OverridePrefab;
+    Ref<GameObject> OverrideCompanionPrefab;
+    // Held: spawned twice, the light object and its second half.
+    Ref<GameObject> LightPrefab;
+    Ref<GameObject> ExtraPrefab;
+    // The launch point; this object without one.
+    Ref<Transform> Hand;
+    AnimationCurve FadeCurve;
+    float GlowAlphaScale = 0.4f;
+    float ThrownAlphaScale = 0.9f;
+    Color ThrownColourFrom = Color(1, 1, 1, 1);
+    Color ThrownColourTo = Color(1, 1, 1, 1);
+    float MaxFlareBrightness = 0.1f;
+    float MaxLightIntensity = 1.0f;
+
+    // Thrown when there is no StandardProjectile (at the prop's own throw speed).
     Ref<GameObject> lightPrefab;
-    // Where the light leaves; this object without one.
+    // The launch point of scenes that name it so; Hand comes first.
     Ref<Transform> throwPoint;
-    // Normalised when thrown.
+    // Read by the throw: its x and y, normalised.
     Vector3 aimDirection{1.0f, 1.0f, 0.0f};
+    // Given to the prop when there is no current zone to copy it from.
     bool useAltPrefab = false;
     bool AutoOff = false;
     bool KeepLit = false;
-    // Shown while lit; the lit state raises no event while overridden.
     Ref<GameObject> lightObject;
     bool overridden = false;
     Ref<GameObject> extraObject;
 
+protected:
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
 private:
+    static void RelayPropReport(GameEventId id, Ref<GameObject> sender, GameEventArgs* args);
+    void OnBodyLeft(GameEventId id, Ref<GameObject> sender, GameEventArgs* args);
+    void Tell(int kind);
+    void Fade();
+    Ref<GameObject> Spawn(const Ref<GameObject>& prefab);
+
+    std::unique_ptr<ConsoleVariable> altSetting_;
+    Ref<GameObject> overrideObject_, companion_, secondLight_, thrownObject_;
+    Ref<engine::Animation> clipPlayer_, secondClipPlayer_;
+    Ref<engine::Renderer> overrideRenderer_, companionRenderer_, lightRenderer_, secondRenderer_;
+    GameTimer fadeTimer_;
+    float fadeDuration_ = 0.0f;
+    bool altMode_ = false;
     bool lit_ = true;
     bool playingOnClip_ = false;
+    bool listening47_ = false;
+    // This light counts among the relay's users.
+    bool relayHeld_ = false;
 };
 
 }  // namespace game

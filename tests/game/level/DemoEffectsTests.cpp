@@ -1,7 +1,8 @@
 // The demo level's effects, read from the picture: the girl's footsteps raise the dust of the
 // ground's surface type (brown on earth, grey on the stone kerb), each gone after its lifetime;
 // her landing puffs dust at her feet; the light crate knocks up dust where it lands and scrapes
-// dust while it slides.
+// dust while it slides; dropping into the pond splashes; the glade's torch burns on; the glade
+// spirit shimmers as it appears, sparks as it takes form and its motes sink as it goes.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -14,6 +15,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SideView.h"
 #include "engine/scene/Time.h"
+#include "game/ai/companion/FoxCompanionAI.h"
 #include "game/fx/effects/FxInstance.h"
 
 using namespace engine;
@@ -188,5 +190,115 @@ TEST_F(DemoEffectsTest, TheLightCrateKnocksUpDustWhereItLandsAndScrapesDustWhile
     }
     EXPECT_GT(most, 3);
     EXPECT_GT(seen.size(), before);
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+TEST_F(DemoEffectsTest, DroppingIntoThePondSplashesOnceWhereSheMeetsTheWater) {
+    const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(CharacterId::Fox);
+    ASSERT_TRUE(fox);
+    // The fox stays on the ledge's foot, so that the camera frames the pond.
+    fox->GetComponent<FoxCompanionAI>()->set_enabled(false);
+    PlaceCharacter(fox, demotest::Place("Pond Area/Ledge Foot"));
+    // On the rock arch's top, 0.6 over the water.
+    PlaceCharacter(girl, demotest::Place("Pond Area/Arch Foot") + Vector3(0, 1.2f, 0));
+    Step(120);
+    Track(0, "Splash");
+    EXPECT_TRUE(live.empty()) << "on the arch nothing splashes";
+    // She walks east off the arch and drops into the water.
+    input->SetJoystickAxis(1, 0, 1.0f);
+    int painted = 0;
+    float enteredAt = 0.0f;
+    for (int frame = 1; frame <= 120; ++frame) {
+        if (frame == 15) input->SetJoystickAxis(1, 0, 0.0f);
+        Step();
+        const size_t before = seen.size();
+        Track(frame, "Splash");
+        if (seen.size() > before) enteredAt = girl->transform()->position().y;
+        for (const Ref<FxInstance>& fx : live)
+            if (seen[fx.get()].born == frame - 10) painted = PaintedPixels(fx);
+    }
+    int splashes = 0;
+    for (const auto& [key, s] : seen) {
+        EXPECT_EQ(s.name, "Fx PondSplash (effect)");
+        ++splashes;
+        EXPECT_GT(s.x, 12.4f) << "past the arch, in the water";
+        EXPECT_GT(s.gone, s.born) << "gone again";
+        EXPECT_NEAR(float(s.gone - s.born) * Time::deltaTime(), 0.9f, 0.05f);
+    }
+    EXPECT_EQ(splashes, 1) << "one entry, one splash";
+    EXPECT_NEAR(enteredAt, -3.5f, 0.3f) << "as her feet met the surface";
+    EXPECT_GT(painted, 20) << "the spray shows over the water";
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+TEST_F(DemoEffectsTest, TheGladeTorchBurnsWithoutEnd) {
+    const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(CharacterId::Fox);
+    ASSERT_TRUE(fox);
+    PlaceCharacter(girl, Vector3(-37.2f, -0.45f, 0));
+    PlaceCharacter(fox, Vector3(-38.2f, -0.45f, 0));
+    Step(150);
+    Track(0, "Torch");
+    ASSERT_EQ(live.size(), 1u) << "one fire on the torch";
+    const Ref<FxInstance> fire = live[0];
+    EXPECT_EQ(fire->gameObject()->name(), "Fx TorchFire (effect)");
+    EXPECT_NEAR(fire->transform()->position().x, -36.4f, 0.01f) << "at the torch's head";
+    EXPECT_GT(PaintedPixels(fire), 20) << "the flames show";
+    // Ten seconds later it still burns: the same fire, still flaming.
+    Step(int(10.0f / Time::deltaTime()));
+    Track(1, "Torch");
+    ASSERT_TRUE(fire);
+    EXPECT_EQ(live.size(), 1u);
+    const Ref<ParticleSystem> flames = fire->GetComponentInChildren<ParticleSystem>();
+    ASSERT_TRUE(flames);
+    EXPECT_GT(flames->particleCount(), 5);
+    EXPECT_GT(PaintedPixels(fire), 20);
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+TEST_F(DemoEffectsTest, TheGladeSpiritShimmersAsItAppearsSparksAsItTakesFormAndItsMotesSinkAsItGoes) {
+    const Ref<GameObject> fox = CharacterLookup::GetCharacterObject(CharacterId::Fox);
+    ASSERT_TRUE(fox);
+    // Away from the fox it has hidden at the start (its fading motes seen there are not counted).
+    Step(90);
+    Track(0, "Spirit");
+    // Brought over east of its reach first, so that the camera is there when it appears.
+    PlaceCharacter(girl, Vector3(-30.5f, -0.45f, 0));
+    PlaceCharacter(fox, Vector3(-32.0f, -0.45f, 0));
+    Step(120);
+    Track(0, "Spirit");
+    EXPECT_TRUE(live.empty()) << "out of the fox's reach";
+    PlaceCharacter(girl, Vector3(-37.6f, -0.45f, 0));
+    PlaceCharacter(fox, Vector3(-38.6f, -0.45f, 0));
+    int painted = 0;
+    for (int frame = 1; frame <= 150; ++frame) {
+        Step();
+        Track(frame, "Spirit");
+        // While each lives (2 s and more), once the camera has come over.
+        for (const Ref<FxInstance>& fx : live)
+            if (const int age = frame - seen[fx.get()].born; age > 60 && age < 140 && age % 20 == 0)
+                painted = std::max(painted, PaintedPixels(fx));
+    }
+    const auto count = [&](const std::string& name) {
+        int n = 0;
+        for (const auto& [key, s] : seen)
+            if (s.born > 0 && s.name == name) {
+                ++n;
+                EXPECT_NEAR(s.x, -39.2f, 1.6f) << name << " at the spirit";
+            }
+        return n;
+    };
+    EXPECT_EQ(count("Fx SpiritShimmer (effect)"), 1) << "it appeared once";
+    EXPECT_EQ(count("Fx SpiritSpark (effect)"), 1) << "it took form once";
+    EXPECT_EQ(count("Fx SpiritFade (effect)"), 0);
+    EXPECT_GT(painted, 20) << "its motes show";
+    // The fox goes east: the spirit fades out, and its sinking motes follow.
+    PlaceCharacter(girl, Vector3(-30.5f, -0.45f, 0));
+    PlaceCharacter(fox, Vector3(-32.0f, -0.45f, 0));
+    for (int frame = 151; frame <= 240; ++frame) {
+        Step();
+        Track(frame, "Spirit");
+    }
+    EXPECT_EQ(count("Fx SpiritFade (effect)"), 1);
+    EXPECT_EQ(count("Fx SpiritShimmer (effect)") + count("Fx SpiritSpark (effect)"), 2);
     EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
 }

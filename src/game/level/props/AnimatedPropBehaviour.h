@@ -1,49 +1,96 @@
 #pragma once
-// A level prop a character works by hand (a crank, a wheel): each playback restarts its timer
-// and, up to its play limit, plays its clip on its own animator. So far what the prop-operating
-// behaviour asks of it: the acting character (whose animator bool Attach sets), the playback,
-// its timer and whether the character moves. Taking over the character's approach while it
-// plays comes with the props.
+// A prop a character works together with it through an animation (a lever, a wheel, a door).
+// Attached, its progress runs from 0 to 1 over `duration`; the prop's animator and the
+// character's are held at that progress in their current states, and the character turns toward
+// `rotationReference`. Past `startThreshold` a character standing still pauses it (and its
+// grabbing approach); from `endThreshold` on it is completed: the completion message goes to the
+// prop's object once per attachment. Released early it runs back to 0 (`rewindOnRelease`), as
+// long as it took to come so far. The prop-operating behaviour refuses to attach while it runs
+// back; each release of the interact control is a `Release` (`UpdatePlayback`, which also plays
+// the prop's own clip, up to `playLimit` times).
 #include <string>
 
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
 
+namespace engine {
+class Animator;
+}
+
 namespace game {
+
+class CharacterAnimBase;
+class CharacterMotor;
+class GrabbingBehavior;
 
 class AnimatedPropBehaviour : public MonoBehaviour {
     ENGINE_COMPONENT(AnimatedPropBehaviour, MonoBehaviour)
 public:
+    // The prop animator's two bools and the message of completion (its argument: the actor).
+    static constexpr const char* kRestParameter = "Rest";
+    static constexpr const char* kEngagedParameter = "Engaged";
+    static constexpr const char* kCompletedMessage = "OnPropCompleted";
+
     AnimatedPropBehaviour() = default;
     void Reflect(Reflector& r) override;
 
-    bool IsTimerRunning() const { return timer_.IsRunning(); }
-    // Stores the acting character and sets its animator bool (actorBool).
-    void Attach(const Ref<GameObject>& actor);
+    // Running back, or (the prop's own clip) still playing.
+    bool IsTimerRunning() const { return rewindTimer.IsRunning() || playbackTimer_.IsRunning(); }
+    // The acting character (its grabbing behaviour too); progress 0, its timer started.
+    bool Attach(const Ref<GameObject>& character, bool engage = false);
+    void set_Moving(bool value) { moving = value; }
+    bool get_Moving() const { return moving; }
+    bool get_IsBusy() const { return moving || progress < startThreshold; }
+    void Release();
+    void StartRewind();
+    // One release of the interact control: the prop's clip (up to playLimit), then Release.
     void UpdatePlayback();
-    void set_Moving(bool moving) { moving_ = moving; }
-    bool get_Moving() const { return moving_; }
-    Ref<GameObject> get_Actor() const { return actor_; }
+    void ResetAnimator();
+    void Detach();
+
+    Ref<GameObject> get_Actor() const { return actor; }
+    float get_Progress() const { return progress; }
+    bool get_CompletionSent() const { return completionSent; }
+    bool get_IsPaused() const { return progressTimer.IsPaused(); }
+    bool get_IsRewinding() const { return rewindTimer.IsRunning(); }
+    float get_RewindDuration() const { return rewindDuration; }
     int get_PlayCount() const { return playCount_; }
 
-    // The prop's animator state played at each playback.
+    Ref<Transform> rotationReference;
+    float startThreshold = 0.25f;
+    float endThreshold = 0.95f;
+    bool rewindOnRelease = true;
+    float duration = 1.0f;
+    std::string actorReleaseParameter;
+    // The prop's own clip, played at each playback, and its character bool set on attaching.
     std::string clipState;
     std::string actorBool;
-    // Seconds the playback timer runs.
     float playbackTime = 1.0f;
     int playLimit = 1;
 
 protected:
-    void Awake() override { timer_ = GameTimer(); }
+    void Start() override;
     void Update() override;
 
 private:
-    Ref<GameObject> actor_;
-    GameTimer timer_;
+    GameTimer progressTimer;
+    GameTimer rewindTimer;
+    GameTimer playbackTimer_;
+    Ref<GameObject> actor;
+    Ref<CharacterMotor> actorMotor;
+    Ref<CharacterAnimBase> actorController;
+    Ref<engine::Animator> propAnimator;
+    Ref<engine::Animator> actorAnimator;
+    float progress = 0.0f;
+    bool moving = false;
+    float rewindDuration = 0.0f;
+    float rewindStartProgress = 0.0f;
+    bool completionSent = false;
+    Ref<GrabbingBehavior> actorGrab;
     int playCount_ = 0;
-    bool moving_ = false;
 };
 
 }  // namespace game
