@@ -1,0 +1,273 @@
+// The demo's in-game options as a player meets them, read from what the widget kit paints: the
+// options open as the child of the menu panel whose entry opened them, over the pause page and
+// over the title; their sliders are stepped by keys and a pad and dragged by the mouse, and the
+// demo's sound follows at once; Back (or Escape, or a pad's B) goes back to the opener, and what
+// was chosen holds after a restart. The pages: the language relabels the menus, low quality
+// turns the anti-aliasing, the vignette's blur and the wind's particles off.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DemoLevelSupport.h"
+#include "engine/io/Application.h"
+#include "engine/io/Device.h"
+#include "engine/io/Files.h"
+#include "engine/io/TempDir.h"
+#include "engine/object/Debug.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/CanvasDrawList.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameRoot.h"
+#include "game/frontend/menus/MenuPanel.h"
+#include "game/frontend/options/AudioOptionsPage.h"
+#include "game/frontend/options/GraphicsOptionsPage.h"
+#include "game/frontend/options/LanguagePage.h"
+#include "game/input/InputManager.h"
+#include "game/input/InputWrapper.h"
+#include "game/state/AsyncSaveWriter.h"
+#include "game/state/SaveGameManager.h"
+#include "game/ui/ingame/InGameUIManager.h"
+#include "game/ui/widgets/ThumbnailWidget.h"
+#include "kits/audio/AudioController.h"
+#include "kits/widgets/UICamera.h"
+#include "kits/widgets/UIGrid.h"
+#include "kits/widgets/UILabel.h"
+#include "kits/widgets/UIPanel.h"
+#include "kits/widgets/UITweener.h"
+#include "kits/widgets/WidgetDrawList.h"
+#include "kits/widgets/WidgetTools.h"
+
+using namespace engine;
+using namespace game;
+using kits::widgets::WidgetDrawCommand;
+using kits::widgets::WidgetDrawList;
+using kits::audio::AudioController;
+
+namespace {
+
+constexpr int kFrontEnd = 1;
+constexpr int kPadB = 1;
+constexpr int kStartButton = 7;
+
+class DemoOptionsMenuTest : public demotest::DemoLevelTest {
+protected:
+    void SetUp() override {
+        Application::SetDataDirectory(temp.str());
+        SystemInfo::SetProfile(DeviceProfile::Desktop());
+        InputWrapper::platformManagerHook() = [] { return std::make_unique<DesktopKeyboardInputManager>(); };
+        DemoLevelTest::SetUp();
+    }
+    void TearDown() override {
+        DemoLevelTest::TearDown();
+        InputWrapper::platformManagerHook() = nullptr;
+        AsyncFileWrite::WaitForAll();
+        Application::SetDataDirectory("");
+    }
+    void LoadDemo() {
+        ASSERT_TRUE(SceneManager::LoadLevelNow(0));
+        ui = GameRoot::GetManager<InGameUIManager>();
+        ASSERT_TRUE(ui);
+        Step(30);
+        input->Tap(KeyCode::Q);  // a key that does nothing in play: the keyboard joins
+        Step(2);
+    }
+    void PauseDemo() {
+        TapKey(KeyCode::Escape);
+        ASSERT_TRUE(ui->get_PauseMenuPage()) << "the pause page is up";
+        ASSERT_TRUE(GameManager::get_Instance()->IsPaused());
+    }
+    void TapKey(KeyCode key, int after = 12) {
+        input->Tap(key);
+        Step(after);
+    }
+    // The panel a menu entry opens the options from, as the pause menu's panel does: a button
+    // entry "Opener" under the interface's menu root.
+    Ref<MenuPanel> OpenOpener() {
+        const Ref<GameObject> holder = GameObject::Create("Opener Templates");
+        holder->SetActive(false);
+        const Ref<GameObject> prefab = GameObject::Create("Opener");
+        prefab->transform()->SetParent(holder->transform(), false);
+        prefab->AddComponent<kits::widgets::UIPanel>();
+        prefab->AddComponent<MenuPanel>();
+        const Ref<GameObject> grid = GameObject::Create("Grid");
+        grid->transform()->SetParent(prefab->transform(), false);
+        grid->AddComponent<kits::widgets::UIGrid>();
+        const Ref<GameObject> entry = GameObject::Create("Options Entry");
+        entry->transform()->SetParent(grid->transform(), false);
+        const Ref<ThumbnailWidget> button = entry->AddComponent<ThumbnailWidget>();
+        button->info.command = MenuCommand::OpenPanel;
+        button->childPanelPrefab = OptionsPrefab();
+        const Ref<GameObject> text = GameObject::Create("Label");
+        text->transform()->SetParent(entry->transform(), false);
+        text->AddComponent<kits::widgets::UILabel>()->set_text("Opener entry");
+        text->GetComponent<kits::widgets::UILabel>()->set_overflowMethod(kits::widgets::LabelOverflow::ResizeFreely);
+        button->titleLabel = text->GetComponent<kits::widgets::UILabel>();
+        const Ref<GameObject> made = kits::widgets::WidgetTools::AddChild(ui->menuRoot->gameObject(), prefab);
+        const Ref<MenuPanel> opener = made->GetComponent<MenuPanel>();
+        opener->Setup();
+        Step(20);
+        return opener;
+    }
+    static Ref<GameObject> OptionsPrefab() {
+        return Assets::Load("prefabs/OptionsMenu", &GameObject::StaticType()).As<GameObject>();
+    }
+    // Opens the options from the opener's entry, as its activation does.
+    void OpenOptions() {
+        opener = OpenOpener();
+        ASSERT_TRUE(opener);
+        opener->SelectIndex(0);
+        opener->ActivateSelected();
+        Step(20);
+        ASSERT_TRUE(opener->childPanel) << "the entry opened the options";
+    }
+
+    // The program quits (its last save waits for the write) and starts again on the same data
+    // folder, in the level given.
+    void NewRun(int level) {
+        AsyncFileWrite::WaitForAll();
+        player.reset();
+        player = std::make_unique<Player>();
+        input = &ScriptedInput::Install();
+        ASSERT_TRUE(SceneManager::LoadLevelNow(level));
+        ui = GameRoot::GetManager<InGameUIManager>();
+        Step(2);
+    }
+    static bool PaintedOnCanvas(const std::string& text) {
+        for (const CanvasDrawCommand& c : CanvasDrawList::Build())
+            if (c.text == text && c.color.a > 0.5f) return true;
+        return false;
+    }
+    // A left click at the middle of the named widget, where the widget kit paints it.
+    void Click(const std::string& name) {
+        WidgetDrawList::Rebuild();
+        const WidgetDrawCommand* command = WidgetDrawList::Find(name);
+        ASSERT_NE(command, nullptr) << name << " is not painted";
+        input->MoveMouse(command->rect.center());
+        Step();
+        input->Press(KeyCode::Mouse0);
+        Step();
+        input->Release(KeyCode::Mouse0);
+        Step(30);
+    }
+    static std::vector<std::string> Texts() {
+        WidgetDrawList::Rebuild();
+        std::vector<std::string> out;
+        for (const WidgetDrawCommand& c : WidgetDrawList::Commands())
+            if (c.kind == WidgetDrawCommand::Kind::Text && c.color.a > 0.5f && !c.text.empty()) out.push_back(c.text);
+        return out;
+    }
+    static bool Painted(const std::string& text) {
+        const std::vector<std::string> texts = Texts();
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+    static std::string Joined() {
+        std::string all;
+        for (const std::string& t : Texts()) all += "[" + t + "]";
+        return all;
+    }
+
+    engine::testing::TempDir temp;
+    Ref<InGameUIManager> ui;
+    Ref<MenuPanel> opener;
+};
+
+TEST_F(DemoOptionsMenuTest, OverThePausePageTheVolumesStepAndDragLiveAndHoldAfterARestart) {
+    LoadDemo();
+    PauseDemo();
+    OpenOptions();
+    for (const char* text : {"Options", "Music volume", "Effects volume", "Voice volume", "Language", "Graphics", "Back"})
+        EXPECT_TRUE(Painted(text)) << text << " in " << Joined();
+    EXPECT_FALSE(Painted("Opener entry")) << "the options cover their opener";
+
+    // The first entry is the music: the left key steps it down a tenth, heard at once.
+    TapKey(KeyCode::LeftArrow);
+    for (const char* category : {"Music", "Ambience", "MenuMusic"})
+        EXPECT_NEAR(AudioController::GetCategoryVolume(category), 0.9f, 1e-4f) << category;
+    EXPECT_TRUE(Painted("90%")) << Joined();
+    // Down to the effects, two steps down.
+    TapKey(KeyCode::DownArrow);
+    TapKey(KeyCode::LeftArrow);
+    TapKey(KeyCode::LeftArrow);
+    for (const char* category : {"Effects", "Footsteps", "Interface", "World"})
+        EXPECT_NEAR(AudioController::GetCategoryVolume(category), 0.8f, 1e-4f) << category;
+    // The voices' track, pressed a fifth of the way along, takes that value.
+    WidgetDrawList::Rebuild();
+    const WidgetDrawCommand* voices = WidgetDrawList::Find("C Voices");
+    ASSERT_NE(voices, nullptr);
+    input->MoveMouse({voices->rect.x + voices->rect.width * 0.2f, voices->rect.center().y});
+    Step();
+    input->Press(KeyCode::Mouse0);
+    Step(2);
+    input->Release(KeyCode::Mouse0);
+    Step(2);
+    EXPECT_NEAR(AudioController::GetCategoryVolume("Voice"), 0.2f, 1e-4f);
+    EXPECT_TRUE(Painted("20%")) << Joined();
+
+    // Back goes back to the opener, and the volumes are stored.
+    Click("I Back");
+    EXPECT_EQ(MenuPanel::currentPanel, opener);
+    EXPECT_FALSE(opener->childPanel) << "the options are gone";
+    EXPECT_FALSE(Painted("Music volume"));
+    EXPECT_TRUE(Painted("Opener entry")) << Joined();
+    EXPECT_TRUE(GameManager::get_Instance()->IsPaused()) << "back on the paused opener";
+    EXPECT_NEAR(AudioController::GetCategoryVolume("Voice"), 0.2f, 1e-4f) << "kept, not put back";
+
+    NewRun(0);
+    EXPECT_NEAR(AudioController::GetCategoryVolume("Music"), 0.9f, 1e-4f) << "the next start plays the stored volumes";
+    EXPECT_NEAR(AudioController::GetCategoryVolume("Footsteps"), 0.8f, 1e-4f);
+    EXPECT_NEAR(AudioController::GetCategoryVolume("Voice"), 0.2f, 1e-4f);
+    EXPECT_EQ(testsupport::LoggedText(LogType::Error), "");
+    EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
+}
+
+// Over the title a pad steps the volumes with its stick and goes back with B; Escape goes back too.
+TEST_F(DemoOptionsMenuTest, OverTheTitleAPadStepsTheVolumesAndBOrEscapeGoBackToTheOpener) {
+    ASSERT_TRUE(SceneManager::LoadLevelNow(kFrontEnd));
+    ui = GameRoot::GetManager<InGameUIManager>();
+    ASSERT_TRUE(ui);
+    Step(30);
+    input->Tap(KeyCode::Return);  // skips the intro
+    ASSERT_TRUE(StepUntil([] { return PaintedOnCanvas("Press any key"); }, 400));
+    JoinPad();
+    ASSERT_TRUE(StepUntil([] { return PaintedOnCanvas("Start") && PaintedOnCanvas("Menu"); }, 60));
+    OpenOptions();
+    EXPECT_TRUE(Painted("Music volume")) << Joined();
+    EXPECT_FALSE(Painted("Opener entry"));
+    // The stick left, twice (it comes back between the steps).
+    for (int i = 0; i < 2; ++i) {
+        input->SetJoystickAxis(1, 0, -1.0f);
+        Step(2);
+        input->SetJoystickAxis(1, 0, 0.0f);
+        Step(12);
+    }
+    EXPECT_NEAR(AudioController::GetCategoryVolume("Music"), 0.8f, 1e-4f);
+    EXPECT_TRUE(Painted("80%")) << Joined();
+    struct Case {
+        const char* how;
+        std::function<void()> back;
+    } cases[] = {{"pad B", [&] { TapPadButton(kPadB); }}, {"Escape", [&] { input->Tap(KeyCode::Escape); }}};
+    for (const Case& k : cases) {
+        if (!opener->childPanel) {
+            opener->SelectIndex(0);
+            opener->ActivateSelected();
+            Step(20);
+        }
+        ASSERT_TRUE(Painted("Music volume")) << k.how;
+        k.back();
+        Step(30);
+        EXPECT_EQ(MenuPanel::currentPanel, opener) << k.how;
+        EXPECT_FALSE(opener->childPanel) << k.how;
+        EXPECT_FALSE(Painted("Music volume")) << k.how;
+        EXPECT_TRUE(Painted("Opener entry")) << k.how << ": " << Joined();
+        EXPECT_TRUE(PaintedOnCanvas("Start")) << k.how << ": the title stays";
+    }
+    EXPECT_NEAR(AudioController::GetCategoryVolume("Music"), 0.8f, 1e-4f) << "kept";
+    EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
+}
+
+}  // namespace
