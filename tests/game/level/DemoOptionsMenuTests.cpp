@@ -24,6 +24,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
 #include "game/frontend/menus/MenuPanel.h"
+#include "game/fx/quality/PostEffects.h"
 #include "game/frontend/options/AudioOptionsPage.h"
 #include "game/frontend/options/GraphicsOptionsPage.h"
 #include "game/frontend/options/LanguagePage.h"
@@ -267,6 +268,82 @@ TEST_F(DemoOptionsMenuTest, OverTheTitleAPadStepsTheVolumesAndBOrEscapeGoBackToT
         EXPECT_TRUE(PaintedOnCanvas("Start")) << k.how << ": the title stays";
     }
     EXPECT_NEAR(AudioController::GetCategoryVolume("Music"), 0.8f, 1e-4f) << "kept";
+    EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
+}
+
+// The language page lists the demo's two languages; the other one, chosen, relabels the menus in
+// its words, and it holds after a restart.
+TEST_F(DemoOptionsMenuTest, TheOtherLanguageRelabelsTheMenusAndHoldsAfterARestart) {
+    LoadDemo();
+    PauseDemo();
+    OpenOptions();
+    Click("E Language");
+    ASSERT_TRUE(Painted("ENGLISH")) << "the current language shows: " << Joined();
+    Click("Right");
+    // The entries' upper-casing leaves the bytes of other letters as they are.
+    EXPECT_TRUE(Painted("FRANçAIS")) << Joined();
+    EXPECT_FALSE(Painted("ENGLISH"));
+    Click("Item000");  // choosing the shown language closes the page
+    for (const char* text : {"Volume de la musique", "Volume des effets", "Langue", "Graphismes", "Retour"})
+        EXPECT_TRUE(Painted(text)) << text << " in " << Joined();
+    EXPECT_FALSE(Painted("Music volume"));
+    EXPECT_EQ(LanguagePage::currentLanguageCode, "fr");
+    Click("F Graphics");
+    for (const char* text : {"Graphismes", "Qualité", "Élevé", "Anticrénelage", "Oui", "Retour"})
+        EXPECT_TRUE(Painted(text)) << text << " in " << Joined();
+    Click("J Back");
+    Click("I Back");
+    EXPECT_EQ(MenuPanel::currentPanel, opener);
+
+    NewRun(0);
+    EXPECT_EQ(LanguagePage::currentLanguageCode, "fr") << "the stored language";
+    Step(30);
+    input->Tap(KeyCode::Q);
+    Step(2);
+    PauseDemo();
+    OpenOptions();
+    EXPECT_TRUE(Painted("Volume de la musique")) << Joined();
+    EXPECT_EQ(testsupport::LoggedText(LogType::Error), "");
+    EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
+}
+
+// Low quality, chosen on the graphics page and applied by Back, turns the anti-aliasing (the
+// demo camera's edge smoothing), the vignette's blur and the wind's particles off; it holds after
+// a restart and the page shows it again.
+TEST_F(DemoOptionsMenuTest, LowQualityTurnsTheAntiAliasingTheVignetteBlurAndTheWindParticlesOff) {
+    LoadDemo();
+    const Ref<EdgeSmoothEffect> smoothing = Object::FindObjectOfType<EdgeSmoothEffect>();
+    ASSERT_TRUE(smoothing);
+    EXPECT_TRUE(smoothing->enabled());
+    PauseDemo();
+    OpenOptions();
+    Click("F Graphics");
+    for (const char* text : {"Quality", "High", "Anti-aliasing", "Vignette blur", "Wind particles", "On"})
+        EXPECT_TRUE(Painted(text)) << text << " in " << Joined();
+    EXPECT_FALSE(Painted("Off"));
+    TapKey(KeyCode::RightArrow);  // the quality row is selected first
+    EXPECT_TRUE(Painted("Low")) << Joined();
+    EXPECT_TRUE(Painted("Off")) << "the preset's rows follow: " << Joined();
+    EXPECT_TRUE(GraphicsOptionsPage::AntiAliasing()) << "nothing applies before the page closes";
+    Click("J Back");
+    EXPECT_FALSE(GraphicsOptionsPage::AntiAliasing());
+    EXPECT_FALSE(GraphicsOptionsPage::VignetteBlur());
+    EXPECT_FALSE(GraphicsOptionsPage::WindParticles());
+    EXPECT_FALSE(smoothing->enabled()) << "the demo's edge smoothing is off";
+    EXPECT_TRUE(Painted("Music volume")) << "back on the options";
+
+    NewRun(0);
+    EXPECT_EQ(GraphicsOptionsPage::settings().preset, GraphicsOptionsPage::kLow);
+    EXPECT_FALSE(GraphicsOptionsPage::AntiAliasing());
+    EXPECT_FALSE(GraphicsOptionsPage::WindParticles());
+    Step(30);
+    input->Tap(KeyCode::Q);
+    Step(2);
+    PauseDemo();
+    OpenOptions();
+    Click("F Graphics");
+    EXPECT_TRUE(Painted("Low")) << Joined();
+    EXPECT_FALSE(Painted("High"));
     EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
 }
 
