@@ -157,7 +157,8 @@ def selector_parts(p, entry, values, value_template=None):
                     position=(0, 0))
     strip = p.add("Values", entry, [comp("UIGrid", {"arrangement": 0, "cellWidth": 140, "cellHeight": ROW_HEIGHT})],
                   position=(ROW_WIDTH / 2 - 100, 0))
-    for i, (text, key) in enumerate(values):
+    for i, v in enumerate(values):
+        key = v[1]
         p.add("Value%d" % i, strip, [comp("UILabel", {"text": key, "fontSize": 18, "depth": 3, "width": 130,
                                                       "height": ROW_HEIGHT - 6, "alignment": 2, "overflowMethod": 1,
                                                       "color": [1, 1, 1, 1 if i == 0 else 0]}),
@@ -180,8 +181,9 @@ def selector(p, grid, name, text_key, values, kind=4):
         comp("UISprite", {"color": ROW, "depth": 1, "width": ROW_WIDTH, "height": ROW_HEIGHT}),
         comp("OptionsMenu", {"info": {"command": 30, "order": 2, "text": text_key, "textKey": text_key,
                                       "optionId": kind},
-                             "kind": kind, "values": [{"index": i, "text": t, "key": k, "isOn": 1 if i == 0 else 0}
-                                                      for i, (t, k) in enumerate(values)],
+                             "kind": kind, "values": [{"index": i, "text": v[0], "key": v[1],
+                                                       "isOn": (v[2] if len(v) > 2 else (1 if i == 0 else 0))}
+                                                      for i, v in enumerate(values)],
                              "highlightColor": CYAN}),
         comp("MenuItemSelectable"),
         comp("UIEventTrigger", {"onClick": [call(0, "MenuItemSelectable", "Select")]})])
@@ -207,13 +209,15 @@ def options_menu():
     def pages(root):
         return [comp("AudioOptionsPage", {"sliderItem0": 0, "sliderItem1": 1, "sliderItem2": 2, "sliderItem3": 3})]
 
-    root, grid, _ = panel_root(p, "Options", pages, "MENU_OPTIONS", rows=7)
+    root, grid, _ = panel_root(p, "Options", pages, "MENU_OPTIONS", rows=9)
     slider(p, grid, "A Music", "OPTIONS_MUSIC")
     slider(p, grid, "B Effects", "OPTIONS_EFFECTS")
     slider(p, grid, "C Voices", "OPTIONS_VOICES")
     slider(p, grid, "D Cinematics", "OPTIONS_CINEMATICS")
     button(p, grid, "E Language", "OPTIONS_LANGUAGE", OPEN_PANEL, "OptionsLanguage")
     button(p, grid, "F Graphics", "OPTIONS_GRAPHICS", OPEN_PANEL, "OptionsGraphics")
+    button(p, grid, "G Controls", "OPTIONS_CONTROLS", OPEN_PANEL, "OptionsControls")
+    button(p, grid, "H Controller", "OPTIONS_CONTROLLER", OPEN_PANEL, "OptionsController")
     button(p, grid, "I Back", "MENU_BACK", BACK)
     localized_labels(p, root)
     p.write("OptionsMenu")
@@ -305,8 +309,117 @@ def language_page():
     p.write("OptionsLanguage")
 
 
+OFF_ON = [("off", "option_off", 0), ("on", "option_on", 1)]
+
+
+def controller_page():
+    p = Prefab("The controller page of the options: the inversion of the sticks' four axes (a pad) or of the "
+               "mouse's vertical look, and the keyboard's sensitivity, for the player whose menu it is; each "
+               "switch is stored and reaches play at once. Written by scripts/make-options-menu.py.")
+
+    def pages(root):
+        return [comp("ControllerSettingsPage", {"panel": ref(root, "MenuPanel"), "switchItems": [0, 1, 2, 3, 4],
+                                                "sensitivityItem": 5})]
+
+    root, grid, _ = panel_root(p, "Controller", pages, "OPTIONS_CONTROLLER", rows=7)
+    for name, key in (("A Invert Move X", "OPTIONS_INVERT_MOVE_X"), ("B Invert Move Y", "OPTIONS_INVERT_MOVE_Y"),
+                      ("C Invert Look X", "OPTIONS_INVERT_LOOK_X"), ("D Invert Look Y", "OPTIONS_INVERT_LOOK_Y"),
+                      ("E Invert Mouse Y", "OPTIONS_INVERT_MOUSE_Y")):
+        selector(p, grid, name, key, OFF_ON, kind=4)
+    slider(p, grid, "F Sensitivity", "OPTIONS_SENSITIVITY", steps=20)
+    button(p, grid, "G Back", "MENU_BACK", BACK)
+    localized_labels(p, root)
+    p.write("OptionsController")
+
+
+REMAP = [("OPTIONS_KEY_UP", 1), ("OPTIONS_KEY_DOWN", 2), ("OPTIONS_KEY_LEFT", 3), ("OPTIONS_KEY_RIGHT", 4),
+         ("OPTIONS_KEY_JUMP", 5), ("OPTIONS_KEY_ACTION", 6), ("OPTIONS_KEY_INTERACT", 7), ("OPTIONS_KEY_SWITCH", 8),
+         ("OPTIONS_KEY_PAUSE", 9)]
+
+
+def remap_page():
+    p = Prefab("The key remapping page of the options (the keyboard's): one entry a action showing its key; "
+               "activated, it waits for the next key, which then serves that action alone. Back keeps the keys "
+               "(the user's bindings file, applied at every start); Escape also goes back. Written by "
+               "scripts/make-options-menu.py.")
+
+    def pages(root):
+        return [comp("ButtonRemapPage", {"panel": ref(root, "MenuPanel")})]
+
+    infos = [{"command": 30, "order": 2, "text": key, "textKey": key, "optionId": 12} for key, _ in REMAP]
+    infos.append({"command": BACK, "order": 0, "text": "MENU_BACK", "textKey": "MENU_BACK"})
+    extra = {"itemPrefab": {"asset": "prefabs/OptionsButtonEntry"},
+             "extraReference4": {"asset": "prefabs/OptionsSelectorEntry"},
+             "maxItemHeight": ROW_HEIGHT, "configuredInfos": infos, "title": "OPTIONS_REMAP",
+             "titleText": "OPTIONS_REMAP"}
+    root, grid, _ = panel_root(p, "Remap", pages, "OPTIONS_REMAP", panel_class="MenuListPanel", extra=extra, rows=10)
+    localized_labels(p, root)
+    p.write("OptionsRemap")
+
+
+def controls_page():
+    p = Prefab("The controls page of the options: the key remapping page, the devices of players 1 and 2, one or "
+               "two players (a second pad joins through it) and the pads' vibration. Written by "
+               "scripts/make-options-menu.py.")
+
+    def pages(root):
+        return [comp("ControlsPage", {"panel": ref(root, "MenuPanel"), "remapItem": 0, "player1DeviceItem": 1,
+                                      "player2DeviceItem": 2, "secondPlayerItem": 3, "vibrationItem": 4}),
+                comp("PlayerCountOption", {"panel": ref(root, "MenuPanel"), "optionItem": 3,
+                                           "connectPromptPrefab": {"asset": "prefabs/OptionsConnectPrompt"},
+                                           "removeConfirmPrefab": {"asset": "prefabs/OptionsConnectPrompt"}})]
+
+    root, grid, _ = panel_root(p, "Controls", pages, "OPTIONS_CONTROLS", rows=6)
+    button(p, grid, "A Remap", "OPTIONS_REMAP", OPEN_PANEL, "OptionsRemap")
+    button(p, grid, "B Player 1 Device", "OPTIONS_PLAYER1_DEVICE", 30)
+    button(p, grid, "C Player 2 Device", "OPTIONS_PLAYER2_DEVICE", 30)
+    selector(p, grid, "D Players", "OPTIONS_PLAYERS", [("1", "option_one_player", 1), ("2", "option_two_players", 0)], kind=4)
+    selector(p, grid, "E Vibration", "OPTIONS_VIBRATION", ON_OFF, kind=4)
+    # The touch layout: shown on the touch platforms only (elsewhere the row switches itself off
+    # and the selection passes it by).
+    layout = selector(p, grid, "F Touch Layout", "OPTIONS_TOUCH_LAYOUT",
+                      [("Standard", "option_layout_standard"), ("Compact", "option_layout_compact"),
+                       ("Pad", "option_layout_pad")], kind=20)
+    p.objects[[o["id"] for o in p.objects].index(layout)]["components"].insert(0, comp("TouchPlatformOnly"))
+    p.objects[0]["components"].append(comp("TouchLayoutOption", {"Menu": ref(root, "MenuPanel"),
+                                                                 "Option": ref(layout, "OptionsMenu")}))
+    button(p, grid, "G Back", "MENU_BACK", BACK)
+    localized_labels(p, root)
+    p.write("OptionsControls")
+
+
+def connect_prompt():
+    p = Prefab("The question the player count asks (connect a second controller; or drop player 2): a small "
+               "panel with its title, its text and two answers. Written by scripts/make-options-menu.py.")
+    root = p.add("Prompt", components=[
+        comp("UIPanel", {"depth": 40, "alpha": 0.0}),
+        comp("TweenAlpha", {"from": 0, "to": 1, "duration": 0.15, "ignoreTimeScale": True}, enabled=False),
+        comp("MenuPanel", {"itemRoot": ref(0)})])
+    p.add("Backdrop", root, [comp("UISprite", {"color": BACKDROP, "depth": 1, "width": 460, "height": 200})])
+    title = p.add("Title", root, [comp("UILabel", {"text": "", "fontSize": 22, "depth": 3, "width": 420, "height": 30,
+                                                   "alignment": 2, "overflowMethod": 1})], position=(0, 70))
+    body = p.add("Body", root, [comp("UILabel", {"text": "", "fontSize": 16, "depth": 3, "width": 420, "height": 60,
+                                                 "alignment": 2, "overflowMethod": 1})], position=(0, 20))
+    grid = p.add("Answers", root, [comp("UIGrid", {"arrangement": 0, "cellWidth": 200, "cellHeight": ROW_STEP})],
+                 position=(-100, -60))
+    f = p.objects[0]["components"][2]["fields"]
+    f["itemRoot"] = ref(grid)
+    f["titleLabel"] = ref(title, "UILabel")
+    f["bodyLabel"] = ref(body, "UILabel")
+    global ROW_WIDTH
+    saved, ROW_WIDTH = ROW_WIDTH, 180
+    button(p, grid, "A Yes", "POPUP_OK", 9)
+    button(p, grid, "B No", "POPUP_CANCEL", 10)
+    ROW_WIDTH = saved
+    p.write("OptionsConnectPrompt")
+
+
 if __name__ == "__main__":
     options_menu()
     graphics_page()
     templates()
     language_page()
+    controller_page()
+    remap_page()
+    controls_page()
+    connect_prompt()

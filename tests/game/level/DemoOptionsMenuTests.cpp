@@ -26,9 +26,14 @@
 #include "game/frontend/menus/MenuPanel.h"
 #include "game/fx/quality/PostEffects.h"
 #include "game/frontend/options/AudioOptionsPage.h"
+#include "game/frontend/options/ControllerSettingsPage.h"
 #include "game/frontend/options/GraphicsOptionsPage.h"
 #include "game/frontend/options/LanguagePage.h"
 #include "game/input/InputManager.h"
+#include "game/input/InputPaths.h"
+#include "game/input/touch/TouchControlsController.h"
+#include "game/characters/vitals/CharacterLookup.h"
+#include "game/core/CharacterId.h"
 #include "game/input/InputWrapper.h"
 #include "game/state/AsyncSaveWriter.h"
 #include "game/state/SaveGameManager.h"
@@ -81,6 +86,9 @@ protected:
         TapKey(KeyCode::Escape);
         ASSERT_TRUE(ui->get_PauseMenuPage()) << "the pause page is up";
         ASSERT_TRUE(GameManager::get_Instance()->IsPaused());
+        // The options open from the page's Options tab (the Resume tab would resume at the
+        // first press of the jump button).
+        TapKey(KeyCode::PageDown, 4);
     }
     void TapKey(KeyCode key, int after = 12) {
         input->Tap(key);
@@ -153,6 +161,34 @@ protected:
         input->Press(KeyCode::Mouse0);
         Step();
         input->Release(KeyCode::Mouse0);
+        Step(30);
+    }
+    // Any widget text painted (the popups' too).
+    static bool PaintedAnywhere(const std::string& text) { return Painted(text); }
+    // How high the girl rises in the second after a press of the key.
+    float JumpRise(KeyCode key) {
+        const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(CharacterId::Girl);
+        if (!girl) return -1.0f;
+        Step(40);  // standing
+        const float start = girl->transform()->position().y;
+        float top = start;
+        input->Press(key);
+        for (int i = 0; i < 60; ++i) {
+            if (i == 10) input->Release(key);
+            Step();
+            top = std::max(top, girl->transform()->position().y);
+        }
+        Step(60);
+        return top - start;
+    }
+    // A finger on the middle of the named widget.
+    void Touch(const std::string& name) {
+        WidgetDrawList::Rebuild();
+        const WidgetDrawCommand* command = WidgetDrawList::Find(name);
+        ASSERT_NE(command, nullptr) << name << " is not painted";
+        input->BeginTouch(1, command->rect.center());
+        Step();
+        input->EndTouch(1);
         Step(30);
     }
     static std::vector<std::string> Texts() {
@@ -344,6 +380,108 @@ TEST_F(DemoOptionsMenuTest, LowQualityTurnsTheAntiAliasingTheVignetteBlurAndTheW
     Click("F Graphics");
     EXPECT_TRUE(Painted("Low")) << Joined();
     EXPECT_FALSE(Painted("High"));
+    EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
+}
+
+// The girl's jump remapped on the keys page: the new key jumps and the old one no longer does,
+// also after a restart (the user's bindings file).
+TEST_F(DemoOptionsMenuTest, TheJumpRemappedToANewKeyJumpsAfterARestartToo) {
+    LoadDemo();
+    PauseDemo();
+    OpenOptions();
+    Click("G Controls");
+    for (const char* text : {"Controls", "Keys", "Player 1 device", "Players", "Vibration"})
+        EXPECT_TRUE(Painted(text)) << text << " in " << Joined();
+    Click("A Remap");
+    ASSERT_TRUE(Painted("Jump")) << Joined();
+    Click("Item004");  // the jump's entry waits for a key
+    EXPECT_TRUE(StepUntil([] { return PaintedAnywhere("Press the new key."); }, 30)) << Joined();
+    TapKey(KeyCode::J, 20);
+    EXPECT_FALSE(PaintedAnywhere("Press the new key."));
+    EXPECT_TRUE(Painted("J")) << "the entry shows its new key: " << Joined();
+    Click("Item009");  // Back keeps the keys
+    Click("G Back");
+    Click("I Back");
+    EXPECT_TRUE(File::Exists(InputPaths::UserBindingsFile())) << "the keys are written";
+    ui->ResumeGame();
+    Step(10);
+    EXPECT_FALSE(GameManager::get_Instance()->IsPaused());
+    EXPECT_LT(JumpRise(KeyCode::Space), 0.1f) << "the old key no longer jumps";
+    EXPECT_GT(JumpRise(KeyCode::J), 0.3f) << "the new key jumps";
+
+    NewRun(0);
+    Step(30);
+    input->Tap(KeyCode::Q);
+    Step(30);
+    EXPECT_GT(JumpRise(KeyCode::J), 0.3f) << "after a restart too";
+    EXPECT_LT(JumpRise(KeyCode::Space), 0.1f);
+    EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
+}
+
+// The controller page's mouse inversion reaches the keyboard's controller at once and holds.
+TEST_F(DemoOptionsMenuTest, TheMouseInversionReachesPlayAndHoldsAfterARestart) {
+    LoadDemo();
+    PauseDemo();
+    OpenOptions();
+    Click("H Controller");
+    for (const char* text : {"Invert move X", "Invert mouse Y", "Keyboard sensitivity", "Off"})
+        EXPECT_TRUE(Painted(text)) << text << " in " << Joined();
+    auto* keyboard = dynamic_cast<KeyboardMouseController*>(InputWrapper::GetCurrentController());
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_FALSE(keyboard->get_InvertMouseY());
+    for (int i = 0; i < 4; ++i) TapKey(KeyCode::DownArrow);
+    TapKey(KeyCode::RightArrow);
+    EXPECT_TRUE(Painted("On")) << Joined();
+    EXPECT_TRUE(keyboard->get_InvertMouseY()) << "the switch reaches play at once";
+    Click("G Back");
+    Click("I Back");
+
+    NewRun(0);
+    Step(30);
+    input->Tap(KeyCode::Q);
+    Step(2);
+    auto* again = dynamic_cast<KeyboardMouseController*>(InputWrapper::GetCurrentController());
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->get_InvertMouseY()) << "after a restart too";
+    EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
+}
+
+// On the phone the controls page offers the touch layouts; a touch on the row's arrow switches the
+// on-screen controls to the next layout.
+TEST_F(DemoOptionsMenuTest, OnThePhoneTheTouchLayoutOptionSwitchesTheOnScreenLayout) {
+    Application::set_platform(RuntimePlatform::IPhonePlayer);
+    ASSERT_TRUE(SceneManager::LoadLevelNow(0));
+    ui = GameRoot::GetManager<InGameUIManager>();
+    Step(30);
+    input->BeginTouch(1, Vector2(500, 300));  // a finger joins
+    Step();
+    input->EndTouch(1);
+    Step(60);
+    ASSERT_EQ(TouchControlsController::get_CurrentLayout(), 0);
+    GameManager::get_Instance()->SetPaused(true, true);
+    Step(30);
+    OpenOptions();
+    Touch("G Controls");
+    ASSERT_TRUE(Painted("Touch layout")) << Joined();
+    EXPECT_TRUE(Painted("Standard")) << "the current layout: " << Joined();
+    WidgetDrawList::Rebuild();
+    const WidgetDrawCommand* arrow = nullptr;
+    for (const WidgetDrawCommand& c : WidgetDrawList::Commands())
+        if (c.widget && c.widget->gameObject()->name() == "Right" && c.widget->transform()->parent()->gameObject()->name() == "F Touch Layout")
+            arrow = &c;
+    ASSERT_NE(arrow, nullptr);
+    const Vector2 at = arrow->rect.center();
+    input->BeginTouch(1, at);
+    Step();
+    input->EndTouch(1);
+    Step(30);
+    EXPECT_TRUE(Painted("Compact")) << Joined();
+    EXPECT_EQ(TouchControlsController::get_CurrentLayout(), 1) << "the controls took the chosen layout";
+    const Ref<GameObject> compact = GameObject::Find("Compact");
+    const Ref<GameObject> standard = GameObject::Find("Standard");
+    ASSERT_TRUE(compact);
+    EXPECT_TRUE(compact->activeInHierarchy()) << "the compact layout shows";
+    if (standard) EXPECT_FALSE(standard->activeInHierarchy());
     EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
 }
 
