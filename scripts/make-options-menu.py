@@ -384,8 +384,35 @@ def controls_page():
     p.objects[0]["components"].append(comp("TouchLayoutOption", {"Menu": ref(root, "MenuPanel"),
                                                                  "Option": ref(layout, "OptionsMenu")}))
     button(p, grid, "G Back", "MENU_BACK", BACK)
+    legend(p, root)
     localized_labels(p, root)
     p.write("OptionsControls")
+
+
+LEGEND = [("axis11PositiveLabel", "OPTIONS_KEY_UP", "Up"), ("axis11NegativeLabel", "OPTIONS_KEY_DOWN", "Down"),
+          ("axis10NegativeLabel", "OPTIONS_KEY_LEFT", "Left"), ("axis10PositiveLabel", "OPTIONS_KEY_RIGHT", "Right"),
+          ("button1Label", "OPTIONS_KEY_JUMP", "Jump"), ("button2Label", "OPTIONS_KEY_ACTION", "Action"),
+          ("button3Label", "OPTIONS_KEY_INTERACT", "Interact"), ("button5Label", "OPTIONS_KEY_SWITCH", "Switch"),
+          ("button19Label", "OPTIONS_KEY_PAUSE", "Pause"), ("button16Label", "OPTIONS_KEY_SPECIAL", "Special")]
+
+
+def legend(p, root):
+    """The keys legend beside the page: the keys bound now to ten actions (hidden under a pad)."""
+    box = p.add("Legend", root, [comp("UISprite", {"color": BACKDROP, "depth": 1, "width": 250, "height": 380})],
+                position=(PANEL_WIDTH / 2 + 140, 0))
+    fields = {"panel": ref(root, "MenuPanel"), "picture": ref(box, "UISprite")}
+    for i, (field, key, name) in enumerate(LEGEND):
+        y = 165 - i * 36
+        p.add(name + " Caption", box, [comp("UILabel", {"text": key, "fontSize": 16, "depth": 3, "width": 130,
+                                                        "height": 24, "alignment": 1, "overflowMethod": 1}),
+                                       comp("LocalizedLabel"), comp("LabelFontStyle", {"style": 0})],
+              position=(-50, y))
+        k = p.add(name + " Key", box, [comp("UILabel", {"text": "", "fontSize": 16, "depth": 3, "width": 100,
+                                                        "height": 24, "alignment": 3, "overflowMethod": 1,
+                                                        "color": list(CYAN)}),
+                                       comp("LabelFontStyle", {"style": 0})], position=(65, y))
+        fields[field] = ref(k, "UILabel")
+    p.objects[0]["components"].append(comp("ButtonPromptLabel", fields))
 
 
 def connect_prompt():

@@ -64,6 +64,7 @@ class DemoOptionsMenuTest : public demotest::DemoLevelTest {
 protected:
     void SetUp() override {
         Application::SetDataDirectory(temp.str());
+        platform = Application::platform();
         SystemInfo::SetProfile(DeviceProfile::Desktop());
         InputWrapper::platformManagerHook() = [] { return std::make_unique<DesktopKeyboardInputManager>(); };
         DemoLevelTest::SetUp();
@@ -73,6 +74,7 @@ protected:
         InputWrapper::platformManagerHook() = nullptr;
         AsyncFileWrite::WaitForAll();
         Application::SetDataDirectory("");
+        Application::set_platform(platform);
     }
     void LoadDemo() {
         ASSERT_TRUE(SceneManager::LoadLevelNow(0));
@@ -191,6 +193,14 @@ protected:
         input->EndTouch(1);
         Step(30);
     }
+    // The text the named label paints (empty when it paints none).
+    static std::string TextOf(const std::string& name) {
+        WidgetDrawList::Rebuild();
+        for (const WidgetDrawCommand& c : WidgetDrawList::Commands())
+            if (c.kind == WidgetDrawCommand::Kind::Text && c.widget && c.widget->gameObject()->name() == name && c.color.a > 0.5f)
+                return c.text;
+        return {};
+    }
     static std::vector<std::string> Texts() {
         WidgetDrawList::Rebuild();
         std::vector<std::string> out;
@@ -209,6 +219,7 @@ protected:
     }
 
     engine::testing::TempDir temp;
+    RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
     Ref<InGameUIManager> ui;
     Ref<MenuPanel> opener;
 };
@@ -392,6 +403,9 @@ TEST_F(DemoOptionsMenuTest, TheJumpRemappedToANewKeyJumpsAfterARestartToo) {
     Click("G Controls");
     for (const char* text : {"Controls", "Keys", "Player 1 device", "Players", "Vibration"})
         EXPECT_TRUE(Painted(text)) << text << " in " << Joined();
+    const std::string jumpKeyBefore = TextOf("Jump Key");
+    EXPECT_FALSE(jumpKeyBefore.empty()) << "the legend names the jump's key";
+    EXPECT_NE(jumpKeyBefore, "J");
     Click("A Remap");
     ASSERT_TRUE(Painted("Jump")) << Joined();
     Click("Item004");  // the jump's entry waits for a key
@@ -400,6 +414,7 @@ TEST_F(DemoOptionsMenuTest, TheJumpRemappedToANewKeyJumpsAfterARestartToo) {
     EXPECT_FALSE(PaintedAnywhere("Press the new key."));
     EXPECT_TRUE(Painted("J")) << "the entry shows its new key: " << Joined();
     Click("Item009");  // Back keeps the keys
+    EXPECT_EQ(TextOf("Jump Key"), "J") << "the legend shows the new key";
     Click("G Back");
     Click("I Back");
     EXPECT_TRUE(File::Exists(InputPaths::UserBindingsFile())) << "the keys are written";
