@@ -326,7 +326,7 @@ def controller_page():
                       ("C Invert Look X", "OPTIONS_INVERT_LOOK_X"), ("D Invert Look Y", "OPTIONS_INVERT_LOOK_Y"),
                       ("E Invert Mouse Y", "OPTIONS_INVERT_MOUSE_Y")):
         selector(p, grid, name, key, OFF_ON, kind=4)
-    slider(p, grid, "F Sensitivity", "OPTIONS_SENSITIVITY", steps=20)
+    slider(p, grid, "F Sensitivity", "OPTIONS_SENSITIVITY")
     button(p, grid, "G Back", "MENU_BACK", BACK)
     localized_labels(p, root)
     p.write("OptionsController")

@@ -433,8 +433,9 @@ TEST_F(DemoOptionsMenuTest, TheJumpRemappedToANewKeyJumpsAfterARestartToo) {
     EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
 }
 
-// The controller page's mouse inversion reaches the keyboard's controller at once and holds.
-TEST_F(DemoOptionsMenuTest, TheMouseInversionReachesPlayAndHoldsAfterARestart) {
+// The controller page's mouse inversion reaches the keyboard's controller at once, its keyboard
+// sensitivity at the page's commit, and both hold after a restart.
+TEST_F(DemoOptionsMenuTest, TheMouseInversionAndTheKeyboardSensitivityReachPlayAndHoldAfterARestart) {
     LoadDemo();
     PauseDemo();
     OpenOptions();
@@ -448,7 +449,14 @@ TEST_F(DemoOptionsMenuTest, TheMouseInversionReachesPlayAndHoldsAfterARestart) {
     TapKey(KeyCode::RightArrow);
     EXPECT_TRUE(Painted("On")) << Joined();
     EXPECT_TRUE(keyboard->get_InvertMouseY()) << "the switch reaches play at once";
+    // The keyboard's sensitivity, a step down, plays from the page's commit.
+    const float sensitivity = keyboard->get_MouseSensitivity();
+    TapKey(KeyCode::DownArrow);
+    TapKey(KeyCode::LeftArrow);
+    EXPECT_TRUE(Painted("40%")) << Joined();
     Click("G Back");
+    EXPECT_LT(keyboard->get_MouseSensitivity(), sensitivity - 0.05f) << "the lower sensitivity plays";
+    const float lowered = keyboard->get_MouseSensitivity();
     Click("I Back");
 
     NewRun(0);
@@ -458,6 +466,7 @@ TEST_F(DemoOptionsMenuTest, TheMouseInversionReachesPlayAndHoldsAfterARestart) {
     auto* again = dynamic_cast<KeyboardMouseController*>(InputWrapper::GetCurrentController());
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->get_InvertMouseY()) << "after a restart too";
+    EXPECT_NEAR(again->get_MouseSensitivity(), lowered, 1e-4f);
     EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
 }
 
