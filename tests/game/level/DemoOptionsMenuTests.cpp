@@ -509,4 +509,28 @@ TEST_F(DemoOptionsMenuTest, OnThePhoneTheTouchLayoutOptionSwitchesTheOnScreenLay
     EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
 }
 
+// Two players chosen on the controls page ask for a second controller; a pad that joins then
+// becomes player 2's, and the game resumes.
+TEST_F(DemoOptionsMenuTest, TwoPlayersAskForASecondPadWhichJoinsAndTheGameResumes) {
+    LoadDemo();
+    PauseDemo();
+    OpenOptions();
+    Click("G Controls");
+    for (int i = 0; i < 3; ++i) TapKey(KeyCode::DownArrow);
+    TapKey(KeyCode::RightArrow);
+    EXPECT_TRUE(Painted("Connect a second controller.")) << Joined();
+    EXPECT_TRUE(GameManager::get_Instance()->IsPaused());
+    input->SetJoystickNames({"Pad"});
+    Step(30);
+    input->PressJoystickButton(1, 4);
+    Step();
+    input->ReleaseJoystickButton(1, 4);
+    ASSERT_TRUE(StepUntil([] { return !GameManager::get_Instance()->IsPaused(); }, 120)) << Joined();
+    Step(30);
+    EXPECT_NE(InputWrapper::GetSecondPlayerController(), nullptr);
+    EXPECT_FALSE(Painted("Connect a second controller."));
+    EXPECT_FALSE(Painted("Music volume")) << "the menus closed";
+    EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
+}
+
 }  // namespace
