@@ -20,6 +20,7 @@
 #include "engine/object/Debug.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Time.h"
+#include "engine/render/SideView.h"
 #include "engine/ui/CanvasDrawList.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
@@ -231,6 +232,17 @@ TEST_F(DemoOptionsMenuTest, OverThePausePageTheVolumesStepAndDragLiveAndHoldAfte
     for (const char* text : {"Options", "Music volume", "Effects volume", "Voice volume", "Language", "Graphics", "Back"})
         EXPECT_TRUE(Painted(text)) << text << " in " << Joined();
     EXPECT_FALSE(Painted("Opener entry")) << "the options cover their opener";
+    {
+        // In the picture the music slider's fill lies over the pause page, in its own colour.
+        WidgetDrawList::Rebuild();
+        const WidgetDrawCommand* fill = WidgetDrawList::Find("Fill");
+        ASSERT_NE(fill, nullptr);
+        const SideView::Image& image = SideView::Render(Screen::width(), Screen::height());
+        const Color32 c = image.GetPixel(int(fill->rect.center().x), Screen::height() - 1 - int(fill->rect.center().y));
+        EXPECT_NEAR(c.r, 82, 4);
+        EXPECT_NEAR(c.g, 143, 4);
+        EXPECT_NEAR(c.b, 209, 4);
+    }
 
     // The first entry is the music: the left key steps it down a tenth, heard at once.
     TapKey(KeyCode::LeftArrow);
