@@ -482,9 +482,9 @@ TEST_F(DemoOptionsMenuTest, TheMouseInversionAndTheKeyboardSensitivityReachPlayA
     EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
 }
 
-// On the phone the controls page offers the touch layouts; a touch on the row's arrow switches the
-// on-screen controls to the next layout.
-TEST_F(DemoOptionsMenuTest, OnThePhoneTheTouchLayoutOptionSwitchesTheOnScreenLayout) {
+// On the phone a finger drags the volume sliders, and the controls page offers the touch layouts:
+// a touch on the row's arrow switches the on-screen controls to the next layout.
+TEST_F(DemoOptionsMenuTest, OnThePhoneAFingerDragsTheVolumeAndTheTouchLayoutOptionSwitchesTheLayout) {
     Application::set_platform(RuntimePlatform::IPhonePlayer);
     ASSERT_TRUE(SceneManager::LoadLevelNow(0));
     ui = GameRoot::GetManager<InGameUIManager>();
@@ -497,6 +497,21 @@ TEST_F(DemoOptionsMenuTest, OnThePhoneTheTouchLayoutOptionSwitchesTheOnScreenLay
     GameManager::get_Instance()->SetPaused(true, true);
     Step(30);
     OpenOptions();
+    // A finger dragged along the music slider takes it with it.
+    WidgetDrawList::Rebuild();
+    const WidgetDrawCommand* music = WidgetDrawList::Find("A Music");
+    ASSERT_NE(music, nullptr);
+    const float y = music->rect.center().y;
+    input->BeginTouch(1, Vector2(music->rect.x + music->rect.width * 0.7f, y));
+    Step();
+    for (int i = 1; i <= 4; ++i) {
+        input->MoveTouch(1, Vector2(music->rect.x + music->rect.width * (0.7f - 0.1f * float(i)), y));
+        Step();
+    }
+    input->EndTouch(1);
+    Step(2);
+    EXPECT_NEAR(AudioController::GetCategoryVolume("Music"), 0.3f, 1e-4f);
+    EXPECT_TRUE(Painted("30%")) << Joined();
     Touch("G Controls");
     ASSERT_TRUE(Painted("Touch layout")) << Joined();
     EXPECT_TRUE(Painted("Standard")) << "the current layout: " << Joined();
