@@ -310,6 +310,18 @@ void DesktopProfileInputManager::HandleMessage(int message, int /*value*/) {
     for (int i = 0; i < Count(); ++i) controllers_[static_cast<std::size_t>(i)]->ApplyPlayerSettings(i);
 }
 
+void DesktopKeyboardInputManager::AddController(std::unique_ptr<InputController> controller) {
+    InputController* added = controller.get();
+    InputManager::AddController(std::move(controller));
+    for (int i = 0; i < Count(); ++i)
+        if (controllers_[static_cast<std::size_t>(i)].get() == added) added->ApplyPlayerSettings(i);
+}
+
+void DesktopKeyboardInputManager::HandleMessage(int message, int /*value*/) {
+    if (message != kControllerSettingsMessage) return;
+    for (int i = 0; i < Count(); ++i) controllers_[static_cast<std::size_t>(i)]->ApplyPlayerSettings(i);
+}
+
 void DesktopKeyboardInputManager::DetectNewControllers() {
     DetectKeyboard();
     DetectJoysticks();

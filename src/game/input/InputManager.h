@@ -149,6 +149,10 @@ class DesktopKeyboardInputManager : public InputManager {
 public:
     std::string get_Name() const override { return "desktop keyboard"; }
     void DetectNewControllers() override;
+    // A controller that joins plays with its player's stored settings at once.
+    void AddController(std::unique_ptr<InputController> controller) override;
+    // Handler message 23: controller settings changed (as the desktop profiles hear it).
+    void HandleMessage(int message, int value);
 };
 
 class WindowsInputManager : public InputManager {

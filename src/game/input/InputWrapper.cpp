@@ -126,7 +126,10 @@ void InputWrapper::Handle(int code, int value, GameEventArgs* payload) {
     const auto* carried = dynamic_cast<const IntEventArgs*>(payload);
     HandleMessage(code, value, carried ? carried->get_Value() : -1);
     if (code == PlatformMessage::kControllerSettingsApplied)
+    {
         if (auto* desktop = dynamic_cast<DesktopProfileInputManager*>(manager_.get())) desktop->HandleMessage(code, value);
+        if (auto* keyboard = dynamic_cast<DesktopKeyboardInputManager*>(manager_.get())) keyboard->HandleMessage(code, value);
+    }
 }
 
 bool InputWrapper::AnyRecorderBusy() const {

@@ -250,7 +250,10 @@ void LanguagePage::OnDisable() {
         panel->onShown -= MenuPanelHandler::Bind(this, &LanguagePage::RefreshFromSettings);
 }
 
-void LanguagePage::RefreshFromSettings(Ref<MenuPanel> /*shownPanel*/) {
+void LanguagePage::RefreshFromSettings(Ref<MenuPanel> shownPanel) {
+    // A page whose entries its panel builds names no row in its file: the row is entry 0.
+    if (!languageOption && shownPanel && !shownPanel->items.empty() && shownPanel->items[0])
+        languageOption = shownPanel->items[0]->GetComponent<OptionsMenu>();
     if (!languageOption || !languageOption->SelectByText(currentLanguageCode))
         DebugLog::Log("LanguagePage: no value of the language " + currentLanguageCode);
 }

@@ -95,6 +95,7 @@ public:
     bool HasChanges(MenuPanel& panel) override;
     void Apply(MenuPanel& panel) override;
 
+    // The row of the languages; unset, the panel's entry 0 (a page whose panel builds its entries).
     Ref<OptionsMenu> languageOption;
 
     // Back to the program's start (for tests).
