@@ -310,6 +310,39 @@ TEST_F(DemoPauseMenuTest, TheOptionsEntryOpensTheOptionsWhoseBackReturnsToThePau
     EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
 }
 
+// On the phone with the local social platform (no Game Center here): its own screen lists the
+// achievements reported so far.
+class DemoLocalAchievementsTest : public DemoPauseMenuTest {
+protected:
+    void BeforeLoad() override {
+        Social::ResetForTests();
+        Application::set_platform(RuntimePlatform::IPhonePlayer);
+    }
+};
+
+TEST_F(DemoLocalAchievementsTest, TheAchievementsButtonShowsTheLocalScreenWithTheReportedProgress) {
+    ASSERT_TRUE(StepUntil([&] { return game->get_State() == PlayState::Playing; }, 120));
+    Social::ReportProgress("FirstSteps", 40.0, nullptr);
+    Social::ReportProgress("FoundTheFox", 100.0, nullptr);
+    Step(2);
+    game->SetPaused(true, true);
+    Step(30);
+    ASSERT_TRUE(PausedUnderThePage());
+    Click("Achievements Tab");
+    Click("Achievements Button");
+    EXPECT_TRUE(Painted("Achievements")) << "the local screen's title";
+    CanvasDrawList::Build();
+    std::string list;
+    for (const CanvasDrawCommand& c : CanvasDrawList::Commands())
+        if (c.name == "List") list += c.text + "\n";
+    EXPECT_NE(list.find("FirstSteps: 40%"), std::string::npos) << list;
+    EXPECT_NE(list.find("FoundTheFox: done"), std::string::npos) << list;
+    EXPECT_FALSE(Painted("Achievements are not available."));
+    Click("OK");
+    EXPECT_FALSE(Painted("FoundTheFox: done"));
+    EXPECT_TRUE(PausedUnderThePage()) << "back on the pause page";
+}
+
 // On the phone, with Game Center's stand-in.
 class DemoPhonePauseMenuTest : public DemoPauseMenuTest {
 protected:
