@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@
 #include "game/ui/ingame/InGameUIManager.h"
 #include "game/frontend/menus/MenuPanel.h"
 #include "game/core/EventManager.h"
+#include "game/core/platform/FeatureQuery.h"
+#include "game/data/console/ConsoleVariable.h"
 #include "game/ui/stack/StackScreen.h"
 #include "kits/widgets/WidgetDrawList.h"
 
@@ -308,6 +311,22 @@ TEST_F(DemoPauseMenuTest, TheOptionsEntryOpensTheOptionsWhoseBackReturnsToThePau
     TapKey(KeyCode::Escape);
     EXPECT_TRUE(PlayingWithoutThePage());
     EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+TEST_F(DemoPauseMenuTest, WithTheDeveloperSwitchThePanelShowsTheDeveloperEntryWhichOpensTheDeveloperMenu) {
+    JoinKeyboard();
+    std::optional<ConsoleVariable> developer;
+    developer.emplace(FeatureQuery::kDevelopmentSwitchName, 1);
+    TapKey(KeyCode::Escape);
+    ASSERT_TRUE(PausedUnderThePage());
+    EXPECT_TRUE(WidgetPainted("Developer"));
+    ClickWidget("Developer Entry");
+    EXPECT_TRUE(MenuPanel::currentPanel && MenuPanel::currentPanel->gameObject()->name() == "Developer Menu(Clone)");
+    ClickWidget("Developer Menu Back");
+    EXPECT_TRUE(PausedUnderThePage()) << "its Back returns to the pause menu panel";
+    EXPECT_TRUE(WidgetPainted("Leave to the title"));
+    // The console keeps a variable's value after it goes: the switch is turned off first.
+    developer->SetInt(0);
 }
 
 // On the phone with the local social platform (no Game Center here): its own screen lists the
