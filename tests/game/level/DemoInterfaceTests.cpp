@@ -1,7 +1,7 @@
 // The demo's in-game interface as the program boots it: the game root's services bring the
 // interface, which makes the touch controls under the root and hands its subtitle label to the
-// dialog manager; the jump hint names the key of the device that plays (the keyboard's, or a
-// pad's once it joins) and follows a language switch.
+// dialog manager; the jump hint shows in play only, naming the key of the device that plays (a
+// pad's once it joins), and follows a language switch.
 #include <string>
 
 #include "engine/io/Application.h"
@@ -54,10 +54,11 @@ TEST_F(DemoInterfaceTest, TheDemoBootsWithItsInterfaceTouchControlsAndSubtitleLa
     EXPECT_TRUE(ui->panelStack && ui->PanelRoot()) << "the pages' stack and root for the title screens";
     EXPECT_EQ(ui->panelStack->Count(), 0);
 
-    // The hint names the jump key of the device that plays (before anyone plays, the
-    // controllers' text); a pad that joins relabels it.
-    EXPECT_EQ(PaintedHint(), "Press " + Jump() + " to jump");
+    // The hint shows only in play, naming the jump key of the device that plays: before anyone
+    // plays nothing is painted (no token unreplaced); a pad that joins brings it.
+    EXPECT_EQ(PaintedHint(), "(none)");
     JoinPad();
+    EXPECT_EQ(PaintedHint(), "Press " + Jump() + " to jump");
     EXPECT_EQ(PaintedHint(), "Press " + Jump() + " to jump");
 
     // T switches the language: the hint follows.

@@ -1,5 +1,9 @@
 // The demo's pause menu as a player meets it, read from the picture: Escape pauses and the pause
-// page fades in over the level; its Resume button, clicked, resumes and the page goes; the Quit
+// page fades in over the level; its first tab's menu panel lists the pause menu's entries, its
+// Resume entry, clicked or chosen by the keys, resumes and the page goes, its Quit entry asks
+// first (No keeps the pause, Yes quits), its Options entry opens the options over it, whose Back
+// (Escape) returns to it; the pause button's question about pending changes is answered by the
+// panel, which resumes; the Quit
 // tab asks through the quit question, whose No keeps the game paused under the pause page, and
 // whose Yes quits; a pad's Start pauses, its shoulder buttons step the tabs and B resumes. The
 // Achievements tab: on the desktop the service is not there and a message says so; on the phone
@@ -9,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,10 +32,17 @@
 #include "game/state/ZoneManager.h"
 #include "game/ui/ingame/FlagSelector.h"
 #include "game/ui/ingame/InGameUIManager.h"
+#include "game/frontend/menus/MenuPanel.h"
+#include "game/core/EventManager.h"
+#include "game/core/platform/FeatureQuery.h"
+#include "game/data/console/ConsoleVariable.h"
 #include "game/ui/stack/StackScreen.h"
+#include "kits/widgets/WidgetDrawList.h"
 
 using namespace engine;
 using namespace game;
+using kits::widgets::WidgetDrawCommand;
+using kits::widgets::WidgetDrawList;
 
 namespace {
 
@@ -75,22 +87,38 @@ protected:
         const std::vector<std::string> texts = CanvasDrawList::DrawnTexts();
         return std::find(texts.begin(), texts.end(), text) != texts.end();
     }
+    // A text the widget kit paints (the menu panels' entries and their child panels).
+    static bool WidgetPainted(const std::string& text) {
+        const std::vector<std::string> texts = WidgetDrawList::Texts();
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+    // A left click at the middle of the named widget, where the kit paints it.
+    void ClickWidget(const std::string& name) {
+        const WidgetDrawCommand* command = WidgetDrawList::Find(name);
+        ASSERT_NE(command, nullptr) << name << " is not painted";
+        ClickAt(command->rect.center());
+    }
     // A left click at the middle of the named graphic, where the canvases paint it.
     void Click(const std::string& name) {
         CanvasDrawList::Build();
         const CanvasDrawCommand* command = CanvasDrawList::Find(name);
         ASSERT_NE(command, nullptr) << name << " is not painted";
-        input->MoveMouse(command->rect.center());
+        ClickAt(command->rect.center());
+    }
+    void ClickAt(Vector2 point) {
+        input->MoveMouse(point);
         Step();
         input->Press(KeyCode::Mouse0);
         Step();
         input->Release(KeyCode::Mouse0);
         Step(30);
     }
-    // The picture's pixel at the middle of the screen, where the pause page's panel lies.
+    // The picture's pixel where the pause page's panel lies beside its entries (left of the
+    // middle; the screen is 576 units tall).
     static Color32 CentrePixel() {
         const SideView::Image& image = SideView::Render(Screen::width(), Screen::height());
-        return image.GetPixel(Screen::width() / 2, Screen::height() / 2);
+        const float unit = float(Screen::height()) / 576.0f;
+        return image.GetPixel(Screen::width() / 2 - int(250.0f * unit), Screen::height() / 2);
     }
     static bool NearPanel(Color32 c) {
         return std::abs(c.r - kPanelColour.r) <= 12 && std::abs(c.g - kPanelColour.g) <= 12 &&
@@ -121,8 +149,8 @@ TEST_F(DemoPauseMenuTest, EscapePausesTheResumeButtonResumesAndTheQuitQuestionsN
     TapKey(KeyCode::Escape);
     ASSERT_TRUE(PausedUnderThePage()) << "the pause page fades in over the level";
     for (const char* text : {"Resume", "Options", "Achievements", "Quit"}) EXPECT_TRUE(Painted(text)) << text;
-    Click("Resume Button");
-    EXPECT_TRUE(PlayingWithoutThePage()) << "the Resume button resumes and the page goes";
+    ClickWidget("Resume Entry");
+    EXPECT_TRUE(PlayingWithoutThePage()) << "the Resume entry resumes and the page goes";
 
     // The Quit tab asks; No keeps the game paused under the pause page, on the tab it was on.
     TapKey(KeyCode::Escape);
@@ -177,7 +205,8 @@ TEST_F(DemoPauseMenuTest, APadsStartPausesItsShoulderStepsTheTabsAndBResumes) {
     ASSERT_TRUE(TabBar());
     EXPECT_EQ(TabBar()->SelectedIndex(), 1);
     CanvasDrawList::Build();
-    EXPECT_EQ(CanvasDrawList::Find("Resume Button"), nullptr) << "the Options tab's page replaces the Resume tab's";
+    EXPECT_EQ(WidgetDrawList::Find("Resume Entry"), nullptr) << "the Options tab's page replaces the Resume tab's";
+    EXPECT_TRUE(WidgetPainted("Open the options"));
     TapPadButton(kPadB);
     Step(30);
     EXPECT_TRUE(PlayingWithoutThePage());
@@ -193,6 +222,143 @@ TEST_F(DemoPauseMenuTest, OnTheDesktopTheAchievementsTabSaysTheyAreNotThereUntil
     EXPECT_TRUE(Painted("Achievements are not available.")) << "the desktop answers with the failure popup";
     TapKey(KeyCode::Return);
     EXPECT_FALSE(Painted("Achievements are not available."));
+    EXPECT_TRUE(PausedUnderThePage()) << "back on the pause page";
+}
+
+TEST_F(DemoPauseMenuTest, TheResumeTabsPanelListsThePauseMenuAndItsResumeEntryResumes) {
+    JoinKeyboard();
+    TapKey(KeyCode::Escape);
+    ASSERT_TRUE(PausedUnderThePage());
+    for (const char* text : {"Resume", "Restart at the checkpoint", "Continue", "Load slot 1", "Load slot 4", "Options",
+                             "Extras", "Leave to the title", "Quit"})
+        EXPECT_TRUE(WidgetPainted(text)) << text;
+    EXPECT_FALSE(WidgetPainted("Developer")) << "only with the developer switch";
+    // The entries lie on the pause page's panel, the first at the top.
+    CanvasDrawList::Build();
+    const CanvasDrawCommand* panel = CanvasDrawList::Find("Panel");
+    const WidgetDrawCommand* first = WidgetDrawList::Find("Resume Entry");
+    const WidgetDrawCommand* last = WidgetDrawList::Find("Quit Entry");
+    ASSERT_TRUE(panel && first && last);
+    EXPECT_TRUE(panel->rect.Contains(first->rect.center()) && panel->rect.Contains(last->rect.center()));
+    EXPECT_GT(first->rect.center().y, last->rect.center().y);
+    // The keys: Down to Restart, Up back to Resume (highlighted cyan), Return resumes.
+    TapKey(KeyCode::DownArrow, 2);
+    TapKey(KeyCode::UpArrow, 2);
+    EXPECT_EQ(MenuPanel::currentPanel ? MenuPanel::currentPanel->GetSelectionIndex() : -1, 0);
+    const WidgetDrawCommand* resume = WidgetDrawList::Find("Resume Entry");
+    ASSERT_NE(resume, nullptr);
+    EXPECT_GT(resume->color.g, 0.9f) << "the selected entry is tinted cyan";
+    TapKey(KeyCode::Return);
+    EXPECT_TRUE(PlayingWithoutThePage()) << "Return on Resume resumes";
+    EXPECT_FALSE(WidgetPainted("Restart at the checkpoint"));
+
+    // The pause button's question (57) is answered by the panel (58), which resumes.
+    TapKey(KeyCode::Escape);
+    ASSERT_TRUE(PausedUnderThePage());
+    std::vector<Ref<GameObject>> answers;
+    const GameEventHandler::Handler listen([&](GameEventId, Ref<GameObject> sender, GameEventArgs*) { answers.push_back(sender); });
+    EventManager::Get()->AddListener(listen, MenuPanelEvents::PanelChangesAnswer);
+    ui->PauseToggle(false);
+    ui->TogglePause(true);
+    EventManager::Get()->RemoveListener(listen, MenuPanelEvents::PanelChangesAnswer);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0]->name(), "Pause Menu Panel");
+    Step(30);
+    EXPECT_TRUE(PlayingWithoutThePage()) << "no pending changes: resumed";
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+TEST_F(DemoPauseMenuTest, ThePanelsQuitAsksNoKeepsThePauseAndYesQuits) {
+    JoinKeyboard();
+    TapKey(KeyCode::Escape);
+    ASSERT_TRUE(PausedUnderThePage());
+    // Up from the first entry wraps to the last, Quit.
+    TapKey(KeyCode::UpArrow, 2);
+    TapKey(KeyCode::Return);
+    EXPECT_TRUE(WidgetPainted("Quit the game?")) << "the quit entry asks";
+    EXPECT_FALSE(Application::quitRequested());
+    // Escape answers No: the question goes, the game stays paused under the page.
+    TapKey(KeyCode::Escape);
+    EXPECT_FALSE(WidgetPainted("Quit the game?"));
+    EXPECT_TRUE(PausedUnderThePage()) << "cancelled: still paused under the page";
+    EXPECT_TRUE(WidgetPainted("Resume"));
+    EXPECT_FALSE(Application::quitRequested());
+    // Asked again, a click on Yes quits.
+    TapKey(KeyCode::Return);
+    ASSERT_TRUE(WidgetPainted("Quit the game?"));
+    ClickWidget("Quit Question Yes");
+    EXPECT_TRUE(Application::quitRequested());
+}
+
+TEST_F(DemoPauseMenuTest, TheOptionsEntryOpensTheOptionsWhoseBackReturnsToThePausePanel) {
+    JoinKeyboard();
+    TapKey(KeyCode::Escape);
+    ASSERT_TRUE(PausedUnderThePage());
+    ClickWidget("Options Entry");
+    EXPECT_TRUE(MenuPanel::currentPanel && MenuPanel::currentPanel->gameObject()->name() == "Options Menu(Clone)");
+    EXPECT_FALSE(WidgetPainted("Restart at the checkpoint")) << "the options cover the pause menu panel";
+    // Escape is the options' Back: the pause menu panel comes back, still paused.
+    TapKey(KeyCode::Escape);
+    EXPECT_TRUE(PausedUnderThePage()) << "Escape closed the options, not the pause";
+    EXPECT_TRUE(WidgetPainted("Restart at the checkpoint"));
+    EXPECT_TRUE(MenuPanel::currentPanel && MenuPanel::currentPanel->gameObject()->name() == "Pause Menu Panel");
+    // The Options tab shows an entry that opens the same; Escape returns, Escape again resumes.
+    TapKey(KeyCode::PageDown);
+    TapKey(KeyCode::Return);
+    EXPECT_TRUE(MenuPanel::currentPanel && MenuPanel::currentPanel->gameObject()->name() == "Options Menu(Clone)");
+    TapKey(KeyCode::Escape);
+    EXPECT_TRUE(PausedUnderThePage());
+    TapKey(KeyCode::Escape);
+    EXPECT_TRUE(PlayingWithoutThePage());
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+TEST_F(DemoPauseMenuTest, WithTheDeveloperSwitchThePanelShowsTheDeveloperEntryWhichOpensTheDeveloperMenu) {
+    JoinKeyboard();
+    std::optional<ConsoleVariable> developer;
+    developer.emplace(FeatureQuery::kDevelopmentSwitchName, 1);
+    TapKey(KeyCode::Escape);
+    ASSERT_TRUE(PausedUnderThePage());
+    EXPECT_TRUE(WidgetPainted("Developer"));
+    ClickWidget("Developer Entry");
+    EXPECT_TRUE(MenuPanel::currentPanel && MenuPanel::currentPanel->gameObject()->name() == "Developer Menu(Clone)");
+    ClickWidget("Developer Menu Back");
+    EXPECT_TRUE(PausedUnderThePage()) << "its Back returns to the pause menu panel";
+    EXPECT_TRUE(WidgetPainted("Leave to the title"));
+    // The console keeps a variable's value after it goes: the switch is turned off first.
+    developer->SetInt(0);
+}
+
+// On the phone with the local social platform (no Game Center here): its own screen lists the
+// achievements reported so far.
+class DemoLocalAchievementsTest : public DemoPauseMenuTest {
+protected:
+    void BeforeLoad() override {
+        Social::ResetForTests();
+        Application::set_platform(RuntimePlatform::IPhonePlayer);
+    }
+};
+
+TEST_F(DemoLocalAchievementsTest, TheAchievementsButtonShowsTheLocalScreenWithTheReportedProgress) {
+    ASSERT_TRUE(StepUntil([&] { return game->get_State() == PlayState::Playing; }, 120));
+    Social::ReportProgress("FirstSteps", 40.0, nullptr);
+    Social::ReportProgress("FoundTheFox", 100.0, nullptr);
+    Step(2);
+    game->SetPaused(true, true);
+    Step(30);
+    ASSERT_TRUE(PausedUnderThePage());
+    Click("Achievements Tab");
+    Click("Achievements Button");
+    EXPECT_TRUE(Painted("Achievements")) << "the local screen's title";
+    CanvasDrawList::Build();
+    std::string list;
+    for (const CanvasDrawCommand& c : CanvasDrawList::Commands())
+        if (c.name == "List") list += c.text + "\n";
+    EXPECT_NE(list.find("FirstSteps: 40%"), std::string::npos) << list;
+    EXPECT_NE(list.find("FoundTheFox: done"), std::string::npos) << list;
+    EXPECT_FALSE(Painted("Achievements are not available."));
+    Click("OK");
+    EXPECT_FALSE(Painted("FoundTheFox: done"));
     EXPECT_TRUE(PausedUnderThePage()) << "back on the pause page";
 }
 
@@ -230,7 +396,12 @@ TEST_F(DemoPhonePauseMenuTest, ATouchOnTheAchievementsTabsButtonOpensGameCenters
     EXPECT_EQ(social->shownCount(), 1) << "signed in at start, the screen opens";
     EXPECT_FALSE(Painted("Achievements are not available."));
     touch("Resume Tab");
-    touch("Resume Button");
+    const WidgetDrawCommand* resume = WidgetDrawList::Find("Resume Entry");
+    ASSERT_NE(resume, nullptr);
+    input->BeginTouch(1, resume->rect.center());
+    Step();
+    input->EndTouch(1);
+    Step(30);
     EXPECT_TRUE(PlayingWithoutThePage());
 }
 

@@ -3,6 +3,7 @@
 // with the player's input on. Read from what the canvases paint.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "game/core/CharacterId.h"
 #include "game/input/InputWrapper.h"
 #include "game/state/ZoneManager.h"
+#include "game/core/GameManager.h"
+#include "kits/widgets/WidgetDrawList.h"
 
 using namespace engine;
 using namespace game;
@@ -48,6 +51,7 @@ protected:
         Step();
     }
     static constexpr int kPadA = 0;  // the title's Start and the new-game panel's action
+    static constexpr int kPadX = 2;  // the title's Menu
 
     engine::testing::TempDir temp;
 };
@@ -77,6 +81,30 @@ TEST_F(FrontEndTest, TheTitleAsksForAKeyThenStartOffersANewGameThatBeginsTheDemo
     for (const char* text : {"Tandem", "Start", "Menu", "Start a new game?", "Press any key"})
         EXPECT_FALSE(Painted(text)) << text << ": the front end is gone";
     EXPECT_FALSE(InputWrapper::IsInputBlocked()) << "the demo lets the player in";
+}
+
+TEST_F(FrontEndTest, TheTitlesMenuOpensThePauseMenuPanelWhoseResumeClosesItBackToTheTitle) {
+    ASSERT_TRUE(StepUntil([] { return Painted("Press any key"); }, 400));
+    JoinPad();
+    ASSERT_TRUE(StepUntil([] { return Painted("Start") && Painted("Menu") && !Painted("Press any key"); }, 60));
+    EXPECT_EQ(kits::widgets::WidgetDrawList::Find("Jump Hint"), nullptr) << "no play: no jump hint over the title";
+    TapPad(kPadX);  // Menu
+    ASSERT_TRUE(StepUntil([] { return Painted("Paused"); }, 60));
+    Step(20);
+    const std::vector<std::string> texts = kits::widgets::WidgetDrawList::Texts();
+    for (const char* text : {"Resume", "Continue", "Load slot 1", "Options", "Extras", "Leave to the title", "Quit"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
+    const PlayState state = GameManager::get_Instance()->get_State();
+    // A on the first entry, Resume: no play to resume here, the menu closes over the title.
+    TapPad(kPadA);
+    ASSERT_TRUE(StepUntil([] { return !Painted("Paused"); }, 60));
+    Step(10);
+    EXPECT_TRUE(Painted("Start") && Painted("Menu")) << "back on the title";
+    EXPECT_EQ(GameManager::get_Instance()->get_State(), state) << "nothing started playing";
+    EXPECT_FALSE(Painted("Start a new game?")) << "the press that resumed started nothing";
+    // The menu opens again.
+    TapPad(kPadX);
+    EXPECT_TRUE(StepUntil([] { return Painted("Paused"); }, 60));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "engine/object/Debug.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Reflection.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/Time.h"
 #include "game/core/ControlPromptText.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
@@ -157,9 +159,25 @@ void MenuPanel::ResetClassState() {
     dialogOpen = false;
     inputLocked = false;
     backInProgress = false;
+    backFrame = -1;
     ownConfirmPending = false;
     ownDialogOpen = false;
 }
+
+bool MenuPanel::IsChildOrDialogOpen() {
+    // Only a live panel under a child counts: a menu torn down with its panels leaves none.
+    const bool covered = std::any_of(openPanels.begin(), openPanels.end(), [](const Ref<MenuPanel>& p) { return Alive(p); });
+    // The controllers report a press a frame after the named inputs: that frame counts too.
+    return covered || (backFrame >= 0 && Time::frameCount() - backFrame <= 1);
+}
+
+namespace {
+// A fresh run starts without the last run's open panels and dialog.
+const bool resetHook = [] {
+    Runtime::AddStaticHook(FramePhase::Reset, [] { MenuPanel::ResetClassState(); });
+    return true;
+}();
+}  // namespace
 
 bool& MenuPanel::ConfirmPending() { return links().confirmPending ? *links().confirmPending : ownConfirmPending; }
 bool& MenuPanel::ManagerDialogOpen() { return links().dialogOpen ? *links().dialogOpen : ownDialogOpen; }
@@ -319,6 +337,7 @@ void MenuPanel::Close(bool silent) {
     }
     const Ref<MenuPanel> parent = openPanels.back();
     openPanels.pop_back();
+    backFrame = Time::frameCount();
     if (!parent) {
         openPanels.clear();
         Tell(links().closeMenus);
@@ -595,6 +614,8 @@ Ref<MenuPanel> MenuPanel::DialogPanel() const {
 
 void MenuPanel::Update() {
     if (inputLocked) return;
+    // The press that closed a child or answered a dialog in this frame is not this panel's too.
+    if (backFrame == Time::frameCount()) return;
     const Ref<GameManager> game = Game();
     if (!game ? !activeWhenUnpaused : !(game->IsPaused() || activeWhenUnpaused)) return;
     if (items.empty() && openPanels.empty()) return;
@@ -669,6 +690,11 @@ void MenuPanel::Update() {
 
 void MenuPanel::Cancel() {
     if (openPanels.empty()) {
+        // The interface's resume closes the menus and unpauses (over the title it only closes).
+        if (links().resumeGame) {
+            links().resumeGame();
+            return;
+        }
         Tell(links().closeMenus);
         Unpause();
         return;
@@ -917,6 +943,7 @@ void MenuPanel::ShowDialog(const Ref<MenuPanel>& callerPanel, const Ref<GameObje
 void MenuPanel::OnDialogEntry(const MenuItemInfo& answer) {
     if (!ManagerExists()) return;
     dialogOpen = false;
+    backFrame = Time::frameCount();
     if (currentDialog) {
         const Ref<MenuPanel> dialogPanel = currentDialog->GetComponent<MenuPanel>();
         const Ref<UITweener> tween = currentDialog->GetComponent<UITweener>();

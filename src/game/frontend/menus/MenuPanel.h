@@ -226,6 +226,10 @@ public:
     static bool IsAnyPanelOpen();
     static bool IsTopPanelMissing();
     static void ClearOpenPanels() { openPanels.clear(); }
+    // A child panel or a dialog covers a menu panel, or one went back to the panel under it in
+    // this frame or the last: the Back that did it is not the pause page's, nor the pause
+    // button's.
+    static bool IsChildOrDialogOpen();
     // The panel shown last is an options page.
     static bool CurrentPanelHasComponent();
     static bool CanLeaveTopPanel();
@@ -280,6 +284,8 @@ public:
     // While set, no panel handles input: the popup controller holds it while a popup shows.
     static inline bool inputLocked = false;
     static inline bool backInProgress = false;
+    // The frame in which a child panel or a dialog last gave the menu back (-1 none).
+    static inline int backFrame = -1;
 
 protected:
     void Awake() override;

@@ -36,7 +36,7 @@ void PopupMenuScreen::OnPushed(bool) {
     gameObject()->SetActive(true);
     const Ref<InGameUIManager> ui = Interface();
     if (!ui) return;
-    const Ref<MenuPanel> popup = ui->AddMenuWidget();
+    const Ref<MenuPanel> popup = ui->OpenPopupMenu();
     if (!popup) return;
     popup->locked = true;
     if (const Ref<kits::widgets::UITweener> shown = popup->GetComponentInChildren<kits::widgets::UITweener>(true))

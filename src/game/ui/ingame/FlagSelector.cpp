@@ -9,6 +9,7 @@
 #include "engine/ui/ExecuteEvents.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
+#include "game/frontend/menus/MenuPanel.h"
 #include "game/frontend/menus/MenuScreenBase.h"
 #include "game/input/InputController.h"
 #include "game/ui/ingame/InGameUIManager.h"
@@ -199,6 +200,9 @@ void FlagSelector::Update() {
     // A tab chosen by a click is acted on even when its action's page then covers this one.
     if (chosen_) RunChosenAction();
     if (!ownerScreen || !ownerScreen->enabled()) return;
+    // A child panel or a dialog over the page's menu panel has the keys: its Back returns to
+    // the panel that opened it.
+    if (MenuPanel::IsChildOrDialogOpen()) return;
     if (runningFlash && runningFlash->Step()) runningFlash.reset();
     const InputController* controller = MenuScreenBase::CurrentButtonController();
     if (controller == nullptr) return;

@@ -43,12 +43,14 @@
 #include "game/ui/stack/CanvasGroupTransition.h"
 #include "game/ui/stack/ConfirmDialog.h"
 #include "game/ui/stack/MenuPanelStack.h"
+#include "game/ui/stack/NguiScreenTransition.h"
 #include "game/ui/stack/StackScreen.h"
 #include "game/ui/widgets/LabelTextSetter.h"
 #include "kits/audio/AudioController.h"
 #include "kits/widgets/UICamera.h"
 #include "kits/widgets/UITweener.h"
 #include "kits/widgets/UIWidget.h"
+#include "kits/widgets/WidgetTools.h"
 
 namespace game {
 
@@ -247,6 +249,7 @@ void InGameUIManager::Reflect(Reflector& r) {
     r.Field("achievementsFailedPrefab", achievementsFailedPrefab);
     r.Field("controllerRemovedPrefab", controllerRemovedPrefab);
     r.Field("quitPanelPrefab", quitPanelPrefab);
+    r.Field("achievementsScreenPrefab", achievementsScreenPrefab);
     r.Field("panelStack", panelStack);
     r.Field("menuRoot", menuRoot);
     r.Field("panelRoot", panelRoot);
@@ -290,6 +293,9 @@ void InGameUIManager::Reflect(Reflector& r) {
     // have no tween.
     r.Field("menuWidgetPrefab", menuWidgetPrefab_);
     r.Field("widgetParent", widgetParent_);
+    r.Field("popupMenuPrefab", menuWidgetPrefab_);
+    r.Field("popupMenuParent", widgetParent_);
+    r.Field("insightWidget", insightWidget);
     r.Field("controlPrompt", controlPrompt_);
     r.Field("switchPopup", switchPopup_);
     r.Method("NotifyPopupAction", &InGameUIManager::NotifyPopupAction);
@@ -380,6 +386,11 @@ void InGameUIManager::OnDisable() { Listen(false); }
 
 void InGameUIManager::OnDestroy() {
     StopAllCoroutines();
+    // A notice holding time must not outlive the interface that would end it.
+    if (noticeHoldsTime_) {
+        noticeHoldsTime_ = false;
+        Time::set_timeScale(1.0f);
+    }
     Listen(false);
     if (registered_) {
         if (HandlerStack* stack = HandlerStack::Get()) stack->Unregister(this);
@@ -567,13 +578,42 @@ void InGameUIManager::RunSaveCommands() {
 
 // ---- Queries and small operations ----
 
-Ref<MenuPanel> InGameUIManager::AddMenuWidget() {
-
+Ref<MenuPanel> InGameUIManager::OpenPopupMenu() {
     if (menuWidget_ || !menuWidgetPrefab_) return {};
-    menuWidget_ = Object::Instantiate(menuWidgetPrefab_).As<GameObject>();
+    const Ref<GameObject> parent = widgetParent_ ? widgetParent_->gameObject() : Ref<GameObject>();
+    menuWidget_ = kits::widgets::WidgetTools::AddChild(parent, menuWidgetPrefab_);
     if (!menuWidget_) return {};
-    if (widgetParent_) menuWidget_->transform()->SetParent(widgetParent_, false);
-    return menuWidget_->GetComponentInChildren<MenuPanel>();
+    const Ref<MenuPanel> panel = menuWidget_->GetComponentInChildren<MenuPanel>(true);
+    if (!panel) return {};
+    // Opened in play: it takes input with the game running.
+    panel->activeWhenUnpaused = true;
+    // The set-up, without the missing-root error of a popup menu that lists no entries.
+    panel->FindItemRoot();
+    if (panel->itemRoot) panel->ShowContent(false);
+    panel->Reveal();
+    if (const Ref<kits::widgets::UIWidget> widget = menuWidget_->GetComponent<kits::widgets::UIWidget>()) {
+        AnchorToParent(widget, panel->horizontal ? 3 : 1);
+        widget->UpdateAnchors();
+    }
+    // Its close tween (the panel's tween played back) destroys it at its end.
+    if (const Ref<kits::widgets::UITweener> tween = menuWidget_->GetComponent<kits::widgets::UITweener>()) {
+        const Ref<InGameUIManager> self(this);
+        const Ref<kits::widgets::UITweener> closing = tween;
+        tween->AddOnFinished(kits::widgets::EventDelegate([self, closing] {
+            if (self && closing && closing->direction() == kits::widgets::TweenDirection::Reverse) self->DestroyPopupMenu();
+        }));
+    }
+    return panel;
+}
+
+Ref<GameObject> InGameUIManager::ShowInsightWidget(const Ref<Insight>& shown) {
+    if (!insightWidgetPrefab) return {};
+    const Ref<GameObject> made = kits::widgets::WidgetTools::AddChild(menuRoot ? menuRoot->gameObject() : Ref<GameObject>(), insightWidgetPrefab);
+    if (!made) return {};
+    if (const Ref<kits::widgets::UIWidget> widget = made->GetComponent<kits::widgets::UIWidget>()) AnchorToParent(widget, 1);
+    insightWidget = made->GetComponent<NguiScreenTransition>();
+    if (shown) shown->Show(insightWidget);
+    return made;
 }
 
 namespace {
@@ -1091,6 +1131,9 @@ void InGameUIManager::UpdatePauseButton() {
     const bool firstDown = pauseDown(InputWrapper::GetCurrentController());
     const bool secondDown = pauseDown(InputWrapper::GetSecondPlayerController());
     if (!(firstDown || secondDown) || quitPanel_ || resumedThisFrame_) return;
+    // A child panel or a dialog over a menu panel takes the press as its own Back: it returns to
+    // the panel that opened it instead of the game resuming under it.
+    if (MenuPanel::IsChildOrDialogOpen()) return;
     // From the game's state rather than inverted: a press the game refuses (mid-transition,
     // or the other player's) must not turn the next press around.
     const GameManager* game = Game();
@@ -1125,7 +1168,9 @@ bool InGameUIManager::CanUnpause() const {
 void InGameUIManager::OnGamePaused() {
     if (transitionMenuOpen_ || menuOpen_ || inputPopupOpen_ || popupPause_ || !pauseMenuOnPause_) return;
     if (get_PauseMenuSuppressed()) return;
+    pausingPlay_ = true;
     OpenPauseMenu();
+    pausingPlay_ = false;
 }
 
 Ref<StackScreen> InGameUIManager::InstantiateMenuPage(const Ref<GameObject>& prefab, const char* missingScreen) {
@@ -1162,6 +1207,7 @@ void InGameUIManager::OpenPauseMenu() {
         SetupFault::Report(*this, "InGameUIManager without its panel stack");
         return;
     }
+    pauseMenuWithoutPlay_ = !pausingPlay_;
     panelStack->Push(page.get(), PanelAnimation::Both);
     pauseMenuPage_ = page;
     if (popupShown_ && popup) popup->PlayReverse();
@@ -1170,6 +1216,8 @@ void InGameUIManager::OpenPauseMenu() {
 
 void InGameUIManager::CloseMenus() {
     HideMenuPanels(menuRoot);
+    // The pause page's own menu panels go with it (widgets fade apart from the page's canvas).
+    if (pauseMenuPage_) HideMenuPanels(pauseMenuPage_->transform());
     transitionMenuOpen_ = false;
     if (dimTween) dimTween->PlayReverse();
     HideDeveloperWidget();
@@ -1191,7 +1239,10 @@ void InGameUIManager::CloseMenus() {
 }
 
 void InGameUIManager::ResumeGame() {
-    if (GameManager* game = Game()) game->SetPaused(false, true);
+    // A pause menu opened without a pause of play (the title's Menu) has no play to resume: the
+    // menu only closes.
+    const bool noPlay = menuOpen_ && pauseMenuWithoutPlay_;
+    if (GameManager* game = Game(); game != nullptr && !noPlay) game->SetPaused(false, true);
     CloseMenus();
     resumedThisFrame_ = true;
 }
@@ -1227,6 +1278,7 @@ void InGameUIManager::BuildTransitionMenu(bool firstPlayer) {
         Insight::LoadCatalogue();
         const Ref<StackScreen> page = InstantiateMenuPage(pauseMenuPrefab, kPauseMenuWithoutScreen);
         if (panelStack) {
+            pauseMenuWithoutPlay_ = false;
             panelStack->Push(page.get(), PanelAnimation::Both);
             pauseMenuPage_ = page;
         }
@@ -1263,9 +1315,9 @@ void InGameUIManager::UpdateTransitionMenuInput() {
 
 void InGameUIManager::DestroyPopupMenu() {
     if (!menuWidget_) return;
-    menuWidget_->transform()->SetParent(Ref<Transform>(), true);
-    Object::Destroy(menuWidget_);
+    const Ref<GameObject> widget = menuWidget_;
     menuWidget_ = {};
+    kits::widgets::WidgetTools::Destroy(widget);
 }
 
 void InGameUIManager::OpenQuitPanel() {
@@ -1286,11 +1338,21 @@ void InGameUIManager::OpenQuitPanel() {
 
 void InGameUIManager::Quit() { Application::Quit(); }
 
+void InGameUIManager::ShowLocalAchievements() {
+    if (!achievementsScreenPrefab) {
+        DebugLog::Log("InGameUIManager: no local achievements screen");
+        return;
+    }
+    PushPage(achievementsScreenPrefab, PanelAnimation::In);
+}
+
 void InGameUIManager::OnLocalPlayerRemoved() {
     GameManager* game = Game();
     // Without a pause menu to show the game is not held.
     if (!menuOpen_ && game != nullptr && !IsBusy() && pauseMenuPrefab) {
+        pausingPlay_ = true;
         OpenPauseMenu();
+        pausingPlay_ = false;
         game->SetPaused(true, true);
     }
     if (controllerRemovedPrefab) PushPage(controllerRemovedPrefab, PanelAnimation::In);

@@ -44,6 +44,7 @@ class UIRect;
 namespace game {
 
 class MenuPanel;
+class Insight;
 class InputController;
 class TouchControlsController;
 class NguiScreenTransition;
@@ -201,6 +202,10 @@ public:
     void DestroyPopupMenu();
     // Pushes the quit page; its confirmation quits.
     void OpenQuitPanel();
+    // Pushes the local achievements screen (flags 1), the local social platform's stand-in for
+    // Game Center's own; nothing without its prefab.
+    void ShowLocalAchievements();
+    Ref<GameObject> achievementsScreenPrefab;
     void Quit();
     // Shows (a level id of 0 or more) or hides the loading screen; the page stack is cleared
     // first in both cases.
@@ -242,9 +247,18 @@ public:
     float HudTimerElapsed() const { return hudTimer_.IsRunning() ? hudTimer_.get_Elapsed() : 0.0f; }
     Ref<Button> HudElement() const { return hudElement_; }
     void set_HudElement(const Ref<Button>& element) { hudElement_ = element; }
-    // Nothing while a menu widget shows or without a widget prefab; otherwise the widget is made
-    // under the widget parent, marked shown, and its MenuPanel returned (null when it has none).
-    Ref<MenuPanel> AddMenuWidget();
+    // The popup menu: nothing while one is open or without its prefab (null); otherwise a copy of
+    // popupMenuPrefab is added under popupMenuParent (the kit's add-child), its panel takes input
+    // in play, is set up and anchored (to its parent, or three levels up for a horizontal panel),
+    // and its tween played back (its close) destroys it at the end. Returns its panel (null when
+    // the copy has none).
+    Ref<MenuPanel> OpenPopupMenu();
+    Ref<MenuPanel> AddMenuWidget() { return OpenPopupMenu(); }
+    // For the interface's event bindings: a copy of insightWidgetPrefab under the menu root,
+    // anchored to it, its screen transition kept in insightWidget; the insight, when given, shows
+    // through it. Returns the copy (null without the prefab).
+    Ref<GameObject> ShowInsightWidget(const Ref<Insight>& shown);
+    Ref<NguiScreenTransition> insightWidget;
     bool get_MenuWidgetShown() const { return static_cast<bool>(menuWidget_); }
     // The callers' names of the insight notice: the unlock-insight node (time stops) and the
     // insight volume (its flag says whether time stops); the last id is kept for them.
@@ -520,6 +534,10 @@ private:
     bool menuOpenedByFirstPlayer_ = false;
     Ref<GameObject> quitPanel_;
     Ref<StackScreen> pauseMenuPage_;
+    // The pause menu opened without a pause of play (the title's Menu): its resume only closes
+    // it. pausingPlay_ is set while a pause of play opens it.
+    bool pauseMenuWithoutPlay_ = false;
+    bool pausingPlay_ = false;
     bool relabelPending_ = false;
     RealtimeGameTimer transitionTimer_;
     RealtimeGameTimer loadingTimer_;

@@ -5,7 +5,9 @@
 #include "engine/object/Exception.h"
 #include "engine/scene/Time.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameRoot.h"
 #include "game/data/diagnostics/DebugLog.h"
+#include "game/ui/ingame/InGameUIManager.h"
 
 namespace game {
 
@@ -62,9 +64,16 @@ void AchievementsManager::OnAuthenticated(bool success) {
     if (success) GameCenterPlatform::ShowDefaultAchievementCompletionBanner(true);
 }
 
+void AchievementsManager::ShowScreen() {
+    Social::ShowAchievementsUI();
+    // The local platform has no screen of its own: the interface shows the local one.
+    if (dynamic_cast<LocalSocialPlatform*>(Social::Active().get()) == nullptr) return;
+    if (const Ref<InGameUIManager> ui = GameRoot::Find<InGameUIManager>()) ui->ShowLocalAchievements();
+}
+
 void AchievementsManager::OnShowRequested(GameEventId, Ref<GameObject>, GameEventArgs*) {
     if (IsAuthenticated()) {
-        Social::ShowAchievementsUI();
+        ShowScreen();
         return;
     }
     if (Failed || TooManyAttempts()) {
@@ -74,7 +83,7 @@ void AchievementsManager::OnShowRequested(GameEventId, Ref<GameObject>, GameEven
     // A retry leaves the counter and the failure flag alone: they speak of the start-up sign-in.
     if (!retryCallback_)
         retryCallback_ = [](bool ok) {
-            if (ok) Social::ShowAchievementsUI();
+            if (ok) ShowScreen();
         };
     Social::localUser().Authenticate(retryCallback_);
 }

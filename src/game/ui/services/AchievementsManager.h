@@ -1,6 +1,7 @@
 #pragma once
 // The iPhone's achievements service: signs the local player in to Game Center at start, opens
-// Game Center's own achievements screen when the menus ask (event 72), answers event 73 when
+// Game Center's own achievements screen (the interface's local one with the local platform) when
+// the menus ask (event 72), answers event 73 when
 // sign-in is out of reach, and reports an achievement complete. Failed start-up sign-ins are
 // counted across runs in the preferences; past three, a request no longer retries the sign-in.
 #include <memory>
@@ -35,6 +36,9 @@ public:
     void OnAuthenticated(bool success);
     // Reports the achievement 100 percent complete; nothing while signed out (nothing queued).
     static void Report(AchievementId achievement);
+    // Game Center's screen; with the local platform, which has none, the interface's local
+    // achievements screen.
+    static void ShowScreen();
 
     // The start-up sign-in of this run failed.
     bool Failed = false;

@@ -111,6 +111,23 @@ TEST_F(TouchControlsTest, TheSwitchLockHidesTheSwitchButtonAndAHiddenControlSkip
     InputWrapper::SetInputBlocked(false);
 }
 
+TEST_F(TouchControlsTest, ThePauseButtonPressesThePauseIdAndTheAimButtonDoesNot) {
+    AddCharacters();
+    girlController->DispatchEvent(true);  // her action flag: Aim shows
+    controller->RefreshButtonMask(true);
+    Step();
+    ASSERT_TRUE(Button("Pause"));
+    EXPECT_FLOAT_EQ(Alpha(Button("Pause")), 1.0f) << "no character's mask hides it";
+    EXPECT_FLOAT_EQ(Alpha(Button("Aim")), 1.0f);
+    Touch(2, ScreenOf("Aim"));
+    EXPECT_FALSE(Shared().IsPressed(game::InputAction::TouchSpecial)) << "aiming does not pause";
+    Lift(2);
+    Touch(2, ScreenOf("Pause"));
+    EXPECT_TRUE(Shared().IsPressed(game::InputAction::TouchSpecial)) << "the interface's pause button, 16";
+    Lift(2);
+    EXPECT_FALSE(Shared().IsPressed(game::InputAction::TouchSpecial));
+}
+
 TEST_F(TouchControlsTest, VisibilityRules) {
     struct Case {
         const char* what;

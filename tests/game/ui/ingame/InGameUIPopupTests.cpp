@@ -18,7 +18,11 @@
 #include "game/ui/InterfaceTestSupport.h"
 #include "game/ui/stack/CanvasGroupTransition.h"
 #include "game/ui/stack/MenuPanelStack.h"
+#include "game/ui/stack/NguiScreenTransition.h"
 #include "game/ui/stack/StackScreen.h"
+#include "game/ui/widgets/ThumbnailWidget.h"
+#include "kits/widgets/UIGrid.h"
+#include "engine/object/Reflection.h"
 #include "kits/widgets/UILabel.h"
 #include "kits/widgets/UISprite.h"
 #include "kits/widgets/UITweener.h"
@@ -506,6 +510,71 @@ TEST_F(PopupTest, TheHintTimerUnderTheDeveloperSwitchOrAnOpenPanelOnlyAllowsTheP
             EXPECT_TRUE(ui->get_PauseMenuOnPause()) << c.name << ": a hide allows the pause menu";
         }
     }
+}
+
+TEST_F(NoticeTest, AnInterfaceDestroyedWhileItsNoticeHoldsTimeGivesTheTimeBack) {
+    ui->ShowInsightNotice(insight.Id, true);
+    Settle();
+    ASSERT_EQ(Time::timeScale(), 0.0f);
+    // Nothing is left to take the skip: the stop must not outlive the interface.
+    Object::Destroy(ui->gameObject());
+    Step();
+    EXPECT_FALSE(ui);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST_F(PopupTest, ThePopupMenuOpensOnceAnchoredAndItsCloseDestroysIt) {
+    // A popup menu prefab: a panel whose widget fades through its tween, with one entry.
+    const Ref<GameObject> prefab = Group("Popup Menu", widgets, true);
+    prefab->SetActive(false);
+    prefab->AddComponent<MenuPanel>();
+    const Ref<GameObject> grid = GameObject::Create("Entries");
+    grid->transform()->SetParent(prefab->transform(), false);
+    grid->AddComponent<kits::widgets::UIGrid>();
+    const Ref<UILabel> entry = Label(grid, "Entry", Color::white);
+    entry->set_text("Popup entry");
+    entry->gameObject()->AddComponent<ThumbnailWidget>();
+    const Ref<GameObject> parent = Group("Popup Menu Parent", widgets, false);
+    for (const FieldInfo& f : Reflection::Fields(*ui)) {
+        if (f.name == "popupMenuPrefab") *static_cast<Ref<GameObject>*>(f.ptr) = prefab;
+        if (f.name == "popupMenuParent") *static_cast<Ref<Transform>*>(f.ptr) = parent->transform();
+    }
+    const Ref<MenuPanel> panel = ui->OpenPopupMenu();
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(ui->OpenPopupMenu()) << "one at a time";
+    EXPECT_TRUE(ui->IsPopupMenuOpen());
+    EXPECT_TRUE(panel->transform()->parent() == parent->transform()) << "added under its parent";
+    EXPECT_TRUE(panel->IsCurrentPanel()) << "set up and revealed";
+    EXPECT_TRUE(panel->activeWhenUnpaused) << "opened in play";
+    EXPECT_EQ(panel->items.size(), 1u);
+    const Ref<kits::widgets::UIWidget> widget = panel->GetComponent<kits::widgets::UIWidget>();
+    EXPECT_TRUE(widget->leftAnchor.target == parent->transform() && widget->rightAnchor.relative == 1.0f &&
+                widget->topAnchor.relative == 1.0f && widget->bottomAnchor.relative == 0.0f)
+        << "anchored to its parent";
+    Settle();
+    EXPECT_TRUE(panel) << "its show tween's end leaves it open";
+    EXPECT_NE(Shown("Popup entry"), nullptr);
+    // The close tween (the tween played back) destroys it and the next one may open.
+    panel->GetComponent<kits::widgets::UITweener>()->PlayReverse();
+    Settle();
+    EXPECT_FALSE(panel);
+    EXPECT_FALSE(ui->IsPopupMenuOpen());
+    EXPECT_EQ(Shown("Popup entry"), nullptr);
+    EXPECT_TRUE(ui->AddMenuWidget()) << "the old name opens it too";
+}
+
+TEST_F(NoticeTest, TheInsightWidgetComesUnderTheMenuRootAnchoredWithItsTransition) {
+    EXPECT_FALSE(ui->ShowInsightWidget({})) << "nothing without its prefab";
+    const Ref<GameObject> prefab = Group("Insight Widget", widgets, false);
+    prefab->SetActive(false);
+    prefab->AddComponent<NguiScreenTransition>();
+    ui->insightWidgetPrefab = prefab;
+    ui->menuRoot = Group("Menu Root", widgets, false)->transform();
+    const Ref<GameObject> made = ui->ShowInsightWidget({});
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(made->transform()->parent() == ui->menuRoot);
+    EXPECT_TRUE(ui->insightWidget && ui->insightWidget->gameObject() == made);
+    EXPECT_TRUE(made->GetComponent<kits::widgets::UIWidget>()->leftAnchor.target == ui->menuRoot);
 }
 
 }  // namespace
