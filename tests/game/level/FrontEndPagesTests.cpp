@@ -16,7 +16,12 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/CanvasDrawList.h"
+#include "engine/io/Handheld.h"
+#include "game/core/GameOptions.h"
 #include "game/core/GameRoot.h"
+#include "game/frontend/insights/InsightVideoFile.h"
+#include "game/state/SaveGameManager.h"
+#include "game/state/ZoneManager.h"
 #include "game/frontend/menus/MenuPanel.h"
 #include "game/ui/ingame/InGameUIManager.h"
 #include "game/ui/services/WebRequestService.h"
@@ -33,8 +38,8 @@ namespace {
 
 constexpr int kFrontEnd = 1;
 // Pad buttons (the shipped bindings): A confirms and starts, B goes back, X opens the menu;
-// RB opens the extras.
-constexpr int kPadA = 0, kPadB = 1, kPadX = 2, kPadRB = 5;
+// Y, View and RB open the options, the videos and the extras.
+constexpr int kPadA = 0, kPadB = 1, kPadX = 2, kPadY = 3, kPadRB = 5, kPadView = 6;
 
 class FrontEndPagesTest : public demotest::DemoLevelTest {
 protected:
@@ -65,6 +70,13 @@ protected:
             if (c.kind == WidgetDrawCommand::Kind::Text && c.text == text && c.color.a > 0.5f) return true;
         return false;
     }
+    static bool AnyCanvasTextEndsWith(const std::string& end) {
+        for (const CanvasDrawCommand& c : CanvasDrawList::Build())
+            if (c.text.size() > end.size() && c.text.compare(c.text.size() - end.size(), end.size(), end) == 0 && c.color.a > 0.5f)
+                return true;
+        return false;
+    }
+    static bool AnyFileIn(const std::string& folder) { return Directory::Exists(folder) && !Directory::GetFiles(folder).empty(); }
     static bool TitleShown() {
         for (const char* text : {"Start", "Menu", "Options", "Videos", "Levels", "Extras"})
             if (!CanvasPainted(text)) return false;
@@ -186,6 +198,75 @@ TEST_F(FrontEndPagesTest, TheExtrasOpenAsAChildOfAMenuPanelOverThePausePageAndRe
         << "back to the panel that opened them" << Dump();
     EXPECT_TRUE(parent->IsCurrentPanel());
     EXPECT_TRUE(CanvasPainted("Paused")) << "the pause page stays";
+    EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
+}
+
+TEST_F(FrontEndPagesTest, ThePadOpensTheGameOptionsWhoseLanguagePickerTheMouseWorks) {
+    TapPad(kPadY);
+    ASSERT_TRUE(StepUntil([] { return CanvasPainted("Game options") && TitleGone(); }, 60)) << Dump();
+    for (const char* text : {"Subtitles", "Music", "Effects", "Voices", "Touch layout", "Delete videos", "Reset progress", "Language", "Back"})
+        EXPECT_TRUE(CanvasPainted(text)) << text;
+    EXPECT_FALSE(CanvasPainted("Choose")) << "the picker waits for its button";
+    ClickCanvas("Language");
+    ASSERT_TRUE(StepUntil([] { return CanvasPainted("Choose") && CanvasPainted("English"); }, 60)) << Dump();
+    ClickCanvas("Language Next");
+    Step(40);
+    ClickCanvas("Choose");
+    Step(5);
+    const GameOptions* options = GameRoot::Find<GameOptions>();
+    ASSERT_TRUE(options && options->get_Language());
+    EXPECT_EQ(options->get_Language()->languageCode, "fr");
+    EXPECT_FALSE(CanvasPainted("Choose")) << "the picker closes";
+    TapPad(kPadB);
+    ASSERT_TRUE(StepUntil([] { return TitleShown(); }, 60)) << "the pad's B goes back to the title";
+    EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
+}
+
+TEST_F(FrontEndPagesTest, ThePadOpensTheVideosWhichDownloadFromTheDemosFilesAndPlay) {
+    TapPad(kPadView);
+    ASSERT_TRUE(StepUntil([] { return CanvasPainted("Insight videos") && TitleGone(); }, 60)) << Dump();
+    ASSERT_TRUE(StepUntil([] { return AnyCanvasTextEndsWith(" MB"); }, 60)) << "the size of the video" << Dump();
+    const std::string cache = InsightVideoFile::GetCacheFolder();
+    EXPECT_FALSE(AnyFileIn(cache));
+    TapPad(kPadA);  // download
+    ASSERT_TRUE(StepUntil([] { return CanvasPainted("Play"); }, 300)) << Dump();
+    EXPECT_TRUE(AnyFileIn(cache)) << "the video lies in the cache";
+    TapPad(kPadA);  // play
+    ASSERT_TRUE(StepUntil([] { return Handheld::isPlayingFullScreenMovie(); }, 30));
+    ASSERT_TRUE(StepUntil([] { return !Handheld::isPlayingFullScreenMovie(); }, 900));
+    Step(10);
+    const Ref<SaveGameManager> save = GameRoot::Find<SaveGameManager>();
+    ASSERT_TRUE(save);
+    bool viewed = false;
+    for (const auto& [id, entry] : save->GetInsightStates()) viewed = viewed || entry.ViewedProgress > 0.0f;
+    EXPECT_TRUE(viewed) << "the played insight counts as viewed";
+    TapPad(kPadB);
+    ASSERT_TRUE(StepUntil([] { return TitleShown(); }, 60)) << "the pad's B goes back to the title";
+    EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
+}
+
+TEST_F(FrontEndPagesTest, ATouchOpensLevelSelectWhereATapStartsTheDemo) {
+    ClickCanvas("Levels", true);
+    ASSERT_TRUE(StepUntil([] { return CanvasPainted("Level select") && TitleGone(); }, 60)) << Dump();
+    EXPECT_TRUE(CanvasPainted("The demo"));
+    EXPECT_FALSE(CanvasPainted("Hillside")) << "locked until it is reached";
+    Step(30);
+    ClickCanvas("Level The demo", true);
+    ASSERT_TRUE(StepUntil([] { return Application::loadedLevel() == 0 || CanvasPainted("Continue"); }, 600))
+        << "the demo starts" << Dump();
+    EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
+}
+
+TEST_F(FrontEndPagesTest, TheExtrasGalleryAndLevelCarouselShowTheDemosInsightsAndLevels) {
+    TapPad(kPadRB);
+    ASSERT_TRUE(StepUntil([] { return ExtrasShown() && TitleGone(); }, 60));
+    TapPad(kPadA);  // the first entry: the gallery
+    ASSERT_TRUE(StepUntil([] { return WidgetPainted("First steps") && WidgetPainted("The fox") && WidgetPainted("The hillside stone"); }, 120))
+        << Dump();
+    EXPECT_TRUE(WidgetPainted("2 / 3 insights")) << Dump();
+    Step(60);
+    TapPad(kPadA);  // downloads the selected insight
+    ASSERT_TRUE(StepUntil([] { return Handheld::isPlayingFullScreenMovie(); }, 300)) << "the next press plays it" << Dump();
     EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
 }
 

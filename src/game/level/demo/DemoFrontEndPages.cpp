@@ -112,9 +112,18 @@ void DemoVideoSettings::Reflect(Reflector& r) {
 }
 
 void DemoVideoSettings::Awake() {
+    savedServer_ = InsightVideoFile::ServerUrl();
+    savedProbes_ = WebRequestQueue::ProbeUrls;
+    applied_ = true;
     InsightVideoFile::ServerUrl() = videoServer;
     if (!probeFile.empty())
         WebRequestQueue::ProbeUrls = {std::string(InsightVideoFile::kFileUrlPrefix) + Path::Combine(Application::dataPath(), probeFile)};
+}
+
+void DemoVideoSettings::OnDestroy() {
+    if (!applied_) return;
+    InsightVideoFile::ServerUrl() = savedServer_;
+    WebRequestQueue::ProbeUrls = savedProbes_;
 }
 
 }  // namespace game

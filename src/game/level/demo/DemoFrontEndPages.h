@@ -8,8 +8,9 @@
 // - DemoPanelBack: a widget button's way out of the menu panel it lies on (a click or a touch
 //   closes the panel as its cancel does).
 // - DemoVideoSettings: points the insight videos and the connection probe at the demo's own
-//   files (no network is needed to try the gallery and the video list).
+//   files while its scene lives (no network is needed to try the gallery and the video list).
 #include <string>
+#include <vector>
 
 #include "game/core/Prelude.h"
 #include "game/frontend/menus/MenuScreenBase.h"
@@ -88,6 +89,13 @@ public:
 
 protected:
     void Awake() override;
+    // The settings go back to what they were before the scene.
+    void OnDestroy() override;
+
+private:
+    std::string savedServer_;
+    std::vector<std::string> savedProbes_;
+    bool applied_ = false;
 };
 
 }  // namespace game
