@@ -44,6 +44,7 @@ constexpr int kPadA = 0, kPadB = 1, kPadX = 2, kPadY = 3, kPadRB = 5, kPadView =
 class FrontEndPagesTest : public demotest::DemoLevelTest {
 protected:
     void SetUp() override {
+        if (Handheld::isPlayingFullScreenMovie()) Handheld::CancelFullScreenMovie();
         Application::SetDataDirectory(temp.str());
         DemoLevelTest::SetUp();
         ASSERT_TRUE(SceneManager::LoadLevelNow(kFrontEnd)) << testsupport::LoggedText(LogType::Error) << testsupport::LoggedText(LogType::Exception);
@@ -53,6 +54,8 @@ protected:
         Step(30);  // the title's fade ends
     }
     void TearDown() override {
+        // A movie left playing would refuse the next one.
+        if (Handheld::isPlayingFullScreenMovie()) Handheld::CancelFullScreenMovie();
         DemoLevelTest::TearDown();
         AsyncFileWrite::WaitForAll();
         WebRequestQueue::ResetSettings();
@@ -231,8 +234,10 @@ TEST_F(FrontEndPagesTest, ThePadOpensTheVideosWhichDownloadFromTheDemosFilesAndP
     TapPad(kPadA);  // download
     ASSERT_TRUE(StepUntil([] { return CanvasPainted("Play"); }, 300)) << Dump();
     EXPECT_TRUE(AnyFileIn(cache)) << "the video lies in the cache";
+    const size_t played = Handheld::fullScreenMovieRequests().size();
     TapPad(kPadA);  // play
-    ASSERT_TRUE(StepUntil([] { return Handheld::isPlayingFullScreenMovie(); }, 30));
+    ASSERT_TRUE(StepUntil([&] { return Handheld::fullScreenMovieRequests().size() > played; }, 30));
+    EXPECT_NE(Handheld::fullScreenMovieRequests().back().path.find(cache), std::string::npos) << "the cached video plays";
     ASSERT_TRUE(StepUntil([] { return !Handheld::isPlayingFullScreenMovie(); }, 900));
     Step(10);
     const Ref<SaveGameManager> save = GameRoot::Find<SaveGameManager>();
@@ -265,8 +270,11 @@ TEST_F(FrontEndPagesTest, TheExtrasGalleryAndLevelCarouselShowTheDemosInsightsAn
         << Dump();
     EXPECT_TRUE(WidgetPainted("2 / 3 insights")) << Dump();
     Step(60);
-    TapPad(kPadA);  // downloads the selected insight
-    ASSERT_TRUE(StepUntil([] { return Handheld::isPlayingFullScreenMovie(); }, 300)) << "the next press plays it" << Dump();
+    const size_t played = Handheld::fullScreenMovieRequests().size();
+    TapPad(kPadA);  // downloads the selected insight, then plays it
+    ASSERT_TRUE(StepUntil([&] { return Handheld::fullScreenMovieRequests().size() > played; }, 300)) << Dump();
+    EXPECT_NE(Handheld::fullScreenMovieRequests().back().path.find(InsightVideoFile::GetCacheFolder()), std::string::npos) << "the cached video plays";
+    ASSERT_TRUE(StepUntil([] { return !Handheld::isPlayingFullScreenMovie(); }, 900));
     EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
 }
 
