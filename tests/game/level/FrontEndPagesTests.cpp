@@ -275,6 +275,16 @@ TEST_F(FrontEndPagesTest, TheExtrasGalleryAndLevelCarouselShowTheDemosInsightsAn
     ASSERT_TRUE(StepUntil([&] { return Handheld::fullScreenMovieRequests().size() > played; }, 300)) << Dump();
     EXPECT_NE(Handheld::fullScreenMovieRequests().back().path.find(InsightVideoFile::GetCacheFolder()), std::string::npos) << "the cached video plays";
     ASSERT_TRUE(StepUntil([] { return !Handheld::isPlayingFullScreenMovie(); }, 900));
+    Step(10);
+    TapPad(kPadB);  // back to the extras
+    ASSERT_TRUE(StepUntil([] { return ExtrasShown(); }, 60)) << Dump();
+
+    TapWidgetText("Level select");
+    ASSERT_TRUE(StepUntil([] { return WidgetPainted("The demo") && !WidgetPainted("Insight gallery"); }, 120)) << Dump();
+    EXPECT_TRUE(StepUntil([] { return !WidgetPainted("Hillside") && WidgetPainted("The demo"); }, 30)) << "Hillside is locked until it is reached";
+    Step(30);
+    TapWidgetText("Back");
+    ASSERT_TRUE(StepUntil([] { return ExtrasShown(); }, 60)) << "its Back button returns to the extras" << Dump();
     EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
 }
 
