@@ -234,9 +234,11 @@ TEST_F(FrontEndPagesTest, ThePadOpensTheVideosWhichDownloadFromTheDemosFilesAndP
     TapPad(kPadA);  // download
     ASSERT_TRUE(StepUntil([] { return CanvasPainted("Play"); }, 300)) << Dump();
     EXPECT_TRUE(AnyFileIn(cache)) << "the video lies in the cache";
+    Step(10);
     const size_t played = Handheld::fullScreenMovieRequests().size();
     TapPad(kPadA);  // play
-    ASSERT_TRUE(StepUntil([&] { return Handheld::fullScreenMovieRequests().size() > played; }, 30));
+    ASSERT_TRUE(StepUntil([&] { return Handheld::fullScreenMovieRequests().size() > played; }, 30))
+        << "playing " << Handheld::isPlayingFullScreenMovie() << " requests " << played << Dump();
     EXPECT_NE(Handheld::fullScreenMovieRequests().back().path.find(cache), std::string::npos) << "the cached video plays";
     ASSERT_TRUE(StepUntil([] { return !Handheld::isPlayingFullScreenMovie(); }, 900));
     Step(10);
