@@ -1,0 +1,293 @@
+// The title's pages in the shipped front end, reached as a player reaches them: the extras (a
+// widget menu over the title, and over the pause page as the pause menu's child), the game
+// options, the insight videos and level select, by mouse, keyboard, controller and touch. Read
+// from what the canvases and the widgets paint.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "DemoLevelSupport.h"
+#include "engine/io/Application.h"
+#include "engine/io/Files.h"
+#include "engine/io/TempDir.h"
+#include "engine/object/Debug.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/CanvasDrawList.h"
+#include "engine/io/Handheld.h"
+#include "game/core/GameOptions.h"
+#include "game/core/GameRoot.h"
+#include "game/frontend/insights/InsightVideoFile.h"
+#include "game/state/SaveGameManager.h"
+#include "game/state/ZoneManager.h"
+#include "game/frontend/menus/MenuPanel.h"
+#include "game/ui/ingame/InGameUIManager.h"
+#include "game/ui/services/WebRequestService.h"
+#include "kits/widgets/WidgetDrawList.h"
+#include "kits/widgets/WidgetTools.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+using namespace game;
+using kits::widgets::WidgetDrawCommand;
+using kits::widgets::WidgetDrawList;
+
+namespace {
+
+constexpr int kFrontEnd = 1;
+// Pad buttons (the shipped bindings): A confirms and starts, B goes back, X opens the menu;
+// Y, View and RB open the options, the videos and the extras.
+constexpr int kPadA = 0, kPadB = 1, kPadX = 2, kPadY = 3, kPadRB = 5, kPadView = 6;
+
+class FrontEndPagesTest : public demotest::DemoLevelTest {
+protected:
+    void SetUp() override {
+        if (Handheld::isPlayingFullScreenMovie()) Handheld::CancelFullScreenMovie();
+        Application::SetDataDirectory(temp.str());
+        DemoLevelTest::SetUp();
+        ASSERT_TRUE(SceneManager::LoadLevelNow(kFrontEnd)) << testsupport::LoggedText(LogType::Error) << testsupport::LoggedText(LogType::Exception);
+        ASSERT_TRUE(StepUntil([] { return CanvasPainted("Press any key"); }, 600)) << "the title comes after the intro";
+        JoinPad();
+        ASSERT_TRUE(StepUntil([] { return TitleShown(); }, 60));
+        Step(30);  // the title's fade ends
+    }
+    void TearDown() override {
+        // A movie left playing would refuse the next one.
+        if (Handheld::isPlayingFullScreenMovie()) Handheld::CancelFullScreenMovie();
+        DemoLevelTest::TearDown();
+        AsyncFileWrite::WaitForAll();
+        WebRequestQueue::ResetSettings();
+        Application::SetDataDirectory("");
+    }
+    // A text of the canvases, mostly opaque.
+    static bool CanvasPainted(const std::string& text) {
+        for (const CanvasDrawCommand& c : CanvasDrawList::Build())
+            if (c.text == text && c.color.a > 0.5f) return true;
+        return false;
+    }
+    // A text of the widgets, mostly opaque.
+    static bool WidgetPainted(const std::string& text) {
+        for (const WidgetDrawCommand& c : WidgetDrawList::Commands())
+            if (c.kind == WidgetDrawCommand::Kind::Text && c.text == text && c.color.a > 0.5f) return true;
+        return false;
+    }
+    static bool AnyCanvasTextEndsWith(const std::string& end) {
+        for (const CanvasDrawCommand& c : CanvasDrawList::Build())
+            if (c.text.size() > end.size() && c.text.compare(c.text.size() - end.size(), end.size(), end) == 0 && c.color.a > 0.5f)
+                return true;
+        return false;
+    }
+    static bool AnyFileIn(const std::string& folder) { return Directory::Exists(folder) && !Directory::GetFiles(folder).empty(); }
+    static bool TitleShown() {
+        for (const char* text : {"Start", "Menu", "Options", "Videos", "Levels", "Extras"})
+            if (!CanvasPainted(text)) return false;
+        return !CanvasPainted("Press any key");
+    }
+    // The widget of that object is painted, mostly opaque.
+    static bool WidgetObjectShown(const std::string& name) {
+        const WidgetDrawCommand* c = WidgetDrawList::Find(name);
+        return c != nullptr && c->color.a > 0.5f;
+    }
+    // The title's fade-out has ended.
+    static bool TitleGone() {
+        for (const CanvasDrawCommand& c : CanvasDrawList::Build())
+            if (c.text == "Start" && c.color.a > 0.0f) return false;
+        return true;
+    }
+    static bool ExtrasShown() {
+        for (const char* text : {"Extras", "Insight gallery", "Level select", "Credits", "Back"})
+            if (!WidgetPainted(text)) return false;
+        return true;
+    }
+    // A tap of the pad's button, and a frame to answer it.
+    void TapPad(int button) {
+        TapPadButton(button);
+        Step();
+    }
+    // A press and release of the mouse (or a touch) on the canvas graphic of that name.
+    void ClickCanvas(const std::string& name, bool touch = false) {
+        CanvasDrawList::Build();
+        const CanvasDrawCommand* c = CanvasDrawList::Find(name);
+        ASSERT_NE(c, nullptr) << name;
+        const Vector2 at = c->rect.center();
+        if (touch) {
+            input->BeginTouch(1, at);
+            Step();
+            input->EndTouch(1);
+        } else {
+            input->MoveMouse(at);
+            Step();
+            input->Press(KeyCode::Mouse0);
+            Step();
+            input->Release(KeyCode::Mouse0);
+        }
+        Step();
+    }
+    // A touch on a widget, by the text it paints.
+    void TapWidgetText(const std::string& text) {
+        const WidgetDrawCommand* found = nullptr;
+        for (const WidgetDrawCommand& c : WidgetDrawList::Commands())
+            if (c.kind == WidgetDrawCommand::Kind::Text && c.text == text) found = &c;
+        ASSERT_NE(found, nullptr) << text;
+        input->BeginTouch(1, found->rect.center());
+        Step();
+        input->EndTouch(1);
+        Step();
+    }
+
+    static std::string Dump() {
+        std::string out = "\nwidgets:";
+        for (const WidgetDrawCommand& c : WidgetDrawList::Commands())
+            if (c.kind == WidgetDrawCommand::Kind::Text) out += " [" + c.text + " " + std::to_string(c.color.a) + "]";
+        out += "\ncanvas:";
+        for (const CanvasDrawCommand& c : CanvasDrawList::Build())
+            if (!c.text.empty()) out += " [" + c.text + " " + std::to_string(c.color.a) + "]";
+        return out + "\nerrors: " + testsupport::LoggedText(LogType::Error) + testsupport::LoggedText(LogType::Exception);
+    }
+
+    engine::testing::TempDir temp;
+};
+
+TEST_F(FrontEndPagesTest, TheExtrasOpenOverTheTitleOpenTheCreditsAndGoBackToTheTitle) {
+    ClickCanvas("Extras");
+    ASSERT_TRUE(StepUntil([] { return ExtrasShown(); }, 60)) << "a click on Extras" << Dump();
+    for (const char* text : {"Insights watched", "Levels unlocked", "Play time", "0 s"}) EXPECT_TRUE(WidgetPainted(text)) << text;
+    EXPECT_TRUE(StepUntil([] { return TitleGone(); }, 30)) << "the title fades out under them";
+    EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
+
+    TapWidgetText("Credits");
+    ASSERT_TRUE(StepUntil([] { return WidgetPainted("Credits") && !WidgetPainted("Insight gallery"); }, 60))
+        << "the credits replace the extras" << Dump();
+    TapPad(kPadB);
+    ASSERT_TRUE(StepUntil([] { return ExtrasShown(); }, 60)) << "back from the credits to the extras";
+    TapPad(kPadB);
+    ASSERT_TRUE(StepUntil([] { return TitleShown(); }, 60)) << "back from the extras to the title";
+    Step(10);
+    EXPECT_FALSE(WidgetPainted("Insight gallery"));
+
+    // The pad's button opens them too, and Escape closes them.
+    TapPad(kPadRB);
+    ASSERT_TRUE(StepUntil([] { return ExtrasShown(); }, 60)) << "the pad's RB";
+    input->Tap(KeyCode::Q);
+    Step();
+    ASSERT_TRUE(StepUntil([] { return TitleShown(); }, 60)) << "Q closes the extras";
+    EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
+}
+
+TEST_F(FrontEndPagesTest, TheExtrasOpenAsAChildOfAMenuPanelOverThePausePageAndReturnToIt) {
+    TapPad(kPadX);  // Menu: the pause page
+    ASSERT_TRUE(StepUntil([] { return CanvasPainted("Paused"); }, 60));
+    // The pause page's menu panel opens the extras from its entry, as its Extras entry does.
+    const Ref<InGameUIManager> ui = GameRoot::Find<InGameUIManager>();
+    ASSERT_TRUE(ui && ui->menuRoot);
+    const Ref<GameObject> opener = kits::widgets::WidgetTools::AddChild(ui->menuRoot->gameObject(),
+                                                                        Assets::Load("prefabs/Credits", &GameObject::StaticType()).As<GameObject>());
+    ASSERT_TRUE(opener);
+    const Ref<MenuPanel> parent = opener->GetComponent<MenuPanel>();
+    parent->Setup();
+    Step(20);
+    parent->OpenChild(Assets::Load("prefabs/ExtrasMenu", &GameObject::StaticType()).As<GameObject>());
+    ASSERT_TRUE(StepUntil([] { return ExtrasShown(); }, 60));
+    EXPECT_TRUE(StepUntil([] { return !WidgetObjectShown("Credits Title"); }, 30)) << "the opener is covered";
+    // Its Back entry (the pause page's own keys stay with the pause page).
+    const Ref<MenuPanel> extras = parent->childPanel;
+    ASSERT_TRUE(extras);
+    extras->SelectIndex(int(extras->itemInfos.size()) - 1);
+    ASSERT_EQ(extras->itemInfos.back().command, MenuCommand::Back);
+    extras->ActivateSelected();
+    ASSERT_TRUE(StepUntil([] { return !WidgetPainted("Insight gallery") && WidgetObjectShown("Credits Title"); }, 60))
+        << "back to the panel that opened them" << Dump();
+    EXPECT_TRUE(parent->IsCurrentPanel());
+    EXPECT_TRUE(CanvasPainted("Paused")) << "the pause page stays";
+    EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
+}
+
+TEST_F(FrontEndPagesTest, ThePadOpensTheGameOptionsWhoseLanguagePickerTheMouseWorks) {
+    TapPad(kPadY);
+    ASSERT_TRUE(StepUntil([] { return CanvasPainted("Game options") && TitleGone(); }, 60)) << Dump();
+    for (const char* text : {"Subtitles", "Music", "Effects", "Voices", "Touch layout", "Delete videos", "Reset progress", "Language", "Back"})
+        EXPECT_TRUE(CanvasPainted(text)) << text;
+    EXPECT_FALSE(CanvasPainted("Choose")) << "the picker waits for its button";
+    ClickCanvas("Language");
+    ASSERT_TRUE(StepUntil([] { return CanvasPainted("Choose") && CanvasPainted("English"); }, 60)) << Dump();
+    ClickCanvas("Language Next");
+    Step(40);
+    ClickCanvas("Choose");
+    Step(5);
+    const GameOptions* options = GameRoot::Find<GameOptions>();
+    ASSERT_TRUE(options && options->get_Language());
+    EXPECT_EQ(options->get_Language()->languageCode, "fr");
+    EXPECT_FALSE(CanvasPainted("Choose")) << "the picker closes";
+    TapPad(kPadB);
+    ASSERT_TRUE(StepUntil([] { return TitleShown(); }, 60)) << "the pad's B goes back to the title";
+    EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
+}
+
+TEST_F(FrontEndPagesTest, ThePadOpensTheVideosWhichDownloadFromTheDemosFilesAndPlay) {
+    TapPad(kPadView);
+    ASSERT_TRUE(StepUntil([] { return CanvasPainted("Insight videos") && TitleGone(); }, 60)) << Dump();
+    ASSERT_TRUE(StepUntil([] { return AnyCanvasTextEndsWith(" MB"); }, 60)) << "the size of the video" << Dump();
+    const std::string cache = InsightVideoFile::GetCacheFolder();
+    EXPECT_FALSE(AnyFileIn(cache));
+    TapPad(kPadA);  // download
+    ASSERT_TRUE(StepUntil([] { return CanvasPainted("Play"); }, 300)) << Dump();
+    EXPECT_TRUE(AnyFileIn(cache)) << "the video lies in the cache";
+    Step(10);
+    const size_t played = Handheld::fullScreenMovieRequests().size();
+    TapPad(kPadA);  // play
+    ASSERT_TRUE(StepUntil([&] { return Handheld::fullScreenMovieRequests().size() > played; }, 30))
+        << "playing " << Handheld::isPlayingFullScreenMovie() << " requests " << played << Dump();
+    EXPECT_NE(Handheld::fullScreenMovieRequests().back().path.find(cache), std::string::npos) << "the cached video plays";
+    ASSERT_TRUE(StepUntil([] { return !Handheld::isPlayingFullScreenMovie(); }, 900));
+    Step(10);
+    const Ref<SaveGameManager> save = GameRoot::Find<SaveGameManager>();
+    ASSERT_TRUE(save);
+    bool viewed = false;
+    for (const auto& [id, entry] : save->GetInsightStates()) viewed = viewed || entry.ViewedProgress > 0.0f;
+    EXPECT_TRUE(viewed) << "the played insight counts as viewed";
+    TapPad(kPadB);
+    ASSERT_TRUE(StepUntil([] { return TitleShown(); }, 60)) << "the pad's B goes back to the title";
+    EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
+}
+
+TEST_F(FrontEndPagesTest, ATouchOpensLevelSelectWhereATapStartsTheDemo) {
+    ClickCanvas("Levels", true);
+    ASSERT_TRUE(StepUntil([] { return CanvasPainted("Level select") && TitleGone(); }, 60)) << Dump();
+    EXPECT_TRUE(CanvasPainted("The demo"));
+    EXPECT_FALSE(CanvasPainted("Hillside")) << "locked until it is reached";
+    Step(30);
+    ClickCanvas("Level The demo", true);
+    ASSERT_TRUE(StepUntil([] { return Application::loadedLevel() == 0 || CanvasPainted("Continue"); }, 600))
+        << "the demo starts" << Dump();
+    EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
+}
+
+TEST_F(FrontEndPagesTest, TheExtrasGalleryAndLevelCarouselShowTheDemosInsightsAndLevels) {
+    TapPad(kPadRB);
+    ASSERT_TRUE(StepUntil([] { return ExtrasShown() && TitleGone(); }, 60));
+    TapPad(kPadA);  // the first entry: the gallery
+    ASSERT_TRUE(StepUntil([] { return WidgetPainted("First steps") && WidgetPainted("The fox") && WidgetPainted("The hillside stone"); }, 120))
+        << Dump();
+    EXPECT_TRUE(WidgetPainted("2 / 3 insights")) << Dump();
+    Step(60);
+    const size_t played = Handheld::fullScreenMovieRequests().size();
+    TapPad(kPadA);  // downloads the selected insight, then plays it
+    ASSERT_TRUE(StepUntil([&] { return Handheld::fullScreenMovieRequests().size() > played; }, 300)) << Dump();
+    EXPECT_NE(Handheld::fullScreenMovieRequests().back().path.find(InsightVideoFile::GetCacheFolder()), std::string::npos) << "the cached video plays";
+    ASSERT_TRUE(StepUntil([] { return !Handheld::isPlayingFullScreenMovie(); }, 900));
+    Step(10);
+    TapPad(kPadB);  // back to the extras
+    ASSERT_TRUE(StepUntil([] { return ExtrasShown(); }, 60)) << Dump();
+
+    TapWidgetText("Level select");
+    ASSERT_TRUE(StepUntil([] { return WidgetPainted("The demo") && !WidgetPainted("Insight gallery"); }, 120)) << Dump();
+    EXPECT_TRUE(StepUntil([] { return !WidgetPainted("Hillside") && WidgetPainted("The demo"); }, 30)) << "Hillside is locked until it is reached";
+    Step(30);
+    TapWidgetText("Back");
+    ASSERT_TRUE(StepUntil([] { return ExtrasShown(); }, 60)) << "its Back button returns to the extras" << Dump();
+    EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
+}
+
+}  // namespace
