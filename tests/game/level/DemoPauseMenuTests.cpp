@@ -295,7 +295,7 @@ TEST_F(DemoPauseMenuTest, TheOptionsEntryOpensTheOptionsWhoseBackReturnsToThePau
     TapKey(KeyCode::Escape);
     ASSERT_TRUE(PausedUnderThePage());
     ClickWidget("Options Entry");
-    EXPECT_TRUE(MenuPanel::currentPanel && MenuPanel::currentPanel->gameObject()->name() == "Options Menu(Clone)");
+    EXPECT_TRUE(MenuPanel::currentPanel && MenuPanel::currentPanel->gameObject()->name() == "Options(Clone)");
     EXPECT_FALSE(WidgetPainted("Restart at the checkpoint")) << "the options cover the pause menu panel";
     // Escape is the options' Back: the pause menu panel comes back, still paused.
     TapKey(KeyCode::Escape);
@@ -305,7 +305,7 @@ TEST_F(DemoPauseMenuTest, TheOptionsEntryOpensTheOptionsWhoseBackReturnsToThePau
     // The Options tab shows an entry that opens the same; Escape returns, Escape again resumes.
     TapKey(KeyCode::PageDown);
     TapKey(KeyCode::Return);
-    EXPECT_TRUE(MenuPanel::currentPanel && MenuPanel::currentPanel->gameObject()->name() == "Options Menu(Clone)");
+    EXPECT_TRUE(MenuPanel::currentPanel && MenuPanel::currentPanel->gameObject()->name() == "Options(Clone)");
     TapKey(KeyCode::Escape);
     EXPECT_TRUE(PausedUnderThePage());
     TapKey(KeyCode::Escape);
@@ -322,7 +322,7 @@ TEST_F(DemoPauseMenuTest, WithTheDeveloperSwitchThePanelShowsTheDeveloperEntryWh
     EXPECT_TRUE(WidgetPainted("Developer"));
     ClickWidget("Developer Entry");
     EXPECT_TRUE(MenuPanel::currentPanel && MenuPanel::currentPanel->gameObject()->name() == "Developer Menu(Clone)");
-    ClickWidget("Developer Menu Back");
+    TapKey(KeyCode::Escape);
     EXPECT_TRUE(PausedUnderThePage()) << "its Back returns to the pause menu panel";
     EXPECT_TRUE(WidgetPainted("Leave to the title"));
     // The console keeps a variable's value after it goes: the switch is turned off first.

@@ -158,7 +158,7 @@ TEST_F(FrontEndPagesTest, TheExtrasOpenOverTheTitleOpenTheCreditsAndGoBackToTheT
     EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
 
     TapWidgetText("Credits");
-    ASSERT_TRUE(StepUntil([] { return WidgetPainted("Credits") && !WidgetPainted("Insight gallery"); }, 60))
+    ASSERT_TRUE(StepUntil([] { return WidgetObjectShown("Credits Backdrop") && !WidgetPainted("Insight gallery"); }, 60))
         << "the credits replace the extras" << Dump();
     TapPad(kPadB);
     ASSERT_TRUE(StepUntil([] { return ExtrasShown(); }, 60)) << "back from the credits to the extras";
@@ -190,14 +190,14 @@ TEST_F(FrontEndPagesTest, TheExtrasOpenAsAChildOfAMenuPanelOverThePausePageAndRe
     Step(20);
     parent->OpenChild(Assets::Load("prefabs/ExtrasMenu", &GameObject::StaticType()).As<GameObject>());
     ASSERT_TRUE(StepUntil([] { return ExtrasShown(); }, 60));
-    EXPECT_TRUE(StepUntil([] { return !WidgetObjectShown("Credits Title"); }, 30)) << "the opener is covered";
+    EXPECT_TRUE(StepUntil([] { return !WidgetObjectShown("Credits Backdrop"); }, 30)) << "the opener is covered";
     // Its Back entry (the pause page's own keys stay with the pause page).
     const Ref<MenuPanel> extras = parent->childPanel;
     ASSERT_TRUE(extras);
     extras->SelectIndex(int(extras->itemInfos.size()) - 1);
     ASSERT_EQ(extras->itemInfos.back().command, MenuCommand::Back);
     extras->ActivateSelected();
-    ASSERT_TRUE(StepUntil([] { return !WidgetPainted("Insight gallery") && WidgetObjectShown("Credits Title"); }, 60))
+    ASSERT_TRUE(StepUntil([] { return !WidgetPainted("Insight gallery") && WidgetObjectShown("Credits Backdrop"); }, 60))
         << "back to the panel that opened them" << Dump();
     EXPECT_TRUE(parent->IsCurrentPanel());
     EXPECT_TRUE(CanvasPainted("Paused")) << "the pause page stays";
