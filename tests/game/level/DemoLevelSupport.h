@@ -128,6 +128,16 @@ protected:
         Step(heldFrames);
         input->ReleaseJoystickButton(1, button);
     }
+    // A left click at that screen point: the pointer moves there, presses and lets go a frame
+    // apart, then the page settles for that many frames.
+    void ClickScreenAt(const engine::Vector2& at, int settleFrames = 1) {
+        input->MoveMouse(at);
+        Step();
+        input->Press(engine::KeyCode::Mouse0);
+        Step();
+        input->Release(engine::KeyCode::Mouse0);
+        Step(settleFrames);
+    }
     // Puts a character down at rest: its tracked velocity, speeds and cached height follow.
     static void PlaceCharacter(const engine::Ref<engine::GameObject>& character, const engine::Vector3& at) {
         character->transform()->set_position(at);

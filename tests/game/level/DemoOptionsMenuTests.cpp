@@ -159,12 +159,7 @@ protected:
         WidgetDrawList::Rebuild();
         const WidgetDrawCommand* command = WidgetDrawList::Find(name);
         ASSERT_NE(command, nullptr) << name << " is not painted";
-        input->MoveMouse(command->rect.center());
-        Step();
-        input->Press(KeyCode::Mouse0);
-        Step();
-        input->Release(KeyCode::Mouse0);
-        Step(30);
+        ClickScreenAt(command->rect.center(), 30);
     }
     // Any widget text painted (the popups' too).
     static bool PaintedAnywhere(const std::string& text) { return Painted(text); }

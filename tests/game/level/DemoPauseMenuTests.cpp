@@ -105,14 +105,7 @@ protected:
         ASSERT_NE(command, nullptr) << name << " is not painted";
         ClickAt(command->rect.center());
     }
-    void ClickAt(Vector2 point) {
-        input->MoveMouse(point);
-        Step();
-        input->Press(KeyCode::Mouse0);
-        Step();
-        input->Release(KeyCode::Mouse0);
-        Step(30);
-    }
+    void ClickAt(Vector2 point) { ClickScreenAt(point, 30); }
     // The picture's pixel where the pause page's panel lies beside its entries (left of the
     // middle; the screen is 576 units tall).
     static Color32 CentrePixel() {

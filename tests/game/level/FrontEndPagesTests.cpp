@@ -116,14 +116,10 @@ protected:
             input->BeginTouch(1, at);
             Step();
             input->EndTouch(1);
+            Step();
         } else {
-            input->MoveMouse(at);
-            Step();
-            input->Press(KeyCode::Mouse0);
-            Step();
-            input->Release(KeyCode::Mouse0);
+            ClickScreenAt(at);
         }
-        Step();
     }
     // A touch on a widget, by the text it paints.
     void TapWidgetText(const std::string& text) {
