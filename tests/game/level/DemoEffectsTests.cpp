@@ -17,6 +17,7 @@
 #include "engine/scene/Time.h"
 #include "game/ai/companion/FoxCompanionAI.h"
 #include "game/fx/effects/FxInstance.h"
+#include "game/level/spirits/SpiritObject.h"
 
 using namespace engine;
 using namespace game;
@@ -40,10 +41,11 @@ protected:
         int gone = -1;
         float x = 0.0f;
     };
-    // Those whose name holds `only`, when given.
+    // Those whose name holds `only`, when given. Keyed by instance id, not by address: a new
+    // effect may be allocated where a gone one was.
     void Track(int frame, const std::string& only = "") {
         for (const Ref<FxInstance>& fx : Object::FindObjectsOfType<FxInstance>()) {
-            const Object* key = fx.get();
+            const int key = fx->GetInstanceID();
             if (!only.empty() && fx->gameObject()->name().find(only) == std::string::npos) continue;
             if (seen.count(key) == 0) {
                 seen[key] = {fx->gameObject()->name(), frame, -1, fx->transform()->position().x};
@@ -56,10 +58,11 @@ protected:
         }
         for (auto& [key, s] : seen) {
             bool alive = false;
-            for (const Ref<FxInstance>& fx : live) alive = alive || fx.get() == key;
+            for (const Ref<FxInstance>& fx : live) alive = alive || fx->GetInstanceID() == key;
             if (!alive && s.gone < 0) s.gone = frame;
         }
     }
+    Seen& SeenOf(const Ref<FxInstance>& fx) { return seen[fx->GetInstanceID()]; }
     // How many pixels an effect's object changes in the picture: drawn, then hidden.
     static int PaintedPixels(const Ref<FxInstance>& fx) {
         const SideView::Image shown = SideView::Render(kWidth, kHeight);
@@ -76,7 +79,7 @@ protected:
     }
 
     Ref<GameObject> girl;
-    std::map<const Object*, Seen> seen;
+    std::map<int, Seen> seen;
     std::vector<Ref<FxInstance>> live;
 };
 
@@ -92,7 +95,7 @@ TEST_F(DemoEffectsTest, TheGirlsFootstepsRaiseTheDustOfTheGroundAndEachGoesAfter
         Track(frame, "Dust");
         // A step's dust a tenth of a second after it rose.
         for (const Ref<FxInstance>& fx : live)
-            if (seen[fx.get()].born == frame - 6 && painted == 0) painted = PaintedPixels(fx);
+            if (SeenOf(fx).born == frame - 6 && painted == 0) painted = PaintedPixels(fx);
     }
     input->SetJoystickAxis(1, 0, 0.0f);
     for (int frame = 151; frame <= 240; ++frame) {
@@ -130,7 +133,7 @@ TEST_F(DemoEffectsTest, HerLandingPuffsDustAtHerFeet) {
         Step();
         Track(frame);
         for (const Ref<FxInstance>& fx : live)
-            if (seen[fx.get()].born == frame - 6 && painted == 0) painted = PaintedPixels(fx);
+            if (SeenOf(fx).born == frame - 6 && painted == 0) painted = PaintedPixels(fx);
     }
     int puffs = 0;
     for (const auto& [key, s] : seen) {
@@ -161,7 +164,7 @@ TEST_F(DemoEffectsTest, TheLightCrateKnocksUpDustWhereItLandsAndScrapesDustWhile
         Track(frame, "Crate");
         for (const Ref<FxInstance>& fx : live)
             // A quarter of a second on, when the dust has spread past the crate's sides.
-            if (seen[fx.get()].born == frame - 15 && seen[fx.get()].name == "Fx CrateKnock (effect)" && painted == 0)
+            if (SeenOf(fx).born == frame - 15 && SeenOf(fx).name == "Fx CrateKnock (effect)" && painted == 0)
                 painted = PaintedPixels(fx);
     }
     std::vector<Ref<FxInstance>> slides;
@@ -215,7 +218,7 @@ TEST_F(DemoEffectsTest, DroppingIntoThePondSplashesOnceWhereSheMeetsTheWater) {
         Track(frame, "Splash");
         if (seen.size() > before) enteredAt = girl->transform()->position().y;
         for (const Ref<FxInstance>& fx : live)
-            if (seen[fx.get()].born == frame - 10) painted = PaintedPixels(fx);
+            if (SeenOf(fx).born == frame - 10) painted = PaintedPixels(fx);
     }
     int splashes = 0;
     for (const auto& [key, s] : seen) {
@@ -276,7 +279,7 @@ TEST_F(DemoEffectsTest, TheGladeSpiritShimmersAsItAppearsSparksAsItTakesFormAndI
         Track(frame, "Spirit");
         // While each lives (2 s and more), once the camera has come over.
         for (const Ref<FxInstance>& fx : live)
-            if (const int age = frame - seen[fx.get()].born; age > 60 && age < 140 && age % 20 == 0)
+            if (const int age = frame - SeenOf(fx).born; age > 60 && age < 140 && age % 20 == 0)
                 painted = std::max(painted, PaintedPixels(fx));
     }
     const auto count = [&](const std::string& name) {
@@ -292,12 +295,6 @@ TEST_F(DemoEffectsTest, TheGladeSpiritShimmersAsItAppearsSparksAsItTakesFormAndI
     EXPECT_EQ(count("Fx SpiritSpark (effect)"), 1) << "it took form once";
     EXPECT_EQ(count("Fx SpiritFade (effect)"), 0);
     EXPECT_GT(painted, 20) << "its motes show";
-#ifdef NDEBUG
-    // Known fault of the optimised build: the spirit does not fade out when the fox is moved
-    // away from it (the debug build fades it). Until it is traced the fade-out half runs in the
-    // debug build only.
-    GTEST_SKIP() << "the optimised build keeps the spirit when the fox goes";
-#endif
     // The fox goes east: the spirit fades out, and its sinking motes follow.
     PlaceCharacter(girl, Vector3(-27.0f, -0.45f, 0));
     PlaceCharacter(fox, Vector3(-28.0f, -0.45f, 0));
@@ -307,5 +304,8 @@ TEST_F(DemoEffectsTest, TheGladeSpiritShimmersAsItAppearsSparksAsItTakesFormAndI
     }
     EXPECT_EQ(count("Fx SpiritFade (effect)"), 1);
     EXPECT_EQ(count("Fx SpiritShimmer (effect)") + count("Fx SpiritSpark (effect)"), 2);
+    const Ref<GameObject> spirit = GameObject::Find("Glade Spirit");
+    ASSERT_TRUE(spirit);
+    EXPECT_FALSE(spirit->GetComponent<SpiritObject>()->get_Visible()) << "faded out and hidden";
     EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
 }
