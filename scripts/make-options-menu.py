@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the in-game options menu: assets/prefabs/OptionsMenu.prefab.json (the volumes and the
-entries of the pages) and its pages, prefabs/OptionsLanguage, OptionsGraphics, OptionsControls,
-OptionsRemap and OptionsController, and the entry templates the descriptor-built pages copy
+entries of the pages) and its pages, prefabs/OptionsLanguage, OptionsGraphics, OptionsDisplay,
+OptionsControls, OptionsRemap and OptionsController, and the entry templates the descriptor-built pages copy
 (prefabs/OptionsButtonEntry, OptionsSelectorEntry). Every page is a widget-kit menu panel that
 opens as the child of the panel whose entry opened it, and goes back to it on Back, Escape or a
 pad's B. Run it again after changing the layout below; the files are written whole."""
@@ -114,17 +114,35 @@ def localized_labels(p, root):
     p.objects[0]["components"][2]["fields"]["localizedLabels"] = refs
 
 
+def highlight_frame(p, entry, fields):
+    """What a button entry's highlight tints: its label (shadowed while highlighted) and a cyan
+    frame round the entry, shown while it is highlighted (the entry's frame tween). Under the
+    entry's own sprite (depth 3) the frame shows as its border. Returns the label's parent."""
+    visual = p.add("Visual", entry, [])
+    glow = p.add("Glow", visual, [comp("UIWidget", {"color": [1, 1, 1, 0], "width": ROW_WIDTH + 6, "height": ROW_HEIGHT + 6}),
+                                  comp("TweenAlpha", {"from": 0, "to": 1, "duration": 0.1, "ignoreTimeScale": True},
+                                       enabled=False)])
+    frame = p.add("Frame", glow, [comp("UISprite", {"color": CYAN, "depth": 2, "width": ROW_WIDTH + 6,
+                                                    "height": ROW_HEIGHT + 6})])
+    p.objects[[o["id"] for o in p.objects].index(visual)]["components"] = [
+        comp("UIButtonColor", {"tweenTarget": ref(frame), "duration": 0.1})]
+    fields.update({"visualRoot": ref(visual), "frameTween": ref(glow), "available": True})
+    return visual
+
+
 def button(p, grid, name, text_key, command, child=None):
     fields = {"info": {"command": command, "text": text_key, "textKey": text_key}, "command": command,
               "resizeFrame": False, "keepFont": True}
     if child:
         fields["childPanelPrefab"] = {"asset": "prefabs/" + child}
-    entry = p.add(name, grid, [comp("UISprite", {"color": BUTTON, "depth": 2, "width": ROW_WIDTH, "height": ROW_HEIGHT}),
-                               comp("ThumbnailWidget", fields), comp("MenuItemSelectable"),
-                               comp("UIEventTrigger", {"onClick": [call(0, "MenuItemSelectable", "Select")]})])
-    p.objects[-1]["components"][3]["fields"]["onClick"][0]["target"] = ref(entry, "MenuItemSelectable")
-    text = p.add("Label", entry, label(text_key, alignment=2))
-    p.objects[-2]["components"][1]["fields"]["titleLabel"] = ref(text, "UILabel")
+    entry = p.add(name, grid, [])
+    p.objects[-1]["components"] = [
+        comp("UISprite", {"color": BUTTON, "depth": 3, "width": ROW_WIDTH, "height": ROW_HEIGHT}),
+        comp("ThumbnailWidget", fields), comp("MenuItemSelectable"),
+        comp("UIEventTrigger", {"onClick": [call(entry, "MenuItemSelectable", "Select")]})]
+    visual = highlight_frame(p, entry, fields)
+    text = p.add("Label", visual, label(text_key, depth=4, alignment=2))
+    fields["titleLabel"] = ref(text, "UILabel")
     return entry
 
 
@@ -200,27 +218,84 @@ ON_OFF = [("on", "option_on"), ("off", "option_off")]
 LEVELS = [("low", "option_low"), ("medium", "option_medium"), ("high", "option_high")]
 
 
+# The pages the options menu opens, in its order: (entry, page, caption, prefab, the captions of
+# the page's rows that its preview lists).
+PAGES = [("E Language", "Language", "OPTIONS_LANGUAGE", "OptionsLanguage", []),
+         ("F Graphics", "Graphics", "OPTIONS_GRAPHICS", "OptionsGraphics",
+          ["OPTIONS_QUALITY", "OPTIONS_DETAIL", "OPTIONS_DETAIL_LEVEL", "OPTIONS_ANTI_ALIASING", "OPTIONS_FINE_DETAIL",
+           "OPTIONS_VIGNETTE_BLUR", "OPTIONS_SOFT_DETAIL", "OPTIONS_WIND_PARTICLES", "OPTIONS_TEXTURE_LEVEL"]),
+         ("F2 Display", "Display", "OPTIONS_DISPLAY", "OptionsDisplay", ["OPTIONS_DISPLAY_A", "OPTIONS_DISPLAY_B"]),
+         ("G Controls", "Controls", "OPTIONS_CONTROLS", "OptionsControls",
+          ["OPTIONS_REMAP", "OPTIONS_PLAYER1_DEVICE", "OPTIONS_PLAYER2_DEVICE", "OPTIONS_PLAYERS", "OPTIONS_VIBRATION"]),
+         ("H Controller", "Controller", "OPTIONS_CONTROLLER", "OptionsController",
+          ["OPTIONS_INVERT_MOVE_X", "OPTIONS_INVERT_MOVE_Y", "OPTIONS_INVERT_LOOK_X", "OPTIONS_INVERT_LOOK_Y",
+           "OPTIONS_INVERT_MOUSE_Y", "OPTIONS_SENSITIVITY"])]
+PREVIEW_WIDTH = 220
+PREVIEW_ROW = 24
+
+
+def page_previews(p, root):
+    """Beside the entries, the page of the entry chosen: a child switcher over one preview a page
+    (its caption and its rows' captions), all off until a page's entry is highlighted."""
+    pane = p.add("Page Preview", root, [comp("ChildSwitcher", {"WarnIfMissing": True})],
+                 position=(PANEL_WIDTH / 2 + 10 + PREVIEW_WIDTH / 2, 0))
+    for _, page, caption, _, rows in PAGES:
+        height = 56 + len(rows) * PREVIEW_ROW
+        top = 160
+        child = p.add(page, pane, [comp("UIWidget", {"width": PREVIEW_WIDTH, "height": height})], active=False)
+        p.add(page + " Preview Backdrop", child,
+              [comp("UISprite", {"color": BACKDROP, "depth": 1, "width": PREVIEW_WIDTH, "height": height})],
+              position=(0, top - height / 2))
+        p.add(page + " Preview Title", child, label(caption, size=20, colour=CYAN, width=PREVIEW_WIDTH - 20, alignment=2),
+              position=(0, top - 24))
+        for i, key in enumerate(rows):
+            p.add(page + " Preview Row %d" % i, child, label(key, size=15, width=PREVIEW_WIDTH - 30),
+                  position=(0, top - 56 - i * PREVIEW_ROW))
+    return pane
+
+
+def tab(p, entry, pane, page):
+    """The entry, highlighted, shows its page's preview (an empty page: none)."""
+    for o in p.objects:
+        if o["id"] == entry:
+            o["components"].append(comp("OptionsPageTab", {"switcher": ref(pane, "ChildSwitcher"), "page": page}))
+
+
 def options_menu():
     p = Prefab("The in-game options the pause menu's Options entry and the Options tab open (and the title's menu): "
                "the four volumes as slider entries (stepped by the left and right keys and a pad, dragged by mouse "
-               "and touch; heard at once, stored when the page closes), the language, graphics, controls and "
-               "controller pages, and Back. Written by scripts/make-options-menu.py.")
+               "and touch; heard at once, stored when the page closes), the language, graphics, display, controls "
+               "and controller pages (beside the entries a child switcher shows the page of the entry chosen), and "
+               "Back. Written by scripts/make-options-menu.py.")
 
     def pages(root):
         return [comp("AudioOptionsPage", {"sliderItem0": 0, "sliderItem1": 1, "sliderItem2": 2, "sliderItem3": 3})]
 
-    root, grid, _ = panel_root(p, "Options", pages, "MENU_OPTIONS", rows=9)
-    slider(p, grid, "A Music", "OPTIONS_MUSIC")
-    slider(p, grid, "B Effects", "OPTIONS_EFFECTS")
-    slider(p, grid, "C Voices", "OPTIONS_VOICES")
-    slider(p, grid, "D Cinematics", "OPTIONS_CINEMATICS")
-    button(p, grid, "E Language", "OPTIONS_LANGUAGE", OPEN_PANEL, "OptionsLanguage")
-    button(p, grid, "F Graphics", "OPTIONS_GRAPHICS", OPEN_PANEL, "OptionsGraphics")
-    button(p, grid, "G Controls", "OPTIONS_CONTROLS", OPEN_PANEL, "OptionsControls")
-    button(p, grid, "H Controller", "OPTIONS_CONTROLLER", OPEN_PANEL, "OptionsController")
-    button(p, grid, "I Back", "MENU_BACK", BACK)
+    root, grid, _ = panel_root(p, "Options", pages, "MENU_OPTIONS", rows=10)
+    pane = page_previews(p, root)
+    for name, key in (("A Music", "OPTIONS_MUSIC"), ("B Effects", "OPTIONS_EFFECTS"), ("C Voices", "OPTIONS_VOICES"),
+                      ("D Cinematics", "OPTIONS_CINEMATICS")):
+        tab(p, slider(p, grid, name, key), pane, "")
+    for name, page, caption, prefab, _ in PAGES:
+        tab(p, button(p, grid, name, caption, OPEN_PANEL, prefab), pane, page)
+    tab(p, button(p, grid, "I Back", "MENU_BACK", BACK), pane, "")
     localized_labels(p, root)
     p.write("OptionsMenu")
+
+
+def display_page():
+    p = Prefab("The display page of the options: two display options, each stored as soon as it changes; the page "
+               "records the resolution the game runs at (it applies none). Written by scripts/make-options-menu.py.")
+
+    def pages(root):
+        return [comp("DisplayOptionsPage", {"panel": ref(root, "MenuPanel")})]
+
+    root, grid, _ = panel_root(p, "Display", pages, "OPTIONS_DISPLAY", rows=3)
+    selector(p, grid, "A Display Option A", "OPTIONS_DISPLAY_A", ON_OFF)
+    selector(p, grid, "B Display Option B", "OPTIONS_DISPLAY_B", ON_OFF)
+    button(p, grid, "C Back", "MENU_BACK", BACK)
+    localized_labels(p, root)
+    p.write("OptionsDisplay")
 
 
 def graphics_page():
@@ -257,12 +332,14 @@ def graphics_page():
 def templates():
     p = Prefab("The button entry the descriptor-built option pages copy for each button descriptor. Written by "
                "scripts/make-options-menu.py.")
-    entry = p.add("Button Entry", None, [comp("UISprite", {"color": BUTTON, "depth": 2, "width": ROW_WIDTH, "height": ROW_HEIGHT}),
-                                         comp("ThumbnailWidget", {"resizeFrame": False, "keepFont": True}),
+    fields = {"resizeFrame": False, "keepFont": True}
+    entry = p.add("Button Entry", None, [comp("UISprite", {"color": BUTTON, "depth": 3, "width": ROW_WIDTH, "height": ROW_HEIGHT}),
+                                         comp("ThumbnailWidget", fields),
                                          comp("MenuItemSelectable"),
                                          comp("UIEventTrigger", {"onClick": [call(1, "MenuItemSelectable", "Select")]})])
-    text = p.add("Label", entry, label("", alignment=2))
-    p.objects[0]["components"][1]["fields"]["titleLabel"] = ref(text, "UILabel")
+    visual = highlight_frame(p, entry, fields)
+    text = p.add("Label", visual, label("", depth=4, alignment=2))
+    fields["titleLabel"] = ref(text, "UILabel")
     p.write("OptionsButtonEntry")
 
     p = Prefab("The selector row the descriptor-built option pages copy for each option descriptor: its values "
@@ -444,6 +521,7 @@ def connect_prompt():
 if __name__ == "__main__":
     options_menu()
     graphics_page()
+    display_page()
     templates()
     language_page()
     controller_page()

@@ -28,6 +28,7 @@
 #include "game/fx/quality/PostEffects.h"
 #include "game/frontend/options/AudioOptionsPage.h"
 #include "game/frontend/options/ControllerSettingsPage.h"
+#include "game/frontend/options/DisplayOptionsPage.h"
 #include "game/frontend/options/GraphicsOptionsPage.h"
 #include "game/frontend/options/LanguagePage.h"
 #include "game/input/InputManager.h"
@@ -552,6 +553,93 @@ TEST_F(DemoOptionsMenuTest, TwoPlayersAskForASecondPadWhichJoinsAndTheGameResume
     EXPECT_NE(InputWrapper::GetSecondPlayerController(), nullptr);
     EXPECT_FALSE(Painted("Connect a second controller."));
     EXPECT_FALSE(Painted("Music volume")) << "the menus closed";
+    EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
+}
+
+// The value a selector row paints (its one opaque value label, on the row), empty when none.
+std::string RowValue(const std::string& row) {
+    WidgetDrawList::Rebuild();
+    const WidgetDrawCommand* box = WidgetDrawList::Find(row);
+    if (box == nullptr) return {};
+    const engine::Rect area = box->rect;
+    for (const WidgetDrawCommand& c : WidgetDrawList::Commands()) {
+        if (c.kind != WidgetDrawCommand::Kind::Text || !c.widget || c.color.a < 0.5f) continue;
+        const Ref<Transform> strip = c.widget->transform()->parent();
+        if (strip && strip->parent() && strip->gameObject()->name() == "Values" && strip->parent()->gameObject()->name() == row)
+            return area.Contains(c.rect.center()) ? c.text : "(beside the row) " + c.text;
+    }
+    return {};
+}
+
+// The pause menu's Options entry opens the options, where the page preview beside the entries
+// (a child switcher) shows the page of the entry chosen; the display page's two rows are stored
+// as soon as they change, the screen's resolution is recorded, and both hold after a restart.
+TEST_F(DemoOptionsMenuTest, ThePauseMenusOptionsShowTheChosenPageAndTheDisplayPageHoldsItsRows) {
+    LoadDemo();
+    TapKey(KeyCode::Escape);
+    ASSERT_TRUE(ui->get_PauseMenuPage());
+    Click("Options Entry");
+    ASSERT_TRUE(MenuPanel::currentPanel && MenuPanel::currentPanel->gameObject()->name() == "Options(Clone)");
+    EXPECT_TRUE(Painted("Display")) << "the options list the display page: " << Joined();
+    EXPECT_FALSE(Painted("Anti-aliasing")) << "no page is previewed on the volumes";
+    // Down to the graphics entry (the fifth after the four volumes): its page's rows show beside.
+    for (int i = 0; i < 5; ++i) TapKey(KeyCode::DownArrow, 3);
+    for (const char* text : {"Quality", "Anti-aliasing", "Wind particles"}) EXPECT_TRUE(Painted(text)) << text << " in " << Joined();
+    EXPECT_FALSE(Painted("Display option A"));
+    TapKey(KeyCode::DownArrow, 3);  // the display entry: the graphics preview goes, the display's shows
+    EXPECT_TRUE(Painted("Display option A")) << Joined();
+    EXPECT_FALSE(Painted("Anti-aliasing")) << Joined();
+    TapKey(KeyCode::DownArrow, 3);
+    EXPECT_TRUE(Painted("Keys") && Painted("Vibration")) << "the controls' page: " << Joined();
+    EXPECT_FALSE(Painted("Display option A"));
+    TapKey(KeyCode::UpArrow, 3);
+
+    // Return opens the display page.
+    TapKey(KeyCode::Return, 20);
+    ASSERT_TRUE(MenuPanel::currentPanel && MenuPanel::currentPanel->gameObject()->name() == "Display(Clone)");
+    for (const char* text : {"Display", "Display option A", "Display option B", "Back"})
+        EXPECT_TRUE(Painted(text)) << text << " in " << Joined();
+    EXPECT_FALSE(Painted("Music volume")) << "the page covers the options";
+    EXPECT_EQ(RowValue("A Display Option A"), "On");
+    const std::string secondBefore = RowValue("B Display Option B");
+    EXPECT_EQ(secondBefore, DisplayOptionsPage::DisplayChoice4 == 1 ? "Off" : "On");
+    // The first row, a step right: stored at once, before the page closes.
+    TapKey(KeyCode::RightArrow);
+    EXPECT_EQ(RowValue("A Display Option A"), "Off");
+    AsyncSaveWriter* store = OptionsPage::SettingsStore("test");
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt(DisplayOptionsPage::kChoice3Key), 1);
+    EXPECT_EQ(store->GetInt(DisplayOptionsPage::kWidthKey), Screen::width()) << "the resolution the game runs at";
+    EXPECT_EQ(store->GetInt(DisplayOptionsPage::kHeightKey), Screen::height());
+    // The second row by its touch step button (a click on its right arrow).
+    WidgetDrawList::Rebuild();
+    const WidgetDrawCommand* arrow = nullptr;
+    for (const WidgetDrawCommand& c : WidgetDrawList::Commands())
+        if (c.widget && c.widget->gameObject()->name() == "Right" &&
+            c.widget->transform()->parent()->gameObject()->name() == "B Display Option B")
+            arrow = &c;
+    ASSERT_NE(arrow, nullptr);
+    ClickScreenAt(arrow->rect.center(), 30);
+    const std::string secondAfter = secondBefore == "On" ? "Off" : "On";
+    EXPECT_EQ(RowValue("B Display Option B"), secondAfter) << Joined();
+    EXPECT_EQ(store->GetInt(DisplayOptionsPage::kChoice4Key), secondAfter == "Off" ? 1 : 0);
+    Click("C Back");
+    EXPECT_TRUE(Painted("Music volume")) << "back on the options: " << Joined();
+    Click("I Back");
+    EXPECT_TRUE(MenuPanel::currentPanel && MenuPanel::currentPanel->gameObject()->name() == "Pause Menu Panel");
+
+    NewRun(0);
+    EXPECT_EQ(DisplayOptionsPage::DisplayChoice3, 1) << "the stored rows load at the next start";
+    EXPECT_EQ(DisplayOptionsPage::DisplayChoice4, secondAfter == "Off" ? 1 : 0);
+    Step(30);
+    input->Tap(KeyCode::Q);
+    Step(2);
+    TapKey(KeyCode::Escape);
+    Click("Options Entry");
+    Click("F2 Display");
+    EXPECT_EQ(RowValue("A Display Option A"), "Off") << Joined();
+    EXPECT_EQ(RowValue("B Display Option B"), secondAfter);
+    EXPECT_EQ(testsupport::LoggedText(LogType::Error), "");
     EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
 }
 

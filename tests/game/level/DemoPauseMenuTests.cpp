@@ -125,6 +125,18 @@ protected:
         return game->get_State() == PlayState::Playing && Time::timeScale() == 1.0f && !Painted("Paused") &&
                !NearPanel(CentrePixel()) && ui->panelStack->Count() == 0;
     }
+    // The entries' frames the picture shows, opaque and cyan: the highlighted entry's alone.
+    static std::vector<std::string> FramedEntries() {
+        WidgetDrawList::Rebuild();
+        std::vector<std::string> out;
+        for (const WidgetDrawCommand& c : WidgetDrawList::Commands()) {
+            if (!c.widget || c.color.a < 0.5f) continue;
+            const std::string& name = c.widget->gameObject()->name();
+            const bool cyan = c.color.r < 0.1f && c.color.g > 0.9f && c.color.b > 0.9f;
+            if (name.size() > 6 && name.compare(name.size() - 6, 6, " Frame") == 0 && cyan) out.push_back(name);
+        }
+        return out;
+    }
     Ref<FlagSelector> TabBar() const {
         const Ref<StackScreen> page = ui->get_PauseMenuPage();
         return page ? page->GetComponentInChildren<FlagSelector>(true) : Ref<FlagSelector>();
@@ -238,9 +250,8 @@ TEST_F(DemoPauseMenuTest, TheResumeTabsPanelListsThePauseMenuAndItsResumeEntryRe
     TapKey(KeyCode::DownArrow, 2);
     TapKey(KeyCode::UpArrow, 2);
     EXPECT_EQ(MenuPanel::currentPanel ? MenuPanel::currentPanel->GetSelectionIndex() : -1, 0);
-    const WidgetDrawCommand* resume = WidgetDrawList::Find("Resume Entry");
-    ASSERT_NE(resume, nullptr);
-    EXPECT_GT(resume->color.g, 0.9f) << "the selected entry is tinted cyan";
+    Step(10);
+    EXPECT_EQ(FramedEntries(), std::vector<std::string>{"Resume Entry Frame"}) << "the selected entry's frame is cyan";
     TapKey(KeyCode::Return);
     EXPECT_TRUE(PlayingWithoutThePage()) << "Return on Resume resumes";
     EXPECT_FALSE(WidgetPainted("Restart at the checkpoint"));
@@ -259,6 +270,42 @@ TEST_F(DemoPauseMenuTest, TheResumeTabsPanelListsThePauseMenuAndItsResumeEntryRe
     Step(30);
     EXPECT_TRUE(PlayingWithoutThePage()) << "no pending changes: resumed";
     EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+// The highlight shows on the chosen entry alone: its frame turns cyan round it while the other
+// entries keep their colour and show none.
+TEST_F(DemoPauseMenuTest, OnlyTheHighlightedEntryShowsItsCyanFrame) {
+    JoinKeyboard();
+    TapKey(KeyCode::Escape);
+    ASSERT_TRUE(PausedUnderThePage());
+    WidgetDrawList::Rebuild();
+    const WidgetDrawCommand* background = WidgetDrawList::Find("Restart Entry");
+    ASSERT_NE(background, nullptr);
+    const Color normal = background->color;
+    EXPECT_LT(normal.g, 0.6f) << "an entry's own colour is not the highlight's";
+    struct Case {
+        KeyCode key;
+        const char* framed;
+    } cases[] = {{KeyCode::DownArrow, "Restart Entry Frame"},
+                 {KeyCode::DownArrow, "Continue Entry Frame"},
+                 {KeyCode::UpArrow, "Restart Entry Frame"},
+                 {KeyCode::UpArrow, "Resume Entry Frame"}};
+    for (const Case& c : cases) {
+        TapKey(c.key, 15);
+        EXPECT_EQ(FramedEntries(), std::vector<std::string>{c.framed});
+        for (const char* entry : {"Resume Entry", "Restart Entry", "Continue Entry", "Options Entry"}) {
+            const WidgetDrawCommand* e = WidgetDrawList::Find(entry);
+            ASSERT_NE(e, nullptr) << entry;
+            EXPECT_NEAR(e->color.g, normal.g, 0.02f) << entry << " keeps its colour";
+        }
+    }
+    // The frame lies round the entry, just outside it.
+    const WidgetDrawCommand* frame = WidgetDrawList::Find("Resume Entry Frame");
+    const WidgetDrawCommand* entry = WidgetDrawList::Find("Resume Entry");
+    ASSERT_TRUE(frame && entry);
+    EXPECT_GT(frame->rect.width, entry->rect.width);
+    EXPECT_TRUE(frame->rect.Contains(entry->rect.center()));
+    EXPECT_LT(frame->depth, entry->depth) << "drawn behind the entry, showing as its border";
 }
 
 TEST_F(DemoPauseMenuTest, ThePanelsQuitAsksNoKeepsThePauseAndYesQuits) {

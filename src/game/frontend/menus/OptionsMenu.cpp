@@ -136,6 +136,9 @@ void OptionsMenu::Start() {
     if (selectedValue > 0 && selectedValue < int(valueWidgets.size())) {
         valueWidgets[0]->set_alpha(0.0f);
         valueWidgets[size_t(selectedValue)]->set_alpha(1.0f);
+        // The value set before the start takes the first value's place, where the steps show the
+        // current value (the strip's grid lays the others out beside it, out of the row).
+        PlayPosition(valueWidgets[size_t(selectedValue)], Vector3::zero, Vector3::zero);
     }
 }
 

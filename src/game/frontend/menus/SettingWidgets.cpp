@@ -6,6 +6,7 @@
 #include "game/fx/quality/RenderTextureManager.h"
 #include "game/input/touch/TouchControlsController.h"
 #include "game/presentation/camera/RenderToTextureEffect.h"
+#include "game/state/ZoneTrigger.h"
 #include "game/ui/widgets/DeveloperWidgets.h"
 
 namespace game {
@@ -15,6 +16,10 @@ namespace {
 void Show(const Ref<Text>& text, const std::string& value) {
     if (text) text->set_text(value);
 }
+
+// The effects switch re-applies the quality switches of the loaded zone, and the quality manager
+// refuses it without one (over the title): there the switch is left alone.
+bool ZoneLoaded() { return static_cast<bool>(Object::FindObjectOfType<ZoneTrigger>()); }
 
 }  // namespace
 
@@ -70,6 +75,7 @@ void EffectsToggleBinding::Start() {
     if (!toggle_) return;
     // Shown before listening, so that showing the state switches nothing.
     toggle_->set_isOn(!QualityManager::get_EffectsToggle());
+    toggle_->set_interactable(ZoneLoaded());
     const Ref<EffectsToggleBinding> self(this);
     changedListener_ = UnityEvent<bool>::Listener([self](bool isOn) {
         if (self) self->OnToggleChanged(isOn);
@@ -82,7 +88,14 @@ void EffectsToggleBinding::OnDestroy() {
     MonoBehaviour::OnDestroy();
 }
 
-void EffectsToggleBinding::OnToggleChanged(bool isOn) { QualityManager::SetEffectsToggle(!isOn); }
+void EffectsToggleBinding::OnToggleChanged(bool isOn) {
+    if (ZoneLoaded()) {
+        QualityManager::SetEffectsToggle(!isOn);
+        return;
+    }
+    // Nothing to switch: the toggle goes back to the switch it shows.
+    if (toggle_) toggle_->SetIsOnWithoutNotify(!QualityManager::get_EffectsToggle());
+}
 
 // ---- GraphicsOptionsPanel ----
 
@@ -102,7 +115,14 @@ void GraphicsOptionsPanel::ShowQualityFlag() {
 }
 
 void GraphicsOptionsPanel::ResetOptions() {
-    QualityManager::ResetEffectOptions();
+    if (ZoneLoaded()) {
+        QualityManager::ResetEffectOptions();
+    } else {
+        // The reset without its first step, the effects switch, which needs a zone.
+        RenderTextureManager::SetOptionB(0);
+        RenderTextureManager::SetOptionA(1);
+        RenderToTextureEffect::SetMode(0);
+    }
     ShowQualityFlag();
     if (effectsToggle) effectsToggle->set_isOn(!QualityManager::get_EffectsToggle());
     Show(optionBText, RenderOptionBCycleButton::MemberName(RenderTextureManager::get_OptionB()));

@@ -1,8 +1,9 @@
 #pragma once
 // The graphics test canvas's setting widgets: four buttons that each step one render or touch
 // setting to its next value and show the value's member name, a toggle bound to the effects
-// switch (on while the effects are off), and a panel that resets the effect options and shows
-// them all. The device line is DeviceInfoLabel's canvas form.
+// switch (on while the effects are off; it takes no clicks while no zone is loaded, as the
+// switch needs one), and a panel that resets the effect options and shows them all (without a
+// zone it leaves the effects switch as it is). The device line is DeviceInfoLabel's canvas form.
 #include <string>
 
 #include "engine/object/Component.h"

@@ -6,6 +6,7 @@
 #include "game/frontend/menus/OptionsMenu.h"
 #include "game/frontend/options/OptionPageSupport.h"
 #include "game/input/InputService.h"
+#include "game/ui/widgets/ChildSwitcher.h"
 
 namespace game {
 
@@ -71,6 +72,19 @@ void VibrationOptionMirror::Refresh(Ref<MenuPanel> /*shownPanel*/) {
     const Ref<OptionsMenu> option = OptionPageSupport::ItemAt<OptionsMenu>(panel, optionItem);
     InputService* service = GameRoot::get_HasInstance() ? InputService::Get() : nullptr;
     if (option && service != nullptr) option->Setup(service->get_Enabled() ? 0 : 1);
+}
+
+// ---- OptionsPageTab ----
+
+void OptionsPageTab::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("switcher", switcher);
+    r.Field("page", page);
+    r.Method("SetHighlighted", &OptionsPageTab::SetHighlighted);
+}
+
+void OptionsPageTab::SetHighlighted(bool on) {
+    if (on && switcher) switcher->Show(page, false);
 }
 
 }  // namespace game

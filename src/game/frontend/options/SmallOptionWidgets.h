@@ -2,13 +2,17 @@
 // Small components of the options panels: the achievements notice opener (event 73 opens its
 // notice as a child of its panel, only while that panel is current), a hook that only listens to
 // its panel's shows, and the vibration mirror (the option shows the input service's flag at each
-// show of its panel).
+// show of its panel), and the page tab (an options entry that, highlighted, has a child switcher
+// show the page it opens).
+#include <string>
+
 #include "engine/object/Component.h"
 #include "game/core/EventManager.h"
 #include "game/core/Prelude.h"
 
 namespace game {
 
+class ChildSwitcher;
 class MenuPanel;
 
 class AchievementsNoticeOpener : public MonoBehaviour {
@@ -56,6 +60,19 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+};
+
+// On an entry of an options panel: highlighted, the entry has the switcher show its page's
+// child (switched in the next update; an empty page leaves every child off).
+class OptionsPageTab : public MonoBehaviour {
+    ENGINE_COMPONENT(OptionsPageTab, MonoBehaviour)
+public:
+    void Reflect(Reflector& r) override;
+    // The entry's highlight message.
+    void SetHighlighted(bool on);
+
+    Ref<ChildSwitcher> switcher;
+    std::string page;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // menu panel of the paused game.
 #include <gtest/gtest.h>
 
+#include "engine/render/Camera.h"
 #include "engine/scene/Resources.h"
 #include "game/core/DebugTeleport.h"
 #include "game/data/diagnostics/AnalyticsReporter.h"
@@ -12,6 +13,7 @@
 #include "game/frontend/menus/MenuTestSupport.h"
 #include "game/frontend/menus/SettingWidgets.h"
 #include "game/ui/widgets/DeveloperWidgets.h"
+#include "game/fx/quality/QualityManager.h"
 #include "game/fx/quality/RenderTextureManager.h"
 #include "game/presentation/camera/RenderToTextureEffect.h"
 #include "game/state/GameStateVariables.h"
@@ -140,6 +142,54 @@ TEST_F(DeveloperMenuPrefabTest, TheGraphicsTestCyclesTheRenderOptionsAndShowsThe
     Press(InputAction::Action);
     Settle();
     EXPECT_TRUE(Painted(CanvasTexts(), "Game variables"));  // back on the developer menu
+}
+
+// The effects switch needs a loaded zone: without one (over the title) the graphics test's toggle
+// takes no clicks and stays on the switch, and Reset puts the render options back but leaves the
+// switch; with a zone both reach the switch. Nothing is thrown either way.
+TEST_F(DeveloperMenuPrefabTest, TheGraphicsTestsEffectsToggleAndResetReachTheSwitchOnlyWithAZone) {
+    for (const bool zone : {false, true}) {
+        QualityManager::ResetForTests();
+        const Ref<GameObject> zoneObject = zone ? ZoneWithCheckpoints(1, {}) : Ref<GameObject>();
+        const Ref<MenuPanel> menu = OpenOverPause("prefabs/DeveloperMenu");
+        ASSERT_TRUE(menu);
+        const Ref<GameObject> camera = GameObject::Create("Render textures");
+        camera->AddComponent<Camera>();
+        camera->AddComponent<RenderTextureManager>();
+        camera->AddComponent<RenderToTextureEffect>();
+        Press(InputAction::MenuDown);
+        Press(InputAction::MenuDown);
+        Press(InputAction::Jump);
+        Settle();
+        const Ref<MenuPanel> graphics = MenuPanel::currentPanel;
+        ASSERT_TRUE(graphics && graphics->gameObject()->name().rfind("Developer Graphics", 0) == 0) << zone;
+        Ref<Toggle> toggle;
+        for (const Ref<Toggle>& t : graphics->GetComponentsInChildren<Toggle>())
+            if (t->gameObject()->name() == "Effects Toggle") toggle = t;
+        ASSERT_TRUE(toggle);
+        EXPECT_TRUE(toggle->isOn()) << "on while the effects are off";
+        EXPECT_EQ(toggle->interactable(), zone) << "clickable only with a zone";
+        toggle->set_isOn(false);
+        EXPECT_EQ(QualityManager::get_EffectsToggle(), zone) << zone;
+        EXPECT_EQ(toggle->isOn(), !zone) << "without a zone it shows the switch again";
+        RenderTextureManager::CycleOptionA();
+        for (const Ref<Button>& b : graphics->GetComponentsInChildren<Button>())
+            if (b->gameObject()->name() == "Reset") b->onClick().Invoke();
+        EXPECT_EQ(RenderTextureManager::get_OptionA(), 1) << zone;
+        EXPECT_FALSE(QualityManager::get_EffectsToggle()) << zone;
+        EXPECT_TRUE(toggle->isOn()) << zone;
+        EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "") << zone;
+        // Closed for the next case: back to the developer menu and to the pause panel.
+        Press(InputAction::Action);
+        Settle();
+        Press(InputAction::Action);
+        Settle();
+        if (pausePanel) Object::Destroy(pausePanel->gameObject());
+        if (zoneObject) Object::Destroy(zoneObject);
+        Object::Destroy(camera);
+        Settle();
+    }
+    QualityManager::ResetForTests();
 }
 
 TEST_F(DeveloperMenuPrefabTest, TheCreditsRollTheirTextAndBackClosesThem) {
