@@ -8,6 +8,7 @@
 #include "game/core/platform/PlatformPaths.h"
 #include "game/data/JsonDataFile.h"
 #include "game/data/SubtitledClipPlayer.h"
+#include "game/frontend/insights/InsightVideoFile.h"
 #include "game/presentation/cinematics/DialogManager.h"
 #include "game/ui/stack/NguiScreenTransition.h"
 #include "kits/audio/AudioController.h"
@@ -77,6 +78,10 @@ void Insight::Show(const Ref<NguiScreenTransition>& overlay) {
 
 bool Insight::StartPlayer() {
     if (!player) return false;
+    // A menu creates its insights bare: they take the subtitles kept under their name. The name
+    // comes from the catalogue, so only a plain one makes a resource path.
+    if (!srtSubtitles && !timedTextSubtitles && InsightVideoFile::IsPlainName(insightName))
+        srtSubtitles = Resources::Load<TextAsset>(kSubtitleFolder + insightName);
     player->timedTextAsset = timedTextSubtitles;
     player->srtAsset = srtSubtitles;
     player->insightObject = gameObject();

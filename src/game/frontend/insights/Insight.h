@@ -50,8 +50,11 @@ using InsightHandler = Delegate<void(Ref<Insight>)>;
 class Insight : public MonoBehaviour {
     ENGINE_COMPONENT(Insight, MonoBehaviour)
 public:
-    // The sounds held while an insight shows (music of these ids too).
-    static constexpr const char* kPausedAudioIds[] = {"music_level", "ambience_level", "sfx_level"};
+    // The sounds held while an insight shows (music of these ids too): the level's music, its
+    // wind and the lantern's hum.
+    static constexpr const char* kPausedAudioIds[] = {"music_demo", "amb_wind", "lantern_hum"};
+    // Subtitles of an insight given none by its creator: the SubRip resource of its name here.
+    static constexpr const char* kSubtitleFolder = "Insights/Subtitles/";
 
     // The catalogue file's keys (the id key is the level records' own).
     static constexpr const char* kIdKey = "id";

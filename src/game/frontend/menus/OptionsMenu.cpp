@@ -186,13 +186,18 @@ void OptionsMenu::Configure(int newKind, float height) {
                     values.push_back(v);
                 }
             break;
-        case kInsights:
+        case kInsights: {
+            // An insight shows its title (localised when the game is up; the key otherwise).
+            LocalisationManager* loc = GameRoot::Find<LocalisationManager>();
             for (const InsightRecord& record : Insight::GetCatalogue()) {
                 OptionValue v;
+                v.text = loc != nullptr ? loc->GetString(record.TitleKey) : record.TitleKey;
+                v.key = record.TitleKey;
                 v.payload = record;
                 values.push_back(v);
             }
             break;
+        }
         case 4: case 5: case 7: case 9: case 10: case 11: case 13:
             values = {Fixed("on", true), Fixed("off")};
             break;

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "MenuTestSupport.h"
+#include "engine/scene/Resources.h"
+#include "game/core/GameOptions.h"
 #include "game/data/SubtitledClipPlayer.h"
 #include "game/frontend/insights/Insight.h"
+#include "game/frontend/insights/InsightOverlayView.h"
 #include "game/ui/stack/NguiScreenTransition.h"
+#include "kits/audio/AudioController.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -27,7 +31,14 @@ protected:
         MenuPanel::links().insightShown = [this] { ++shown; };
         MenuPanel::links().insightClosed = [this] { ++closed; };
         record = Insight::GetCatalogue().at(2);
+        std::string error;
+        ASSERT_TRUE(kits::audio::AudioController::LoadConfigText(kLevelSounds, &error)) << error;
     }
+    // The level's sounds that an insight holds, and one it leaves alone.
+    static constexpr const char* kLevelSounds = R"({"categories": [{"name": "Level", "items": [
+        {"id": "music_demo", "loop": 1, "subItems": [{"length": 10}]},
+        {"id": "amb_wind", "loop": 1, "subItems": [{"length": 10}]},
+        {"id": "ui_click", "loop": 1, "subItems": [{"length": 10}]}]}]})";
     Ref<Insight> MakeInsight(const Ref<MenuPanel>& panel) {
         const Ref<GameObject> go = GameObject::Create("Insight");
         go->transform()->SetParent(panel->itemRoot, false);
@@ -58,9 +69,15 @@ TEST_F(MenuInsightTest, TheInsightStartsItsPlayerOnceOnTheNextFrameAndCloseUndoe
     EXPECT_TRUE(insight->GetComponent<AudioSource>()) << "wake adds the player and a sound source";
     int finished = 0;
     insight->Finished += InsightHandler::Handler([&](Ref<Insight>) { ++finished; });
+    const Ref<kits::audio::AudioObject> music = kits::audio::AudioController::PlayById("music_demo");
+    const Ref<kits::audio::AudioObject> wind = kits::audio::AudioController::PlayById("amb_wind");
+    const Ref<kits::audio::AudioObject> click = kits::audio::AudioController::PlayById("ui_click");
+    ASSERT_TRUE(music && wind && click);
     const Ref<GameObject> overlay = kits::widgets::WidgetTools::AddChild(menuRoot, overlayPrefab);
     insight->Show(overlay->GetComponent<NguiScreenTransition>());
     insight->Show(overlay->GetComponent<NguiScreenTransition>());
+    EXPECT_TRUE(music->IsPaused() && wind->IsPaused()) << "the level's sounds hold";
+    EXPECT_FALSE(click->IsPaused());
     EXPECT_TRUE(insight->IsShowing());
     EXPECT_FALSE(insight->get_IsStarted()) << "the player starts on the next frame";
     EXPECT_TRUE(DialogManager::get_SubtitleMode());
@@ -70,7 +87,10 @@ TEST_F(MenuInsightTest, TheInsightStartsItsPlayerOnceOnTheNextFrameAndCloseUndoe
     EXPECT_EQ(insight->get_Player()->insightObject, insight->gameObject());
     Step(2);
     EXPECT_EQ(finished, 3) << "the clip counts as done from its first frame, every frame";
+    const Ref<UILabel> caption = overlay->transform()->Find("Caption")->gameObject()->GetComponent<UILabel>();
+    EXPECT_EQ(caption->text(), "INSIGHT PLAYING...") << "two shows start the player once";
     insight->Close();
+    EXPECT_FALSE(music->IsPaused() || wind->IsPaused()) << "one close lets them go on";
     EXPECT_FALSE(insight->IsShowing());
     EXPECT_FALSE(DialogManager::get_SubtitleMode());
     Step(1);
@@ -91,6 +111,7 @@ TEST_F(MenuInsightTest, TheInsightStartsItsPlayerOnceOnTheNextFrameAndCloseUndoe
 }
 
 TEST_F(MenuInsightTest, AMenuPlaysAnInsightUntilItsMinimumTimeThenComesBackWithItsSelection) {
+    ASSERT_TRUE(SaveGameManager::GetRegistered()->UnlockInsight(record.Id, false, true));
     const Ref<MenuPanel> panel = Open(PanelPrefab("Panel", {"Alpha", "Beta"}));
     Press(InputAction::MenuDown);
     Settle();
@@ -138,12 +159,100 @@ TEST_F(MenuInsightTest, AMenuPlaysAnInsightUntilItsMinimumTimeThenComesBackWithI
     EXPECT_TRUE(panel->ready) << "input is taken at once";
     const std::vector<std::string> viewed = SaveGameManager::GetRegistered()->GetViewedInsightIds();
     EXPECT_NE(std::find(viewed.begin(), viewed.end(), record.Id), viewed.end()) << "marked viewed";
+    for (const UnlockedInsightEntry& e : SaveGameManager::GetRegistered()->GetUnlockedInsights())
+        if (e.Id == record.Id) EXPECT_EQ(e.ViewedProgress, 0.0f) << "with the insight's progress (the player's 0)";
     Settle();
     EXPECT_FALSE(OverlayPainted());
     EXPECT_TRUE(Visible("Alpha"));
     EXPECT_EQ(Highlighted(), (std::vector<std::string>{"Beta"}));
     Press(InputAction::MenuUp);
     EXPECT_EQ(panel->selectedIndex, 0);
+}
+
+TEST_F(MenuInsightTest, LeavingToTheFirstLevelWithinTheMinimumTimeLeavesTheInsightOpen) {
+    const Ref<MenuPanel> panel = Open(PanelPrefab("Panel", {"Alpha"}));
+    panel->ShowInsight(MakeInsight(panel));
+    Seconds(0.5f);
+    ASSERT_TRUE(MenuPanel::IsInsightPlaying(*panel));
+    std::vector<int> loaded;
+    GameManager::links().loadLevel = [&loaded](int level) { loaded.push_back(level); };
+    game->ExitToLevelOne();
+    EXPECT_EQ(loaded, std::vector<int>{1});
+    EXPECT_TRUE(panel->HasInsight());
+    EXPECT_EQ(closed, 0);
+    GameManager::links().loadLevel = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+using namespace menutest;
+
+// The overlay of the shipped interface, over a panel: it paints the insight's picture and the
+// subtitle line of the moment (localised), while the insight-subtitles option is on.
+class InsightOverlayViewTest : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        MenuPanel::links().insightWidgetPrefab = [] {
+            return Assets::Load("prefabs/InsightOverlay", &GameObject::StaticType()).As<GameObject>();
+        };
+        options = GameRoot::Find<GameOptions>();
+        ASSERT_NE(options, nullptr);
+    }
+    // Plays the catalogue's insight of that place from an option entry of the panel.
+    void PlayFromPanel(const Ref<MenuPanel>& panel, size_t place) {
+        const Ref<OptionsMenu> option = Node(panel->itemRoot->gameObject(), "InsightOption")->AddComponent<OptionsMenu>();
+        option->kind = OptionsMenu::kInsights;
+        OptionValue value;
+        value.payload = Insight::GetCatalogue().at(place);
+        option->values.push_back(value);
+        panel->OnOptionEntryActivated(option);
+    }
+    static const WidgetDrawCommand* Painted(const std::string& text) {
+        for (const WidgetDrawCommand& c : WidgetDrawList::Commands())
+            if (c.kind == WidgetDrawCommand::Kind::Text && c.text == text && c.color.a > 0.5f) return &c;
+        return nullptr;
+    }
+    static const WidgetDrawCommand* PaintedTexture(const std::string& name) {
+        for (const WidgetDrawCommand& c : WidgetDrawList::Commands())
+            if (c.kind == WidgetDrawCommand::Kind::Texture && c.texture && c.texture->name() == name && c.color.a > 0.5f) return &c;
+        return nullptr;
+    }
+    GameOptions* options = nullptr;
+};
+
+TEST_F(InsightOverlayViewTest, TheOverlayPaintsThePictureAndTheSubtitleLineWhileTheOptionIsOn) {
+    struct Case {
+        size_t place;
+        bool subtitlesOn;
+        const char* picture;
+        const char* line;
+    };
+    for (const Case& c : {Case{2, true, "hillside_stone_thumb", "The stone on the hill remembers every traveller."},
+                          Case{0, true, "first_steps_thumb", "We learned to walk before we learned to look."},
+                          Case{1, false, "the_fox_thumb", "The fox found the ways we could not see."}}) {
+        SCOPED_TRACE(c.picture);
+        options->SetBoolOptionC(c.subtitlesOn);
+        const Ref<MenuPanel> panel = Open(PanelPrefab("Panel", {"Alpha"}));
+        PlayFromPanel(panel, c.place);
+        ASSERT_TRUE(panel->HasInsight());
+        Step(15);
+        const Ref<InsightOverlayView> view = panel->insightOverlay->GetComponent<InsightOverlayView>();
+        ASSERT_TRUE(view && view->get_Player());
+        EXPECT_TRUE(PaintedTexture(c.picture)) << "the insight's picture";
+        EXPECT_TRUE(Painted("Now playing...")) << "the caption, as the clip player leaves it";
+        EXPECT_EQ(Painted(c.line) != nullptr, c.subtitlesOn) << "the first line, by the insight-subtitles option";
+        // The clip counts as done at once: at its minimum time the insight closes with its overlay.
+        Step(60);
+        EXPECT_FALSE(panel->HasInsight());
+        Step(2);
+        EXPECT_FALSE(PaintedTexture(c.picture));
+        EXPECT_FALSE(Painted(c.line));
+        panel->Close(true);
+        Step(10);
+    }
 }
 
 }  // namespace
