@@ -144,9 +144,18 @@ Rect Canvas::pixelRect() const {
 }
 
 void Canvas::UpdateRootRect() {
-    if (renderMode_ == RenderMode::WorldSpace || !isRootCanvas()) return;
+    if (renderMode_ == RenderMode::WorldSpace) return;
+    if (!isRootCanvas()) {
+        ReleaseRootRect();
+        return;
+    }
     Ref<RectTransform> rt = RectTransform::Of(gameObject());
     Transform* t = owner_()->transformPtr_();
+    if (!drivingRootRect_) {
+        authored_ = {rt->anchorMin(), rt->anchorMax(), rt->pivot(), rt->sizeDelta(), rt->anchoredPosition3D(), t->localScale(),
+                     t->localRotation()};
+        drivingRootRect_ = true;
+    }
     const Rect px = pixelRect();
     const float s = scaleFactor_;
     const Vector2 size(px.width / s, px.height / s);
@@ -175,6 +184,25 @@ void Canvas::UpdateRootRect() {
     if (!(t->rotation() == rotation)) t->set_rotation(rotation);
     const Vector3 ls = t->localScale();
     if (ls.x != scale || ls.y != scale || ls.z != scale) t->set_localScale(Vector3(scale, scale, scale));
+}
+
+void Canvas::ReleaseRootRect() {
+    // A nested canvas draws in its root's space: its rectangle is laid out by its parent again.
+    if (const Canvas* root = rootCanvas().get(); root && root != this) {
+        scaleFactor_ = root->scaleFactor_;
+        referencePixelsPerUnit_ = root->referencePixelsPerUnit_;
+    }
+    if (!drivingRootRect_) return;
+    drivingRootRect_ = false;
+    Ref<RectTransform> rt = RectTransform::Of(gameObject());
+    Transform* t = owner_()->transformPtr_();
+    rt->set_anchorMin(authored_.anchorMin);
+    rt->set_anchorMax(authored_.anchorMax);
+    rt->set_pivot(authored_.pivot);
+    rt->set_sizeDelta(authored_.sizeDelta);
+    rt->set_anchoredPosition3D(authored_.anchoredPosition);
+    t->set_localRotation(authored_.localRotation);
+    t->set_localScale(authored_.localScale);
 }
 
 std::vector<Ref<Canvas>> Canvas::allCanvases_() {

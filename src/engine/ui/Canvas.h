@@ -75,13 +75,27 @@ public:
     // overlay over camera and world canvases, then enabling order).
     static std::vector<Ref<Canvas>> SortingRoots();
 
-    // Places the root rectangle for the screen (engine; the pass calls it every frame).
+    // Places the root rectangle for the screen (engine; the pass calls it every frame). A canvas
+    // that was a root and is now nested under another (a page made at the top of the scene, then
+    // parented under a stack) gets back the rectangle and scale its content gave it, and takes
+    // its root's scale factor, so the root's scale is not applied twice.
     void UpdateRootRect();
 
 private:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void ReleaseRootRect();
+
+    // What the canvas's own placement was before it drove it as a root.
+    struct AuthoredRect {
+        Vector2 anchorMin, anchorMax, pivot, sizeDelta;
+        Vector3 anchoredPosition;
+        Vector3 localScale;
+        Quaternion localRotation;
+    };
+    bool drivingRootRect_ = false;
+    AuthoredRect authored_{};
 
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
     Ref<Camera> worldCamera_;

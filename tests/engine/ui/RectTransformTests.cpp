@@ -195,4 +195,44 @@ TEST_F(RectTransformTest, CameraCanvasFillsTheViewAndPointsMapOntoIt) {
     ExpectNear(local, {50, 50}, 0.05f);
 }
 
+// A page with a canvas and scaler of its own is made at the top of the scene (a root for a
+// moment, driven to cover the screen at its scale) and then parented under a scaled root canvas:
+// it lays out by its own anchors again, so the root's scale counts once, at every screen size.
+TEST_F(RectTransformTest, ACanvasMadeAtTheRootAndThenNestedLaysOutUnderItsParentAtItsScaleOnce) {
+    Ref<CanvasScaler> scaler = canvasObject->AddComponent<CanvasScaler>();
+    scaler->set_uiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler->set_referenceResolution({1024, 576});
+    scaler->set_matchWidthOrHeight(1.0f);
+    struct Case {
+        int w, h;
+    };
+    for (const Case c : {Case{1024, 576}, Case{1280, 720}, Case{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        Screen::SetResolution(c.w, c.h, false);
+        Step();
+        const Ref<GameObject> page = GameObject::Create("Page");
+        const Ref<RectTransform> pageRect = page->AddComponent<RectTransform>();
+        pageRect->set_anchorMin({0, 0});
+        pageRect->set_anchorMax({1, 1});
+        pageRect->set_sizeDelta({0, 0});
+        page->AddComponent<Canvas>();
+        Ref<CanvasScaler> own = page->AddComponent<CanvasScaler>();
+        own->set_uiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
+        own->set_referenceResolution({1024, 576});
+        own->set_matchWidthOrHeight(1.0f);
+        const Ref<RectTransform> button = MakeRect(pageRect, "Page Button", {0.5f, 0.0f}, {0.5f, 0.0f}, {-225, 190}, {140, 40});
+        button->gameObject()->AddComponent<Image>();
+        page->transform()->SetParent(root->transform(), false);
+        Step();
+        const float k = float(c.h) / 576.0f;
+        const Rect box = WorldBox(button);
+        EXPECT_NEAR(box.width, 140 * k, 0.05f);
+        EXPECT_NEAR(box.height, 40 * k, 0.05f);
+        EXPECT_NEAR(box.center().x, c.w * 0.5f - 225 * k, 0.05f);
+        EXPECT_NEAR(box.center().y, 190 * k, 0.05f);
+        EXPECT_FLOAT_EQ(page->GetComponent<Canvas>()->scaleFactor(), canvas->scaleFactor()) << "a nested canvas takes its root's factor";
+        Object::DestroyImmediate(page);
+    }
+}
+
 }  // namespace

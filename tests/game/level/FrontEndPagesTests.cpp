@@ -287,3 +287,71 @@ TEST_F(FrontEndPagesTest, TheExtrasGalleryAndLevelCarouselShowTheDemosInsightsAn
 }
 
 }  // namespace
+namespace {
+
+// The title's pages are made on the interface's page stack, whose canvas scales with the screen's
+// height: the press-any-key page and the title paint centred, at height / 576 of their authored
+// size, at every screen size.
+struct ScreenSize {
+    int width, height;
+};
+
+class FrontEndLayoutTest : public demotest::DemoLevelTest, public ::testing::WithParamInterface<ScreenSize> {
+protected:
+    void SetUp() override {
+        Application::SetDataDirectory(temp.str());
+        DemoLevelTest::SetUp();
+        Screen::SetResolution(GetParam().width, GetParam().height, false);
+        ASSERT_TRUE(SceneManager::LoadLevelNow(kFrontEnd));
+    }
+    void TearDown() override {
+        DemoLevelTest::TearDown();
+        AsyncFileWrite::WaitForAll();
+        Application::SetDataDirectory("");
+    }
+    static const CanvasDrawCommand* PaintedText(const std::string& text) {
+        for (const CanvasDrawCommand& c : CanvasDrawList::Build())
+            if (c.text == text && c.color.a > 0.5f) return &c;
+        return nullptr;
+    }
+    // The object's rectangle as painted: centre and size against the authored ones (bottom-centre
+    // anchors), scaled by the screen's height.
+    void ExpectPaintedAt(const std::string& name, Vector2 authoredCentre, Vector2 authoredSize) {
+        CanvasDrawList::Build();
+        const CanvasDrawCommand* c = CanvasDrawList::Find(name);
+        ASSERT_NE(c, nullptr) << name;
+        const float k = float(GetParam().height) / 576.0f;
+        EXPECT_NEAR(c->rect.center().x, GetParam().width * 0.5f + authoredCentre.x * k, 1.0f) << name;
+        EXPECT_NEAR(c->rect.center().y, authoredCentre.y * k, 1.0f) << name;
+        EXPECT_NEAR(c->rect.width, authoredSize.x * k, 1.0f) << name;
+        EXPECT_NEAR(c->rect.height, authoredSize.y * k, 1.0f) << name;
+    }
+
+    engine::testing::TempDir temp;
+};
+
+TEST_P(FrontEndLayoutTest, TheTitlesPagesPaintCentredAtTheScreensScale) {
+    ASSERT_TRUE(StepUntil([] { return PaintedText("Press any key") != nullptr; }, 600));
+    ExpectPaintedAt("Prompt", {0, 130}, {480, 40});
+    JoinPad();
+    ASSERT_TRUE(StepUntil([] { return PaintedText("Options") != nullptr && PaintedText("Press any key") == nullptr; }, 60));
+    Step(30);
+    ExpectPaintedAt("Start", {-90, 130}, {160, 44});
+    ExpectPaintedAt("Options", {-225, 190}, {140, 40});
+    ExpectPaintedAt("Extras", {225, 190}, {140, 40});
+    // The page the title opens lies on the same stack: its title is centred too.
+    TapPadButton(3);  // pad Y: the game options
+    ASSERT_TRUE(StepUntil([] { return PaintedText("Game options") != nullptr; }, 60));
+    Step(30);
+    const CanvasDrawCommand* heading = PaintedText("Game options");
+    ASSERT_NE(heading, nullptr);
+    EXPECT_NEAR(heading->rect.center().x, GetParam().width * 0.5f, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FrontEndLayoutTest, ::testing::Values(ScreenSize{1024, 576}, ScreenSize{1280, 720}),
+                         [](const ::testing::TestParamInfo<ScreenSize>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+}  // namespace
+
