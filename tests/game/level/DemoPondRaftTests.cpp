@@ -8,12 +8,10 @@
 #include <cstdlib>
 #include <string>
 
-
 #include "DemoLevelSupport.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SideView.h"
-#include "engine/scene/SceneManager.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/core/CharacterId.h"
