@@ -69,9 +69,9 @@ TEST_F(DemoPondAndMeadowTest, TheWaterTopRipplesWhereTheBuoyBobsWhileItIsSeen) {
     fox->transform()->set_position(shore + Vector3(-0.8f, 0, 0));
     Step(150);
     ASSERT_TRUE(top->GetComponent<Renderer>()->isVisible());
-    // The buoy's column of the sheet (x 13.3 across the pond's 10 .. 14.5) rises above the rest
-    // height at times.
-    const int buoyColumn = int((13.3f - 10.0f) / 4.5f * 95.0f);
+    // The buoy's column of the sheet (x 13.3 across the pond's 10 .. 18.5, 181 columns) rises
+    // above the rest height at times.
+    const int buoyColumn = int((13.3f - 10.0f) / 8.5f * 180.0f);
     float highest = 0.0f;
     for (int i = 0; i < 180; ++i) {
         Step();
