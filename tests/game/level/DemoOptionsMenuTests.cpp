@@ -87,6 +87,17 @@ protected:
         input->Tap(KeyCode::Q);  // a key that does nothing in play: the keyboard joins
         Step(2);
     }
+    // The demo on the phone, where a finger has joined.
+    void LoadDemoOnThePhone() {
+        Application::set_platform(RuntimePlatform::IPhonePlayer);
+        ASSERT_TRUE(SceneManager::LoadLevelNow(0));
+        ui = GameRoot::GetManager<InGameUIManager>();
+        Step(30);
+        input->BeginTouch(1, Vector2(500, 300));
+        Step();
+        input->EndTouch(1);
+        Step(60);
+    }
     void PauseDemo() {
         TapKey(KeyCode::Escape);
         ASSERT_TRUE(ui->get_PauseMenuPage()) << "the pause page is up";
@@ -482,14 +493,7 @@ TEST_F(DemoOptionsMenuTest, TheMouseInversionAndTheKeyboardSensitivityReachPlayA
 // On the phone a finger drags the volume sliders, and the controls page offers the touch layouts:
 // a touch on the row's arrow switches the on-screen controls to the next layout.
 TEST_F(DemoOptionsMenuTest, OnThePhoneAFingerDragsTheVolumeAndTheTouchLayoutOptionSwitchesTheLayout) {
-    Application::set_platform(RuntimePlatform::IPhonePlayer);
-    ASSERT_TRUE(SceneManager::LoadLevelNow(0));
-    ui = GameRoot::GetManager<InGameUIManager>();
-    Step(30);
-    input->BeginTouch(1, Vector2(500, 300));  // a finger joins
-    Step();
-    input->EndTouch(1);
-    Step(60);
+    LoadDemoOnThePhone();
     ASSERT_EQ(TouchControlsController::get_CurrentLayout(), 0);
     GameManager::get_Instance()->SetPaused(true, true);
     Step(30);
@@ -697,14 +701,7 @@ TEST_F(DemoOptionsMenuTest, APadReachesTheDisplayPageThroughThePauseMenuAndSteps
 }
 
 TEST_F(DemoOptionsMenuTest, OnThePhoneATouchOpensTheDisplayPageAndItsStepButtonsStepTheRows) {
-    Application::set_platform(RuntimePlatform::IPhonePlayer);
-    ASSERT_TRUE(SceneManager::LoadLevelNow(0));
-    ui = GameRoot::GetManager<InGameUIManager>();
-    Step(30);
-    input->BeginTouch(1, Vector2(500, 300));  // a finger joins
-    Step();
-    input->EndTouch(1);
-    Step(60);
+    LoadDemoOnThePhone();
     GameManager::get_Instance()->SetPaused(true, true);
     Step(30);
     OpenOptions();
