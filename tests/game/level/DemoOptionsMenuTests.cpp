@@ -3,7 +3,8 @@
 // over the title; their sliders are stepped by keys and a pad and dragged by the mouse, and the
 // demo's sound follows at once; Back (or Escape, or a pad's B) goes back to the opener, and what
 // was chosen holds after a restart. The pages: the language relabels the menus, low quality
-// turns the anti-aliasing, the vignette's blur and the wind's particles off.
+// turns the anti-aliasing, the vignette's blur and the wind's particles off, the display page's
+// rows are stored as they change; beside the entries a preview shows the chosen entry's page.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -85,6 +86,17 @@ protected:
         Step(30);
         input->Tap(KeyCode::Q);  // a key that does nothing in play: the keyboard joins
         Step(2);
+    }
+    // The demo on the phone, where a finger has joined.
+    void LoadDemoOnThePhone() {
+        Application::set_platform(RuntimePlatform::IPhonePlayer);
+        ASSERT_TRUE(SceneManager::LoadLevelNow(0));
+        ui = GameRoot::GetManager<InGameUIManager>();
+        Step(30);
+        input->BeginTouch(1, Vector2(500, 300));
+        Step();
+        input->EndTouch(1);
+        Step(60);
     }
     void PauseDemo() {
         TapKey(KeyCode::Escape);
@@ -481,14 +493,7 @@ TEST_F(DemoOptionsMenuTest, TheMouseInversionAndTheKeyboardSensitivityReachPlayA
 // On the phone a finger drags the volume sliders, and the controls page offers the touch layouts:
 // a touch on the row's arrow switches the on-screen controls to the next layout.
 TEST_F(DemoOptionsMenuTest, OnThePhoneAFingerDragsTheVolumeAndTheTouchLayoutOptionSwitchesTheLayout) {
-    Application::set_platform(RuntimePlatform::IPhonePlayer);
-    ASSERT_TRUE(SceneManager::LoadLevelNow(0));
-    ui = GameRoot::GetManager<InGameUIManager>();
-    Step(30);
-    input->BeginTouch(1, Vector2(500, 300));  // a finger joins
-    Step();
-    input->EndTouch(1);
-    Step(60);
+    LoadDemoOnThePhone();
     ASSERT_EQ(TouchControlsController::get_CurrentLayout(), 0);
     GameManager::get_Instance()->SetPaused(true, true);
     Step(30);
@@ -640,6 +645,83 @@ TEST_F(DemoOptionsMenuTest, ThePauseMenusOptionsShowTheChosenPageAndTheDisplayPa
     EXPECT_EQ(RowValue("A Display Option A"), "Off") << Joined();
     EXPECT_EQ(RowValue("B Display Option B"), secondAfter);
     EXPECT_EQ(testsupport::LoggedText(LogType::Error), "");
+    EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
+}
+
+// A row's step button, where the kit paints it.
+engine::Vector2 StepButtonOf(const std::string& row, const std::string& side) {
+    WidgetDrawList::Rebuild();
+    for (const WidgetDrawCommand& c : WidgetDrawList::Commands())
+        if (c.widget && c.widget->gameObject()->name() == side && c.widget->transform()->parent()->gameObject()->name() == row)
+            return c.rect.center();
+    ADD_FAILURE() << side << " of " << row << " is not painted";
+    return {};
+}
+
+// The display page is reached like the other pages: by a pad (the stick, A; B goes back) and, on
+// the phone, by a touch, whose step buttons step its rows.
+TEST_F(DemoOptionsMenuTest, APadReachesTheDisplayPageThroughThePauseMenuAndStepsItsRows) {
+    constexpr int kPadA = 0;
+    ASSERT_TRUE(SceneManager::LoadLevelNow(0));
+    ui = GameRoot::GetManager<InGameUIManager>();
+    JoinPad();
+    Step(30);
+    TapPadButton(kStartButton);
+    Step(30);
+    ASSERT_TRUE(ui->get_PauseMenuPage()) << "the pad's Start pauses";
+    const auto stickDown = [&](int times) {
+        for (int i = 0; i < times; ++i) {
+            input->SetJoystickAxis(1, 1, 1.0f);
+            Step(2);
+            input->SetJoystickAxis(1, 1, 0.0f);
+            Step(12);
+        }
+    };
+    const auto current = [] { return MenuPanel::currentPanel ? MenuPanel::currentPanel->gameObject()->name() : std::string(); };
+    stickDown(7);  // the pause menu's Options entry
+    TapPadButton(kPadA);
+    Step(20);
+    ASSERT_EQ(current(), "Options(Clone)") << Joined();
+    stickDown(6);  // past the volumes, the language and the graphics
+    EXPECT_TRUE(Painted("Display option A")) << "the display page's preview: " << Joined();
+    TapPadButton(kPadA);
+    Step(20);
+    ASSERT_EQ(current(), "Display(Clone)") << Joined();
+    input->SetJoystickAxis(1, 0, 1.0f);
+    Step(2);
+    input->SetJoystickAxis(1, 0, 0.0f);
+    Step(12);
+    EXPECT_EQ(RowValue("A Display Option A"), "Off");
+    EXPECT_EQ(DisplayOptionsPage::DisplayChoice3, 1);
+    TapPadButton(kPadB);
+    Step(30);
+    EXPECT_EQ(current(), "Options(Clone)") << "B goes back to the options";
+    EXPECT_TRUE(GameManager::get_Instance()->IsPaused());
+    EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
+}
+
+TEST_F(DemoOptionsMenuTest, OnThePhoneATouchOpensTheDisplayPageAndItsStepButtonsStepTheRows) {
+    LoadDemoOnThePhone();
+    GameManager::get_Instance()->SetPaused(true, true);
+    Step(30);
+    OpenOptions();
+    Touch("F2 Display");
+    ASSERT_TRUE(MenuPanel::currentPanel && MenuPanel::currentPanel->gameObject()->name() == "Display(Clone)") << Joined();
+    EXPECT_EQ(RowValue("A Display Option A"), "On");
+    const engine::Vector2 right = StepButtonOf("A Display Option A", "Right");
+    input->BeginTouch(1, right);
+    Step();
+    input->EndTouch(1);
+    Step(30);
+    EXPECT_EQ(RowValue("A Display Option A"), "Off") << Joined();
+    EXPECT_EQ(DisplayOptionsPage::DisplayChoice3, 1);
+    const engine::Vector2 left = StepButtonOf("A Display Option A", "Left");
+    input->BeginTouch(1, left);
+    Step();
+    input->EndTouch(1);
+    Step(30);
+    EXPECT_EQ(RowValue("A Display Option A"), "On");
+    EXPECT_EQ(DisplayOptionsPage::DisplayChoice3, 0);
     EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
 }
 
