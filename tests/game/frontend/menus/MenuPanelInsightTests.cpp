@@ -169,6 +169,21 @@ TEST_F(MenuInsightTest, AMenuPlaysAnInsightUntilItsMinimumTimeThenComesBackWithI
     EXPECT_EQ(panel->selectedIndex, 0);
 }
 
+TEST_F(MenuInsightTest, AnInsightWhoseClipCannotStartClosesOnACancelAfterItsMinimumTime) {
+    MenuPanel::links().insightWidgetPrefab = [] { return Ref<GameObject>(); };  // no overlay: no clip
+    const Ref<MenuPanel> panel = Open(PanelPrefab("Panel", {"Alpha"}));
+    panel->ShowInsight(MakeInsight(panel));
+    Seconds(0.5f);
+    Press(InputAction::Action);
+    EXPECT_TRUE(panel->HasInsight()) << "cancel at 0.5 s";
+    Seconds(0.55f);
+    EXPECT_TRUE(panel->HasInsight()) << "no clip end closes it";
+    Press(InputAction::Action);
+    EXPECT_FALSE(panel->HasInsight()) << "cancel after 1.0 s";
+    EXPECT_TRUE(panel->ready);
+    EXPECT_EQ(closed, 1);
+}
+
 TEST_F(MenuInsightTest, LeavingToTheFirstLevelWithinTheMinimumTimeLeavesTheInsightOpen) {
     const Ref<MenuPanel> panel = Open(PanelPrefab("Panel", {"Alpha"}));
     panel->ShowInsight(MakeInsight(panel));
