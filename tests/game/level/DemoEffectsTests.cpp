@@ -97,6 +97,7 @@ TEST_F(DemoEffectsTest, TheGirlsFootstepsRaiseTheDustOfTheGroundAndEachGoesAfter
         for (const Ref<FxInstance>& fx : live)
             if (SeenOf(fx).born == frame - 6 && painted == 0) painted = PaintedPixels(fx);
     }
+    EXPECT_GT(girl->transform()->position().x, -3.5f) << "she walked over the kerb and off it";
     input->SetJoystickAxis(1, 0, 0.0f);
     for (int frame = 151; frame <= 240; ++frame) {
         Step();
@@ -104,10 +105,9 @@ TEST_F(DemoEffectsTest, TheGirlsFootstepsRaiseTheDustOfTheGroundAndEachGoesAfter
     }
     EXPECT_GT(painted, 20) << "the dust shows at her feet";
     EXPECT_TRUE(live.empty()) << "standing again, all her dust has gone";
-    // From the start over the earth onto the stone kerb (x -5 to -3.5); the optimised build's
-    // walk may end on the kerb, so the earth past it is not counted on.
+    // From the start over the earth, the stone kerb (x -5 to -3.5) and the earth again.
     const float fps = 1.0f / Time::deltaTime();
-    int earth = 0, stone = 0;
+    int earth = 0, stone = 0, earthPast = 0;
     for (const auto& [key, s] : seen) {
         SCOPED_TRACE(s.name + " at x " + std::to_string(s.x));
         const bool onKerb = s.x > -5.0f && s.x < -3.5f;
@@ -116,9 +116,11 @@ TEST_F(DemoEffectsTest, TheGirlsFootstepsRaiseTheDustOfTheGroundAndEachGoesAfter
         const float lifetime = onKerb ? 0.5f : 0.8f;
         EXPECT_NEAR(float(s.gone - s.born) / fps, lifetime, 0.05f);
         (onKerb ? stone : earth) += 1;
+        if (s.x >= -3.5f) ++earthPast;
     }
-    EXPECT_GE(earth, 2);
+    EXPECT_GE(earth, 3);
     EXPECT_GE(stone, 2);
+    EXPECT_GE(earthPast, 1) << "dust on the earth past the kerb";
     EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
 }
 
