@@ -1134,6 +1134,9 @@ void InGameUIManager::UpdatePauseButton() {
     // A child panel or a dialog over a menu panel takes the press as its own Back: it returns to
     // the panel that opened it instead of the game resuming under it.
     if (MenuPanel::IsChildOrDialogOpen()) return;
+    // So does a page over the title that goes back on the pause button.
+    if (const MenuPanelRef top = panelStack && panelStack->Count() > 0 ? panelStack->Top() : MenuPanelRef())
+        if (const auto* page = dynamic_cast<const StackScreen*>(top.get()); page && page->pauseButtonIsBack) return;
     // From the game's state rather than inverted: a press the game refuses (mid-transition,
     // or the other player's) must not turn the next press around.
     const GameManager* game = Game();
