@@ -289,6 +289,30 @@ TEST_F(FrontEndPagesTest, TheExtrasGalleryAndLevelCarouselShowTheDemosInsightsAn
 }
 
 
+
+TEST_F(FrontEndPagesTest, AClickOnTheExtrasMenuOverTheTitlesButtonsGoesToTheMenuAlone) {
+    TapPad(kPadRB);
+    ASSERT_TRUE(StepUntil([] { return ExtrasShown(); }, 60)) << Dump();
+    // While the title fades out its buttons still take clicks: a click on the menu's Back entry
+    // where it lies over the title's Videos button belongs to the menu, which paints over them.
+    CanvasDrawList::Build();
+    const CanvasDrawCommand* videos = CanvasDrawList::Find("Videos");
+    const WidgetDrawCommand* back = nullptr;
+    for (const WidgetDrawCommand& w : WidgetDrawList::Commands())
+        if (w.kind == WidgetDrawCommand::Kind::Text && w.text == "Back") back = &w;
+    ASSERT_TRUE(videos && back);
+    const Rect over = Rect::MinMaxRect(std::max(videos->rect.xMin(), back->rect.xMin()), std::max(videos->rect.yMin(), back->rect.yMin()),
+                                       std::min(videos->rect.xMax(), back->rect.xMax()), std::min(videos->rect.yMax(), back->rect.yMax()));
+    ASSERT_GT(over.width, 0.0f) << "the entry lies over the button";
+    ASSERT_GT(over.height, 0.0f) << "the entry lies over the button";
+    ASSERT_FALSE(TitleGone()) << "the title is still fading";
+    ClickScreenAt(over.center());
+    ASSERT_TRUE(StepUntil([] { return TitleShown() && !WidgetPainted("Insight gallery"); }, 60)) << "the menu's Back closed the extras" << Dump();
+    Step(30);
+    EXPECT_FALSE(CanvasPainted("Insight videos")) << "the title's button under the menu took nothing";
+    EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
+}
+
 // A player with only a keyboard, on the program's input manager: Space joins on the title, the
 // page keys open the pages, the arrows, Return and the value keys work them, Escape goes back.
 class FrontEndKeyboardTest : public FrontEndPagesTest {

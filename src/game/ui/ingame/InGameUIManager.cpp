@@ -496,6 +496,9 @@ bool InGameUIManager::GamePaused() {
 // ---- The per-frame work ----
 
 void InGameUIManager::Update() {
+    // Pages made by others (the title and its pages) go on the same canvas: it stands in front
+    // of the level's UI camera too, so that the widget menus over them take their clicks.
+    AttachPagesToUiCamera();
     if (relabelPending_) {
         relabelPending_ = false;
         RelocaliseAllLabels();
