@@ -240,17 +240,9 @@ int main(int argc, char** argv) {
         app::InstallSdlInput(/*pumpEvents=*/false);
         app::InstallSdlAudio();
     }
-    // The desktop program reads the keyboard as well as pads: a typing key (a letter or Space)
-    // makes the keyboard join as a player's controller, as a pad's button does. A platform
-    // chosen with --platform keeps its own input manager.
-    if (platform.empty())
-        game::InputWrapper::platformManagerHook() = [] { return std::make_unique<game::DesktopKeyboardInputManager>(); };
-    // The phone and tablet players are played on their touch controls; with a mouse, its left
-    // button is the finger.
-    if (engine::Application::isMobilePlatform()) {
-        game::InputWrapper::platformManagerHook() = [] { return std::make_unique<game::PlatformInputManager>(); };
-        engine::Input::set_touchesFromMouse(true);
-    }
+    // The desktop program reads the keyboard as well as pads; the phone and tablet players play
+    // on their touch controls.
+    game::InputWrapper::UseProgramInputManager(!platform.empty());
     // Ctrl+C and a SIGTERM end the loop after the frame, so the quit path (the last save) runs.
     engine::QuitSignals::Install();
     if (!engine::SceneManager::LoadLevelNow(level)) return 1;

@@ -6,6 +6,7 @@
 
 #include "engine/gui/GuiEvent.h"
 #include "engine/input/Input.h"
+#include "engine/io/Application.h"
 #include "engine/io/Files.h"
 #include "engine/object/Debug.h"
 #include "game/core/GameManager.h"
@@ -14,6 +15,7 @@
 #include "game/input/InputDiagnostics.h"
 #include "game/input/InputHooks.h"
 #include "game/input/InputPaths.h"
+#include "game/input/touch/TouchInputController.h"
 #include "game/core/StringUtils.h"
 
 namespace game {
@@ -213,6 +215,14 @@ InputWrapper* InputWrapper::Instance() {
 std::function<std::unique_ptr<InputManager>()>& InputWrapper::platformManagerHook() {
     static std::function<std::unique_ptr<InputManager>()> hook;
     return hook;
+}
+
+void InputWrapper::UseProgramInputManager(bool platformChosen) {
+    if (!platformChosen) platformManagerHook() = [] { return std::make_unique<DesktopKeyboardInputManager>(); };
+    if (Application::isMobilePlatform()) {
+        platformManagerHook() = [] { return std::make_unique<PlatformInputManager>(); };
+        Input::set_touchesFromMouse(true);
+    }
 }
 
 std::unique_ptr<InputManager> InputWrapper::CreateInputManager() {

@@ -72,6 +72,11 @@ public:
 
     // The platform's own input manager, asked first; null lets the table by platform choose.
     static std::function<std::unique_ptr<InputManager>()>& platformManagerHook();
+    // The program's choice: with no platform chosen, the desktop keyboard manager (a letter or
+    // Space makes the keyboard a player's controller, as a pad's button makes the pad); a chosen
+    // platform keeps its own; the phone and tablet players play on the touch controls, with the
+    // mouse as the finger.
+    static void UseProgramInputManager(bool platformChosen);
     static std::unique_ptr<InputManager> CreateInputManager();
     static InputManager* get_InputManager(InputWrapper* wrapper) { return wrapper ? wrapper->manager_.get() : nullptr; }
     static InputManager* get_InputManager() { return get_InputManager(Instance()); }

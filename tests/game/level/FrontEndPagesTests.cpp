@@ -23,6 +23,8 @@
 #include "game/state/SaveGameManager.h"
 #include "game/state/ZoneManager.h"
 #include "game/frontend/menus/MenuPanel.h"
+#include "game/input/InputManager.h"
+#include "game/input/InputWrapper.h"
 #include "game/ui/ingame/InGameUIManager.h"
 #include "game/ui/services/WebRequestService.h"
 #include "kits/widgets/WidgetDrawList.h"
@@ -283,6 +285,114 @@ TEST_F(FrontEndPagesTest, TheExtrasGalleryAndLevelCarouselShowTheDemosInsightsAn
     Step(30);
     TapWidgetText("Back");
     ASSERT_TRUE(StepUntil([] { return ExtrasShown(); }, 60)) << "its Back button returns to the extras" << Dump();
+    EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
+}
+
+
+
+TEST_F(FrontEndPagesTest, AClickOnTheExtrasMenuOverTheTitlesButtonsGoesToTheMenuAlone) {
+    TapPad(kPadRB);
+    ASSERT_TRUE(StepUntil([] { return ExtrasShown(); }, 60)) << Dump();
+    // While the title fades out its buttons still take clicks: a click on the menu's Back entry
+    // where it lies over the title's Videos button belongs to the menu, which paints over them.
+    CanvasDrawList::Build();
+    const CanvasDrawCommand* videos = CanvasDrawList::Find("Videos");
+    const WidgetDrawCommand* back = nullptr;
+    for (const WidgetDrawCommand& w : WidgetDrawList::Commands())
+        if (w.kind == WidgetDrawCommand::Kind::Text && w.text == "Back") back = &w;
+    ASSERT_TRUE(videos && back);
+    const Rect over = Rect::MinMaxRect(std::max(videos->rect.xMin(), back->rect.xMin()), std::max(videos->rect.yMin(), back->rect.yMin()),
+                                       std::min(videos->rect.xMax(), back->rect.xMax()), std::min(videos->rect.yMax(), back->rect.yMax()));
+    ASSERT_GT(over.width, 0.0f) << "the entry lies over the button";
+    ASSERT_GT(over.height, 0.0f) << "the entry lies over the button";
+    ASSERT_FALSE(TitleGone()) << "the title is still fading";
+    ClickScreenAt(over.center());
+    ASSERT_TRUE(StepUntil([] { return TitleShown() && !WidgetPainted("Insight gallery"); }, 60)) << "the menu's Back closed the extras" << Dump();
+    Step(30);
+    EXPECT_FALSE(CanvasPainted("Insight videos")) << "the title's button under the menu took nothing";
+    EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
+}
+
+// A player with only a keyboard, on the program's input manager: Space joins on the title, the
+// page keys open the pages, the arrows, Return and the value keys work them, Escape goes back.
+class FrontEndKeyboardTest : public FrontEndPagesTest {
+protected:
+    void SetUp() override {
+        if (Handheld::isPlayingFullScreenMovie()) Handheld::CancelFullScreenMovie();
+        Application::SetDataDirectory(temp.str());
+        InputWrapper::UseProgramInputManager(false);
+        DemoLevelTest::SetUp();
+        ASSERT_TRUE(SceneManager::LoadLevelNow(kFrontEnd)) << testsupport::LoggedText(LogType::Error);
+        ASSERT_TRUE(StepUntil([] { return CanvasPainted("Press any key"); }, 600)) << "the title comes after the intro";
+        TapKey(KeyCode::Space);
+        ASSERT_TRUE(StepUntil([] { return TitleShown(); }, 60)) << "Space joins and uncovers the title" << Dump();
+        const InputManager* manager = InputWrapper::get_InputManager();
+        ASSERT_TRUE(manager && manager->Count() == 1 && manager->HasController(0)) << "the keyboard is the player's controller";
+        Step(30);
+    }
+    void TearDown() override {
+        FrontEndPagesTest::TearDown();
+        InputWrapper::platformManagerHook() = nullptr;
+    }
+    void TapKey(KeyCode key) {
+        input->Tap(key);
+        Step();
+    }
+    void EscapeToTheTitle(const char* from) {
+        TapKey(KeyCode::Escape);
+        ASSERT_TRUE(StepUntil([] { return TitleShown(); }, 60)) << "Escape goes back to the title from " << from << Dump();
+        Step(10);
+    }
+    static Color PaintedColour(const std::string& name) {
+        CanvasDrawList::Build();
+        const CanvasDrawCommand* c = CanvasDrawList::Find(name);
+        return c ? c->color : Color(0, 0, 0, 0);
+    }
+};
+
+TEST_F(FrontEndKeyboardTest, TheKeysWorkEveryTitlePageAndEscapeComesBack) {
+    // The game options: the arrows move between rows, E and F turn the row's value.
+    TapKey(KeyCode::F);
+    ASSERT_TRUE(StepUntil([] { return CanvasPainted("Game options") && TitleGone(); }, 60)) << Dump();
+    Step(10);
+    TapKey(KeyCode::DownArrow);
+    Step(5);
+    const Color highlighted = PaintedColour("Insight subtitles Row"), left = PaintedColour("Subtitles Row");
+    EXPECT_NEAR(highlighted.g, 206.0f / 255.0f, 0.02f) << "the row the arrow moved to is highlighted";
+    EXPECT_LT(left.a, 0.5f) << "the row left keeps its faint background, so its label stays readable";
+    const GameOptions* options = GameRoot::Find<GameOptions>();
+    ASSERT_TRUE(options);
+    ASSERT_TRUE(options->get_BoolOptionC());
+    TapKey(KeyCode::E);
+    EXPECT_TRUE(StepUntil([&] { return !options->get_BoolOptionC(); }, 90)) << "E turns the insight subtitles off";
+    EscapeToTheTitle("the game options");
+
+    // Level select.
+    TapKey(KeyCode::PageUp);
+    ASSERT_TRUE(StepUntil([] { return CanvasPainted("Level select") && CanvasPainted("The demo") && TitleGone(); }, 60)) << Dump();
+    Step(30);
+    EscapeToTheTitle("level select");
+    // The extras: a widget menu over the title, which takes Escape itself.
+    TapKey(KeyCode::PageDown);
+    ASSERT_TRUE(StepUntil([] { return ExtrasShown() && TitleGone(); }, 60)) << Dump();
+    Step(20);
+    EscapeToTheTitle("the extras");
+
+    // The videos: Return downloads the one shown.
+    TapKey(KeyCode::P);
+    ASSERT_TRUE(StepUntil([] { return CanvasPainted("Insight videos") && TitleGone(); }, 60)) << Dump();
+    ASSERT_TRUE(StepUntil([] { return AnyCanvasTextEndsWith(" MB"); }, 60)) << Dump();
+    TapKey(KeyCode::Return);
+    ASSERT_TRUE(StepUntil([] { return CanvasPainted("Play"); }, 300)) << "Return downloads" << Dump();
+    EscapeToTheTitle("the videos");
+
+    // Level select again, where Return starts the level shown.
+    TapKey(KeyCode::PageUp);
+    ASSERT_TRUE(StepUntil([] { return CanvasPainted("Level select") && TitleGone(); }, 60)) << Dump();
+    Step(30);
+    TapKey(KeyCode::Return);
+    ASSERT_TRUE(StepUntil([] { return Application::loadedLevel() == 0 || CanvasPainted("Continue"); }, 600))
+        << "Return starts the demo" << Dump();
     EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
 }
 

@@ -106,6 +106,7 @@ void VideoListScreen::OnVideoError(GameEventId, Ref<GameObject>, GameEventArgs*)
 void VideoScreenHost::Reflect(Reflector& r) {
     MenuScreenBase::Reflect(r);
     r.Field("backButtonId", backButtonId);
+    r.Field("backButtonIdB", backButtonIdB);
     r.Method("ResumeGame", &VideoScreenHost::ResumeGame);
 }
 
@@ -131,7 +132,15 @@ void VideoScreenHost::ResumeGame() {
 void VideoScreenHost::Update() {
     if (!get_enabled()) return;
     InputController* controller = InputWrapper::GetCurrentController();
-    if (controller == nullptr || !controller->GetButtonDown(backButtonId)) return;
+    // The second back button is the pause button: it closes the page a frame later, so that the
+    // resumed game does not take the same press as a new pause.
+    const bool closeNow = closeNextFrame_;
+    closeNextFrame_ = false;
+    if (!closeNow) {
+        if (controller == nullptr) return;
+        if (backButtonIdB > 0 && controller->GetButtonDown(backButtonIdB)) closeNextFrame_ = true;
+        if (!controller->GetButtonDown(backButtonId)) return;
+    }
     kits::audio::AudioController::PlayById(kBackSound);
     ResumeGame();
     ClosePanel();

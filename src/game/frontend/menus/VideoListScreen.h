@@ -59,9 +59,14 @@ public:
     void ResumeGame();
 
     int backButtonId = 2;
+    // A second back button (0: none), as the pause page's Escape and a pad's Start (19).
+    int backButtonIdB = 0;
 
 protected:
     void Update() override;
+
+private:
+    bool closeNextFrame_ = false;
 };
 
 }  // namespace game

@@ -43,6 +43,7 @@ void DemoPageBack::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("page", page);
     r.Field("backButton", backButton);
+    r.Field("backButtonB", backButtonB);
     r.Method("Close", &DemoPageBack::Close);
 }
 
@@ -53,7 +54,16 @@ void DemoPageBack::Close() {
 void DemoPageBack::Update() {
     if (!page || !page->enabled()) return;
     const InputController* controller = MenuScreenBase::CurrentButtonController();
-    if (controller != nullptr && controller->GetButtonDown(backButton)) Close();
+    // The second button is the pause button: the page closes a frame later, so that the title
+    // (or the game) under it does not take the same press as a pause.
+    if (closeNextFrame_) {
+        closeNextFrame_ = false;
+        Close();
+        return;
+    }
+    if (controller == nullptr) return;
+    if (backButtonB > 0 && controller->GetButtonDown(backButtonB)) closeNextFrame_ = true;
+    else if (controller->GetButtonDown(backButton)) Close();
 }
 
 // ---- DemoPanelPage ---------------------------------------------------------------------------

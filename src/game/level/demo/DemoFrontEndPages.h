@@ -45,9 +45,14 @@ public:
     Ref<StackScreen> page;
     // The controller button (an action id) that closes the page: Q, a pad's B.
     int backButton = 2;
+    // A second one (0: none), as the pause page's Escape and a pad's Start (19).
+    int backButtonB = 0;
 
 protected:
     void Update() override;
+
+private:
+    bool closeNextFrame_ = false;
 };
 
 class DemoPanelPage : public MenuScreenBase {

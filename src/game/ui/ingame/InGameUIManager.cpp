@@ -496,6 +496,9 @@ bool InGameUIManager::GamePaused() {
 // ---- The per-frame work ----
 
 void InGameUIManager::Update() {
+    // Pages made by others (the title and its pages) go on the same canvas: it stands in front
+    // of the level's UI camera too, so that the widget menus over them take their clicks.
+    AttachPagesToUiCamera();
     if (relabelPending_) {
         relabelPending_ = false;
         RelocaliseAllLabels();
@@ -1134,6 +1137,9 @@ void InGameUIManager::UpdatePauseButton() {
     // A child panel or a dialog over a menu panel takes the press as its own Back: it returns to
     // the panel that opened it instead of the game resuming under it.
     if (MenuPanel::IsChildOrDialogOpen()) return;
+    // So does a page over the title that goes back on the pause button.
+    if (const MenuPanelRef top = panelStack && panelStack->Count() > 0 ? panelStack->Top() : MenuPanelRef())
+        if (const auto* page = dynamic_cast<const StackScreen*>(top.get()); page && page->pauseButtonIsBack) return;
     // From the game's state rather than inverted: a press the game refuses (mid-transition,
     // or the other player's) must not turn the next press around.
     const GameManager* game = Game();

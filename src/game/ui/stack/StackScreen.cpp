@@ -8,6 +8,7 @@ namespace game {
 void StackScreen::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("panelEnabled", panelEnabled);
+    r.Field("pauseButtonIsBack", pauseButtonIsBack);
     r.Method("OpenPanel", &StackScreen::OpenPanel);
     r.Method("ClosePanel", &StackScreen::ClosePanel);
     r.Method("CloseAllPanels", &StackScreen::CloseAllPanels);

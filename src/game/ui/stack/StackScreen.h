@@ -33,6 +33,9 @@ public:
     void CloseAllPanels();
 
     bool panelEnabled = false;
+    // The page takes the pause button (Escape, a pad's Start) as its own Back while it is the
+    // top page: the interface then neither pauses nor resumes on it.
+    bool pauseButtonIsBack = false;
 
 protected:
     void Start() override {}
