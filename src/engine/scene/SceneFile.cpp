@@ -628,6 +628,12 @@ private:
             } catch (const Exception& ex) {
                 throw ArgumentException(std::string("asset '") + a.get<std::string>() + "': " + ex.what());
             }
+            // A prefab stands for its root's component of the wanted type, as an object of the
+            // file does for its own.
+            if (!asset && wanted && wanted->isComponent) {
+                const Ref<GameObject> root = Assets::Load(a.get<std::string>(), &GameObject::StaticType()).As<GameObject>();
+                if (root) asset = root->GetComponent(*wanted);
+            }
             if (!asset) throw ArgumentException("no asset '" + a.get<std::string>() + "' of type " + wantedName);
             return asset.get();
         }

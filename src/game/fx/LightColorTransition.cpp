@@ -10,6 +10,7 @@
 #include "engine/render/Lighting.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "game/characters/girl/HumanoidAnimController.h"
 #include "game/characters/vitals/ThrownProjectile.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
@@ -65,6 +66,19 @@ void LightColorTransition::Reflect(Reflector& r) {
     r.Field("ThrownColourTo", ThrownColourTo);
     r.Field("MaxFlareBrightness", MaxFlareBrightness);
     r.Field("MaxLightIntensity", MaxLightIntensity);
+    r.Field("SampleInterval", SampleInterval);
+    r.Field("HistoryLength", HistoryLength);
+    r.Field("BaseAngle", BaseAngle);
+    r.Field("AimArc", AimArc);
+    r.Field("WindUpArc", WindUpArc);
+    r.Field("InnerRadius", InnerRadius);
+    r.Field("OuterRadius", OuterRadius);
+    r.Field("FlickArc", FlickArc);
+    r.Field("FlickInnerRadius", FlickInnerRadius);
+    r.Field("FlickOuterRadius", FlickOuterRadius);
+    r.Field("WindUpWeight", WindUpWeight);
+    r.Field("FlickWeight", FlickWeight);
+    r.Field("MouseAimSmoothing", MouseAimSmoothing);
     r.Field("lightPrefab", lightPrefab);
     r.Field("throwPoint", throwPoint);
     r.Field("aimDirection", aimDirection);
@@ -87,6 +101,7 @@ void LightColorTransition::Start() {
         bus->AddListener(GameEventHandler::Bind(this, &LightColorTransition::OnBodyLeft), GameEventId::BodyLeft);
         listening47_ = true;
     }
+    anim_ = GetComponent<HumanoidAnimController>();
     altSetting_ = std::make_unique<ConsoleVariable>(kAltModeSetting, 1);
     altSetting_->SetInt(1);
     if (const Ref<AttachmentSlots> slots = GetComponent<AttachmentSlots>()) {
@@ -176,6 +191,12 @@ Ref<WindBlownProp> LightColorTransition::ThrowLight() {
     if (extraObject) extraObject->SetActive(false);
     const Ref<Transform> from = Hand ? Hand : throwPoint ? throwPoint : transform();
     const Vector3 launch = from->position();
+    // A touch throw goes where the finger is now, behind the character or not.
+    if (anim_ && get_AimMethod() == AimMethod::Touch) {
+        Vector3 dir = Vector3::zero;
+        TouchDirection(touchTarget_, dir, false);
+        aimDirection = dir;
+    }
     Vector3 direction(aimDirection.x, aimDirection.y, 0.0f);
     direction = direction.normalized();
     const Ref<ThrownProjectile> projectile = altMode_ && AlternateProjectile ? AlternateProjectile : StandardProjectile;
@@ -253,7 +274,10 @@ void LightColorTransition::OnDestroy() {
     listening47_ = false;
 }
 
-void LightColorTransition::Update() { Fade(); }
+void LightColorTransition::Update() {
+    Fade();
+    Aim();
+}
 
 void LightColorTransition::Fade() {
     altMode_ = altSetting_ && altSetting_->get_IntValue() > 0;

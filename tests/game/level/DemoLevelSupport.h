@@ -155,6 +155,20 @@ protected:
         if (const engine::Ref<game::DemoCameraRig> rig = camera ? camera->GetComponent<game::DemoCameraRig>() : engine::Ref<game::DemoCameraRig>())
             rig->screenEdgeHolds = false;
     }
+    // How many pixels of a width x height side view an object changes: drawn, then hidden.
+    static int PaintedPixels(const engine::Ref<engine::GameObject>& go, int width = 320, int height = 180) {
+        const engine::SideView::Image shown = engine::SideView::Render(width, height);
+        go->SetActive(false);
+        const engine::SideView::Image bare = engine::SideView::Render(width, height);
+        go->SetActive(true);
+        int changed = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const engine::Color32 a = shown.GetPixel(x, y), b = bare.GetPixel(x, y);
+                if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30) ++changed;
+            }
+        return changed;
+    }
     // Steps frames until `done` holds; false when it never did.
     bool StepUntil(const std::function<bool()>& done, int maxFrames) {
         for (int i = 0; i < maxFrames; ++i) {
