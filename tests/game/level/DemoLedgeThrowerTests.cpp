@@ -34,15 +34,16 @@ protected:
     std::vector<Ref<ThrownProjectile>> NewStones() {
         std::vector<Ref<ThrownProjectile>> found;
         for (const Ref<ThrownProjectile>& p : Object::FindObjectsOfType<ThrownProjectile>()) {
-            if (p->gameObject()->name().rfind("Ledge Stone", 0) != 0 || seen.count(p.get())) continue;
-            seen.insert(p.get());
+            if (p->gameObject()->name().rfind("Ledge Stone", 0) != 0 || seen.count(p->GetInstanceID())) continue;
+            seen.insert(p->GetInstanceID());
             found.push_back(p);
         }
         return found;
     }
     Ref<GameObject> girl;
     Ref<BallisticLauncher> launcher;
-    std::set<const Object*> seen;
+    // By instance id, not by address: a new stone may take the address of a gone one.
+    std::set<int> seen;
 };
 
 }  // namespace
