@@ -25,6 +25,7 @@
 #include "game/state/SaveGameManager.h"
 #include "game/state/ZoneManager.h"
 #include "game/frontend/menus/MenuPanel.h"
+#include "game/frontend/menus/VideoDownloadItem.h"
 #include "game/input/InputManager.h"
 #include "game/input/InputWrapper.h"
 #include "game/ui/ingame/InGameUIManager.h"
@@ -231,8 +232,15 @@ TEST_F(FrontEndPagesTest, ThePadOpensTheVideosWhichDownloadFromTheDemosFilesAndP
     ASSERT_TRUE(StepUntil([] { return AnyCanvasTextEndsWith(" MB"); }, 60)) << "the size of the video" << Dump();
     const std::string cache = InsightVideoFile::GetCacheFolder();
     EXPECT_FALSE(AnyFileIn(cache));
+    // The entry the pad works: another entry's Play may already be painted, so the wait is for
+    // this one's download to end.
+    Ref<VideoDownloadItem> entry;
+    for (const Ref<VideoDownloadItem>& item : Object::FindObjectsOfType<VideoDownloadItem>())
+        if (item && item->isCurrent) entry = item;
+    ASSERT_TRUE(entry) << "an entry is current";
     TapPad(kPadA);  // download
-    ASSERT_TRUE(StepUntil([] { return CanvasPainted("Play"); }, 300)) << Dump();
+    ASSERT_TRUE(StepUntil([&] { return entry->State() == VideoDownloadState::Downloaded && CanvasPainted("Play"); }, 300))
+        << VideoDownloadStateName(entry->State()) << Dump();
     EXPECT_TRUE(AnyFileIn(cache)) << "the video lies in the cache";
     Step(10);
     const size_t played = Handheld::fullScreenMovieRequests().size();
