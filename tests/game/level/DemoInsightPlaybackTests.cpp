@@ -5,6 +5,8 @@
 // level, the pause menu's Extras do the same by the mouse and the keys while the level holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "DemoLevelSupport.h"
@@ -23,6 +25,8 @@
 #include "engine/io/Device.h"
 #include "game/state/SaveGameManager.h"
 #include "kits/widgets/WidgetDrawList.h"
+#include "kits/widgets/WidgetTools.h"
+#include "engine/scene/Resources.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -173,6 +177,81 @@ TEST_F(DemoPausedInsightPlaybackTest, ThePauseMenusExtrasPlayAnInsightWhileTheLe
     EXPECT_FALSE(ui->get_IsInsightOpen());
     EXPECT_TRUE(Painted("Watch") && Painted("First steps")) << "back to the extras";
     EXPECT_TRUE(GameManager::get_Instance()->IsPaused()) << "still paused under them";
+    EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Every row of the extras, opened as a child over the level's pause page, takes its click and
+// paints over the pause page's own menu: from the pause menu's Extras entry, and from another
+// panel over the pause page while the pause menu stays up under it.
+TEST_F(DemoPausedInsightPlaybackTest, EveryRowOfTheExtrasOverThePausePageTakesItsClick) {
+    const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>();
+    ASSERT_TRUE(ui && ui->menuRoot);
+    for (const bool fromAnotherPanel : {false, true}) {
+        SCOPED_TRACE(fromAnotherPanel ? "opened by a panel over the pause page" : "opened by the pause menu's Extras");
+        input->Tap(KeyCode::Escape);
+        ASSERT_TRUE(StepUntil([] { return CanvasPainted("Paused") && Painted("Extras") != nullptr; }, 60));
+        Step(20);
+        const Ref<MenuPanel> pauseMenu = MenuPanel::currentPanel;
+        ASSERT_TRUE(pauseMenu);
+        Ref<MenuPanel> opener = pauseMenu;
+        if (fromAnotherPanel) {
+            const Ref<GameObject> made = kits::widgets::WidgetTools::AddChild(
+                ui->menuRoot->gameObject(), Assets::Load("prefabs/Credits", &GameObject::StaticType()).As<GameObject>());
+            ASSERT_TRUE(made);
+            opener = made->GetComponent<MenuPanel>();
+            opener->Setup();
+            Step(20);
+            opener->OpenChild(Assets::Load("prefabs/ExtrasMenu", &GameObject::StaticType()).As<GameObject>());
+        } else {
+            Click("Extras Entry");
+        }
+        ASSERT_TRUE(StepUntil([] { return Painted("Watch") && Painted("First steps") && Painted("Back"); }, 60));
+        Step(30);
+        const Ref<MenuPanel> extras = MenuPanel::currentPanel;
+        ASSERT_TRUE(extras && extras != opener);
+        if (fromAnotherPanel) ASSERT_TRUE(Painted("Leave to the title")) << "the pause menu stays up under the extras";
+
+        // The rows in their order (the selected index each click makes), Back last.
+        const char* rows[] = {"Insight gallery", "Level select", "Insights watched", "Levels unlocked", "Play time", "Credits", "Watch", "Back"};
+        for (int row = 0; row < int(std::size(rows)); ++row) {
+            SCOPED_TRACE(rows[row]);
+            const WidgetDrawCommand* label = Painted(rows[row]);
+            ASSERT_NE(label, nullptr);
+            const Rect at = label->rect;
+            // Nothing of the pause menu paints over the row.
+            const std::vector<WidgetDrawCommand>& commands = WidgetDrawList::Commands();
+            const auto labelAt = std::find_if(commands.begin(), commands.end(), [&](const WidgetDrawCommand& c) { return &c == label; });
+            for (auto c = labelAt; c != commands.end(); ++c)
+                if (c->widget && c->color.a > 0.5f && c->widget->transform()->IsChildOf(pauseMenu->transform()))
+                    EXPECT_FALSE(c->rect.Overlaps(at)) << "painted over by " << c->widget->gameObject()->name();
+            ClickScreenAt(at.center(), 10);
+            if (row + 1 == int(std::size(rows))) {
+                EXPECT_TRUE(StepUntil([&] { return MenuPanel::currentPanel == opener && !Painted("Watch"); }, 60)) << "Back returns to the opener";
+                break;
+            }
+            EXPECT_EQ(extras->selectedIndex, row) << "the click reached the row";
+            EXPECT_TRUE(MenuPanel::currentPanel == extras || MenuPanel::currentPanel == extras->childPanel)
+                << "no panel under the extras took it: " << (MenuPanel::currentPanel ? MenuPanel::currentPanel->gameObject()->name() : "none");
+            if (std::string(rows[row]) == "Watch") {
+                EXPECT_TRUE(OverlayShown("first_steps_thumb")) << "Watch plays the insight";
+                ASSERT_TRUE(StepUntil([] { return !OverlayShown("first_steps_thumb"); }, 120));
+            }
+            // The page a row opened goes back to the extras (its own keys are not under test here).
+            if (MenuPanel::currentPanel != extras) MenuPanel::currentPanel->Close(false);
+            ASSERT_TRUE(StepUntil([&] { return MenuPanel::currentPanel == extras && extras->ready && Painted("Back"); }, 90))
+                << "back to the extras";
+            Step(10);
+        }
+        // Out of the menus and the pause for the next opener.
+        if (fromAnotherPanel && opener) kits::widgets::WidgetTools::Destroy(opener->gameObject());
+        ui->ResumeGame();
+        ASSERT_TRUE(StepUntil([] { return !CanvasPainted("Paused"); }, 60));
+        Step(20);
+    }
     EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
 }
 

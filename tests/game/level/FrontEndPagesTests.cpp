@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,12 +18,14 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/CanvasDrawList.h"
 #include "engine/io/Handheld.h"
+#include "game/core/GameManager.h"
 #include "game/core/GameOptions.h"
 #include "game/core/GameRoot.h"
 #include "game/frontend/insights/InsightVideoFile.h"
 #include "game/state/SaveGameManager.h"
 #include "game/state/ZoneManager.h"
 #include "game/frontend/menus/MenuPanel.h"
+#include "game/frontend/menus/VideoDownloadItem.h"
 #include "game/input/InputManager.h"
 #include "game/input/InputWrapper.h"
 #include "game/ui/ingame/InGameUIManager.h"
@@ -229,8 +232,15 @@ TEST_F(FrontEndPagesTest, ThePadOpensTheVideosWhichDownloadFromTheDemosFilesAndP
     ASSERT_TRUE(StepUntil([] { return AnyCanvasTextEndsWith(" MB"); }, 60)) << "the size of the video" << Dump();
     const std::string cache = InsightVideoFile::GetCacheFolder();
     EXPECT_FALSE(AnyFileIn(cache));
+    // The entry the pad works: another entry's Play may already be painted, so the wait is for
+    // this one's download to end.
+    Ref<VideoDownloadItem> entry;
+    for (const Ref<VideoDownloadItem>& item : Object::FindObjectsOfType<VideoDownloadItem>())
+        if (item && item->isCurrent) entry = item;
+    ASSERT_TRUE(entry) << "an entry is current";
     TapPad(kPadA);  // download
-    ASSERT_TRUE(StepUntil([] { return CanvasPainted("Play"); }, 300)) << Dump();
+    ASSERT_TRUE(StepUntil([&] { return entry->State() == VideoDownloadState::Downloaded && CanvasPainted("Play"); }, 300))
+        << VideoDownloadStateName(entry->State()) << Dump();
     EXPECT_TRUE(AnyFileIn(cache)) << "the video lies in the cache";
     Step(10);
     const size_t played = Handheld::fullScreenMovieRequests().size();
@@ -393,6 +403,65 @@ TEST_F(FrontEndKeyboardTest, TheKeysWorkEveryTitlePageAndEscapeComesBack) {
     TapKey(KeyCode::Return);
     ASSERT_TRUE(StepUntil([] { return Application::loadedLevel() == 0 || CanvasPainted("Continue"); }, 600))
         << "Return starts the demo" << Dump();
+    EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
+}
+
+// Every title page, closed by Escape, by the back key or by its own Back, gives back a title that
+// is still the title: the game keeps the state the fresh title had, and Escape then opens nothing.
+TEST_F(FrontEndKeyboardTest, AfterAnyTitlePageClosesEscapeOnTheTitleOpensNoPauseMenu) {
+    const Ref<GameManager> game = GameManager::get_Instance();
+    ASSERT_TRUE(game);
+    const PlayState titleState = game->get_State();
+    TapKey(KeyCode::Escape);
+    Step(30);
+    ASSERT_TRUE(TitleShown() && !CanvasPainted("Paused")) << "a fresh title takes Escape as nothing" << Dump();
+    ASSERT_EQ(game->get_State(), titleState);
+
+    struct Case {
+        const char* page;
+        KeyCode open;
+        std::function<bool()> shown;
+        // How the page is left: Escape, Q (the back key), or a click on its Back.
+        enum class Close { Escape, BackKey, ClickBack } close;
+    };
+    const std::vector<Case> cases = {
+        {"the videos", KeyCode::P, [] { return CanvasPainted("Insight videos") && TitleGone(); }, Case::Close::Escape},
+        {"the videos", KeyCode::P, [] { return CanvasPainted("Insight videos") && TitleGone(); }, Case::Close::BackKey},
+        {"the extras", KeyCode::PageDown, [] { return ExtrasShown() && TitleGone(); }, Case::Close::Escape},
+        {"the extras", KeyCode::PageDown, [] { return ExtrasShown() && TitleGone(); }, Case::Close::ClickBack},
+        {"the game options", KeyCode::F, [] { return CanvasPainted("Game options") && TitleGone(); }, Case::Close::Escape},
+        {"level select", KeyCode::PageUp, [] { return CanvasPainted("Level select") && TitleGone(); }, Case::Close::Escape},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page + std::string(" closed by ") + std::to_string(int(c.close)));
+        TapKey(c.open);
+        ASSERT_TRUE(StepUntil(c.shown, 60)) << Dump();
+        Step(20);
+        switch (c.close) {
+            case Case::Close::Escape: TapKey(KeyCode::Escape); break;
+            case Case::Close::BackKey: TapKey(KeyCode::Q); break;
+            case Case::Close::ClickBack: {
+                const WidgetDrawCommand* back = nullptr;
+                for (const WidgetDrawCommand& w : WidgetDrawList::Commands())
+                    if (w.kind == WidgetDrawCommand::Kind::Text && w.text == "Back") back = &w;
+                ASSERT_NE(back, nullptr) << Dump();
+                ClickScreenAt(back->rect.center());
+                break;
+            }
+        }
+        ASSERT_TRUE(StepUntil([] { return TitleShown(); }, 60)) << "back to the title" << Dump();
+        Step(30);
+        EXPECT_EQ(game->get_State(), titleState) << "the title keeps its state";
+        TapKey(KeyCode::Escape);
+        Step(30);
+        EXPECT_FALSE(CanvasPainted("Paused")) << "Escape opens no pause menu over the title" << Dump();
+        EXPECT_TRUE(TitleShown()) << Dump();
+        if (CanvasPainted("Paused")) {
+            TapKey(KeyCode::Escape);
+            StepUntil([] { return TitleShown() && !CanvasPainted("Paused"); }, 60);
+        }
+        Step(10);
+    }
     EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
 }
 

@@ -36,6 +36,7 @@
 #include "game/ui/widgets/ThumbnailWidget.h"
 #include "kits/widgets/UICamera.h"
 #include "kits/widgets/UIGrid.h"
+#include "kits/widgets/UIPanel.h"
 #include "kits/widgets/UIButton.h"
 #include "kits/widgets/UIScrollView.h"
 #include "kits/widgets/UITweener.h"
@@ -354,6 +355,39 @@ void MenuPanel::Close(bool silent) {
     }
 }
 
+namespace {
+
+// The panel's alpha times that of every panel above it: what its widgets are painted with.
+float ShownAlpha(const Ref<kits::widgets::UIPanel>& panel) {
+    float alpha = 1.0f;
+    for (Ref<Transform> t = panel->transform(); t && alpha > 0.0f; t = t->parent())
+        if (const Ref<kits::widgets::UIPanel> above = t->gameObject()->GetComponent<kits::widgets::UIPanel>()) alpha *= above->alpha();
+    return alpha;
+}
+
+// A child panel lies over every panel still shown where it opens (the pause page's own menu stays
+// up under a child that another of its panels opened), so that it paints over them and takes
+// every click on its rows: its panels move past the highest shown depth, keeping their order.
+void RaiseAboveShownPanels(const Ref<GameObject>& made) {
+    const std::vector<Ref<kits::widgets::UIPanel>> own = made->GetComponentsInChildren<kits::widgets::UIPanel>(true);
+    if (own.empty()) return;
+    int base = own.front()->depth();
+    for (const Ref<kits::widgets::UIPanel>& panel : own) base = std::min(base, panel->depth());
+    bool found = false;
+    int highest = 0;
+    for (const Ref<kits::widgets::UIPanel>& panel : Object::FindObjectsOfType<kits::widgets::UIPanel>()) {
+        if (!panel || !panel->gameObject()->activeInHierarchy() || panel->transform()->IsChildOf(made->transform())) continue;
+        if (ShownAlpha(panel) <= 0.01f) continue;
+        highest = found ? std::max(highest, panel->depth()) : panel->depth();
+        found = true;
+    }
+    if (!found || highest < base) return;
+    const int shift = highest + 1 - base;
+    for (const Ref<kits::widgets::UIPanel>& panel : own) panel->set_depth(panel->depth() + shift);
+}
+
+}  // namespace
+
 void MenuPanel::OpenChild(const Ref<GameObject>& childPrefab) {
     if (locked) return;
     cuePlayer()(kOpenCue);
@@ -381,6 +415,7 @@ void MenuPanel::OpenChild(const Ref<GameObject>& childPrefab) {
         child->forSecondPlayer = true;
     child->Setup();
     childPanel = child;
+    RaiseAboveShownPanels(made);
     AnchorToAncestor(made, child->horizontal);
 }
 

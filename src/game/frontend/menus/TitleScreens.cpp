@@ -124,6 +124,19 @@ void TitleScreen::OnPushed(bool animate) {
 void TitleScreen::OnRevealed(bool animate) {
     MenuScreenBase::OnRevealed(animate);
     shownFrame_ = Time::frameCount();
+    KeepTitlePaused();
+}
+
+void TitleScreen::KeepTitlePaused() {
+    GameManager* game = GameManager::get_ExistingInstance();
+    if (game == nullptr || !game->get_IsPlaying()) return;
+    // A level on its way in (the new game, a continued slot) brings its own state.
+    if (const ZoneManager* zones = ZoneManager::Get(); zones != nullptr && zones->get_IsLoading()) return;
+    // Back to the title's pause, not to a pause menu over it.
+    const bool suppressed = InGameUIManager::get_PauseMenuSuppressed();
+    InGameUIManager::set_PauseMenuSuppressed(true);
+    game->SetPaused(true, true);
+    InGameUIManager::set_PauseMenuSuppressed(suppressed);
 }
 
 void TitleScreen::Update() {

@@ -80,6 +80,9 @@ protected:
 private:
     // Scene events reach the static operation through these.
     void OpenPauseMenuFromButton() { OpenPauseMenu(); }
+    // The game holds paused under the title, as the intro left it: a page over the title that
+    // resumed play on its way out (its Back is the game's resume over a level) is undone here.
+    static void KeepTitlePaused();
 
     // The frame the title last became the top page: the press that uncovered it is not a start.
     int shownFrame_ = -1;
