@@ -336,6 +336,9 @@ TEST_F(DemoOptionsMenuTest, OverTheTitleAPadStepsTheVolumesAndBOrEscapeGoBackToT
     }
     EXPECT_NEAR(AudioController::GetCategoryVolume("Music"), 0.8f, 1e-4f) << "kept";
     EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
+    // The menus' open, close, move and step cues are in the demo's sound catalogue.
+    EXPECT_EQ(testsupport::LoggedText(LogType::Warning).find("no audio item"), std::string::npos)
+        << testsupport::LoggedText(LogType::Warning);
 }
 
 // The language page lists the demo's two languages; the other one, chosen, relabels the menus in
