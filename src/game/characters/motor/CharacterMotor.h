@@ -246,8 +246,10 @@ public:
     Vector3 GetPosition() const;
     void SetPosition(const Vector3& p);
     void MovePosition(const Vector3& delta);
-    void RecordFreePosition() { Set(lastFreePosition_, GetPosition()); }
-    Vector3 get_LastFreePosition() const { return lastFreePosition_; }
+    void RecordFreePosition();
+    // Where an overlap puts the character back: the last free place, taken with the parent it
+    // had then, so that a rider on a moving platform goes back to her place on the floor.
+    Vector3 get_LastFreePosition() const;
     // Applies the rotation; when the capsule then touches the level, puts position and
     // rotation back. 0 kept; 1 the lower end touches, -1 the upper end (outside the ignore list).
     int SetRotationSafe(const Quaternion& q);
@@ -420,6 +422,7 @@ private:
     bool EdgeSlideSnap(const Vector3& gravityMove);
     bool SettleOnGround();
     void UpdateFreePosition();
+    void KeepFreePlaceOnParent();
     bool ResolveOverlap(float radiusFactor);
     void UpdateLedgeRay();
     // Gives up the step's parts that are not finite numbers.
@@ -459,6 +462,9 @@ private:
     bool isPhysicsDriven_ = false;
     float lastGravityDrop_ = 0.0f;
     Vector3 lastFreePosition_;
+    // The same place in the parent's space, and that parent (the free place follows it).
+    Vector3 lastFreeLocal_;
+    Ref<engine::Transform> lastFreeParent_;
     float verticalSpeed_ = 0.0f;
     bool groundingEnabled_ = true;
     float currentProbeLength_ = 0.0f;

@@ -421,11 +421,32 @@ bool CharacterMotor::SettleOnGround() {
     return true;
 }
 
+void CharacterMotor::RecordFreePosition() {
+    Set(lastFreePosition_, GetPosition());
+    KeepFreePlaceOnParent();
+}
+
+void CharacterMotor::KeepFreePlaceOnParent() {
+    // Only a carried character (parented away from its own container) keeps its place on the parent.
+    const Ref<engine::Transform> parent = transform_ ? transform_->parent() : Ref<engine::Transform>();
+    lastFreeParent_ = parent && !parent.SameHandle(startParent_) ? parent : Ref<engine::Transform>();
+    if (lastFreeParent_) lastFreeLocal_ = lastFreeParent_->InverseTransformPoint(lastFreePosition_);
+}
+
+Vector3 CharacterMotor::get_LastFreePosition() const {
+    // A moving parent carries the free place along; another parent since then does not.
+    const Ref<engine::Transform> parent = transform_ ? transform_->parent() : Ref<engine::Transform>();
+    if (lastFreeParent_ && parent.SameHandle(lastFreeParent_)) return lastFreeParent_->TransformPoint(lastFreeLocal_);
+    return lastFreePosition_;
+}
+
 void CharacterMotor::UpdateFreePosition() {
     isOverlapping_ = false;
     if (!IsCollisionResolveOn() || isPhysicsDriven_) return;
     isOverlapping_ = !IsCapsuleFree(0.99f);
-    if (!isOverlapping_) lastFreePosition_ = GetPosition();
+    if (isOverlapping_) return;
+    lastFreePosition_ = GetPosition();
+    KeepFreePlaceOnParent();
 }
 
 bool CharacterMotor::ResolveOverlap(float radiusFactor) {
@@ -447,7 +468,7 @@ bool CharacterMotor::ResolveOverlap(float radiusFactor) {
             }
         }
     }
-    if (RevertOnOverlap && !noOverlapRevert_ && !isEdgeSliding_) SetPosition(lastFreePosition_);
+    if (RevertOnOverlap && !noOverlapRevert_ && !isEdgeSliding_) SetPosition(get_LastFreePosition());
     return Notify(kOverlapMessage);
 }
 
