@@ -13,6 +13,8 @@
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/characters/vitals/AutoparentCharacter.h"
 #include "game/characters/vitals/CharacterLookup.h"
+#include "game/characters/vitals/ThrownProjectile.h"
+#include "game/level/props/BallisticLauncher.h"
 
 using namespace engine;
 
@@ -65,6 +67,15 @@ TEST_F(DemoLiftTest, TheGirlOnTheLiftStaysOnItAndMovesWithItOverAWholeSwing) {
     const Ref<game::AutoparentCharacter> volume = platform->GetComponent<game::AutoparentCharacter>();
     const Ref<Renderer> floorRenderer = platform->GetComponent<Renderer>();
     ASSERT_TRUE(floorRenderer) << "the dressing draws the floor";
+    const Ref<GameObject> thrower = GameObject::Find("Ledge Thrower");
+    const Ref<game::BallisticLauncher> launcher = thrower ? thrower->GetComponent<game::BallisticLauncher>() : Ref<game::BallisticLauncher>();
+    ASSERT_TRUE(launcher);
+    // A stone that struck her stays in her until it goes.
+    const auto stoneInHer = [&] {
+        for (const Ref<game::ThrownProjectile>& p : Object::FindObjectsOfType<game::ThrownProjectile>())
+            if (p && p->transform()->IsChildOf(girl->transform())) return true;
+        return false;
+    };
     const auto x = [](const Ref<GameObject>& go) { return go->transform()->position().x; };
 
     // On at its west end, a little east of the floor's middle, standing still.
@@ -75,6 +86,7 @@ TEST_F(DemoLiftTest, TheGirlOnTheLiftStaysOnItAndMovesWithItOverAWholeSwing) {
     const float place = x(girl) - x(platform);
     float west = x(platform), east = x(platform);
     bool pictured = false;
+    int struckFrames = 0;
     float paintedPlace = 0.0f;
     // A whole swing (6 s) and a bit after the camera framed her: east to its far end and back.
     for (int frame = 0; frame < 540; ++frame) {
@@ -82,6 +94,8 @@ TEST_F(DemoLiftTest, TheGirlOnTheLiftStaysOnItAndMovesWithItOverAWholeSwing) {
         SCOPED_TRACE(::testing::Message() << "frame " << frame << ", lift at " << x(platform));
         west = std::min(west, x(platform));
         east = std::max(east, x(platform));
+        ASSERT_TRUE(launcher->get_Active()) << "the ledge thrower lobs at her all along";
+        if (stoneInHer()) ++struckFrames;
         ASSERT_TRUE(controller->get_CurrentPlatform() == volume) << "linked to the lift";
         ASSERT_TRUE(girl->transform()->IsChildOf(platform->transform())) << "carried by its floor";
         ASSERT_NEAR(x(girl) - x(platform), place, 0.05f) << "keeps her place on the floor";
@@ -99,6 +113,7 @@ TEST_F(DemoLiftTest, TheGirlOnTheLiftStaysOnItAndMovesWithItOverAWholeSwing) {
     }
     EXPECT_LT(west, 12.05f);
     EXPECT_GT(east, 13.35f) << "the swing reached its east end";
+    EXPECT_GT(struckFrames, 0) << "a stone struck her on the lift and she rode on with it";
     EXPECT_EQ(Debug::CountOf(LogType::Error) + Debug::CountOf(LogType::Exception), 0);
 }
 

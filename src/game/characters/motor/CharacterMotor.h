@@ -428,6 +428,10 @@ private:
     // Gives up the step's parts that are not finite numbers.
     bool FinitePart(const Vector3& part) const;
     bool IsInIgnoreList(const Ref<engine::Transform>& t) const;
+    // A collider under the character's own transform (a stone stuck into it) moves with it.
+    bool IsOwnCollider(const Ref<engine::Collider>& c) const;
+    // The capsule overlaps something of the level (the collision mask, not its own colliders).
+    bool CapsuleTouchesLevel(const Vector3& lower, const Vector3& upper, float radius) const;
     // Applies a rotation, reverting it when the capsule then touches the level.
     int CheckRotation(const Vector3& oldPosition, const Quaternion& oldRotation);
     void SetLayerByName(const std::string& name);
