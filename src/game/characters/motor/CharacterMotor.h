@@ -246,8 +246,10 @@ public:
     Vector3 GetPosition() const;
     void SetPosition(const Vector3& p);
     void MovePosition(const Vector3& delta);
-    void RecordFreePosition() { Set(lastFreePosition_, GetPosition()); }
-    Vector3 get_LastFreePosition() const { return lastFreePosition_; }
+    void RecordFreePosition();
+    // Where an overlap puts the character back: the last free place, taken with the parent it
+    // had then, so that a rider on a moving platform goes back to her place on the floor.
+    Vector3 get_LastFreePosition() const;
     // Applies the rotation; when the capsule then touches the level, puts position and
     // rotation back. 0 kept; 1 the lower end touches, -1 the upper end (outside the ignore list).
     int SetRotationSafe(const Quaternion& q);
@@ -420,11 +422,16 @@ private:
     bool EdgeSlideSnap(const Vector3& gravityMove);
     bool SettleOnGround();
     void UpdateFreePosition();
+    void KeepFreePlaceOnParent();
     bool ResolveOverlap(float radiusFactor);
     void UpdateLedgeRay();
     // Gives up the step's parts that are not finite numbers.
     bool FinitePart(const Vector3& part) const;
     bool IsInIgnoreList(const Ref<engine::Transform>& t) const;
+    // A collider under the character's own transform (a stone stuck into it) moves with it.
+    bool IsOwnCollider(const Ref<engine::Collider>& c) const;
+    // The capsule overlaps something of the level (the collision mask, not its own colliders).
+    bool CapsuleTouchesLevel(const Vector3& lower, const Vector3& upper, float radius) const;
     // Applies a rotation, reverting it when the capsule then touches the level.
     int CheckRotation(const Vector3& oldPosition, const Quaternion& oldRotation);
     void SetLayerByName(const std::string& name);
@@ -459,6 +466,9 @@ private:
     bool isPhysicsDriven_ = false;
     float lastGravityDrop_ = 0.0f;
     Vector3 lastFreePosition_;
+    // The same place in the parent's space, and that parent (the free place follows it).
+    Vector3 lastFreeLocal_;
+    Ref<engine::Transform> lastFreeParent_;
     float verticalSpeed_ = 0.0f;
     bool groundingEnabled_ = true;
     float currentProbeLength_ = 0.0f;

@@ -191,7 +191,7 @@ bool CharacterMotor::EdgeSlideSnap(const Vector3& gravityMove) {
     Physics::CapsuleCastNonAlloc(lower, upper, GetCapsuleRadius(), Vector3::down, hits.items(), SnapDistance,
                                  collisionMask_);
     for (const RaycastHit& hit : hits) {
-        if (IsStartOverlap(hit)) continue;
+        if (IsStartOverlap(hit) || IsOwnCollider(hit.collider)) continue;
         lastSnapPoint_ = hit.point;
         const float d = edgeSlideForward_ ? rearOuterHit_.distance : frontOuterHit_.distance;
         Vector3 pos = GetPosition();
@@ -288,7 +288,7 @@ bool CharacterMotor::IsInIgnoreList(const Ref<engine::Transform>& t) const {
 
 bool CharacterMotor::IsIgnoredHit(const RaycastHit& hit) {
     const Ref<engine::Transform> t = hit.transform();
-    if (IsInIgnoreList(t)) return true;
+    if (IsInIgnoreList(t) || IsOwnCollider(hit.collider)) return true;
     const int passThrough = LayerMask::NameToLayer(kPassThroughLayerName);
     if (t && passThrough >= 0 && t->gameObject()->layer() == passThrough && verticalSpeed_ > 0.0f) {
         ignoreList_.push_back(t);
@@ -395,7 +395,7 @@ bool CharacterMotor::SettleOnGround() {
     for (const RaycastHit& hit : hits) {
         // What the raised capsule already overlaps (a low ceiling, a wall it touches) is not
         // ground: its hit has no point, and taking it would drop the character to the origin.
-        if (!hit.collider || IsStartOverlap(hit)) continue;
+        if (!hit.collider || IsStartOverlap(hit) || IsOwnCollider(hit.collider)) continue;
         if (transform_->InverseTransformPoint(hit.point).y > halfHeight * 0.5f) continue;
         // A grounded capsule stopped short of a kerb it may not climb can hang its round bottom
         // over the kerb's edge without touching it: that edge is not its ground. What is that
@@ -421,11 +421,32 @@ bool CharacterMotor::SettleOnGround() {
     return true;
 }
 
+void CharacterMotor::RecordFreePosition() {
+    Set(lastFreePosition_, GetPosition());
+    KeepFreePlaceOnParent();
+}
+
+void CharacterMotor::KeepFreePlaceOnParent() {
+    // Only a carried character (parented away from its own container) keeps its place on the parent.
+    const Ref<engine::Transform> parent = transform_ ? transform_->parent() : Ref<engine::Transform>();
+    lastFreeParent_ = parent && !parent.SameHandle(startParent_) ? parent : Ref<engine::Transform>();
+    if (lastFreeParent_) lastFreeLocal_ = lastFreeParent_->InverseTransformPoint(lastFreePosition_);
+}
+
+Vector3 CharacterMotor::get_LastFreePosition() const {
+    // A moving parent carries the free place along; another parent since then does not.
+    const Ref<engine::Transform> parent = transform_ ? transform_->parent() : Ref<engine::Transform>();
+    if (lastFreeParent_ && parent.SameHandle(lastFreeParent_)) return lastFreeParent_->TransformPoint(lastFreeLocal_);
+    return lastFreePosition_;
+}
+
 void CharacterMotor::UpdateFreePosition() {
     isOverlapping_ = false;
     if (!IsCollisionResolveOn() || isPhysicsDriven_) return;
     isOverlapping_ = !IsCapsuleFree(0.99f);
-    if (!isOverlapping_) lastFreePosition_ = GetPosition();
+    if (isOverlapping_) return;
+    lastFreePosition_ = GetPosition();
+    KeepFreePlaceOnParent();
 }
 
 bool CharacterMotor::ResolveOverlap(float radiusFactor) {
@@ -433,21 +454,21 @@ bool CharacterMotor::ResolveOverlap(float radiusFactor) {
     Vector3 lower, upper;
     GetCapsuleEnds(lower, upper);
     const float r = GetCapsuleRadius();
-    if (!Physics::CheckCapsule(lower, upper, r * radiusFactor, collisionMask_)) return true;
+    if (!CapsuleTouchesLevel(lower, upper, r * radiusFactor)) return true;
     // One-way platforms and what the capsule was let through are tolerated.
     const int passThrough = LayerMask::NameToLayer(kPassThroughLayerName);
     ColliderBuffer found;
     for (const Vector3& centre : {lower, upper, (lower + upper) * 0.5f}) {
         Physics::OverlapSphereNonAlloc(centre, r, found.items(), collisionMask_);
         for (const Ref<engine::Collider>& c : found) {
-            if (!c) continue;
+            if (!c || IsOwnCollider(c)) continue;
             if ((passThrough >= 0 && c->gameObject()->layer() == passThrough) || IsInIgnoreList(HitTransformOf(c))) {
                 slopeLimitEnabled_ = true;
                 return true;
             }
         }
     }
-    if (RevertOnOverlap && !noOverlapRevert_ && !isEdgeSliding_) SetPosition(lastFreePosition_);
+    if (RevertOnOverlap && !noOverlapRevert_ && !isEdgeSliding_) SetPosition(get_LastFreePosition());
     return Notify(kOverlapMessage);
 }
 
@@ -464,14 +485,15 @@ int CharacterMotor::CheckRotation(const Vector3& oldPosition, const Quaternion& 
     Vector3 lower, upper;
     GetCapsuleEnds(lower, upper);
     const float r = GetCapsuleRadius();
-    if (!Physics::CheckCapsule(lower, upper, r, collisionMask_)) return 0;
+    if (!CapsuleTouchesLevel(lower, upper, r)) return 0;
     transform_->set_rotation(oldRotation);
     SetPosition(oldPosition);
     // Which end of the turned capsule touched, told by the first collider at each end.
     const auto endTouches = [&](const Vector3& end) {
         ColliderBuffer found;
         Physics::OverlapSphereNonAlloc(end, r, found.items(), collisionMask_);
-        return !found.empty() && !IsInIgnoreList(HitTransformOf(found.front()));
+        const auto first = std::find_if(found.begin(), found.end(), [&](const Ref<engine::Collider>& c) { return !IsOwnCollider(c); });
+        return first != found.end() && !IsInIgnoreList(HitTransformOf(*first));
     };
     if (endTouches(lower)) return 1;
     if (endTouches(upper)) return -1;
@@ -521,7 +543,7 @@ bool CharacterMotor::TryStepAside() {
     const Vector3 forward = transform_->forward();
     for (const float sign : {-1.0f, 1.0f}) {
         const Vector3 offset = forward * (shift * sign);
-        if (!Physics::CheckCapsule(lower + offset, upper + offset, r, collisionMask_)) {
+        if (!CapsuleTouchesLevel(lower + offset, upper + offset, r)) {
             MovePosition(offset + transform_->up() * lift);
             return true;
         }
@@ -543,7 +565,19 @@ bool CharacterMotor::SweepTest(const Vector3& direction, float distance, Raycast
 bool CharacterMotor::IsCapsuleFree(float radiusFactor) const {
     Vector3 lower, upper;
     GetCapsuleEnds(lower, upper);
-    return !Physics::CheckCapsule(lower, upper, GetCapsuleRadius() * radiusFactor, collisionMask_);
+    return !CapsuleTouchesLevel(lower, upper, GetCapsuleRadius() * radiusFactor);
+}
+
+bool CharacterMotor::IsOwnCollider(const Ref<engine::Collider>& c) const {
+    return c && transform_ && c->transform()->IsChildOf(transform_);
+}
+
+bool CharacterMotor::CapsuleTouchesLevel(const Vector3& lower, const Vector3& upper, float radius) const {
+    if (!Physics::CheckCapsule(lower, upper, radius, collisionMask_)) return false;
+    // What she carries in her own hierarchy (a stone stuck into her) moves with her: not the level.
+    ColliderBuffer found;
+    Physics::OverlapCapsuleNonAlloc(lower, upper, radius, found.items(), collisionMask_);
+    return std::any_of(found.begin(), found.end(), [&](const Ref<engine::Collider>& c) { return c && !IsOwnCollider(c); });
 }
 
 // ---- queries -----------------------------------------------------------------------------
@@ -614,8 +648,7 @@ Vector3 CharacterMotor::GetFreeCentre() const {
     GetCapsuleEnds(lower, upper);
     const float ahead = std::fabs(Vector3::Dot(lower - centre, forward));
     const float behind = std::fabs(Vector3::Dot(upper - centre, forward));
-    if (Physics::CheckCapsule(centre + forward * ahead, centre - forward * behind, GetCapsuleRadius() * 0.99f,
-                              collisionMask_))
+    if (CapsuleTouchesLevel(centre + forward * ahead, centre - forward * behind, GetCapsuleRadius() * 0.99f))
         return GetCapsuleMidpointWorld();
     return centre;
 }

@@ -415,6 +415,53 @@ TEST_F(MotorTest, AnOverlapReturnsToTheLastFreePositionWithOneMessagePerStep) {
     EXPECT_EQ(c.Position(), free);
 }
 
+TEST_F(MotorTest, AnOverlapOnAMovingParentReturnsToTheFreePlaceOnIt) {
+    // Free on the platform at x 0; the platform then carries her 2 east while she is pushed into
+    // a crate. On it she goes back to her place on it; one she has left since puts her back in
+    // the world.
+    const struct {
+        const char* name;
+        bool leavesFirst;
+        float backTo;
+    } cases[] = {{"still carried", false, 2.0f}, {"left the platform", true, 0.0f}};
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        Ref<GameObject> home = GameObject::Create("Characters");
+        Ref<GameObject> platform = GameObject::Create("Platform");
+        Character c = MakeCharacter(Vector3(0, kSkin, 0));
+        c.go->transform()->SetParent(home->transform());
+        Step(20);
+        c.motor->SetConnectedBody(platform->transform());
+        Step();
+        if (tc.leavesFirst) c.motor->AttachToParent({});
+        Ref<BoxCollider> crate = MakeBox("Crate", Vector3(6, 0.5f, 0), Vector3(1, 1, 1));
+        platform->transform()->set_position(Vector3(2, 0, 0));
+        c.motor->SetPosition(Vector3(6, kSkin, 0));
+        Step();
+        EXPECT_NEAR(c.Position().x, tc.backTo, 1e-4f);
+        EXPECT_NEAR(c.Position().y, kSkin, 1e-3f);
+        EXPECT_EQ(c.log->overlaps, 1);
+        for (const Ref<GameObject>& go : {c.go, platform, home, crate->gameObject()}) Object::DestroyImmediate(go);
+    }
+}
+
+TEST_F(MotorTest, WhatStaysInTheCharacterIsNotTheLevel) {
+    // A stone stuck into her (a collider of her own, under her transform, on a layer the motor
+    // collides with) neither holds her as an overlap nor stops her walk.
+    Character c = StandingCharacter(0.0f);
+    Ref<GameObject> stone = GameObject::Create("Stuck stone");
+    stone->transform()->SetParent(c.go->transform());
+    stone->transform()->set_localPosition(Vector3(0, 1.2f, 0.2f));
+    stone->AddComponent<SphereCollider>()->set_radius(0.1f);
+    Step();
+    EXPECT_FALSE(c.motor->get_IsOverlapping());
+    c.driver->velocity = Vector3(1.5f, 0, 0);
+    Step(30);
+    EXPECT_GT(c.Position().x, 0.6f);
+    EXPECT_NEAR(c.Position().y, kSkin, 1e-3f);
+    EXPECT_EQ(c.log->overlaps, 0);
+}
+
 TEST_F(MotorTest, ACharacterMadeInsideABoxStaysWhereItWasMade) {
     const Vector3 spawn(6, kSkin, 0);
     MakeBox("Crate", Vector3(6, 0.5f, 0), Vector3(1, 1, 1));
