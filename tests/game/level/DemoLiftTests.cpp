@@ -7,13 +7,17 @@
 #include <cmath>
 
 #include "DemoLevelSupport.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SideView.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Time.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/characters/vitals/AutoparentCharacter.h"
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/characters/vitals/ThrownProjectile.h"
+#include "game/level/paths/BezierPath.h"
+#include "game/level/paths/BezierPathLink.h"
 #include "game/level/props/BallisticLauncher.h"
 
 using namespace engine;
@@ -114,6 +118,86 @@ TEST_F(DemoLiftTest, TheGirlOnTheLiftStaysOnItAndMovesWithItOverAWholeSwing) {
     EXPECT_LT(west, 12.05f);
     EXPECT_GT(east, 13.35f) << "the swing reached its east end";
     EXPECT_GT(struckFrames, 0) << "a stone struck her on the lift and she rode on with it";
+    EXPECT_EQ(Debug::CountOf(LogType::Error) + Debug::CountOf(LogType::Exception), 0);
+}
+
+TEST_F(DemoLiftTest, PressingUpOnTheLiftSendsItAlongItsRisingRouteAndDownBringsItBack) {
+    ASSERT_TRUE(SceneManager::LoadLevelNow(0));
+    // As the program runs it, a physics step each frame: the junction hears a press in the
+    // physics step after the frame it came in.
+    Time::set_fixedDeltaTime(1.0f / 60.0f);
+    JoinPad();
+    LetThePairPart();
+    const Ref<GameObject> girl = game::CharacterLookup::GetCharacterObject(game::CharacterId::Girl);
+    ASSERT_TRUE(girl);
+    const Ref<game::CharacterAnimBase> controller = girl->GetComponent<game::CharacterAnimBase>();
+    const Ref<GameObject> lift = GameObject::Find("Lift"), platform = GameObject::Find("Lift Platform");
+    const Ref<GameObject> level = GameObject::Find("Lift Route Level"), up = GameObject::Find("Lift Route Up");
+    ASSERT_TRUE(controller && lift && platform && level && up);
+    const Ref<game::BezierPathLink> link = lift->GetComponent<game::BezierPathLink>();
+    const Ref<Renderer> floorRenderer = platform->GetComponent<Renderer>();
+    ASSERT_TRUE(link && floorRenderer);
+    const auto onRoute = [&](const Ref<GameObject>& route) { return link->get_Path().SameHandle(route->GetComponent<game::BezierPath>()); };
+    ASSERT_TRUE(onRoute(level));
+    const auto pos = [](const Ref<GameObject>& go) { return go->transform()->position(); };
+    // The picture's row of a height at the floor's x (the camera follows her).
+    const auto rowOf = [&](float y) {
+        const Vector3 at = Camera::main()->WorldToScreenPoint(Vector3(pos(platform).x, y, 0));
+        return float(kHeight) - at.y * float(kHeight) / float(Screen::height());
+    };
+    // How far above the ledge's height the floor's top is painted, in units, against where it
+    // was painted level (`levelOffset`: its painted top's rows below the row of that height).
+    float levelOffset = 0.0f;
+    const auto paintedRise = [&] {
+        const Painted floor = PaintedBox({floorRenderer});
+        if (!floor.Seen()) return -100.0f;
+        return (rowOf(kFloorTop) + levelOffset - float(floor.top)) / (rowOf(kFloorTop) - rowOf(kFloorTop + 1.0f));
+    };
+    const auto herFeetOnTheFloor = [&] {
+        std::vector<Ref<Renderer>> hers;
+        for (const Ref<Renderer>& r : girl->GetComponentsInChildren<Renderer>(false)) hers.push_back(r);
+        const Painted her = PaintedBox(hers), floor = PaintedBox({floorRenderer});
+        return her.Seen() && floor.Seen() && std::abs(her.bottom - floor.top) <= 3;
+    };
+    const auto pushStick = [&](float y) {  // the pad's y axis points down
+        input->SetJoystickAxis(1, 1, y);
+        Step(2);
+        input->SetJoystickAxis(1, 1, 0.0f);
+        Step(2);
+    };
+
+    // On at its west end, facing east (the way she rides: it keeps the route).
+    ASSERT_TRUE(StepUntil([&] { return pos(platform).x < 12.1f; }, 600));
+    PlaceCharacter(girl, Vector3(pos(platform).x + 0.3f, kFloorTop + 0.1f, 0));
+    controller->SetFacing(0);
+    ASSERT_TRUE(StepUntil([&] { return controller->get_GroundParent() == platform; }, 60));
+    // A swing on the level route first, while the camera frames her; then back at the west end.
+    ASSERT_TRUE(StepUntil([&] { return pos(platform).x > 13.3f; }, 400));
+    EXPECT_NEAR(pos(platform).y, kFloorTop - 0.15f, 0.01f) << "the level route keeps it level";
+    ASSERT_TRUE(StepUntil([&] { return pos(platform).x < 12.1f; }, 400));
+    const Painted floorAtLevel = PaintedBox({floorRenderer});
+    ASSERT_TRUE(floorAtLevel.Seen());
+    levelOffset = float(floorAtLevel.top) - rowOf(kFloorTop);
+    EXPECT_TRUE(herFeetOnTheFloor());
+    pushStick(-1.0f);
+    ASSERT_TRUE(onRoute(up)) << "up in the lift: the rising route";
+
+    // It rises as it goes east and she rides up with it, painted on its floor.
+    ASSERT_TRUE(StepUntil([&] { return pos(platform).x > 13.35f; }, 400));
+    EXPECT_TRUE(onRoute(up)) << "facing east keeps the route";
+    EXPECT_TRUE(girl->transform()->IsChildOf(platform->transform()));
+    EXPECT_GT(pos(platform).y, 1.4f);
+    EXPECT_NEAR(paintedRise(), 1.2f, 0.15f) << "painted 1.2 above the ledge";
+    demotest::DumpPicture("lift-up-route", SideView::Render(kWidth, kHeight));
+    EXPECT_TRUE(herFeetOnTheFloor());
+
+    // Down sends it back along the level route.
+    pushStick(1.0f);
+    EXPECT_TRUE(onRoute(level));
+    Step(60);
+    EXPECT_NEAR(paintedRise(), 0.0f, 0.1f) << "back at the ledge's height";
+    EXPECT_TRUE(herFeetOnTheFloor());
+    EXPECT_TRUE(girl->transform()->IsChildOf(platform->transform()));
     EXPECT_EQ(Debug::CountOf(LogType::Error) + Debug::CountOf(LogType::Exception), 0);
 }
 

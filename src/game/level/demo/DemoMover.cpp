@@ -3,6 +3,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/Time.h"
+#include "game/level/paths/PathConstraint.h"
 
 namespace game {
 
@@ -12,6 +13,7 @@ void DemoMover::Reflect(Reflector& r) {
     r.Field("distance", distance);
     r.Field("period", period);
     r.Field("phase", phase);
+    r.Field("constraint", constraint);
 }
 
 void DemoMover::Start() { origin_ = transform()->localPosition(); }
@@ -19,6 +21,10 @@ void DemoMover::Start() { origin_ = transform()->localPosition(); }
 void DemoMover::Update() {
     const float p = period > 0.0f ? period : 1.0f;
     const float s = Mathf::Sin((Time::timeSinceLevelLoad() + phase) * 2.0f * Mathf::PI / p);
+    if (const Ref<PathConstraint> c = constraint) {
+        c->set_Weight(0.5f + 0.5f * s);
+        return;
+    }
     transform()->set_localPosition(origin_ + axis * (distance * s));
 }
 
