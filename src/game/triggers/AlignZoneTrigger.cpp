@@ -86,6 +86,11 @@ void AlignZoneTrigger::OnAcceptedEnter(const Ref<Collider>& collider) {
     }
     const Ref<CharacterMotor> motor = h->get_Motor();
     if (zoneRole == kEngageZone) {
+        // Climbing into it (down from a top she got on from): its target is the climb's line.
+        if (h->IsAligning()) {
+            h->SetAlignTargetUnlessLocked(alignTarget);
+            return;
+        }
         if (!h->airborneFlag || !Accepts(h.get()) || !(skipFacingCheck || Facing(*h))) return;
         h->SetAlignTargetUnlessLocked(alignTarget);
         h->EngageAlign(Top());
@@ -108,6 +113,8 @@ void AlignZoneTrigger::OnAcceptedEnter(const Ref<Collider>& collider) {
                          : HumanoidAnimController::kAlignEnteredBottomParameter,
                    true);
         h->Ground().DetachFromPlatform();
+        // A climb taken from something she rode (a raft) kept her under it past its volume.
+        if (motor && !motor->get_StartParent().SameHandle(h->transform()->parent())) motor->AttachToParent(nullptr);
         return;
     }
     // From above: a character standing on (or landing at) the top gets onto the structure.
@@ -144,7 +151,9 @@ void AlignZoneTrigger::OnAcceptedStay(const Ref<Collider>& collider) {
 
 void AlignZoneTrigger::StayAtEnd(HumanoidAnimController& h) {
     const bool lower = zoneRole == kLowerEnd;
-    const bool facing = Facing(h);
+    // An end she meets riding something that carries her any way round (a raft's deck) may
+    // take her whichever way she faces.
+    const bool facing = skipFacingCheck || Facing(h);
     // The way onto the structure from this end is the way its filter accepts at the bottom and
     // the other way at the top.
     const bool towardStructure = lower == Accepts(&h);
@@ -161,14 +170,18 @@ void AlignZoneTrigger::StayAtEnd(HumanoidAnimController& h) {
         }
     }
     h.SetActionSlot(kClimbSlot, false);
-    h.SetAlignTargetUnlessLocked(alignTarget);
+    // While she climbs, the zone she entered last holds her to its target: an upper end she got
+    // on from stays behind the engage zone she climbed down into.
+    const Ref<AlignZoneTrigger> current = h.get_AlignTrigger();
+    if (!h.IsAligning() || !current || current.get() == this) h.SetAlignTargetUnlessLocked(alignTarget);
     if (!inTransition && !h.IsAligning() && !h.IsAlignTimerRunning()) {
         GirlAnimController* girl = dynamic_cast<GirlAnimController*>(&h);
         if (!facing) {
             if (girl != nullptr) girl->SetSidePoints(false);
             return;
         }
-        const bool alternative = source != nullptr && source->IsInteractHeld();
+        // On a segment interact holds the segment (a raft's push), not the climb.
+        const bool alternative = source != nullptr && source->IsInteractHeld() && !h.get_CurrentTraversal();
         if (alternative || (lower && v > kPushThreshold) || (!lower && v < -kPushThreshold)) {
             h.SetActionSlot(kClimbSlot, true);
             if (girl != nullptr) girl->SetSidePoints(false);

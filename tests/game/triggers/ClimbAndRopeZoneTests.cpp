@@ -153,6 +153,38 @@ TEST_F(ClimbZoneTest, StayingAtAnEndWhileClimbingMarksTheEndAndLeavingAnEngageZo
     EXPECT_TRUE(h->get_AlignExitDown());
 }
 
+TEST_F(ClimbZoneTest, ClimbingIntoAnEngageZoneGivesHerItsLineWhichTheEndSheGotOnFromLeavesAlone) {
+    // Down from a top whose target stands on the top: the rungs below give the line.
+    Ref<AlignZoneTrigger> upper = MakeZone<AlignZoneTrigger>(At(0.5f, 1.0f), Vector3(1, 1, 1), Vector3(0, -0.4f, 0));
+    upper->zoneRole = AlignZoneTrigger::kUpperEnd;
+    Ref<AlignZoneTrigger> engage = MakeZone<AlignZoneTrigger>(At(-0.3f, 0.0f), Vector3(1, 1, 1), Vector3::zero);
+    engage->zoneRole = AlignZoneTrigger::kEngageZone;
+    Step();
+    Enter(*upper);
+    h->BeginAlign();
+    Stay(*upper);
+    EXPECT_TRUE(h->get_AlignTarget().SameHandle(upper->alignTarget)) << "the end she got on from";
+    Enter(*engage);
+    EXPECT_TRUE(h->get_AlignTarget().SameHandle(engage->alignTarget)) << "the line";
+    EXPECT_FALSE(Bool(H::kAlignEngagedParameter)) << "no catch: she climbs already";
+    Stay(*upper);
+    EXPECT_TRUE(h->get_AlignTarget().SameHandle(engage->alignTarget)) << "the end behind her keeps out";
+}
+
+TEST_F(ClimbZoneTest, AnEndToldToSkipTheFacingCheckOffersTheClimbWhicheverWaySheFaces) {
+    Ref<AlignZoneTrigger> zone = MakeZone<AlignZoneTrigger>(At(0.2f, 0.5f), Vector3(1, 2, 1), Vector3(0.1f, 0, 0));
+    zone->zoneRole = AlignZoneTrigger::kLowerEnd;
+    zone->facingMode = 2;
+    zone->skipFacingCheck = true;
+    Step();
+    h->AlignAllowed = true;
+    h->SetFacing(1);  // away from the target
+    input->y = 0.6f;
+    Stay(*zone);
+    Stay(*zone);
+    EXPECT_TRUE(Bool(H::kAlignUpParameter));
+}
+
 TEST_F(ClimbZoneTest, ACharacterThatIsNoHumanoidPassesThroughBothZonesUntouched) {
     Character plain = Standing(0.0f, true);
     const Ref<Collider> body = plain.go->GetComponent<CapsuleCollider>();

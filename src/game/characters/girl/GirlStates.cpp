@@ -673,6 +673,8 @@ bool GirlAnimController::StateGirlHash46::EnsureEntered() {
     if (!Alive()) return true;
     GirlAnimController& g = G(girl);
     if (!InTransition && Button2Pressed(g)) g.SetBool(kTraversalReleaseParameter, false);
+    // Standing on a segment she may take a climb (a ladder over a raft's stop), as on the ground.
+    if (g.AlignEnabled) g.AlignAllowed = !InTransition;
     g.UpdateFacingAnimatorBools();
     return true;
 }

@@ -1,0 +1,209 @@
+// The demo's way down to the raft and back, played with the pad alone: from the far ground the
+// girl climbs down the raft ladder on the shelf's west face onto the raft moored at its west
+// stop, pulls it east to the far stop riding it, pushes it back and climbs from its deck up the
+// ladder onto the far ground again, never falling, while the fox waits up there; the picture
+// shows her on the rungs, the ladder and the raft where it went.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "DemoPairSupport.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SideView.h"
+#include "game/characters/girl/HumanoidAnimController.h"
+#include "game/characters/vitals/CharacterLookup.h"
+#include "game/characters/vitals/HealthPool.h"
+#include "game/characters/girl/SharedCharacterStates.h"
+#include "game/level/water/TraversalSegment.h"
+#include "game/triggers/AlignZoneTrigger.h"
+
+using namespace engine;
+using namespace game;
+
+namespace {
+
+using H = HumanoidAnimController;
+
+constexpr int kWidth = 320, kHeight = 180;
+constexpr int kInteractButton = 2;  // pad X
+constexpr float kFarGroundTop = 0.5f;
+constexpr float kShelfFace = 14.5f;  // the far ground's west face, over the pond
+constexpr float kDeckTop = -3.375f;
+constexpr float kRaftHalfLength = 0.7f;
+constexpr float kStopHalfWidth = 0.2f;
+constexpr float kGirlHeight = 1.3f;
+
+class DemoRaftLadderTest : public demotest::DemoPairTest {
+protected:
+    void SetUp() override {
+        DemoPairTest::SetUp();
+        if (HasFatalFailure()) return;
+        const Ref<GameObject> raftObject = GameObject::Find("Raft");
+        ASSERT_TRUE(raftObject);
+        raft = raftObject->GetComponent<TraversalSegment>();
+        ASSERT_TRUE(raft);
+        ladderLine = Pond("Raft Ladder Middle/Raft Ladder Middle Target").x;
+    }
+    static Vector3 Pond(const std::string& name) { return demotest::Place("Pond Area/" + name); }
+    void Stick(float x, float y = 0.0f) {
+        input->SetJoystickAxis(1, 0, x);
+        input->SetJoystickAxis(1, 1, -y);  // the pad's y axis points down
+    }
+    Vector3 Pos() const { return girl->transform()->position(); }
+    float RaftX() const { return raft->transform()->position().x; }
+    std::string StateName() const {
+        const int hash = girl->GetCurrentStateHash();
+        for (int i = 0; i < H::kHumanoidStateCount; ++i)
+            if (hash == H::HumanoidStateHash(i)) return H::HumanoidStateNames()[size_t(i)];
+        for (int i = 0; i < GirlAnimController::kStateHashCount; ++i)
+            if (hash == GirlAnimController::StateHash(i)) return GirlAnimController::StateNames()[size_t(i)];
+        for (int i = 0; i < SharedCharacterStates::kStateCount; ++i)
+            if (hash == SharedCharacterStates::StateHash(i)) return SharedCharacterStates::StateNames()[size_t(i)];
+        for (int i = 0; i < CharacterAnimBase::kStateHashCount; ++i)
+            if (hash == CharacterAnimBase::StateHash(i)) return CharacterAnimBase::StateNames()[size_t(i)];
+        return "(other)";
+    }
+    // Steps until `done`, keeping every state she went through (for the messages and the checks).
+    bool PlayUntil(const std::function<bool()>& done, int maxFrames) {
+        return StepUntil([&] {
+            const std::string s = StateName();
+            if (visited.empty() || visited.back() != s) visited.push_back(s);
+            return done();
+        }, maxFrames);
+    }
+    bool Went(const char* state) const { return std::find(visited.begin(), visited.end(), state) != visited.end(); }
+    std::string Visited() const {
+        std::string out;
+        for (const std::string& s : visited) out += " " + s;
+        return out;
+    }
+    // Holding interact, the stick pushes or pulls the raft for 40 frames, then both let go.
+    void Drive(float stick) {
+        Stick(stick);
+        input->PressJoystickButton(1, kInteractButton);
+        Step(40);
+        input->ReleaseJoystickButton(1, kInteractButton);
+        Stick(0.0f);
+    }
+    // The pixels of the main camera's picture inside a world box that change when these
+    // renderers are not drawn: where the picture shows what they draw.
+    static int PaintedIn(const std::vector<Ref<Renderer>>& renderers, Vector3 lo, Vector3 hi) {
+        const SideView::Image with = SideView::Render(kWidth, kHeight);
+        for (const Ref<Renderer>& r : renderers) r->set_enabled(false);
+        const SideView::Image without = SideView::Render(kWidth, kHeight);
+        for (const Ref<Renderer>& r : renderers) r->set_enabled(true);
+        const Ref<Camera> camera = Camera::main();
+        const Vector3 a = camera->WorldToViewportPoint(lo), b = camera->WorldToViewportPoint(hi);
+        int n = 0;
+        for (int py = int((1 - std::max(a.y, b.y)) * kHeight); py <= int((1 - std::min(a.y, b.y)) * kHeight); ++py)
+            for (int px = int(std::min(a.x, b.x) * kWidth); px <= int(std::max(a.x, b.x) * kWidth); ++px) {
+                if (px < 0 || py < 0 || px >= kWidth || py >= kHeight) continue;
+                const Color32 p = with.GetPixel(px, py), q = without.GetPixel(px, py);
+                n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 24 ? 1 : 0;
+            }
+        return n;
+    }
+    static std::vector<Ref<Renderer>> RenderersOf(const Ref<GameObject>& go) { return go->GetComponentsInChildren<Renderer>(); }
+    int RaftPaintedAt(float x0, float x1) const {
+        const float y = raft->transform()->position().y;
+        return PaintedIn(RenderersOf(raft->gameObject()), Vector3(std::min(x0, x1), y - 0.12f, 0), Vector3(std::max(x0, x1), y + 0.12f, 0));
+    }
+
+    Ref<TraversalSegment> raft;
+    float ladderLine = 0.0f;
+    std::vector<std::string> visited;
+};
+
+}  // namespace
+
+TEST_F(DemoRaftLadderTest, TheGirlClimbsDownToTheRaftRidesItAndClimbsBackUpOntoTheFarGround) {
+    // On the far ground east of its west edge, facing west, the fox behind her; the raft lies
+    // at its west stop.
+    PlaceCharacter(girl->gameObject(), Vector3(15.4f, kFarGroundTop + 0.05f, 0));
+    girl->SetFacing(1);
+    PlaceCharacter(fox->gameObject(), Vector3(16.2f, kFarGroundTop + 0.05f, 0));
+    Step(60);
+    const Ref<HealthPool> health = CharacterLookup::GetHealthPool();
+    ASSERT_TRUE(health);
+    const float healthBefore = health->Value();
+    const float moored = RaftX();
+    EXPECT_NEAR(moored, Pond("Raft Spot").x, 1e-3f);
+
+    // Up to the edge, then down takes her onto the ladder.
+    Stick(-0.5f);
+    ASSERT_TRUE(PlayUntil([&] { return Pos().x < 15.05f; }, 120)) << Visited() << " at " << Pos().x;
+    Stick(0.0f, -0.6f);
+    ASSERT_TRUE(PlayUntil([&] { return StateName() == "ClimbDown" && Pos().y < -1.0f; }, 240)) << Visited() << " at " << Pos().y;
+    EXPECT_NEAR(Pos().x, ladderLine, 0.05f) << "on the rungs, off the shelf's face";
+    EXPECT_LT(Pos().x, kShelfFace) << "outside the rock";
+    // The picture shows her there, and the ladder behind her.
+    const Vector3 at = Pos();
+    EXPECT_GT(PaintedIn(RenderersOf(girl->gameObject()), at - Vector3(0.3f, 0, 0), at + Vector3(0.3f, kGirlHeight, 0)), 30)
+        << "drawn on the rungs";
+    EXPECT_GT(PaintedIn(RenderersOf(GameObject::Find("/Pond Area/Raft Ladder")), Vector3(ladderLine - 0.3f, at.y - 1.0f, 0),
+                        Vector3(ladderLine + 0.3f, at.y - 0.2f, 0)),
+              10)
+        << "the ladder below her feet";
+    demotest::DumpPicture("raft-ladder-down", SideView::Render(kWidth, kHeight));
+
+    // At its foot she steps off onto the raft's deck, standing on it as her segment.
+    ASSERT_TRUE(PlayUntil([&] { return girl->get_CurrentTraversal() == raft && !girl->IsAligning(); }, 300)) << Visited();
+    Stick(0.0f);
+    ASSERT_TRUE(PlayUntil([&] { return StateName() == "SegmentIdle"; }, 60)) << Visited();
+    EXPECT_NEAR(Pos().y, kDeckTop, 0.1f) << "on the deck";
+    EXPECT_NEAR(raft->get_Load(), 1.0f, 1e-4f);
+    EXPECT_FALSE(girl->IsFacingRight()) << "facing the ladder, as she climbed";
+    const float offset = Pos().x - RaftX();
+    EXPECT_GT(offset, -kRaftHalfLength) << "on the deck";
+
+    // Facing west, the stick ahead of her pulls the raft east: she rides it to the east stop.
+    const float west = RaftX() - kRaftHalfLength;
+    EXPECT_GT(RaftPaintedAt(west, west + 0.3f), 10) << "drawn at its west stop";
+    Drive(-1.0f);
+    EXPECT_GT(raft->get_Speed(), 0.3f) << "pulled east";
+    ASSERT_TRUE(PlayUntil([&] { return raft->get_Speed() == 0.0f; }, 60 * 6)) << RaftX();
+    EXPECT_TRUE(raft->get_EndABlocked()) << "at the east stop";
+    EXPECT_NEAR(RaftX() + kRaftHalfLength, Pond("Raft East Stop").x - kStopHalfWidth, 0.1f);
+    EXPECT_NEAR(Pos().x - RaftX(), offset, 0.15f) << "she rode along";
+    EXPECT_NEAR(Pos().y, kDeckTop, 0.1f);
+    const float east = RaftX() + kRaftHalfLength;
+    EXPECT_GT(RaftPaintedAt(east, east - 0.3f), 10) << "drawn at the east stop";
+    EXPECT_EQ(RaftPaintedAt(west, west + 0.3f), 0) << "and gone from the ladder's foot";
+    demotest::DumpPicture("raft-ladder-east", SideView::Render(kWidth, kHeight));
+
+    // The stick behind her pushes it the way she faces, back to the west stop under the ladder.
+    Drive(1.0f);
+    EXPECT_LT(raft->get_Speed(), -0.3f) << "pushed west";
+    ASSERT_TRUE(PlayUntil([&] { return raft->get_Speed() == 0.0f; }, 60 * 6)) << RaftX();
+    EXPECT_TRUE(raft->get_EndBBlocked()) << "at the west stop";
+    EXPECT_NEAR(RaftX() - kRaftHalfLength, Pond("Raft West Stop").x + kStopHalfWidth, 0.1f);
+    Step(30);
+
+    // Up from the deck: onto the ladder, up its line and off onto the far ground.
+    Stick(0.0f, 1.0f);
+    ASSERT_TRUE(PlayUntil([&] { return StateName() == "ClimbUp" && Pos().y > -2.0f; }, 240)) << Visited() << " at " << Pos().y;
+    EXPECT_EQ(girl->get_CurrentTraversal(), nullptr) << "off the raft";
+    EXPECT_NEAR(raft->get_Load(), 0.0f, 1e-4f);
+    EXPECT_NEAR(Pos().x, ladderLine, 0.05f);
+    ASSERT_TRUE(PlayUntil([&] { return StateName() == "ClimbGetOff"; }, 360)) << Visited() << " at " << Pos().y;
+    Stick(0.0f);
+    ASSERT_TRUE(PlayUntil([&] { return !girl->IsAligning(); }, 120)) << Visited();
+    Step(30);
+    EXPECT_NEAR(Pos().y, kFarGroundTop, 0.1f) << "on the far ground";
+    EXPECT_GT(Pos().x, kShelfFace) << "over the edge";
+    demotest::DumpPicture("raft-ladder-up", SideView::Render(kWidth, kHeight));
+
+    // Never in the air nor hurt on the way; the fox waited on the far ground.
+    for (const char* fall : {"Airborne", "LedgeDrop", "LandHard", "Recover"}) EXPECT_FALSE(Went(fall)) << fall << ":" << Visited();
+    EXPECT_GE(health->Value(), healthBefore);
+    EXPECT_NEAR(fox->transform()->position().y, kFarGroundTop, 0.1f) << "the fox stayed up";
+    EXPECT_GT(fox->transform()->position().x, kShelfFace);
+    EXPECT_EQ(Debug::CountOf(LogType::Error) + Debug::CountOf(LogType::Exception), 0);
+    EXPECT_EQ(Debug::CountOf(LogType::Warning), 0);
+}
