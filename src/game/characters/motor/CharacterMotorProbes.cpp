@@ -526,7 +526,7 @@ bool CharacterMotor::TryRotate(const Quaternion& q) {
     transform_->set_rotation(q);
     Vector3 lower, upper;
     GetCapsuleEnds(lower, upper);
-    if (!Physics::CheckSphere(upper, GetCapsuleRadius(), collisionMask_)) return true;
+    if (!CapsuleTouchesLevel(upper, upper, GetCapsuleRadius())) return true;
     transform_->set_rotation(oldRotation);
     SetPosition(oldPosition);
     return false;

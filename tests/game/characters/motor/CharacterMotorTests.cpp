@@ -460,6 +460,8 @@ TEST_F(MotorTest, WhatStaysInTheCharacterIsNotTheLevel) {
     EXPECT_GT(c.Position().x, 0.6f);
     EXPECT_NEAR(c.Position().y, kSkin, 1e-3f);
     EXPECT_EQ(c.log->overlaps, 0);
+    // Nor does it refuse her a turn (the stone turns with her).
+    EXPECT_TRUE(c.motor->TryRotate(Quaternion::Euler(0, 180, 0)));
 }
 
 TEST_F(MotorTest, ACharacterMadeInsideABoxStaysWhereItWasMade) {
