@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DemoLevelSupport.h"
+#include "GirlStateNames.h"
 #include "engine/scene/SceneManager.h"
 #include "game/characters/girl/GirlAnimController.h"
 #include "game/characters/motor/RopeBodyLink.h"
@@ -67,15 +68,8 @@ protected:
         Step(3);
         input->ReleaseJoystickButton(1, kJumpButton);
     }
-    // The humanoid state she is in by name, or the shared table's, or "(other)".
-    std::string StateName() const {
-        const int hash = girl->GetCurrentStateHash();
-        for (int i = 0; i < H::kHumanoidStateCount; ++i)
-            if (hash == H::HumanoidStateHash(i)) return H::HumanoidStateNames()[size_t(i)];
-        for (int i = 0; i < CharacterAnimBase::kStateHashCount; ++i)
-            if (hash == CharacterAnimBase::StateHash(i)) return CharacterAnimBase::StateNames()[size_t(i)];
-        return "(other)";
-    }
+    // The state she is in by name, or "(other)".
+    std::string StateName() const { return demotest::GirlStateName(*girl); }
     bool In(const char* name) const { return StateName() == name; }
     // Steps until she is in the state, keeping the names she went through for the message.
     bool StepInto(const char* name, int maxFrames) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DemoPairSupport.h"
+#include "GirlStateNames.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SideView.h"
@@ -57,18 +58,7 @@ protected:
     }
     Vector3 Pos() const { return girl->transform()->position(); }
     float RaftX() const { return raft->transform()->position().x; }
-    std::string StateName() const {
-        const int hash = girl->GetCurrentStateHash();
-        for (int i = 0; i < H::kHumanoidStateCount; ++i)
-            if (hash == H::HumanoidStateHash(i)) return H::HumanoidStateNames()[size_t(i)];
-        for (int i = 0; i < GirlAnimController::kStateHashCount; ++i)
-            if (hash == GirlAnimController::StateHash(i)) return GirlAnimController::StateNames()[size_t(i)];
-        for (int i = 0; i < SharedCharacterStates::kStateCount; ++i)
-            if (hash == SharedCharacterStates::StateHash(i)) return SharedCharacterStates::StateNames()[size_t(i)];
-        for (int i = 0; i < CharacterAnimBase::kStateHashCount; ++i)
-            if (hash == CharacterAnimBase::StateHash(i)) return CharacterAnimBase::StateNames()[size_t(i)];
-        return "(other)";
-    }
+    std::string StateName() const { return demotest::GirlStateName(*girl); }
     // Steps until `done`, keeping every state she went through (for the messages and the checks).
     bool PlayUntil(const std::function<bool()>& done, int maxFrames) {
         return StepUntil([&] {
