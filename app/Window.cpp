@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/Application.h"
 #include "engine/io/Device.h"
+#include "engine/io/Files.h"
 #include "engine/render/SideView.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/data/console/ConsoleVariable.h"
@@ -94,8 +96,11 @@ bool Window::PumpEvents() {
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) open = false;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESIZED) resized = true;
-        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat && SaveScreenshot("tandem-screenshot.png"))
-            std::fprintf(stderr, "tandem: saved tandem-screenshot.png\n");
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat) {
+            // With the player's data, wherever the program was started from.
+            const std::string path = engine::Path::Combine(engine::Application::persistentDataPath(), kScreenshotName);
+            if (SaveScreenshot(path)) std::fprintf(stderr, "tandem: saved %s\n", path.c_str());
+        }
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat) ToggleDebugLayer();
         ForwardSdlEvent(e);  // the input backend sees every key, mouse, touch and pad event
         FeedGuiEvent(e);     // and the immediate-mode GUI its keys, text and mouse

@@ -3,7 +3,7 @@
 // cameras with the widget kit, the canvases and the debug GUI painted over it), the very image a
 // headless screenshot holds. A resolution the game sets (Screen::SetResolution) resizes the
 // window; a window the player resizes sets the screen. F12 saves a screenshot of what the
-// window shows.
+// window shows, kScreenshotName in the player's data folder.
 #include <memory>
 #include <string>
 
@@ -13,6 +13,7 @@ namespace app {
 
 class Window {
 public:
+    static constexpr const char* kScreenshotName = "tandem-screenshot.png";
     // Null (with the reason in `error`) when SDL can't open a window.
     static std::unique_ptr<Window> Open(const std::string& title, int width, int height, std::string& error);
     ~Window();

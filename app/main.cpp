@@ -2,7 +2,6 @@
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +16,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/io/Application.h"
+#include "engine/io/PrivateFiles.h"
 #include "engine/object/Debug.h"
 #include "engine/io/Device.h"
 #include "engine/io/QuitSignals.h"
@@ -36,21 +36,6 @@
 #include "game/state/SaveGameManager.h"
 
 namespace {
-
-// Settings and saves go to the data folder; when it can't be written they are silently lost,
-// so the player hears about it once, at start.
-bool DataFolderWritable(const std::string& folder) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    const std::filesystem::path probe = std::filesystem::path(folder) / ".tandem-write-probe";
-    bool ok = false;
-    {
-        std::ofstream out(probe, std::ios::binary | std::ios::trunc);
-        ok = bool(out << 'x') && bool(out.flush());
-    }
-    std::filesystem::remove(probe, ec);
-    return ok;
-}
 
 // A key press scripted for a headless run: "FRAME:KEY", the key held for that one frame (KEY a key
 // code name, as Return, Space or JoystickButton0). False, with `problem` set, for another form.
@@ -175,6 +160,13 @@ int main(int argc, char** argv) {
     }
     if (!assets.empty()) engine::Application::SetAssetsDirectory(assets);
     if (!dataDir.empty()) engine::Application::SetDataDirectory(dataDir);
+    // The per-user temp folder (no HOME) may have been made by another user first: nothing of the
+    // player's is written into theirs.
+    if (const std::string problem = engine::Application::DataFolderProblem(); !problem.empty()) {
+        std::fprintf(stderr, "tandem: %s: saves and settings are not written there; give a folder with --data-dir (or set HOME)\n",
+                     problem.c_str());
+        return 2;
+    }
     engine::Debug::SetEcho(true);
     const int levels = engine::Application::levelCount();
     if (levels == 0) {
@@ -192,7 +184,9 @@ int main(int argc, char** argv) {
                          level, levels - 1);
         return 2;
     }
-    if (!DataFolderWritable(engine::Application::persistentDataPath()))
+    // Settings and saves go to the data folder; when it can't be written they are silently lost,
+    // so the player hears about it once, at start.
+    if (!engine::CanWriteInFolder(engine::Application::persistentDataPath()))
         std::fprintf(stderr, "tandem: the data folder '%s' can't be written: settings and saves will not be kept\n",
                      engine::Application::persistentDataPath().c_str());
 

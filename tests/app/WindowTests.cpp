@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <cstdlib>
 
 #include "engine/gui/GUI.h"
+#include "engine/io/Application.h"
 #include "engine/io/Device.h"
+#include "engine/io/Files.h"
+#include "engine/io/TempDir.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/SideView.h"
@@ -112,6 +116,24 @@ TEST_F(WindowTest, TheWindowShowsThePictureAHeadlessScreenshotHolds) {
         }
     EXPECT_EQ(differing, 0);
     EXPECT_GT(panel, 2000);  // the canvas panel is in the window's picture
+}
+
+// F12's screenshot goes with the player's data, written atomically, wherever the program was
+// started from.
+TEST_F(WindowTest, F12SavesTheScreenshotInThePlayersDataFolder) {
+    engine::testing::TempDir dir;
+    Application::SetDataDirectory(dir.str());
+    BuildScreen();
+    Step();
+    SDL_Event press{};
+    press.type = SDL_KEYDOWN;
+    press.key.keysym.sym = SDLK_F12;
+    ASSERT_EQ(SDL_PushEvent(&press), 1);
+    ASSERT_TRUE(window->PumpEvents());
+    const std::string path = Path::Combine(Application::persistentDataPath(), app::Window::kScreenshotName);
+    EXPECT_TRUE(File::Exists(path));
+    EXPECT_FALSE(File::Exists(app::Window::kScreenshotName)) << "nothing in the working folder";
+    Application::ResetForTests();
 }
 
 TEST(WindowTextTest, SdlTtfGivesTheEnginesFacesAdvancesToTheWholePixel) {

@@ -1,15 +1,22 @@
 #include "engine/io/Application.h"
 #include "engine/io/PlayFlag.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <charconv>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <utility>
 
+#include "engine/io/Files.h"
 #include "engine/io/SourceTree.h"
 
 namespace engine {
@@ -106,15 +113,45 @@ SystemLanguage LanguageFromEnvironment() {
     return SystemLanguage::Unknown;
 }
 
+// The per-user folder the data goes to when neither an XDG variable nor HOME names one: in a
+// temp folder that every user shares, so it carries the user's id.
+std::string PrivateTempFolder(const std::string& tempRoot) {
+    std::string root = tempRoot;
+    if (root.empty()) {
+        std::error_code ec;
+        root = std::filesystem::temp_directory_path(ec).string();
+        if (ec || root.empty()) root = "/tmp";
+    }
+    return (std::filesystem::path(root) / ("tandem-" + std::to_string(::geteuid()))).string();
+}
+
 // An XDG base folder: the variable when it is absolute (relative ones are invalid there),
-// else the home fallback, else the temp folder.
-std::string XdgFolder(const char* variable, const char* homeRelative) {
+// else the home fallback, else the per-user temp folder (`privateFolder` is then set).
+std::string XdgFolder(const char* variable, const char* homeRelative, const std::string& tempRoot,
+                      bool* privateFolder = nullptr) {
+    if (privateFolder) *privateFolder = false;
     const std::string value = EnvOr(variable);
     if (!value.empty() && value.front() == '/') return value + "/tandem";
     const std::string home = EnvOr("HOME");
     if (!home.empty()) return home + "/" + homeRelative + "/tandem";
-    std::error_code ec;
-    return (std::filesystem::temp_directory_path(ec) / "tandem").string();
+    if (privateFolder) *privateFolder = true;
+    return PrivateTempFolder(tempRoot);
+}
+
+// Makes the per-user temp folder (0700), or checks the one found there: another user may have
+// made it first, as a folder of theirs or a link. Empty when it is fit for the user's files.
+std::string CheckPrivateFolder(const std::string& path) {
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return std::string("can't be made: ") + std::strerror(errno);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return std::string("can't be read: ") + std::strerror(errno);
+    if (!S_ISDIR(st.st_mode)) return "is not a folder (a link or a file is in its place)";
+    if (st.st_uid != ::geteuid()) return "belongs to another user (uid " + std::to_string(st.st_uid) + ")";
+    if ((st.st_mode & 077) != 0) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%03o", unsigned(st.st_mode & 0777));
+        return std::string("is open to other users (mode ") + mode + ", not 700)";
+    }
+    return {};
 }
 
 std::string DefaultAssetsDirectory() {
@@ -122,10 +159,17 @@ std::string DefaultAssetsDirectory() {
     return tree.empty() ? std::string("assets") : tree + "/assets";
 }
 
-// Best effort: a folder that cannot be made shows up as an IOException at the first write into it.
-std::string EnsureFolder(std::string path) {
-    std::error_code ec;
-    std::filesystem::create_directories(path, ec);
+// Best effort: a folder that cannot be made shows up as an IOException at the first write into
+// it. New folders are 0700; the per-user temp folder is only used once it passed its check.
+std::string EnsureFolder(std::string path, bool privateFolder) {
+    if (privateFolder) {
+        CheckPrivateFolder(path);
+        return path;
+    }
+    try {
+        Directory::CreateDirectory(path);
+    } catch (const std::exception&) {
+    }
     return path;
 }
 
@@ -133,6 +177,7 @@ struct State {
     RuntimePlatform platform = RuntimePlatform::WindowsPlayer;
     bool playing = true;
     std::string dataDirectory;
+    std::string tempRoot;
     std::string assetsDirectory = DefaultAssetsDirectory();
     SystemLanguage language = LanguageFromEnvironment();
     int targetFrameRate = -1;
@@ -253,14 +298,37 @@ bool Application::isConsolePlatform() {
     }
 }
 
-std::string Application::persistentDataPath() {
-    const std::string dir = Locked([](State& s) { return s.dataDirectory; });
-    return EnsureFolder(dir.empty() ? XdgFolder("XDG_DATA_HOME", ".local/share") : dir + "/persistent");
+namespace {
+
+// A data folder: under the data directory when one is set, else the XDG folder of `variable`.
+std::string DataFolder(const char* subfolder, const char* variable, const char* homeRelative) {
+    const auto [dir, tempRoot] = Locked([](State& s) { return std::pair(s.dataDirectory, s.tempRoot); });
+    if (!dir.empty()) return EnsureFolder(dir + "/" + subfolder, false);
+    bool privateFolder = false;
+    const std::string folder = XdgFolder(variable, homeRelative, tempRoot, &privateFolder);
+    return EnsureFolder(folder, privateFolder);
 }
 
-std::string Application::temporaryCachePath() {
-    const std::string dir = Locked([](State& s) { return s.dataDirectory; });
-    return EnsureFolder(dir.empty() ? XdgFolder("XDG_CACHE_HOME", ".cache") : dir + "/cache");
+}  // namespace
+
+std::string Application::persistentDataPath() { return DataFolder("persistent", "XDG_DATA_HOME", ".local/share"); }
+
+std::string Application::temporaryCachePath() { return DataFolder("cache", "XDG_CACHE_HOME", ".cache"); }
+
+std::string Application::DataFolderProblem() {
+    const auto [dir, tempRoot] = Locked([](State& s) { return std::pair(s.dataDirectory, s.tempRoot); });
+    if (!dir.empty()) return {};
+    for (auto [variable, homeRelative] : {std::pair("XDG_DATA_HOME", ".local/share"), std::pair("XDG_CACHE_HOME", ".cache")}) {
+        bool privateFolder = false;
+        const std::string folder = XdgFolder(variable, homeRelative, tempRoot, &privateFolder);
+        if (!privateFolder) continue;
+        if (std::string problem = CheckPrivateFolder(folder); !problem.empty()) return "the data folder " + folder + " " + problem;
+    }
+    return {};
+}
+
+void Application::SetTempRoot(const std::string& dir) {
+    Locked([&](State& s) { s.tempRoot = dir; });
 }
 
 std::string Application::dataPath() {

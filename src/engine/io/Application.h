@@ -129,9 +129,18 @@ public:
 
     // Folders. Without a data directory, persistentDataPath is $XDG_DATA_HOME/tandem (or
     // ~/.local/share/tandem) and temporaryCachePath $XDG_CACHE_HOME/tandem (or ~/.cache/tandem).
-    // With SetDataDirectory(dir) they are dir/persistent and dir/cache. Both are created on demand.
+    // With neither the variable nor HOME (a service, `env -i`), both are the per-user folder
+    // "tandem-<uid>" in the temp folder. With SetDataDirectory(dir) they are dir/persistent and
+    // dir/cache. Both are created on demand, new folders 0700.
     static std::string persistentDataPath();
     static std::string temporaryCachePath();
+    // Why the data folders must not be used, empty when they may: the per-user temp folder is
+    // shared ground, so it must be a real folder of the user's own, closed to everyone else (it is
+    // made so when missing). The program refuses to run with this message.
+    static std::string DataFolderProblem();
+    // The folder the per-user temp folder is made in; empty (the default) is the system's temp
+    // folder ($TMPDIR or /tmp).
+    static void SetTempRoot(const std::string& dir);
     // The asset folder (default: the source tree's assets/), set with SetAssetsDirectory;
     // streamingAssetsPath is its StreamingAssets folder. These are read, never created.
     static std::string dataPath();

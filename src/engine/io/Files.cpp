@@ -1,7 +1,11 @@
 #include "engine/io/Files.h"
+#include "engine/io/PrivateFiles.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include <algorithm>
 #include <atomic>
@@ -51,8 +55,8 @@ bool WriteFully(int fd, const std::uint8_t* data, std::size_t size) {
     return true;
 }
 
-// Writes the file and, when durable, flushes it to disk before closing.
-void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t size, bool durable) {
+// Plain writes replace the target in place.
+void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) Fail("Cannot open file for writing", path, ErrnoText());
     if (!WriteFully(fd, data, size)) {
@@ -60,28 +64,46 @@ void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t si
         ::close(fd);
         Fail("Cannot write file", path, reason);
     }
-    if (durable && ::fsync(fd) != 0) {
-        const std::string reason = ErrnoText();
-        ::close(fd);
-        Fail("Cannot flush file", path, reason);
-    }
     if (::close(fd) != 0) Fail("Cannot close file", path, ErrnoText());
 }
 
-void WriteAtomic(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    RequireValid(path, "Cannot write file");
-    const std::string temp = File::TempPathFor(path);
-    try {
-        WriteFile(temp, data, size, true);
-    } catch (...) {
-        ::unlink(temp.c_str());  // a half-written temp file is of no use to anyone
-        throw;
-    }
-    if (gCrashBeforeRename.load()) Fail("Simulated crash before replacing file", path);
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const std::string reason = ErrnoText();
+// A file replaced by the atomic writers keeps its permissions when it is the user's own regular
+// file; a new one (or one standing behind a link) is private to the user.
+mode_t ModeForReplacing(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) return st.st_mode & 07777;
+    return 0600;
+}
+
+// Flushes and closes a filled temp file, then renames it over the target (without replacing an
+// existing one unless asked); the temp file is gone whatever fails.
+void FinishTemp(int fd, const std::string& temp, const std::string& path, mode_t mode, bool replace,
+                const char* what) {
+    auto fail = [&](const char* step, const std::string& reason) {
         ::unlink(temp.c_str());
-        Fail("Cannot replace file", path, reason);
+        Fail(step, path, reason);
+    };
+    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) {
+        const std::string reason = ErrnoText();
+        ::close(fd);
+        fail(what, reason);
+    }
+    if (::close(fd) != 0) fail(what, ErrnoText());
+    if (gCrashBeforeRename.load()) Fail("Simulated crash before replacing file", path);
+    int renamed = replace ? ::rename(temp.c_str(), path.c_str())
+                          : ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
+    if (renamed != 0 && !replace && (errno == EINVAL || errno == ENOSYS)) {
+        // A file system without the no-replace rename: look first, as well as it can be done.
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(path, ec))) {
+            errno = EEXIST;
+        } else {
+            renamed = ::rename(temp.c_str(), path.c_str());
+        }
+    }
+    if (renamed != 0) {
+        const std::string reason = errno == EEXIST ? std::string("The file already exists") : ErrnoText();
+        fail("Cannot replace file", reason);
     }
     // Make the rename itself durable; a folder that cannot be opened only loses that guarantee.
     const std::string folder = Path::GetDirectoryName(path);
@@ -90,6 +112,19 @@ void WriteAtomic(const std::string& path, const std::uint8_t* data, std::size_t 
         ::fsync(dirFd);
         ::close(dirFd);
     }
+}
+
+void WriteAtomic(const std::string& path, const std::uint8_t* data, std::size_t size) {
+    RequireValid(path, "Cannot write file");
+    std::string temp;
+    const int fd = CreateTempFileBeside(path, temp);
+    if (!WriteFully(fd, data, size)) {
+        const std::string reason = ErrnoText();
+        ::close(fd);
+        ::unlink(temp.c_str());  // a half-written temp file is of no use to anyone
+        Fail("Cannot write file", temp, reason);
+    }
+    FinishTemp(fd, temp, path, ModeForReplacing(path), true, "Cannot flush file");
 }
 
 const std::uint8_t* TextData(std::string_view text) { return reinterpret_cast<const std::uint8_t*>(text.data()); }
@@ -149,12 +184,12 @@ std::string File::ReadAllText(const std::string& path) {
 
 void File::WriteAllText(const std::string& path, std::string_view text) {
     RequireValid(path, "Cannot write file");
-    WriteFile(path, TextData(text), text.size(), false);
+    WriteFile(path, TextData(text), text.size());
 }
 
 void File::WriteAllBytes(const std::string& path, const Bytes& bytes) {
     RequireValid(path, "Cannot write file");
-    WriteFile(path, bytes.data(), bytes.size(), false);
+    WriteFile(path, bytes.data(), bytes.size());
 }
 
 void File::WriteAllTextAtomic(const std::string& path, std::string_view text) {
@@ -187,9 +222,47 @@ void File::Copy(const std::string& source, const std::string& destination, bool 
     RequireValid(destination, "Cannot copy file");
     if (!Exists(source)) Fail("Could not find file", source);
     if (!overwrite && fs::exists(destination)) Fail("The file already exists", destination);
-    std::error_code ec;
-    fs::copy_file(source, destination, fs::copy_options::overwrite_existing, ec);
-    if (ec) Fail("Cannot copy file to '" + destination + "' from", source, ec.message());
+    // Into a temp file renamed into place: a disk that fills half-way leaves no partial copy.
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (in < 0 || ::fstat(in, &st) != 0) {
+        const std::string reason = ErrnoText();
+        if (in >= 0) ::close(in);
+        Fail("Cannot copy file to '" + destination + "' from", source, reason);
+    }
+    std::string temp;
+    int out = -1;
+    try {
+        out = CreateTempFileBeside(destination, temp);
+    } catch (...) {
+        ::close(in);
+        throw;
+    }
+    std::vector<std::uint8_t> buffer(1 << 16);
+    for (;;) {
+        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got == 0) break;
+        if (got < 0 || !WriteFully(out, buffer.data(), static_cast<std::size_t>(got))) {
+            const std::string reason = ErrnoText();
+            ::close(in);
+            ::close(out);
+            ::unlink(temp.c_str());
+            Fail("Cannot copy file to '" + destination + "' from", source, reason);
+        }
+    }
+    ::close(in);
+    FinishTemp(out, temp, destination, st.st_mode & 07777, overwrite, "Cannot flush file");
+}
+
+int CreateTempFileBeside(const std::string& path, std::string& temp) {
+    RequireValid(path, "Cannot create a temporary file beside");
+    std::string name = path + ".XXXXXX.tmp";
+    // mkostemps creates the file exclusively (O_EXCL), so no planted file or link takes its place.
+    const int fd = ::mkostemps(name.data(), 4, O_CLOEXEC);
+    if (fd < 0) Fail("Cannot create a temporary file beside", path, ErrnoText());
+    temp = std::move(name);
+    return fd;
 }
 
 void File::Move(const std::string& source, const std::string& destination) {
@@ -246,9 +319,33 @@ bool Directory::Exists(const std::string& path) {
 
 void Directory::CreateDirectory(const std::string& path) {
     RequireValid(path, "Cannot create directory");
-    std::error_code ec;
-    fs::create_directories(path, ec);
-    if (ec || !Exists(path)) Fail("Cannot create directory", path, ec ? ec.message() : "a file is in the way");
+    // Part by part, so that every folder made here is the user's alone (0700); folders that are
+    // there already keep their permissions.
+    fs::path made;
+    for (const fs::path& part : fs::path(path)) {
+        made /= part;
+        if (part.empty() || part == made.root_path()) continue;
+        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) {
+            const std::string reason = ErrnoText();
+            if (!Exists(made.string())) Fail("Cannot create directory", path, reason);
+        }
+    }
+    if (!Exists(path)) Fail("Cannot create directory", path, "a file is in the way");
+}
+
+bool CanWriteInFolder(const std::string& path) {
+    try {
+        Directory::CreateDirectory(path);
+        std::string probe;
+        const int fd = CreateTempFileBeside(Path::Combine(path, ".write-probe"), probe);
+        const std::uint8_t byte = 'x';
+        const bool wrote = WriteFully(fd, &byte, 1);
+        const bool closed = ::close(fd) == 0;
+        ::unlink(probe.c_str());
+        return wrote && closed;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 std::vector<std::string> Directory::GetFiles(const std::string& path, std::string_view searchPattern,

@@ -113,6 +113,10 @@ public:
     void Save() {
         std::lock_guard lock(mutex_);
         if (!values_) Load();
+        if (!refused_.empty()) {
+            lastError_ = "the preferences file " + refused_ + " is kept as it is (" + refusedWhy_ + ")";
+            return;
+        }
         try {
             File::WriteAllTextAtomic(PlayerPrefs::FilePath(), SerialiseStore(*values_));
             lastError_.clear();
@@ -129,8 +133,10 @@ public:
 private:
     void Load() {
         values_.emplace();
+        refused_.clear();
         const std::string path = PlayerPrefs::FilePath();
         if (!File::Exists(path)) return;
+        if (LoadOverCap(path)) return;
         std::string problem;
         try {
             bool whole = true;
@@ -152,9 +158,35 @@ private:
         }
     }
 
+    // Reading a file above the cap would take memory and time in proportion: it is moved aside
+    // unread and the store starts empty. One that can't be moved is never written over.
+    bool LoadOverCap(const std::string& path) {
+        std::uintmax_t length = 0;
+        try {
+            length = File::Length(path);
+        } catch (const std::exception&) {
+            return false;  // the read says what is wrong
+        }
+        if (length <= PlayerPrefs::kMaxFileBytes) return false;
+        const std::string size = std::to_string(length >> 20) + " MB, more than preferences can be (" +
+                                 std::to_string(PlayerPrefs::kMaxFileBytes >> 20) + " MB)";
+        try {
+            const std::string aside = File::MoveAside(path);
+            Debug::LogWarning("Preferences file " + path + " is " + size + ": not read, moved to " + aside);
+        } catch (const std::exception& e) {
+            refused_ = path;
+            refusedWhy_ = size;
+            Debug::LogWarning("Preferences file " + path + " is " + size + ": not read, and nothing is saved over it (" +
+                              e.what() + ")");
+        }
+        return true;
+    }
+
     std::mutex mutex_;
     std::optional<std::map<std::string, Value>> values_;
     std::string lastError_;
+    std::string refused_;
+    std::string refusedWhy_;
 };
 
 Store& Prefs() {

@@ -2,18 +2,23 @@
 // Small typed key/value settings that persist between runs, after Unity's PlayerPrefs.
 //
 // The store lives in one JSON file, PlayerPrefs.json in Application::persistentDataPath(), read
-// lazily on first access. A missing or damaged file reads as empty (the damaged file stays until
-// the next Save replaces it). Save writes atomically (new file, then rename). Changes reach disk
+// lazily on first access. A missing file reads as empty; a damaged one reads as what could be
+// read, and is kept aside first ("<file>.rejected"); one above kMaxFileBytes is moved aside
+// unread (and, when it can't be moved, never written over). Save writes atomically (new file, then rename). Changes reach disk
 // only on Save; the program saves on quit.
 //
 // As in the engine, a getter on a key of another type returns the default, and a setter replaces
 // the key's value and type.
+#include <cstdint>
 #include <string>
 
 namespace engine {
 
 class PlayerPrefs {
 public:
+    // Preferences are a few kilobytes; a file above this is not read.
+    static constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{16} << 20;
+
     static void SetInt(const std::string& key, int value);
     static int GetInt(const std::string& key, int defaultValue = 0);
     static void SetFloat(const std::string& key, float value);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/io/Files.h"
 #include "engine/object/Debug.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -549,9 +550,22 @@ void SideView::DrawWholeScene(Image& img) {
 }
 
 bool SideView::WritePNG(const Image& image, const std::string& path) {
+    // Encoded in memory, then written atomically: a link planted under the name is replaced, not
+    // followed, and a failed write leaves no half picture.
+    Bytes png;
+    const auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<Bytes*>(context);
+        out->insert(out->end(), static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + size);
+    };
     if (image.width <= 0 || image.height <= 0 ||
-        !stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+        !stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
         Debug::LogError("Cannot write screenshot " + path);
+        return false;
+    }
+    try {
+        File::WriteAllBytesAtomic(path, png);
+    } catch (const std::exception& e) {
+        Debug::LogError("Cannot write screenshot " + path + ": " + e.what());
         return false;
     }
     return true;

@@ -1,7 +1,10 @@
 #include "game/core/DebugTextFile.h"
 
-#include <fstream>
+#include <sys/stat.h>
 
+#include <exception>
+
+#include "engine/io/Files.h"
 #include "game/core/platform/PlatformFactory.h"
 #include "game/core/platform/PlatformPaths.h"
 #include "game/data/diagnostics/DebugLog.h"
@@ -9,17 +12,24 @@
 namespace game {
 namespace {
 
-void Write(const std::string& text, std::ios::openmode mode) {
+// Rewritten whole through the atomic writer, never opened in place: a link planted under its name
+// is replaced, not followed.
+void Write(const std::string& text, bool append) {
     if (!PlatformInfo::IsDesktopPlayer()) return;
     const std::string path = PlatformPaths::GetDebugTextFilePath();
-    std::ofstream out(path, std::ios::binary | mode);
-    if (out) out << text;
-    if (!out) DebugLog::Log("DebugTextFile: cannot write " + path);
+    try {
+        std::string kept;
+        struct stat st {};
+        if (append && ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) kept = File::ReadAllText(path);
+        File::WriteAllTextAtomic(path, kept + text);
+    } catch (const std::exception& e) {
+        DebugLog::Log("DebugTextFile: cannot write " + path + ": " + e.what());
+    }
 }
 
 }  // namespace
 
-void DebugTextFile::Clear() { Write({}, std::ios::trunc); }
-void DebugTextFile::Append(const std::string& text) { Write(text, std::ios::app); }
+void DebugTextFile::Clear() { Write({}, false); }
+void DebugTextFile::Append(const std::string& text) { Write(text, true); }
 
 }  // namespace game

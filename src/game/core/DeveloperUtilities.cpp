@@ -211,7 +211,7 @@ std::string TextureFileUtil::PathFor(const std::string& name) {
 bool TextureFileUtil::SavePng(const Ref<Texture2D>& texture, const std::string& name) {
     try {
         const std::string path = PathFor(name);
-        File::WriteAllBytes(path, texture->EncodeToPNG());
+        File::WriteAllBytesAtomic(path, texture->EncodeToPNG());
         Debug::Log("TextureFileUtil: saved " + path);
         return true;
     } catch (const std::exception& e) {

@@ -1,6 +1,9 @@
 #include "game/state/AsyncSaveWriter.h"
 
 #include <nlohmann/json.hpp>
+#include <zlib.h>
+
+#include <cstdio>
 
 #include "engine/io/Application.h"
 #include "engine/io/Files.h"
@@ -160,6 +163,23 @@ std::string TextOf(const std::vector<std::pair<std::string, std::string>>& entri
     return text;
 }
 
+std::string ChecksumOf(const std::string& text) {
+    const uLong crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(text.data()), uInt(text.size()));
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08lx", static_cast<unsigned long>(crc & 0xFFFFFFFFul));
+    return hex;
+}
+
+std::string FileTextOf(std::vector<std::pair<std::string, std::string>> entries) {
+    std::string checksum = ChecksumOf(TextOf(entries));
+    entries.emplace_back(AsyncSaveWriter::kKeyChecksum, std::move(checksum));
+    return TextOf(entries);
+}
+
+Bytes FileBytesOf(std::vector<std::pair<std::string, std::string>> entries) {
+    return StringUtils::ToAsciiBytes(StringUtils::MixWithKey(FileTextOf(std::move(entries)), AsyncSaveWriter::get_MixKey()));
+}
+
 std::string ValueText(const SaveValue& value, bool& supported) {
     supported = true;
     if (const bool* b = std::get_if<bool>(&value)) return StringUtils::ToInvariantString(*b);
@@ -205,8 +225,7 @@ AsyncSaveWriter::~AsyncSaveWriter() {
     try {
         Put(kKeyFormatVersion, std::to_string(kFormatVersion));
         Put(kKeyFormatRevision, std::to_string(kFormatRevision));
-        const Bytes bytes = StringUtils::ToAsciiBytes(StringUtils::MixWithKey(ToText(), get_MixKey()));
-        AsyncFileWrite::Start(path_, bytes);
+        AsyncFileWrite::Start(path_, FileBytesOf(entries_));
     } catch (const std::exception&) {
         // nothing to report to at this point
     }
@@ -285,6 +304,8 @@ void AsyncSaveWriter::DeleteAll() {
 
 std::string AsyncSaveWriter::ToText() const { return TextOf(entries_); }
 
+std::string AsyncSaveWriter::ToFileText() const { return FileTextOf(entries_); }
+
 bool AsyncSaveWriter::Write() {
     // A file that failed the format check belongs to another version of the game.
     if (get_RefusesWrites()) return false;
@@ -299,7 +320,7 @@ bool AsyncSaveWriter::Write() {
     // The file already holds exactly this table: a repeated save writes nothing.
     if (unchanged && state_->lastResult.load(std::memory_order_acquire) == 1) return true;
     try {
-        const Bytes bytes = StringUtils::ToAsciiBytes(StringUtils::MixWithKey(ToText(), get_MixKey()));
+        const Bytes bytes = FileBytesOf(entries_);
         const std::string folder = Path::GetDirectoryName(path_);
         if (!folder.empty()) Directory::CreateDirectory(folder);
         state_->writing.store(true, std::memory_order_release);
@@ -355,7 +376,7 @@ void AsyncSaveWriter::WriteCopyTo(const std::string& path) const {
     };
     mark(kKeyFormatVersion, kFormatVersion);
     mark(kKeyFormatRevision, kFormatRevision);
-    File::WriteAllBytesAtomic(path, StringUtils::ToAsciiBytes(StringUtils::MixWithKey(TextOf(entries), get_MixKey())));
+    File::WriteAllBytesAtomic(path, FileBytesOf(std::move(entries)));
 }
 
 void AsyncSaveWriter::WaitForWrite() const {
@@ -369,24 +390,17 @@ std::optional<bool> AsyncSaveWriter::get_LastWriteSucceeded() const {
 }
 
 std::string AsyncSaveWriter::AddParsedMembers(const std::string& text) {
-    MemberCollector collector([this](const std::string& key, std::string value) { Put(key, std::move(value)); });
+    loadedChecksum_.reset();
+    MemberCollector collector([this](const std::string& key, std::string value) {
+        if (key == kKeyChecksum) loadedChecksum_ = std::move(value);
+        else Put(key, std::move(value));
+    });
     nlohmann::json::sax_parse(text, &collector);
     if (!collector.get_HadNested()) return {};
     return "its member \"" + StringUtils::Clip(collector.get_FirstNested(), 60) + "\" holds an object or a list";
 }
 
 namespace {
-
-// Keeps a save that did not load whole beside it before anything can write over it. Answers the
-// line for the player.
-std::string KeepSaveAside(const std::string& path, const std::string& problem) {
-    try {
-        const std::string aside = engine::File::KeepAside(path);
-        return "Save file " + path + " did not load whole (" + problem + "); kept it as " + aside;
-    } catch (const std::exception& e) {
-        return "Save file " + path + " did not load whole (" + problem + ") and could not be kept aside (" + e.what() + ")";
-    }
-}
 
 std::string VersionText(int version, int revision) { return std::to_string(version) + "." + std::to_string(revision); }
 
@@ -396,6 +410,18 @@ void AsyncSaveWriter::NoteLoadProblem(const std::string& problem) {
     loadProblem_ = problem;
     // The engine's log: the game's own debug lines are silent in a shipped build.
     engine::Debug::LogWarning(problem);
+}
+
+void AsyncSaveWriter::KeepDamagedFileAside(const std::string& problem) {
+    try {
+        const std::string aside = engine::File::KeepAside(path_);
+        NoteLoadProblem("Save file " + path_ + " did not load whole (" + problem + "); kept it as " + aside);
+    } catch (const std::exception& e) {
+        // Without a copy, the next save would be all that is left of it.
+        refusedPath_ = path_;
+        NoteLoadProblem("Save file " + path_ + " did not load whole (" + problem + ") and could not be kept aside (" +
+                        e.what() + "): the game saves nothing over it (move it away to start a new save)");
+    }
 }
 
 void AsyncSaveWriter::Load(const std::string& path) {
@@ -426,7 +452,7 @@ void AsyncSaveWriter::Load(const std::string& path) {
             stored.clear();  // a missing file is an empty save
             if (File::Exists(path_)) {
                 // There but unreadable: it may still be the player's progress.
-                NoteLoadProblem(KeepSaveAside(path_, e.what()));
+                KeepDamagedFileAside(e.what());
                 return;
             }
         }
@@ -437,12 +463,17 @@ void AsyncSaveWriter::Load(const std::string& path) {
                 shape = AddParsedMembers(text);
             } catch (const std::exception& e) {
                 // What came before the damage stays loaded; the file itself is kept as it was.
-                NoteLoadProblem(KeepSaveAside(path_, e.what()));
+                KeepDamagedFileAside(e.what());
                 return;
             }
             if (!shape.empty()) {
                 // Writing the table back would drop what it could not hold.
-                NoteLoadProblem(KeepSaveAside(path_, shape));
+                KeepDamagedFileAside(shape);
+                return;
+            }
+            if (loadedChecksum_ && *loadedChecksum_ != ChecksumOf(ToText())) {
+                // It reads, but not as it was written: a value or a key may be wrong.
+                KeepDamagedFileAside("it fails its checksum: it changed after it was saved");
                 return;
             }
         }
@@ -466,6 +497,7 @@ void AsyncSaveWriter::Load(const std::string& path) {
 
 void AsyncSaveWriter::LoadFromText(const std::string& text) {
     Clear();
+    loadedChecksum_.reset();
     try {
         if (!text.empty()) AddParsedMembers(text);
         if (Validate()) return;

@@ -3,7 +3,9 @@
 // written whole to one file in the persistent data folder.
 //
 // The file is a JSON object, one string member per line, whose characters are mixed with a key
-// and stored as 7-bit ASCII. The mixing only keeps the text from being read or edited at a
+// and stored as 7-bit ASCII. Its last member is a checksum: the CRC-32 (8 hex digits) of the
+// text of the other members (the file's text without that last member), so that damage which
+// still reads as JSON is found. A file without one (as written before there was one) loads. The mixing only keeps the text from being read or edited at a
 // glance: the key ships with the program, so it hides nothing from anyone who looks. Stored
 // files rely on the key, so it is a setting whose default never changes.
 //
@@ -13,8 +15,9 @@
 // write that fails is logged (once for each kind of failure until a write works again).
 //
 // A load never costs the player a save either: a file too large to be a save is moved aside; a
-// damaged one, or one of another shape, is copied aside before anything can write over it; one
-// that fails the format check (another version's) is left as it is and never written over.
+// damaged one (unreadable, not JSON, failing its checksum), or one of another shape, is copied
+// aside before anything can write over it; one that fails the format check (another version's),
+// or that could be neither moved nor copied aside, is left as it is and never written over.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -80,6 +83,8 @@ public:
     static constexpr const char* kKeyFormatVersion = "SaveFormatVersion";
     static constexpr const char* kKeyFormatRevision = "SaveFormatRevision";
     static constexpr const char* kKeySlot = "Slot";
+    // The file's last member; not a key of the table.
+    static constexpr const char* kKeyChecksum = "SaveChecksum";
     static constexpr int kFormatVersion = 2;
     static constexpr int kFormatRevision = 1;
     // The console variable that switches the format check on while a console exists; the save
@@ -153,6 +158,8 @@ public:
 
     // The save text of the table, unmixed.
     std::string ToText() const;
+    // The file's text of the table, unmixed: ToText with the checksum member last.
+    std::string ToFileText() const;
     // Replaces the table from an unmixed save text and checks it like a load.
     void LoadFromText(const std::string& text);
     // Whether both format markers hold the expected values (when the check is active).
@@ -167,8 +174,8 @@ public:
     // What was wrong with the file of the last load, for the player; empty when it loaded whole
     // (or was not there).
     const std::string& get_LoadProblem() const { return loadProblem_; }
-    // The file of the last load failed the format check: it is left as it is, and every write to
-    // it is refused while the store lives.
+    // The file of the last load failed the format check, or was damaged and could not be kept
+    // aside: it is left as it is, and every write to it is refused while the store lives.
     bool get_RefusesWrites() const { return !refusedPath_.empty() && refusedPath_ == path_; }
     // Grows with every change of the table; a save's outcome is asked by it.
     uint64_t get_Revision() const { return revision_; }
@@ -209,6 +216,9 @@ private:
     std::string FormatMismatch() const;
     // Logs a problem of the loaded file and keeps it for get_LoadProblem.
     void NoteLoadProblem(const std::string& problem);
+    // A file that did not load whole is copied aside before anything can write over it; when it
+    // can't be, nothing is written over it.
+    void KeepDamagedFileAside(const std::string& problem);
 
     std::vector<std::pair<std::string, std::string>> entries_;
     std::unordered_map<std::string, size_t> index_;
@@ -221,6 +231,8 @@ private:
     std::string writtenPath_;
     std::string loadProblem_;
     std::string refusedPath_;
+    // The checksum member of the text last parsed, when it had one.
+    std::optional<std::string> loadedChecksum_;
 };
 
 // The store the factory builds when the development switch is on: also announces every save

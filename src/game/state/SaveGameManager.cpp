@@ -4,6 +4,7 @@
 #include <chrono>
 #include <ctime>
 #include <exception>
+#include <set>
 #include <string>
 
 #include "engine/io/Files.h"
@@ -163,18 +164,33 @@ bool SaveGameManager::SaveProgress(const Ref<Checkpoint>& checkpoint) {
         if (!KeepPreviousGame(*store, levelId, checkpointIndex)) return false;
         slotClaimed_ = true;
     }
-    store->Set(Key(KeySlotLevel, 1), SaveValue(int32_t(levelId)));
-    store->Set(Key(KeySlotCheckpoint, 1), SaveValue(int32_t(checkpointIndex)));
-    store->Set(Key(KeySlotDate, 1), SaveValue(ToDateText(wallClock()())));
+    const int number = SlotOneSaveNumber(*store);
+    store->Set(Key(KeySlotLevel, number), SaveValue(int32_t(levelId)));
+    store->Set(Key(KeySlotCheckpoint, number), SaveValue(int32_t(checkpointIndex)));
+    store->Set(Key(KeySlotDate, number), SaveValue(ToDateText(wallClock()())));
     if (const GameStateVariables* variables = GameStateVariables::FindInRoot())
-        store->Set(Key(KeySlotVariables, 1), SaveValue(SlotVariables::Write(*variables)));
+        store->Set(Key(KeySlotVariables, number), SaveValue(SlotVariables::Write(*variables)));
     // Before the timer has started (the first zone start saves before it starts), the stored
     // total is the one to keep.
     AccumulatePlayTime();
-    store->Set(Key(KeySlot, 1), SaveValue(int32_t(1)));
-    store->Set(KeyLastSaveNumber, SaveValue(int32_t(1)));
+    store->Set(Key(KeySlot, 1), SaveValue(int32_t(number)));
+    store->Set(KeyLastSaveNumber, SaveValue(int32_t(number)));
     store->Save();
     return true;
+}
+
+int SaveGameManager::SlotOneSaveNumber(const AsyncSaveWriter& store) const {
+    std::set<int> others;
+    for (int slot = 2; slot <= slotCount; ++slot)
+        if (store.HasKey(Key(KeySlot, slot))) others.insert(store.GetInt(Key(KeySlot, slot)));
+    if (store.HasKey(Key(KeySlot, 1))) {
+        const int own = store.GetInt(Key(KeySlot, 1));
+        if (own >= 1 && others.count(own) == 0) return own;
+    }
+    // Writing under a number another slot points at would put this game in that slot's place.
+    int number = 1;
+    while (others.count(number) != 0) ++number;
+    return number;
 }
 
 bool SaveGameManager::KeepPreviousGame(AsyncSaveWriter& store, int levelId, int checkpointIndex) {

@@ -147,7 +147,8 @@ public:
     // ==== Save slots and progress ====
 
     // The storage keys: prefixes followed by a slot number, a save number, an insight id or a
-    // level name (see the operations), or alone. Only slot 1 and save number 1 are written.
+    // level name (see the operations), or alone. Only slot 1 is written, under its own save
+    // number (1 for a first game), never under a number another slot points at.
     static inline const std::string KeyLastSaveNumber = "LastSaveNumber";
     // Shared with the storage's own slot test (HasSlot).
     static inline const std::string KeySlot = "Slot";
@@ -191,7 +192,7 @@ public:
     void DeleteSlot(int slot);
     void DeleteAllSlots();
     // Writes slot 1 (the current zone, the checkpoint's index or 0, the date, the committed
-    // variables, the play time) and saves the storage; false when nothing was sent (no storage,
+    // variables, the play time; under SlotOneSaveNumber) and saves the storage; false when nothing was sent (no storage,
     // no zone, or a saved game that could not be kept).
     //
     // Until the front end has its slot screens, a game that was not continued is a new game, and
@@ -322,6 +323,9 @@ private:
     // Keeps the game of slot 1 aside when the first save of a new game would replace it; false
     // when it could not be kept (the save must then not be written).
     bool KeepPreviousGame(AsyncSaveWriter& store, int levelId, int checkpointIndex);
+    // The save number slot 1 is written under: its own, unless another slot points at it too (or
+    // it has none); then the smallest number no other slot uses.
+    int SlotOneSaveNumber(const AsyncSaveWriter& store) const;
 };
 
 }  // namespace game

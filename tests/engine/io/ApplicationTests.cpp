@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/io/Application.h"
 #include "engine/io/Files.h"
@@ -14,6 +21,24 @@ namespace {
 class ApplicationTest : public ::testing::Test {
 protected:
     void TearDown() override { Application::ResetForTests(); }
+};
+
+// Unsets environment variables for one scope and puts them back after.
+class UnsetEnvironment {
+public:
+    explicit UnsetEnvironment(std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            const char* value = std::getenv(name);
+            saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+            ::unsetenv(name);
+        }
+    }
+    ~UnsetEnvironment() {
+        for (const auto& [name, value] : saved_) value ? ::setenv(name, value->c_str(), 1) : ::unsetenv(name);
+    }
+
+private:
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
 };
 
 }  // namespace
@@ -150,6 +175,59 @@ TEST_F(ApplicationTest, DefaultFoldersFollowXdgVariables) {
 
     oldData ? ::setenv("XDG_DATA_HOME", savedData.c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
     oldCache ? ::setenv("XDG_CACHE_HOME", savedCache.c_str(), 1) : ::unsetenv("XDG_CACHE_HOME");
+}
+
+// Without the XDG variables and HOME (a service, `env -i`) the player's files go to a folder of
+// their own in the temp folder every user shares: made 0700, and refused when someone else made
+// it first (the program then stops with the message).
+TEST_F(ApplicationTest, WithoutHomeTheDataGoesToAPerUserTempFolderThatIsChecked) {
+    TempDir root;
+    const UnsetEnvironment noHome({"XDG_DATA_HOME", "XDG_CACHE_HOME", "HOME"});
+    Application::SetTempRoot(root.str());
+    const std::string own = root / ("tandem-" + std::to_string(::geteuid()));
+    const auto modeOf = [](const std::string& path) {
+        struct stat st {};
+        return ::lstat(path.c_str(), &st) == 0 ? unsigned(st.st_mode & 0777) : 0u;
+    };
+    EXPECT_EQ(Application::DataFolderProblem(), "");
+    EXPECT_EQ(Application::persistentDataPath(), own);
+    EXPECT_EQ(Application::temporaryCachePath(), own);
+    EXPECT_EQ(modeOf(own), 0700u);
+
+    struct Case {
+        const char* name;
+        std::function<bool()> plant;  // false when this machine can't plant it
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"open to others", [&] { return ::mkdir(own.c_str(), 0700) == 0 && ::chmod(own.c_str(), 0777) == 0; },
+         "is open to other users (mode 777"},
+        {"another user's", [&] { return ::mkdir(own.c_str(), 0700) == 0 && ::chown(own.c_str(), 4242, 4242) == 0; },
+         "belongs to another user (uid 4242)"},
+        {"a link to another user's folder",
+         [&] {
+             std::filesystem::create_directory(root / "theirs");
+             std::filesystem::create_directory_symlink(root / "theirs", own);
+             return true;
+         },
+         "is not a folder"},
+        {"a file", [&] { File::WriteAllText(own, "x"); return true; }, "is not a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(own);
+        if (!c.plant()) {
+            std::printf("skipped the case '%s': it can't be planted here\n", c.name);
+            continue;
+        }
+        const std::string problem = Application::DataFolderProblem();
+        EXPECT_NE(problem.find(own), std::string::npos) << problem;
+        EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+    }
+
+    // With a data directory the temp folder is not asked about.
+    Application::SetDataDirectory(root / "given");
+    EXPECT_EQ(Application::DataFolderProblem(), "");
 }
 
 TEST_F(ApplicationTest, LocalesMapToLanguages) {

@@ -1,18 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
-#include <csignal>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 #include <vector>
 
-#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "engine/io/FileSizeLimit.h"
 #include "engine/io/Files.h"
+#include "engine/io/PrivateFiles.h"
 #include "engine/object/Exception.h"
 #include "engine/io/TempDir.h"
 
 using namespace engine;
+using engine::testing::FileSizeLimit;
 using engine::testing::TempDir;
 
 namespace {
@@ -26,6 +31,20 @@ void ExpectIOExceptionNaming(const std::string& path, F&& body) {
     } catch (const IOException& e) {
         EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
     }
+}
+
+// The names in a folder, sorted (what a failed write may have left behind).
+std::vector<std::string> NamesIn(const TempDir& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.str())) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+unsigned ModeOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 0777;
 }
 
 // Keeps the crash hook from leaking into other tests when an expectation fails.
@@ -114,7 +133,7 @@ TEST(File, AtomicWriteReplacesTheTargetAndLeavesNoTempFile) {
     File::WriteAllTextAtomic(path, "old");
     File::WriteAllBytesAtomic(path, {'n', 'e', 'w'});
     EXPECT_EQ(File::ReadAllText(path), "new");
-    EXPECT_FALSE(File::Exists(File::TempPathFor(path)));
+    EXPECT_EQ(NamesIn(dir), std::vector<std::string>{"save.json"});
 }
 
 TEST(File, CrashBetweenWriteAndRenameLeavesTheOldFileIntact) {
@@ -127,7 +146,10 @@ TEST(File, CrashBetweenWriteAndRenameLeavesTheOldFileIntact) {
     }
     EXPECT_EQ(File::ReadAllText(path), "old contents");
     // The half-done write is only the temp file beside it.
-    EXPECT_EQ(File::ReadAllText(File::TempPathFor(path)), "new contents");
+    const std::vector<std::string> names = NamesIn(dir);
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(File::ReadAllText(dir / names[1]), "new contents") << names[1];
+    EXPECT_TRUE(names[1].starts_with("save.json.") && names[1].ends_with(".tmp")) << names[1];
 
     File::WriteAllTextAtomic(path, "new contents");
     EXPECT_EQ(File::ReadAllText(path), "new contents");
@@ -137,18 +159,78 @@ TEST(File, AFailedAtomicWriteRemovesItsTempFileAndKeepsTheOldOne) {
     TempDir dir;
     const std::string path = dir / "save.json";
     File::WriteAllTextAtomic(path, "old");
-    // A file-size limit makes the write itself fail after the temp file was created.
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 16;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    EXPECT_THROW(File::WriteAllTextAtomic(path, std::string(4096, 'x')), IOException);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    {
+        // A full disk makes the write itself fail after the temp file was created.
+        FileSizeLimit full(16);
+        EXPECT_THROW(File::WriteAllTextAtomic(path, std::string(4096, 'x')), IOException);
+    }
     EXPECT_EQ(File::ReadAllText(path), "old");
-    EXPECT_FALSE(File::Exists(File::TempPathFor(path)));
+    EXPECT_EQ(NamesIn(dir), std::vector<std::string>{"save.json"});
+}
+
+// A disk that fills during a copy leaves no partial copy: not a new one, not half of an
+// overwritten one, and no temp file.
+TEST(File, ACopyThatFailsLeavesNoPartialCopy) {
+    TempDir dir;
+    const std::string source = dir / "save.dat", kept = dir / "kept.dat";
+    File::WriteAllText(source, std::string(4096, 's'));
+    File::WriteAllText(kept, "kept");
+    {
+        FileSizeLimit full(1024);
+        EXPECT_THROW(File::Copy(source, dir / "copy.dat"), IOException);
+        EXPECT_THROW(File::Copy(source, kept, true), IOException);
+        EXPECT_THROW(File::KeepAside(source), IOException);
+    }
+    EXPECT_EQ(NamesIn(dir), (std::vector<std::string>{"kept.dat", "save.dat"}));
+    EXPECT_EQ(File::ReadAllText(kept), "kept");
+    File::Copy(source, dir / "copy.dat");
+    EXPECT_EQ(File::ReadAllText(dir / "copy.dat"), std::string(4096, 's'));
+}
+
+// Another user's links in a shared folder, under the names the writers would once have opened:
+// the player's files they point at stay as they were.
+TEST(File, WritersFollowNoLinkPlantedBesideTheTarget) {
+    TempDir dir, elsewhere;
+    const std::string victim = elsewhere / "private.txt";
+    File::WriteAllText(victim, "the player's");
+    const std::string path = dir / "save.json";
+    for (const std::string& planted : {path + ".tmp", dir / ".tandem-write-probe", dir / "save.json.AAAAAA.tmp"})
+        std::filesystem::create_symlink(victim, planted);
+
+    File::WriteAllTextAtomic(path, "new");
+    EXPECT_TRUE(CanWriteInFolder(dir.str()));
+    File::Copy(path, dir / "copy.json");
+    EXPECT_EQ(File::ReadAllText(victim), "the player's");
+    EXPECT_EQ(File::ReadAllText(path), "new");
+
+    // A link in the target's place is replaced by the file, not written through.
+    std::filesystem::create_symlink(victim, dir / "linked.json");
+    File::WriteAllTextAtomic(dir / "linked.json", "own");
+    EXPECT_EQ(File::ReadAllText(victim), "the player's");
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "linked.json"));
+    EXPECT_FALSE(CanWriteInFolder(victim)) << "a file is no folder";
+}
+
+// New files of the player's are theirs alone, and so are the folders made for them; a file
+// replaced keeps the permissions it had.
+TEST(File, NewFilesAndFoldersArePrivate) {
+    TempDir dir;
+    const std::string path = dir / "a/b/prefs.json";
+    Directory::CreateDirectory(dir / "a/b");
+    EXPECT_EQ(ModeOf(dir / "a"), 0700u);
+    EXPECT_EQ(ModeOf(dir / "a/b"), 0700u);
+    File::WriteAllTextAtomic(path, "one");
+    EXPECT_EQ(ModeOf(path), 0600u);
+    File::Copy(path, dir / "a/copy.json");
+    EXPECT_EQ(ModeOf(dir / "a/copy.json"), 0600u);
+    ::chmod(path.c_str(), 0644);
+    File::WriteAllTextAtomic(path, "two");
+    EXPECT_EQ(ModeOf(path), 0644u);
+    std::string temp;
+    const int fd = CreateTempFileBeside(path, temp);
+    ::close(fd);
+    EXPECT_EQ(ModeOf(temp), 0600u);
+    EXPECT_NE(temp, path + ".tmp");
 }
 
 TEST(File, KeepAsideKeepsEveryDistinctRejectedCopy) {

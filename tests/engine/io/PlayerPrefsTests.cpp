@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <limits>
 
 #include "engine/io/Application.h"
@@ -108,6 +109,32 @@ TEST_F(PlayerPrefsTest, DamagedFileReadsAsEmptyAndStaysUntilSave) {
     PlayerPrefs::Save();
     PlayerPrefs::ReloadForTests();
     EXPECT_EQ(PlayerPrefs::GetInt("fresh"), 1);
+}
+
+// Preferences are a few kilobytes: a huge file (227 MB took 1.3 GB and 11 s to read) is moved
+// aside unread, and the player's settings start afresh; an earlier one moved aside stays.
+TEST_F(PlayerPrefsTest, AFileOverTheCapIsMovedAsideUnread) {
+    const std::string path = PlayerPrefs::FilePath();
+    const std::string valid = "{\"ints\": {\"huge\": 1}, \"strings\": {\"pad\": \"";
+    for (const std::string& aside : {path + ".rejected", path + ".rejected.2"}) {
+        SCOPED_TRACE(aside);
+        {
+            std::ofstream out(path, std::ios::binary);
+            out << valid << std::string(PlayerPrefs::kMaxFileBytes, 'x') << "\"}}";
+        }
+        const std::uintmax_t size = File::Length(path);
+        PlayerPrefs::ReloadForTests();
+        EXPECT_FALSE(PlayerPrefs::HasKey("huge"));
+        EXPECT_FALSE(File::Exists(path));
+        ASSERT_TRUE(File::Exists(aside));
+        EXPECT_EQ(File::Length(aside), size);
+        EXPECT_TRUE(Debug::Contains("16 MB"));
+        PlayerPrefs::SetInt("fresh", 2);
+        PlayerPrefs::Save();
+        EXPECT_EQ(PlayerPrefs::LastSaveError(), "");
+        PlayerPrefs::ReloadForTests();
+        EXPECT_EQ(PlayerPrefs::GetInt("fresh"), 2);
+    }
 }
 
 TEST_F(PlayerPrefsTest, WellFormedJsonOfTheWrongShapeKeepsWhatFits) {

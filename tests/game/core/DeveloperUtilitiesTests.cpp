@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cmath>
 
 #include "engine/io/Application.h"
@@ -91,6 +93,20 @@ TEST_F(DeveloperUtilitiesTest, TinyTexturesAreDestroyedAndCopiesKeepThePixels) {
     EXPECT_TRUE(near(resized->GetPixel(0, 0), source->GetPixelBilinear(0.0f, 0.0f)));
     EXPECT_TRUE(near(resized->GetPixel(2, 1), source->GetPixelBilinear(0.5f, 0.25f)));
     EXPECT_FALSE(near(resized->GetPixel(2, 1), source->GetPixelBilinear(0.25f, 0.5f)));
+}
+
+// Written atomically into the data folder: a link planted under the name is replaced, and the
+// file it points at stays as it was.
+TEST_F(DeveloperUtilitiesTest, ASavedPngReplacesALinkPlantedInItsPlace) {
+    engine::testing::TempDir dir, elsewhere;
+    Application::SetDataDirectory(dir.str());
+    const std::string victim = elsewhere / "private.txt";
+    File::WriteAllText(victim, "the player's");
+    std::filesystem::create_symlink(victim, TextureFileUtil::PathFor("shot.png"));
+    ASSERT_TRUE(TextureFileUtil::SavePng(MakeTexture(2, 2, TextureFormat::RGBA32, false), "shot.png"));
+    EXPECT_EQ(File::ReadAllText(victim), "the player's");
+    EXPECT_FALSE(std::filesystem::is_symlink(TextureFileUtil::PathFor("shot.png")));
+    EXPECT_TRUE(TextureFileUtil::LoadPng("shot.png"));
 }
 
 TEST_F(DeveloperUtilitiesTest, PngFilesRoundTripInThePersistentFolder) {

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/object/Debug.h"
+#include "engine/io/FileSizeLimit.h"
 #include "engine/io/Files.h"
 #include "game/data/console/DevConsole.h"
 #include "game/core/StringUtils.h"
@@ -158,13 +159,88 @@ TEST_F(AsyncSaveWriterTest, SaveWritesMixedAsciiThatLoadsBackUnchanged) {
     EXPECT_EQ(loaded.GetInt(AsyncSaveWriter::kKeyFormatRevision), 1);
 }
 
-TEST_F(AsyncSaveWriterTest, SavingAnEmptyTableWritesTheTwoMarkersOnly) {
+TEST_F(AsyncSaveWriterTest, SavingAnEmptyTableWritesTheTwoMarkersAndTheChecksumOnly) {
     AsyncSaveWriter store;
     store.set_Path(PathOf("empty.sav"));
     store.Save();
     Settle(store);
-    EXPECT_EQ(FileText(PathOf("empty.sav")), "{\n\"SaveFormatVersion\":\"2\",\n\"SaveFormatRevision\":\"1\"\n}\n");
+    // The checksum is the CRC-32 of the text without its own member.
+    EXPECT_EQ(FileText(PathOf("empty.sav")),
+              "{\n\"SaveFormatVersion\":\"2\",\n\"SaveFormatRevision\":\"1\",\n\"SaveChecksum\":\"11edeb42\"\n}\n");
+    EXPECT_EQ(FileText(PathOf("empty.sav")), store.ToFileText());
     EXPECT_EQ(store.get_Entries().size(), 2u);
+}
+
+// A save that still reads as JSON but not as it was written (one byte flipped turned a key into
+// "var3able") is damage: kept aside, the player told, what it holds loaded. A save written before
+// there was a checksum loads as it always did.
+TEST_F(AsyncSaveWriterTest, ASaveThatFailsItsChecksumIsKeptAsideAndOneWithoutLoads) {
+    AsyncSaveWriter written;
+    written.set_Path(PathOf("written.sav"));
+    written.Set("variable", int32_t{7});
+    written.Set("coins", int32_t{12});
+    written.Save();
+    Settle(written);
+    const std::string text = FileText(PathOf("written.sav"));
+    ASSERT_NE(text.find("\"variable\""), std::string::npos);
+    const auto changed = [&text](const std::string& from, const std::string& to) {
+        std::string out = text;
+        out.replace(out.find(from), from.size(), to);
+        return out;
+    };
+    std::string unchecked = text;
+    unchecked.erase(unchecked.find(",\n\"SaveChecksum\""), std::string::npos);
+    unchecked += "\n}\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        bool damaged;
+        const char* key;  // a key that loads
+    };
+    const Case cases[] = {
+        {"as written", text, false, "variable"},
+        {"a key's byte flipped", changed("\"variable\"", "\"var3able\""), true, "var3able"},
+        {"a value's byte flipped", changed("\"12\"", "\"92\""), true, "coins"},
+        {"the checksum's byte flipped", changed("\"SaveChecksum\":\"", "\"SaveChecksum\":\"x"), true, "variable"},
+        {"a save of before the checksum", unchecked, false, "variable"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = PathOf(std::string(c.name) + ".sav");
+        File::WriteAllBytes(path, StringUtils::ToAsciiBytes(StringUtils::MixWithKey(c.text, AsyncSaveWriter::get_MixKey())));
+        const engine::Bytes before = File::ReadAllBytes(path);
+        AsyncSaveWriter store;
+        store.Load(path);
+        EXPECT_TRUE(store.HasKey(c.key));
+        EXPECT_FALSE(store.HasKey(AsyncSaveWriter::kKeyChecksum)) << "the checksum is no key of the table";
+        EXPECT_EQ(store.get_LoadProblem().find("checksum") != std::string::npos, c.damaged) << store.get_LoadProblem();
+        EXPECT_EQ(File::Exists(path + ".rejected"), c.damaged);
+        if (c.damaged) EXPECT_EQ(File::ReadAllBytes(path + ".rejected"), before);
+        else EXPECT_TRUE(store.Validate());
+    }
+}
+
+// A damaged save that could not be copied aside (the disk was full) is the player's only copy:
+// once space is free again, the game still saves nothing over it.
+TEST_F(AsyncSaveWriterTest, ADamagedSaveThatCannotBeKeptAsideIsNeverWrittenOver) {
+    const std::string path = PathOf("full-disk.sav");
+    const std::string text = "{\n\"Slot1\":\"1\",\n\"SlotCheckpoint1\":\"4\",\n\"pad\":\"" + std::string(4096, 'p') + "\" \"\n}\n";
+    File::WriteAllBytes(path, StringUtils::ToAsciiBytes(StringUtils::MixWithKey(text, AsyncSaveWriter::get_MixKey())));
+    const engine::Bytes before = File::ReadAllBytes(path);
+    AsyncSaveWriter store;
+    {
+        engine::testing::FileSizeLimit full(1024);
+        store.Load(path);
+    }
+    EXPECT_NE(store.get_LoadProblem().find("could not be kept aside"), std::string::npos) << store.get_LoadProblem();
+    EXPECT_NE(store.get_LoadProblem().find("saves nothing over it"), std::string::npos) << store.get_LoadProblem();
+    EXPECT_TRUE(store.get_RefusesWrites());
+    EXPECT_FALSE(File::Exists(path + ".rejected")) << "no partial copy";
+    store.Set("Slot1", int32_t{1});
+    store.Set("SlotCheckpoint1", int32_t{0});
+    store.Save();
+    Settle(store);
+    EXPECT_EQ(File::ReadAllBytes(path), before);
 }
 
 TEST_F(AsyncSaveWriterTest, LoadingAMissingFileStartsItWithTheMarkersWhileTheCheckIsActive) {

@@ -94,6 +94,35 @@ TEST_F(SaveSlotsTest, ASaveWritesSlotOneOnlyAndTheListNamesItsLevel) {
     EXPECT_EQ(slots[3].displayText, "Slot 4 (empty)");
 }
 
+// A new game in slot 1 must not write under a save number another slot points at: that slot's
+// game would become the new one, and its own be gone without a copy.
+TEST_F(SaveSlotsTest, SlotOneIsWrittenUnderASaveNumberNoOtherSlotUses) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, int>> stored;
+        int number;  // slot 1's save number after the save
+    };
+    const Case cases[] = {
+        {"a game only in slot 2, under number 1", {{"Slot2", 1}, {"SlotLevel1", 20}, {"SlotCheckpoint1", 4}}, 2},
+        {"slots 2 and 3 under 1 and 2", {{"Slot2", 1}, {"SlotLevel1", 20}, {"SlotCheckpoint1", 4}, {"Slot3", 2}, {"SlotLevel2", 20}}, 3},
+        {"slot 1 under its own number", {{"Slot1", 5}, {"SlotLevel5", 10}, {"SlotCheckpoint5", 3}, {"Slot2", 1}, {"SlotLevel1", 20}, {"SlotCheckpoint1", 4}}, 5},
+        {"slot 1 sharing slot 2's number", {{"Slot1", 1}, {"Slot2", 1}, {"SlotLevel1", 20}, {"SlotCheckpoint1", 4}}, 2},
+        {"an empty storage", {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store->DeleteAll();
+        for (const auto& [key, value] : c.stored) store->Set(key, SaveValue(int32_t(value)));
+        const std::optional<SaveSlotInfo> slot2 = saves->ReadSlotInfo(2);
+        EnterZone(10);
+        ASSERT_TRUE(saves->SaveProgress(MakeCheckpoint(3)));
+        EXPECT_EQ(Stored("Slot1"), std::to_string(c.number));
+        EXPECT_EQ(Stored("LastSaveNumber"), std::to_string(c.number));
+        EXPECT_EQ(saves->ListSlots()[0].displayText, "Slot 1: Meadow (checkpoint 3)");
+        if (slot2) EXPECT_EQ(saves->ListSlots()[1].displayText, slot2->displayText) << "slot 2's game is still there";
+    }
+}
+
 TEST_F(SaveSlotsTest, NoSaveWithoutACurrentZone) {
     saves->SaveProgress(MakeCheckpoint(2));
     EXPECT_FALSE(store->HasKey("Slot1"));

@@ -77,18 +77,21 @@ std::string PlatformPaths::GetSaveFilePath() { return get_PersistentFolder() + k
 std::string PlatformPaths::GetSaveCopyPath() { return get_PersistentFolder() + kSeparator + "save_default.dat"; }
 std::string PlatformPaths::GetUserBindingsFileName() { return "user_bindings.cfg"; }
 
+// The player's own script is read from the player's data folder, never from beside the content:
+// a content folder in a shared place would let another user's script run the console's commands.
+// The scripts of the development switch and of Android ship inside the content.
 std::string PlatformPaths::GetConsoleStartupScriptPath() {
+    const std::string ownScript = get_PersistentFolder() + kSeparator + "console.cfg";
     switch (Code()) {
         case 0:
         case 1:
         case 2:
         case 7:
-            return FeatureQuery::IsSwitchOn() ? get_DataFolder() + "console_desktop.cfg"
-                                              : get_PlatformDataRoot() + "/console.cfg";
+            return FeatureQuery::IsSwitchOn() ? get_DataFolder() + "console_desktop.cfg" : ownScript;
         case 11:
             return get_DataFolder() + (FeatureQuery::IsSwitchOn() ? PlatformDisplayInfo::get_ConsoleScriptNameA()
                                                                   : PlatformDisplayInfo::get_ConsoleScriptNameB());
-        default: return get_PlatformDataRoot() + "/console.cfg";
+        default: return ownScript;
     }
 }
 

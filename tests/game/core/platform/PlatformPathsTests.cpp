@@ -96,15 +96,15 @@ TEST_F(PlatformPathsTest, DefaultBindingsScriptByPlatform) {
     }
 }
 
+// The player's script is the player's data folder's: beside a content folder in a shared place,
+// another user could have put one.
 TEST_F(PlatformPathsTest, ConsoleStartupScriptByPlatformWithTheSwitchOff) {
     struct Case {
         int code;
         std::string path;
     };
-    const Case cases[] = {{0, data + "/console.cfg"},       {1, data + "/../../console.cfg"},
-                          {2, data + "/../console.cfg"},     {7, data + "/console.cfg"},
-                          {11, data + "/Data/console_android.cfg"}, {8, data + "/console.cfg"},
-                          {13, data + "/../console.cfg"}};
+    const std::string own = Application::persistentDataPath() + "/console.cfg";
+    const Case cases[] = {{0, own}, {1, own}, {2, own}, {7, own}, {11, data + "/Data/console_android.cfg"}, {8, own}, {13, own}};
     for (const Case& c : cases) {
         On(c.code);
         EXPECT_EQ(PlatformPaths::GetConsoleStartupScriptPath(), c.path) << c.code;
@@ -146,6 +146,24 @@ TEST_F(PlatformPathsTest, DebugTextFileWritesOnlyOnDesktopPlayers) {
     EXPECT_FALSE(std::filesystem::exists(data + "/DebugText.txt")) << "nothing is written into the content";
     std::filesystem::remove_all(Application::persistentDataPath());
     DebugTextFile::Append("no folder");  // logged, not thrown
+}
+
+// A link planted under the debug text file's name (by another user, in a shared data folder) is
+// replaced by the file, never written through: the file it points at stays as it was.
+TEST_F(PlatformPathsTest, TheDebugTextFileFollowsNoLinkPlantedInItsPlace) {
+    On(2);
+    const std::string path = PlatformPaths::GetDebugTextFilePath();
+    const std::string victim = folder.Write("private/notes.txt", "the player's");
+    for (bool clear : {true, false}) {
+        SCOPED_TRACE(clear ? "Clear" : "Append");
+        std::filesystem::remove(path);
+        std::filesystem::create_symlink(victim, path);
+        if (clear) DebugTextFile::Clear();
+        else DebugTextFile::Append("line");
+        EXPECT_EQ(PlatformPaths::ReadTextIfExists(victim), "the player's");
+        EXPECT_FALSE(std::filesystem::is_symlink(path));
+        EXPECT_EQ(PlatformPaths::ReadTextIfExists(path), clear ? "" : "line");
+    }
 }
 
 }  // namespace

@@ -311,9 +311,14 @@ TEST_F(DevConsoleTest, AScriptThatRunsItselfIsBounded) {
     EXPECT_EQ(CountOutput("Script nesting too deep: " + path), 1);
 }
 
+// The player's script, from the player's data folder; one in the content folder (maybe a shared
+// place) is not run.
 TEST_F(DevConsoleTest, StartupScriptRunsAtInitialisationUntilTheFirstWait) {
-    folder.Write("console.cfg", "echo boot\nwait 5\necho later");
+    engine::Application::SetDataDirectory(folder.path() + "/user");
+    folder.Write("user/persistent/console.cfg", "echo boot\nwait 5\necho later");
+    folder.Write("console.cfg", "echo planted");
     DevConsole& console = Console();
+    EXPECT_EQ(CountOutput("echo planted"), 0);
     EXPECT_EQ(CountOutput("echo boot"), 2);
     EXPECT_EQ(CountOutput("echo later"), 0);
     EXPECT_EQ(console.get_PendingCount(), 1u);

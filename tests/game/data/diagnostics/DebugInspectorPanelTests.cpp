@@ -55,7 +55,8 @@ protected:
     void Boot(bool traceOn) {
         std::filesystem::create_directories(dir / "assets");
         engine::Application::SetAssetsDirectory(dir / "assets");
-        engine::File::WriteAllText(dir / "console.cfg", traceOn ? "set trace_events 1\n" : "");
+        engine::Application::SetDataDirectory(dir / "user");
+        engine::File::WriteAllText(engine::Path::Combine(engine::Application::persistentDataPath(), "console.cfg"), traceOn ? "set trace_events 1\n" : "");
         BootWithSampler();
     }
     Ref<DebugInspectorPanel> PanelWithProbes(bool exportToTrace) {

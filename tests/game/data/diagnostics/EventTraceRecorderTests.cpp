@@ -17,6 +17,7 @@ namespace {
 
 using engine::Application;
 using engine::File;
+using engine::Path;
 using engine::JSONObject;
 using engine::Ref;
 using game::EventTraceRecorder;
@@ -30,7 +31,8 @@ protected:
     EventTraceRecorder& Boot(bool traceOn) {
         std::filesystem::create_directories(dir / "assets");
         Application::SetAssetsDirectory(dir / "assets");
-        File::WriteAllText(dir / "console.cfg", traceOn ? "set trace_events 1\n" : "");
+        Application::SetDataDirectory(dir / "user");
+        File::WriteAllText(Path::Combine(Application::persistentDataPath(), "console.cfg"), traceOn ? "set trace_events 1\n" : "");
         BootWithSampler();
         return *GameRoot::GetFromRoot<EventTraceRecorder>();
     }
