@@ -40,16 +40,26 @@ check "the same start again says nothing" bash -c "! grep -q -- '--restore-previ
 run --frames 300 --restore-previous "${title[@]}" >/dev/null 2>"$data/run4.log"
 check "the kept game comes back and Start continues it" grep -q "Continuing in Demo" "$data/run4.log"
 
-# The total play time in the save (the file is mixed with the store's fixed key).
-play_time() {
-    python3 - "$saves/save.dat" <<'PY'
-import json, sys
+# The save's text (the file is mixed with the store's fixed key), and the total play time in it.
+save_text='
+import sys
 key = "Tandem/girl+fox#2"
 data = open(sys.argv[1], "rb").read()
 text = "".join(chr(b ^ ord(key[i % len(key)])) for i, b in enumerate(data))
-print(float(json.loads(text).get("PlayTime", "0")))
-PY
+'
+play_time() {
+    python3 -c "$save_text"'
+import json
+print(float(json.loads(text).get("PlayTime", "0")))' "$saves/save.dat"
 }
+# Its last member is the CRC-32 of the text without that member.
+checksum_holds() {
+    python3 -c "$save_text"'
+import json, re, zlib
+match = re.search(r",\n\"SaveChecksum\":\"([0-9a-f]{8})\"\n}\n$", text)
+sys.exit(0 if match and int(match.group(1), 16) == zlib.crc32((text[:match.start()] + "\n}\n").encode()) else 1)' "$saves/save.dat"
+}
+check "the save's checksum holds" checksum_holds
 for signal in INT TERM; do
     before=$(play_time)
     # Started here, not through run(): $! is then the program itself.

@@ -75,10 +75,14 @@ mode_t ModeForReplacing(const std::string& path) {
     return 0600;
 }
 
+// How a filled temp file takes the target's place.
+enum class Placing { kWriteAtomic, kCopyOver, kNoReplace };
+
 // Flushes and closes a filled temp file, then renames it over the target (without replacing an
-// existing one unless asked); the temp file is gone whatever fails.
-void FinishTemp(int fd, const std::string& temp, const std::string& path, mode_t mode, bool replace,
-                const char* what) {
+// existing one for kNoReplace); the temp file is gone whatever fails. The test hook stops the
+// atomic writers before the rename.
+void FinishTemp(int fd, const std::string& temp, const std::string& path, mode_t mode, Placing placing) {
+    const bool replace = placing != Placing::kNoReplace;
     auto fail = [&](const char* step, const std::string& reason) {
         ::unlink(temp.c_str());
         Fail(step, path, reason);
@@ -86,10 +90,10 @@ void FinishTemp(int fd, const std::string& temp, const std::string& path, mode_t
     if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) {
         const std::string reason = ErrnoText();
         ::close(fd);
-        fail(what, reason);
+        fail("Cannot flush file", reason);
     }
-    if (::close(fd) != 0) fail(what, ErrnoText());
-    if (gCrashBeforeRename.load()) Fail("Simulated crash before replacing file", path);
+    if (::close(fd) != 0) fail("Cannot close file", ErrnoText());
+    if (placing == Placing::kWriteAtomic && gCrashBeforeRename.load()) Fail("Simulated crash before replacing file", path);
     int renamed = replace ? ::rename(temp.c_str(), path.c_str())
                           : ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
     if (renamed != 0 && !replace && (errno == EINVAL || errno == ENOSYS)) {
@@ -122,9 +126,9 @@ void WriteAtomic(const std::string& path, const std::uint8_t* data, std::size_t 
         const std::string reason = ErrnoText();
         ::close(fd);
         ::unlink(temp.c_str());  // a half-written temp file is of no use to anyone
-        Fail("Cannot write file", temp, reason);
+        Fail("Cannot write file", path, reason);
     }
-    FinishTemp(fd, temp, path, ModeForReplacing(path), true, "Cannot flush file");
+    FinishTemp(fd, temp, path, ModeForReplacing(path), Placing::kWriteAtomic);
 }
 
 const std::uint8_t* TextData(std::string_view text) { return reinterpret_cast<const std::uint8_t*>(text.data()); }
@@ -252,7 +256,7 @@ void File::Copy(const std::string& source, const std::string& destination, bool 
         }
     }
     ::close(in);
-    FinishTemp(out, temp, destination, st.st_mode & 07777, overwrite, "Cannot flush file");
+    FinishTemp(out, temp, destination, st.st_mode & 07777, overwrite ? Placing::kCopyOver : Placing::kNoReplace);
 }
 
 int CreateTempFileBeside(const std::string& path, std::string& temp) {
