@@ -348,9 +348,10 @@ struct CurlHttpBackend::Impl {
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
-        // Web addresses only (no file:, ftp:, ... from a URL or a redirect), and a secure request
-        // stays secure through its redirects.
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        // Web addresses, and files for the game's own addresses (its videos and probe in the
+        // content folder); a redirect, which the server chooses, only to the web (no file:,
+        // ftp:, ...), and a secure request stays secure through its redirects.
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
         curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, IsHttps(r.url) ? "https" : "http,https");
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, a->errorBuffer);
         curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Guarded<&ReadHeader>);

@@ -10,7 +10,8 @@
 // (no "..", no rooted name). A response larger than the caller's byte limit is refused with an
 // error. The file is written to a new file beside the target ("<target>.tmp.XXXXXX", made
 // exclusively with an unpredictable name, mode 0600), renamed once the transfer succeeded and
-// removed when it failed. Only http and https are spoken, a redirect from https only to https;
+// removed when it failed. Only http, https and file (the caller's own addresses) are spoken; a
+// redirect goes only to http or https, and from https only to https;
 // a status of 300 and up that ends a transfer (after the redirects) is an error.
 #include <atomic>
 #include <condition_variable>

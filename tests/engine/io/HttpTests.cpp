@@ -165,7 +165,8 @@ TEST_F(HttpLoopbackTest, DownloadToFileStaysInItsFolderAndHonoursTheLimit) {
 }
 
 // A 3xx that ends the transfer (nowhere to go) is not the thing asked for; redirects followed
-// still succeed. Only http and https are spoken, asked for or redirected to.
+// still succeed. Only http, https and the caller's own file addresses are spoken; a redirect goes
+// to the web only.
 TEST_F(HttpLoopbackTest, OnlyAnAnswerOfTheWebThatArrivedCountsAsSuccess) {
     server.server().Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
     server.server().Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
@@ -189,7 +190,7 @@ TEST_F(HttpLoopbackTest, OnlyAnAnswerOfTheWebThatArrivedCountsAsSuccess) {
     const Case cases[] = {
         {server.Url("/moved"), true},      {server.Url("/status/300"), false}, {server.Url("/status/302"), false},
         {server.Url("/status/304"), false}, {server.Url("/status/399"), false}, {server.Url("/to-file"), false},
-        {server.Url("/to-ftp"), false},     {"file:///etc/hostname", false},     {"dict://127.0.0.1/x", false},
+        {server.Url("/to-ftp"), false},     {"ftp://127.0.0.1/x", false},        {"dict://127.0.0.1/x", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
