@@ -95,7 +95,8 @@ int main(int argc, char** argv) {
     app.add_flag("--inspector", inspector,
                  "Listen for the remote inspector (UDP 36000-36004); its requests carry the token of "
                  "TANDEM_INSPECTOR_TOKEN, or of the file whose path it logs");
-    app.add_option("--inspector-address", inspectorAddress, "Address the remote inspector binds (default 127.0.0.1)");
+    app.add_option("--inspector-address", inspectorAddress, "Address the remote inspector binds (default 127.0.0.1); past loopback its token, sent in "
+                   "clear with every datagram, can be sniffed and replayed");
     CLI11_PARSE(app, argc, argv);
 
     std::vector<ScriptedPress> presses;

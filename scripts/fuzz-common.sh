@@ -32,6 +32,8 @@ fuzz_dict() {  # target -> path
     prefab) parts="json scene prefab" ;;
     ces_graph) parts="json scene ces_graph" ;;
     subtitles) parts="subtitles" ;;
+    font_face) parts="font" ;;
+    image) parts="image" ;;
     *) parts="json data" ;;
   esac
   out="$FUZZ_BUILD/dict/$1.dict"

@@ -5,7 +5,7 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-dev lld ccache pkg-config python3
   nlohmann-json3-dev libpugixml-dev libbullet-dev
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
-  libcurl4-openssl-dev libcpp-httplib-dev zlib1g-dev libstb-dev
+  libcurl4-openssl-dev libcpp-httplib-dev zlib1g-dev libstb-dev libjpeg62-turbo-dev
   libcli11-dev libfmt-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
 )

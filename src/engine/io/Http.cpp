@@ -4,8 +4,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <thread>
 
 #include "engine/io/Files.h"
@@ -33,9 +38,10 @@ std::string Trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
-// The error text of a status, or empty for a success.
+// The error text of a status, or empty for a success. Redirects are followed, so a 3xx that
+// ends a transfer is one with nowhere to go (no Location, 304, ...): not the thing asked for.
 std::string StatusError(int status) {
-    if (status < 400) return {};
+    if (status < 300) return {};
     return std::to_string(status) + " " + Http::ReasonPhrase(status);
 }
 
@@ -44,6 +50,7 @@ std::string TooLargeError(uint64_t limit) {
 }
 
 const char* const kAborted = "Request aborted";
+const char* const kOutOfMemory = "Out of memory for the response";
 
 }  // namespace
 
@@ -233,6 +240,7 @@ struct CurlHttpBackend::Impl {
         char errorBuffer[CURL_ERROR_SIZE] = {};
         bool tooLarge = false;
         bool writeFailed = false;
+        bool outOfMemory = false;
     };
 
     std::mutex mutex;
@@ -242,9 +250,19 @@ struct CurlHttpBackend::Impl {
     std::vector<std::unique_ptr<Active>> active;
     std::thread worker;
 
-    static size_t OnHeader(char* data, size_t size, size_t count, void* user) {
-        auto* a = static_cast<Active*>(user);
-        size_t n = size * count;
+    // libcurl's callbacks are C: nothing may be thrown through them (it would end the process),
+    // so a failed allocation stops the transfer instead.
+    template <size_t (*Read)(char*, size_t, Active*)>
+    static size_t Guarded(char* data, size_t size, size_t count, void* user) {
+        try {
+            return Read(data, size * count, static_cast<Active*>(user));
+        } catch (const std::bad_alloc&) {
+            static_cast<Active*>(user)->outOfMemory = true;
+            return 0;
+        }
+    }
+
+    static size_t ReadHeader(char* data, size_t n, Active* a) {
         std::string line = Trim(std::string(data, n));
         if (line.rfind("HTTP/", 0) == 0) {
             int code = 0;
@@ -271,9 +289,7 @@ struct CurlHttpBackend::Impl {
         return n;
     }
 
-    static size_t OnBody(char* data, size_t size, size_t count, void* user) {
-        auto* a = static_cast<Active*>(user);
-        size_t n = size * count;
+    static size_t ReadBody(char* data, size_t n, Active* a) {
         if (a->transfer->cancelled()) return 0;
         uint64_t limit = a->transfer->request().maxBytes;
         if (limit > 0 && a->transfer->bytesReceived() + n > limit) {
@@ -292,18 +308,37 @@ struct CurlHttpBackend::Impl {
         return n;
     }
 
+    // A new file beside the target for this user alone, its name unpredictable and made
+    // exclusively (mkstemp: O_CREAT|O_EXCL, so nothing placed there, a link included, is opened).
+    static FILE* OpenTemporary(const std::string& target, std::string& path) {
+        std::string name = target + ".tmp.XXXXXX";
+        const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd < 0) return nullptr;
+        FILE* file = ::fdopen(fd, "wb");
+        if (!file) {
+            ::close(fd);
+            ::unlink(name.c_str());
+            return nullptr;
+        }
+        path = name;
+        return file;
+    }
+
+    static bool IsHttps(const std::string& url) {
+        return url.size() > 8 && EqualsIgnoreCase(url.substr(0, 8), "https://");
+    }
+
     std::unique_ptr<Active> Setup(std::shared_ptr<HttpTransfer> t) {
         auto a = std::make_unique<Active>();
         a->transfer = std::move(t);
         const HttpRequestData& r = a->transfer->request();
         if (!r.saveFileName.empty()) {
             a->finalPath = Http::SafeJoin(r.saveFolder, r.saveFileName);
-            a->tempPath = File::TempPathFor(a->finalPath);
             std::error_code ec;
             std::filesystem::create_directories(std::filesystem::path(a->finalPath).parent_path(), ec);
-            a->file = std::fopen(a->tempPath.c_str(), "wb");
+            a->file = OpenTemporary(a->finalPath, a->tempPath);
             if (!a->file) {
-                a->transfer->Complete("Cannot write " + a->tempPath);
+                a->transfer->Complete("Cannot write " + a->finalPath + ".tmp");
                 return nullptr;
             }
         }
@@ -313,10 +348,15 @@ struct CurlHttpBackend::Impl {
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+        // Web addresses, and files for the game's own addresses (its videos and probe in the
+        // content folder); a redirect, which the server chooses, only to the web (no file:,
+        // ftp:, ...), and a secure request stays secure through its redirects.
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, IsHttps(r.url) ? "https" : "http,https");
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, a->errorBuffer);
-        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &OnHeader);
+        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Guarded<&ReadHeader>);
         curl_easy_setopt(e, CURLOPT_HEADERDATA, a.get());
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Guarded<&ReadBody>);
         curl_easy_setopt(e, CURLOPT_WRITEDATA, a.get());
         if (r.timeoutSeconds > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(r.timeoutSeconds * 1000.0f));
         if (r.method == "HEAD") {
@@ -342,6 +382,7 @@ struct CurlHttpBackend::Impl {
         }
         std::string error;
         if (a.transfer->cancelled()) error = kAborted;
+        else if (a.outOfMemory) error = kOutOfMemory;
         else if (a.tooLarge) error = TooLargeError(a.transfer->request().maxBytes);
         else if (a.writeFailed) error = "Cannot write " + a.tempPath;
         else if (result != CURLE_OK) error = a.errorBuffer[0] ? a.errorBuffer : curl_easy_strerror(result);
@@ -572,7 +613,7 @@ WWW::~WWW() { Dispose(); }
 
 bool WWW::isDone() const { return transfer_->isDone(); }
 float WWW::progress() const { return transfer_->progress(); }
-int WWW::bytesDownloaded() const { return int(transfer_->bytesReceived()); }
+uint64_t WWW::bytesDownloaded() const { return transfer_->bytesReceived(); }
 std::string WWW::error() const { return transfer_->isDone() ? transfer_->error() : std::string(); }
 Bytes WWW::bytes() const { return transfer_->isDone() ? transfer_->body() : Bytes(); }
 std::string WWW::text() const {

@@ -8,7 +8,11 @@
 //
 // Safety: a download to a file names a folder and a file name; the name may not leave the folder
 // (no "..", no rooted name). A response larger than the caller's byte limit is refused with an
-// error. The file is written to "<target>.tmp" and renamed once the transfer succeeded.
+// error. The file is written to a new file beside the target ("<target>.tmp.XXXXXX", made
+// exclusively with an unpredictable name, mode 0600), renamed once the transfer succeeded and
+// removed when it failed. Only http, https and file (the caller's own addresses) are spoken; a
+// redirect goes only to http or https, and from https only to https;
+// a status of 300 and up that ends a transfer (after the redirects) is an error.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -212,7 +216,8 @@ public:
     // Blocks until done (for the synchronous .NET-style calls; never from the frame).
     void Wait() const;
     float uploadProgress() const { return isDone() ? 1.0f : 0.0f; }
-    int bytesDownloaded() const;
+    // Bytes of the body so far (wider than Unity's int: a download may pass 2 GB).
+    uint64_t bytesDownloaded() const;
     // Empty while running and on success; otherwise the failure ("404 Not Found", curl's text).
     std::string error() const;
     std::string text() const;

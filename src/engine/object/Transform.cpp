@@ -45,6 +45,14 @@ void Transform::SetParent(const Ref<Transform>& p, bool worldPositionStays) {
             Debug::LogError("Cannot set the parent of '" + owner_()->name() + "' to one of its own children.");
             return;
         }
+    Reparent(newParent, worldPositionStays);
+}
+
+void Transform::AttachBuilt_(Transform* newParent) {
+    if (newParent != parent_) Reparent(newParent, false);
+}
+
+void Transform::Reparent(Transform* newParent, bool worldPositionStays) {
     Vector3 worldPos;
     Quaternion worldRot;
     Vector3 worldScale;

@@ -32,6 +32,9 @@ public:
     Transform* parentPtr_() const { return parent_; }
     void set_parent(const Ref<Transform>& p) { SetParent(p, true); }
     void SetParent(const Ref<Transform>& p, bool worldPositionStays = true);
+    // Engine use (building a file's objects, which checks its whole hierarchy for loops once):
+    // SetParent(p, false) on a fresh object, without walking the new parent's ancestors.
+    void AttachBuilt_(Transform* newParent);
     Ref<Transform> root() const;
     int childCount() const { return int(childList_.size()); }
     // Throws IndexOutOfRangeException (Unity: "Transform child out of bounds").
@@ -123,6 +126,7 @@ private:
     friend class Runtime;
     void MarkChanged();
     void DropWorld();
+    void Reparent(Transform* newParent, bool worldPositionStays);
     void RefreshPosition_() const;
     void RefreshRotation_() const;
     void RefreshScale_() const;

@@ -13,6 +13,8 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "engine/render/FontTables.h"
+
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -31,6 +33,7 @@ namespace fs = std::filesystem;
 struct FontFace::Impl {
     std::vector<unsigned char> data;
     stbtt_fontinfo info{};
+    FontTables tables;  // checked before stb_truetype reads anything of the file
     float unitsPerEm = 1.0f;  // the scale from font units to ems is 1 / this
     mutable std::unordered_map<uint32_t, int> glyphIndex;
     mutable std::unordered_map<uint32_t, float> advance;
@@ -40,7 +43,7 @@ struct FontFace::Impl {
     int Index(uint32_t cp) const {
         const auto it = glyphIndex.find(cp);
         if (it != glyphIndex.end()) return it->second;
-        const int g = stbtt_FindGlyphIndex(&info, int(cp));
+        const int g = tables.GlyphIndex(cp);
         glyphIndex.emplace(cp, g);
         return g;
     }
@@ -53,9 +56,10 @@ std::unique_ptr<FontFace> FontFace::Load(const std::string& path) {
     if (!in) return nullptr;
     auto impl = std::make_unique<Impl>();
     impl->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (impl->data.size() < 12 || impl->data.size() > (size_t(1) << 28)) return nullptr;
+    if (impl->data.size() < 16 || impl->data.size() > (size_t(1) << 28)) return nullptr;
     const int offset = stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) return nullptr;
+    if (offset < 0 || !impl->tables.Check(impl->data, offset) || !stbtt_InitFont(&impl->info, impl->data.data(), offset))
+        return nullptr;
     const float emScale = stbtt_ScaleForMappingEmToPixels(&impl->info, 1.0f);
     if (!(emScale > 0.0f)) return nullptr;
     impl->unitsPerEm = 1.0f / emScale;
@@ -83,7 +87,7 @@ float FontFace::Advance(uint32_t cp) const {
 
 float FontFace::Kerning(uint32_t left, uint32_t right) const {
     if (!impl_->info.kern && !impl_->info.gpos) return 0.0f;
-    return float(stbtt_GetGlyphKernAdvance(&impl_->info, impl_->Index(left), impl_->Index(right))) / impl_->unitsPerEm;
+    return float(impl_->tables.KernAdvance(impl_->Index(left), impl_->Index(right))) / impl_->unitsPerEm;
 }
 
 const FontFace::Glyph& FontFace::Rasterise(uint32_t cp, float pixelSize) const {
@@ -94,6 +98,7 @@ const FontFace::Glyph& FontFace::Rasterise(uint32_t cp, float pixelSize) const {
     Glyph& g = impl_->glyphs[key];
     const float scale = float(quarter) * 0.25f / impl_->unitsPerEm;
     const int index = impl_->Index(cp);
+    if (!impl_->tables.OutlineReadable(index)) return g;  // a damaged outline draws nothing
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     stbtt_GetGlyphBitmapBox(&impl_->info, index, scale, scale, &x0, &y0, &x1, &y1);
     g.width = std::max(0, x1 - x0);

@@ -38,11 +38,17 @@ static unsigned char* DeflateForPng(unsigned char* data, int length, int* outLen
     *outLength = int(size);
     return out;
 }
+// stb reads PNG only: its JPEG reader does not check its tables (libjpeg-turbo reads those).
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <jpeglib.h>
+#include <jerror.h>
 
 namespace engine {
 
@@ -213,18 +219,101 @@ std::vector<uint8_t> Texture2D::EncodeToPNG() const {
     return out;
 }
 
+namespace {
+
+bool WithinPixelCap(uint64_t width, uint64_t height) {
+    return width > 0 && height > 0 && width * height <= Texture2D::kMaxImagePixels;
+}
+
+bool IsPng(const std::vector<uint8_t>& data) {
+    static constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return data.size() >= sizeof kSignature && std::memcmp(data.data(), kSignature, sizeof kSignature) == 0;
+}
+
+bool IsJpeg(const std::vector<uint8_t>& data) {
+    return data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+}
+
+struct JpegErrors {
+    jpeg_error_mgr manager;  // first: libjpeg hands back its address
+    std::jmp_buf jump;
+    bool endedEarly = false;
+};
+
+[[noreturn]] void OnJpegError(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1); }
+// Warnings are not logged; the one that matters is a file that ends before its pixels do.
+void OnJpegMessage(j_common_ptr info, int level) {
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) reinterpret_cast<JpegErrors*>(info->err)->endedEarly = true;
+}
+
+// RGBA rows from the top into `rgba`. libjpeg reports a fault by a jump back here: nothing with
+// a destructor is made between the setjmp and the calls that may jump (the buffer is the
+// caller's, sized before decoding begins).
+bool DecodeJpeg(const std::vector<uint8_t>& data, int& width, int& height, std::vector<uint8_t>& rgba) {
+    jpeg_decompress_struct info{};
+    JpegErrors errors{};
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = OnJpegError;
+    errors.manager.emit_message = OnJpegMessage;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || !WithinPixelCap(info.image_width, info.image_height)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    width = int(info.output_width);
+    height = int(info.output_height);
+    if (info.output_components != 4 || !WithinPixelCap(info.output_width, info.output_height)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    try {
+        rgba.resize(size_t(width) * size_t(height) * 4);
+    } catch (const std::bad_alloc&) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = rgba.data() + size_t(info.output_scanline) * size_t(width) * 4;
+        if (jpeg_read_scanlines(&info, &row, 1) != 1) break;
+    }
+    // A file that ends early is refused, not shown half grey.
+    const bool whole = info.output_scanline == info.output_height && !errors.endedEarly;
+    if (whole) jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return whole;
+}
+
+}  // namespace
+
 bool Texture2D::LoadImage(const std::vector<uint8_t>& data) {
     int w = 0, h = 0, n = 0;
     if (data.empty() || data.size() > size_t(1) << 30) return false;
-    stbi_uc* img = stbi_load_from_memory(data.data(), int(data.size()), &w, &h, &n, 4);
-    if (!img) return false;
+    std::vector<uint8_t> jpeg;
+    stbi_uc* png = nullptr;
+    if (IsPng(data)) {
+        // The size from the header, before any pixel is decoded.
+        if (!stbi_info_from_memory(data.data(), int(data.size()), &w, &h, &n) || !WithinPixelCap(uint64_t(w), uint64_t(h)))
+            return false;
+        png = stbi_load_from_memory(data.data(), int(data.size()), &w, &h, &n, 4);
+        if (!png) return false;
+    } else if (!IsJpeg(data) || !DecodeJpeg(data, w, h, jpeg)) {
+        return false;
+    }
+    const uint8_t* img = png ? png : jpeg.data();
     Resize(w, h, format_ == TextureFormat::RGB24 ? TextureFormat::RGB24 : TextureFormat::RGBA32, mipmap_);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const stbi_uc* p = img + (size_t(h - 1 - y) * size_t(w) + size_t(x)) * 4;
+            const uint8_t* p = img + (size_t(h - 1 - y) * size_t(w) + size_t(x)) * 4;
             SetPixel(x, y, Color(Color32(p[0], p[1], p[2], p[3])));
         }
-    stbi_image_free(img);
+    if (png) stbi_image_free(png);
     return true;
 }
 

@@ -92,8 +92,11 @@ public:
     void ReadPixels(const Rect& source, int destX, int destY, bool recalculateMipMaps = true);
 
     std::vector<uint8_t> EncodeToPNG() const;
-    // Replaces size and pixels with the decoded PNG (or JPG); false on bad data.
+    // Replaces size and pixels with the decoded PNG (or JPG); false on bad data, and on a picture
+    // of more than kMaxImagePixels (refused before it is decoded). JPEG is read by libjpeg-turbo,
+    // which checks its input; PNG by stb_image.
     bool LoadImage(const std::vector<uint8_t>& data);
+    static constexpr uint64_t kMaxImagePixels = uint64_t(8192) * 8192;
     // A texture from a PNG file, or unset (with an error logged) when it cannot be read.
     static Ref<Texture2D> LoadPNG(const std::string& path);
 

@@ -7,6 +7,7 @@
 
 #include "engine/io/Application.h"
 #include "engine/io/Files.h"
+#include "engine/io/QuitSignals.h"
 #include "engine/math/LayerMask.h"
 #include "engine/object/Debug.h"
 #include "engine/object/GameObject.h"
@@ -407,14 +408,29 @@ private:
         entries_.resize(n);
         built_.objects.reserve(n);
         // 1. Every object, inactive.
-        for (size_t i = 0; i < n; ++i) CreateObject(records_[i], i);
+        for (size_t i = 0; i < n; ++i) {
+            CheckStop(i);
+            CreateObject(records_[i], i);
+        }
         // 2. Hierarchy, then local poses (local to the parent).
-        for (size_t i = 0; i < n; ++i) SetParent(records_[i], i);
+        // Attached from the top down (siblings in file order), so that no object has children
+        // yet when it is attached and nothing below it is walked again.
+        const std::vector<size_t> topDown = FindParents();
+        for (size_t k = 0; k < n; ++k) {
+            CheckStop(k);
+            SetParent(topDown[k]);
+        }
         for (size_t i = 0; i < n; ++i) SetTransform(records_[i], i);
         // 3. Components, so that references can name any of them.
-        for (size_t i = 0; i < n; ++i) AddComponents(records_[i], i);
+        for (size_t i = 0; i < n; ++i) {
+            CheckStop(i);
+            AddComponents(records_[i], i);
+        }
         // 4. Fields and references.
-        for (auto& pc : pendingComponents_) LoadFields(pc);
+        for (size_t k = 0; k < pendingComponents_.size(); ++k) {
+            CheckStop(k);
+            LoadFields(pendingComponents_[k]);
+        }
         for (size_t i = 0; i < n; ++i)
             if (!entries_[i].hasParent) built_.roots.push_back(built_.objects[i].object);
     }
@@ -422,7 +438,15 @@ private:
     struct EntryState {
         std::string where;
         bool hasParent = false;
+        size_t parent = kNoParent;  // the entry this one sits under
     };
+    static constexpr size_t kNoParent = SIZE_MAX;
+
+    // A quit asked for by a signal (SIGTERM, Ctrl+C) ends a long build; what was built goes.
+    void CheckStop(size_t i) const {
+        if (i % 256 == 0 && QuitSignals::Received() != 0)
+            throw FormatException(file_ + ": loading stopped: the program was asked to quit");
+    }
     struct PendingComponent {
         Component* component;
         ComponentRecord* record;
@@ -497,18 +521,58 @@ private:
 
     GameObject* ObjectAt(size_t i) const { return built_.objects[i].object.get(); }
 
-    void SetParent(const ObjectRecord& e, size_t i) {
-        const Json* p = e.keys.Get(kParent);
-        if (!p || p->is_null()) return;
-        const std::string& where = entries_[i].where;
-        if (!p->is_number_integer()) Fail(where, "field 'parent': expected an object id");
-        auto it = ids_.find(p->get<long long>());
-        auto* parent = it == ids_.end() ? nullptr : dynamic_cast<GameObject*>(it->second);
-        if (!parent) Fail(where, "field 'parent': no object with id " + p->dump() + " in this file");
-        GameObject* go = ObjectAt(i);
-        for (Transform* t = parent->transformPtr_(); t; t = t->parentPtr_())
-            if (t == go->transformPtr_()) Fail(where, "field 'parent': the parent chain loops back to this object");
-        go->transformPtr_()->SetParent(parent->transform(), false);
+    // Every entry's parent entry, and the hierarchy checked whole: no loop, no deeper than the
+    // limit. Each entry is walked up once (a walk stops at an entry already placed), so a file
+    // of any shape costs time in proportion to its size. Gives the entries by level, in file
+    // order within a level.
+    std::vector<size_t> FindParents() {
+        const size_t n = records_.size();
+        std::unordered_map<const GameObject*, size_t> entryOf;
+        entryOf.reserve(n);
+        for (size_t i = 0; i < n; ++i) entryOf.emplace(ObjectAt(i), i);
+        for (size_t i = 0; i < n; ++i) {
+            const Json* p = records_[i].keys.Get(kParent);
+            if (!p || p->is_null()) continue;
+            const std::string& where = entries_[i].where;
+            if (!p->is_number_integer()) Fail(where, "field 'parent': expected an object id");
+            auto it = ids_.find(p->get<long long>());
+            auto* parent = it == ids_.end() ? nullptr : dynamic_cast<GameObject*>(it->second);
+            if (!parent) Fail(where, "field 'parent': no object with id " + p->dump() + " in this file");
+            entries_[i].parent = entryOf.at(parent);
+        }
+        constexpr size_t kUnplaced = SIZE_MAX, kOnWalk = SIZE_MAX - 1;
+        std::vector<size_t> depth(n, kUnplaced);
+        std::vector<size_t> walk;
+        for (size_t i = 0; i < n; ++i) {
+            size_t at = i;
+            while (at != kNoParent && depth[at] == kUnplaced) {
+                depth[at] = kOnWalk;
+                walk.push_back(at);
+                at = entries_[at].parent;
+            }
+            if (at != kNoParent && depth[at] == kOnWalk)
+                Fail(entries_[at].where, "field 'parent': the parent chain loops back to this object");
+            size_t d = at == kNoParent ? 0 : depth[at] + 1;
+            for (size_t k = walk.size(); k-- > 0; ++d) {
+                if (d >= SceneFile::kMaxHierarchyDepth)
+                    Fail(entries_[walk[k]].where, "field 'parent': objects nest deeper than " +
+                                                      std::to_string(SceneFile::kMaxHierarchyDepth) + " levels");
+                depth[walk[k]] = d;
+            }
+            walk.clear();
+        }
+        std::vector<size_t> start(SceneFile::kMaxHierarchyDepth + 1, 0);
+        for (size_t i = 0; i < n; ++i) ++start[depth[i] + 1];
+        for (size_t d = 1; d < start.size(); ++d) start[d] += start[d - 1];
+        std::vector<size_t> order(n);
+        for (size_t i = 0; i < n; ++i) order[start[depth[i]]++] = i;
+        return order;
+    }
+
+    void SetParent(size_t i) {
+        const size_t parent = entries_[i].parent;
+        if (parent == kNoParent) return;
+        ObjectAt(i)->transformPtr_()->AttachBuilt_(ObjectAt(parent)->transformPtr_());
         entries_[i].hasParent = true;
     }
 

@@ -35,6 +35,9 @@ public:
     // The most levels of lists and objects a scene or prefab file may nest, its own outer
     // object and "objects" list included; deeper files are refused.
     static constexpr size_t kMaxDepth = 256;
+    // The most levels of objects under objects a file may build (a root is level 1); deeper
+    // hierarchies are refused, as the engine walks them recursively.
+    static constexpr size_t kMaxHierarchyDepth = 1000;
     // Throws FormatException ("file: bad JSON at byte N: ...").
     static Json Parse(const std::string& text, const std::string& file);
     static Json ReadFile(const std::string& path, const std::string& displayName);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <thread>
@@ -161,6 +162,110 @@ TEST_F(HttpLoopbackTest, DownloadToFileStaysInItsFolderAndHonoursTheLimit) {
         EXPECT_NE(refused.error(), "") << escape;
     }
     EXPECT_FALSE(File::Exists(Path::Combine(Path::GetDirectoryName(dir.str()), "outside.mp4")));
+}
+
+// A 3xx that ends the transfer (nowhere to go) is not the thing asked for; redirects followed
+// still succeed. Only http, https and the caller's own file addresses are spoken; a redirect goes
+// to the web only.
+TEST_F(HttpLoopbackTest, OnlyAnAnswerOfTheWebThatArrivedCountsAsSuccess) {
+    server.server().Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
+    server.server().Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+    server.server().Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+        res.status = std::stoi(req.matches[1]);
+        res.set_content("not it", "text/plain");
+    });
+    server.server().Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 302;
+        res.set_header("Location", "file:///etc/hostname");
+    });
+    server.server().Get("/to-ftp", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 302;
+        res.set_header("Location", "ftp://127.0.0.1/file");
+    });
+    server.Start();
+    struct Case {
+        std::string url;
+        bool ok;
+    };
+    const Case cases[] = {
+        {server.Url("/moved"), true},      {server.Url("/status/300"), false}, {server.Url("/status/302"), false},
+        {server.Url("/status/304"), false}, {server.Url("/status/399"), false}, {server.Url("/to-file"), false},
+        {server.Url("/to-ftp"), false},     {"ftp://127.0.0.1/x", false},        {"dict://127.0.0.1/x", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        WWW www(c.url);
+        ASSERT_TRUE(Finish(www));
+        EXPECT_EQ(www.error().empty(), c.ok) << www.error();
+        if (c.ok) EXPECT_EQ(www.text(), "hi");
+    }
+}
+
+// The download's file beside the target is made afresh: a link placed at any name it might
+// take is never written through, and a failed download leaves nothing in the folder.
+TEST_F(HttpLoopbackTest, ADownloadWritesThroughNoPlacedLinkAndLeavesNothingWhenItFails) {
+    server.server().Get("/video", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(1000, 'v'), "video/mp4");
+    });
+    server.server().Get("/cut", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(100000, "video/mp4", [](size_t offset, size_t, httplib::DataSink& sink) {
+            if (offset > 0) return false;  // the connection drops after the first part
+            const std::string part(4096, 'c');
+            sink.write(part.data(), part.size());
+            return true;
+        });
+    });
+    server.Start();
+    TempDir dir, elsewhere;
+    const std::string victim = elsewhere / "private.txt";
+    File::WriteAllText(victim, "the player's own");
+    std::filesystem::create_symlink(victim, dir / "clip.mp4.tmp");
+
+    HttpRequestData req;
+    req.url = server.Url("/video");
+    req.saveFolder = dir.str();
+    req.saveFileName = "clip.mp4";
+    WWW ok(req);
+    ASSERT_TRUE(Finish(ok));
+    EXPECT_EQ(ok.error(), "");
+    EXPECT_EQ(File::ReadAllBytes(dir / "clip.mp4").size(), 1000u);
+    EXPECT_EQ(File::ReadAllText(victim), "the player's own");
+    std::filesystem::remove(dir / "clip.mp4.tmp");
+
+    const auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(dir.str())) out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    for (const char* failing : {"/cut", "/missing"}) {
+        SCOPED_TRACE(failing);
+        req.url = server.Url(failing);
+        req.saveFileName = "failed.mp4";
+        WWW failed(req);
+        ASSERT_TRUE(Finish(failed));
+        EXPECT_NE(failed.error(), "");
+        EXPECT_EQ(names(), std::vector<std::string>{"clip.mp4"});
+    }
+}
+
+// The count of bytes is not cut to an int past 2 GB.
+TEST(HttpCountTest, BytesDownloadedPassesTwoGigabytes) {
+    struct Counting : HttpBackend {
+        std::shared_ptr<HttpTransfer> held;
+        void Start(std::shared_ptr<HttpTransfer> t) override {
+            t->AddReceived(uint64_t(5) << 30);
+            held = std::move(t);
+        }
+    };
+    auto backend = std::make_shared<Counting>();
+    Http::SetBackend(backend);
+    {
+        WWW www("http://videos/huge.mp4");
+        EXPECT_EQ(www.bytesDownloaded(), uint64_t(5) << 30);
+    }
+    backend->held->Complete("done");
+    Http::ResetForTests();
 }
 
 TEST_F(HttpLoopbackTest, HeadCompletionArrivesOnTheMainThreadInAFrame) {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include "engine/io/Application.h"
 #include "engine/io/Files.h"
+#include "engine/io/QuitSignals.h"
 #include "engine/object/Layers.h"
 #include "engine/physics/Physics.h"
 #include "engine/object/Transform.h"
@@ -78,6 +82,19 @@ struct BrokenCase {
 std::string Nested(size_t levels, const std::string& value) {
     return std::string(levels, '[') + value + std::string(levels, ']');
 }
+// `count` objects, each under the one before (ids 1.., names "L1".."L<count>"), listed from the
+// top down or from the bottom up.
+std::string Chain(size_t count, bool bottomUp = false) {
+    std::string objects;
+    for (size_t k = 0; k < count; ++k) {
+        const size_t i = bottomUp ? count - k : k + 1;
+        if (!objects.empty()) objects += ",";
+        objects += R"({"id": )" + std::to_string(i) + R"(, "name": "L)" + std::to_string(i) + "\"";
+        if (i > 1) objects += R"(, "parent": )" + std::to_string(i - 1);
+        objects += "}";
+    }
+    return R"({"objects": [)" + objects + "]}";
+}
 std::string ProbeFields(const std::string& fields) {
     return R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "SceneProbe", "fields": {)" + fields + "}}]}]}";
 }
@@ -128,6 +145,13 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"unknown parent", R"({"objects": [{"id": 1, "name": "A", "parent": 7}]})", {"object 'A'", "field 'parent'"}},
         BrokenCase{"parent loop", R"({"objects": [{"id": 1, "name": "A", "parent": 2}, {"id": 2, "name": "B", "parent": 1}]})",
                    {"field 'parent'", "loops"}},
+        BrokenCase{"parent loop below a root",
+                   R"({"objects": [{"id": 1, "name": "R"}, {"id": 2, "name": "A", "parent": 3}, {"id": 3, "name": "B", "parent": 4}, {"id": 4, "name": "C", "parent": 2}]})",
+                   {"field 'parent'", "loops"}},
+        BrokenCase{"objects nested past the limit", Chain(SceneFile::kMaxHierarchyDepth + 1),
+                   {"object 'L1001' (id 1001)", "field 'parent'", "deeper than 1000 levels"}},
+        BrokenCase{"objects nested far past the limit, listed from the bottom", Chain(20000, true),
+                   {"field 'parent'", "deeper than 1000 levels"}},
         BrokenCase{"duplicate id", R"({"objects": [{"id": 1, "name": "A"}, {"id": 1, "name": "B"}]})", {"object 'B'", "used twice"}},
         BrokenCase{"undefined tag", R"({"objects": [{"id": 1, "name": "A", "tag": "Nope"}]})", {"object 'A'", "field 'tag'"}},
         BrokenCase{"bad layer", R"({"objects": [{"id": 1, "name": "A", "layer": "Nope"}]})", {"object 'A'", "field 'layer'"}},
@@ -247,6 +271,51 @@ TEST_F(SceneFileTest, PrefabCyclesAndRootCountsAreErrors) {
     }
     EXPECT_EQ(ObjectRegistry::LiveCount(), live);
     EXPECT_FALSE(GameObject::Find("Keep"));
+}
+
+// A hierarchy as deep as allowed loads whichever way the file lists it, and children keep the
+// file's order among their siblings.
+TEST_F(SceneFileTest, AHierarchyToTheDepthLimitLoadsInEitherOrder) {
+    for (const bool bottomUp : {false, true}) {
+        SCOPED_TRACE(bottomUp ? "bottom up" : "top down");
+        BuiltContent built = SceneFile::Load(Chain(SceneFile::kMaxHierarchyDepth, bottomUp), "deep.scene.json");
+        ASSERT_EQ(built.roots.size(), 1u);
+        EXPECT_EQ(built.roots[0]->name(), "L1");
+        const Ref<GameObject> last = built.objects[bottomUp ? 0 : built.objects.size() - 1].object;
+        EXPECT_EQ(last->name(), "L" + std::to_string(SceneFile::kMaxHierarchyDepth));
+        size_t levels = 1;
+        for (Transform* t = last->transformPtr_(); t->parentPtr_(); t = t->parentPtr_()) ++levels;
+        EXPECT_EQ(levels, SceneFile::kMaxHierarchyDepth);
+        EXPECT_TRUE(last->activeInHierarchy());
+        Object::DestroyImmediate(built.roots[0]);
+    }
+    BuiltContent siblings = SceneFile::Load(
+        R"({"objects": [{"id": 3, "name": "C", "parent": 2}, {"id": 4, "name": "B", "parent": 1}, {"id": 2, "name": "A", "parent": 1}, {"id": 1, "name": "R"}]})",
+        "siblings.scene.json");
+    const Ref<GameObject> root = GameObject::Find("R");
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->transform()->childCount(), 2);
+    EXPECT_EQ(root->transform()->GetChild(0)->gameObject()->name(), "B");
+    EXPECT_EQ(root->transform()->GetChild(1)->gameObject()->name(), "A");
+    EXPECT_TRUE(GameObject::Find("R/A/C"));
+}
+
+// A quit asked for by SIGTERM while a file loads stops the load: an error, nothing left of it.
+TEST_F(SceneFileTest, SigtermStopsALoadAndLeavesNothingBehind) {
+    QuitSignals::Install();
+    std::raise(SIGTERM);
+    ASSERT_EQ(QuitSignals::Received(), SIGTERM);
+    const size_t live = ObjectRegistry::LiveCount();
+    try {
+        SceneFile::Load(Chain(500), "long.scene.json");
+        ADD_FAILURE() << "the load went on";
+    } catch (const FormatException& e) {
+        EXPECT_NE(std::string(e.what()).find("long.scene.json: loading stopped"), std::string::npos) << e.what();
+    }
+    QuitSignals::Restore();
+    Application::ResetQuitForTests();
+    EXPECT_EQ(ObjectRegistry::LiveCount(), live);
+    EXPECT_FALSE(GameObject::Find("L1"));
 }
 
 TEST_F(SceneFileTest, ProjectSettingsAddTagsAndLayers) {

@@ -14,6 +14,8 @@ public:
     static constexpr const char* kEnvironmentVariable = "TANDEM_INSPECTOR_TOKEN";
     // Random bytes in a made token (twice as many hex digits).
     static constexpr std::size_t kRandomBytes = 32;
+    // The shortest token taken from the environment.
+    static constexpr std::size_t kMinimumLength = 32;
 
     // The variable's value; empty when it is not set.
     static std::string FromEnvironment();

@@ -133,7 +133,15 @@ std::size_t RemoteInspector::get_PendingCount() const {
 bool RemoteInspector::EnsureToken(Settings& s) {
     if (!s.access.token.empty()) return true;
     s.access.token = InspectorToken::FromEnvironment();
-    if (!s.access.token.empty()) return true;
+    if (!s.access.token.empty()) {
+        if (s.access.token.size() >= InspectorToken::kMinimumLength) return true;
+        // A short bearer value is guessed by trying; the length is named, the value never.
+        Debug::LogError(std::string("Remote inspector: the token in ") + InspectorToken::kEnvironmentVariable +
+                        " is shorter than " + std::to_string(InspectorToken::kMinimumLength) +
+                        " characters; not started");
+        s.access.token.clear();
+        return false;
+    }
     const std::string token = InspectorToken::Generate();
     if (token.empty()) {
         Debug::LogError("Remote inspector: no secure random source for its token; not started");
@@ -161,7 +169,11 @@ void RemoteInspector::Start() {
         Debug::LogError("Remote inspector: no free port in " + range + " (" + channel_->get_BindError() + ")");
     else
         Debug::Log("Remote inspector: listening on " + channel_->get_BoundAddress().ToString() + ":" +
-                   std::to_string(channel_->get_BoundPort()));
+                   std::to_string(channel_->get_BoundPort()) +
+                   ((channel_->get_BoundAddress().value() >> 24) == 127
+                        ? std::string()
+                        : std::string("; its token is a bearer value sent in clear with every datagram, so anyone on "
+                                      "the network who sees one datagram can replay it")));
 }
 
 void RemoteInspector::OnDestroy() {

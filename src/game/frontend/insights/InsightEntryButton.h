@@ -48,7 +48,7 @@ public:
     // Seconds without progress after which the tracking request times the download out.
     static constexpr float kRequestTimeout = 10.0f;
     // A video larger than this is refused.
-    static constexpr uint64_t kMaxVideoBytes = 256ull * 1024 * 1024;
+    static constexpr uint64_t kMaxVideoBytes = InsightVideoFile::kMaxDownloadBytes;
     // Resource path of an insight's own thumbnail: prefix, the entry's name, suffix.
     static constexpr const char* kThumbnailPrefix = "Insights/Thumbnails/";
     static constexpr const char* kThumbnailSuffix = "_thumb";

@@ -6,6 +6,7 @@
 // A name and a language code become part of paths and addresses, so only plain names (letters,
 // digits, '-' and '_') are accepted, and only codes of the language list; another file has no
 // names (every text is empty) and can never be present.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ public:
     static constexpr const char* kFileUrlPrefix = "file://";
     // The demo's videos, under the asset folder, when no server is set.
     static constexpr const char* kAssetVideoFolder = "Insights/Videos";
+    // The largest video a download takes; a larger one is refused (and nothing of it kept).
+    static constexpr uint64_t kMaxDownloadBytes = 256ull * 1024 * 1024;
 
     // The video server's address (no trailing '/'): a setting, so that a build or a test points
     // it at its own content (an http(s) or a file:// address). Empty: the asset folder's videos.

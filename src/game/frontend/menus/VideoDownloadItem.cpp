@@ -231,7 +231,7 @@ Coroutine VideoDownloadItem::NetworkWait() {
 }
 
 void VideoDownloadItem::Failed() {
-    if (trackingRequest) trackingRequest->Fail();
+    if (trackingRequest && trackingRequest->get_Status() == WebRequestStatus::Pending) trackingRequest->Fail();
     EventManager::Raise(kInsightVideoFailedEvent, gameObject());
     Show(downloadIcon, isCurrent);
 }
@@ -260,15 +260,23 @@ Coroutine VideoDownloadItem::DownloadRoutine() {
     } else {
         HttpRequestData request;
         request.url = url;
-        request.timeoutSeconds = 0.0f;  // the tracking request times the transfer out
+        request.timeoutSeconds = 0.0f;  // the tracking request times the transfer out (below)
+        request.maxBytes = kMaxVideoBytes;
         request.saveFolder = InsightVideoFile::GetCacheFolder();
         request.saveFileName = videoFile->GetFileName();
         download = std::make_unique<WWW>(std::move(request));
         download->set_threadPriority(ThreadPriority::High);
         trackingRequest = WebRequestService::Request(url, kRequestTimeout);
-        co_await WaitUntil([this] { return !download || download->isDone(); });
-        const std::string error = download ? download->error() : std::string("no download");
-        if (!download || !download->isDone() || !error.empty()) {
+        // The queue ends the tracking request when the transfer makes no progress for its
+        // time-out (or the network goes): the transfer is then given up as a failure, and its
+        // partial file goes with it.
+        while (download && !download->isDone()) {
+            if (trackingRequest && trackingRequest->get_Status() != WebRequestStatus::Pending) break;
+            co_await NextFrame{};
+        }
+        const bool finished = download && download->isDone();
+        const std::string error = finished ? download->error() : std::string("no download");
+        if (!finished || !error.empty()) {
             if (error.rfind(kWriteFailure, 0) == 0) WriteFailed();
             else Failed();
         } else {

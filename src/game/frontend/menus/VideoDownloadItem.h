@@ -42,7 +42,10 @@ public:
     static inline std::string SizeHeaderName = "Content-Length";
     static constexpr const char* kSizeMethod = "HEAD";
     static constexpr const char* kClickSound = "ui_slider";
+    // Seconds without progress after which the tracking request times the download out.
     static constexpr float kRequestTimeout = 10.0f;
+    // A video larger than this is refused.
+    static constexpr uint64_t kMaxVideoBytes = InsightVideoFile::kMaxDownloadBytes;
     static constexpr float kOnlineWait = 2.0f;
 
     void Reflect(Reflector& r) override;

@@ -94,7 +94,7 @@ std::string WebRequestCounts::ToString() const {
 
 void WebRequestQueue::ResetSettings() {
     ProbeTimeout = 20.0f;
-    ProbeUrls = {"http://captive.apple.com"};
+    ProbeUrls = {};
     UsePostForm = false;
     ProbeInterval = 1.0f;
     DefaultTimeout = 30.0f;
@@ -190,6 +190,13 @@ void WebRequestQueue::CheckConnection(ConnectionCallback callback) {
         if (callback) callback(false);
         return;
     }
+    if (ProbeUrls.empty()) {
+        // No probe address set: nothing is asked of any server, and the device's network is the
+        // answer.
+        SetOnline(true);
+        if (callback) callback(isOnline);
+        return;
+    }
     const float now = Now();
     if (!callback && !(now > nextProbeTime)) {
         // Probed a moment ago: re-announce what that probe found.
@@ -213,14 +220,21 @@ Coroutine WebRequestQueue::ProbeConnection(ConnectionCallback callback, float ti
     const std::vector<std::string> urls = ProbeUrls;
     for (const std::string& address : urls) {
         const float limit = Now() + timeout;
-        std::unique_ptr<WWW> www;
+        HttpRequestData request;
+        request.timeoutSeconds = timeout;
+        // Only the answer's arrival counts: a longer body is refused, never buffered whole.
+        request.maxBytes = kProbeMaxBytes;
         if (UsePostForm) {
             WWWForm form;
             form.AddField("nocache", std::to_string(LocalTicks()));
-            www = std::make_unique<WWW>(address, form);
+            request.method = "POST";
+            request.url = address;
+            request.body = form.data();
+            request.headers = form.headers();
         } else {
-            www = std::make_unique<WWW>(DecorateProbeUrl(address));
+            request.url = DecorateProbeUrl(address);
         }
+        const auto www = std::make_unique<WWW>(std::move(request));
         while (!www->isDone() && Now() < limit) co_await WaitForEndOfFrame();
         if (www->isDone() && www->error().empty()) {
             result = true;

@@ -3,7 +3,8 @@
 // registers a WebRequest for it (WebRequestService::Request(url, timeout)), reports progress and
 // finally marks it succeeded, failed or cancelled. The queue times requests out on unscaled time
 // (so it runs on while the game is paused), drops finished ones, tells listeners about changes
-// and keeps the online flag, refreshed by probing a fixed address: the only transfer it makes.
+// and keeps the online flag, refreshed by probing the addresses set in `ProbeUrls` (none by
+// default): the only transfer it makes.
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -120,7 +121,11 @@ class WebRequestQueue : public MonoBehaviour, public IWebRequestQueue {
 public:
     // Class-wide settings.
     static inline float ProbeTimeout = 20.0f;
-    static inline std::vector<std::string> ProbeUrls = {"http://captive.apple.com"};
+    // The addresses the probe asks, in turn; none by default: then no request is made and the
+    // flag follows the device's network alone.
+    static inline std::vector<std::string> ProbeUrls = {};
+    // The most of a probe's answer taken (a larger one fails that address).
+    static constexpr uint64_t kProbeMaxBytes = 64 * 1024;
     static inline bool UsePostForm = false;
     static inline float ProbeInterval = 1.0f;
     static inline float DefaultTimeout = 30.0f;

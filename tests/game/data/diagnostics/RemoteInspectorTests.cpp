@@ -322,7 +322,7 @@ TEST_F(RemoteInspectorTest, WithoutAGivenTokenItTakesTheEnvironmentsOrMakesOneIn
         const char* environment;  // nullptr: unset
         bool madeInFile;
     };
-    for (const Case& k : {Case{nullptr, true}, Case{"", true}, Case{"from-the-environment", false}}) {
+    for (const Case& k : {Case{nullptr, true}, Case{"", true}, Case{"from-the-environment-and-long-enough", false}}) {
         SCOPED_TRACE(k.environment ? k.environment : "unset");
         if (k.environment) ::setenv(InspectorToken::kEnvironmentVariable, k.environment, 1);
         else ::unsetenv(InspectorToken::kEnvironmentVariable);
@@ -357,6 +357,45 @@ TEST_F(RemoteInspectorTest, WithoutAGivenTokenItTakesTheEnvironmentsOrMakesOneIn
     }
     if (saved != nullptr) ::setenv(InspectorToken::kEnvironmentVariable, savedValue.c_str(), 1);
     else ::unsetenv(InspectorToken::kEnvironmentVariable);
+}
+
+// A token from the environment is a bearer value: one short enough to be guessed keeps the
+// inspector off, with the reason in the log (the value itself never).
+TEST_F(RemoteInspectorTest, AnEnvironmentTokenShorterThan32CharactersIsRefused) {
+    const char* saved = std::getenv(InspectorToken::kEnvironmentVariable);
+    const std::string savedValue = saved != nullptr ? saved : "";
+    struct Case {
+        std::string token;
+        bool started;
+    };
+    for (const Case& k : {Case{"short-secret", false}, Case{std::string(31, 'x'), false}, Case{std::string(32, 'y'), true}}) {
+        SCOPED_TRACE(k.token);
+        ::setenv(InspectorToken::kEnvironmentVariable, k.token.c_str(), 1);
+        engine::Debug::ClearEntries();
+        RemoteInspector::settings() = {};
+        RemoteInspector::settings().enabled = true;
+        const Ref<RemoteInspector> inspector = StartInspector(gametest::FreePortRange(5));
+        EXPECT_EQ(inspector->get_BoundPort() > 0, k.started);
+        EXPECT_EQ(engine::Debug::Contains("TANDEM_INSPECTOR_TOKEN is shorter than 32 characters; not started"), !k.started);
+        EXPECT_FALSE(engine::Debug::Contains(k.token)) << "the token is never logged";
+        Object::DestroyImmediate(inspectorObject);
+    }
+    if (saved != nullptr) ::setenv(InspectorToken::kEnvironmentVariable, savedValue.c_str(), 1);
+    else ::unsetenv(InspectorToken::kEnvironmentVariable);
+}
+
+// Bound past loopback, the log says that the token travels in clear and can be replayed.
+TEST_F(RemoteInspectorTest, ListeningPastLoopbackSaysTheTokenTravelsInClear) {
+    const std::string warning = "token is a bearer value sent in clear with every datagram";
+    for (const IPAddress address : {IPAddress::Loopback(), IPAddress::Parse("127.0.0.2"), IPAddress::Any()}) {
+        SCOPED_TRACE(address.ToString());
+        engine::Debug::ClearEntries();
+        RemoteInspector::settings().access.bindAddress = address;
+        const Ref<RemoteInspector> inspector = Started();
+        EXPECT_TRUE(engine::Debug::Contains("Remote inspector: listening on " + address.ToString()));
+        EXPECT_EQ(engine::Debug::Contains(warning), address == IPAddress::Any());
+        Object::DestroyImmediate(inspectorObject);
+    }
 }
 
 // A console line from the inspector runs a script of the console's own folder (the data

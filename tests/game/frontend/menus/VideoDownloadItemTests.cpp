@@ -44,6 +44,15 @@ protected:
                     return;
                 }
             }
+            if (oversized.count(file)) {
+                // Announces one byte past the cap, then sends for as long as the client takes it.
+                res.set_content_provider(VideoDownloadItem::kMaxVideoBytes + 1, "video/mp4",
+                                         [](size_t, size_t, httplib::DataSink& sink) {
+                                             const std::string part(64 * 1024, 'v');
+                                             return sink.write(part.data(), part.size());
+                                         });
+                return;
+            }
             if (req.method != "HEAD")
                 while (hold) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             res.set_content(std::string(4096, 'v') + file, "video/mp4");
@@ -126,7 +135,7 @@ protected:
     std::mutex mutex;
     std::map<std::string, int> gets;
     std::map<std::string, std::string> sizes;
-    std::set<std::string> missing;
+    std::set<std::string> missing, oversized;
     std::atomic<bool> hold{false};
     Ref<VideoScreenHost> host;
     Ref<VideoListScreen> list;
@@ -315,8 +324,10 @@ TEST_F(VideoTest, AFailedWriteShowsTheItemsPopupAndSendsNoFailure) {
     int failures = 0;
     EventManager::Get()->AddListener(GameEventHandler([&](GameEventId, Ref<GameObject>, GameEventArgs*) { ++failures; }),
                                      kInsightVideoFailedEvent);
-    // The file's place is taken by a folder: the bytes cannot be written there.
-    fs::create_directories(Cached("first~.mp4.tmp"));
+    // The cache folder's place is taken by a file: the bytes cannot be written there.
+    fs::remove_all(InsightVideoFile::GetCacheFolder());
+    fs::create_directories(fs::path(InsightVideoFile::GetCacheFolder()).parent_path());
+    File::WriteAllText(InsightVideoFile::GetCacheFolder(), "in the way");
     items[0]->StartDownload();
     ASSERT_TRUE(StepUntil([&] { return stack->Count() == 2; }));
     Step(40);
@@ -326,11 +337,55 @@ TEST_F(VideoTest, AFailedWriteShowsTheItemsPopupAndSendsNoFailure) {
     EXPECT_FALSE(fs::exists(Cached("first~.mp4")));
     // A server error is a failure (event 71), not a write fault.
     missing = {"first.mp4"};
-    fs::remove_all(Cached("first~.mp4.tmp"));
+    fs::remove(InsightVideoFile::GetCacheFolder());
     stack->Pop(PanelAnimation::None);
     Step(3);
     items[0]->StartDownload();
     ASSERT_TRUE(StepUntil([&] { return failures == 1; }));
+}
+
+// A server that goes silent is given up once the download has made no progress for the
+// tracking request's time-out; a video past the cap is refused. Either way the item can start
+// again, one failure is sent, and nothing of the video is left in the cache.
+TEST_F(VideoTest, ASilentOrOversizedVideoEndsAsAFailureAndLeavesNoFile) {
+    BuildList();
+    Show();
+    list->pages->JumpToPage(0);
+    Step(3);
+    int failures = 0;
+    EventManager::Get()->AddListener(GameEventHandler([&](GameEventId, Ref<GameObject>, GameEventArgs*) { ++failures; }),
+                                     kInsightVideoFailedEvent);
+    const auto leftInCache = [] {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(InsightVideoFile::GetCacheFolder(), ec))
+            names.push_back(e.path().filename().string());
+        return names;
+    };
+    for (const bool silent : {true, false}) {
+        SCOPED_TRACE(silent ? "silent" : "oversized");
+        failures = 0;
+        hold = silent;
+        if (!silent) oversized = {"first.mp4"};
+        items[0]->StartDownload();
+        ASSERT_TRUE(StepUntil([&] { return items[0]->State() == VideoDownloadState::Downloading; }));
+        const std::shared_ptr<WebRequest> tracking = items[0]->trackingRequest;
+        ASSERT_TRUE(tracking);
+        if (silent) {
+            ASSERT_TRUE(StepUntil([&] { return Gets("first.mp4") > 0; }));
+            Step(9, 1.0f);
+            EXPECT_EQ(items[0]->State(), VideoDownloadState::Downloading);
+            Step(2, 1.0f);
+        }
+        ASSERT_TRUE(StepUntil([&] { return items[0]->State() == VideoDownloadState::NotDownloaded; }));
+        EXPECT_NE(tracking->get_Status(), WebRequestStatus::Pending);
+        ASSERT_TRUE(StepUntil([&] { return failures == 1; }));
+        EXPECT_TRUE(StepUntil([&] { return leftInCache().empty(); })) << leftInCache().front();
+        hold = false;
+        oversized.clear();
+        while (stack->Count() > 1) stack->Pop(PanelAnimation::None);
+        Step(3);
+    }
 }
 
 TEST_F(VideoTest, TheListUnlocksTheBuiltInInsightsAndMarksTheNewOnes) {

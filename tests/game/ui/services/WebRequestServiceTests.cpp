@@ -22,20 +22,31 @@ using game::WebRequestStatus;
 namespace {
 
 // The queue with scriptable reachability; the probe goes to a loopback server whose /ok answers
-// at once and whose /held answers only when the test ends, or to a scripted backend where every
-// probe fails at once.
+// at once and whose /held answers only when the test ends (/endless never ends, /large is one
+// byte past the cap), or to a scripted backend where every probe fails at once.
 class WebRequestServiceTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        server.server().Get("/ok", [this](const httplib::Request&, httplib::Response& res) {
+        const auto ok = [this](const httplib::Request&, httplib::Response& res) {
             ++okProbes;
             res.set_content("ok", "text/plain");
-        });
+        };
+        server.server().Get("/ok", ok);
+        server.server().Post("/ok", ok);
         server.server().Get("/held", [this](const httplib::Request&, httplib::Response& res) {
             ++heldProbes;
             while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             res.set_content("late", "text/plain");
+        });
+        server.server().Get("/endless", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [this](size_t, httplib::DataSink& sink) {
+                const std::string part(16 * 1024, 'x');
+                return !release && sink.write(part.data(), part.size());
+            });
+        });
+        server.server().Get("/large", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(WebRequestQueue::kProbeMaxBytes + 1, 'x'), "text/plain");
         });
         server.Start();
         Step();  // the clock is past 0, where the first probe may start
@@ -208,6 +219,42 @@ TEST_F(WebRequestServiceTest, ProbeAddressesAreDecoratedAndUnique) {
     }
     EXPECT_EQ(seen[0].url.rfind("http://probe.example.org/p?nocache=", 0), 0u);
     EXPECT_EQ(seen[1].url.rfind("http://probe.example.org/q?nocache=", 0), 0u);
+}
+
+// With no probe address set (the default) no server is asked: the device's network answers.
+TEST_F(WebRequestServiceTest, WithoutAProbeAddressNoRequestIsMadeAndTheNetworkAnswers) {
+    auto backend = ScriptedProbes();
+    EXPECT_TRUE(WebRequestQueue::ProbeUrls.empty());
+    GoOffline();
+    std::vector<bool> answers;
+    WebRequestService::CheckConnection([&](bool online) { answers.push_back(online); });
+    Step(1, 1.5f);
+    WebRequestService::CheckConnection();
+    Step(1, 0.1f);
+    EXPECT_EQ(answers, (std::vector<bool>{true}));
+    EXPECT_TRUE(WebRequestService::get_IsOnline());
+    EXPECT_TRUE(backend->Requests().empty());
+}
+
+// A probe's answer is kept in memory only up to its cap: a longer one fails that address (and
+// is not buffered whole), and the next address is asked.
+TEST_F(WebRequestServiceTest, AProbeAnswerPastItsCapFailsThatAddress) {
+    struct Case {
+        std::vector<std::string> paths;
+        bool post, online;
+    };
+    const Case cases[] = {{{"/endless"}, false, false}, {{"/large"}, false, false}, {{"/large", "/ok"}, false, true},
+                          {{"/ok"}, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paths.front() + (c.post ? " post" : ""));
+        WebRequestQueue::UsePostForm = c.post;
+        WebRequestQueue::ProbeUrls.clear();
+        for (const std::string& path : c.paths) WebRequestQueue::ProbeUrls.push_back(server.Url(path));
+        std::vector<bool> answers;
+        WebRequestService::CheckConnection([&](bool online) { answers.push_back(online); });
+        ASSERT_TRUE(StepUntil([&] { return !answers.empty(); }));
+        EXPECT_EQ(answers, (std::vector<bool>{c.online}));
+    }
 }
 
 TEST_F(WebRequestServiceTest, AProbeThatDoesNotFinishGivesUpAfterTwentySeconds) {
