@@ -1,6 +1,6 @@
 // The demo lever's handle, an animated prop worked by the lever's own activation, read from the
 // picture: it stands up at rest, turns down toward the girl while she holds interact at the
-// lever, runs back when she lets go early, and stays down (completed once) when she holds on.
+// lever, runs back when she lets go early, and when she holds on completes once and rests again.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -112,19 +112,22 @@ TEST_F(DemoLeverHandleTest, TheHandleTurnsWhileTheGirlWorksTheLeverAndRunsBackWh
     EXPECT_NEAR(AxisTurn(rest.axis, back.axis), 40.0f, 8.0f) << "back upright on the tipped lever";
     EXPECT_NEAR(AxisTurn(back.axis, half.axis), 45.0f, 10.0f) << "halfway down at half the pull";
 
-    // Held all the way: it completes once, stays down after she lets go and is never run back.
+    // Held all the way: it completes once turned down toward her, is never run back, and once
+    // let go at the end of the pull it rests again for the next one.
     input->PressJoystickButton(1, kInteractButton);
     ASSERT_TRUE(StepUntil([&] { return activate->get_IsActive(); }, 10));
     const Ref<DemoLeverHandle> lever = handle->GetComponent<DemoLeverHandle>();
     ASSERT_TRUE(StepUntil([&] { return lever->get_Completions() == 1; }, 180));
+    const Painted down = PaintHandle("lever_handle_down");
+    EXPECT_NEAR(AxisTurn(back.axis, down.axis), 85.0f, 10.0f) << "turned down toward her";
     Step(30);
     input->ReleaseJoystickButton(1, kInteractButton);
     Step(30);
     EXPECT_FALSE(prop->get_IsRewinding());
     EXPECT_FALSE(prop->get_Actor());
     EXPECT_EQ(lever->get_Completions(), 1) << "one completion per pull";
-    const Painted down = PaintHandle("lever_handle_down");
-    EXPECT_NEAR(AxisTurn(back.axis, down.axis), 85.0f, 10.0f) << "turned down toward her";
+    const Painted again = PaintHandle("lever_handle_rest_again");
+    EXPECT_NEAR(AxisTurn(back.axis, again.axis), 0.0f, 8.0f) << "upright on the tipped lever again";
     EXPECT_EQ(Debug::CountOf(LogType::Error) + Debug::CountOf(LogType::Exception), 0);
 }
 

@@ -201,4 +201,37 @@ TEST_F(DemoLiftTest, PressingUpOnTheLiftSendsItAlongItsRisingRouteAndDownBringsI
     EXPECT_EQ(Debug::CountOf(LogType::Error) + Debug::CountOf(LogType::Exception), 0);
 }
 
+TEST_F(DemoLiftTest, WithAPhysicsStepLongerThanTheFrameNoPressOnTheLiftIsLost) {
+    ASSERT_TRUE(SceneManager::LoadLevelNow(0));
+    // A physics step of 0.02 s under frames of 1/60 s: about one frame in six has none.
+    Time::set_fixedDeltaTime(0.02f);
+    JoinPad();
+    LetThePairPart();
+    const Ref<GameObject> girl = game::CharacterLookup::GetCharacterObject(game::CharacterId::Girl);
+    ASSERT_TRUE(girl);
+    const Ref<game::CharacterAnimBase> controller = girl->GetComponent<game::CharacterAnimBase>();
+    const Ref<GameObject> lift = GameObject::Find("Lift"), platform = GameObject::Find("Lift Platform");
+    const Ref<GameObject> level = GameObject::Find("Lift Route Level"), up = GameObject::Find("Lift Route Up");
+    ASSERT_TRUE(controller && lift && platform && level && up);
+    const Ref<game::BezierPathLink> link = lift->GetComponent<game::BezierPathLink>();
+    const auto onRoute = [&](const Ref<GameObject>& route) { return link->get_Path().SameHandle(route->GetComponent<game::BezierPath>()); };
+    ASSERT_TRUE(StepUntil([&] { return platform->transform()->position().x < 12.1f; }, 600));
+    PlaceCharacter(girl, Vector3(platform->transform()->position().x + 0.3f, kFloorTop + 0.1f, 0));
+    controller->SetFacing(0);
+    ASSERT_TRUE(StepUntil([&] { return controller->get_GroundParent() == platform; }, 60));
+    // Up and down in turn, each a single frame's push at every phase of the physics steps.
+    int lost = 0;
+    for (int press = 0; press < 12; ++press) {
+        const bool pressUp = press % 2 == 0;
+        input->SetJoystickAxis(1, 1, pressUp ? -1.0f : 1.0f);  // the pad's y axis points down
+        Step();
+        input->SetJoystickAxis(1, 1, 0.0f);
+        Step(3 + press % 3);
+        if (!onRoute(pressUp ? up : level)) ++lost;
+    }
+    EXPECT_EQ(lost, 0) << "every press switches the route";
+    EXPECT_TRUE(girl->transform()->IsChildOf(platform->transform())) << "she rode on";
+    EXPECT_EQ(Debug::CountOf(LogType::Error) + Debug::CountOf(LogType::Exception), 0);
+}
+
 }  // namespace

@@ -49,8 +49,10 @@ bool OtherHolds(const CharacterRule& rule, CharacterAnimBase* own, CompanionAI* 
     if (other == nullptr || otherCompanion == nullptr) return false;
     if (!other->gameObject()->activeInHierarchy()) return false;
     if (!other->IsLocomotionFree() || other->IsPlayingRuleAction()) return false;
+    // The member the player's adapter and the AIs answer true: whether the player or its AI
+    // drives the other character, its companion must be following.
     IPlayableCharacter* source = other->get_InputProvider();
-    if (source != nullptr && source->IsAIControlled() && !otherCompanion->IsInState(0)) return false;
+    if (source != nullptr && source->SuppressesDirectionEvents() && !otherCompanion->IsInState(0)) return false;
     if ((ownCompanion != nullptr && ownCompanion->HasHints()) || otherCompanion->HasHints()) return false;
     if (rule.variantMode != 2 && (IsVariant(own) || IsVariant(other)) != (rule.variantMode == 1)) return false;
 
@@ -271,8 +273,10 @@ void CharacterRuleScheduler::Update() {
         if (!alive || !ownController_) return;
     }
     if (ownCompanion_ && ownCompanion_->get_PendingRequest()) {
-        // The companion holds still while it waits (its pending request); it lets go once the
-        // action is over.
+        // The character holds still while its companion waits (its pending request): its move
+        // command is the zero vector; the request goes once the action is over.
+        ownController_->set_InputX(0.0f);
+        ownController_->set_InputY(0.0f);
         if (!ownController_->IsPlayingRuleAction()) ownCompanion_->SetPendingRequest(false);
     }
 }

@@ -315,7 +315,7 @@ void SharedCharacterStates::StateHash38::Enter() {
     if (!Alive()) return;
     CharacterAnimBase& c = Character();
     const Ref<TraversalSegment> segment = c.get_CurrentTraversal();
-    c.set_TraversalTarget(segment ? segment->GetEnd(1) : nullptr);
+    c.set_TraversalTarget(segment ? segment->GetEnd(true) : nullptr);
 }
 
 bool SharedCharacterStates::StateHash38::EnsureEntered() {
@@ -388,7 +388,7 @@ void SharedCharacterStates::StateHash40::Enter() {
     if (!Alive()) return;
     CharacterAnimBase& c = Character();
     const Ref<TraversalSegment> next = c.get_NextTraversal().Segment;
-    c.set_TraversalTarget(next ? next->GetEnd(0) : nullptr);
+    c.set_TraversalTarget(next ? next->GetEnd(false) : nullptr);
 }
 
 bool SharedCharacterStates::StateHash40::EnsureEntered() {

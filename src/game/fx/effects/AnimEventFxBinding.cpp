@@ -13,9 +13,11 @@
 namespace game {
 
 AnimStateChange AnimStateChange::FromRelayArgs(const AnimStateChangeEventArgs& args) {
+    // The relay names the state entered first for kinds 0 and 1 and the state left first for
+    // kinds 2 and 3, so First is always its state hash: the entered state, then the left one.
     switch (args.Kind) {
-        case 0: return {args.OtherStateHash, args.StateHash, false};
-        case 1: return {args.OtherStateHash, args.StateHash, true};
+        case 0: return {args.StateHash, args.OtherStateHash, false};
+        case 1: return {args.StateHash, args.OtherStateHash, true};
         case 2: return {args.StateHash, args.OtherStateHash, false};
         case 3: return {args.StateHash, args.OtherStateHash, true};
         default: throw NotImplementedException("animation state change kind " + std::to_string(args.Kind));

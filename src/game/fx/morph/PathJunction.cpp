@@ -16,14 +16,27 @@ void PathJunction::Reflect(Reflector& r) {
     r.Field("DownRequested", DownRequested);
 }
 
+void PathJunction::FixedUpdate() { physicsStepSinceUpdate_ = true; }
+
 void PathJunction::Update() {
-    UpRequested = DownRequested = false;
+    // A press stays until a physics step has run with it: with a physics step longer than the
+    // frame, a frame without one would otherwise lose the press before any trigger step saw it.
+    if (physicsStepSinceUpdate_) UpRequested = DownRequested = false;
+    physicsStepSinceUpdate_ = false;
     InputController* controller = InputWrapper::GetCurrentController();
-    if (!controller) return;
+    if (!controller) {
+        UpRequested = DownRequested = false;
+        return;
+    }
     const bool step = controller->GetButtonDown(InputAction::MoveY);
     const int axis = step ? controller->GetAxisStep(InputAction::MoveY) : 0;
-    UpRequested = InputWrapper::GetButtonDownIfEnabled(kUpButton, false) || axis == 1;
-    DownRequested = axis == -1;
+    const bool up = InputWrapper::GetButtonDownIfEnabled(kUpButton, false) || axis == 1;
+    const bool down = axis == -1;
+    // A new press replaces one still waiting for its physics step.
+    if (up || down) {
+        UpRequested = up;
+        DownRequested = down;
+    }
 }
 
 void PathJunction::ResolveEntries() {

@@ -64,10 +64,13 @@ public:
     bool DownRequested = false;
 
 protected:
+    void FixedUpdate() override;
     void Update() override;
 
 private:
     void ResolveEntries();
+
+    bool physicsStepSinceUpdate_ = false;
 };
 
 }  // namespace game

@@ -42,9 +42,24 @@ void AnimatedPropBehaviour::Start() {
     propAnimator = GetComponent<engine::Animator>();
 }
 
+Ref<GrabbingBehavior> AnimatedPropBehaviour::WorkingGrab(const Ref<GameObject>& character) const {
+    // The behaviour working this prop: the one whose target is the prop or what carries it (a
+    // lever's handle is worked through the lever), else a running one; a character with none
+    // running lends its first (its approach is what the pause holds).
+    const std::vector<Ref<GrabbingBehavior>> grabs = character->GetComponents<GrabbingBehavior>();
+    if (grabs.empty()) return {};
+    for (const Ref<GrabbingBehavior>& grab : grabs) {
+        const Ref<GameObject> target = grab ? grab->get_Target() : Ref<GameObject>();
+        if (grab && grab->get_IsActive() && target && transform()->IsChildOf(target->transform())) return grab;
+    }
+    for (const Ref<GrabbingBehavior>& grab : grabs)
+        if (grab && grab->get_IsActive()) return grab;
+    return grabs.front();
+}
+
 bool AnimatedPropBehaviour::Attach(const Ref<GameObject>& character, bool engage) {
     actor = character;
-    if (actor) actorGrab = actor->GetComponent<GrabbingBehavior>();
+    actorGrab = actor ? WorkingGrab(actor) : Ref<GrabbingBehavior>();
     completionSent = false;
     if (propAnimator) {
         propAnimator->SetBool(kRestParameter, false);
@@ -76,6 +91,8 @@ void AnimatedPropBehaviour::Release() {
         StartRewind();
         return;
     }
+    // Pulled all the way (or nothing to run back): the prop rests again for the next pull.
+    ResetAnimator();
     Detach();
 }
 

@@ -58,6 +58,7 @@ public:
     bool get_IsRewinding() const { return rewindTimer.IsRunning(); }
     float get_RewindDuration() const { return rewindDuration; }
     int get_PlayCount() const { return playCount_; }
+    Ref<GrabbingBehavior> get_ActorGrab() const { return actorGrab; }
 
     Ref<Transform> rotationReference;
     float startThreshold = 0.25f;
@@ -76,6 +77,8 @@ protected:
     void Update() override;
 
 private:
+    // The character's grabbing behaviour that works this prop.
+    Ref<GrabbingBehavior> WorkingGrab(const Ref<GameObject>& character) const;
     GameTimer progressTimer;
     GameTimer rewindTimer;
     GameTimer playbackTimer_;

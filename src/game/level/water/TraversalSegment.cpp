@@ -181,7 +181,7 @@ Ref<Transform> TraversalSegment::GetEndNear(const Ref<Transform>& t) const {
 }
 
 void TraversalSegment::ParentToSegment(const Ref<Transform>& t) const {
-    if (t) t->SetParent(transform(), true);
+    if (t && platformTrigger) t->SetParent(platformTrigger->Target(), true);
 }
 
 bool TraversalSegment::IsFacingAlong(const Ref<Transform>& t) const {

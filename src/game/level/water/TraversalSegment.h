@@ -60,9 +60,10 @@ public:
     float GetCentralBandWeight(const Ref<Transform>& t) const;
     // The positive end point past the middle of the volume, else the negative one.
     Ref<Transform> GetEndNear(const Ref<Transform>& t) const;
-    // 0 the negative end, 1 the positive end.
-    Ref<Transform> GetEnd(int index) const { return index == 0 ? negativeEndPoint : positiveEndPoint; }
-    // The character rides the segment: the transform becomes its child (keeping its place).
+    // The first end point (approach point A) or the second (approach point B).
+    Ref<Transform> GetEnd(bool first) const { return first ? approachPointA : approachPointB; }
+    // The character rides the segment: the transform becomes a child of what the platform
+    // volume carries its riders on (keeping its place); nothing without a platform volume.
     void ParentToSegment(const Ref<Transform>& t) const;
     // The transform's forward points toward approach point A.
     bool IsFacingAlong(const Ref<Transform>& t) const;

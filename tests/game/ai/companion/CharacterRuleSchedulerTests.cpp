@@ -162,4 +162,38 @@ TEST_F(CharacterRuleSchedulerTest, WithoutRulesNothingIsScheduledOrPicked) {
     EXPECT_EQ(scheduler->PickRule(), 0);
 }
 
+TEST_F(CharacterRuleSchedulerTest, WhenThePlayerOrItsAIDrivesTheOtherCharacterItsCompanionMustFollow) {
+    scheduler->rules = {WithOther(4, 5, 2)};
+    struct Case {
+        const char* source;
+        bool checked;  // the other companion's state counts
+    };
+    for (const Case& k : {Case{"the player's", true}, Case{"its AI's", true}, Case{"a creature's", false}}) {
+        if (k.source == std::string("its AI's")) {
+            companion.controller->SetInputProvider(ai->MakeInputSource());
+        } else {
+            companion.controller->SetInputProvider(nullptr);
+            // Answering as the player's adapter (not AI-controlled, no direction events) or as
+            // a source that raises them.
+            companion.controller->Input().suppress = k.checked;
+        }
+        ai->ChangeState(CompanionAI::kFreeState);
+        ASSERT_TRUE(ai->IsInState(CompanionAI::kFreeState));
+        EXPECT_EQ(scheduler->PickRuleWithDraw(0.0f), 4) << k.source << " source, following";
+        ai->ChangeState(CompanionAI::kWaitState);
+        ASSERT_TRUE(ai->IsInState(CompanionAI::kWaitState));
+        EXPECT_EQ(scheduler->PickRuleWithDraw(0.0f), k.checked ? 0 : 4) << k.source << " source, waiting";
+    }
+}
+
+TEST_F(CharacterRuleSchedulerTest, WhileItsCompanionHasAPendingRequestTheCharacterIsGivenNoMove) {
+    leaderAI->SetPendingRequest(true);
+    leader.controller->set_InputX(1.0f);
+    leader.controller->set_InputY(0.5f);
+    scheduler->Update();
+    EXPECT_EQ(leader.controller->get_InputX(), 0.0f);
+    EXPECT_EQ(leader.controller->get_InputY(), 0.0f);
+    EXPECT_FALSE(leaderAI->get_PendingRequest()) << "no rule action plays: the request goes";
+}
+
 }  // namespace

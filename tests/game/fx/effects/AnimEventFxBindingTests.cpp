@@ -11,6 +11,7 @@
 #include "game/characters/animation/BasicAnimation.h"
 #include "game/fx/effects/FxTestSupport.h"
 #include "game/fx/effects/SurfaceTypeMap.h"
+#include "../../characters/animation/AnimationTestSupport.h"
 
 using namespace engine;
 using namespace game;
@@ -39,8 +40,11 @@ protected:
         actor->SetActive(true);
         return d;
     }
+    // The arguments the animation relay gives for a change from one state to another: the
+    // entered state first for kinds 0 and 1, the left one first for kinds 2 and 3.
     static AnimStateChangeEventArgs Relay(const char* from, const char* to, int kind) {
-        return {Animator::StringToHash(from), Animator::StringToHash(to), kind};
+        const int a = Animator::StringToHash(from), b = Animator::StringToHash(to);
+        return kind == 0 || kind == 1 ? AnimStateChangeEventArgs{b, a, kind} : AnimStateChangeEventArgs{a, b, kind};
     }
     static size_t Live(const Ref<AnimEventFxDispatcher>& d, size_t i) { return d->Bindings[i].get_LiveInstances().size(); }
 
@@ -104,6 +108,50 @@ TEST_F(AnimEventFxTest, AStateChangeFiresTheBindingsOfEitherEndAndTheWildcardMat
     d->set_enabled(false);
     relay->StateChanged(relay.get(), &begin);
     EXPECT_EQ(Live(d, 0), 1u) << "not heard while disabled";
+}
+
+TEST_F(AnimEventFxTest, OnTheRelaysOwnChangesEnterBindingsFireOnEnteringAndExitBindingsOnLeaving) {
+    // A real animator and its relay: A is current, then a cross-fade to B.
+    const Ref<Animator> animator = actor->AddComponent<Animator>();
+    animator->set_runtimeAnimatorController(AnimatorController::FromJson(animtest::kProbeController, "probe.controller"));
+    animtest::Log log;
+    const Ref<animtest::ProbeController> relay = actor->AddComponent<animtest::ProbeController>();
+    relay->registrations = {{0, "A"}, {0, "B"}};
+    relay->log = &log;
+    struct Case {
+        const char* name;
+        int trigger;
+        const char* state;
+        bool onBegin, onComplete;  // fires as the fade begins, once B is current
+    };
+    const Case cases[] = {{"enter B", AnimEventFxBinding::EnterBegins, "B", true, false},
+                          {"enter A", AnimEventFxBinding::EnterBegins, "A", false, false},
+                          {"exit A", AnimEventFxBinding::ExitBegins, "A", true, false},
+                          {"exit B", AnimEventFxBinding::ExitBegins, "B", false, false},
+                          {"B entered", AnimEventFxBinding::EnterCompleted, "B", false, true},
+                          {"A left", AnimEventFxBinding::ExitCompleted, "A", false, true}};
+    std::vector<AnimEventFxBinding> bindings;
+    for (const Case& k : cases) {
+        auto b = Binding(k.name);
+        b.StartTrigger = k.trigger;
+        b.StartState = k.state;
+        b.StartOtherStates = {AnimEventFxBinding::kAnyState};
+        bindings.push_back(b);
+    }
+    const Ref<AnimEventFxDispatcher> d = Wake(bindings);
+    Step(5);
+    for (size_t i = 0; i < std::size(cases); ++i) ASSERT_EQ(Live(d, i), 0u) << cases[i].name << " before the fade";
+    animator->CrossFade("B", 0.25f, 0);
+    Step();
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(Live(d, i), cases[i].onBegin ? 1u : 0u) << cases[i].name << " as it begins";
+    const auto bCurrent = [&] {
+        return animator->GetCurrentAnimatorStateInfo(0).shortNameHash == Animator::StringToHash("B") && !animator->IsInTransition(0);
+    };
+    for (int frame = 0; frame < 120 && !bCurrent(); ++frame) Step();
+    ASSERT_TRUE(bCurrent());
+    Step();
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(Live(d, i), cases[i].onBegin || cases[i].onComplete ? 1u : 0u) << cases[i].name << " once B is current";
 }
 
 TEST_F(AnimEventFxTest, TheNthFiltersCountMatchesOnly) {

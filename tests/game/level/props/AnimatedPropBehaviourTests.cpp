@@ -7,7 +7,9 @@
 
 #include "../../characters/motor/MotorTestSupport.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "game/characters/interaction/OperatePropBehavior.h"
+#include "game/characters/interaction/PickUpBehavior.h"
 
 using namespace motortest;
 
@@ -118,5 +120,46 @@ TEST_F(AnimatedPropTest, StandingStillPausesItOnlyPastTheStartThreshold) {
         Run(1.2f);
         prop->Release();
         Step();
+    }
+}
+
+TEST_F(AnimatedPropTest, TheGrabbingBehaviourItHoldsIsTheOneWorkingIt) {
+    // The character's first grabbing behaviour is not the one working the prop.
+    Character c = StandingCharacter();
+    c.go->AddComponent<PickUpBehavior>()->set_enabled(false);
+    const Ref<OperatePropBehavior> working = c.go->AddComponent<OperatePropBehavior>();
+    working->set_enabled(false);
+    working->set_IsActive(true);
+    // Worked directly, or through what carries it (a lever's handle through the lever).
+    const Ref<GameObject> base = GameObject::Create("Lever Base");
+    prop->transform()->SetParent(base->transform(), true);
+    for (const Ref<GameObject>& target : {prop->gameObject(), base}) {
+        working->set_Target(target);
+        prop->Attach(c.go);
+        EXPECT_TRUE(prop->get_ActorGrab() == working) << target->name();
+        prop->Release();
+        Run(0.1f);
+    }
+}
+
+TEST_F(AnimatedPropTest, APullAllTheWayLeavesThePropAtRestAgain) {
+    const Ref<Animator> animator = prop->GetComponent<Animator>();
+    animator->set_runtimeAnimatorController(AnimatorController::FromJson(R"({
+      "parameters": [{"name": "Rest", "type": "Bool", "default": true}, {"name": "Engaged", "type": "Bool"}],
+      "layers": [{"name": "Base Layer", "defaultState": "Pull", "states": [{"name": "Pull", "length": 1, "speed": 0}]}]
+    })", "prop.controller"));
+    const auto rests = [&] {
+        return animator->GetBool(AnimatedPropBehaviour::kRestParameter) && !animator->GetBool(AnimatedPropBehaviour::kEngagedParameter);
+    };
+    // Let go by the frame that lands on 1, and released by the character past the end.
+    for (const float duration : {1.0f, 0.99f}) {
+        prop->duration = duration;
+        prop->Attach(actor, true);
+        EXPECT_FALSE(rests()) << duration << ": engaged while worked";
+        Run(1.5f);
+        ASSERT_EQ(log->count, duration == 1.0f ? 1 : 2);
+        if (prop->get_Actor()) prop->Release();
+        EXPECT_FALSE(prop->get_Actor());
+        EXPECT_TRUE(rests()) << duration << ": at rest after the full pull";
     }
 }

@@ -96,6 +96,34 @@ TEST_F(TraversalSegmentTest, TheGroundProbeStartsAtTheReferenceHeight) {
     EXPECT_FALSE(segment->IsClearAt(rider)) << "from 1 down: the floor";
 }
 
+TEST_F(TraversalSegmentTest, TheEndsAreTheApproachPoints) {
+    segment->approachPointB = Point(Vector3(-3, 5, 0));
+    EXPECT_TRUE(segment->GetEnd(true) == segment->approachPointA);
+    EXPECT_TRUE(segment->GetEnd(false) == segment->approachPointB);
+}
+
+TEST_F(TraversalSegmentTest, ARiderIsParentedToWhatThePlatformVolumeCarriesItsRidersOn) {
+    // A deck under the segment's own object carries the volume: the riders go with the deck.
+    const Ref<GameObject> deck = GameObject::Create("Deck");
+    deck->transform()->SetParent(segment->transform(), false);
+    Ref<BoxCollider> box = MakeBox("Deck Volume", Vector3(0, 6, 0), Vector3(3.8f, 2, 2), 12);
+    box->set_isTrigger(true);
+    box->transform()->SetParent(deck->transform(), true);
+    segment->platformTrigger = box->gameObject()->AddComponent<AutoparentEventTrigger>();
+    Step();
+    ASSERT_TRUE(segment->platformTrigger->Target() == deck->transform());
+    const Ref<Transform> rider = Point(Vector3(0.5f, 5, 0));
+    segment->ParentToSegment(rider);
+    EXPECT_TRUE(rider->parent() == deck->transform()) << "the volume's target, not the segment";
+    EXPECT_NEAR(rider->position().x, 0.5f, 1e-5f) << "in its place";
+
+    // Without a platform volume nothing changes.
+    const Ref<Transform> other = Point(Vector3(0.5f, 5, 0));
+    segment->platformTrigger = nullptr;
+    segment->ParentToSegment(other);
+    EXPECT_FALSE(other->parent().IsSet());
+}
+
 // ---- the motion ----
 
 namespace {
