@@ -17,6 +17,7 @@
 #include "engine/io/Application.h"
 #include "engine/io/Device.h"
 #include "engine/io/Files.h"
+#include "engine/io/PlayerPrefs.h"
 #include "engine/io/TempDir.h"
 #include "engine/object/Debug.h"
 #include "engine/scene/Resources.h"
@@ -422,6 +423,9 @@ TEST_F(DemoOptionsMenuTest, TheChosenLanguageIsEveryTextsLanguageAndHoldsAfterAR
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(store->GetString(LanguagePage::codeKey), "fr");
     EXPECT_EQ(store->GetString(GameOptions::KeyText(OptionKey::LanguageCode)), "fr");
+    // The preferences file names the same language.
+    EXPECT_NE(File::ReadAllText(PlayerPrefs::FilePath()).find("\"fr\""), std::string::npos)
+        << File::ReadAllText(PlayerPrefs::FilePath());
 
     // Leave to the title: the title speaks French.
     Click("Leave Entry");

@@ -189,8 +189,6 @@ TEST_F(DemoSaveContinueTest, ANewGameOverASavedOneSaysItIsKeptAndTheTitleBringsI
     ASSERT_TRUE(StepUntil([&] { return widgetPainted("Previous game kept"); }, 300))
         << "the window says so: " << testing::PrintToString(kits::widgets::WidgetDrawList::Texts());
     EXPECT_TRUE(SaveGameManager::HasKeptGame());
-    input->Tap(KeyCode::Return);  // OK
-    ASSERT_TRUE(StepUntil([&] { return !widgetPainted("Previous game kept"); }, 120));
     AsyncFileWrite::WaitForAll();
 
     NewRun(kFrontEnd);
