@@ -1,6 +1,8 @@
 // The audio output on SDL2: each frame the mixer renders what the device's queue lacks.
 // Queueing from the main thread keeps the filters and the sources on one thread with the
 // frame, so no audio callback ever touches an object while the frame destroys it.
+#include <dlfcn.h>
+
 #include <memory>
 #include <vector>
 
@@ -40,9 +42,28 @@ private:
     std::vector<float> buffer_;
 };
 
+// ALSA's library writes its own diagnostics to stderr (a missing card, an unknown PCM, every
+// plug-in it probes) while SDL looks for a device: a dozen lines on a machine without sound, which
+// SDL then reports in its own words anyway. SDL opens the library at run time, so the program
+// does the same, first, and gives it a handler that says nothing; SDL's later open finds that
+// same library. Without the library (another audio system) there is nothing to quiet.
+extern "C" {
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+static void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+}
+
+void QuietAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (alsa == nullptr) return;
+    using SetHandler = int (*)(AlsaErrorHandler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&SilentAlsaError);
+    // Kept open: SDL and the handler need the library for the rest of the run.
+}
+
 }  // namespace
 
 bool InstallSdlAudio() {
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         engine::Debug::LogWarning(std::string("SDL audio not available: ") + SDL_GetError());
         return false;

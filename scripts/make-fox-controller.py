@@ -187,12 +187,16 @@ parameters = [{"name": n, "type": "Float", **({"default": 1.0} if n == "SlopeAli
 parameters.insert(10, {"name": "SlopeAlign", "type": "Float", "default": 1.0})
 parameters.insert(3, {"name": "FacingRight", "type": "Bool", "default": True})
 parameters += [{"name": n, "type": "Bool"} for n in BOOLS]
+# The rule action the character base reads of every character (the companion asks whether the
+# other one is playing one).
+parameters += [{"name": "RuleAction", "type": "Int"}]
 named = {p["name"] for p in parameters}
 parameters += [p for p in previous["parameters"] if p["name"] not in named]
 
 controller = {
     "// what": ("The fox's animator, written by scripts/make-fox-controller.py from the code's name tables: "
-                "every state the fox registers (93 on the base layer, 5 on the rule layer, 5 poses on layer 2). "
+                "every state the fox registers (93 on the base layer, 5 on the rule layer, 5 poses on layer 2), "
+                "and the rule action the companion reads of it (RuleAction). "
                 "It walks (root motion scaled by the move), turns on the spot, jumps, lands, slides, drops and gets up; "
                 "a wall met in the air that qualifies starts the leap (Leap), which the code pulls and lifts and "
                 "ends (Finish) in the climb-up, moved by its root motion; a character trigger's target "

@@ -7,7 +7,16 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "SdlDevices.h"
+#include "engine/audio/AudioMixerEngine.h"
+#include "engine/io/TempDir.h"
 
 #include "engine/gui/GUI.h"
 #include "engine/io/Application.h"
@@ -154,6 +163,29 @@ TEST(WindowTextTest, SdlTtfGivesTheEnginesFacesAdvancesToTheWholePixel) {
         TTF_CloseFont(font);
     }
     TTF_Quit();
+}
+
+// Looking for an audio device writes nothing of ALSA's own to the terminal (on a machine
+// without a sound card it would write a dozen lines); what SDL says goes to the engine's log.
+TEST(SdlAudioTest, OpeningTheAudioLeavesNoAlsaLinesOnTheTerminal) {
+    engine::testing::TempDir temp;
+    const std::string path = temp.str() + "/stderr.txt";
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    std::FILE* capture = std::fopen(path.c_str(), "w");
+    ASSERT_NE(capture, nullptr);
+    ::dup2(::fileno(capture), 2);
+    app::InstallSdlAudio();
+    engine::AudioMixerEngine::SetOutput(nullptr);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    std::fclose(capture);
+    std::ifstream in(path);
+    std::stringstream written;
+    written << in.rdbuf();
+    EXPECT_EQ(written.str().find("ALSA lib"), std::string::npos) << written.str();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "engine/animation/Animator.h"
 
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 #include "engine/animation/EnabledList.h"
 #include "engine/object/Debug.h"
@@ -10,6 +12,30 @@
 #include "engine/scene/Time.h"
 
 namespace engine {
+
+namespace {
+
+// A lookup that fails fails again every frame (a controller lacking a parameter its character's
+// code reads): each animator reports each of its warnings in the frame it first happens, every
+// call of that frame included, and not again.
+std::unordered_map<std::string, int>& ReportedWarnings() {
+    static std::unordered_map<std::string, int> reported;
+    return reported;
+}
+
+const bool resetReportedWarnings = [] {
+    Runtime::AddStaticHook(FramePhase::Reset, [] { ReportedWarnings().clear(); });
+    return true;
+}();
+
+void Warn(const Animator& animator, const std::string& message) {
+    const int frame = Time::frameCount();
+    const auto [it, first] = ReportedWarnings().try_emplace(std::to_string(animator.GetInstanceID()) + ' ' + message, frame);
+    if (first || it->second == frame) Debug::LogWarning(message);
+}
+
+}  // namespace
+
 
 namespace {
 
@@ -229,7 +255,7 @@ float Animator::GetLayerWeight(int layer) const {
 
 void Animator::SetLayerWeight(int layer, float weight) {
     if (!Bound() || layer < 0 || layer >= int(layers_.size())) {
-        Debug::LogWarning("Animator.SetLayerWeight: invalid layer index " + std::to_string(layer));
+        Warn(*this, "Animator.SetLayerWeight: invalid layer index " + std::to_string(layer));
         return;
     }
     if (layer == 0) return;  // the base layer always counts fully
@@ -267,12 +293,12 @@ std::optional<AnimatorControllerParameterType> Animator::ParameterTypeOf(int has
 int Animator::ParamIndex(ParamKey key, const char* what, AnimatorControllerParameterType wanted) const {
     const AnimatorController* c = Bound();
     if (!c) {
-        Debug::LogWarning(std::string(what) + ": the animator has no controller");
+        Warn(*this, std::string(what) + ": the animator has no controller");
         return -1;
     }
     const ParamSlot* slot = FindSlot(key.id);
     if (!slot) {
-        Debug::LogWarning(std::string(what) + ": " +
+        Warn(*this, std::string(what) + ": " +
                           (key.named ? "parameter '" + std::string(key.name) + "'"
                                      : "parameter with hash " + std::to_string(key.id)) +
                           " does not exist");
@@ -281,7 +307,7 @@ int Animator::ParamIndex(ParamKey key, const char* what, AnimatorControllerParam
     const int i = slot->slot;
     auto type = c->parameters[size_t(i)].type;
     if (type != wanted && !(IsFlag(type) && IsFlag(wanted))) {
-        Debug::LogWarning(std::string(what) + ": parameter '" + c->parameters[size_t(i)].name +
+        Warn(*this, std::string(what) + ": parameter '" + c->parameters[size_t(i)].name +
                           "' is of another type");
         return -1;
     }
@@ -311,7 +337,7 @@ void Animator::SetFloatOf(ParamKey key, float value) {
     int i = ParamIndex(key, "Animator.SetFloat", AnimatorControllerParameterType::Float);
     if (i < 0) return;
     if (curveParams_[size_t(i)]) {
-        Debug::LogWarning("Animator.SetFloat: parameter '" + bound_->parameters[size_t(i)].name +
+        Warn(*this, "Animator.SetFloat: parameter '" + bound_->parameters[size_t(i)].name +
                           "' is controlled by a curve");
         return;
     }
@@ -390,11 +416,11 @@ void Animator::Request(int stateHash, int layer, float time, bool fixedTime, flo
                        const char* what) {
     const AnimatorController* c = Bound();
     if (!c) {
-        Debug::LogWarning(std::string(what) + ": the animator has no controller");
+        Warn(*this, std::string(what) + ": the animator has no controller");
         return;
     }
     if (layer >= int(c->layers.size())) {
-        Debug::LogWarning(std::string(what) + ": invalid layer index " + std::to_string(layer));
+        Warn(*this, std::string(what) + ": invalid layer index " + std::to_string(layer));
         return;
     }
     int li = -1, state = -1;
@@ -411,7 +437,7 @@ void Animator::Request(int stateHash, int layer, float time, bool fixedTime, flo
         }
     }
     if (state < 0) {
-        Debug::LogWarning(std::string(what) + ": state could not be found");
+        Warn(*this, std::string(what) + ": state could not be found");
         return;
     }
     layers_[size_t(li)].pending = {true, state, time, duration, fixedDuration, fixedTime};

@@ -101,6 +101,9 @@ bool LocalisationManager::LoadLanguage(const std::string& requested) {
     loadedLanguage_ = language;
     tableLoaded_ = true;
     kits::widgets::Localization::InstallLanguage(language, strings_);
+    // The install names the language in the preferences: they are written again, so that the
+    // preferences file names the language the game now shows, not the one before it.
+    if (Application::isPlaying() && static_cast<int>(Application::platform()) != kNoPrefsSavePlatform) PlayerPrefs::Save();
     return true;
 }
 

@@ -207,6 +207,29 @@ bool SaveGameManager::KeepPreviousGame(AsyncSaveWriter& store, int levelId, int 
     }
     if (const KeptGameHandler& handler = keptGameHandler()) handler(kept);
     else Debug::Log("A new game saves over slot 1: the game saved there (" + saved->displayText + ") is kept as " + kept.path);
+    // The player hears of it in the window too, and where to bring it back.
+    if (const Ref<MenuFlowController> flow = MenuFlowController::Instance()) flow->ShowPopup(kKeptGamePopup);
+    return true;
+}
+
+bool SaveGameManager::HasKeptGame() {
+    return File::Exists(AsyncSaveWriter::SaveFilePath() + kPreviousSuffix) ||
+           File::Exists(AsyncSaveWriter::DefaultSavePath() + kPreviousSuffix);
+}
+
+bool SaveGameManager::BringBackKeptGame(std::string& problem) {
+    AsyncSaveWriter* store = GetSaveStorage();
+    if (store == nullptr) {
+        problem = "the game has no save storage here";
+        return false;
+    }
+    // What the store holds goes to disk first: it becomes the kept game, whole.
+    store->Save();
+    AsyncFileWrite::WaitForAll();
+    if (!RestorePreviousGame(problem)) return false;
+    store->Load(store->get_Path());
+    slotClaimed_ = false;
+    ResetOptionsAndDefaults();
     return true;
 }
 

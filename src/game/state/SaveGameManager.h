@@ -220,6 +220,14 @@ public:
     // replaces where the kept game was, so that nothing is lost. False, with `problem` set, when
     // no game is kept or the files can't be moved (they are then as they were).
     static bool RestorePreviousGame(std::string& problem);
+    // A game that a new game kept aside waits beside the save file.
+    static bool HasKeptGame();
+    // In the run, on the title: the save goes to disk, the kept game takes its place (as
+    // RestorePreviousGame), and the storage reads it again and applies its options, so that the
+    // title's Start continues it. False, with `problem` set, when nothing was put back.
+    bool BringBackKeptGame(std::string& problem);
+    // The popup that tells the player a new game kept the game saved before it.
+    static constexpr int kKeptGamePopup = 13;
     // The listener of event 49 (zone changed): the default level turns game input off; a zone's
     // first start after a level load resets the world, unlocks the level and writes slot 1, or
     // restores a continued checkpoint; the play timer starts with the first zone.

@@ -203,3 +203,20 @@ TEST_F(AnimatorParameterLookupTest, EveryParameterOfALargeControllerHasItsOwnSlo
     EXPECT_FLOAT_EQ(animator->GetFloat("P300"), 0.0f);
     EXPECT_EQ(Debug::CountOf(LogType::Warning), 1);
 }
+
+// A lookup that fails every frame is reported once, in its first frame; another animator, or
+// another warning, is reported on its own.
+TEST_F(AnimatorParameterLookupTest, AWarningRepeatedFrameAfterFrameIsLoggedOnce) {
+    Debug::ClearEntries();
+    Ref<Animator> other = Object::Instantiate(animator);
+    for (int frame = 0; frame < 30; ++frame) {
+        animator->GetInteger(kMissing);
+        Step();
+    }
+    EXPECT_EQ(Debug::CountOf(LogType::Warning), 1);
+    other->GetInteger(kMissing);
+    animator->GetBool(kMissing);
+    Step();
+    animator->GetBool(kMissing);
+    EXPECT_EQ(Debug::CountOf(LogType::Warning), 3);
+}

@@ -4,6 +4,7 @@
 // pad's once it joins), and follows a language switch.
 #include <string>
 
+#include "engine/gui/GUI.h"
 #include "engine/io/Application.h"
 #include "engine/object/Debug.h"
 #include "engine/object/Transform.h"
@@ -12,8 +13,10 @@
 #include "game/core/ControlPromptText.h"
 #include "game/core/GameRoot.h"
 #include "game/data/LocalisationManager.h"
+#include "game/data/console/DevConsole.h"
 #include "game/input/touch/TouchControlsController.h"
 #include "game/level/demo/DemoLanguageSwitch.h"
+#include "game/level/demo/DemoMenu.h"
 #include "game/presentation/cinematics/DialogManager.h"
 #include "game/ui/ingame/InGameUIManager.h"
 #include "game/ui/stack/MenuPanelStack.h"
@@ -67,6 +70,60 @@ TEST_F(DemoInterfaceTest, TheDemoBootsWithItsInterfaceTouchControlsAndSubtitleLa
     EXPECT_EQ(game::GameRoot::GetFromRoot<game::LocalisationManager>()->get_LoadedLanguage(), "fr");
     EXPECT_EQ(PaintedHint(), "Appuie sur " + Jump() + " pour sauter");
     EXPECT_EQ(engine::Debug::CountOf(engine::LogType::Error), 0) << testsupport::LoggedText(engine::LogType::Error);
+}
+
+// Keys typed into the open developer console are the console's: N switches no language and M
+// opens no developer page; closed again, both work.
+TEST_F(DemoInterfaceTest, WithTheDeveloperConsoleOpenNAndMAreTheConsolesKeys) {
+    ASSERT_TRUE(engine::SceneManager::LoadLevelNow(0));
+    Step(3);
+    JoinPad();
+    const Ref<game::DemoMenu> menu = engine::GameObject::Find("Menu Canvas")->GetComponent<game::DemoMenu>();
+    ASSERT_TRUE(menu);
+    const auto toggleConsole = [&] {
+        input->Press(engine::KeyCode::LeftControl);
+        input->Press(engine::KeyCode::LeftAlt);
+        Step();
+        input->Tap(engine::KeyCode(game::DevConsole::kToggleKey));
+        Step(2);
+        input->Release(engine::KeyCode::LeftAlt);
+        input->Release(engine::KeyCode::LeftControl);
+        Step();
+    };
+    toggleConsole();
+    ASSERT_TRUE(game::DevConsole::get_Instance()->get_IsVisible()) << "the console is open";
+    for (engine::KeyCode key : {game::DemoLanguageSwitch::kSwitchKey, engine::KeyCode::M}) {
+        input->Tap(key);
+        Step(2);
+    }
+    EXPECT_EQ(PaintedHint(), "Press " + Jump() + " to jump") << "the language stayed";
+    EXPECT_FALSE(menu->developerPageOpen());
+    toggleConsole();
+    ASSERT_FALSE(game::DevConsole::get_Instance()->get_IsVisible());
+    input->Tap(game::DemoLanguageSwitch::kSwitchKey);
+    Step(2);
+    EXPECT_EQ(PaintedHint(), "Appuie sur " + Jump() + " pour sauter");
+    input->Tap(engine::KeyCode::M);
+    Step(2);
+    EXPECT_TRUE(menu->developerPageOpen());
+}
+
+// The console's stats_on shows the frame rate and memory overlay, in this level and the next.
+TEST_F(DemoInterfaceTest, TheStatisticsCommandShowsTheOverlay) {
+    ASSERT_TRUE(engine::SceneManager::LoadLevelNow(0));
+    Step(3);
+    const auto shown = [] {
+        for (const std::string& text : engine::GUI::DrawnTexts())
+            if (text.rfind("FPS ", 0) == 0) return true;
+        return false;
+    };
+    EXPECT_FALSE(shown());
+    game::DevConsole::get_Instance()->ExecuteLine("stats_on");
+    Step(40);
+    EXPECT_TRUE(shown()) << "the overlay shows";
+    ASSERT_TRUE(engine::SceneManager::LoadLevelNow(1));
+    Step(10);
+    EXPECT_TRUE(shown()) << "and stays over the next level";
 }
 
 TEST_F(DemoInterfaceTest, OnThePhoneTheInterfaceMakesTheTouchControlsUnderTheRoot) {

@@ -17,6 +17,7 @@
 #include "engine/io/Application.h"
 #include "engine/io/Device.h"
 #include "engine/io/Files.h"
+#include "engine/io/PlayerPrefs.h"
 #include "engine/io/TempDir.h"
 #include "engine/object/Debug.h"
 #include "engine/scene/Resources.h"
@@ -25,6 +26,8 @@
 #include "engine/ui/CanvasDrawList.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
+#include "game/core/GameOptions.h"
+#include "game/frontend/options/OptionsPage.h"
 #include "game/frontend/menus/MenuPanel.h"
 #include "game/fx/quality/PostEffects.h"
 #include "game/frontend/options/AudioOptionsPage.h"
@@ -374,6 +377,76 @@ TEST_F(DemoOptionsMenuTest, TheOtherLanguageRelabelsTheMenusAndHoldsAfterARestar
     OpenOptions();
     EXPECT_TRUE(Painted("Volume de la musique")) << Joined();
     EXPECT_EQ(testsupport::LoggedText(LogType::Error), "");
+    EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
+}
+
+// The music set on the options, then another language chosen on the language page: back on the
+// options the music still shows what was set, plays it and keeps it after a restart.
+TEST_F(DemoOptionsMenuTest, AVolumeSetBeforeTheLanguagePageIsKeptThroughIt) {
+    LoadDemo();
+    PauseDemo();
+    OpenOptions();
+    for (int i = 0; i < 3; ++i) TapKey(KeyCode::LeftArrow);
+    ASSERT_TRUE(Painted("70%")) << Joined();
+    Click("E Language");
+    Click("Right");
+    Click("Item000");  // French, which closes the page
+    ASSERT_TRUE(Painted("Volume de la musique")) << Joined();
+    EXPECT_TRUE(Painted("70%")) << "the music as it was set: " << Joined();
+    EXPECT_NEAR(AudioController::GetCategoryVolume("Music"), 0.7f, 1e-4f);
+    Click("I Back");
+
+    NewRun(0);
+    EXPECT_NEAR(AudioController::GetCategoryVolume("Music"), 0.7f, 1e-4f) << "kept after a restart";
+    EXPECT_EQ(LanguagePage::currentLanguageCode, "fr");
+    EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
+}
+
+// French, chosen on the language page over the pause menu, is every text's language: the pause
+// page's title, tabs and entries, the title reached by leaving to it, the new game's question and
+// the loading screen; the settings keep it, and the next start shows the title in French too.
+TEST_F(DemoOptionsMenuTest, TheChosenLanguageIsEveryTextsLanguageAndHoldsAfterARestart) {
+    LoadDemo();
+    TapKey(KeyCode::Escape);
+    ASSERT_TRUE(ui->get_PauseMenuPage());
+    Click("Options Entry");
+    Click("E Language");
+    Click("Right");
+    Click("Item000");  // French
+    Click("I Back");   // back on the pause page
+    for (const char* text : {"Pause", "Reprendre", "Options", "Succès", "Quitter"})
+        EXPECT_TRUE(PaintedOnCanvas(text)) << text << " on the pause page";
+    EXPECT_FALSE(PaintedOnCanvas("Paused"));
+    for (const char* text : {"Reprendre", "Recommencer au point de passage", "Revenir au titre"})
+        EXPECT_TRUE(Painted(text)) << text << " in " << Joined();
+    AsyncSaveWriter* store = OptionsPage::SettingsStore("test");
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetString(LanguagePage::codeKey), "fr");
+    EXPECT_EQ(store->GetString(GameOptions::KeyText(OptionKey::LanguageCode)), "fr");
+    // The preferences file names the same language.
+    EXPECT_NE(File::ReadAllText(PlayerPrefs::FilePath()).find("\"fr\""), std::string::npos)
+        << File::ReadAllText(PlayerPrefs::FilePath());
+
+    // Leave to the title: the title speaks French.
+    Click("Leave Entry");
+    ASSERT_TRUE(StepUntil([] { return PaintedOnCanvas("Appuyez sur une touche"); }, 900)) << "the title asks for a key";
+    EXPECT_TRUE(PaintedOnCanvas("une fille et un renard"));
+    input->Tap(KeyCode::Space);
+    ASSERT_TRUE(StepUntil([] { return PaintedOnCanvas("Commencer") && PaintedOnCanvas("Menu"); }, 60));
+    EXPECT_FALSE(PaintedOnCanvas("Start"));
+
+    NewRun(kFrontEnd);
+    Step(30);
+    input->Tap(KeyCode::Return);  // skips the intro
+    ASSERT_TRUE(StepUntil([] { return PaintedOnCanvas("Appuyez sur une touche"); }, 400)) << "French after a restart";
+    input->Tap(KeyCode::Space);
+    ASSERT_TRUE(StepUntil([] { return PaintedOnCanvas("Commencer") && PaintedOnCanvas("Menu"); }, 60));
+    input->Tap(KeyCode::Space);  // Start: nothing to continue in this folder but the demo's start
+    Step(30);
+    if (PaintedOnCanvas("Commencer une nouvelle partie ?")) input->Tap(KeyCode::Space);
+    EXPECT_TRUE(StepUntil([] { return PaintedOnCanvas("Chargement...") || PaintedOnCanvas("Continuer"); }, 600))
+        << "the loading screen speaks French";
+    EXPECT_FALSE(PaintedOnCanvas("Loading...") || PaintedOnCanvas("Continue"));
     EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
 }
 

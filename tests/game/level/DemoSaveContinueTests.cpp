@@ -5,8 +5,10 @@
 // are as they were at checkpoint 2; a death then restarts there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DemoLevelSupport.h"
 #include "engine/io/Application.h"
@@ -14,6 +16,8 @@
 #include "engine/io/TempDir.h"
 #include "engine/object/Debug.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/CanvasDrawList.h"
+#include "kits/widgets/WidgetDrawList.h"
 #include "game/frontend/menus/MenuScreenBase.h"
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/characters/vitals/Health.h"
@@ -162,6 +166,53 @@ TEST_F(DemoSaveContinueTest, ASlotSavedAtCheckpoint2ContinuesThereInANewRunAndAD
     for (const int id : {CharacterId::Girl, CharacterId::Fox})
         EXPECT_LT(DistanceToCheckpoint2(id), 0.6f) << "character " << id;
     EXPECT_EQ(variables->GetString("demo.checkpoint"), "2");
+}
+
+// A new game over a saved one says in the window that the saved game was kept; the title then
+// offers it back, and Start continues it.
+TEST_F(DemoSaveContinueTest, ANewGameOverASavedOneSaysItIsKeptAndTheTitleBringsItBack) {
+    const auto canvasPainted = [](const std::string& text) {
+        for (const CanvasDrawCommand& c : CanvasDrawList::Build())
+            if (c.text == text && c.color.a > 0.5f) return true;
+        return false;
+    };
+    const auto widgetPainted = [](const std::string& text) {
+        kits::widgets::WidgetDrawList::Rebuild();
+        const std::vector<std::string> texts = kits::widgets::WidgetDrawList::Texts();
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    };
+    Step(60);  // the demo's zone start saves slot 1
+    ASSERT_EQ(SaveGameManager::GetSaveStorage()->GetString("SlotLevel1"), "1");
+    AsyncFileWrite::WaitForAll();
+
+    NewRun(2);  // a new game in Hillside saves over it
+    ASSERT_TRUE(StepUntil([&] { return widgetPainted("Previous game kept"); }, 300))
+        << "the window says so: " << testing::PrintToString(kits::widgets::WidgetDrawList::Texts());
+    EXPECT_TRUE(SaveGameManager::HasKeptGame());
+    AsyncFileWrite::WaitForAll();
+
+    NewRun(kFrontEnd);
+    Step(30);
+    input->Tap(KeyCode::Return);  // skips the intro
+    ASSERT_TRUE(StepUntil([] { return TopPageIs<PressAnyKeyScreen>(); }, 300));
+    JoinPad();
+    ASSERT_TRUE(StepUntil([] { return TopPageIs<TitleScreen>(); }, 60));
+    Step(20);
+    ASSERT_TRUE(canvasPainted("Bring back the previous game (R)")) << "the title offers the kept game";
+    input->Tap(KeyCode::R);
+    Step(3);
+    EXPECT_TRUE(canvasPainted("The previous game is back: Start goes on with it."));
+    EXPECT_FALSE(canvasPainted("Bring back the previous game (R)"));
+    EXPECT_EQ(SaveGameManager::GetSaveStorage()->GetString("SlotLevel1"), "1") << "the demo's game is back";
+    TapPad(kJumpButton);  // Start
+    ASSERT_TRUE(ZoneManager::Get()->get_IsLoading()) << "Start continues it";
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            ContinueWhenReady();
+            return Application::loadedLevel() == 0 && PlayingWithBoth();
+        },
+        600));
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
 }
 
 }  // namespace

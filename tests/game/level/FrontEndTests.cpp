@@ -11,6 +11,7 @@
 #include "engine/io/Application.h"
 #include "engine/io/Files.h"
 #include "engine/io/TempDir.h"
+#include "engine/gui/GUI.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/CanvasDrawList.h"
 #include "game/characters/vitals/CharacterLookup.h"
@@ -81,6 +82,21 @@ TEST_F(FrontEndTest, TheTitleAsksForAKeyThenStartOffersANewGameThatBeginsTheDemo
     for (const char* text : {"Tandem", "Start", "Menu", "Start a new game?", "Press any key"})
         EXPECT_FALSE(Painted(text)) << text << ": the front end is gone";
     EXPECT_FALSE(InputWrapper::IsInputBlocked()) << "the demo lets the player in";
+}
+
+// The intro card says at its foot that a key skips it, and a key does.
+TEST_F(FrontEndTest, TheIntroSaysThatAKeySkipsIt) {
+    const auto hinted = [] {
+        const std::vector<std::string> texts = GUI::DrawnTexts();
+        return std::find(texts.begin(), texts.end(), "Press any key to skip") != texts.end();
+    };
+    Step(20);
+    EXPECT_TRUE(hinted()) << "the hint shows from the start";
+    Step(60);
+    EXPECT_TRUE(hinted()) << "and stays while the card shows";
+    input->Tap(KeyCode::Return);
+    ASSERT_TRUE(StepUntil([] { return Painted("Press any key"); }, 200)) << "the key skipped to the title";
+    EXPECT_FALSE(hinted());
 }
 
 TEST_F(FrontEndTest, TheTitlesMenuOpensThePauseMenuPanelWhoseResumeClosesItBackToTheTitle) {

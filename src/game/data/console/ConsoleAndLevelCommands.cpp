@@ -21,6 +21,7 @@
 #include "game/data/console/DevConsole.h"
 #include "game/data/console/SceneDump.h"
 #include "game/data/diagnostics/DebugLog.h"
+#include "game/data/diagnostics/StatsOverlay.h"
 #include "game/state/GameStateVariables.h"
 #include "game/state/ZoneManager.h"
 
@@ -162,9 +163,19 @@ void DescribeState(DevConsole& console, const std::string&, Words words) {
     if (GameStateVariables* state = GameRoot::GetFromRoot<GameStateVariables>()) console.Print(state->Describe());
 }
 
-void StatisticsOn(DevConsole&, const std::string&, Words) {
+void StatisticsOn(DevConsole& console, const std::string&, Words) {
     if (!GameManager::get_HasInstance()) return;
-    if (GameManager* gm = TheGameManager()) gm->set_StatisticsOverlayEnabled(true);
+    GameManager* gm = TheGameManager();
+    if (gm == nullptr) return;
+    gm->set_StatisticsOverlayEnabled(true);
+    // No scene carries the overlay: the first switch-on puts one on the game root, which
+    // outlives the levels.
+    if (Object::FindObjectOfType<StatsOverlay>()) return;
+    if (GameRoot* root = GameRoot::get_HasInstance() ? GameRoot::get_Instance().get() : nullptr) {
+        root->gameObject()->AddComponent<StatsOverlay>();
+        return;
+    }
+    console.Print("stats_on: no game root to show the overlay on");
 }
 
 void ListVariables(DevConsole& console, const std::string&, Words) {

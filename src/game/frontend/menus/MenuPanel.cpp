@@ -402,6 +402,10 @@ void MenuPanel::OpenChild(const Ref<GameObject>& childPrefab) {
         return;
     }
     const Ref<GameObject> parentObject = transform()->parent() ? transform()->parent()->gameObject() : Ref<GameObject>();
+    // A panel that keeps its pages' values when it closes keeps them before a child opens too:
+    // coming back shows the pages afresh from the stored values, and the child's own commit
+    // (the language page's) must not stand beside values this panel only previewed.
+    if (commitOnClose) SettleOptionPages();
     openPanels.push_back(Ref<MenuPanel>(this));
     Hide(false);
     if (selectedIndex < 0 || selectedIndex >= int(itemInfos.size())) selectedIndex = 0;

@@ -20,6 +20,7 @@
 #include "game/state/SaveGameManager.h"
 #include "game/state/ZoneManager.h"
 #include "game/ui/ingame/InGameUIManager.h"
+#include "game/ui/widgets/LabelTextSetter.h"
 
 namespace game {
 
@@ -107,7 +108,11 @@ void TitleScreen::Reflect(Reflector& r) {
     r.Field("skipLevelIdB", skipLevelIdB);
     r.Field("newGamePanelPrefab", newGamePanelPrefab);
     r.Field("firstPagePrefab", firstPagePrefab);
+    r.Field("keptGameButton", keptGameButton);
+    r.Field("keptGameKey", keptGameKey);
+    r.Field("keptGameStatus", keptGameStatus);
     r.Method("ContinueOrNewGame", &TitleScreen::ContinueOrNewGame);
+    r.Method("BringBackKeptGame", &TitleScreen::BringBackKeptGame);
     r.Method("OpenNewGamePanel", &TitleScreen::OpenNewGamePanel);
     r.Method("StartNewGame", &TitleScreen::StartNewGame);
     r.Method("OpenPauseMenu", &TitleScreen::OpenPauseMenuFromButton);
@@ -116,6 +121,7 @@ void TitleScreen::Reflect(Reflector& r) {
 void TitleScreen::OnPushed(bool animate) {
     MenuScreenBase::OnPushed(animate);
     shownFrame_ = Time::frameCount();
+    ShowKeptGameOffer();
     if (firstPageOpened_ || !firstPagePrefab) return;
     firstPageOpened_ = true;
     OpenPanel(firstPagePrefab);
@@ -124,7 +130,26 @@ void TitleScreen::OnPushed(bool animate) {
 void TitleScreen::OnRevealed(bool animate) {
     MenuScreenBase::OnRevealed(animate);
     shownFrame_ = Time::frameCount();
+    ShowKeptGameOffer();
     KeepTitlePaused();
+}
+
+void TitleScreen::ShowKeptGameOffer() {
+    if (keptGameButton) keptGameButton->SetActive(SaveGameManager::HasKeptGame());
+}
+
+void TitleScreen::BringBackKeptGame() {
+    const Ref<SaveGameManager> saves = GameRoot::Find<SaveGameManager>();
+    const ZoneManager* zones = ZoneManager::Get();
+    if (!saves || !SaveGameManager::HasKeptGame() || (zones != nullptr && zones->get_IsLoading())) return;
+    std::string problem;
+    const bool back = saves->BringBackKeptGame(problem);
+    if (!back) Debug::LogWarning("TitleScreen: the kept game was not put back: " + problem);
+    ShowKeptGameOffer();
+    if (keptGameStatus) {
+        keptGameStatus->set_text(LocalisedText(back ? kKeptGameBackKey : kKeptGameFailedKey));
+        keptGameStatus->gameObject()->SetActive(true);
+    }
 }
 
 void TitleScreen::KeepTitlePaused() {
@@ -145,6 +170,8 @@ void TitleScreen::Update() {
     if (controller == nullptr) return;
     if (controller->GetButtonDown(startButton)) ContinueOrNewGame();
     else if (controller->GetButtonDown(menuButton)) OpenPauseMenu();
+    else if (keptGameButton && keptGameButton->activeSelf() && InputWrapper::GetKeyDown(KeyCode(keptGameKey), false))
+        BringBackKeptGame();
 }
 
 void TitleScreen::ContinueOrNewGame() {

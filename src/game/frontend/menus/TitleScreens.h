@@ -9,6 +9,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/Coroutine.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "game/core/Prelude.h"
 #include "game/frontend/menus/MenuScreenBase.h"
 
@@ -60,6 +61,9 @@ public:
     void StartNewGame();
     // Pauses, and opens the pause menu when no menu is open.
     static void OpenPauseMenu();
+    // Puts back the game that a new game kept aside (its button's and its key's action): Start
+    // then continues it, and the status line says so (or why it could not).
+    void BringBackKeptGame();
 
     // Build index of the level a new game loads.
     int newGameLevel = 13;
@@ -73,6 +77,13 @@ public:
     // Optional: a page opened over the title when it is first shown (the press-any-key screen),
     // so the title's buttons wait until it is gone.
     Ref<GameObject> firstPagePrefab;
+    // Optional: the button that brings back a kept game, shown while one is kept, its key, and
+    // the line that tells what it did (localisation keys below).
+    Ref<GameObject> keptGameButton;
+    int keptGameKey = 114;  // R
+    Ref<Text> keptGameStatus;
+    static constexpr const char* kKeptGameBackKey = "TITLE_KEPT_GAME_BACK";
+    static constexpr const char* kKeptGameFailedKey = "TITLE_KEPT_GAME_FAILED";
 
 protected:
     void Update() override;
@@ -83,6 +94,7 @@ private:
     // The game holds paused under the title, as the intro left it: a page over the title that
     // resumed play on its way out (its Back is the game's resume over a level) is undone here.
     static void KeepTitlePaused();
+    void ShowKeptGameOffer();
 
     // The frame the title last became the top page: the press that uncovered it is not a start.
     int shownFrame_ = -1;

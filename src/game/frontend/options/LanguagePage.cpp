@@ -267,9 +267,10 @@ void LanguagePage::ChooseLanguage(OptionsMenu& option) {
     }
     if (!language || language->displayName.empty()) return;
     TakeLanguage(*language);
-    ApplyLanguageFonts(language, nullptr);
+    // The tables first: the texts that follow the font swap's event read the new language.
     if (LocalisationManager* localisation = GameRoot::Find<LocalisationManager>())
         localisation->LoadLanguage(currentLanguageCode);
+    ApplyLanguageFonts(language, nullptr);
     SaveSettings();
     // The game options keep the language under the same keys.
     if (GameOptions* options = GameRoot::Find<GameOptions>()) options->KeepLanguage(*language);

@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "engine/input/Input.h"
 #include "engine/object/Reflection.h"
 #include "game/core/GameOptions.h"
 #include "game/core/GameRoot.h"
 #include "game/data/LocalisationManager.h"
 #include "game/frontend/options/LanguagePage.h"
+#include "game/input/InputWrapper.h"
 #include "game/ui/ingame/InGameUIManager.h"
 
 namespace game {
@@ -31,7 +31,8 @@ void DemoLanguageSwitch::Handle(int code, int, GameEventArgs*) {
 }
 
 void DemoLanguageSwitch::Update() {
-    if (Input::GetKeyDown(kSwitchKey)) NextLanguage();
+    // Read through the game's gate: a key typed into the developer console switches nothing.
+    if (InputWrapper::GetKeyDown(kSwitchKey, false)) NextLanguage();
 }
 
 bool DemoLanguageSwitch::NextLanguage() {

@@ -62,7 +62,9 @@ void DemoMenu::Start() {
 }
 
 void DemoMenu::Update() {
-    if (Input::GetKeyDown(KeyCode::M)) {
+    // Through the game's gate, which the open developer console closes (the page's own input
+    // block is not the gate's, so M still closes the page).
+    if (InputWrapper::GetKeyDown(KeyCode::M, false)) {
         SetDeveloperPageOpen(!pageOpen_);
     } else if (pageVariable_ && pageVariable_->get_IsBound() && (pageVariable_->get_IntValue() > 0) != pageOpen_) {
         SetDeveloperPageOpen(pageVariable_->get_IntValue() > 0);

@@ -13,6 +13,7 @@
 #include "game/data/console/ConsoleVariable.h"
 #include "game/input/InputController.h"
 #include "game/input/InputWrapper.h"
+#include "game/ui/widgets/LabelTextSetter.h"
 
 namespace game {
 
@@ -50,6 +51,7 @@ void IntroSlideshow::Reflect(Reflector& r) {
     r.Field("background", background);
     r.Field("backgroundFade", backgroundFade);
     r.Field("slides", slides);
+    r.Field("skipHintKey", skipHintKey);
     r.Field("currentSlide", currentSlide);
 }
 
@@ -74,14 +76,28 @@ bool IntroSlideshow::SkipPressed() const {
 
 void IntroSlideshow::Update() {
     if (!ShowRuns()) return;
-    const bool skippable = currentSlide > 0 || !noSkipFirstSlide_ || noSkipFirstSlide_->get_IntValue() <= 0;
-    if (skippable && SkipPressed()) {
+    if (Skippable() && SkipPressed()) {
         timer.Stop();
         Finish();
         return;
     }
     if (timer.IsRunning() && timer.HasElapsedAny(LastKeyTime(backgroundFade))) timer.Stop();
     if (IsDone()) Finish();
+}
+
+bool IntroSlideshow::Skippable() const {
+    return currentSlide > 0 || !noSkipFirstSlide_ || noSkipFirstSlide_->get_IntValue() <= 0;
+}
+
+void IntroSlideshow::DrawSkipHint(float alpha) const {
+    if (skipHintKey.empty() || !Skippable() || alpha <= 0.0f) return;
+    GUIStyle style = GUI::skin()->label;
+    style.alignment = TextAnchor::MiddleCenter;
+    style.fontSize = 18;
+    style.normal.textColor = Color(0.9f, 0.86f, 0.78f, 1.0f);
+    const float sw = static_cast<float>(Screen::width()), sh = static_cast<float>(Screen::height());
+    SetGuiAlpha(alpha);
+    GUI::Label(Rect(0.0f, sh - 64.0f, sw, 32.0f), GUIContent(LocalisedText(skipHintKey)), style);
 }
 
 void IntroSlideshow::Finish() {
@@ -94,9 +110,12 @@ void IntroSlideshow::OnGUI() {
     // Two blended passes of the background: alpha a shows as 1 - (1 - a)^2, so the cards behind
     // are covered sooner than the curve alone would.
     const float elapsed = timer.IsStopped() ? LastKeyTime(backgroundFade) : timer.get_Elapsed();
-    SetGuiAlpha(backgroundFade.Evaluate(elapsed));
+    const float backgroundAlpha = backgroundFade.Evaluate(elapsed);
+    SetGuiAlpha(backgroundAlpha);
     DrawFullScreen(background);
     DrawFullScreen(background);
+    DrawSkipHint(backgroundAlpha);
+    SetGuiAlpha(backgroundAlpha);
     if (currentSlide >= static_cast<int>(slides.size())) return;
     IntroSlide& slide = slides[static_cast<size_t>(currentSlide)];
     if (slide.timer.HasElapsedAny(LastKeyTime(slide.fade))) {

@@ -2,9 +2,11 @@
 // The full-screen images shown when the game starts (logo and title cards), drawn with the
 // immediate-mode GUI over everything else while the game manager is in its first state. Each
 // slide fades along its own curve over a background that fades along the show's curve; a key or
-// the submit button skips the rest. The end moves the game manager on to the title (state 2)
+// the submit button skips the rest, as a line at the foot of the screen says while a skip is
+// allowed. The end moves the game manager on to the title (state 2)
 // and switches the show off.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/math/AnimationCurve.h"
@@ -45,6 +47,8 @@ public:
     Ref<Texture> background;
     AnimationCurve backgroundFade;
     std::vector<IntroSlide> slides;
+    // The localisation key of the line that says a key skips the show; empty shows none.
+    std::string skipHintKey;
     GameTimer timer;
     int currentSlide = 0;
 
@@ -55,6 +59,8 @@ protected:
 
 private:
     bool SkipPressed() const;
+    bool Skippable() const;
+    void DrawSkipHint(float alpha) const;
     void Finish();
 
     // Declared once: a developer-only declaration resets the value in restricted mode.
