@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,18 +17,19 @@
 #include "engine/io/Files.h"
 #include "engine/render/SideView.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
-#include "game/data/console/ConsoleVariable.h"
+#include "game/data/console/DevConsole.h"
+#include "game/state/GameVariable.h"
 
 namespace app {
 
 namespace {
-// F3 switches the picture's debug layer through the debug-drawing console variable (which the
-// program applies each frame), or directly when there is no console.
-void ToggleDebugLayer() {
-    const bool on = !engine::SideView::debugLayer();
-    game::ConsoleVariable debugDraw(game::CharacterAnimBase::kDebugDrawVariable, 0);
-    if (debugDraw.get_IsBound()) debugDraw.SetInt(on ? 1 : 0);
-    engine::SideView::set_debugLayer(on);
+// The console's record of the debug-drawing variable, looked up without declaring it: a
+// declaration of a developer-only variable takes it back to its default.
+std::shared_ptr<game::GameVariable> DebugDrawRecord() {
+    std::shared_ptr<game::GameVariable> record;
+    if (game::DevConsole* console = game::DevConsole::get_Instance())
+        console->TryGetVariable(game::CharacterAnimBase::kDebugDrawVariable, record);
+    return record;
 }
 }  // namespace
 
@@ -40,6 +42,7 @@ struct Window::Impl {
     int appliedW = 0, appliedH = 0;
 
     ~Impl() {
+        engine::SideView::set_pictureEachFrame(false);
         if (texture) SDL_DestroyTexture(texture);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
@@ -83,6 +86,8 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     engine::Screen::SetResolution(width, height, engine::Screen::fullScreen());
     im.appliedW = width;
     im.appliedH = height;
+    // The window draws the picture every frame, and the picture runs the cameras' image effects.
+    engine::SideView::set_pictureEachFrame(true);
     return w;
 }
 
@@ -124,6 +129,25 @@ bool Window::PumpEvents() {
         }
     }
     return open;
+}
+
+// F3 switches the picture's debug layer, and the debug-drawing console variable with it (the
+// game's own debug drawing reads it), or the layer alone when there is no console.
+void Window::ToggleDebugLayer() {
+    debugLayerWanted_ = !engine::SideView::debugLayer();
+    if (const std::shared_ptr<game::GameVariable> record = DebugDrawRecord()) record->SetInt(debugLayerWanted_ ? 1 : 0);
+    engine::SideView::set_debugLayer(debugLayerWanted_);
+}
+
+// The layer follows the variable when something else switches it on (a developer's script), and
+// stays as F3 left it otherwise: a character declares the variable again when it is made anew (a
+// respawn), which takes it back to 0, and F3's choice is written back rather than lost.
+void Window::ApplyDebugLayer() {
+    const std::shared_ptr<game::GameVariable> record = DebugDrawRecord();
+    if (!record) return;
+    if (record->get_AsInt() > 0) debugLayerWanted_ = true;
+    else if (debugLayerWanted_) record->SetInt(1);
+    engine::SideView::set_debugLayer(debugLayerWanted_);
 }
 
 void Window::DrawableSize(int& width, int& height) const {

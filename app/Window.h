@@ -3,7 +3,7 @@
 // cameras with the widget kit, the canvases and the debug GUI painted over it), the very image a
 // headless screenshot holds. A resolution the game sets (Screen::SetResolution) resizes the
 // window; a window the player resizes sets the screen. F12 saves a screenshot of what the
-// window shows, kScreenshotName in the player's data folder.
+// window shows, kScreenshotName in the player's data folder; F3 switches the picture's debug layer.
 #include <memory>
 #include <string>
 
@@ -31,11 +31,17 @@ public:
     bool ReadPixels(engine::SideView::Image& out);
     // The size of the window's drawable in pixels.
     void DrawableSize(int& width, int& height) const;
+    // Each frame after the step: the picture's debug layer as F3 and the debug-drawing console
+    // variable have it (see the source).
+    void ApplyDebugLayer();
 
 private:
     Window() = default;
     // Draws a frame into the renderer without showing it.
     void Render();
+    // F3: flips the debug layer.
+    void ToggleDebugLayer();
+    bool debugLayerWanted_ = false;
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -260,7 +260,8 @@ int main(int argc, char** argv) {
         if (window && !window->PumpEvents()) break;
         player.Step(dt);
         ++ran;
-        if (debugDraw.get_IsBound()) engine::SideView::set_debugLayer(debugDraw.get_IntValue() > 0);
+        if (window) window->ApplyDebugLayer();
+        else if (debugDraw.get_IsBound()) engine::SideView::set_debugLayer(debugDraw.get_IntValue() > 0);
         if (window) window->Draw();
         // Headless runs keep the game's pace too, so an open-ended run doesn't spin a core.
         if (window || !fast) {

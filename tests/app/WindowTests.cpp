@@ -30,6 +30,10 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/characters/animation/controller/CharacterAnimBase.h"
+#include "game/core/Boot.h"
+#include "game/data/console/ConsoleVariable.h"
+#include "game/data/console/DevConsole.h"
 #include "support/EngineFixture.h"
 
 // SDL's video drivers open system libraries (EGL and the like) that keep what they allocate
@@ -40,6 +44,19 @@ extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
 namespace {
 
 using namespace engine;
+
+// An image effect that counts its runs and paints its part of the picture magenta.
+class CountingTint : public MonoBehaviour {
+    ENGINE_COMPONENT(CountingTint, MonoBehaviour)
+public:
+    int runs = 0;
+
+protected:
+    void OnRenderImage(Ref<RenderTexture>, Ref<RenderTexture> destination) override {
+        ++runs;
+        if (destination) destination->Fill(Color(1, 0, 1, 1));
+    }
+};
 
 class WindowTest : public testsupport::EngineTest {
 protected:
@@ -77,6 +94,38 @@ protected:
         text->set_text("Checkpoint");
         text->set_fontSize(18);
         text->set_color(Color::white);
+    }
+
+    // One frame as the program runs it: events, the step, the debug layer, the picture.
+    void Frame() {
+        ASSERT_TRUE(window->PumpEvents());
+        Step();
+        window->ApplyDebugLayer();
+        window->Draw();
+    }
+    // F3 as SDL hands it to the window.
+    static void PressF3() {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = SDLK_F3;
+        SDL_PushEvent(&e);
+        e.type = SDL_KEYUP;
+        e.key.state = SDL_RELEASED;
+        SDL_PushEvent(&e);
+    }
+    // The window's pixels in the colour of the debug layer's renderer boxes.
+    int DebugBoxPixels() {
+        SideView::Image shot;
+        if (!window->ReadPixels(shot)) return -1;
+        const Color32 box(SideView::kRendererColor);
+        int count = 0;
+        for (int y = 0; y < shot.height; ++y)
+            for (int x = 0; x < shot.width; ++x) {
+                const Color32 c = shot.GetPixel(x, y);
+                count += std::abs(c.r - box.r) <= 2 && std::abs(c.g - box.g) <= 2 && std::abs(c.b - box.b) <= 2;
+            }
+        return count;
     }
 
     std::unique_ptr<app::Window> window;
@@ -143,6 +192,50 @@ TEST_F(WindowTest, F12SavesTheScreenshotInThePlayersDataFolder) {
     EXPECT_TRUE(File::Exists(path));
     EXPECT_FALSE(File::Exists(app::Window::kScreenshotName)) << "nothing in the working folder";
     Application::ResetForTests();
+}
+
+TEST_F(WindowTest, ACamerasImageEffectRunsOnceAFrameAndTheWindowShowsWhatItPaints) {
+    const Ref<Camera> cam = GameObject::Create("Camera")->AddComponent<Camera>();
+    cam->set_clearFlags(CameraClearFlags::SolidColor);
+    cam->set_backgroundColor(Color(0.2f, 0.3f, 0.4f, 1.0f));
+    const Ref<CountingTint> tint = cam->gameObject()->AddComponent<CountingTint>();
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(tint->runs, 5) << "the picture's run alone: once a frame";
+    SideView::Image shot;
+    ASSERT_TRUE(window->ReadPixels(shot));
+    EXPECT_EQ(shot.GetPixel(4, 4), Color32(255, 0, 255, 255));
+    EXPECT_EQ(shot.GetPixel(shot.width / 2, shot.height / 2), Color32(255, 0, 255, 255));
+}
+
+TEST_F(WindowTest, F3sDebugLayerOutlastsARespawnedCharactersDeclarationOfItsSwitch) {
+    game::Boot();
+    ASSERT_NE(game::DevConsole::get_Instance(), nullptr);
+    // As the program declares the switch.
+    game::ConsoleVariable debugDraw(game::CharacterAnimBase::kDebugDrawVariable, 0);
+    const Ref<Camera> cam = GameObject::Create("Camera")->AddComponent<Camera>();
+    cam->set_clearFlags(CameraClearFlags::SolidColor);
+    cam->set_backgroundColor(Color(0.2f, 0.3f, 0.4f, 1.0f));
+    GameObject::CreatePrimitive(PrimitiveType::Cube)->transform()->set_position({0, 0, 10});
+    Frame();
+    EXPECT_EQ(DebugBoxPixels(), 0) << "off until F3";
+    PressF3();
+    Frame();
+    EXPECT_GT(DebugBoxPixels(), 0) << "F3 shows the cube's bounds";
+    EXPECT_EQ(debugDraw.get_IntValue(), 1);
+    // A respawn makes the characters anew, and each declares the switch again, which the
+    // console's restricted mode takes back to its default.
+    {
+        const game::ConsoleVariable declaredAgain(game::CharacterAnimBase::kDebugDrawVariable, 0);
+        ASSERT_EQ(declaredAgain.get_IntValue(), 0);
+    }
+    Frame();
+    Frame();
+    EXPECT_GT(DebugBoxPixels(), 0) << "the layer stays as F3 left it";
+    EXPECT_EQ(debugDraw.get_IntValue(), 1) << "and the game's own debug drawing with it";
+    PressF3();
+    Frame();
+    EXPECT_EQ(DebugBoxPixels(), 0) << "F3 again switches it off";
+    EXPECT_EQ(debugDraw.get_IntValue(), 0);
 }
 
 TEST(WindowTextTest, SdlTtfGivesTheEnginesFacesAdvancesToTheWholePixel) {

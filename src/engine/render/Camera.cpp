@@ -257,9 +257,15 @@ void Camera::Render() {
     if (gone()) return;
 
     // Image effects chain: each reads the previous one's output; the last writes the target.
+    // Where the side view draws this camera's picture it runs the effects on that picture, so
+    // the chain here would run them a second time for nothing: a camera that draws its target
+    // below, and the frame's own cameras while the picture is made every frame (the window).
+    const bool drawsTarget = targetTexture_ && (!inFramePass() || (byHand && SideView::liveTextures()));
+    const bool pictureRunsEffects = drawsTarget || (!byHand && SideView::pictureEachFrame());
     std::vector<Ref<Component>> effects;
-    for (Component* c : go->components_())
-        if (c->enabledState_() && (c->GetType().messageMask & kMsgOnRenderImage)) effects.emplace_back(c);
+    if (!pictureRunsEffects)
+        for (Component* c : go->components_())
+            if (c->enabledState_() && (c->GetType().messageMask & kMsgOnRenderImage)) effects.emplace_back(c);
     if (!effects.empty()) {
         const int w = Mathf::Max(pixelWidth(), 1), h = Mathf::Max(pixelHeight(), 1);
         Ref<RenderTexture> source;
@@ -287,7 +293,7 @@ void Camera::Render() {
     if (gone()) return;
     // The frame's own cameras with targets draw when a picture is made; cameras rendered by hand
     // inside the frame's pass draw when the picture is live.
-    if (targetTexture_ && (!inFramePass() || (byHand && SideView::liveTextures()))) {
+    if (drawsTarget) {
         SideView::RenderToTexture(self);
         if (gone()) return;
     }

@@ -271,6 +271,10 @@ bool& liveTexturesOn() {
     static bool on = false;
     return on;
 }
+bool& pictureEachFrameOn() {
+    static bool on = false;
+    return on;
+}
 const bool kResetHook = [] {
     Runtime::AddStaticHook(FramePhase::Reset, kHookResetRender, [] {
         debugLayerOn() = false;
@@ -368,6 +372,9 @@ const SideView::Image& SideView::LastImage() { return lastImage(); }
 
 bool SideView::liveTextures() { return liveTexturesOn(); }
 void SideView::set_liveTextures(bool on) { liveTexturesOn() = on; }
+
+bool SideView::pictureEachFrame() { return pictureEachFrameOn(); }
+void SideView::set_pictureEachFrame(bool on) { pictureEachFrameOn() = on; }
 
 bool SideView::debugLayer() { return debugLayerOn(); }
 void SideView::set_debugLayer(bool on) { debugLayerOn() = on; }

@@ -118,6 +118,11 @@ public:
     // picture turns it on.
     static bool liveTextures();
     static void set_liveTextures(bool on);
+    // Whether the picture is made every frame (the program's window turns it on while it is
+    // open; a player reset keeps it): the frame's camera pass then leaves the image effects of
+    // its cameras to the picture, which runs them on its pixels, so they run once a frame.
+    static bool pictureEachFrame();
+    static void set_pictureEachFrame(bool on);
 
     // The debug layer: off by default and after a player reset. With no camera at all the view
     // is a developer's, and shows it anyway.

@@ -254,6 +254,9 @@ public:
     void set_LevelText(const std::string& v) { levelText_ = v; }
     float get_CurrentRespawnHold() const { return currentRespawnHold_; }
     void set_CurrentRespawnHold(float v) { currentRespawnHold_ = v; }
+    // The state delay: the wait of the current timed state (the respawn's hold). A restart at
+    // the checkpoint sets it for the respawn it starts.
+    void SetStateDelay(float seconds) { currentRespawnHold_ = seconds; }
     bool get_QuitRequested() const { return quitRequested_; }
     bool get_RaiseContainersEvent() const { return raiseContainersEvent_; }
     void set_RaiseContainersEvent(bool v) { raiseContainersEvent_ = v; }

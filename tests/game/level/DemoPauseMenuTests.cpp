@@ -29,9 +29,11 @@
 #include "game/core/GameRoot.h"
 #include "game/input/InputManager.h"
 #include "game/input/InputWrapper.h"
+#include "game/level/demo/DemoPopupKeys.h"
 #include "game/state/ZoneManager.h"
 #include "game/ui/ingame/FlagSelector.h"
 #include "game/ui/ingame/InGameUIManager.h"
+#include "game/ui/ingame/MenuFlowController.h"
 #include "game/frontend/menus/MenuPanel.h"
 #include "game/core/EventManager.h"
 #include "game/core/platform/FeatureQuery.h"
@@ -186,6 +188,33 @@ TEST_F(DemoPauseMenuTest, EscapePausesTheResumeButtonResumesAndTheQuitQuestionsN
     TapKey(KeyCode::Escape);
     EXPECT_TRUE(PlayingWithoutThePage()) << "Escape resumes from the pause page";
     EXPECT_FALSE(Application::quitRequested());
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+// The title question (T) over the pause page holds the game: Escape neither resumes nor takes
+// the page away while it is up; once it is answered, Escape resumes.
+TEST_F(DemoPauseMenuTest, TheTitleQuestionOverThePausePageKeepsTheGamePausedUntilItIsAnswered) {
+    JoinKeyboard();
+    TapKey(KeyCode::Escape);
+    ASSERT_TRUE(PausedUnderThePage());
+    TapKey(DemoPopupKeys::kTitleKey);
+    const Ref<MenuFlowController> flow = MenuFlowController::Instance();
+    ASSERT_TRUE(flow);
+    ASSERT_EQ(flow->get_OpenCount(), 1);
+    EXPECT_TRUE(WidgetPainted("Return to the title?"));
+    TapKey(KeyCode::Escape);
+    EXPECT_TRUE(PausedUnderThePage()) << "Escape does not resume under the question";
+    EXPECT_EQ(flow->get_OpenCount(), 1);
+    EXPECT_TRUE(WidgetPainted("Return to the title?"));
+    EXPECT_TRUE(MenuPanel::inputLocked);
+
+    flow->DismissTopPopup();
+    Step(30);
+    EXPECT_FALSE(WidgetPainted("Return to the title?"));
+    EXPECT_TRUE(PausedUnderThePage()) << "closing the question does not resume by itself";
+    TapKey(KeyCode::Escape);
+    EXPECT_TRUE(PlayingWithoutThePage()) << "answered: Escape resumes";
+    MenuPanel::inputLocked = false;
     EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
 }
 

@@ -249,7 +249,7 @@ void LevelListScreen::RestartFromCheckpoint() {
     if (const Ref<SaveGameManager> save = GameRoot::Find<SaveGameManager>()) save->PlaceCharactersAtCheckpoint(0, 0, false, false);
     GameEventArgs args;
     EventManager::Raise(MenuPanelEvents::RestartFromCheckpoint, Ref<GameObject>(), &args);
-    // The game manager's wait of its timed state (0.5 s) is not settable yet.
+    if (GameManager* game = GameManager::get_ExistingInstance()) game->SetStateDelay(MenuPanel::kRestartStateDelay);
     if (const Ref<InGameUIManager> ui = FrontEndInterface()) ui->DestroyPopupMenu();
 }
 

@@ -870,7 +870,7 @@ void MenuPanel::RunCommand(const MenuItemInfo& info, const Ref<GameObject>& entr
                 GameEventArgs args;
                 EventManager::Raise(MenuPanelEvents::RestartFromCheckpoint, Ref<GameObject>(), &args);
             }
-            // The game manager's wait of its timed state (0.5 s) is not settable yet.
+            if (const Ref<GameManager> game = Game()) game->SetStateDelay(kRestartStateDelay);
             Tell(links().destroyPopupMenu);
             return;
         case 3:

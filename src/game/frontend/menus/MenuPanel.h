@@ -122,6 +122,9 @@ public:
     // Names of added entries: the prefix and the number's width.
     static constexpr const char* kItemNamePrefix = "Item";
     static constexpr const char* kSlotNamePrefix = "Slot";
+    // The game manager's state delay a restart at the checkpoint sets (seconds): the hold of
+    // the respawn it starts. The level list's restart sets the same.
+    static constexpr float kRestartStateDelay = 0.5f;
 
     MenuPanel();
     void Reflect(Reflector& r) override;

@@ -13,6 +13,7 @@
 #include "game/frontend/menus/MenuScreenBase.h"
 #include "game/input/InputController.h"
 #include "game/ui/ingame/InGameUIManager.h"
+#include "game/ui/ingame/MenuFlowController.h"
 #include "game/ui/stack/MenuPanelStack.h"
 #include "game/ui/stack/StackScreen.h"
 #include "kits/audio/AudioController.h"
@@ -218,6 +219,8 @@ void FlagSelector::Update() {
         // The action may have resumed and closed the page.
         if (!self || !ownerScreen || !ownerScreen->enabled()) return;
     }
+    // A modal popup over the page keeps the game paused until it is answered.
+    if (MenuFlowController::IsPopupOpen()) return;
     if (controller->GetButtonDown(cancelButtonA) || controller->GetButtonDown(cancelButtonB)) {
         kits::audio::AudioController::PlayById(kBackSoundId);
         ResumeGame();

@@ -40,6 +40,7 @@
 #include "game/state/ZoneEventArgs.h"
 #include "game/state/ZoneManager.h"
 #include "game/state/ZoneTables.h"
+#include "game/ui/ingame/MenuFlowController.h"
 #include "game/ui/stack/CanvasGroupTransition.h"
 #include "game/ui/stack/ConfirmDialog.h"
 #include "game/ui/stack/MenuPanelStack.h"
@@ -771,9 +772,14 @@ void InGameUIManager::RemoveBlock(int button) {
 
 void InGameUIManager::ClearBlocks() { SetBlockMask(0); }
 
-int InGameUIManager::ParseBlockNames(const std::string& text) {
+int InGameUIManager::PromptBlockMask(const std::string& text) {
     std::uint32_t mask = 0;
     for (const int button : ControlPromptText::GetPromptButtons(text)) mask |= InputButtonMask::BitFor(button);
+    return static_cast<int>(mask);
+}
+
+int InGameUIManager::ParseBlockNames(const std::string& text) {
+    auto mask = static_cast<std::uint32_t>(PromptBlockMask(text));
     for (std::size_t at = 0; at < text.size();) {
         if (!IsWordChar(text[at])) {
             ++at;
@@ -791,11 +797,11 @@ int InGameUIManager::ParseBlockNames(const std::string& text) {
 
 void InGameUIManager::SetBlocksFromText(const std::string& text) {
     if (text.empty()) ClearBlocks();
-    else SetBlockMask(ParseBlockNames(text));
+    else SetBlockMask(PromptBlockMask(text));
 }
 
 void InGameUIManager::SetBlocks(const std::string& text, bool enable) {
-    if (enable) SetBlocksFromText(text);
+    if (enable && !text.empty()) SetBlockMask(ParseBlockNames(text));
     else ClearBlocks();
 }
 
@@ -1168,7 +1174,9 @@ void InGameUIManager::TogglePause(bool firstPlayer) {
 }
 
 bool InGameUIManager::CanUnpause() const {
-    return !(insightOpen_ || inputPopupOpen_ || popupPause_ || noticeHoldsTime_ || developerOverlayShown_);
+    // An open modal popup keeps the game paused until it is answered.
+    return !(insightOpen_ || inputPopupOpen_ || popupPause_ || noticeHoldsTime_ || developerOverlayShown_ ||
+             MenuFlowController::IsPopupOpen());
 }
 
 void InGameUIManager::OnGamePaused() {

@@ -329,12 +329,16 @@ public:
     void AddBlock(int button);
     void RemoveBlock(int button);
     void ClearBlocks();
-    // The buttons a text names: its prompt tokens (and the touch symbols that replace them) and
-    // the input action names it holds as whole words (exact case).
+    // The buttons a popup's message names: its prompt tokens (and the touch symbols that
+    // replace them). A plain word of the message blocks nothing.
+    static int PromptBlockMask(const std::string& text);
+    // The buttons an effect's block text names: its prompt tokens as above, and the input action
+    // names it holds as whole words (exact case: the effects' block names, "Jump Interact").
     static int ParseBlockNames(const std::string& text);
-    // An empty text clears the blocks, any other replaces them by those the text names.
+    // An empty text clears the blocks, any other replaces them by those its prompt tokens name.
     void SetBlocksFromText(const std::string& text);
-    // enable: SetBlocksFromText; disable: ClearBlocks.
+    // enable: the blocks become those the block text names (ParseBlockNames; an empty text
+    // clears); disable: ClearBlocks.
     void SetBlocks(const std::string& text, bool enable);
     void SetModal(bool modal);
 

@@ -161,9 +161,9 @@ TEST_F(PromptEffectTest, AShowOnceEffectShowsThePromptOnlyAtItsFirstExecution) {
 }
 
 TEST_F(PromptEffectTest, AHideEffectCompletesAndHidesThePromptItsGraphShowsOrNot) {
-    ui->ShowControlPrompt("Jump now", nullptr, "", "", "", true);
+    ui->ShowControlPrompt("[jump] now", nullptr, "", "", "", true);
     ASSERT_TRUE(ui->get_ControlPrompt().shown);
-    EXPECT_NE(ui->get_BlockMask(), 0) << "the text names a UI block";
+    EXPECT_NE(ui->get_BlockMask(), 0) << "the text's prompt token names a UI block";
     CES2Effect* e = LoadEffect(104, R"("show": false)");
     EXPECT_TRUE(e->Completed);
     EXPECT_FALSE(ui->get_ControlPrompt().shown);

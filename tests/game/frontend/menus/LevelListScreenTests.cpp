@@ -194,4 +194,14 @@ TEST_F(LevelListTest, RestartOnlyOnTheCurrentEntryNeverOnTheDefaultLevelOrUnderA
     EXPECT_EQ(restarts, 1);
 }
 
+TEST_F(LevelListTest, TheRestartResumesAndSetsTheStateDelayOfTheRespawnItStarts) {
+    BuildList(true, false);
+    Show();
+    manager->SetPaused(true, true);
+    manager->SetStateDelay(0.0f);
+    screen->RestartFromCheckpoint();
+    EXPECT_FALSE(manager->IsPaused());
+    EXPECT_FLOAT_EQ(manager->get_CurrentRespawnHold(), 0.5f);
+}
+
 }  // namespace

@@ -455,14 +455,16 @@ TEST_F(MenuPanelTest, EachCommandHasItsEffect) {
     }
 }
 
-TEST_F(MenuPanelTest, RestartAtTheCheckpointResumesAndAnnouncesTheRestart) {
+TEST_F(MenuPanelTest, RestartAtTheCheckpointResumesAnnouncesTheRestartAndSetsTheStateDelay) {
     int popupMenusDestroyed = 0;
     MenuPanel::links().destroyPopupMenu = [&] { ++popupMenusDestroyed; };
     const Ref<MenuPanel> panel = Open(PanelPrefab("Panel", {"Restart"}, {MenuCommand::RestartAtCheckpoint}));
+    game->SetStateDelay(0.0f);
     panel->selectedIndex = 0;
     panel->ActivateSelected();
     EXPECT_FALSE(game->IsPaused());
     EXPECT_EQ(std::count(events.begin(), events.end(), 48), 1);
+    EXPECT_FLOAT_EQ(game->get_CurrentRespawnHold(), 0.5f) << "the respawn the restart starts holds half a second";
     EXPECT_EQ(popupMenusDestroyed, 1);
 }
 

@@ -211,6 +211,23 @@ TEST_F(PopupTest, APopupBlocksTheButtonsItNamesAndHidingClearsThemWithOneEvent) 
     EXPECT_EQ(ui->BlockMask(), 0);
 }
 
+TEST_F(PopupTest, OnlyTheMessagesPromptTokensBlockButtonsNotItsPlainWords) {
+    struct Case {
+        const char* message;
+        int mask;
+    } cases[] = {
+        {"Jump with [use]", Bit(2)},
+        {"Interact with the lantern", 0},
+        {"Jump Action Interact Special", 0},
+        {"[call] the fox, then Jump", Bit(3)},
+    };
+    for (const Case& c : cases) {
+        ui->ShowPopup(c.message, keyboard.get(), "", "", "", true);
+        EXPECT_EQ(ui->BlockMask(), c.mask) << c.message;
+        ui->HidePopup();
+    }
+}
+
 TEST_F(PopupTest, APopupPauseEndsOnItsButtonAsThatButtonAsks) {
     struct Case {
         int button;

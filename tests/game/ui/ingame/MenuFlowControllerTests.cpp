@@ -86,6 +86,24 @@ TEST_F(MenuFlowTest, APopupIsPaintedPausesTheGameAndIsShownOnce) {
     EXPECT_NEAR(shade->rect.width, float(WidgetDrawList::screenWidth()), 1.0f);
 }
 
+TEST_F(MenuFlowTest, WhileAPopupIsOpenThePauseButtonDoesNotResume) {
+    flow->ShowPopup(3);
+    Settle();
+    ASSERT_TRUE(Paused());
+    const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>();
+    ASSERT_TRUE(ui);
+    EXPECT_FALSE(ui->CanUnpause());
+    InGameUIManager::dialogOpen() = true;  // the shortest way the button resumes
+    ui->PauseToggle(false);
+    ui->TogglePause(true);
+    EXPECT_TRUE(Paused()) << "the popup holds the game";
+    flow->DismissTopPopup();
+    Settle();
+    EXPECT_TRUE(ui->CanUnpause());
+    ui->TogglePause(true);
+    EXPECT_FALSE(Paused()) << "answered, the button resumes";
+}
+
 TEST_F(MenuFlowTest, ASecondPopupHidesTheFirstUntilItCloses) {
     flow->ShowPopup(3);
     Settle();
