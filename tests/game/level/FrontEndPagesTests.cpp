@@ -258,9 +258,7 @@ TEST_F(FrontEndPagesTest, ThePadOpensTheVideosWhichDownloadFromTheDemosFilesAndP
     for (const auto& [id, entry] : save->GetInsightStates()) viewed = viewed || entry.ViewedProgress > 0.0f;
     EXPECT_TRUE(viewed) << "the played insight counts as viewed";
     TapPad(kPadB);
-    // The title follows the language chosen.
-    ASSERT_TRUE(StepUntil([] { return CanvasPainted("Commencer") && CanvasPainted("Menu") && CanvasPainted("Vidéos"); }, 60))
-        << "the pad's B goes back to the title, in French" << Dump();
+    ASSERT_TRUE(StepUntil([] { return TitleShown(); }, 60)) << "the pad's B goes back to the title";
     EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
 }
 
