@@ -293,7 +293,10 @@ std::string File::KeepAside(const std::string& path) {
 std::string File::MoveAside(const std::string& path) {
     RequireValid(path, "Cannot move file");
     for (int n = 1; n <= 99; ++n) {
-        const std::string aside = path + ".rejected" + (n == 1 ? std::string() : "." + std::to_string(n));
+        std::string aside = path + ".rejected";
+        // Appended piece by piece: GCC 12 misreads a literal put in front of a temporary string
+        // (`"." + std::to_string(n)`) as an oversized copy and warns.
+        if (n > 1) (aside += '.') += std::to_string(n);
         std::error_code ec;
         if (fs::exists(aside, ec) || ec) continue;
         Move(path, aside);

@@ -42,6 +42,24 @@ std::string Excerpt(const Json& j, size_t limit) {
     return out;
 }
 
+void RethrowAtStep(const std::string& step, const LoadContext& ctx) {
+    try {
+        throw;
+    } catch (const FieldError& e) {
+        const std::string& inner = e.path();
+        throw FieldError(step + (inner.empty() || inner[0] == '[' ? "" : ".") + inner, e.reason(), e.where());
+    } catch (const ArgumentException& e) {
+        throw FieldError(step, e.what(), ctx.where);
+    }
+}
+
+std::string IndexStep(size_t index) {
+    std::string step(1, '[');
+    step += std::to_string(index);
+    step += ']';
+    return step;
+}
+
 void ThrowFieldMismatch(const std::string& type, const Json& j) {
     throw ArgumentException("expected " + type + ", found " + std::string(j.type_name()) + " (" + Excerpt(j) + ")");
 }

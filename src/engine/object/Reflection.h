@@ -74,16 +74,28 @@ public:
 private:
     std::string path_, reason_, where_;
 };
-// Runs load(), naming `step` ("name" or "[i]") in front of whatever field it fails on.
+// Rethrows the load error being handled as a FieldError with `step` in front of its path.
+[[noreturn]] void RethrowAtStep(const std::string& step, const LoadContext& ctx);
+// The step of element i, "[i]".
+std::string IndexStep(size_t index);
+// Runs load(), naming `step` ("name" or "[i]") in front of whatever field it fails on. The texts
+// are put together out of line, and an element's step only when it fails: every list field
+// instantiates these, and GCC 12 misreads the inlined `"[" + std::to_string(i)` as an oversized
+// copy (-Wstringop-overflow) in each of them.
 template <class F>
 void LoadStep(const std::string& step, const LoadContext& ctx, F&& load) {
     try {
         load();
-    } catch (const FieldError& e) {
-        const std::string& inner = e.path();
-        throw FieldError(step + (inner.empty() || inner[0] == '[' ? "" : ".") + inner, e.reason(), e.where());
-    } catch (const ArgumentException& e) {
-        throw FieldError(step, e.what(), ctx.where);
+    } catch (const ArgumentException&) {
+        RethrowAtStep(step, ctx);
+    }
+}
+template <class F>
+void LoadElementStep(size_t index, const LoadContext& ctx, F&& load) {
+    try {
+        load();
+    } catch (const ArgumentException&) {
+        RethrowAtStep(IndexStep(index), ctx);
     }
 }
 // In strict loading, refuses members of `j` other than `names` (and comments).
@@ -201,7 +213,7 @@ struct FieldTraits<std::vector<T>> {
         v.clear();
         v.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i)
-            detail::LoadStep("[" + std::to_string(i) + "]", ctx, [&] { FieldTraits<T>::Load(v[i], j[i], ctx); });
+            detail::LoadElementStep(i, ctx, [&] { FieldTraits<T>::Load(v[i], j[i], ctx); });
     }
     static void Copy(std::vector<T>& d, const std::vector<T>& s, const CloneContext& ctx) {
         d.clear();
@@ -221,7 +233,7 @@ struct FieldTraits<std::array<T, N>> {
     static void Load(std::array<T, N>& v, const Json& j, const LoadContext& ctx) {
         if (!j.is_array() || j.size() != N) detail::ThrowFieldMismatch(Name(), j);
         for (size_t i = 0; i < N; ++i)
-            detail::LoadStep("[" + std::to_string(i) + "]", ctx, [&] { FieldTraits<T>::Load(v[i], j[i], ctx); });
+            detail::LoadElementStep(i, ctx, [&] { FieldTraits<T>::Load(v[i], j[i], ctx); });
     }
     static void Copy(std::array<T, N>& d, const std::array<T, N>& s, const CloneContext& ctx) {
         for (size_t i = 0; i < N; ++i) FieldTraits<T>::Copy(d[i], s[i], ctx);

@@ -165,6 +165,12 @@ protected:
         ui = GameRoot::GetManager<InGameUIManager>();
         Step(2);
     }
+    static std::string CanvasTexts() {
+        std::string all;
+        for (const CanvasDrawCommand& c : CanvasDrawList::Build())
+            if (!c.text.empty() && c.color.a > 0.5f) all += "[" + c.text + "]";
+        return all;
+    }
     static bool PaintedOnCanvas(const std::string& text) {
         for (const CanvasDrawCommand& c : CanvasDrawList::Build())
             if (c.text == text && c.color.a > 0.5f) return true;
@@ -417,7 +423,7 @@ TEST_F(DemoOptionsMenuTest, TheChosenLanguageIsEveryTextsLanguageAndHoldsAfterAR
     for (const char* text : {"Pause", "Reprendre", "Options", "Succès", "Quitter"})
         EXPECT_TRUE(PaintedOnCanvas(text)) << text << " on the pause page";
     EXPECT_FALSE(PaintedOnCanvas("Paused"));
-    for (const char* text : {"Reprendre", "Recommencer au point de passage", "Revenir au titre"})
+    for (const char* text : {"Reprendre", "Retour au point de passage", "Revenir au titre"})
         EXPECT_TRUE(Painted(text)) << text << " in " << Joined();
     AsyncSaveWriter* store = OptionsPage::SettingsStore("test");
     ASSERT_NE(store, nullptr);
@@ -427,12 +433,15 @@ TEST_F(DemoOptionsMenuTest, TheChosenLanguageIsEveryTextsLanguageAndHoldsAfterAR
     EXPECT_NE(File::ReadAllText(PlayerPrefs::FilePath()).find("\"fr\""), std::string::npos)
         << File::ReadAllText(PlayerPrefs::FilePath());
 
-    // Leave to the title: the title speaks French.
+    // Leave to the title, behind the loading screen: both speak French.
     Click("Leave Entry");
-    ASSERT_TRUE(StepUntil([] { return PaintedOnCanvas("Appuyez sur une touche"); }, 900)) << "the title asks for a key";
-    EXPECT_TRUE(PaintedOnCanvas("une fille et un renard"));
+    ASSERT_TRUE(StepUntil([] { return PaintedOnCanvas("Continuer"); }, 900)) << "the loading screen: " << CanvasTexts();
+    EXPECT_FALSE(PaintedOnCanvas("Continue"));
+    input->Tap(KeyCode::Return);
+    ASSERT_TRUE(StepUntil([] { return PaintedOnCanvas("Appuyez sur une touche"); }, 900)) << "the title: " << CanvasTexts();
+    EXPECT_TRUE(PaintedOnCanvas("une fille et un renard")) << CanvasTexts();
     input->Tap(KeyCode::Space);
-    ASSERT_TRUE(StepUntil([] { return PaintedOnCanvas("Commencer") && PaintedOnCanvas("Menu"); }, 60));
+    ASSERT_TRUE(StepUntil([] { return PaintedOnCanvas("Commencer") && PaintedOnCanvas("Menu"); }, 60)) << CanvasTexts();
     EXPECT_FALSE(PaintedOnCanvas("Start"));
 
     NewRun(kFrontEnd);

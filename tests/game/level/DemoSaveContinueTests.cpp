@@ -186,8 +186,8 @@ TEST_F(DemoSaveContinueTest, ANewGameOverASavedOneSaysItIsKeptAndTheTitleBringsI
     AsyncFileWrite::WaitForAll();
 
     NewRun(2);  // a new game in Hillside saves over it
-    ASSERT_TRUE(StepUntil([&] { return widgetPainted("Previous game kept"); }, 300))
-        << "the window says so: " << testing::PrintToString(kits::widgets::WidgetDrawList::Texts());
+    ASSERT_TRUE(StepUntil([&] { return widgetPainted("The game saved before is kept"); }, 300))
+        << "the window says so: " << ::testing::PrintToString(kits::widgets::WidgetDrawList::Texts());
     EXPECT_TRUE(SaveGameManager::HasKeptGame());
     AsyncFileWrite::WaitForAll();
 

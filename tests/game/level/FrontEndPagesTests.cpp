@@ -222,7 +222,9 @@ TEST_F(FrontEndPagesTest, ThePadOpensTheGameOptionsWhoseLanguagePickerTheMouseWo
     EXPECT_EQ(options->get_Language()->languageCode, "fr");
     EXPECT_FALSE(CanvasPainted("Choose")) << "the picker closes";
     TapPad(kPadB);
-    ASSERT_TRUE(StepUntil([] { return TitleShown(); }, 60)) << "the pad's B goes back to the title";
+    // The title follows the language chosen.
+    ASSERT_TRUE(StepUntil([] { return CanvasPainted("Commencer") && CanvasPainted("Menu") && CanvasPainted("Vidéos"); }, 60))
+        << "the pad's B goes back to the title, in French" << Dump();
     EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
 }
 

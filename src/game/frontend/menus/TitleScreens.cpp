@@ -135,7 +135,8 @@ void TitleScreen::OnRevealed(bool animate) {
 }
 
 void TitleScreen::ShowKeptGameOffer() {
-    if (keptGameButton) keptGameButton->SetActive(SaveGameManager::HasKeptGame());
+    // Once brought back, the game it replaced is the kept one: this title offers no swap back.
+    if (keptGameButton) keptGameButton->SetActive(!keptGameBroughtBack_ && SaveGameManager::HasKeptGame());
 }
 
 void TitleScreen::BringBackKeptGame() {
@@ -145,6 +146,7 @@ void TitleScreen::BringBackKeptGame() {
     std::string problem;
     const bool back = saves->BringBackKeptGame(problem);
     if (!back) Debug::LogWarning("TitleScreen: the kept game was not put back: " + problem);
+    keptGameBroughtBack_ = true;
     ShowKeptGameOffer();
     if (keptGameStatus) {
         keptGameStatus->set_text(LocalisedText(back ? kKeptGameBackKey : kKeptGameFailedKey));

@@ -99,6 +99,7 @@ private:
     // The frame the title last became the top page: the press that uncovered it is not a start.
     int shownFrame_ = -1;
     bool firstPageOpened_ = false;
+    bool keptGameBroughtBack_ = false;
 };
 
 class PressAnyKeyScreen : public MenuScreenBase {
