@@ -407,15 +407,18 @@ private:
         const size_t n = records_.size();
         entries_.resize(n);
         built_.objects.reserve(n);
+        for (size_t i = 0; i < n; ++i) entries_[i].where = Describe(records_[i], i);
+        // The hierarchy is checked before anything is made, so a file refused for it costs
+        // nothing to undo.
+        const std::vector<size_t> topDown = FindParents();
         // 1. Every object, inactive.
         for (size_t i = 0; i < n; ++i) {
             CheckStop(i);
             CreateObject(records_[i], i);
         }
-        // 2. Hierarchy, then local poses (local to the parent).
-        // Attached from the top down (siblings in file order), so that no object has children
-        // yet when it is attached and nothing below it is walked again.
-        const std::vector<size_t> topDown = FindParents();
+        // 2. Hierarchy, then local poses (local to the parent). Attached from the top down
+        // (siblings in file order), so that no object has children yet when it is attached and
+        // nothing below it is walked again.
         for (size_t k = 0; k < n; ++k) {
             CheckStop(k);
             SetParent(topDown[k]);
@@ -455,8 +458,7 @@ private:
     };
 
     void CreateObject(const ObjectRecord& e, size_t i) {
-        std::string where = Describe(e, i);
-        entries_[i].where = where;
+        const std::string& where = entries_[i].where;
         if (!e.isObject) Fail(where, "expected a JSON object");
         if (!e.unknown.empty()) Fail(where, "unknown key '" + e.unknown.front() + "'");
 
@@ -527,18 +529,20 @@ private:
     // order within a level.
     std::vector<size_t> FindParents() {
         const size_t n = records_.size();
-        std::unordered_map<const GameObject*, size_t> entryOf;
+        // Objects by id (a repeated id is refused when the objects are made).
+        std::unordered_map<long long, size_t> entryOf;
         entryOf.reserve(n);
-        for (size_t i = 0; i < n; ++i) entryOf.emplace(ObjectAt(i), i);
+        for (size_t i = 0; i < n; ++i)
+            if (const Json* id = records_[i].keys.Get(kId); id && id->is_number_integer())
+                entryOf.emplace(id->get<long long>(), i);
         for (size_t i = 0; i < n; ++i) {
             const Json* p = records_[i].keys.Get(kParent);
             if (!p || p->is_null()) continue;
             const std::string& where = entries_[i].where;
             if (!p->is_number_integer()) Fail(where, "field 'parent': expected an object id");
-            auto it = ids_.find(p->get<long long>());
-            auto* parent = it == ids_.end() ? nullptr : dynamic_cast<GameObject*>(it->second);
-            if (!parent) Fail(where, "field 'parent': no object with id " + p->dump() + " in this file");
-            entries_[i].parent = entryOf.at(parent);
+            const auto it = entryOf.find(p->get<long long>());
+            if (it == entryOf.end()) Fail(where, "field 'parent': no object with id " + p->dump() + " in this file");
+            entries_[i].parent = it->second;
         }
         constexpr size_t kUnplaced = SIZE_MAX, kOnWalk = SIZE_MAX - 1;
         std::vector<size_t> depth(n, kUnplaced);
