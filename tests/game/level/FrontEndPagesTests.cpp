@@ -84,6 +84,8 @@ protected:
                 return true;
         return false;
     }
+    // The pause page, under either of its titles (over a level, over the title).
+    static bool PausePageShown() { return CanvasPainted("Paused") || CanvasPainted("Game menu"); }
     static bool AnyFileIn(const std::string& folder) { return Directory::Exists(folder) && !Directory::GetFiles(folder).empty(); }
     static bool TitleShown() {
         for (const char* text : {"Start", "Menu", "Options", "Videos", "Levels", "Extras"})
@@ -178,8 +180,8 @@ TEST_F(FrontEndPagesTest, TheExtrasOpenOverTheTitleOpenTheCreditsAndGoBackToTheT
 }
 
 TEST_F(FrontEndPagesTest, TheExtrasOpenAsAChildOfAMenuPanelOverThePausePageAndReturnToIt) {
-    TapPad(kPadX);  // Menu: the pause page
-    ASSERT_TRUE(StepUntil([] { return CanvasPainted("Paused"); }, 60));
+    TapPad(kPadX);  // Menu: the pause page, as the title's game menu
+    ASSERT_TRUE(StepUntil([] { return CanvasPainted("Game menu"); }, 60));
     // The pause page's menu panel opens the extras from its entry, as its Extras entry does.
     const Ref<InGameUIManager> ui = GameRoot::Find<InGameUIManager>();
     ASSERT_TRUE(ui && ui->menuRoot);
@@ -201,7 +203,7 @@ TEST_F(FrontEndPagesTest, TheExtrasOpenAsAChildOfAMenuPanelOverThePausePageAndRe
     ASSERT_TRUE(StepUntil([] { return !WidgetPainted("Insight gallery") && WidgetObjectShown("Credits Backdrop"); }, 60))
         << "back to the panel that opened them" << Dump();
     EXPECT_TRUE(parent->IsCurrentPanel());
-    EXPECT_TRUE(CanvasPainted("Paused")) << "the pause page stays";
+    EXPECT_TRUE(CanvasPainted("Game menu")) << "the pause page stays";
     EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
 }
 
@@ -414,7 +416,7 @@ TEST_F(FrontEndKeyboardTest, AfterAnyTitlePageClosesEscapeOnTheTitleOpensNoPause
     const PlayState titleState = game->get_State();
     TapKey(KeyCode::Escape);
     Step(30);
-    ASSERT_TRUE(TitleShown() && !CanvasPainted("Paused")) << "a fresh title takes Escape as nothing" << Dump();
+    ASSERT_TRUE(TitleShown() && !PausePageShown()) << "a fresh title takes Escape as nothing" << Dump();
     ASSERT_EQ(game->get_State(), titleState);
 
     struct Case {
@@ -454,11 +456,11 @@ TEST_F(FrontEndKeyboardTest, AfterAnyTitlePageClosesEscapeOnTheTitleOpensNoPause
         EXPECT_EQ(game->get_State(), titleState) << "the title keeps its state";
         TapKey(KeyCode::Escape);
         Step(30);
-        EXPECT_FALSE(CanvasPainted("Paused")) << "Escape opens no pause menu over the title" << Dump();
+        EXPECT_FALSE(PausePageShown()) << "Escape opens no pause menu over the title" << Dump();
         EXPECT_TRUE(TitleShown()) << Dump();
-        if (CanvasPainted("Paused")) {
+        if (PausePageShown()) {
             TapKey(KeyCode::Escape);
-            StepUntil([] { return TitleShown() && !CanvasPainted("Paused"); }, 60);
+            StepUntil([] { return TitleShown() && !PausePageShown(); }, 60);
         }
         Step(10);
     }
