@@ -87,6 +87,25 @@ protected:
                     << texts[j].name << ")";
         }
     }
+    // The texts that show over the backdrop of that name (what lies under it is covered) keep
+    // apart and inside it.
+    static void ExpectTextsApartOver(const std::string& page, const std::string& backdropName) {
+        const WidgetDrawCommand* backdrop = Widget(backdropName);
+        ASSERT_NE(backdrop, nullptr) << page;
+        std::vector<PaintedText> over;
+        for (const WidgetDrawCommand& c : WidgetDrawList::Commands())
+            if (c.kind == WidgetDrawCommand::Kind::Text && c.color.a > 0.5f && !c.text.empty() && c.depth >= 0 &&
+                c.panelDepth >= backdrop->panelDepth && Overlap(c.rect, backdrop->rect))
+                over.push_back({c.text, c.widget ? c.widget->gameObject()->name() : std::string(), c.rect});
+        ASSERT_FALSE(over.empty()) << page;
+        for (size_t i = 0; i < over.size(); ++i) {
+            EXPECT_TRUE(over[i].box.xMin() >= backdrop->rect.xMin() - 0.5f && over[i].box.xMax() <= backdrop->rect.xMax() + 0.5f &&
+                        over[i].box.yMin() >= backdrop->rect.yMin() - 0.5f && over[i].box.yMax() <= backdrop->rect.yMax() + 0.5f)
+                << page << ": \"" << over[i].text << "\" runs out of its box";
+            for (size_t j = i + 1; j < over.size(); ++j)
+                EXPECT_FALSE(Overlap(over[i].box, over[j].box)) << page << ": \"" << over[i].text << "\" lies over \"" << over[j].text << "\"";
+        }
+    }
     static const WidgetDrawCommand* Widget(const std::string& name) {
         WidgetDrawList::Rebuild();
         const WidgetDrawCommand* c = WidgetDrawList::Find(name);
@@ -183,6 +202,32 @@ TEST_P(DemoMenuLayoutTest, ThePausePageItsOptionsAndTheLanguagePageKeepTheirText
     EXPECT_FALSE(Overlap(backRow->rect, languageRow->rect)) << "Back's row lies apart from the language's";
     ExpectLineCentredIn(*back, backRow->rect);
     ExpectLineCentredIn(*caption, languageRow->rect);
+}
+
+// The pause menu's question before it quits: its two answers keep their blue, with white text
+// that reads on it, and only the chosen answer is framed; Down moves the frame to the other.
+TEST_P(DemoMenuLayoutTest, TheQuitQuestionFramesOnlyTheChosenAnswer) {
+    TapKey(KeyCode::Escape);
+    TapKey(KeyCode::UpArrow, 10);  // the panel wraps to its last entry, Quit
+    TapKey(KeyCode::Return);
+    ASSERT_NE(WidgetText("Quit the game?"), nullptr);
+    const auto framed = [](const char* answer) {
+        const WidgetDrawCommand* frame = Widget(std::string("Quit Question ") + answer + " Frame");
+        return frame != nullptr && frame->color.a > 0.5f;
+    };
+    for (const char* answer : {"No", "Yes"}) {
+        const WidgetDrawCommand* button = Widget(std::string("Quit Question ") + answer);
+        ASSERT_NE(button, nullptr) << answer;
+        // Blue under white text, not the highlight's bright cyan.
+        EXPECT_LT(button->color.g, 0.6f) << answer;
+        EXPECT_LT(button->color.r + button->color.g + button->color.b, 1.8f) << answer << " leaves its white text readable";
+    }
+    EXPECT_TRUE(framed("No")) << "the first answer is chosen";
+    EXPECT_FALSE(framed("Yes"));
+    TapKey(KeyCode::DownArrow);
+    EXPECT_TRUE(framed("Yes"));
+    EXPECT_FALSE(framed("No"));
+    ExpectTextsApartOver("the quit question", "Quit Question Backdrop");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DemoMenuLayoutTest,

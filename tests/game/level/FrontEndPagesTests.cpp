@@ -408,6 +408,28 @@ TEST_F(FrontEndKeyboardTest, TheKeysWorkEveryTitlePageAndEscapeComesBack) {
     EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
 }
 
+// Level select shows its page whole in its view: the level's card, its name and its line lie
+// inside the view that clips them.
+TEST_F(FrontEndKeyboardTest, LevelSelectShowsThePageOfTheLevelWhole) {
+    TapKey(KeyCode::PageUp);
+    ASSERT_TRUE(StepUntil([] { return CanvasPainted("Level select") && TitleGone(); }, 60)) << Dump();
+    Step(40);  // the pages settle
+    CanvasDrawList::Build();
+    const CanvasDrawCommand* view = CanvasDrawList::Find("Level Pages");
+    const CanvasDrawCommand* card = CanvasDrawList::Find("Level The demo");
+    ASSERT_TRUE(view != nullptr && card != nullptr);
+    EXPECT_NEAR(card->rect.xMin(), view->rect.xMin(), 1.0f) << "the card fills the view";
+    EXPECT_NEAR(card->rect.xMax(), view->rect.xMax(), 1.0f);
+    for (const char* text : {"The demo", "The girl and the fox on their first ground."}) {
+        const CanvasDrawCommand* c = nullptr;
+        for (const CanvasDrawCommand& d : CanvasDrawList::Commands())
+            if (d.text == text) c = &d;
+        ASSERT_NE(c, nullptr) << text;
+        EXPECT_GE(c->rect.xMin(), view->rect.xMin() - 0.5f) << text << " is not cut at the left";
+        EXPECT_LE(c->rect.xMax(), view->rect.xMax() + 0.5f) << text;
+    }
+}
+
 // Every title page, closed by Escape, by the back key or by its own Back, gives back a title that
 // is still the title: the game keeps the state the fresh title had, and Escape then opens nothing.
 TEST_F(FrontEndKeyboardTest, AfterAnyTitlePageClosesEscapeOnTheTitleOpensNoPauseMenu) {
