@@ -16,6 +16,7 @@
 #include "engine/ui/CanvasDrawList.h"
 #include "game/input/InputManager.h"
 #include "game/input/InputWrapper.h"
+#include "game/core/GameRoot.h"
 #include "game/ui/ingame/InGameUIManager.h"
 #include "kits/widgets/UIWidget.h"
 #include "kits/widgets/WidgetDrawList.h"
@@ -228,6 +229,33 @@ TEST_P(DemoMenuLayoutTest, TheQuitQuestionFramesOnlyTheChosenAnswer) {
     EXPECT_TRUE(framed("Yes"));
     EXPECT_FALSE(framed("No"));
     ExpectTextsApartOver("the quit question", "Quit Question Backdrop");
+}
+
+// The checkpoint indicator reads as a mark: its picture (not a plain square) on a dark plate, with
+// the word beside it on the same plate, at the top right of the screen.
+TEST_P(DemoMenuLayoutTest, TheCheckpointIndicatorShowsItsMarkAndItsWordOnAPlate) {
+    const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>();
+    ASSERT_TRUE(ui);
+    ui->ShowCheckpointIndicator(false);
+    Step(60);  // the fade in is over, the hold not yet
+    const WidgetDrawCommand* mark = Widget("Checkpoint Indicator");
+    const WidgetDrawCommand* plate = Widget("Checkpoint Plate");
+    const WidgetDrawCommand* word = WidgetText("Checkpoint");
+    ASSERT_TRUE(mark != nullptr && plate != nullptr && word != nullptr);
+    EXPECT_EQ(mark->kind, WidgetDrawCommand::Kind::Texture) << "a picture, not a plain square";
+    ASSERT_TRUE(mark->texture);
+    EXPECT_GT(mark->color.a, 0.9f);
+    EXPECT_GT(mark->color.r + mark->color.g + mark->color.b, 2.9f) << "the picture in its own colours";
+    for (const Rect* r : {&mark->rect, &word->rect})
+        EXPECT_TRUE(r->xMin() >= plate->rect.xMin() - 0.5f && r->xMax() <= plate->rect.xMax() + 0.5f &&
+                    r->yMin() >= plate->rect.yMin() - 0.5f && r->yMax() <= plate->rect.yMax() + 0.5f)
+            << "on the plate";
+    EXPECT_FALSE(Overlap(mark->rect, word->rect)) << "the word beside the mark";
+    EXPECT_GT(plate->depth, -1);
+    EXPECT_LT(plate->depth, mark->depth) << "the plate under the mark";
+    EXPECT_LE(plate->rect.xMax(), float(Screen::width())) << "inside the screen";
+    EXPECT_GT(mark->rect.center().x, Screen::width() * 0.5f) << "at the top right";
+    EXPECT_GT(mark->rect.center().y, Screen::height() * 0.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DemoMenuLayoutTest,
