@@ -68,10 +68,11 @@ namespace {
 const int kOutlineProvider = SideView::AddShapeProvider([](SideView::Canvas& canvas) {
     for (const GlowOutline& outline : CollectOutlines()) {
         Color wide = outline.color, close = outline.color;
-        wide.a *= 0.35f;
-        close.a *= 0.3f;
-        canvas.Halo(outline.bounds, 1.6f, wide);
-        canvas.Halo(outline.bounds, 1.1f, close);
+        // Faint enough over the object that its own colours still read through.
+        wide.a *= 0.25f;
+        close.a *= 0.18f;
+        canvas.Halo(outline.bounds, 1.7f, wide);
+        canvas.Halo(outline.bounds, 1.15f, close);
     }
 }, SideView::ShapeLayer::Scene);
 

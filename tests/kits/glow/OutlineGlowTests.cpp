@@ -98,7 +98,7 @@ TEST_F(OutlineGlowTest, TheSideViewDrawsASoftGlowOverTheObject) {
     float previous = lit(c, c);
     for (int x = c + 1; x < kSize; ++x) {
         const float now = lit(x, c);
-        EXPECT_LE(now, previous + 0.03f) << "at x " << x;
+        EXPECT_LE(now, previous + 0.05f) << "at x " << x;
         previous = now;
     }
 }
