@@ -14,6 +14,7 @@ void ViewportFollower::Reflect(Reflector& r) {
     r.Field("pauseTween", pauseTween);
     r.Field("playTween", playTween);
     r.Field("target", target);
+    r.Field("keepInsidePicture", keepInsidePicture);
 }
 
 Ref<Camera> ViewportFollower::FindCameraForLayer(int layer) {
@@ -75,9 +76,9 @@ void ViewportFollower::Update() {
         Vector3 placed = uiCamera->ViewportToWorldPoint(onUi);
         placed.z = 0.0f;
         ownTransform->set_position(placed);
-        // An element that would stick out of the picture (into a letterbox bar, or off the
-        // screen's edge) waits hidden until it fits again.
-        visible = ElementInsidePicture();
+        // Kept inside the picture, an element that would stick out of it (into a letterbox bar,
+        // or off the screen's edge) waits hidden until it fits again.
+        if (keepInsidePicture) visible = ElementInsidePicture();
     }
     if (visible != onScreen) {
         onScreen = visible;
