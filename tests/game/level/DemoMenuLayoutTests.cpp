@@ -44,6 +44,7 @@ protected:
         Application::SetDataDirectory(temp.str());
         InputWrapper::platformManagerHook() = [] { return std::make_unique<DesktopKeyboardInputManager>(); };
         DemoLevelTest::SetUp();
+        screenBefore = {Screen::width(), Screen::height()};
         Screen::SetResolution(GetParam().width, GetParam().height, false);
         ASSERT_TRUE(SceneManager::LoadLevelNow(0));
         Step(30);
@@ -51,6 +52,8 @@ protected:
         Step(2);
     }
     void TearDown() override {
+        // The tests after these in the same process meet the screen they expect.
+        Screen::SetResolution(screenBefore.width, screenBefore.height, false);
         DemoLevelTest::TearDown();
         InputWrapper::platformManagerHook() = nullptr;
         AsyncFileWrite::WaitForAll();
@@ -126,6 +129,7 @@ protected:
     }
 
     engine::testing::TempDir temp;
+    ScreenSize screenBefore{0, 0};
 };
 
 TEST_P(DemoMenuLayoutTest, ThePausePageItsOptionsAndTheLanguagePageKeepTheirTextsApart) {

@@ -127,6 +127,7 @@ TEST_F(DemoPopupsTest, AMarkerFollowsTheLanternOnScreenAndHidesWhenItLeavesTheVi
     struct Size {
         int width, height;
     };
+    const Size before{engine::Screen::width(), engine::Screen::height()};
     for (const Size size : {Size{1024, 576}, Size{1024, 768}}) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         engine::Screen::SetResolution(size.width, size.height, false);
@@ -173,6 +174,7 @@ TEST_F(DemoPopupsTest, AMarkerFollowsTheLanternOnScreenAndHidesWhenItLeavesTheVi
         Step(2);
         EXPECT_TRUE(Painted("lantern")) << "back in view";
     }
+    engine::Screen::SetResolution(before.width, before.height, false);
 }
 
 }  // namespace
