@@ -12,8 +12,15 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", 
 
 PANEL_WIDTH = 520
 ROW_WIDTH = 440
-ROW_HEIGHT = 30
-ROW_STEP = 36
+# A row is a little lower than the list panels' cell (at most 30, a twentieth of the screen's
+# height), so that rows never touch; a label's box is its line's height, so that its text sits in
+# the middle of its row.
+ROW_HEIGHT = 26
+ROW_STEP = 32
+LIST_CELL = 30
+TEXT_PAD = 2
+# A selector's caption runs from the row's left edge to a little before its left arrow.
+CAPTION_WIDTH = 228
 BACKDROP = [0.07, 0.09, 0.14, 0.96]
 BUTTON = [0.23, 0.43, 0.65, 1]
 TRACK = [0.16, 0.2, 0.3, 1]
@@ -79,14 +86,14 @@ def call(target, component, method):
 
 def label(text, size=18, colour=(1, 1, 1, 1), depth=3, width=ROW_WIDTH - 20, alignment=1, style=0):
     return [comp("UILabel", {"text": text, "fontSize": size, "color": list(colour), "depth": depth,
-                             "width": width, "height": max(ROW_HEIGHT - 6, size + 8), "alignment": alignment,
+                             "width": width, "height": size + TEXT_PAD, "alignment": alignment,
                              "overflowMethod": 1}),
             comp("LocalizedLabel"), comp("LabelFontStyle", {"style": style})]
 
 
 def panel_root(p, name, page_components, title_key, panel_class="MenuPanel", extra=None, rows=8):
     """The page's panel: its fade, backdrop, title and entry grid. Returns (root, grid, title)."""
-    height = 110 + rows * ROW_STEP
+    height = 80 + rows * ROW_STEP
     root = p.add(name, components=[])
     fields = {"commitOnClose": True, "itemRoot": ref(0)}
     if extra:
@@ -99,9 +106,11 @@ def panel_root(p, name, page_components, title_key, panel_class="MenuPanel", ext
                                                 "height": height})], position=(0, 0))
     top = height / 2
     title = p.add("Title", root, label(title_key, size=26, depth=3, width=PANEL_WIDTH - 40, alignment=2),
-                  position=(0, top - 34))
+                  position=(0, top - 30))
+    # The grid's widget is a row wide: the list panels anchor their rows across it.
     grid = p.add("Entries", root, [comp("UIGrid", {"arrangement": 1, "cellWidth": ROW_WIDTH,
-                                                    "cellHeight": ROW_STEP})], position=(0, top - 84))
+                                                    "cellHeight": ROW_STEP}),
+                                    comp("UIWidget", {"width": ROW_WIDTH, "height": 2})], position=(0, top - 68))
     f = p.objects[0]["components"][2]["fields"]
     f["itemRoot"] = ref(grid)
     return root, grid, title
@@ -149,9 +158,10 @@ def button(p, grid, name, text_key, command, child=None):
 def slider(p, grid, name, text_key, steps=11):
     entry = p.add(name, grid, [])
     fill = p.add("Fill", entry, [comp("UISprite", {"color": FILL, "depth": 2, "width": ROW_WIDTH, "height": ROW_HEIGHT})])
-    title = p.add("Caption", entry, label(text_key), position=(0, 0))
+    # The caption's box ends where the value's begins.
+    title = p.add("Caption", entry, label(text_key, width=ROW_WIDTH - 120), position=(-50, 0))
     value = p.add("Value", entry, [comp("UILabel", {"text": "100%", "fontSize": 18, "depth": 3, "width": 80,
-                                                    "height": ROW_HEIGHT - 6, "alignment": 3, "overflowMethod": 1}),
+                                                    "height": 18 + TEXT_PAD, "alignment": 3, "overflowMethod": 1}),
                                    comp("LabelFontStyle", {"style": 0})], position=(ROW_WIDTH / 2 - 50, 0))
     for o in p.objects[-3:]:
         if o["name"] in ("Caption", "Value"):
@@ -171,14 +181,15 @@ def slider(p, grid, name, text_key, steps=11):
 
 def selector_parts(p, entry, values, value_template=None):
     """A selector row's caption, value strip (one value shows) and its two touch step buttons."""
-    caption = p.add("Caption", entry, label(p.objects[-1]["components"][1]["fields"]["info"]["textKey"]),
-                    position=(0, 0))
+    # The caption's box ends before the left arrow.
+    caption = p.add("Caption", entry, label(p.objects[-1]["components"][1]["fields"]["info"]["textKey"],
+                                            width=CAPTION_WIDTH), position=(-ROW_WIDTH / 2 + 10 + CAPTION_WIDTH / 2, 0))
     strip = p.add("Values", entry, [comp("UIGrid", {"arrangement": 0, "cellWidth": 140, "cellHeight": ROW_HEIGHT})],
                   position=(ROW_WIDTH / 2 - 100, 0))
     for i, v in enumerate(values):
         key = v[1]
         p.add("Value%d" % i, strip, [comp("UILabel", {"text": key, "fontSize": 18, "depth": 3, "width": 130,
-                                                      "height": ROW_HEIGHT - 6, "alignment": 2, "overflowMethod": 1,
+                                                      "height": 18 + TEXT_PAD, "alignment": 2, "overflowMethod": 1,
                                                       "color": [1, 1, 1, 1 if i == 0 else 0]}),
                                      comp("LocalizedLabel"), comp("LabelFontStyle", {"style": 0}),
                                      comp("ValueEntryMarker", {"number": i})])
@@ -189,6 +200,10 @@ def selector_parts(p, entry, values, value_template=None):
                                 comp("UIEventTrigger", {"onClick": [call(0, "OptionStepButton", "Press")]})],
                   position=(x, 0))
         p.objects[-1]["components"][2]["fields"]["onClick"][0]["target"] = ref(a, "OptionStepButton")
+        # The arrow's glyph, so that the button says which way it steps.
+        p.add(side + " Glyph", a, [comp("UILabel", {"text": "<" if mode == 0 else ">", "fontSize": 16, "depth": 4,
+                                                    "width": 20, "height": 16 + TEXT_PAD, "alignment": 2,
+                                                    "overflowMethod": 1})])
         arrows.append(a)
     return caption, strip, arrows
 
@@ -358,10 +373,12 @@ def templates():
     f["valueEntryPrefab"] = {"asset": "prefabs/OptionsValueEntry"}
     p.write("OptionsSelectorEntry")
 
-    p = Prefab("A value of a descriptor-built selector row. Written by scripts/make-options-menu.py.")
-    p.add("Value", None, [comp("UILabel", {"text": "", "fontSize": 18, "depth": 3, "width": 130, "height": ROW_HEIGHT - 6,
-                                           "alignment": 2, "overflowMethod": 1}),
-                          comp("LabelFontStyle", {"style": 0}), comp("ValueEntryMarker")])
+    p = Prefab("A value of a descriptor-built selector row: the row gives the entry its own height, and the text, a "
+               "line high, stays in its middle. Written by scripts/make-options-menu.py.")
+    value = p.add("Value", None, [comp("UIWidget", {"width": 130, "height": ROW_HEIGHT}), comp("ValueEntryMarker")])
+    p.add("Value Text", value, [comp("UILabel", {"text": "", "fontSize": 18, "depth": 3, "width": 130, "height": 18 + TEXT_PAD,
+                                                 "alignment": 2, "overflowMethod": 1}),
+                                comp("LabelFontStyle", {"style": 0})])
     p.write("OptionsValueEntry")
 
 
@@ -375,7 +392,7 @@ def language_page():
 
     extra = {"itemPrefab": {"asset": "prefabs/OptionsButtonEntry"},
              "extraReference4": {"asset": "prefabs/OptionsSelectorEntry"},
-             "maxItemHeight": ROW_HEIGHT,
+             "maxItemHeight": LIST_CELL,
              "configuredInfos": [
                  {"command": 30, "order": 2, "text": "OPTIONS_LANGUAGE", "textKey": "OPTIONS_LANGUAGE", "optionId": 6},
                  {"command": BACK, "order": 0, "text": "MENU_BACK", "textKey": "MENU_BACK"}]}
@@ -427,7 +444,7 @@ def remap_page():
     infos.append({"command": BACK, "order": 0, "text": "MENU_BACK", "textKey": "MENU_BACK"})
     extra = {"itemPrefab": {"asset": "prefabs/OptionsButtonEntry"},
              "extraReference4": {"asset": "prefabs/OptionsSelectorEntry"},
-             "maxItemHeight": ROW_HEIGHT, "configuredInfos": infos, "title": "OPTIONS_REMAP",
+             "maxItemHeight": LIST_CELL, "configuredInfos": infos, "title": "OPTIONS_REMAP",
              "titleText": "OPTIONS_REMAP"}
     root, grid, _ = panel_root(p, "Remap", pages, "OPTIONS_REMAP", panel_class="MenuListPanel", extra=extra, rows=10)
     localized_labels(p, root)

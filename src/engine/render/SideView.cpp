@@ -198,6 +198,39 @@ void SideView::Canvas::Cross(const Vector3& p, float pixels, const Color& c) {
     image->DrawLine(x, y - pixels, x, y + pixels, Color32(c), viewport);
 }
 
+void SideView::Canvas::Halo(const Bounds& b, float spread, const Color& c) {
+    const Vector3 e = b.extents;
+    float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+    bool any = false;
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 corner = b.center + Vector3(i & 1 ? e.x : -e.x, i & 2 ? e.y : -e.y, i & 4 ? e.z : -e.z);
+        const Vector3 v = view.MultiplyPoint3x4(corner);
+        float x, y;
+        if (-v.z < nearPlane || !Project(v, x, y)) continue;
+        if (!any) x0 = x1 = x, y0 = y1 = y;
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        any = true;
+    }
+    if (!any || c.a <= 0.0f) return;
+    const float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
+    // Never thinner than a few pixels, so that a far object still shows a glow.
+    const float rx = std::max((x1 - x0) * 0.5f * spread, 3.0f), ry = std::max((y1 - y0) * 0.5f * spread, 3.0f);
+    const int left = std::max({viewport.x, 0, int(std::floor(cx - rx))});
+    const int right = std::min({viewport.x + viewport.width, image->width, int(std::ceil(cx + rx))});
+    const int top = std::max({viewport.y, 0, int(std::floor(cy - ry))});
+    const int bottom = std::min({viewport.y + viewport.height, image->height, int(std::ceil(cy + ry))});
+    Color32 colour(c);
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const float dx = (float(x) + 0.5f - cx) / rx, dy = (float(y) + 0.5f - cy) / ry;
+            const float d2 = dx * dx + dy * dy;
+            if (d2 >= 1.0f) continue;
+            const float fall = 1.0f - d2;  // smooth at the rim, flat in the middle
+            colour.a = uint8_t(std::lround(Mathf::Clamp01(c.a * fall * fall) * 255.0f));
+            image->BlendPixel(x, y, colour);
+        }
+}
+
 void SideView::Canvas::FillMesh(const engine::Mesh& mesh, const Matrix4x4& localToWorld, const Color& c) {
     const std::vector<Vector3>& vertices = mesh.vertices();
     const std::vector<int> triangles = mesh.triangles();

@@ -60,6 +60,9 @@ public:
         // A circle around `normal`.
         void Circle(const Vector3& center, const Vector3& normal, float radius, const Color& c);
         void Cross(const Vector3& p, float pixels, const Color& c);
+        // A soft light over the box's picture: an ellipse round the projected box, `spread`
+        // times its size, whose alpha (c.a at its middle) falls smoothly to none at its rim.
+        void Halo(const Bounds& b, float spread, const Color& c);
 
         // A mesh's triangles through a transform, filled (clipped at the near plane).
         void FillMesh(const Mesh& mesh, const Matrix4x4& localToWorld, const Color& c);

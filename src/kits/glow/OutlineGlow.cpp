@@ -63,16 +63,16 @@ std::vector<GlowOutline> CollectOutlines(const Ref<Camera>& cameraRef) {
 
 namespace {
 
-// Two boxes a little outside the renderers' bounds, the outer one fainter.
+// A soft light over and round the object, reading as a glow rather than as its bounds: a wide
+// faint halo and a brighter one close to it.
 const int kOutlineProvider = SideView::AddShapeProvider([](SideView::Canvas& canvas) {
     for (const GlowOutline& outline : CollectOutlines()) {
-        for (int ring = 1; ring <= 2; ++ring) {
-            Bounds b = outline.bounds;
-            b.Expand(0.12f * float(ring));  // 0.06 more on each side per ring
-            Color c = outline.color;
-            c.a /= float(ring);
-            canvas.Box(b, c);
-        }
+        Color wide = outline.color, close = outline.color;
+        // Faint enough over the object that its own colours still read through.
+        wide.a *= 0.25f;
+        close.a *= 0.18f;
+        canvas.Halo(outline.bounds, 1.7f, wide);
+        canvas.Halo(outline.bounds, 1.15f, close);
     }
 }, SideView::ShapeLayer::Scene);
 

@@ -3,9 +3,9 @@
 // OutlineGlowRenderer and the camera looking at it has an OutlineGlowEffect with a glow amount
 // above zero (the amount is how strongly the outlines show, 0 none .. 1 full).
 //
-// The side view draws the outlines of the main camera as boxes around each glowing object's
-// renderers, in the renderer's colour faded by the amount; CollectOutlines answers what it
-// draws, so tests read it without pixels.
+// The side view draws the glows of the main camera as a soft light over and round each glowing
+// object's renderers, in the renderer's colour faded by the amount; CollectOutlines answers what
+// it draws, so tests read it without pixels.
 #include <vector>
 
 #include "engine/math/Math.h"

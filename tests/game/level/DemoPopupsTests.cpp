@@ -7,6 +7,7 @@
 #include <string>
 
 #include "DemoLevelSupport.h"
+#include "engine/render/Renderer.h"
 #include "engine/io/Device.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/GameManager.h"
@@ -114,33 +115,66 @@ TEST_F(DemoPopupsTest, TheDeveloperVariableOpensAPopupThatTheKeysAnswer) {
 
 namespace {
 
+// The word names a lantern that is drawn under it, inside the picture: at 16:9 and in the 4:3
+// letterbox, where the picture is a part of the screen, the word keeps to the lantern and out of
+// the bars, and it waits hidden while it would stick out of the picture.
 TEST_F(DemoPopupsTest, AMarkerFollowsTheLanternOnScreenAndHidesWhenItLeavesTheView) {
     const engine::Ref<engine::GameObject> lantern = engine::GameObject::Find("Lantern A");
     ASSERT_TRUE(lantern);
+    ASSERT_FALSE(lantern->GetComponentsInChildren<engine::Renderer>().empty()) << "a lantern is drawn";
     const engine::Ref<engine::Camera> view = game::ViewportFollower::FindCameraForLayer(lantern->layer());
     ASSERT_TRUE(view);
-    const auto markerOverLantern = [&] {
-        const WidgetDrawCommand* marker = WidgetDrawList::Find("Lantern Marker Label");
-        if (marker == nullptr) return false;
-        const engine::Vector3 at = view->WorldToScreenPoint(lantern->transform()->position());
-        const float x = marker->rect.x + marker->rect.width / 2;
-        // Centred over the lantern, a little above it.
-        return std::abs(x - at.x) < 4.0f && marker->rect.y > at.y && marker->rect.y < at.y + 80.0f;
+    struct Size {
+        int width, height;
     };
-    for (int i = 0; i < 3; ++i) {  // the lantern bobs: the marker goes with it
-        Step(20);
-        EXPECT_TRUE(markerOverLantern()) << "frame " << i;
+    const Size before{engine::Screen::width(), engine::Screen::height()};
+    for (const Size size : {Size{1024, 576}, Size{1024, 768}}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        engine::Screen::SetResolution(size.width, size.height, false);
+        lantern->GetComponent<game::DemoMover>()->set_enabled(true);
+        const auto markerUnderLantern = [&] {
+            const WidgetDrawCommand* marker = WidgetDrawList::Find("Lantern Marker Label");
+            if (marker == nullptr) return false;
+            const engine::Vector3 at = view->WorldToScreenPoint(lantern->transform()->position());
+            const engine::Rect picture = view->pixelRect();
+            const float x = marker->rect.x + marker->rect.width / 2;
+            // Centred under the lantern, a little below it, and inside the picture.
+            return std::abs(x - at.x) < 4.0f && marker->rect.yMax() < at.y && marker->rect.yMax() > at.y - 60.0f &&
+                   marker->rect.yMin() >= picture.yMin() && marker->rect.yMax() <= picture.yMax();
+        };
+        // The camera looks a little higher: the lantern stays in the picture.
+        for (int i = 0; i < 3; ++i) {  // the lantern bobs: the marker goes with it
+            Step(20);
+            const engine::Vector3 at = view->WorldToScreenPoint(lantern->transform()->position());
+            if (at.y > view->pixelRect().yMax() - 8.0f) continue;  // at the picture's top the word waits
+            EXPECT_TRUE(markerUnderLantern()) << "frame " << i;
+        }
+        // Held still, then taken up to the picture's top edge: the lantern still in the picture,
+        // its word would stick out of it and waits hidden; down again, it shows.
+        lantern->GetComponent<game::DemoMover>()->set_enabled(false);
+        const engine::Vector3 home = lantern->transform()->position();
+        const engine::Rect picture = view->pixelRect();
+        const engine::Vector3 screenHome = view->WorldToScreenPoint(home);
+        const engine::Vector3 nearTop = view->ScreenToWorldPoint(engine::Vector3(screenHome.x, picture.yMax() - 4.0f, screenHome.z));
+        lantern->transform()->set_position(home);
+        Step(2);
+        ASSERT_TRUE(markerUnderLantern());
+        // Near the bottom edge the word, below the lantern, would stick out into the bar.
+        const engine::Vector3 nearBottom = view->ScreenToWorldPoint(engine::Vector3(screenHome.x, picture.yMin() + 6.0f, screenHome.z));
+        lantern->transform()->set_position(nearBottom);
+        Step(2);
+        EXPECT_EQ(WidgetDrawList::Find("Lantern Marker Label"), nullptr) << "it would leave the picture: hidden";
+        lantern->transform()->set_position(nearTop);
+        Step(2);
+        EXPECT_TRUE(markerUnderLantern()) << "at the top the word below the lantern stays in the picture";
+        lantern->transform()->set_position(home + engine::Vector3(400.0f, 0.0f, 0.0f));
+        Step(2);
+        EXPECT_EQ(WidgetDrawList::Find("Lantern Marker Label"), nullptr) << "out of view, hidden";
+        lantern->transform()->set_position(home);
+        Step(2);
+        EXPECT_TRUE(Painted("lantern")) << "back in view";
     }
-    EXPECT_TRUE(Painted("lantern"));
-    // Held still (its mover bobs it about its place), then taken out of the view.
-    lantern->GetComponent<game::DemoMover>()->set_enabled(false);
-    const engine::Vector3 home = lantern->transform()->position();
-    lantern->transform()->set_position(home + engine::Vector3(400.0f, 0.0f, 0.0f));
-    Step(2);
-    EXPECT_EQ(WidgetDrawList::Find("Lantern Marker Label"), nullptr) << "out of view, hidden";
-    lantern->transform()->set_position(home);
-    Step(2);
-    EXPECT_TRUE(Painted("lantern")) << "back in view";
+    engine::Screen::SetResolution(before.width, before.height, false);
 }
 
 }  // namespace

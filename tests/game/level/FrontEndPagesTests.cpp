@@ -84,6 +84,8 @@ protected:
                 return true;
         return false;
     }
+    // The pause page, under either of its titles (over a level, over the title).
+    static bool PausePageShown() { return CanvasPainted("Paused") || CanvasPainted("Game menu"); }
     static bool AnyFileIn(const std::string& folder) { return Directory::Exists(folder) && !Directory::GetFiles(folder).empty(); }
     static bool TitleShown() {
         for (const char* text : {"Start", "Menu", "Options", "Videos", "Levels", "Extras"})
@@ -178,8 +180,8 @@ TEST_F(FrontEndPagesTest, TheExtrasOpenOverTheTitleOpenTheCreditsAndGoBackToTheT
 }
 
 TEST_F(FrontEndPagesTest, TheExtrasOpenAsAChildOfAMenuPanelOverThePausePageAndReturnToIt) {
-    TapPad(kPadX);  // Menu: the pause page
-    ASSERT_TRUE(StepUntil([] { return CanvasPainted("Paused"); }, 60));
+    TapPad(kPadX);  // Menu: the pause page, as the title's game menu
+    ASSERT_TRUE(StepUntil([] { return CanvasPainted("Game menu"); }, 60));
     // The pause page's menu panel opens the extras from its entry, as its Extras entry does.
     const Ref<InGameUIManager> ui = GameRoot::Find<InGameUIManager>();
     ASSERT_TRUE(ui && ui->menuRoot);
@@ -201,7 +203,7 @@ TEST_F(FrontEndPagesTest, TheExtrasOpenAsAChildOfAMenuPanelOverThePausePageAndRe
     ASSERT_TRUE(StepUntil([] { return !WidgetPainted("Insight gallery") && WidgetObjectShown("Credits Backdrop"); }, 60))
         << "back to the panel that opened them" << Dump();
     EXPECT_TRUE(parent->IsCurrentPanel());
-    EXPECT_TRUE(CanvasPainted("Paused")) << "the pause page stays";
+    EXPECT_TRUE(CanvasPainted("Game menu")) << "the pause page stays";
     EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
 }
 
@@ -408,6 +410,28 @@ TEST_F(FrontEndKeyboardTest, TheKeysWorkEveryTitlePageAndEscapeComesBack) {
     EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
 }
 
+// Level select shows its page whole in its view: the level's card, its name and its line lie
+// inside the view that clips them.
+TEST_F(FrontEndKeyboardTest, LevelSelectShowsThePageOfTheLevelWhole) {
+    TapKey(KeyCode::PageUp);
+    ASSERT_TRUE(StepUntil([] { return CanvasPainted("Level select") && TitleGone(); }, 60)) << Dump();
+    Step(40);  // the pages settle
+    CanvasDrawList::Build();
+    const CanvasDrawCommand* view = CanvasDrawList::Find("Level Pages");
+    const CanvasDrawCommand* card = CanvasDrawList::Find("Level The demo");
+    ASSERT_TRUE(view != nullptr && card != nullptr);
+    EXPECT_NEAR(card->rect.xMin(), view->rect.xMin(), 1.0f) << "the card fills the view";
+    EXPECT_NEAR(card->rect.xMax(), view->rect.xMax(), 1.0f);
+    for (const char* text : {"The demo", "The girl and the fox on their first ground."}) {
+        const CanvasDrawCommand* c = nullptr;
+        for (const CanvasDrawCommand& d : CanvasDrawList::Commands())
+            if (d.text == text) c = &d;
+        ASSERT_NE(c, nullptr) << text;
+        EXPECT_GE(c->rect.xMin(), view->rect.xMin() - 0.5f) << text << " is not cut at the left";
+        EXPECT_LE(c->rect.xMax(), view->rect.xMax() + 0.5f) << text;
+    }
+}
+
 // Every title page, closed by Escape, by the back key or by its own Back, gives back a title that
 // is still the title: the game keeps the state the fresh title had, and Escape then opens nothing.
 TEST_F(FrontEndKeyboardTest, AfterAnyTitlePageClosesEscapeOnTheTitleOpensNoPauseMenu) {
@@ -416,7 +440,7 @@ TEST_F(FrontEndKeyboardTest, AfterAnyTitlePageClosesEscapeOnTheTitleOpensNoPause
     const PlayState titleState = game->get_State();
     TapKey(KeyCode::Escape);
     Step(30);
-    ASSERT_TRUE(TitleShown() && !CanvasPainted("Paused")) << "a fresh title takes Escape as nothing" << Dump();
+    ASSERT_TRUE(TitleShown() && !PausePageShown()) << "a fresh title takes Escape as nothing" << Dump();
     ASSERT_EQ(game->get_State(), titleState);
 
     struct Case {
@@ -456,11 +480,11 @@ TEST_F(FrontEndKeyboardTest, AfterAnyTitlePageClosesEscapeOnTheTitleOpensNoPause
         EXPECT_EQ(game->get_State(), titleState) << "the title keeps its state";
         TapKey(KeyCode::Escape);
         Step(30);
-        EXPECT_FALSE(CanvasPainted("Paused")) << "Escape opens no pause menu over the title" << Dump();
+        EXPECT_FALSE(PausePageShown()) << "Escape opens no pause menu over the title" << Dump();
         EXPECT_TRUE(TitleShown()) << Dump();
-        if (CanvasPainted("Paused")) {
+        if (PausePageShown()) {
             TapKey(KeyCode::Escape);
-            StepUntil([] { return TitleShown() && !CanvasPainted("Paused"); }, 60);
+            StepUntil([] { return TitleShown() && !PausePageShown(); }, 60);
         }
         Step(10);
     }

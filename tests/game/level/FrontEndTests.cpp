@@ -19,6 +19,8 @@
 #include "game/input/InputWrapper.h"
 #include "game/state/ZoneManager.h"
 #include "game/core/GameManager.h"
+#include "kits/widgets/UIWidget.h"
+#include "kits/widgets/UiPaintOrder.h"
 #include "kits/widgets/WidgetDrawList.h"
 
 using namespace engine;
@@ -99,28 +101,91 @@ TEST_F(FrontEndTest, TheIntroSaysThatAKeySkipsIt) {
     EXPECT_FALSE(hinted());
 }
 
-TEST_F(FrontEndTest, TheTitlesMenuOpensThePauseMenuPanelWhoseResumeClosesItBackToTheTitle) {
+// Over the title the pause menu offers only what applies there: no checkpoint to restart at, no
+// title to leave to, and its words speak of the title rather than of a paused game.
+TEST_F(FrontEndTest, TheTitlesMenuOpensTheGameMenuWhoseBackClosesItBackToTheTitle) {
     ASSERT_TRUE(StepUntil([] { return Painted("Press any key"); }, 400));
     JoinPad();
     ASSERT_TRUE(StepUntil([] { return Painted("Start") && Painted("Menu") && !Painted("Press any key"); }, 60));
     EXPECT_EQ(kits::widgets::WidgetDrawList::Find("Jump Hint"), nullptr) << "no play: no jump hint over the title";
     TapPad(kPadX);  // Menu
-    ASSERT_TRUE(StepUntil([] { return Painted("Paused"); }, 60));
+    ASSERT_TRUE(StepUntil([] { return Painted("Game menu"); }, 60));
     Step(20);
+    EXPECT_FALSE(Painted("Paused")) << "nothing is paused on the title";
     const std::vector<std::string> texts = kits::widgets::WidgetDrawList::Texts();
-    for (const char* text : {"Resume", "Continue", "Load slot 1", "Options", "Extras", "Leave to the title", "Quit"})
-        EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
+    const auto shows = [&](const char* text) { return std::find(texts.begin(), texts.end(), text) != texts.end(); };
+    for (const char* text : {"Back to the title", "Continue", "Load slot 1", "Options", "Extras", "Quit"})
+        EXPECT_TRUE(shows(text)) << text;
+    for (const char* text : {"Resume", "Restart at the checkpoint", "Leave to the title"})
+        EXPECT_FALSE(shows(text)) << text << ": nothing to act on over the title";
+    EXPECT_TRUE(Painted("Back")) << "the first tab goes back";
     const PlayState state = GameManager::get_Instance()->get_State();
-    // A on the first entry, Resume: no play to resume here, the menu closes over the title.
+    // A on the first entry: the menu closes over the title.
     TapPad(kPadA);
-    ASSERT_TRUE(StepUntil([] { return !Painted("Paused"); }, 60));
+    ASSERT_TRUE(StepUntil([] { return !Painted("Game menu"); }, 60));
     Step(10);
     EXPECT_TRUE(Painted("Start") && Painted("Menu")) << "back on the title";
     EXPECT_EQ(GameManager::get_Instance()->get_State(), state) << "nothing started playing";
-    EXPECT_FALSE(Painted("Start a new game?")) << "the press that resumed started nothing";
-    // The menu opens again.
+    EXPECT_FALSE(Painted("Start a new game?")) << "the press that went back started nothing";
+    // The menu opens again, as the title's menu.
     TapPad(kPadX);
-    EXPECT_TRUE(StepUntil([] { return Painted("Paused"); }, 60));
+    EXPECT_TRUE(StepUntil([] { return Painted("Game menu"); }, 60));
+    EXPECT_FALSE(Painted("Paused"));
+}
+
+}  // namespace
+
+namespace {
+
+// The loading screen says what loads: the level's name and its line over the dark page, with the
+// continue prompt below them; the badge says where the new insights are.
+TEST_F(FrontEndTest, TheLoadingScreenNamesTheLevelThatLoads) {
+    ASSERT_TRUE(StepUntil([] { return Painted("Press any key"); }, 400));
+    JoinPad();
+    ASSERT_TRUE(StepUntil([] { return Painted("Start") && !Painted("Press any key"); }, 60));
+    TapPad(kPadA);  // Start: a new game is offered
+    ASSERT_TRUE(StepUntil([] { return Painted("Start a new game?"); }, 60));
+    TapPad(kPadA);  // Begin
+    ASSERT_TRUE(StepUntil([] { return Painted("Continue"); }, 600));
+    Step(30);  // the fades end
+    using kits::widgets::WidgetDrawCommand;
+    const auto text = [](const std::string& wanted) -> const WidgetDrawCommand* {
+        for (const WidgetDrawCommand& c : kits::widgets::WidgetDrawList::Commands())
+            if (c.kind == WidgetDrawCommand::Kind::Text && c.text == wanted && c.color.a > 0.9f) return &c;
+        return nullptr;
+    };
+    const WidgetDrawCommand* name = text("The demo");
+    const WidgetDrawCommand* line = text("The girl and the fox on their first ground.");
+    ASSERT_NE(name, nullptr) << "the level's name";
+    ASSERT_NE(line, nullptr) << "the level's line";
+    EXPECT_GT(name->rect.yMin(), line->rect.yMax()) << "the name above its line";
+    // Over the page's dark backdrop, and above the continue prompt (screen y grows upwards).
+    CanvasDrawList::Build();
+    const CanvasDrawCommand* prompt = nullptr;
+    for (const CanvasDrawCommand& c : CanvasDrawList::Commands())
+        if (c.text == "Continue") prompt = &c;
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_GT(line->rect.yMin(), prompt->rect.yMax()) << "the line clears the prompt";
+    // The loading screen's dark backdrop first, then the name over it, and the page's prompt too.
+    bool backdrop = false, named = false, prompted = false;
+    for (const kits::widgets::UiPaintItem& item : kits::widgets::UiPaintOrder::Build()) {
+        if (item.widget != nullptr && item.widget->widget && item.widget->widget->gameObject()->name() == "Loading Backdrop") {
+            EXPECT_GT(item.widget->color.a, 0.9f);
+            EXPECT_EQ(item.widget->rect.width, float(Screen::width()));
+            backdrop = true;
+        }
+        if (item.widget != nullptr && item.widget->text == "The demo") {
+            EXPECT_TRUE(backdrop) << "the name is painted over the backdrop";
+            named = true;
+        }
+        if (item.canvas != nullptr && item.canvas->text == "Continue") {
+            EXPECT_TRUE(backdrop) << "the prompt is painted over the backdrop";
+            prompted = true;
+        }
+    }
+    EXPECT_TRUE(backdrop && named && prompted);
+    EXPECT_TRUE(Painted("New insights to watch in Extras")) << "the badge says where they are";
+    EXPECT_FALSE(Painted("New insights"));
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // The outline-glow kit: which objects glow through a camera, and that the side view draws them.
 #include "kits/glow/OutlineGlow.h"
 
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/math/Mathf.h"
 #include "engine/object/Transform.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SideView.h"
@@ -61,14 +65,42 @@ TEST_F(OutlineGlowTest, AnEnabledRendererGlowsByTheCamerasAmount) {
     EXPECT_TRUE(CollectOutlines().empty());
 }
 
-TEST_F(OutlineGlowTest, TheSideViewDrawsTheOutlines) {
-    const SideView::Image plain = SideView::Render(camera, 64, 64);
+// The glow reads as a light on the object: the object's own middle is lit in the glow's colour,
+// and the light fades smoothly outwards, with no line round the object's box.
+TEST_F(OutlineGlowTest, TheSideViewDrawsASoftGlowOverTheObject) {
+    camera->transform()->set_position({0, 0, -4});
+    constexpr int kSize = 128;
+    const SideView::Image plain = SideView::Render(camera, kSize, kSize);
     effect->set_GlowAmount(1.0f);
-    const SideView::Image& glowing = SideView::Render(camera, 64, 64);
-    int changed = 0;
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) changed += !(glowing.GetPixel(x, y) == plain.GetPixel(x, y));
-    EXPECT_GT(changed, 20);
+    const SideView::Image& glowing = SideView::Render(camera, kSize, kSize);
+    // How much of the glow's colour a pixel took (0 none .. 1 all), whatever lay under it: read
+    // on the channel where the glow differs most from the plain pixel.
+    const Color32 tint(glow->glowColor);
+    auto lit = [&](int x, int y) {
+        const Color32 a = plain.GetPixel(x, y), b = glowing.GetPixel(x, y);
+        const int under[3] = {a.r, a.g, a.b}, over[3] = {b.r, b.g, b.b}, colour[3] = {tint.r, tint.g, tint.b};
+        int best = 0;
+        for (int k = 1; k < 3; ++k)
+            if (std::abs(colour[k] - under[k]) > std::abs(colour[best] - under[best])) best = k;
+        if (std::abs(colour[best] - under[best]) < 40) return 0.0f;
+        return float(over[best] - under[best]) / float(colour[best] - under[best]);
+    };
+    // The cube's picture: 1 unit at 4 units through a 60 degree view.
+    const float half = 0.5f / (4.0f * std::tan(30.0f * Mathf::Deg2Rad)) * kSize * 0.5f;
+    const int c = kSize / 2;
+    EXPECT_GT(lit(c, c), 0.15f) << "the object's middle glows";
+    const float nearEdge = lit(c + int(half * 1.1f), c), beyond = lit(c + int(half * 1.4f), c);
+    EXPECT_GT(nearEdge, 0.05f) << "just outside the object";
+    EXPECT_GT(beyond, 0.0f);
+    EXPECT_GT(nearEdge, beyond) << "fading outwards";
+    EXPECT_EQ(lit(2, 2), 0.0f) << "far from the object nothing";
+    // No ring: along a row from the middle outwards the light never rises again.
+    float previous = lit(c, c);
+    for (int x = c + 1; x < kSize; ++x) {
+        const float now = lit(x, c);
+        EXPECT_LE(now, previous + 0.05f) << "at x " << x;
+        previous = now;
+    }
 }
 
 TEST_F(OutlineGlowTest, TheDepthTextureComponentMarksItsCameraWhileEnabled) {

@@ -290,6 +290,10 @@ void OptionsMenu::Setup(int index) {
     }
     const int count = int(valueWidgets.size());
     const float w = CellWidth();
+    const int chosen = index >= 0 && index < count ? index : 0;
+    // The new entry's own place, read before the current one moves aside: setting the value that
+    // is already current puts it back where it stood, not one cell to the left.
+    const Vector3 own = chosen < count ? valueWidgets[size_t(chosen)]->transform()->localPosition() : Vector3::zero;
     if (selectedValue >= 0 && selectedValue < count) {
         const Ref<UIWidget> current = valueWidgets[size_t(selectedValue)];
         const Vector3 p = current->transform()->localPosition();
@@ -297,10 +301,9 @@ void OptionsMenu::Setup(int index) {
         PlayAlpha(current, 0.0f, 0.0f);
         PlayPosition(current, left, left);
     }
-    selectedValue = index >= 0 && index < count ? index : 0;
+    selectedValue = chosen;
     if (selectedValue < count) {
         const Ref<UIWidget> next = valueWidgets[size_t(selectedValue)];
-        const Vector3 own = next->transform()->localPosition();
         PlayAlpha(next, 1.0f, 1.0f);
         PlayPosition(next, own, own);
     }

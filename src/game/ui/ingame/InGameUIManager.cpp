@@ -1409,7 +1409,12 @@ void InGameUIManager::StopAmbientLoop(bool stop) {
 
 void InGameUIManager::OnLevelLoadStarted(GameEventArgs* args) {
     const auto* zone = dynamic_cast<const ZoneEventArgs*>(args);
-    ShowLoadingScreen(true, zone != nullptr ? zone->get_ZoneId() : -1);
+    int levelId = zone != nullptr ? zone->get_ZoneId() : -1;
+    // The zone manager's load event carries the build index it loads: the loading screen shows
+    // the level record of that build index (the demo, build index 0, is level 1).
+    if (ZoneManager* zones = ZoneManager::Get(); zones != nullptr && levelId >= 0)
+        if (const LevelRecord* record = zones->FindLevelByBuildIndex(levelId)) levelId = record->id;
+    ShowLoadingScreen(true, levelId);
     if (DialogManager* dialog = GameRoot::Find<DialogManager>()) dialog->Stop();
     StopAllCoroutines();
     FadeAmbience(1.0f);

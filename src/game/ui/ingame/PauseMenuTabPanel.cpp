@@ -3,19 +3,44 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Reflection.h"
 #include "game/core/platform/FeatureQuery.h"
+#include "engine/ui/Text.h"
 #include "game/frontend/menus/MenuPanel.h"
+#include "game/frontend/menus/TitleScreens.h"
+#include "kits/widgets/UILabel.h"
 
 namespace game {
 
 void PauseMenuTabPanel::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("developerEntries", developerEntries);
+    r.Field("playEntries", playEntries);
+    r.Field("titleTexts", titleTexts);
+    r.Field("titleTextWords", titleTextWords);
+    r.Field("titleLabels", titleLabels);
+    r.Field("titleLabelWords", titleLabelWords);
 }
 
+bool PauseMenuTabPanel::OverTheTitle() { return bool(Object::FindObjectOfType<TitleScreenLauncher>()); }
+
+namespace {
+
+void SetActive(const std::vector<Ref<GameObject>>& entries, bool active) {
+    for (const Ref<GameObject>& entry : entries)
+        if (entry && entry->activeSelf() != active) entry->SetActive(active);
+}
+
+}  // namespace
+
 void PauseMenuTabPanel::OnEnable() {
-    const bool developer = FeatureQuery::IsSwitchOn();
-    for (const Ref<GameObject>& entry : developerEntries)
-        if (entry && entry->activeSelf() != developer) entry->SetActive(developer);
+    SetActive(developerEntries, FeatureQuery::IsSwitchOn());
+    const bool overTitle = OverTheTitle();
+    SetActive(playEntries, !overTitle);
+    if (overTitle) {
+        for (size_t i = 0; i < titleTexts.size() && i < titleTextWords.size(); ++i)
+            if (titleTexts[i]) titleTexts[i]->set_text(titleTextWords[i]);
+        for (size_t i = 0; i < titleLabels.size() && i < titleLabelWords.size(); ++i)
+            if (titleLabels[i]) titleLabels[i]->set_text(titleLabelWords[i]);
+    }
     const Ref<MenuPanel> panel = GetComponent<MenuPanel>();
     // Under a child panel or a dialog the page is theirs until they close.
     if (!panel || !MenuPanel::openPanels.empty()) return;

@@ -14,6 +14,7 @@ void ViewportFollower::Reflect(Reflector& r) {
     r.Field("pauseTween", pauseTween);
     r.Field("playTween", playTween);
     r.Field("target", target);
+    r.Field("keepInsidePicture", keepInsidePicture);
 }
 
 Ref<Camera> ViewportFollower::FindCameraForLayer(int layer) {
@@ -64,15 +65,37 @@ void ViewportFollower::Update() {
     viewportX = point.x;
     viewportY = point.y;
     viewportZ = point.z;
-    const bool visible = point.z > 0.0f && point.x > 0.0f && point.x < 1.0f && point.y > 0.0f && point.y < 1.0f;
+    const bool inView = point.z > 0.0f && point.x > 0.0f && point.x < 1.0f && point.y > 0.0f && point.y < 1.0f;
+    bool visible = inView;
+    if (inView && uiCamera) {
+        // The same point of the screen: a letterboxed world camera's viewport is a part of the UI
+        // camera's, so the viewport point is carried over through the screen's pixels.
+        const Rect world = worldCamera->pixelRect(), ui = uiCamera->pixelRect();
+        const Vector3 onUi(ui.width > 0.0f ? (world.x + point.x * world.width - ui.x) / ui.width : point.x,
+                           ui.height > 0.0f ? (world.y + point.y * world.height - ui.y) / ui.height : point.y, point.z);
+        Vector3 placed = uiCamera->ViewportToWorldPoint(onUi);
+        placed.z = 0.0f;
+        ownTransform->set_position(placed);
+        // Kept inside the picture, an element that would stick out of it (into a letterbox bar,
+        // or off the screen's edge) waits hidden until it fits again.
+        if (keepInsidePicture) visible = ElementInsidePicture();
+    }
     if (visible != onScreen) {
         onScreen = visible;
         ShowWidgets(visible);
     }
-    if (!onScreen || !uiCamera) return;
-    Vector3 placed = uiCamera->ViewportToWorldPoint(point);
-    placed.z = 0.0f;
-    ownTransform->set_position(placed);
+}
+
+bool ViewportFollower::ElementInsidePicture() const {
+    const Rect picture = worldCamera->pixelRect();
+    for (const Ref<kits::widgets::UIWidget>& widget : gameObject()->GetComponentsInChildren<kits::widgets::UIWidget>(true)) {
+        if (!widget->gameObject()->activeInHierarchy()) continue;
+        for (const Vector3& corner : widget->worldCorners()) {
+            const Vector3 at = uiCamera->WorldToScreenPoint(corner);
+            if (at.x < picture.x || at.y < picture.y || at.x > picture.xMax() || at.y > picture.yMax()) return false;
+        }
+    }
+    return true;
 }
 
 void ViewportFollower::ShowWidgets(bool shown) {

@@ -1,9 +1,11 @@
 #pragma once
 // Keeps a UI element over a level object: each frame the object is projected through the camera
-// that renders it and the element placed at the same viewport point under the UI camera; its
-// widgets hide while the object is off screen. Its two tweens swap as the game pauses (event 43)
-// and resumes (44). Its creator sets the target right after making it; started without one, or
-// once the target is gone, the element removes itself.
+// that renders it and the element placed at the same point of the screen under the UI camera
+// (the same viewport point when both fill the screen; inside the picture of a letterboxed one);
+// its widgets hide while the object is off screen and, kept inside the picture, while they would
+// stick out of it. Its two tweens swap as the game pauses (event 43) and resumes (44). Its
+// creator sets the target right after making it; started without one, or once the target is
+// gone, the element removes itself.
 #include "engine/object/Component.h"
 #include "engine/render/Camera.h"
 #include "game/core/Callbacks.h"
@@ -29,6 +31,8 @@ public:
     Ref<kits::widgets::UITweener> pauseTween;
     Ref<kits::widgets::UITweener> playTween;
     Ref<Transform> target;
+    // The element shows only while all of it lies inside the world camera's picture.
+    bool keepInsidePicture = false;
 
 protected:
     void Start() override;
@@ -38,6 +42,8 @@ protected:
 private:
     void OnPauseEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args);
     void ShowWidgets(bool shown);
+    // Every widget of the element lies inside the world camera's picture.
+    bool ElementInsidePicture() const;
     void StopListening();
 
     Ref<Transform> ownTransform;

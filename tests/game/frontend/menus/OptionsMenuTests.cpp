@@ -162,6 +162,22 @@ TEST_F(OptionsMenuTest, SetupAtTheCountSelectsTheFirstValue) {
     EXPECT_EQ(s->GetCurrentValue().index, 0);
 }
 
+// A page that sets the value already shown (as the language page does when it opens) leaves it
+// where it stands, rather than one cell to the left of the row.
+TEST_F(OptionsMenuTest, SetupOfTheCurrentValueKeepsItInItsPlace) {
+    const Ref<OptionsMenu> s = MakeSelector();
+    s->Configure(8, 30.0f);
+    s->Setup(1);
+    Settle();
+    const Vector3 place = s->valueWidgets[1]->transform()->localPosition();
+    for (int again = 0; again < 2; ++again) {
+        s->Setup(1);
+        Settle();
+        EXPECT_EQ(s->valueWidgets[1]->transform()->localPosition(), place) << "set again " << again + 1;
+        EXPECT_EQ(Shown(s), (std::vector<std::string>{"medium"}));
+    }
+}
+
 TEST_F(OptionsMenuTest, NextOnTheLastValueWrapsAndSlidesTheFirstInByOneCell) {
     const Ref<OptionsMenu> s = MakeSelector();
     s->Configure(8, 30.0f);
