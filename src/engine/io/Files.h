@@ -2,9 +2,11 @@
 // File, Directory and Path services after .NET's System.IO, as the game calls them.
 // Faults throw engine::IOException with the path in the message.
 //
-// Every writer of user data goes through the atomic writers: the bytes go to "<target>.tmp"
-// next to the target, are flushed to disk, and the temp file is renamed over the target, so a
-// crash leaves either the old file or the new one, never half of one.
+// Every writer of user data goes through the atomic writers: the bytes go to a temp file of an
+// unpredictable name next to the target (CreateTempFileBeside, engine/io/PrivateFiles.h: made
+// exclusively, so no file or link planted there is followed), are flushed to disk, and the temp
+// file is renamed over the target, so a crash leaves either the old file or the new one, never
+// half of one. A new file is the user's alone (0600); a replaced one keeps its permissions.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,7 +34,7 @@ public:
     static void WriteAllText(const std::string& path, std::string_view text);
     static void WriteAllBytes(const std::string& path, const Bytes& bytes);
 
-    // Write "<path>.tmp", flush, rename over path.
+    // Write a new temp file beside path, flush, rename over path.
     static void WriteAllTextAtomic(const std::string& path, std::string_view text);
     static void WriteAllBytesAtomic(const std::string& path, const Bytes& bytes);
 
@@ -44,7 +46,9 @@ public:
 
     // A missing file is not an error (as in .NET).
     static void Delete(const std::string& path);
-    // Throws when the destination exists and overwrite is false.
+    // Throws when the destination exists and overwrite is false. The copy is made in a temp file
+    // renamed into place, so a failure (a full disk) leaves no partial copy, and a destination
+    // that was to be overwritten as it was.
     static void Copy(const std::string& source, const std::string& destination, bool overwrite = false);
     // Throws when the destination exists.
     static void Move(const std::string& source, const std::string& destination);
@@ -70,7 +74,8 @@ public:
 class Directory {
 public:
     static bool Exists(const std::string& path);
-    // Creates the folder and its parents; an existing folder is fine.
+    // Creates the folder and its parents, each new one 0700; an existing folder is fine (and
+    // keeps its permissions).
     static void CreateDirectory(const std::string& path);
     // The files in a folder (full paths: path combined with each name), sorted by name.
     // searchPattern takes '*' and '?' wildcards, matched against the file name.
