@@ -5,11 +5,14 @@
 // spirit shimmers as it appears, sparks as it takes form and its motes sink as it goes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "DemoPairPictureSupport.h"
+#include "engine/animation/Animator.h"
 #include "engine/object/Debug.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
@@ -130,22 +133,34 @@ TEST_F(DemoEffectsTest, HerLandingPuffsDustAtHerFeet) {
     const int kJumpButton = 0;  // pad A
     input->PressJoystickButton(1, kJumpButton);
     int painted = 0;
+    // The frames her animator's landing state becomes current (a landing may bounce once).
+    const Ref<Animator> animator = girl->GetComponent<Animator>();
+    ASSERT_TRUE(animator);
+    const int land = Animator::StringToHash("Land");
+    std::vector<int> landings;
+    bool inLand = false;
     for (int frame = 1; frame <= 150; ++frame) {
         if (frame == 10) input->ReleaseJoystickButton(1, kJumpButton);
         Step();
+        const bool now = animator->GetCurrentAnimatorStateInfo(0).shortNameHash == land;
+        if (now && !inLand) landings.push_back(frame);
+        inLand = now;
         Track(frame);
         for (const Ref<FxInstance>& fx : live)
             if (SeenOf(fx).born == frame - 6 && painted == 0) painted = PaintedPixels(fx);
     }
-    int puffs = 0;
+    ASSERT_FALSE(landings.empty());
+    std::vector<int> puffs;
     for (const auto& [key, s] : seen) {
         if (s.name != "Fx LandPuff (effect)") continue;
-        ++puffs;
+        puffs.push_back(s.born);
         EXPECT_NEAR(s.x, girl->transform()->position().x, 0.3f) << "at her feet";
         EXPECT_GT(s.born, 20) << "when she comes down, not when she leaves the ground";
         EXPECT_NEAR(float(s.gone - s.born) * Time::deltaTime(), 0.9f, 0.05f);
     }
-    EXPECT_EQ(puffs, 1) << "one landing, one puff";
+    std::sort(puffs.begin(), puffs.end());
+    ASSERT_EQ(puffs.size(), landings.size()) << "one puff each time she comes down";
+    for (size_t i = 0; i < puffs.size(); ++i) EXPECT_LE(std::abs(puffs[i] - landings[i]), 1) << "as she lands";
     EXPECT_GT(painted, 20) << "the puff shows";
     EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
 }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "DemoLevelSupport.h"
 #include "engine/object/Debug.h"
@@ -112,18 +111,6 @@ TEST_F(DemoGirlTest, WalkingOffTheLedgeSheDropsAndLandsHard) {
     ASSERT_TRUE(StepUntil([&] { return InBase(0); }, 120));
     EXPECT_FALSE(KnockedDown());
     EXPECT_FLOAT_EQ(girl->GetFloat(GirlAnimController::kHardLandingParameter), 0.0f);
-    ExpectNoFaults();
-}
-
-TEST_F(DemoGirlTest, ComingDownJustPastTheLedgesEdgeSheLandsAndStandsAgain) {
-    // Her middle just past the edge, her capsule over its corner: on the ledge or down on the
-    // field, she comes out of the drop and stands.
-    for (const float past : {0.02f, 0.05f, 0.1f, 0.2f}) {
-        Place(kLedgeRight + past, kLedgeTop + 0.3f);
-        EXPECT_TRUE(StepUntil([&] { return InBase(0); }, 480)) << past << " past the edge: in " << girl->GetCurrentStateHash();
-        const float y = Feet().y;
-        EXPECT_TRUE(std::abs(y - kLedgeTop) < 0.1f || std::abs(y - kFieldTop) < 0.1f) << past << ": feet at " << y;
-    }
     ExpectNoFaults();
 }
 

@@ -219,14 +219,15 @@ TEST_F(DemoLiftTest, WithAPhysicsStepLongerThanTheFrameNoPressOnTheLiftIsLost) {
     PlaceCharacter(girl, Vector3(platform->transform()->position().x + 0.3f, kFloorTop + 0.1f, 0));
     controller->SetFacing(0);
     ASSERT_TRUE(StepUntil([&] { return controller->get_GroundParent() == platform; }, 60));
-    // Up and down in turn, each a single frame's push at every phase of the physics steps.
+    // Up and down in turn, each a single frame's push, 7 frames apart: over six presses every
+    // phase of the physics steps (5 to 6 frames) comes once.
     int lost = 0;
     for (int press = 0; press < 12; ++press) {
         const bool pressUp = press % 2 == 0;
         input->SetJoystickAxis(1, 1, pressUp ? -1.0f : 1.0f);  // the pad's y axis points down
         Step();
         input->SetJoystickAxis(1, 1, 0.0f);
-        Step(3 + press % 3);
+        Step(6);
         if (!onRoute(pressUp ? up : level)) ++lost;
     }
     EXPECT_EQ(lost, 0) << "every press switches the route";

@@ -722,13 +722,6 @@ bool CharacterAnimStateH22::EnsureEntered() {
     c.UpdateAirControl(true);
     if (!Alive()) return false;
     if (!InTransition && Motor().IsGroundedFree()) c.SetBool(Base::kLandFromSlideParameter, true);
-    // Resting on something the motor does not count as ground (the corner of a ledge her middle
-    // is just past): as in the airborne state, she lands after a while without motion and the
-    // motor steps her aside, or the drop would never end.
-    if (!InTransition && c.GetStateTime() > c.airStuckTime && c.GetTrackedVelocity().sqrMagnitude() < 0.0001f) {
-        c.SetBool(Base::kLandFromSlideParameter, true);
-        Motor().TryStepAside();
-    }
     return true;
 }
 
