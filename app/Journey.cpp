@@ -29,6 +29,8 @@
 #include "game/core/VelocityTracker.h"
 #include "game/state/Checkpoint.h"
 #include "kits/widgets/PaintedLayoutCheck.h"
+#include "kits/widgets/UIWidget.h"
+#include "kits/widgets/UiPaintOrder.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -37,7 +39,7 @@ namespace {
 
 // A check of what the player sees and keeps, as one line reads it.
 struct Check {
-    enum class Kind { Text, NoText, TextWith, NoTextWith, State, Level, Checkpoint, Position, File, NoFile, Pixel, Quit };
+    enum class Kind { Text, NoText, TextWith, NoTextWith, Painted, NoPainted, State, Level, Checkpoint, Position, File, NoFile, Pixel, Quit };
     Kind kind = Kind::Text;
     std::string text;  // the text, state, level or checkpoint name, or file
     int number = -1;   // a level's build index or a checkpoint's order; -1: by name
@@ -149,6 +151,10 @@ bool ParseCheck(std::vector<std::string> words, const std::vector<bool>& quoted,
         check.kind = kind == "text" ? K::Text : kind == "no-text" ? K::NoText : kind == "text-with" ? K::TextWith : K::NoTextWith;
         return one("one quoted text");
     }
+    if (kind == "painted" || kind == "no-painted") {
+        check.kind = kind == "painted" ? K::Painted : K::NoPainted;
+        return one("an object's quoted name");
+    }
     if (kind == "state") {
         check.kind = K::State;
         if (!one("a play state's name, as Playing")) return false;
@@ -235,7 +241,7 @@ bool ParseCheck(std::vector<std::string> words, const std::vector<bool>& quoted,
         if (words.size() == 5 && !ParseInt(words[4], check.tolerance, 0, 255)) return fail();
         return true;
     }
-    problem = "'" + kind + "' is not a check (text, no-text, text-with, no-text-with, state, level, checkpoint, girl, fox, "
+    problem = "'" + kind + "' is not a check (text, no-text, text-with, no-text-with, painted, no-painted, state, level, checkpoint, girl, fox, "
               "file, no-file, pixel, quit)";
     return false;
 }
@@ -268,6 +274,21 @@ std::string Listed(const std::vector<kits::widgets::PaintedText>& texts) {
         out += "\n    \"" + Normalised(t.text) + "\" at " + kits::widgets::DescribeScreenRect(t.ink, h) + " (" + t.name + ")";
     }
     return out;
+}
+
+// The objects that paint something a player can see (either UI system), in painting order.
+std::vector<std::string> PaintedObjects() {
+    std::vector<std::string> names;
+    const engine::Rect screen(0, 0, float(engine::Screen::width()), float(engine::Screen::height()));
+    for (const kits::widgets::UiPaintItem& item : kits::widgets::UiPaintOrder::Build()) {
+        if (const kits::widgets::WidgetDrawCommand* c = item.widget) {
+            if (c->widget && c->color.a >= kits::widgets::kPaintedTextMinAlpha && c->rect.Overlaps(screen))
+                names.push_back(c->widget->gameObject()->name());
+        } else if (const engine::CanvasDrawCommand* c = item.canvas) {
+            if (c->color.a >= kits::widgets::kPaintedTextMinAlpha && c->rect.Overlaps(screen)) names.push_back(c->name);
+        }
+    }
+    return names;
 }
 
 std::string FilesIn(const fs::path& folder) {
@@ -588,6 +609,15 @@ struct Journey::Runner {
                 });
                 seen = Listed(painted.texts);
                 return found == (check.kind == K::Text || check.kind == K::TextWith);
+            }
+            case K::Painted:
+            case K::NoPainted: {
+                const std::vector<std::string> names = PaintedObjects();
+                const bool found = std::find(names.begin(), names.end(), check.text) != names.end();
+                seen = "painted objects:";
+                for (size_t i = 0; i < names.size() && i < 80; ++i) seen += (i ? ", " : " ") + names[i];
+                if (names.empty()) seen = "nothing is painted";
+                return found == (check.kind == K::Painted);
             }
             case K::State: {
                 const engine::Ref<game::GameManager> manager =
