@@ -37,12 +37,13 @@ struct LayoutCase {
 
 class PaintedLayoutCheckTest : public WidgetTest {
 protected:
-    // An overlay canvas holding a 400 x 200 panel image at the screen's centre.
-    Ref<RectTransform> Page(const std::string& name, int sortingOrder, Vector2 panelSize = {400, 200}) {
+    // An overlay canvas holding a 400 x 200 panel image at the screen's centre: see-through (as
+    // the widgets under an overlay canvas are seen through it), or opaque, hiding what is under it.
+    Ref<RectTransform> Page(const std::string& name, int sortingOrder, Vector2 panelSize = {400, 200}, bool opaque = false) {
         const Ref<GameObject> go = GameObject::Create(name);
         go->AddComponent<Canvas>()->set_sortingOrder(sortingOrder);
         const Ref<RectTransform> panel = Rect(go->GetComponent<RectTransform>(), name + " Panel", {0, 0}, panelSize);
-        panel->gameObject()->AddComponent<Image>()->set_color(Color(0.1f, 0.1f, 0.2f, 1));
+        panel->gameObject()->AddComponent<Image>()->set_color(Color(0.1f, 0.1f, 0.2f, opaque ? 1.0f : 0.7f));
         return panel;
     }
     static Ref<RectTransform> Rect(const Ref<RectTransform>& parent, const std::string& name, Vector2 at, Vector2 size) {
@@ -85,7 +86,7 @@ TEST_F(PaintedLayoutCheckTest, TextsApartInTheirPanelPassAndOverlapsAndOverrunsA
         const Ref<RectTransform> panel = Page("Page", 0);
         Ref<RectTransform> cover;
         for (size_t i = 0; i < c.texts.size(); ++i) {
-            if (i == 1 && c.opaquePageOverTheFirst) cover = Page("Cover", 5);
+            if (i == 1 && c.opaquePageOverTheFirst) cover = Page("Cover", 5, {400, 200}, true);
             Place(cover ? cover : panel, c.texts[i]);
         }
         Step(2);
