@@ -10,6 +10,7 @@
 #include <vector>
 #include <thread>
 
+#include "Journey.h"
 #include "SdlDevices.h"
 #include "Window.h"
 #include "engine/input/Input.h"
@@ -19,6 +20,7 @@
 #include "engine/io/PrivateFiles.h"
 #include "engine/object/Debug.h"
 #include "engine/io/Device.h"
+#include "engine/io/Files.h"
 #include "engine/io/QuitSignals.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Object.h"
@@ -97,6 +99,15 @@ int main(int argc, char** argv) {
                  "TANDEM_INSPECTOR_TOKEN, or of the file whose path it logs");
     app.add_option("--inspector-address", inspectorAddress, "Address the remote inspector binds (default 127.0.0.1); past loopback its token, sent in "
                    "clear with every datagram, can be sniffed and replayed");
+    std::string journeyFile;
+    app.add_option("--journey", journeyFile,
+                   "Headless: play the journey FILE (scripted input and checks, tests/journeys/README.md); without "
+                   "--data-dir it plays on a fresh folder of its own");
+    // Where a journey goes on after its `restart` (the program starts itself again with these).
+    int journeyLine = 0;
+    bool journeyOwnsFolder = false;
+    app.add_option("--journey-line", journeyLine)->group("")->check(CLI::Range(0, 100000000));
+    app.add_flag("--journey-owns-folder", journeyOwnsFolder)->group("");
     CLI11_PARSE(app, argc, argv);
 
     std::vector<ScriptedPress> presses;
@@ -111,6 +122,19 @@ int main(int argc, char** argv) {
     if (!presses.empty() && !headless) {
         std::fprintf(stderr, "tandem: --press scripts a headless run: add --headless\n");
         return 2;
+    }
+    std::unique_ptr<app::Journey> journey;
+    if (!journeyFile.empty()) {
+        if (!headless || !presses.empty() || app.count("--frames")) {
+            std::fprintf(stderr, "tandem: --journey plays a headless run of its own: add --headless, leave out --press and --frames\n");
+            return 2;
+        }
+        std::string problem;
+        journey = app::Journey::Load(journeyFile, journeyLine, problem);
+        if (!journey) {
+            std::fprintf(stderr, "tandem: %s\n", problem.c_str());
+            return 2;
+        }
     }
     if (app.count("--frames") && frames < 1) {
         std::fprintf(stderr, "tandem: --frames must be 1 or more (leave it out to run until quit)\n");
@@ -140,6 +164,24 @@ int main(int argc, char** argv) {
     if (!assets.empty() && !std::filesystem::is_directory(assets)) {
         std::fprintf(stderr, "tandem: the content folder '%s' does not exist\n", assets.c_str());
         return 2;
+    }
+
+    // A journey plays on a scratch folder: the data folder, and the copies of the content it breaks.
+    if (journey) {
+        if (dataDir.empty()) {
+            dataDir = app::MakeScratchFolder();
+            journeyOwnsFolder = true;
+            if (dataDir.empty()) {
+                std::fprintf(stderr, "tandem: --journey: can't make a scratch folder\n");
+                return 1;
+            }
+        }
+        std::string content = assets.empty() ? engine::Application::dataPath() : assets, problem;
+        if (!journey->PrepareContent(dataDir, content, problem)) {
+            std::fprintf(stderr, "%s\n", problem.c_str());
+            return 1;
+        }
+        if (content != engine::Application::dataPath()) assets = content;
     }
 
     if (!platform.empty()) {
@@ -219,12 +261,13 @@ int main(int argc, char** argv) {
 
     engine::Player player;
     // What the window and a screenshot show includes the reflections: their pass cameras draw live.
-    if (window || !screenshot.empty()) engine::SideView::set_liveTextures(true);
+    if (window || !screenshot.empty() || journey) engine::SideView::set_liveTextures(true);
     // Headless, the screen takes the size asked for the window.
     if (!window && !windowSize.empty()) engine::Screen::SetResolution(windowWidth, windowHeight, engine::Screen::fullScreen());
     // One fixed step per frame, so the characters' motors step once per frame.
     engine::Time::set_fixedDeltaTime(1.0f / float(rate));
-    // Headless, the scripted presses are the input.
+    // Headless, the scripted presses (or the journey) are the input.
+    engine::ScriptedInput* journeyInput = journey ? &engine::ScriptedInput::Install() : nullptr;
     if (!presses.empty()) {
         engine::ScriptedInput& scripted = engine::ScriptedInput::Install();
         for (const ScriptedPress& press : presses)
@@ -256,8 +299,9 @@ int main(int argc, char** argv) {
     const auto period = std::chrono::duration<double>(dt);
     auto next = std::chrono::steady_clock::now();
     int ran = 0;
-    while ((frames < 0 || ran < frames) && !engine::Application::quitRequested()) {
-        if (window && !window->PumpEvents()) break;
+    // One frame of the program; false once it is to end.
+    const auto frame = [&] {
+        if (window && !window->PumpEvents()) return false;
         player.Step(dt);
         ++ran;
         if (window) window->ApplyDebugLayer();
@@ -270,6 +314,43 @@ int main(int argc, char** argv) {
             if (next < now) next = now;  // a long frame doesn't make the next ones race to catch up
             std::this_thread::sleep_until(next);
         }
+        return !engine::Application::quitRequested();
+    };
+    if (journey) {
+        const app::Journey::Outcome outcome = journey->Run(*journeyInput, frame);
+        // The run ends as a player's does: the quit path saves, and the writes finish.
+        player.Quit();
+        engine::AsyncFileWrite::WaitForAll();
+        if (outcome == app::Journey::Outcome::Restart) {
+            std::vector<std::string> again = {argv[0], "--headless", "--journey", journeyFile, "--journey-line",
+                                              std::to_string(journey->restartLine()), "--data-dir", dataDir,
+                                              "--rate", std::to_string(rate)};
+            if (journeyOwnsFolder) again.push_back("--journey-owns-folder");
+            if (fast) again.push_back("--fast");
+            if (!assets.empty()) again.insert(again.end(), {"--assets", assets});
+            if (!platform.empty()) again.insert(again.end(), {"--platform", platform});
+            if (!windowSize.empty()) again.insert(again.end(), {"--window-size", windowSize});
+            if (logInput) again.push_back("--log-input");
+            std::fprintf(stderr, "tandem: %s:%d: restart: the program starts again on %s\n", journeyFile.c_str(),
+                         journey->restartLine(), dataDir.c_str());
+            std::string problem;
+            app::StartProgramAgain(again, problem);
+            std::fprintf(stderr, "tandem: %s\n", problem.c_str());
+            return 1;
+        }
+        if (outcome == app::Journey::Outcome::Failed) {
+            std::fprintf(stderr, "tandem: the journey %s failed; its data folder is kept: %s\n", journeyFile.c_str(),
+                         dataDir.c_str());
+            return 1;
+        }
+        std::printf("journey %s passed (%d frames in this run)\n", journeyFile.c_str(), ran);
+        if (journeyOwnsFolder) {
+            std::error_code ec;
+            std::filesystem::remove_all(dataDir, ec);
+        }
+        return 0;
+    }
+    while ((frames < 0 || ran < frames) && frame()) {
     }
     if (const int signal = engine::QuitSignals::Received())
         std::fprintf(stderr, "tandem: %s: quitting (the game saves first)\n", signal == SIGINT ? "interrupted" : "terminated");

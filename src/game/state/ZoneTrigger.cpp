@@ -61,6 +61,12 @@ void ZoneTrigger::OnDisable() {
     Trace("ZoneTrigger disabled: " + gameObject()->name());
     // The engine ends the pairs without exits; a volume switched on again is refilled by entries.
     inside_.clear();
+    // Nor does a level replaced (leaving to the title) send its volumes exits: the zone they made
+    // current goes with the last of them, else entering it again (that level continued) would
+    // look like staying in it, never be announced, and the loading screen would wait for good.
+    ZoneManager* zones = ZoneManager::Get();
+    if (zones != nullptr && zones->get_CurrentZoneId() == zoneId && !ZoneHeldElsewhere())
+        zones->ClearCurrentZone(Ref<ZoneTrigger>(this));
 }
 
 void ZoneTrigger::OnTriggerStay(Ref<Collider> /*other*/) {

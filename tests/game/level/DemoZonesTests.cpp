@@ -121,4 +121,20 @@ TEST_F(DemoZonesTest, WalkingTheGirlThroughTheLevelKeepsZoneOne) {
     EXPECT_FALSE(zones->get_IsLoading()) << "short of the next-level volume";
 }
 
+// Leaving the level (to the title) and coming back to it: the zone the level's volumes made
+// current went with them, so the pair's entry into it is announced again (the loading screen
+// waits for that announcement before it lets the player in).
+TEST_F(DemoZonesTest, ALevelLeftAndLoadedAgainAnnouncesItsZoneAgain) {
+    Step(10);
+    ASSERT_EQ(zones->get_CurrentZoneId(), 1);
+    ASSERT_EQ(Count(game::GameEventId::ZoneChanged), 1);
+    ASSERT_TRUE(SceneManager::LoadLevelNow(1));  // the title
+    Step(10);
+    EXPECT_EQ(zones->get_CurrentZoneId(), -1) << "no zone of the level left on the title";
+    ASSERT_TRUE(SceneManager::LoadLevelNow(0));
+    Step(10);
+    EXPECT_EQ(zones->get_CurrentZoneId(), 1);
+    EXPECT_EQ(Count(game::GameEventId::ZoneChanged), 2) << "the entry into zone 1 is announced again";
+}
+
 }  // namespace
