@@ -134,6 +134,12 @@ void ZoneManager::ClearCurrentZone(const Ref<ZoneTrigger>& zone) {
 void ZoneManager::OnUpdate() {
     DebugDraw::BeginProfileBlock("ZoneManager.OnUpdate");
     zoneLoadStateMachine_->Update();
+    // A zone whose volume went with its level (left to the title) is current no more, whatever
+    // order the level's volumes were switched off in.
+    if (currentZoneId_ != -1 && currentZone_.IsSet() && !currentZone_) {
+        currentZoneId_ = -1;
+        currentZone_ = Ref<Object>();
+    }
     if (currentZoneId_ != announcedZoneId_) {
         announcedZoneId_ = currentZoneId_;
         if (currentZoneId_ != -1)

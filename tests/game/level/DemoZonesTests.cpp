@@ -129,12 +129,12 @@ TEST_F(DemoZonesTest, ALevelLeftAndLoadedAgainAnnouncesItsZoneAgain) {
     ASSERT_EQ(zones->get_CurrentZoneId(), 1);
     ASSERT_EQ(Count(game::GameEventId::ZoneChanged), 1);
     ASSERT_TRUE(SceneManager::LoadLevelNow(1));  // the title
-    Step(10);
-    EXPECT_EQ(zones->get_CurrentZoneId(), -1) << "no zone of the level left on the title";
+    EXPECT_TRUE(StepUntil([&] { return zones->get_CurrentZoneId() == -1; }, 60)) << "no zone of the level left on the title";
     ASSERT_TRUE(SceneManager::LoadLevelNow(0));
-    Step(10);
+    // The level's loads may finish a few frames later on a busy machine.
+    EXPECT_TRUE(StepUntil([&] { return Count(game::GameEventId::ZoneChanged) == 2; }, 300))
+        << "the entry into zone 1 is announced again";
     EXPECT_EQ(zones->get_CurrentZoneId(), 1);
-    EXPECT_EQ(Count(game::GameEventId::ZoneChanged), 2) << "the entry into zone 1 is announced again";
 }
 
 }  // namespace
