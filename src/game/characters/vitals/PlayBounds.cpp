@@ -82,9 +82,9 @@ void PlayBounds::KeepOnPlane() {
     if (std::fabs(position.x - lastPosition_.x) > kPlacementDistance ||
         std::fabs(position.z - lastPosition_.z) > kPlacementDistance)
         planeDepth_ = position.z;
-    // Only what the motor moves is held: a character carried, attached or thrown goes where
-    // whatever holds it takes it.
-    const bool motorMoves = motor_ && motor_->isActiveAndEnabled() && !motor_->get_IsPhysicsDriven();
+    // Only what the motor moves is held: a character carried, attached, thrown or moved by a
+    // state of its own (a swing round a post) goes where that takes it, and keeps that depth.
+    const bool motorMoves = motor_ && motor_->isActiveAndEnabled() && !motor_->get_MovementLocked();
     if (holdPlane && motorMoves && position.z != planeDepth_) {
         position.z = planeDepth_;
         motor_->SetPosition(position);

@@ -6,7 +6,8 @@
 // hold off while it moves it itself; a character placed elsewhere at once (a restart, a spawn)
 // keeps the depth it was placed at. And a fall below the level, further than `fallMargin` under
 // the lowest part of it, restarts the pair at the checkpoint, as a death does.
-#include "engine/math/Vector3.h"
+#include "engine/math/Vector.h"
+#include "engine/object/Component.h"
 #include "game/core/Prelude.h"
 
 namespace game {
