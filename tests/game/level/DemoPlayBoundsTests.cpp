@@ -12,6 +12,7 @@
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/characters/vitals/PlayBounds.h"
 #include "game/core/GameManager.h"
+#include "game/state/Checkpoint.h"
 
 using namespace engine;
 using namespace game;
@@ -67,10 +68,11 @@ TEST_F(DemoPlayBoundsTest, TheFoxWalkedWestFromBesideTheKeyStoneKeepsToItsPlane)
 // A character taken out of the level (below its lowest part, further than the margin) brings
 // the pair back to the checkpoint, both on the ground again, and play goes on.
 TEST_F(DemoPlayBoundsTest, AFallBelowTheLevelPutsThePairBackAtTheCheckpoint) {
-    const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(CharacterId::Girl);
-    ASSERT_TRUE(girl);
-    const Vector3 girlStart = girl->transform()->position();
-    const Vector3 foxStart = Feet();
+    // The first switch made the level's checkpoint current.
+    const Ref<Checkpoint> checkpoint = Checkpoint::GetCurrent();
+    ASSERT_TRUE(checkpoint);
+    const float checkpointX = checkpoint->transform()->position().x;
+    ASSERT_GT(std::fabs(Feet().x - checkpointX), 2.0f) << "the fox starts away from it";
     const Ref<PlayBounds> bounds = fox->GetComponent<PlayBounds>();
     ASSERT_TRUE(bounds) << "the character carries its play bounds";
     EXPECT_LT(bounds->FallLimit(), kGroundTop - 5.0f) << "the limit lies under the level";
@@ -88,10 +90,10 @@ TEST_F(DemoPlayBoundsTest, AFallBelowTheLevelPutsThePairBackAtTheCheckpoint) {
     const Ref<GameObject> g = CharacterLookup::GetCharacterObject(CharacterId::Girl);
     const Ref<GameObject> f = CharacterLookup::GetCharacterObject(CharacterId::Fox);
     ASSERT_TRUE(g && f);
-    EXPECT_NEAR(g->transform()->position().x, girlStart.x, 0.5f) << "the girl at the checkpoint";
-    EXPECT_NEAR(f->transform()->position().x, foxStart.x, 0.5f) << "the fox at the checkpoint";
+    EXPECT_NEAR(g->transform()->position().x, checkpointX, 1.0f) << "the girl at the checkpoint";
+    EXPECT_NEAR(f->transform()->position().x, checkpointX, 1.0f) << "the fox at the checkpoint";
     for (const Ref<GameObject>& c : {g, f}) {
-        EXPECT_NEAR(c->transform()->position().y, kGroundTop, 0.1f) << c->name() << " on the ground";
+        EXPECT_NEAR(c->transform()->position().y, kGroundTop, 0.05f) << c->name() << " on the ground";
         EXPECT_NEAR(c->transform()->position().z, 0.0f, 0.02f) << c->name() << " on its plane";
     }
     Step(120);

@@ -23,7 +23,7 @@ namespace {
 constexpr int kFloorRefreshFrames = 60;
 
 struct FloorCache {
-    int frame = std::numeric_limits<int>::min();
+    int frame = -1;  // none yet
     float floor = 0.0f;
 };
 FloorCache& floorCache() {
@@ -52,7 +52,7 @@ void PlayBounds::set_PlaneDepth(float depth) {
 float PlayBounds::LevelFloor() {
     FloorCache& cache = floorCache();
     const int frame = Time::frameCount();
-    if (frame >= cache.frame && frame - cache.frame < kFloorRefreshFrames) return cache.floor;
+    if (cache.frame >= 0 && frame >= cache.frame && frame - cache.frame < kFloorRefreshFrames) return cache.floor;
     float lowest = std::numeric_limits<float>::infinity();
     for (const Ref<Collider>& collider : Object::FindObjectsOfType<Collider>()) {
         if (!collider || !collider->enabled() || collider->isTrigger() || MovedByPhysics(*collider)) continue;

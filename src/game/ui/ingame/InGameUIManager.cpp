@@ -26,6 +26,7 @@
 #include "game/frontend/OptionPages.h"
 #include "game/frontend/insights/Insight.h"
 #include "game/frontend/menus/MenuPanel.h"
+#include "game/frontend/menus/TitleScreens.h"
 #include "game/frontend/options/LabelFontStyle.h"
 #include "game/fx/quality/QualityManager.h"
 #include "game/input/InputBindings.h"
@@ -451,6 +452,10 @@ void InGameUIManager::ShowPendingMessage() {
     // A level change clears the page stack as it goes: the message waits for its end.
     if (const ZoneManager* zones = ZoneManager::Get(); zones != nullptr && zones->get_IsLoading()) return;
     if (Application::isLoadingLevel()) return;
+    // The title's intro card would cover it, and the key that skips the card would close it;
+    // nor under the title, which comes a moment after the card.
+    for (const Ref<TitleScreenLauncher>& launcher : Object::FindObjectsOfType<TitleScreenLauncher>())
+        if (launcher && launcher->isActiveAndEnabled() && launcher->get_TitlePending()) return;
     const std::string key = std::exchange(pendingMessageKey_, std::string());
     const std::string detail = std::exchange(pendingMessageDetail_, std::string());
     if (!messagePopupPrefab) {
