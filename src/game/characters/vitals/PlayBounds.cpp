@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Time.h"
+#include "game/characters/interaction/InteractableSensor.h"
 #include "game/characters/motor/CharacterMotor.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
@@ -67,6 +68,7 @@ float PlayBounds::FallLimit() const { return LevelFloor() - fallMargin; }
 
 void PlayBounds::Start() {
     motor_ = GetComponent<CharacterMotor>();
+    sensor_ = GetComponent<InteractableSensor>();
     lastPosition_ = transform()->position();
     if (!hasPlane_) set_PlaneDepth(lastPosition_.z);
 }
@@ -84,7 +86,9 @@ void PlayBounds::KeepOnPlane() {
         planeDepth_ = position.z;
     // Only what the motor moves is held: a character carried, attached, thrown or moved by a
     // state of its own (a swing round a post) goes where that takes it, and keeps that depth.
-    const bool motorMoves = motor_ && motor_->isActiveAndEnabled() && !motor_->get_MovementLocked();
+    // Working a level object (a post it swings round, a crate it pushes), the object decides.
+    const bool levelMoves = sensor_ && sensor_->HasActiveBehaviour();
+    const bool motorMoves = motor_ && motor_->isActiveAndEnabled() && !motor_->get_MovementLocked() && !levelMoves;
     if (holdPlane && motorMoves && position.z != planeDepth_) {
         position.z = planeDepth_;
         motor_->SetPosition(position);

@@ -3,7 +3,8 @@
 // level object gives it): whatever pushed it off (a push along the depth, a turn's root motion)
 // is taken back each physics step, so it never walks off the front or the back of the ground.
 // A level object that moves it to another plane on purpose sets the new depth, or switches the
-// hold off while it moves it itself; a character placed elsewhere at once (a restart, a spawn)
+// hold off while it moves it itself, and one the character works (a post it swings round) takes
+// it where it will; a character placed elsewhere at once (a restart, a spawn)
 // keeps the depth it was placed at. And a fall below the level, further than `fallMargin` under
 // the lowest part of it, restarts the pair at the checkpoint, as a death does.
 #include "engine/math/Vector.h"
@@ -13,6 +14,7 @@
 namespace game {
 
 class CharacterMotor;
+class InteractableSensor;
 
 class PlayBounds : public MonoBehaviour {
     ENGINE_COMPONENT(PlayBounds, MonoBehaviour)
@@ -43,6 +45,7 @@ private:
     void CheckFall();
 
     Ref<CharacterMotor> motor_;
+    Ref<InteractableSensor> sensor_;
     float planeDepth_ = 0.0f;
     bool hasPlane_ = false;
     Vector3 lastPosition_;
