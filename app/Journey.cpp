@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/gui/GUI.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/ScriptedInput.h"
@@ -603,11 +604,20 @@ struct Journey::Runner {
                 const kits::widgets::PaintedFrame painted = kits::widgets::CollectPaintedFrame();
                 const std::string wanted = Normalised(check.text);
                 const bool part = check.kind == K::TextWith || check.kind == K::NoTextWith;
-                const bool found = std::any_of(painted.texts.begin(), painted.texts.end(), [&](const auto& t) {
-                    const std::string text = Normalised(t.text);
+                const auto matches = [&](const std::string& painted) {
+                    const std::string text = Normalised(painted);
                     return part ? text.find(wanted) != std::string::npos : text == wanted;
-                });
+                };
+                bool found = std::any_of(painted.texts.begin(), painted.texts.end(),
+                                         [&](const auto& t) { return matches(t.text); });
+                // The immediate-mode GUI paints over both (the intro card's foot, the developer pages).
+                const std::vector<std::string> gui = engine::GUI::DrawnTexts();
+                found = found || std::any_of(gui.begin(), gui.end(), matches);
                 seen = Listed(painted.texts);
+                if (!gui.empty()) {
+                    seen += "\n    and by the immediate-mode GUI:";
+                    for (const std::string& t : gui) seen += " \"" + t + "\"";
+                }
                 return found == (check.kind == K::Text || check.kind == K::TextWith);
             }
             case K::Painted:

@@ -3,6 +3,7 @@
 // the engine; a coroutine waits for one with `co_await *op`.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/object/Coroutine.h"
 
@@ -13,6 +14,9 @@ public:
     // 0 to 0.9 while loading; held at 0.9 while activation is not allowed; 1 when done.
     float progress() const { return progress_; }
     bool isDone() const { return isDone_; }
+    // Why a load ended without its scene (the file that could not be read or built, and what
+    // was wrong with it); empty while it runs and once the scene is in.
+    const std::string& error() const { return error_; }
     int priority() const { return priority_; }
     void set_priority(int p) { priority_ = p; }
     bool allowSceneActivation() const { return allowSceneActivation_; }
@@ -33,12 +37,17 @@ public:
         progress_ = 1.0f;
         isDone_ = true;
     }
+    void Fail_(std::string error) {
+        error_ = error.empty() ? std::string("the load failed") : std::move(error);
+        Finish_();
+    }
 
 private:
     float progress_ = 0.0f;
     bool isDone_ = false;
     int priority_ = 0;
     bool allowSceneActivation_ = true;
+    std::string error_;
 };
 
 using AsyncOperationPtr = std::shared_ptr<AsyncOperation>;

@@ -63,10 +63,11 @@ LoadState& state() {
     return s;
 }
 
-// Builds the scene (`build()` reads it into the new scene) and swaps it in. Errors are logged;
-// nothing changes.
+// Builds the scene (`build()` reads it into the new scene) and swaps it in. Errors are logged
+// (and kept in `error` when given); nothing changes.
 template <class Build>
-bool ActivateScene(Build&& build, const std::string& path, const std::string& name, int index, bool additive) {
+bool ActivateScene(Build&& build, const std::string& path, const std::string& name, int index, bool additive,
+                   std::string* error = nullptr) {
     Runtime& rt = Runtime::Get();
     Scene* previous = rt.Scenes().empty() ? nullptr : rt.ActiveScene();
     Scene* scene = rt.CreateScene(name, index);
@@ -79,6 +80,7 @@ bool ActivateScene(Build&& build, const std::string& path, const std::string& na
         rt.UnloadScene(scene);
         if (previous) rt.SetActiveScene(previous);
         Debug::LogError(e.what());
+        if (error) *error = e.what();
         return false;
     }
     if (!additive) {
@@ -136,10 +138,10 @@ int ResolveName(const std::string& name) {
 AsyncOperationPtr Request(int index, bool additive, bool async) {
     AsyncOperationPtr op = async ? std::make_shared<AsyncOperation>() : nullptr;
     if (index < 0 || index >= int(BuildSettings::Scenes().size())) {
-        if (index >= 0)
-            Debug::LogError("Level " + std::to_string(index) +
-                            " couldn't be loaded because it has not been added to the build settings.");
-        if (op) op->Finish_();
+        const std::string error =
+            "Level " + std::to_string(index) + " couldn't be loaded because it has not been added to the build settings.";
+        if (index >= 0) Debug::LogError(error);
+        if (op) op->Fail_(error);
         return op;
     }
     LoadRequest r;
@@ -181,7 +183,7 @@ void ProcessLoads() {
                 r.doc = ReadScene(r.index);
             } catch (const std::exception& e) {
                 Debug::LogError(e.what());
-                r.op->Finish_();
+                r.op->Fail_(e.what());
                 reqs.erase(head);
                 return;
             }
@@ -194,8 +196,13 @@ void ProcessLoads() {
     LoadRequest done = std::move(r);
     reqs.erase(head);
     const auto& e = BuildSettings::Scenes()[size_t(done.index)];
-    ActivateScene([&] { return SceneFile::Build(done.doc, e.path); }, e.path, e.name, done.index, done.additive);
-    done.op->Finish_();
+    std::string error;
+    if (!ActivateScene([&] { return SceneFile::Build(done.doc, e.path); }, e.path, e.name, done.index, done.additive,
+                       &error) &&
+        !error.empty())
+        done.op->Fail_(error);
+    else
+        done.op->Finish_();
 }
 
 const bool sceneHooks = [] {

@@ -1,5 +1,7 @@
 #include "game/state/AsyncSaveWriter.h"
 
+#include <utility>
+
 #include <nlohmann/json.hpp>
 #include <zlib.h>
 
@@ -349,6 +351,7 @@ void AsyncSaveWriter::WriteState::Ended(bool succeeded, uint64_t revision, const
             while (saved < revision + 1 && !savedRevision.compare_exchange_weak(saved, revision + 1)) {
             }
         } else if (reported.insert(error).second) {
+            untold = path + ": " + error;
             // Engine log: this runs on the writer thread, and the player has to hear of it.
             engine::Debug::LogWarning("The game could not be saved to " + path + ": " + error +
                                       " (progress since the last save is kept only while the game runs)");
@@ -356,6 +359,11 @@ void AsyncSaveWriter::WriteState::Ended(bool succeeded, uint64_t revision, const
     }
     lastResult.store(succeeded ? 1 : 0, std::memory_order_release);
     writing.store(false, std::memory_order_release);
+}
+
+std::string AsyncSaveWriter::TakeUntoldFailure() {
+    const std::lock_guard<std::mutex> lock(state_->reportedLock);
+    return std::exchange(state_->untold, std::string());
 }
 
 std::optional<bool> AsyncSaveWriter::SaveOutcome(uint64_t revision) const {

@@ -184,6 +184,9 @@ public:
     // meanwhile.
     std::optional<bool> SaveOutcome(uint64_t revision) const;
     bool get_IsWriting() const { return state_->writing.load(std::memory_order_acquire); }
+    // The newest failed write (its file and what went wrong) not yet taken, then empty: the
+    // interface tells the player once per kind of failure, as the log does.
+    std::string TakeUntoldFailure();
     bool get_HasQueuedSave() const { return queued_; }
     // The entries in enumeration order.
     const std::vector<std::pair<std::string, std::string>>& get_Entries() const { return entries_; }
@@ -204,6 +207,8 @@ private:
         // The failures logged since the last write that worked: each kind is logged once.
         std::mutex reportedLock;
         std::set<std::string> reported;
+        // The newest logged failure the player has not been told of yet (under the same lock).
+        std::string untold;
         void Ended(bool succeeded, uint64_t revision, const std::string& path, const std::string& error);
     };
 

@@ -1,6 +1,7 @@
 #include "game/state/ZoneManager.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/io/Application.h"
 #include "engine/object/Debug.h"
@@ -137,8 +138,17 @@ void ZoneManager::OnUpdate() {
     // A zone whose volume went with its level (left to the title) is current no more, whatever
     // order the level's volumes were switched off in.
     if (currentZoneId_ != -1 && currentZone_.IsSet() && !currentZone_) {
-        currentZoneId_ = -1;
-        currentZone_ = Ref<Object>();
+        bool held = false;
+        for (const Ref<ZoneTrigger>& volume : Object::FindObjectsOfType<ZoneTrigger>())
+            held = held || (volume && volume->get_ZoneId() == currentZoneId_ && volume->isActiveAndEnabled());
+        if (!held) {
+            currentZoneId_ = -1;
+            currentZone_ = Ref<Object>();
+        }
+    }
+    if (activatedLevelLoad_ && activatedLevelLoad_->isDone()) {
+        const AsyncOperationPtr done = std::exchange(activatedLevelLoad_, nullptr);
+        if (!done->error().empty()) EndFailedLoad(activatedLevelIndex_, done->error());
     }
     if (currentZoneId_ != announcedZoneId_) {
         announcedZoneId_ = currentZoneId_;
@@ -202,6 +212,11 @@ ZoneManager::LevelLoader& ZoneManager::levelLoader() {
     return loader;
 }
 
+ZoneManager::LoadFailureHandler& ZoneManager::loadFailureHandler() {
+    static LoadFailureHandler handler;
+    return handler;
+}
+
 int ZoneManager::get_LoadedLevel() { return Application::loadedLevel(); }
 
 CoroutineHandle ZoneManager::LoadLevelAsync(int buildIndex, bool activateAtOnce, bool useTransition) {
@@ -260,6 +275,12 @@ Coroutine ZoneManager::LoadLevelRoutine(int buildIndex, bool activateAtOnce, boo
         co_await NextFrame{};
         DispatchLoadEvent(GameEventId::LevelLoadProgress, started);
     }
+    // A scene that can't be read ends the change here, rather than at a ready point that would
+    // hold the player on the loading screen for good.
+    if (!load->error().empty()) {
+        EndFailedLoad(buildIndex, load->error());
+        co_return;
+    }
     levelReady_ = true;
     ZoneEventArgs ready(true, buildIndex, activateAtOnce);
     DispatchLoadEvent(GameEventId::LevelLoadReady, ready);
@@ -272,9 +293,31 @@ void ZoneManager::ActivatePendingLevel() {
         throw InvalidOperationException("ZoneManager: no held level to activate (loading " +
                                         std::to_string(loadingLevelIndex_) + ")");
     if (!levelReady_) throw InvalidOperationException("ZoneManager: the held level is not ready yet");
+    // Building the scene may still fail: the update watches the load until it is done.
+    activatedLevelLoad_ = pendingLevelLoad_;
+    activatedLevelIndex_ = loadingLevelIndex_;
     loadingLevelIndex_ = -1;
     pendingLevelLoad_->set_allowSceneActivation(true);
     pendingLevelLoad_.reset();
+}
+
+void ZoneManager::EndFailedLoad(int buildIndex, const std::string& error) {
+    Debug::LogWarning("ZoneManager: level " + std::to_string(buildIndex) + " could not be loaded: " + error);
+    pendingLevelLoad_.reset();
+    activatedLevelLoad_.reset();
+    activatedLevelIndex_ = -1;
+    loadingLevelIndex_ = -1;
+    levelReady_ = false;
+    // The player goes back to the title, unless the title itself is what failed.
+    constexpr int kTitleBuildIndex = 1;
+    if (buildIndex != kTitleBuildIndex && kTitleBuildIndex < Application::levelCount()) Application::LoadLevel(kTitleBuildIndex);
+    if (const LoadFailureHandler handler = loadFailureHandler()) {
+        try {
+            handler(buildIndex, error);
+        } catch (const std::exception& e) {
+            Debug::LogError(std::string("ZoneManager: the load failure's listener failed: ") + e.what());
+        }
+    }
 }
 
 void ZoneManager::LoadNextLevel() {

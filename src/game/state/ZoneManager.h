@@ -2,6 +2,7 @@
 // The zones of a level and the level loads.
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/io/JSONObject.h"
@@ -126,10 +127,17 @@ public:
     // put their own operations in its place.
     using LevelLoader = std::function<AsyncOperationPtr(int buildIndex)>;
     static LevelLoader& levelLoader();
+    // Hears a level change that ended without its level (its scene, a prefab or a texture of it
+    // could not be read or built): the build index and what failed. The interface sets it to
+    // tell the player; the manager then takes the player back to the title. Empty: the log only.
+    using LoadFailureHandler = std::function<void(int buildIndex, const std::string& error)>;
+    static LoadFailureHandler& loadFailureHandler();
 
 private:
     Coroutine LoadLevelRoutine(int buildIndex, bool activateAtOnce, bool useTransition);
     void StopCurrentZoneSystems();
+    // Ends a change whose load failed: nothing held or loading, the handler told, the title loaded.
+    void EndFailedLoad(int buildIndex, const std::string& error);
     int GetDefaultZoneId() const { return zoneTable_->GetDefaultZoneId(); }
 
     int currentZoneId_ = -1;
@@ -143,6 +151,9 @@ private:
     int loadingLevelIndex_ = -1;
     AsyncOperationPtr pendingLevelLoad_;
     bool levelReady_ = false;
+    // The held load once let in, watched until its scene is in: building it may still fail.
+    AsyncOperationPtr activatedLevelLoad_;
+    int activatedLevelIndex_ = -1;
     std::unique_ptr<ZoneLoadStateMachine> zoneLoadStateMachine_;
     AsyncOperationPtr pendingZoneLoad_;
     std::unique_ptr<ConsoleVariable> debugDisplaySwitch_;

@@ -115,6 +115,46 @@ TEST_F(SceneManagerTest, BrokenLevelIsLoggedAndTheLoadedSceneStays) {
     EXPECT_FALSE(Application::isLoadingLevel());
 }
 
+// An asynchronous load that ends without its scene says why, whether the file can't be parsed
+// (read in the loading steps) or its build fails (at activation); one that worked says nothing.
+TEST_F(SceneManagerTest, AnAsyncLoadThatFailsEndsWithItsError) {
+    const std::string dir = testsupport::TestFolder() + "/tandem-failing-loads";
+    Directory::CreateDirectory(dir + "/scenes");
+    File::WriteAllText(dir + "/build.json",
+                       R"({"scenes": ["scenes/Good.scene.json", "scenes/Cut.scene.json", "scenes/Dangling.scene.json"]})");
+    File::WriteAllText(dir + "/scenes/Good.scene.json", R"({"objects": [{"id": 1, "name": "Keeper"}]})");
+    File::WriteAllText(dir + "/scenes/Cut.scene.json", R"({"objects": [{"id": 1, "name": "Cu)");
+    File::WriteAllText(dir + "/scenes/Dangling.scene.json",
+                       R"({"objects": [{"id": 1, "name": "Bad", "components": [{"type": "SceneProbe", "fields": {"target": {"ref": 5}}}]}]})");
+    Application::SetAssetsDirectory(dir);
+    ASSERT_TRUE(SceneManager::LoadLevelNow(0));
+    struct Case {
+        int index;
+        bool holdFirst;  // held at the ready point, then let in
+        const char* named;
+    };
+    for (const Case c : {Case{1, false, "Cut.scene.json"}, Case{2, true, "Dangling.scene.json"}, Case{7, false, "Level 7"},
+                         Case{0, true, ""}}) {
+        auto op = Application::LoadLevelAsync(c.index);
+        ASSERT_TRUE(op);
+        if (c.holdFirst) {
+            op->set_allowSceneActivation(false);
+            Step(6);
+            EXPECT_TRUE(op->error().empty()) << c.index << ": the file reads";
+            op->set_allowSceneActivation(true);
+        }
+        Step(6);
+        EXPECT_TRUE(op->isDone()) << c.index;
+        if (*c.named == 0) {
+            EXPECT_TRUE(op->error().empty()) << op->error();
+        } else {
+            EXPECT_NE(op->error().find(c.named), std::string::npos) << c.index << ": " << op->error();
+        }
+        EXPECT_TRUE(GameObject::Find("Keeper")) << c.index << ": the loaded scene stays";
+        EXPECT_EQ(Application::loadedLevel(), 0);
+    }
+}
+
 // A behaviour that loads a level from a coroutine and waits on the operation.
 class LevelLoader : public MonoBehaviour {
     ENGINE_COMPONENT(LevelLoader, MonoBehaviour)

@@ -68,6 +68,7 @@ void TitleScreenLauncher::Update() {
 
 Coroutine TitleScreenLauncher::OpenTitleAfterDelay() {
     co_await WaitForSeconds(delay);
+    delayOver_ = true;
     const Ref<InGameUIManager> ui = Interface();
     // No interface to show it on: the title is not opened, and not tried again.
     if (!ui || !titleScreenPrefab) co_return;

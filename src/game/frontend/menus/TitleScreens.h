@@ -30,6 +30,9 @@ public:
     float delay = 1.0f;
     // The opening has been started (once per lifetime).
     bool started = false;
+    // The title is still to come (its delay runs, or the intro has not ended): a page pushed now
+    // would end up under it.
+    bool get_TitlePending() const { return !delayOver_; }
 
 protected:
     void Awake() override;
@@ -42,6 +45,7 @@ private:
     Coroutine OpenTitleAfterDelay();
 
     Ref<TitleScreen> opened_;
+    bool delayOver_ = false;
 };
 
 class TitleScreen : public MenuScreenBase {

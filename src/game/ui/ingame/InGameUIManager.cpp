@@ -1,6 +1,7 @@
 #include "game/ui/ingame/InGameUIManager.h"
 
 #include <cctype>
+#include <utility>
 
 #include "engine/io/Application.h"
 #include "engine/io/Device.h"
@@ -25,6 +26,7 @@
 #include "game/frontend/OptionPages.h"
 #include "game/frontend/insights/Insight.h"
 #include "game/frontend/menus/MenuPanel.h"
+#include "game/frontend/menus/TitleScreens.h"
 #include "game/frontend/options/LabelFontStyle.h"
 #include "game/fx/quality/QualityManager.h"
 #include "game/input/InputBindings.h"
@@ -36,6 +38,7 @@
 #include "game/input/touch/TouchControlsController.h"
 #include "game/presentation/cinematics/DialogManager.h"
 #include "game/presentation/audio/AudioDynamicsProcessor.h"
+#include "game/state/AsyncSaveWriter.h"
 #include "game/state/SaveGameManager.h"
 #include "game/state/ZoneEventArgs.h"
 #include "game/state/ZoneManager.h"
@@ -108,6 +111,9 @@ void FillLinks(const InGameUIManager* manager) {
     game.insightOpen = [] {
         const Ref<InGameUIManager> ui = Registered();
         return ui && ui->IsInsightOpen();
+    };
+    ZoneManager::loadFailureHandler() = [](int, const std::string& error) {
+        if (const Ref<InGameUIManager> ui = Registered()) ui->OnLevelLoadFailed(error);
     };
     FrameRateMonitorLinks& monitor = FrameRateMonitor::links();
     monitor.inGameUiExists = [] { return static_cast<bool>(Registered()); };
@@ -194,6 +200,7 @@ void EmptyLinks(const InGameUIManager* manager) {
     game.interfaceCloseMenus = nullptr;
     game.insightOpen = nullptr;
     game.closeInsightIfOpen = nullptr;
+    ZoneManager::loadFailureHandler() = nullptr;
     FrameRateMonitorLinks& monitor = FrameRateMonitor::links();
     monitor.inGameUiExists = nullptr;
     monitor.inputHintShown = nullptr;
@@ -283,6 +290,7 @@ void InGameUIManager::Reflect(Reflector& r) {
     r.Field("confirmDialogPrefab", confirmDialogPrefab);
     r.Field("confirmTitleKey", confirmTitleKey);
     r.Field("confirmTextKey", confirmTextKey);
+    r.Field("messagePopupPrefab", messagePopupPrefab);
     r.Field("checkpointImageA", checkpointImageA);
     r.Field("checkpointImageB", checkpointImageB);
     r.Field("insightOverlay", insightOverlay);
@@ -434,6 +442,45 @@ void InGameUIManager::OnGameEvent(GameEventId id, Ref<GameObject>, GameEventArgs
     }
 }
 
+void InGameUIManager::ShowMessage(const std::string& key, const std::string& detail) {
+    pendingMessageKey_ = key;
+    pendingMessageDetail_ = detail;
+    ShowPendingMessage();
+}
+
+void InGameUIManager::ShowPendingMessage() {
+    if (pendingMessageKey_.empty() && pendingMessageDetail_.empty()) return;
+    // A level change clears the page stack as it goes: the message waits for its end.
+    if (const ZoneManager* zones = ZoneManager::Get(); zones != nullptr && zones->get_IsLoading()) return;
+    if (Application::isLoadingLevel()) return;
+    // The title's intro card would cover it, and the key that skips the card would close it;
+    // nor under the title, which comes a moment after the card.
+    for (const Ref<TitleScreenLauncher>& launcher : Object::FindObjectsOfType<TitleScreenLauncher>())
+        if (launcher && launcher->isActiveAndEnabled() && launcher->get_TitlePending()) return;
+    const std::string key = std::exchange(pendingMessageKey_, std::string());
+    const std::string detail = std::exchange(pendingMessageDetail_, std::string());
+    if (!messagePopupPrefab) {
+        DebugLog::Log("InGameUIManager: no message popup for: " + detail);
+        return;
+    }
+    const Ref<StackScreen> page = PushPage(messagePopupPrefab, PanelAnimation::In);
+    if (const Ref<MessagePopup> popup = page ? page->GetComponent<MessagePopup>() : Ref<MessagePopup>()) popup->SetMessage(key, detail);
+}
+
+void InGameUIManager::OnLevelLoadFailed(const std::string& error) {
+    // What the ready point and the loading screen held goes: the title plays on as it was.
+    levelTransition_ = false;
+    exitRequested_ = false;
+    transitionTimer_.Stop();
+    loadingTimer_.Stop();
+    Time::set_timeScale(1.0f);
+    CloseMenus();
+    menuOpen_ = false;
+    ClearOpenMenuPanels();
+    ShowLoadingScreen(false, -1);
+    ShowMessage(kLevelLoadFailedKey, error);
+}
+
 void InGameUIManager::OnAchievementsFailed() {
     if (achievementsFailedPrefab) PushPage(achievementsFailedPrefab, PanelAnimation::In);
 }
@@ -504,6 +551,9 @@ void InGameUIManager::Update() {
         relabelPending_ = false;
         RelocaliseAllLabels();
     }
+    if (AsyncSaveWriter* store = SaveGameManager::GetSaveStorage())
+        if (const std::string failure = store->TakeUntoldFailure(); !failure.empty()) ShowMessage(kSaveFailedKey, failure);
+    ShowPendingMessage();
     UpdateDeveloperCommands();
     if (UpdateDeveloperOverlay()) return;
     UpdatePopupInput();

@@ -182,6 +182,9 @@ public:
     // The insight the loading screen unlocks, and the thumbnail's resource path around an
     // insight's image name.
     static constexpr const char* kLoadingInsightId = "1";
+    // The message popup's texts for a level that could not load and a save that could not be written.
+    static constexpr const char* kLevelLoadFailedKey = "MESSAGE_LEVEL_FAILED";
+    static constexpr const char* kSaveFailedKey = "MESSAGE_SAVE_FAILED";
     static constexpr const char* kThumbnailPrefix = "Insights/Thumbnails/";
     static constexpr const char* kThumbnailSuffix = "_thumb";
     static constexpr const char* kPauseMenuWithoutScreen = "The pause menu prefab has no stack screen.";
@@ -446,6 +449,9 @@ public:
     Ref<kits::widgets::UIRect> developerWidget;
     Ref<GameObject> confirmDialogPrefab;
     std::string confirmTitleKey, confirmTextKey;
+    // The message popup that tells the player what went wrong (a level that could not load, a
+    // save that could not be written).
+    Ref<GameObject> messagePopupPrefab;
     Ref<kits::widgets::UIWidget> insightOverlay;
     Ref<GameObject> developerOverlay;
     float developerOverlayHideSeconds = 1.0f;
@@ -458,6 +464,13 @@ public:
     void ShowDeveloperOverlay();
     // The game manager's paused-by-first-player flag aside, the game is paused.
     static bool GamePaused();
+    // The message popup with a text key and a line of detail; shown once no level is loading
+    // (a load would clear the page stack under it). One message waits at a time: a newer one
+    // replaces it.
+    void ShowMessage(const std::string& key, const std::string& detail);
+    // A level change that failed: the loading screen goes, play and time run again, and the
+    // message names what failed (the zone manager then loads the title).
+    void OnLevelLoadFailed(const std::string& error);
 
 protected:
     void Awake() override;
@@ -562,6 +575,9 @@ private:
     RealtimeGameTimer hudTimer_;
     std::string lastPrompt_;
     bool lastPromptFlag_ = false;
+    // The message waiting for ShowMessage's popup: its key and detail.
+    std::string pendingMessageKey_, pendingMessageDetail_;
+    void ShowPendingMessage();
     bool cardShown_ = false;
     bool cardAnimated_ = false;
     // The popup's and the input popup's objects when they have no tween.

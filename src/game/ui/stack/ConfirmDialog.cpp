@@ -1,6 +1,7 @@
 #include "game/ui/stack/ConfirmDialog.h"
 
 #include "engine/object/Reflection.h"
+#include "engine/ui/Text.h"
 #include "game/input/InputController.h"
 #include "game/input/InputWrapper.h"
 #include "game/ui/widgets/LabelTextSetter.h"
@@ -65,7 +66,17 @@ void MessagePopup::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("closeSoundId", closeSoundId);
     r.Field("closeButton", closeButton);
+    r.Field("messageLabel", messageLabel);
+    r.Field("detailLabel", detailLabel);
     r.Method("Close", &MessagePopup::Close);
+}
+
+void MessagePopup::SetMessage(const std::string& key, const std::string& detail) {
+    if (messageLabel && !key.empty()) {
+        messageLabel->set_Key(key);
+        messageLabel->Refresh();
+    }
+    if (detailLabel) detailLabel->set_text(detail);
 }
 
 void MessagePopup::Close() {

@@ -11,6 +11,10 @@
 #include "game/core/Prelude.h"
 #include "game/frontend/menus/MenuScreenBase.h"
 
+namespace engine {
+class Text;
+}
+
 namespace game {
 
 class LocalizedUiText;
@@ -56,9 +60,15 @@ class MessagePopup : public MenuScreenBase {
 public:
     void Reflect(Reflector& r) override;
     void Close();
+    // For the openers that say what went wrong: the message's text key, shown in the current
+    // language, and a line of detail shown as it is (a file name and the fault). A popup
+    // without the labels keeps its prefab's texts.
+    void SetMessage(const std::string& key, const std::string& detail);
 
     std::string closeSoundId = ConfirmDialog::kAcceptSoundId;
     int closeButton = 1;
+    Ref<LocalizedUiText> messageLabel;
+    Ref<engine::Text> detailLabel;
 
 protected:
     void Update() override;
