@@ -15,6 +15,7 @@ stage_end
 stage_start "opt-tests"
 jobs=$(jobs_by_memory 1024 "$(nproc)")
 status=0
-(cd "$OPT_BUILD" && ctest --output-on-failure -j "$jobs") || status=$?
+# The journeys play the sanitized program of the test build; this build makes only the level tests.
+(cd "$OPT_BUILD" && ctest --output-on-failure -LE journey -j "$jobs") || status=$?
 stage_end
 exit "$status"
