@@ -359,8 +359,8 @@ TEST_F(DemoOptionsMenuTest, TheOtherLanguageRelabelsTheMenusAndHoldsAfterARestar
     Click("E Language");
     ASSERT_TRUE(Painted("ENGLISH")) << "the current language shows: " << Joined();
     Click("Right");
-    // The entries' upper-casing leaves the bytes of other letters as they are.
-    EXPECT_TRUE(Painted("FRANçAIS")) << Joined();
+    // The entries' upper-casing takes the accented letters too.
+    EXPECT_TRUE(Painted("FRANÇAIS")) << Joined();
     EXPECT_FALSE(Painted("ENGLISH"));
     Click("Item000");  // choosing the shown language closes the page
     for (const char* text : {"Volume de la musique", "Volume des effets", "Langue", "Graphismes", "Retour"})

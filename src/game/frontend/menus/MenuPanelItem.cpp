@@ -6,6 +6,48 @@
 
 namespace game {
 
+namespace {
+
+// The upper-case code point of a lower-case Latin-1 or Latin Extended-A letter; others unchanged.
+char32_t UpperLatin(char32_t c) {
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;
+    if (c == 0xFF) return 0x178;
+    // Latin Extended-A pairs its letters upper then lower, on even code points in the first and
+    // third runs and on odd ones in the second and fourth.
+    const bool evenFirst = (c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177);
+    const bool oddFirst = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+    if (evenFirst && (c & 1) == 1) return c - 1;
+    if (oddFirst && (c & 1) == 0) return c - 1;
+    return c;
+}
+
+}  // namespace
+
+std::string UpperCaseEntryText(std::string text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
+            out += char(std::toupper(lead));
+            continue;
+        }
+        // Two-byte sequences cover both blocks; anything else is copied byte for byte.
+        const bool twoBytes = (lead & 0xE0) == 0xC0 && i + 1 < text.size() &&
+                              (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80;
+        if (!twoBytes) {
+            out += text[i];
+            continue;
+        }
+        const char32_t c = (char32_t(lead & 0x1F) << 6) | char32_t(static_cast<unsigned char>(text[i + 1]) & 0x3F);
+        const char32_t upper = UpperLatin(c);
+        out += char(0xC0 | (upper >> 6));
+        out += char(0x80 | (upper & 0x3F));
+        ++i;
+    }
+    return out;
+}
+
 void MenuItemInfo::Reflect(Reflector& r) {
     r.Field("command", command);
     r.Field("order", order);

@@ -70,12 +70,9 @@ struct MenuItemInfo {
     bool IsExcluded() const { return Flag(5) || Flag(9) || Flag(11); }
 };
 
-// The entry builders' upper-casing of entry texts: ASCII letters only, so the bytes of other UTF-8
-// letters pass unchanged.
-inline std::string UpperCaseEntryText(std::string text) {
-    for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
+// The entry builders' upper-casing of entry texts (UTF-8): ASCII and the Latin letters of the
+// demo's languages (Latin-1 and Latin Extended-A); other letters pass unchanged.
+std::string UpperCaseEntryText(std::string text);
 
 // An entry of a menu panel: its descriptor and, when set, the dialog that confirms its
 // activation first.

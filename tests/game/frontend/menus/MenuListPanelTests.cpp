@@ -215,3 +215,22 @@ TEST_F(MenuListPanelTest, TheLevelListLeavesOutHiddenLockedLevelsAndSelectsTheNe
 }
 
 }  // namespace
+
+// The entries' upper-casing takes the accented Latin letters of the languages to their capitals
+// and leaves capitals, other scripts and broken bytes as they are.
+TEST(UpperCaseEntryText, TakesLatinLettersToTheirCapitals) {
+    const struct {
+        const char* text;
+        const char* upper;
+    } cases[] = {
+        {"Français", "FRANÇAIS"},
+        {"español", "ESPAÑOL"},
+        {"Qualité élevée", "QUALITÉ ÉLEVÉE"},
+        {"über ÿ", "ÜBER Ÿ"},
+        {"œuvre ł ń", "ŒUVRE Ł Ń"},
+        {"ÇÀ ÷ ß", "ÇÀ ÷ ß"},
+        {"日本語", "日本語"},
+        {"a\xC3", "A\xC3"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(game::UpperCaseEntryText(c.text), c.upper) << c.text;
+}

@@ -112,7 +112,7 @@ TEST_F(LanguagePageTest, TheLanguageRowShowsTheCurrentLanguageAndChoosingOneStor
     const Ref<UILabel> keyed = Label("MENU_OPTIONS");
     keyed->gameObject()->AddComponent<LocalizedLabel>()->set_Key("MENU_OPTIONS");
     Open();
-    EXPECT_EQ(PaintedValue(row), "FRAN\u00e7AIS") << "selected by the language's code, not its shown name";
+    EXPECT_EQ(PaintedValue(row), "FRAN\u00c7AIS") << "selected by the language's code, not its shown name";
     EXPECT_FALSE(page.panel->HasPendingChanges());
     swaps = 0;
     language->ChooseLanguage(*row);
@@ -141,7 +141,7 @@ TEST_F(LanguagePageTest, AStepToAnotherLanguageIsAPendingChangeAndApplyingCommit
     EXPECT_EQ(PaintedValue(row), "ENGLISH");
     EXPECT_FALSE(page.panel->HasPendingChanges());
     StepRow(row, page.panel);
-    EXPECT_EQ(PaintedValue(row), "FRAN\u00e7AIS");
+    EXPECT_EQ(PaintedValue(row), "FRAN\u00c7AIS");
     EXPECT_TRUE(page.panel->HasPendingChanges());
     page.panel->commitOnClose = true;
     page.panel->SettleOptionPages();
