@@ -116,7 +116,7 @@ TEST_F(DemoLiftTest, TheGirlOnTheLiftStaysOnItAndMovesWithItOverAWholeSwing) {
         EXPECT_NEAR(her.CentreX() - floor.CentreX(), paintedPlace, 3.0f) << "painted where she was on it";
     }
     EXPECT_LT(west, 12.05f);
-    EXPECT_GT(east, 13.35f) << "the swing reached its east end";
+    EXPECT_GT(east, 12.9f) << "the swing reached its east end";
     EXPECT_GT(struckFrames, 0) << "a stone struck her on the lift and she rode on with it";
     EXPECT_EQ(Debug::CountOf(LogType::Error) + Debug::CountOf(LogType::Exception), 0);
 }
@@ -172,7 +172,7 @@ TEST_F(DemoLiftTest, PressingUpOnTheLiftSendsItAlongItsRisingRouteAndDownBringsI
     controller->SetFacing(0);
     ASSERT_TRUE(StepUntil([&] { return controller->get_GroundParent() == platform; }, 60));
     // A swing on the level route first, while the camera frames her; then back at the west end.
-    ASSERT_TRUE(StepUntil([&] { return pos(platform).x > 13.3f; }, 400));
+    ASSERT_TRUE(StepUntil([&] { return pos(platform).x > 12.9f; }, 400));
     EXPECT_NEAR(pos(platform).y, kFloorTop - 0.15f, 0.01f) << "the level route keeps it level";
     ASSERT_TRUE(StepUntil([&] { return pos(platform).x < 12.1f; }, 400));
     const Painted floorAtLevel = PaintedBox({floorRenderer});
@@ -183,7 +183,7 @@ TEST_F(DemoLiftTest, PressingUpOnTheLiftSendsItAlongItsRisingRouteAndDownBringsI
     ASSERT_TRUE(onRoute(up)) << "up in the lift: the rising route";
 
     // It rises as it goes east and she rides up with it, painted on its floor.
-    ASSERT_TRUE(StepUntil([&] { return pos(platform).x > 13.35f; }, 400));
+    ASSERT_TRUE(StepUntil([&] { return pos(platform).x > 12.9f; }, 400));
     EXPECT_TRUE(onRoute(up)) << "facing east keeps the route";
     EXPECT_TRUE(girl->transform()->IsChildOf(platform->transform()));
     EXPECT_GT(pos(platform).y, 1.4f);

@@ -2,7 +2,8 @@
 // girl climbs down the raft ladder on the shelf's west face onto the raft moored at its west
 // stop, pulls it east to the far stop riding it, pushes it back and climbs from its deck up the
 // ladder onto the far ground again, never falling, while the fox waits up there; the picture
-// shows her on the rungs, the ladder and the raft where it went.
+// shows her on the rungs, the ladder and the raft where it went. The lift swinging beside the
+// ladder's top never reaches into her while she climbs there (a climb ignores collisions).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +22,9 @@
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/characters/vitals/HealthPool.h"
 #include "game/characters/girl/SharedCharacterStates.h"
+#include "engine/physics/Collider.h"
+#include "game/level/paths/BezierPath.h"
+#include "game/level/paths/BezierPathLink.h"
 #include "game/level/water/TraversalSegment.h"
 #include "game/triggers/AlignZoneTrigger.h"
 
@@ -196,4 +200,57 @@ TEST_F(DemoRaftLadderTest, TheGirlClimbsDownToTheRaftRidesItAndClimbsBackUpOntoT
     EXPECT_GT(fox->transform()->position().x, kShelfFace);
     EXPECT_EQ(Debug::CountOf(LogType::Error) + Debug::CountOf(LogType::Exception), 0);
     EXPECT_EQ(Debug::CountOf(LogType::Warning), 0);
+}
+
+// The girl on the ladder's top rungs, held there while the lift swings to its east end and back
+// and then climbing off onto the far ground: the lift's floor never reaches into her, on either
+// of its routes. How deep they overlap is read from the two colliders, her capsule and its box.
+TEST_F(DemoRaftLadderTest, TheLiftsFloorNeverReachesIntoTheGirlClimbingTheLaddersTop) {
+    const Ref<GameObject> lift = GameObject::Find("Lift"), platform = GameObject::Find("Lift Platform");
+    ASSERT_TRUE(lift && platform);
+    const Ref<Collider> floor = platform->GetComponent<BoxCollider>(), body = girl->GetComponent<CapsuleCollider>();
+    const Ref<BezierPathLink> link = lift->GetComponent<BezierPathLink>();
+    ASSERT_TRUE(floor && body && link);
+    const auto depth = [&] {
+        const Bounds a = floor->bounds(), b = body->bounds();
+        const float x = std::min(a.max().x, b.max().x) - std::max(a.min().x, b.min().x);
+        const float y = std::min(a.max().y, b.max().y) - std::max(a.min().y, b.min().y);
+        return std::min(x, y);
+    };
+    for (const char* route : {"Lift Route Level", "Lift Route Up"}) {
+        SCOPED_TRACE(route);
+        const Ref<GameObject> path = GameObject::Find(route);
+        ASSERT_TRUE(path);
+        link->set_Path(path->GetComponent<BezierPath>());
+        PlaceCharacter(girl->gameObject(), Vector3(15.4f, kFarGroundTop + 0.05f, 0));
+        girl->SetFacing(1);
+        PlaceCharacter(fox->gameObject(), Vector3(16.2f, kFarGroundTop + 0.05f, 0));
+        Step(30);
+        // Onto the ladder and down its top rungs, out of the ladder's top zone, her head just
+        // above the floor's underside.
+        Stick(-0.5f);
+        ASSERT_TRUE(PlayUntil([&] { return Pos().x < 15.05f; }, 120)) << Visited();
+        Stick(0.0f, -0.6f);
+        float deepest = -1.0f, liftEast = -100.0f;
+        const auto watch = [&] {
+            deepest = std::max(deepest, depth());
+            liftEast = std::max(liftEast, floor->bounds().max().x);
+            return false;
+        };
+        ASSERT_TRUE(PlayUntil([&] { watch(); return Pos().y < -1.0f; }, 300)) << Visited() << " at " << Pos().y;
+        EXPECT_NEAR(Pos().x, ladderLine, 0.05f) << "on the rungs";
+        // Held there over a whole swing (6 s), then up and off onto the far ground.
+        Stick(0.0f);
+        PlayUntil(watch, 400);
+        EXPECT_GT(liftEast, 13.9f) << "the lift swung to its east end";
+        EXPECT_LT(Pos().y, -0.9f) << "still on the top rungs";
+        Stick(0.0f, 1.0f);
+        ASSERT_TRUE(PlayUntil([&] { watch(); return StateName() == "ClimbGetOff"; }, 360)) << Visited() << " at " << Pos().y;
+        Stick(0.0f);
+        ASSERT_TRUE(PlayUntil([&] { watch(); return !girl->IsAligning(); }, 120)) << Visited();
+        EXPECT_GT(Pos().x, kShelfFace) << "off onto the far ground";
+        EXPECT_LT(deepest, 0.0f) << "the lift's floor reached into her";
+        visited.clear();
+    }
+    EXPECT_EQ(Debug::CountOf(LogType::Error) + Debug::CountOf(LogType::Exception), 0);
 }

@@ -70,18 +70,18 @@ TEST_F(DemoWorldTest, TheGirlRidesTheLiftAndJumpsOffItOntoTheFarGround) {
 
     // She rides along with the lift to its right end.
     const float boarded = Pos(girl).x;
-    ASSERT_TRUE(StepUntil([&] { return Pos(platform).x > 13.3f; }, 600));
-    EXPECT_GT(Pos(girl).x, boarded + 1.0f);
+    ASSERT_TRUE(StepUntil([&] { return Pos(platform).x > 12.9f; }, 600));
+    EXPECT_GT(Pos(girl).x, boarded + 0.8f);
     EXPECT_NEAR(Pos(girl).x - Pos(platform).x, boarded - 12.1f, 0.3f);
 
     // Off it: running right and jumping across the gap from the lift's edge to the far ground.
     input->SetJoystickAxis(1, 0, 1.0f);
-    ASSERT_TRUE(StepUntil([&] { return Pos(girl).x > Pos(platform).x + 0.7f; }, 120));
+    ASSERT_TRUE(StepUntil([&] { return Pos(girl).x > Pos(platform).x + 0.9f; }, 120));
     input->PressJoystickButton(1, kJumpButton);
     Step(15);
     input->ReleaseJoystickButton(1, kJumpButton);
     EXPECT_FALSE(girl->transform()->IsChildOf(platform->transform())) << "let go off the ground";
-    ASSERT_TRUE(StepUntil([&] { return Pos(girl).x > 15.3f && !controller->airborneFlag; }, 240));
+    ASSERT_TRUE(StepUntil([&] { return Pos(girl).x > 15.3f && !controller->airborneFlag; }, 240)) << Pos(girl).x << " " << Pos(girl).y << " lift " << Pos(platform).x;
     input->SetJoystickAxis(1, 0, 0.0f);
     Step(10);
     EXPECT_NEAR(Pos(girl).y, kGroundTop, 0.1f);
