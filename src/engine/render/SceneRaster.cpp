@@ -11,6 +11,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/render/Texture.h"
 
 namespace engine::scenedraw {
@@ -109,8 +110,49 @@ struct Item {
     const Material* material;
     int submesh;
     int queue;
-    float depth;  // of the bounds' centre, in front of the camera
+    float depth;  // of the bounds' centre, in front of the camera (in its group's slab)
     size_t order;
+    DepthSlab slab;
+};
+
+// A point of the view's space as the rasteriser takes it; under a sorting group its depth is
+// the group's slab's, its place on the screen its own.
+raster::Vertex ViewVertex(const View& v, const Vector3& p) {
+    raster::Vertex out;
+    out.clip = v.projection * Vector4(p.x, p.y, p.z, 1.0f);
+    out.viewDepth = -p.z;
+    if (v.slab.on) {
+        const Vector4 slabbed = v.projection * Vector4(p.x, p.y, -v.slab.Depth(-p.z), 1.0f);
+        if (slabbed.w != 0.0f) out.clip.z = slabbed.z / slabbed.w * out.clip.w;
+    }
+    return out;
+}
+
+// The slab of each renderer under an enabled sorting group (the nearest one above it), for
+// this view; empty when the scene has no group.
+class Slabs {
+public:
+    explicit Slabs(const View& v) {
+        for (SortingGroup* g : SortingGroup::All_()) {
+            const GameObject* go = g->owner_();
+            if (!g->enabled() || !go || !go->activeInHierarchy() || g->IsDestroyPending()) continue;
+            DepthSlab slab;
+            slab.on = true;
+            slab.pivot = -v.view.MultiplyPoint3x4(g->transform()->position()).z;
+            slab.toward = DepthSlab::kStep * float(g->sortingOrder());
+            groups_.emplace_back(g->transform().get(), slab);
+        }
+    }
+    DepthSlab Of(const Renderer& r) const {
+        if (groups_.empty()) return {};
+        for (const Transform* t = r.transform().get(); t; t = t->parent().get())
+            for (const auto& [owner, slab] : groups_)
+                if (owner == t) return slab;
+        return {};
+    }
+
+private:
+    std::vector<std::pair<const Transform*, DepthSlab>> groups_;
 };
 
 // Scratch buffers kept between draws, so that a picture after the first allocates little.
@@ -199,10 +241,8 @@ void DrawMesh(View& v, const Renderer& r, const Mesh& mesh, int submesh, const L
 
     s.vertices.resize(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
-        const Vector3 p = toView.MultiplyPoint3x4(vertices[i]);
         raster::Vertex& out = s.vertices[i];
-        out.clip = v.projection * Vector4(p.x, p.y, p.z, 1.0f);
-        out.viewDepth = -p.z;
+        out = ViewVertex(v, toView.MultiplyPoint3x4(vertices[i]));
         if (look.screenUv) {
             // Viewport coordinates of the vertex (exact in an orthographic view, close in a
             // perspective one over a small surface).
@@ -249,12 +289,9 @@ void DrawRibbon(View& v, const std::vector<Vector3>& points, const std::vector<f
         const float u = total > 0.0f ? along / total : 0.0f;
         for (int side = 0; side < 2; ++side) {
             const float k = side == 0 ? half : -half;
-            const Vector3 p = viewPoints[i] + Vector3(across.x * k, across.y * k, 0.0f);
-            raster::Vertex out;
-            out.clip = v.projection * Vector4(p.x, p.y, p.z, 1.0f);
+            raster::Vertex out = ViewVertex(v, viewPoints[i] + Vector3(across.x * k, across.y * k, 0.0f));
             out.colour = look.colour * colours[i];
             out.uv = Vector2(u, side == 0 ? 1.0f : 0.0f);
-            out.viewDepth = -p.z;
             s.vertices.push_back(out);
         }
         if (i + 1 < n) {
@@ -279,12 +316,9 @@ void DrawSprites(View& v, const std::vector<Vector3>& centres, const std::vector
         const int base = int(s.vertices.size());
         const Vector2 corners[4] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
         for (const Vector2& k : corners) {
-            const Vector3 p = c + Vector3(k.x * h, k.y * h, 0.0f);
-            raster::Vertex out;
-            out.clip = v.projection * Vector4(p.x, p.y, p.z, 1.0f);
+            raster::Vertex out = ViewVertex(v, c + Vector3(k.x * h, k.y * h, 0.0f));
             out.colour = look.colour * colours[i];
             out.uv = Vector2((k.x + 1.0f) * 0.5f, (k.y + 1.0f) * 0.5f);
-            out.viewDepth = -p.z;
             s.vertices.push_back(out);
         }
         s.indices.insert(s.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
@@ -435,17 +469,19 @@ bool Draws(const Renderer& renderer) {
 void DrawRenderers(View& v) {
     std::vector<Item> items;
     size_t order = 0;
+    const Slabs slabs(v);
     for (Renderer* r : Renderer::All_()) {
         if (!IsDrawn(r) || !(v.mask & (1 << r->owner_()->layer()))) continue;
         Kind kind;
         if (!KindOf(*r, kind)) continue;
-        const float depth = -v.view.MultiplyPoint3x4(r->bounds().center).z;
+        const DepthSlab slab = slabs.Of(*r);
+        const float depth = slab.Depth(-v.view.MultiplyPoint3x4(r->bounds().center).z);
         const auto& materials = r->sharedMaterials();
         const int parts = kind == Kind::Mesh ? MeshOf(*r)->subMeshCount() : 1;
         for (int i = 0; i < parts; ++i) {
             const Material* m = materials.empty() ? nullptr : materials[std::min(size_t(i), materials.size() - 1)].get();
             const int queue = m ? m->renderQueue() : (kind == Kind::Mesh ? 2000 : 3000);
-            items.push_back({r, kind, m, i, queue, depth, order++});
+            items.push_back({r, kind, m, i, queue, depth, order++, slab});
         }
     }
     // Opaque nearest first (the depth test then skips what is hidden), transparent farthest
@@ -469,6 +505,7 @@ void DrawRenderers(View& v) {
     const std::vector<LightInfo> lights = CollectLights();
     const Color ambient = RenderSettings::ambientLight();
     for (const Item& item : items) {
+        v.slab = item.slab;
         Look look = LookOf(item.material);
         if (!item.material && item.kind != Kind::Mesh) {
             // Lines and particles without a material: their own colours, blended.
@@ -486,6 +523,7 @@ void DrawRenderers(View& v) {
             case Kind::LegacyParticles: DrawLegacyParticles(v, *item.renderer, look); break;
         }
     }
+    v.slab = {};
 }
 
 }  // namespace engine::scenedraw

@@ -11,15 +11,28 @@ class Renderer;
 
 namespace scenedraw {
 
+// A sorting group's depth as drawn: every view depth d of its items becomes
+// pivot + (d - pivot) * kSquash - toward (pivot: the group object's view depth; toward: its order
+// times kStep), written into the vertices' depth only, so the picture's shapes stay as they are.
+struct DepthSlab {
+    static constexpr float kSquash = 1.0f / 64.0f;
+    static constexpr float kStep = 0.01f;  // units toward the camera per step of order
+    bool on = false;
+    float pivot = 0.0f, toward = 0.0f;
+    float Depth(float d) const { return on ? pivot + (d - pivot) * kSquash - toward : d; }
+};
+
 struct View {
     Matrix4x4 view, projection;
     Vector3 eye;
     int mask = -1;
     raster::Target target;
+    DepthSlab slab;  // of the item being drawn (set by DrawRenderers)
 };
 
 // Every drawn renderer of the view's layers, opaque first (by queue, nearest first), then the
-// transparent ones (by queue, sorting layer and order, farthest first).
+// transparent ones (by queue, sorting layer and order, farthest first); a renderer under a
+// `SortingGroup` at its group's depth slab (the group drawn whole).
 void DrawRenderers(View& view);
 
 // Whether the view draws something of this renderer itself (the debug layer outlines all).
