@@ -2,6 +2,9 @@
 // front of and behind each other's, show one group entirely in front (the higher order), never
 // a mix of both; a group set clearly behind another stays behind it whatever its order; level
 // objects in front still hide a group; a see-through group blends over the whole of another.
+#include <cstdlib>
+#include <utility>
+
 #include "engine/render/SortingGroup.h"
 #include "support/OrthoPictureSupport.h"
 
@@ -85,6 +88,26 @@ TEST_F(SortingGroupPictureTest, ASeeThroughGroupInFrontBlendsOverTheWholeOfAnoth
     }
     glass->set_sortingOrder(0);
     EXPECT_EQ(Whole(Picture(), kRed, kGreen), 1) << "behind the red body, the glass is hidden by all of it";
+}
+
+TEST_F(SortingGroupPictureTest, AFlatSeeThroughPropThroughTheMiddleOfAGroupIsWhollyInFrontOrBehind) {
+    // A puff of steam, a pane: flat, on the body's plane, a little behind its middle. The body's
+    // near half lies in front of it and its far half behind it, unless the body is drawn whole.
+    const Ref<SortingGroup> red = Body("Red", Color::red, {0, 0, 0}, 0.0f);
+    Quad(MaterialOf("Sprites/Default", Color(0, 0, 1, 0.5f)), {0, 0, 0.05f}, 3);
+    const auto probes = [&] {
+        const SideView::Image& img = Picture();
+        int plain = 0, blended = 0;
+        for (float x = -0.9f; x < 0.95f; x += 0.2f) {
+            const Color32 c = At(img, x, 0);
+            plain += c == kRed;
+            blended += std::abs(c.r - 128) <= 2 && std::abs(c.b - 128) <= 2;
+        }
+        return std::make_pair(plain, blended);
+    };
+    EXPECT_EQ(probes(), std::make_pair(10, 0)) << "the whole body in front of the pane";
+    red->set_enabled(false);
+    EXPECT_EQ(probes(), std::make_pair(5, 5)) << "without the group, half of it behind";
 }
 
 }  // namespace
