@@ -90,6 +90,9 @@ TEST_F(DemoDrawOrderTest, ThePlayedCharacterIsDrawnWholeInFrontOfTheOtherOnOneSp
         EXPECT_EQ(o.other, 0) << "pixels of the other one among the played one's (of " << o.fromFront << ")";
         demotest::DumpPicture(std::string("draw-order-") + (k.front == girl ? "girl" : "fox"), SideView::Render(kWidth, kHeight));
     }
+    // The girl played again, as the demo starts (the game manager outlives the level).
+    TapPadButton(kPadSwitchButton);
+    EXPECT_TRUE(manager->GetActiveCharacter() == girl);
     EXPECT_EQ(Debug::CountOf(LogType::Error) + Debug::CountOf(LogType::Exception), 0);
 }
 
