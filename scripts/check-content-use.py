@@ -30,7 +30,7 @@ import sys
 SECTION = "## What no scene places"
 NOT_PLACED = "### Not placed yet"
 # The reasons a type or field may be left out, as each left-out line's reason begins.
-REASON_KINDS = ("only the level editor", "only on ", "a developer tool", "created from code by ",
+REASON_KINDS = ("only the level editor", "only on ", "a developer tool", "created from code",
                 "set from code by ")
 FAMILY_KEYS = {"TRIGGER": "TriggerType", "CONDITION": "ConditionType", "EFFECT": "EffectType",
                "VALUE": "ValueType"}
@@ -343,17 +343,19 @@ def check(root):
         if name in sources.types:
             used.add(name)
             used.update(sources.bases(name))
-    # A base of a type the code creates is in the game through it.
-    created = dict(sources.creators)
-    for name, files in list(sources.creators.items()):
+    # A base of a type the code creates is in the game through the derived one.
+    created = {name: (files, "") for name, files in sources.creators.items()}
+    for name, files in sorted(sources.creators.items()):
         for base in sources.bases(name):
-            created.setdefault(base, set()).update(files)
+            created.setdefault(base, (files, name))
 
     for name, (_, path) in sources.types.items():
         if name not in used:
             result.unused[name] = path
             if name in created:
-                result.suggestions[name] = f"- `{name}`: created from code by {', '.join(sorted(created[name]))}"
+                files, derived = created[name]
+                via = f" (as `{derived}`)" if derived else ""
+                result.suggestions[name] = f"- `{name}`: created from code{via} by {', '.join(sorted(files))}"
 
     # The interface managers: the interface's components the services prefab places (each of
     # their reference fields), and the others that hold a prefab (their prefab fields).
@@ -419,7 +421,7 @@ def self_test(script_dir):
     root = os.path.join(script_dir, "..", "tests", "fixtures", "content-use")
     result = check(root)
     errors = {(kind, name) for kind, name, _ in result.errors}
-    expect_unused = {"Unlisted", "Listed", "Waiting", "FromCode", "NoReasonKind", "OtherEffect",
+    expect_unused = {"Unlisted", "Listed", "Waiting", "FromCode", "CodeBase", "NoReasonKind", "OtherEffect",
                      "Menu.dialogPrefab", "Menu.confirmPrefab", "Menu.questionPrefab"}
     expect_errors = {("unlisted", "Unlisted"), ("unlisted", "FromCode"), ("stale", "Placed"),
                      ("reason", "NoReasonKind"), ("unknown", "Gone"), ("unlisted", "Menu.confirmPrefab"),
@@ -434,9 +436,10 @@ def self_test(script_dir):
         failures.append(f"errors: {sorted(errors)}, expected {sorted(expect_errors)}")
     if "NumberedEffect" not in result.used_nodes or "OtherEffect" in result.used_nodes:
         failures.append(f"nodes placed by number: {sorted(result.used_nodes)}")
-    suggestion = result.suggestions.get("FromCode", "")
-    if "created from code by src/Spawner.h" not in suggestion:
-        failures.append(f"suggestion for FromCode: {suggestion!r}")
+    for name, says in (("FromCode", "created from code by src/Spawner.h"),
+                       ("CodeBase", "created from code (as `FromCode`) by src/Spawner.h")):
+        if says not in result.suggestions.get(name, ""):
+            failures.append(f"suggestion for {name}: {result.suggestions.get(name)!r}")
     for failure in failures:
         print(f"self-test: {failure}")
     if failures:
