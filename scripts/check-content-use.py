@@ -241,7 +241,7 @@ def load_content(root):
             try:
                 with open(path, encoding="utf-8") as f:
                     files[rel] = json.loads(strip_comments(f.read()))
-            except (ValueError, UnicodeDecodeError) as e:
+            except (ValueError, UnicodeDecodeError, RecursionError) as e:
                 errors.append(f"{rel}: cannot read it as JSON: {e}")
     return files, errors
 
@@ -250,15 +250,17 @@ def is_comment_key(key):
     return key.startswith("//") or key.startswith("_")
 
 
-def walk_content(value, visit, in_components=False):
-    if isinstance(value, dict):
-        visit(value, in_components)
-        for key, item in value.items():
-            if not is_comment_key(key):
-                walk_content(item, visit, key == "components")
-    elif isinstance(value, list):
-        for item in value:
-            walk_content(item, visit, in_components)
+def walk_content(value, visit):
+    """Calls visit(node, in_components) for every object of a content file, outside comments;
+    iterative, so that a deeply nested file cannot exhaust the stack."""
+    stack = [(value, False)]
+    while stack:
+        value, in_components = stack.pop()
+        if isinstance(value, dict):
+            visit(value, in_components)
+            stack.extend((item, key == "components") for key, item in value.items() if not is_comment_key(key))
+        elif isinstance(value, list):
+            stack.extend((item, in_components) for item in value)
 
 
 def is_set(value):
@@ -316,6 +318,8 @@ def read_doc(path, result):
 def check(root):
     result = Result()
     sources = Sources(root)
+    if not sources.types:
+        result.errors.append(("sources", "", f"no component types (ENGINE_COMPONENT) under {root}/src"))
     content, errors = load_content(root)
     result.errors.extend(("content", "", e) for e in errors)
 
