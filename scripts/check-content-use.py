@@ -204,7 +204,11 @@ class Sources:
 
     def fields_of(self, name):
         """The reflected fields of the type and of the bases its Reflect reaches."""
-        fields = list(self.reflect.get(name, []))
+        if name not in self.reflect:
+            # Without a Reflect of its own a type has its base's fields.
+            base = self.bases(name)[:1]
+            return self.fields_of(base[0]) if base else []
+        fields = list(self.reflect[name])
         if name in self.calls_super:
             for base in self.bases(name)[:1]:
                 fields = self.fields_of(base) + fields
@@ -426,10 +430,12 @@ def self_test(script_dir):
     result = check(root)
     errors = {(kind, name) for kind, name, _ in result.errors}
     expect_unused = {"Unlisted", "Listed", "Waiting", "FromCode", "CodeBase", "NoReasonKind", "OtherEffect",
-                     "Menu.dialogPrefab", "Menu.confirmPrefab", "Menu.questionPrefab"}
+                     "Menu.dialogPrefab", "Menu.confirmPrefab", "Menu.questionPrefab", "SubMenu.confirmPrefab",
+                     "SubMenu.questionPrefab"}
     expect_errors = {("unlisted", "Unlisted"), ("unlisted", "FromCode"), ("stale", "Placed"),
                      ("reason", "NoReasonKind"), ("unknown", "Gone"), ("unlisted", "Menu.confirmPrefab"),
-                     ("unlisted", "Menu.questionPrefab")}
+                     ("unlisted", "Menu.questionPrefab"), ("unlisted", "SubMenu.confirmPrefab"),
+                     ("unlisted", "SubMenu.questionPrefab")}
     failures = []
     for name in ("Placed", "AbstractBase", "MiddleBase", "NumberedEffect", "Menu"):
         if name in result.unused:
