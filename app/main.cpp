@@ -66,6 +66,7 @@ bool ParseScriptedPress(const std::string& text, ScriptedPress& press, std::stri
 
 int main(int argc, char** argv) {
     CLI::App app{"Tandem: a side-view adventure of a girl and a fox"};
+    app.footer("Every option, the data folder, saves and the tests: docs/RUNNING.md");
     bool headless = false;
     int frames = -1;
     int rate = 60;
@@ -74,15 +75,25 @@ int main(int argc, char** argv) {
     std::string assets, platform, dataDir, screenshot, windowSize;
     bool logInput = false;
     bool fast = false;
-    app.add_flag("--headless", headless, "Run without a window");
-    app.add_option("--frames", frames, "Number of frames to run (default: until quit)");
-    app.add_option("--rate", rate, "Frames per second of the loop")->check(CLI::Range(1, 1000));
-    app.add_option("--level", level, "Build index of the first scene (default 1, the title; 0 is the demo)");
-    app.add_option("--platform", platform, "Platform to run as (WindowsPlayer, OSXPlayer, IPhonePlayer, ... or a code)");
-    app.add_option("--data-dir", dataDir, "Folder for saved data and caches");
-    app.add_option("--assets", assets, "The content folder");
-    app.add_option("--screenshot", screenshot, "Save a PNG of the side view after the last frame");
-    app.add_option("--window-size", windowSize, "Size of the window as WIDTHxHEIGHT (default 1024x576); headless, the size of the screen");
+    app.add_flag("--headless", headless, "Run without a window (also chosen, with a message, when there is no display)");
+    app.add_option("--frames", frames, "Number of frames to run, 1 or more (default: until quit)")->type_name("N");
+    app.add_option("--rate", rate, "Frames per second of the loop, headless too; the fixed step is one frame (default 60)")
+        ->type_name("N")
+        ->check(CLI::Range(1, 1000));
+    app.add_option("--level", level, "Build index of the first scene (default 1, the title; 0 starts the demo, a new game)")->type_name("N");
+    app.add_option("--platform", platform,
+                   "Platform to run as (WindowsPlayer, OSXPlayer, IPhonePlayer, iphone, ... or a code); the phone and "
+                   "tablet players play on the touch controls")
+        ->type_name("NAME");
+    app.add_option("--data-dir", dataDir,
+                   "Folder for saves, settings, caches and the debug text file (default: ~/.local/share/tandem and "
+                   "~/.cache/tandem)")
+        ->type_name("DIR");
+    app.add_option("--assets", assets, "The content folder to play (default: the bundled assets/); its build.json lists the levels")->type_name("DIR");
+    app.add_option("--screenshot", screenshot, "After the last frame, save a PNG of the picture (the scene with the interface over it)")
+        ->type_name("FILE");
+    app.add_option("--window-size", windowSize, "Size of the window as WIDTHxHEIGHT (default 1024x576); headless, the size of the screen")
+        ->type_name("WIDTHxHEIGHT");
     app.add_flag("--log-input", logInput, "Log each input action going down or up");
     app.add_flag("--fast", fast, "Headless: run frames as fast as possible instead of at --rate");
     bool restorePrevious = false;
@@ -91,18 +102,21 @@ int main(int argc, char** argv) {
                  "continues it");
     std::vector<std::string> pressTexts;
     app.add_option("--press", pressTexts,
-                   "Headless: hold KEY for frame FRAME (FRAME:KEY, as 300:Return; repeat the option for more presses)");
+                   "Headless: hold KEY for frame FRAME (FRAME:KEY, as 300:Return; repeat the option for more presses)")
+        ->type_name("FRAME:KEY");
     bool inspector = false;
     std::string inspectorAddress = "127.0.0.1";
     app.add_flag("--inspector", inspector,
                  "Listen for the remote inspector (UDP 36000-36004); its requests carry the token of "
                  "TANDEM_INSPECTOR_TOKEN, or of the file whose path it logs");
     app.add_option("--inspector-address", inspectorAddress, "Address the remote inspector binds (default 127.0.0.1); past loopback its token, sent in "
-                   "clear with every datagram, can be sniffed and replayed");
+                   "clear with every datagram, can be sniffed and replayed")
+        ->type_name("IPV4");
     std::string journeyFile;
     app.add_option("--journey", journeyFile,
                    "Headless: play the journey FILE (scripted input and checks, tests/journeys/README.md); without "
-                   "--data-dir it plays on a fresh folder of its own");
+                   "--data-dir it plays on a fresh folder of its own")
+        ->type_name("FILE");
     // Where a journey goes on after its `restart` (the program starts itself again with these).
     int journeyLine = 0;
     bool journeyOwnsFolder = false;

@@ -203,6 +203,11 @@ std::string Http::SafeJoin(const std::string& folder, const std::string& fileNam
     return Path::Combine(folder, name);
 }
 
+const char* Http::RedirectProtocols(const std::string& url) {
+    const bool https = url.size() > 8 && EqualsIgnoreCase(url.substr(0, 8), "https://");
+    return https ? "https" : "http,https";
+}
+
 std::string Http::ReasonPhrase(int status) {
     switch (status) {
         case 200: return "OK";
@@ -324,18 +329,17 @@ struct CurlHttpBackend::Impl {
         return file;
     }
 
-    static bool IsHttps(const std::string& url) {
-        return url.size() > 8 && EqualsIgnoreCase(url.substr(0, 8), "https://");
-    }
-
     std::unique_ptr<Active> Setup(std::shared_ptr<HttpTransfer> t) {
         auto a = std::make_unique<Active>();
         a->transfer = std::move(t);
         const HttpRequestData& r = a->transfer->request();
         if (!r.saveFileName.empty()) {
             a->finalPath = Http::SafeJoin(r.saveFolder, r.saveFileName);
-            std::error_code ec;
-            std::filesystem::create_directories(std::filesystem::path(a->finalPath).parent_path(), ec);
+            try {
+                Directory::CreateDirectory(Path::GetDirectoryName(a->finalPath));  // the user's alone
+            } catch (const std::exception&) {
+                // Opening the file below says what failed.
+            }
             a->file = OpenTemporary(a->finalPath, a->tempPath);
             if (!a->file) {
                 a->transfer->Complete("Cannot write " + a->finalPath + ".tmp");
@@ -352,7 +356,7 @@ struct CurlHttpBackend::Impl {
         // content folder); a redirect, which the server chooses, only to the web (no file:,
         // ftp:, ...), and a secure request stays secure through its redirects.
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, IsHttps(r.url) ? "https" : "http,https");
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, Http::RedirectProtocols(r.url));
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, a->errorBuffer);
         curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Guarded<&ReadHeader>);
         curl_easy_setopt(e, CURLOPT_HEADERDATA, a.get());

@@ -181,6 +181,9 @@ public:
     static std::string SafeJoin(const std::string& folder, const std::string& fileName);
     // "404 Not Found" style reason phrases for error texts.
     static std::string ReasonPhrase(int status);
+    // The protocols a redirect of a request to `url` may go to: the web only, and only https
+    // from an https address (a secure request stays secure).
+    static const char* RedirectProtocols(const std::string& url);
 };
 
 // A form for POST, after Unity's WWWForm: fields in order, URL-encoded.

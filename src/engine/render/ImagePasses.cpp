@@ -16,8 +16,11 @@ namespace {
 class Reader {
 public:
     explicit Reader(const Texture& t) : width_(t.width()), height_(t.height()) {
-        if (const Color* p = t.PixelData_(); p && width_ > 0 && height_ > 0)
-            pixels_.assign(p, p + size_t(width_) * size_t(height_));
+        const size_t n = size_t(std::max(width_, 0)) * size_t(std::max(height_, 0));
+        if (const Color* p = t.PixelData_(); p && n > 0)
+            pixels_.assign(p, p + n);
+        else if (const Color32* q = t.PixelBytes_(); q && n > 0)
+            pixels_.assign(q, q + n);
         else
             width_ = height_ = 0;
     }

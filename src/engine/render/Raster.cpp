@@ -1,6 +1,7 @@
 #include "engine/render/Raster.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -16,6 +17,7 @@ Sampler Sampler::Of(const Texture* texture, Vector2 scale, Vector2 offset) {
     Sampler s;
     if (!texture || !texture->HasPixels()) return s;
     s.pixels = texture->PixelData_();
+    s.bytes = s.pixels ? nullptr : texture->PixelBytes_();
     s.width = texture->width();
     s.height = texture->height();
     s.clamp = texture->wrapMode() == TextureWrapMode::Clamp;
@@ -26,6 +28,19 @@ Sampler Sampler::Of(const Texture* texture, Vector2 scale, Vector2 offset) {
 }
 
 namespace {
+
+// k / 255 for every byte, as Color(Color32) converts it, without a division per channel.
+constexpr std::array<float, 256> kByteUnit = [] {
+    std::array<float, 256> t{};
+    for (int k = 0; k < 256; ++k) t[size_t(k)] = float(k) / 255.0f;
+    return t;
+}();
+
+[[gnu::always_inline]] inline Color TexelOf(const Sampler& s, size_t i) {
+    if (s.pixels) return s.pixels[i];
+    const Color32 c = s.bytes[i];
+    return {kByteUnit[c.r], kByteUnit[c.g], kByteUnit[c.b], kByteUnit[c.a]};
+}
 
 // floor for values well inside the int range (what Sample passes after its range check).
 inline int FloorInt(float t) {
@@ -55,16 +70,15 @@ inline int Wrap(int i, int size, bool clamp, bool mask) {
     const float x = (u * s.scale.x + s.offset.x) * float(s.width), y = (v * s.scale.y + s.offset.y) * float(s.height);
     // Power-of-two sizes (most textures) wrap with a mask, the same as the remainder.
     const bool masks = (s.width & (s.width - 1)) == 0 && (s.height & (s.height - 1)) == 0;
-    const Color* pixels = s.pixels;
     const int width = s.width, height = s.height;
     const bool clamp = s.clamp;
-    if (!std::isfinite(x) || !std::isfinite(y)) return pixels[0];
+    if (!std::isfinite(x) || !std::isfinite(y)) return TexelOf(s, 0);
     // Far outside, wrapping keeps only the fraction (so the int casts stay in range).
     const auto fold = [](float t, int size) { return std::fabs(t) > 1e6f ? std::fmod(t, float(size)) : t; };
     const float fx = fold(x, width), fy = fold(y, height);
     if (!s.bilinear)
-        return pixels[size_t(Wrap(FloorInt(fy), height, clamp, masks)) * size_t(width) +
-                      size_t(Wrap(FloorInt(fx), width, clamp, masks))];
+        return TexelOf(s, size_t(Wrap(FloorInt(fy), height, clamp, masks)) * size_t(width) +
+                              size_t(Wrap(FloorInt(fx), width, clamp, masks)));
     const float sx = fx - 0.5f, sy = fy - 0.5f;
     const int ix = FloorInt(sx), iy = FloorInt(sy);
     const float tx = sx - float(ix), ty = sy - float(iy);
@@ -72,8 +86,8 @@ inline int Wrap(int i, int size, bool clamp, bool mask) {
     const size_t c0 = size_t(Wrap(ix, width, clamp, masks)), c1 = size_t(Wrap(ix + 1, width, clamp, masks));
     const size_t r0 = size_t(Wrap(iy, height, clamp, masks)) * size_t(width);
     const size_t r1 = size_t(Wrap(iy + 1, height, clamp, masks)) * size_t(width);
-    const Color bottom = Color::LerpUnclamped(pixels[r0 + c0], pixels[r0 + c1], tx);
-    const Color top = Color::LerpUnclamped(pixels[r1 + c0], pixels[r1 + c1], tx);
+    const Color bottom = Color::LerpUnclamped(TexelOf(s, r0 + c0), TexelOf(s, r0 + c1), tx);
+    const Color top = Color::LerpUnclamped(TexelOf(s, r1 + c0), TexelOf(s, r1 + c1), tx);
     return Color::LerpUnclamped(bottom, top, ty);
 }
 
@@ -94,15 +108,22 @@ struct TexelRow {
         if (!(std::fabs(y) <= 1e6f)) return false;
         buffer.resize(size_t(s.width));
         if (!s.bilinear) {
-            row = s.pixels + size_t(Wrap(FloorInt(y), s.height, s.clamp, masks)) * size_t(s.width);
+            const size_t first = size_t(Wrap(FloorInt(y), s.height, s.clamp, masks)) * size_t(s.width);
+            if (s.pixels) {
+                row = s.pixels + first;
+            } else {
+                for (int i = 0; i < s.width; ++i) buffer[size_t(i)] = TexelOf(s, first + size_t(i));
+                row = buffer.data();
+            }
             return true;
         }
         const float sy = y - 0.5f;
         const int iy = FloorInt(sy);
         const float ty = sy - float(iy);
-        const Color* r0 = s.pixels + size_t(Wrap(iy, s.height, s.clamp, masks)) * size_t(s.width);
-        const Color* r1 = s.pixels + size_t(Wrap(iy + 1, s.height, s.clamp, masks)) * size_t(s.width);
-        for (int i = 0; i < s.width; ++i) buffer[size_t(i)] = Color::LerpUnclamped(r0[i], r1[i], ty);
+        const size_t r0 = size_t(Wrap(iy, s.height, s.clamp, masks)) * size_t(s.width);
+        const size_t r1 = size_t(Wrap(iy + 1, s.height, s.clamp, masks)) * size_t(s.width);
+        for (int i = 0; i < s.width; ++i)
+            buffer[size_t(i)] = Color::LerpUnclamped(TexelOf(s, r0 + size_t(i)), TexelOf(s, r1 + size_t(i)), ty);
         row = buffer.data();
         return true;
     }
@@ -153,7 +174,7 @@ struct TexelRow {
         const Sampler& s = *sampler;
         float x = (u * s.scale.x + s.offset.x) * float(s.width);
         if (!(std::fabs(x) <= 1e6f)) {
-            if (!std::isfinite(x)) return s.pixels[0];
+            if (!std::isfinite(x)) return TexelOf(s, 0);
             x = std::fmod(x, float(s.width));
         }
         if (!s.bilinear) return row[Wrap(FloorInt(x), s.width, s.clamp, masks)];
@@ -167,6 +188,7 @@ struct TexelRow {
 }  // namespace
 
 Color Sampler::Sample(float u, float v) const { return SampleAt(*this, u, v); }
+Color Sampler::Texel(size_t i) const { return TexelOf(*this, i); }
 
 Fog Fog::FromSettings() {
     Fog f;

@@ -29,12 +29,16 @@ enum class Blend { Opaque, Alpha, Additive };
 // A texture read in place: its own pixels, bottom row first; u, v through the material's scale
 // and offset, wrapped or clamped as the texture says, nearest or bilinear.
 struct Sampler {
+    // The texels as colours, or (for an 8-bit texture) as bytes: one of the two is set.
     const Color* pixels = nullptr;
+    const Color32* bytes = nullptr;
     int width = 0, height = 0;
     bool clamp = false, bilinear = false;
     Vector2 scale = Vector2::one, offset = Vector2::zero;
 
-    bool IsSet() const { return pixels != nullptr && width > 0 && height > 0; }
+    bool IsSet() const { return (pixels != nullptr || bytes != nullptr) && width > 0 && height > 0; }
+    // Texel i (row by row from the bottom), as a colour.
+    Color Texel(size_t i) const;
     // Unset for a texture without pixels.
     static Sampler Of(const Texture* texture, Vector2 scale = Vector2::one, Vector2 offset = Vector2::zero);
     Color Sample(float u, float v) const;

@@ -73,8 +73,38 @@ Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipmap) :
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     // The engine fills a new texture with semi-transparent white; callers set what they need.
-    pixels_.assign(size_t(width_) * size_t(height_), Quantise(Color(1, 1, 1, 0.8f)));
+    Fill(Color(1, 1, 1, 0.8f));
 }
+
+bool Texture2D::StoresBytes(TextureFormat format) {
+    switch (format) {
+        case TextureFormat::RGB565:
+        case TextureFormat::ARGB4444:
+        case TextureFormat::RGBA4444:
+        case TextureFormat::RGBAHalf:
+        case TextureFormat::RGBAFloat: return false;
+        default: return true;
+    }
+}
+
+void Texture2D::Fill(const Color& c) {
+    const Color q = Quantise(c);
+    if (StoresBytes(format_)) {
+        std::vector<Color>().swap(pixels_);
+        bytes_.assign(PixelCount(), Color32(q));
+    } else {
+        std::vector<Color32>().swap(bytes_);
+        pixels_.assign(PixelCount(), q);
+    }
+}
+
+// A quantised byte colour converts back to the very colour it came from (k / 255).
+void Texture2D::Store(size_t index, const Color& c) {
+    if (!bytes_.empty()) bytes_[index] = Color32(Quantise(c));
+    else pixels_[index] = Quantise(c);
+}
+
+Color Texture2D::Load(size_t index) const { return bytes_.empty() ? pixels_[index] : Color(bytes_[index]); }
 
 int Texture2D::mipmapCount() const {
     if (!mipmap_) return 1;
@@ -109,14 +139,19 @@ int Texture2D::Wrap(int v, int size) const {
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
-    if (pixels_.empty()) return Color::clear;
-    return pixels_[size_t(Wrap(y, height_)) * size_t(width_) + size_t(Wrap(x, width_))];
+    if (PixelCount() == 0) return Color::clear;
+    return Load(size_t(Wrap(y, height_)) * size_t(width_) + size_t(Wrap(x, width_)));
 }
 
 void Texture2D::SetPixel(int x, int y, const Color& c) {
-    if (pixels_.empty()) return;
-    pixels_[size_t(Wrap(y, height_)) * size_t(width_) + size_t(Wrap(x, width_))] = Quantise(c);
+    if (PixelCount() == 0) return;
+    Store(size_t(Wrap(y, height_)) * size_t(width_) + size_t(Wrap(x, width_)), c);
     ++pixelVersion_;
+}
+
+std::vector<Color> Texture2D::GetPixels() const {
+    if (bytes_.empty()) return pixels_;
+    return std::vector<Color>(bytes_.begin(), bytes_.end());
 }
 
 std::vector<Color> Texture2D::GetPixels(int x, int y, int bw, int bh) const {
@@ -140,6 +175,7 @@ void Texture2D::SetPixels(int x, int y, int bw, int bh, const std::vector<Color>
 }
 
 std::vector<Color32> Texture2D::GetPixels32() const {
+    if (!bytes_.empty()) return bytes_;
     std::vector<Color32> out;
     out.reserve(pixels_.size());
     for (const Color& c : pixels_) out.emplace_back(c);
@@ -177,7 +213,7 @@ bool Texture2D::Resize(int width, int height, TextureFormat format, bool mipmap)
     height_ = height;
     format_ = format;
     mipmap_ = mipmap;
-    pixels_.assign(size_t(width_) * size_t(height_), Color::clear);
+    Fill(Color::clear);
     ++pixelVersion_;
     return true;
 }
@@ -207,11 +243,11 @@ void AppendBytes(void* context, void* data, int size) {
 
 std::vector<uint8_t> Texture2D::EncodeToPNG() const {
     std::vector<uint8_t> rgba;
-    rgba.reserve(pixels_.size() * 4);
+    rgba.reserve(PixelCount() * 4);
     // PNG rows go top to bottom; ours start at the bottom.
     for (int y = height_ - 1; y >= 0; --y)
         for (int x = 0; x < width_; ++x) {
-            const Color32 c(pixels_[size_t(y) * size_t(width_) + size_t(x)]);
+            const Color32 c(Load(size_t(y) * size_t(width_) + size_t(x)));
             rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
         }
     std::vector<uint8_t> out;
@@ -308,10 +344,11 @@ bool Texture2D::LoadImage(const std::vector<uint8_t>& data) {
     }
     const uint8_t* img = png ? png : jpeg.data();
     Resize(w, h, format_ == TextureFormat::RGB24 ? TextureFormat::RGB24 : TextureFormat::RGBA32, mipmap_);
+    const bool opaque = format_ == TextureFormat::RGB24;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const uint8_t* p = img + (size_t(h - 1 - y) * size_t(w) + size_t(x)) * 4;
-            SetPixel(x, y, Color(Color32(p[0], p[1], p[2], p[3])));
+            bytes_[size_t(y) * size_t(w) + size_t(x)] = Color32(p[0], p[1], p[2], opaque ? 255 : p[3]);
         }
     if (png) stbi_image_free(png);
     return true;
@@ -458,11 +495,16 @@ void Graphics::Blit(const Ref<Texture>& source, const Ref<RenderTexture>& dest, 
     auto& px = dst->pixels_();
     // A copy of the same size is the pixels as they are (the frame's effect chains copy whole
     // screens through effects that have nothing to do).
-    if (const Color* from = src->PixelData_();
-        from && src != dst && src->width() == dst->width() && src->height() == dst->height() &&
+    if (src != dst && src->width() == dst->width() && src->height() == dst->height() &&
         px.size() == size_t(src->width()) * size_t(src->height())) {
-        std::copy(from, from + px.size(), px.begin());
-        return;
+        if (const Color* from = src->PixelData_()) {
+            std::copy(from, from + px.size(), px.begin());
+            return;
+        }
+        if (const Color32* from = src->PixelBytes_()) {
+            std::copy(from, from + px.size(), px.begin());
+            return;
+        }
     }
     for (int y = 0; y < dst->height(); ++y)
         for (int x = 0; x < dst->width(); ++x)

@@ -45,9 +45,11 @@ public:
     // view); false when the texture holds no pixels.
     virtual bool HasPixels() const { return false; }
     virtual Color SamplePoint(int x, int y) const;
-    // The pixels in place (bottom row first, width x height), for the rasteriser; null when
-    // there are none.
+    // The pixels in place (bottom row first, width x height), for the rasteriser: as colours, or
+    // as bytes for a texture of an 8-bit format (a quarter of the memory); of a texture with
+    // pixels exactly one of the two is set, the other is null.
     virtual const Color* PixelData_() const { return nullptr; }
+    virtual const Color32* PixelBytes_() const { return nullptr; }
     // Bumped whenever the pixels change (written, loaded, resized, rendered into, applied), so
     // that a copy made from them (a window's upload, a cache) knows it is stale.
     unsigned pixelVersion() const { return pixelVersion_; }
@@ -75,7 +77,7 @@ public:
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, const Color& c);
     // Row by row from the bottom-left.
-    std::vector<Color> GetPixels() const { return pixels_; }
+    std::vector<Color> GetPixels() const;
     std::vector<Color> GetPixels(int x, int y, int blockWidth, int blockHeight) const;
     // Throws ArgumentException when the array does not match the size.
     void SetPixels(const std::vector<Color>& colors);
@@ -103,18 +105,28 @@ public:
     bool HasPixels() const override { return true; }
     Color SamplePoint(int x, int y) const override { return GetPixel(x, y); }
     const Color* PixelData_() const override { return pixels_.empty() ? nullptr : pixels_.data(); }
+    const Color32* PixelBytes_() const override { return bytes_.empty() ? nullptr : bytes_.data(); }
+    // True for the formats whose every channel is a byte (or absent): their pixels are kept as
+    // bytes, which is exactly what Quantise leaves of a colour.
+    static bool StoresBytes(TextureFormat format);
     bool isReadable() const { return readable_; }
     int applyCount() const { return applyCount_; }
 
 private:
     Color Quantise(const Color& c) const;
     int Wrap(int v, int size) const;
+    size_t PixelCount() const { return size_t(width_) * size_t(height_); }
+    // Sizes the store the format uses (and empties the other), every pixel set to c.
+    void Fill(const Color& c);
+    void Store(size_t index, const Color& c);
+    Color Load(size_t index) const;
 
     TextureFormat format_ = TextureFormat::RGBA32;
     bool mipmap_ = true;
     bool readable_ = true;
     int applyCount_ = 0;
-    std::vector<Color> pixels_;
+    std::vector<Color> pixels_;    // formats of more or fewer bits than a byte a channel
+    std::vector<Color32> bytes_;   // 8-bit formats
 };
 
 class RenderTexture : public Texture {

@@ -13,7 +13,8 @@
 // target is inside its box. SplashSpawnTrigger spawns splashes where something enters, at the
 // water surface when it has one. MarkerTrigger only marks (occupants and the event).
 //
-// OffsetFollower keeps a fixed offset to a transform; EmptyMarkerBehaviour marks an object.
+// OffsetFollower keeps a fixed offset to a transform (the empty marker is the level props' own,
+// level/props/SkinnedMeshDeformer.h).
 #include <vector>
 
 #include "engine/math/AnimationCurve.h"
@@ -223,12 +224,6 @@ public:
 
 protected:
     void Update() override;
-};
-
-class EmptyMarkerBehaviour : public MonoBehaviour {
-    ENGINE_COMPONENT(EmptyMarkerBehaviour, MonoBehaviour)
-public:
-    EmptyMarkerBehaviour() = default;
 };
 
 }  // namespace game

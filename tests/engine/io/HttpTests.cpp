@@ -1,5 +1,7 @@
 #include "engine/io/Http.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -145,6 +147,9 @@ TEST_F(HttpLoopbackTest, DownloadToFileStaysInItsFolderAndHonoursTheLimit) {
     EXPECT_EQ(ok.savedPath(), dir / "cache/clip.mp4");
     EXPECT_EQ(File::ReadAllBytes(dir / "cache/clip.mp4").size(), 1000u);
     EXPECT_FALSE(File::Exists(File::TempPathFor(dir / "cache/clip.mp4")));
+    struct stat folder {};
+    ASSERT_EQ(::stat((dir / "cache").c_str(), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);  // a cache folder made for a download is the user's alone
 
     req.saveFileName = "big.mp4";
     req.maxBytes = 999;
@@ -250,6 +255,16 @@ TEST_F(HttpLoopbackTest, ADownloadWritesThroughNoPlacedLinkAndLeavesNothingWhenI
 }
 
 // The count of bytes is not cut to an int past 2 GB.
+// A redirect goes to the web only, and a secure request's redirects stay secure.
+TEST(HttpRedirectTest, ASecureRequestIsRedirectedOnlyToSecureAddresses) {
+    const struct {
+        const char* url;
+        std::string protocols;
+    } cases[] = {{"https://example.org/a", "https"}, {"HTTPS://example.org/a", "https"},
+                 {"http://example.org/a", "http,https"}, {"file:///videos/a.mp4", "http,https"}, {"https:/", "http,https"}};
+    for (const auto& c : cases) EXPECT_EQ(Http::RedirectProtocols(c.url), c.protocols) << c.url;
+}
+
 TEST(HttpCountTest, BytesDownloadedPassesTwoGigabytes) {
     struct Counting : HttpBackend {
         std::shared_ptr<HttpTransfer> held;

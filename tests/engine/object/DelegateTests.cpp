@@ -367,7 +367,8 @@ TEST(DelegateValue, OperatorsBuildNewValuesAndCompareByList) {
     EXPECT_EQ(Trace(), nullptr);
 
     Trace self = ab;
-    self += self;  // combining with itself doubles the list
+    const Trace& same = self;
+    self += same;  // combining with itself doubles the list
     EXPECT_EQ(Spell(self), "ABAB");
     self -= self;
     EXPECT_FALSE(self.IsSet());

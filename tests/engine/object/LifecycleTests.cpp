@@ -63,11 +63,14 @@ public:
     void Update() override {}
     void Update(float) {}
 };
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverloaded-virtual"  // the hiding is what is tested
 class Hiding : public MonoBehaviour {
     ENGINE_COMPONENT(Hiding, MonoBehaviour)
 public:
     void Update(float) {}
 };
+#pragma GCC diagnostic pop
 // Keeps its override private; the subclass still has it.
 class PrivateLate : public MonoBehaviour {
     ENGINE_COMPONENT(PrivateLate, MonoBehaviour)

@@ -163,8 +163,8 @@ TEST_F(ReflectionTest, SwitchesWrittenByReflectionActLikeTheirSetters) {
 TEST(MethodTableTest, FindsEachNameOnceIndexedAndBefore) {
     for (int count : {0, 1, 2, 7, 33}) {
         MethodTable table;
-        for (int i = 0; i < count; ++i) table.methods.push_back({"m" + std::to_string(i), i});
-        if (count > 3) table.methods.push_back({"m3", 99});  // a repeat of a name
+        for (int i = 0; i < count; ++i) table.methods.push_back({"m" + std::to_string(i), i, {}, {}});
+        if (count > 3) table.methods.push_back({"m3", 99, {}, {}});  // a repeat of a name
         for (bool indexed : {false, true}) {
             if (indexed) table.BuildIndex();
             for (int i = 0; i < count; ++i) {

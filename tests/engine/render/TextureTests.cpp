@@ -1,5 +1,6 @@
 // Texture2D pixels, filtering and PNG; render textures and recorded blits.
 #include "engine/render/Material.h"
+#include "engine/render/Raster.h"
 #include "engine/render/Texture.h"
 #include "support/EngineFixture.h"
 
@@ -107,6 +108,38 @@ TEST_F(TextureTest, PixelsQuantiseToTheFormat) {
         EXPECT_EQ(t->mipmapCount(), 1);
     }
     EXPECT_EQ(Object::CreateObject<Texture2D>(256, 128)->mipmapCount(), 9);
+}
+
+// 8-bit textures keep a byte a channel (a quarter of a colour's size); formats of other depths
+// keep colours. Either way the rasteriser samples the same colours as the texture's own reads.
+TEST_F(TextureTest, EightBitPixelsAreKeptAsBytesAndSampleAsTheirColours) {
+    const struct {
+        TextureFormat format;
+        bool bytes;
+    } cases[] = {{TextureFormat::RGBA32, true}, {TextureFormat::RGB24, true}, {TextureFormat::Alpha8, true},
+                 {TextureFormat::ARGB4444, false}, {TextureFormat::RGBAFloat, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.format));
+        Ref<Texture2D> t = Object::CreateObject<Texture2D>(4, 4, c.format, false);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) t->SetPixel(x, y, Color(0.1f * float(x), 0.23f * float(y), 0.7f, 0.31f * float(x + y) / 2));
+        EXPECT_EQ(t->PixelBytes_() != nullptr, c.bytes);
+        EXPECT_EQ(t->PixelData_() != nullptr, !c.bytes);
+        for (const bool bilinear : {false, true}) {
+            t->set_filterMode(bilinear ? FilterMode::Bilinear : FilterMode::Point);
+            const raster::Sampler s = raster::Sampler::Of(t.get());
+            ASSERT_TRUE(s.IsSet());
+            EXPECT_EQ(s.Sample(0.375f, 0.625f), bilinear ? t->GetPixelBilinear(0.375f, 0.625f) : t->GetPixel(1, 2));
+        }
+        EXPECT_EQ(t->GetPixels()[6], t->GetPixel(2, 1));
+    }
+    // A decoded picture is kept as bytes, and resizing to a float format changes the store.
+    Ref<Texture2D> png = Object::CreateObject<Texture2D>(1, 1);
+    ASSERT_TRUE(png->LoadImage(Object::CreateObject<Texture2D>(8, 8)->EncodeToPNG()));
+    EXPECT_NE(png->PixelBytes_(), nullptr);
+    png->Resize(8, 8, TextureFormat::RGBAFloat, false);
+    EXPECT_EQ(png->PixelBytes_(), nullptr);
+    EXPECT_NE(png->PixelData_(), nullptr);
 }
 
 TEST_F(TextureTest, CoordinatesWrapOrClamp) {

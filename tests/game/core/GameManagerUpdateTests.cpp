@@ -165,7 +165,7 @@ TEST_F(GameManagerUpdateTest, TheRespawnPromptWaitsForAConfirm) {
 }
 
 TEST_F(GameManagerUpdateTest, SpawnTransitionsBlockInputRaiseTheNotifyAndReturnToPlay) {
-    for (const auto [first, second] : {std::pair{PlayState::SpawnTransitionIn, PlayState::SpawnTransitionOut},
+    for (const auto& [first, second] : {std::pair{PlayState::SpawnTransitionIn, PlayState::SpawnTransitionOut},
                                        std::pair{PlayState::SpawnTransitionInB, PlayState::SpawnTransitionOutB}}) {
         SCOPED_TRACE(PlayStateName(first));
         int notified = 0;

@@ -125,8 +125,10 @@ TEST_F(GameRootTest, LookupBuildsTheRootWithThePlatformsManagersInTableOrder) {
             expected.emplace_back(typeid(GameStateDebugDisplay));
         }
         ASSERT_EQ(managers->get_Count(), int(expected.size()));
-        for (int i = 0; i < managers->get_Count(); ++i)
-            EXPECT_EQ(std::type_index(typeid(*managers->Get(i))), expected[size_t(i)]) << "manager " << i + 1;
+        for (int i = 0; i < managers->get_Count(); ++i) {
+            const auto& each = *managers->Get(i);
+            EXPECT_EQ(std::type_index(typeid(each)), expected[size_t(i)]) << "manager " << i + 1;
+        }
         EXPECT_NE(GameRoot::FindRegistered<DamageInfoTableManager>(), nullptr);
     }
 }

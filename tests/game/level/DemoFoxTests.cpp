@@ -178,7 +178,6 @@ TEST_F(DemoFoxTest, TheSwitchMovesPlayer1BetweenTheGirlAndTheFox) {
     manager->SwitchCharacter(true);
     Step(5);
     EXPECT_EQ(manager->get_ActiveCharacterKind(), game::CharacterId::Girl);
-    const Vector3 foxAt = Feet();
     input->SetJoystickAxis(1, 0, 1.0f);
     Step(30);
     input->SetJoystickAxis(1, 0, 0.0f);

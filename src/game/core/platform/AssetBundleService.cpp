@@ -109,7 +109,7 @@ bool AssetBundleService::Request(int id, bool load, AssetBundleCallback callback
     std::string url = locationPrefix_;
     if (!url.empty() && url.back() != '/') url += '/';
     url += record.name;
-    pending_ = std::make_unique<AssetBundleDownload>(url, id, std::move(callback), record.values);
+    pending_ = std::make_unique<AssetBundleDownload>(url, id, std::move(callback), record.values, maxBundleBytes_);
     return true;
 }
 
@@ -126,15 +126,18 @@ std::unique_ptr<LoadedAssetBundle> AssetBundleService::TakeLoaded(int id) {
 }
 
 AssetBundleDownload::AssetBundleDownload(std::string url, int id, AssetBundleCallback callback,
-                                         std::vector<std::string> names)
-    : url_(std::move(url)), id_(id), callback_(std::move(callback)), names_(std::move(names)) {}
+                                         std::vector<std::string> names, uint64_t maxBytes)
+    : url_(std::move(url)), id_(id), callback_(std::move(callback)), names_(std::move(names)), maxBytes_(maxBytes) {}
 
 AssetBundleDownload::~AssetBundleDownload() = default;
 
 bool AssetBundleDownload::Step(AssetBundleService& service) {
     if (!request_) {
         try {
-            request_ = std::make_unique<WWW>(url_);
+            engine::HttpRequestData data;
+            data.url = url_;
+            data.maxBytes = maxBytes_;
+            request_ = std::make_unique<WWW>(std::move(data));
         } catch (const std::exception& e) {
             Debug::LogError(std::string("asset bundle download failed to start: ") + e.what());
             Report(callback_, false);

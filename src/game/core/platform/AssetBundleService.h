@@ -92,6 +92,10 @@ public:
     void StoreLoaded(int id, std::unique_ptr<LoadedAssetBundle> bundle);
     std::unique_ptr<LoadedAssetBundle> TakeLoaded(int id);
     const std::string& get_LocationPrefix() const { return locationPrefix_; }
+    // A bundle's body is held in memory: a larger answer fails its download.
+    static constexpr uint64_t kMaxBundleBytes = uint64_t(256) << 20;
+    uint64_t get_MaxBundleBytes() const { return maxBundleBytes_; }
+    void set_MaxBundleBytes(uint64_t bytes) { maxBundleBytes_ = bytes; }
 
     static std::string DefaultTablePath();
     static std::string DefaultLocationPrefix();
@@ -109,12 +113,14 @@ private:
     std::vector<AssetBundleRecord> records_;
     std::map<uint32_t, std::unique_ptr<LoadedAssetBundle>> loaded_;
     std::unique_ptr<AssetBundleRequest> pending_;
+    uint64_t maxBundleBytes_ = kMaxBundleBytes;
 };
 
 // Downloads a bundle's file and stores it under the id.
 class AssetBundleDownload : public AssetBundleRequest {
 public:
-    AssetBundleDownload(std::string url, int id, AssetBundleCallback callback, std::vector<std::string> names);
+    AssetBundleDownload(std::string url, int id, AssetBundleCallback callback, std::vector<std::string> names,
+                        uint64_t maxBytes = AssetBundleService::kMaxBundleBytes);
     ~AssetBundleDownload() override;
     bool Step(AssetBundleService& service) override;
     const std::string& get_Url() const { return url_; }
@@ -124,6 +130,7 @@ private:
     int id_;
     AssetBundleCallback callback_;
     std::vector<std::string> names_;
+    uint64_t maxBytes_;
     std::unique_ptr<WWW> request_;
 };
 

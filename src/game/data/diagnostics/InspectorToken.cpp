@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/io/Files.h"
+
 namespace game {
 
 namespace {
@@ -66,11 +68,11 @@ std::string InspectorToken::Generate() {
 }
 
 bool InspectorToken::WriteFile(const std::string& path, const std::string& token, std::string& error) {
-    std::error_code ec;
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        error = "cannot make " + folder.string() + ": " + ec.message();
+    try {
+        if (!folder.empty()) engine::Directory::CreateDirectory(folder.string());  // the user's alone
+    } catch (const std::exception& e) {
+        error = "cannot make " + folder.string() + ": " + e.what();
         return false;
     }
     std::string temporary = path + ".XXXXXX";

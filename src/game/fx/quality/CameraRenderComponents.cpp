@@ -6,6 +6,7 @@
 
 #include "engine/gui/GUI.h"
 #include "engine/io/Application.h"
+#include "engine/io/Files.h"
 #include "engine/io/Device.h"
 #include "engine/math/Mathf.h"
 #include "engine/object/Exception.h"
@@ -90,8 +91,7 @@ std::string ScreenshotCapture::Capture() {
     if (!camera) throw NullReferenceException("ScreenshotCapture: no camera on " + gameObject()->name());
     // The writable data folder, never the game's own files.
     const std::string folder = engine::Application::persistentDataPath();
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    engine::Directory::CreateDirectory(folder);  // the user's alone; throws when it cannot be made
     const std::string path = CapturePath(folder, clock()());
     if (!engine::ScreenCapture::WriteCameraPNG(camera, captureWidth, captureHeight, path))
         throw IOException("ScreenshotCapture: cannot write " + path);

@@ -59,7 +59,7 @@ protected:
 
 private:
     void GoOut();
-    void Reset();
+    void Reset() override;
     void Finish();
 
     int State = Stopped;

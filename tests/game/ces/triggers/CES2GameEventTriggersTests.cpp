@@ -164,7 +164,7 @@ const BusRow kBusRows[] = {
      false, false, "", R"(, "CharacterId": 1)",
      [](GameEventTriggerTest& t) { t.AddGirlWithController(); }},
     {"TimelineEvent", 26, R"("timeline": {"ref": 10}, "entryName": "open")",
-     [](GameEventTriggerTest& t) {
+     [](GameEventTriggerTest&) {
          // Raised as the timeline raises it (stepping would re-arm the node): its playing is
          // in the filter rows.
          Ref<CinematicTimelineObject> timeline = GameObject::Find("Timeline")->GetComponent<CinematicTimelineObject>();

@@ -74,7 +74,8 @@ TEST_F(HumanoidNpcTest, RequestStateClearsItsRequestOnEveryEntry) {
     EXPECT_EQ(StateCount(*npc, 0), 4u);
     AnimStateBase* wave = npc->get_LayerMaps()[0]->Find(Animator::StringToHash("NpcWave"));
     ASSERT_NE(dynamic_cast<Npc::HumanoidNpcNamedState*>(wave), nullptr);
-    EXPECT_EQ(typeid(*npc->get_LayerMaps()[0]->Find(Animator::StringToHash("NpcLookAround"))), typeid(AnimStateBase));
+    const AnimStateBase& lookAround = *npc->get_LayerMaps()[0]->Find(Animator::StringToHash("NpcLookAround"));
+    EXPECT_EQ(typeid(lookAround), typeid(AnimStateBase));
     for (bool raised : {true, false}) {
         SCOPED_TRACE(raised);
         npc->SetBool(Npc::kRequestBoolParameter, raised);

@@ -115,6 +115,17 @@ TEST_F(AssetBundleServiceTest, AFailedDownloadIsReportedAndLoadsNothing) {
     EXPECT_TRUE(engine::Debug::Contains("missing.bundle"));
 }
 
+// The body is held in memory, so an answer over the limit fails the download.
+TEST_F(AssetBundleServiceTest, ABundleOverTheSizeLimitIsRefused) {
+    EXPECT_EQ(service->get_MaxBundleBytes(), AssetBundleService::kMaxBundleBytes);
+    service->set_MaxBundleBytes(8);  // "BUNDLE-BYTES" is 12
+    Outcome outcome;
+    ASSERT_TRUE(service->Request(3, true, outcome.Callback()));
+    ASSERT_TRUE(RunUntilAnswered(outcome));
+    EXPECT_FALSE(outcome.last);
+    EXPECT_FALSE(service->IsLoaded(3));
+}
+
 TEST_F(AssetBundleServiceTest, UnknownIdsAndIdZeroAreRefused) {
     Outcome outcome;
     EXPECT_FALSE(service->Request(42, true, outcome.Callback()));

@@ -138,7 +138,8 @@ TEST_F(PlatformFactoryTest, TheServicesManagerInitialisesInOrderAndForwardsTheLi
     PlatformServicesManager* manager = PlatformServicesManager::Get();
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(std::type_index(typeid(*manager)), std::type_index(typeid(PlatformMisc)));
-    EXPECT_EQ(std::type_index(typeid(*manager->get_AssetBundles())), std::type_index(typeid(AssetBundleServiceStub)));
+    const auto& bundles = *manager->get_AssetBundles();
+    EXPECT_EQ(std::type_index(typeid(bundles)), std::type_index(typeid(AssetBundleServiceStub)));
     ASSERT_NE(manager->get_SaveSlots()->get_CurrentSlot(), nullptr);
     // PlatformMisc's start asked for the start-up load.
     EXPECT_EQ(manager->get_SaveSlots()->get_CurrentSlot()->get_Request(), SaveSlot::kLoad);
