@@ -370,7 +370,7 @@ TEST(DelegateValue, OperatorsBuildNewValuesAndCompareByList) {
     const Trace& same = self;
     self += same;  // combining with itself doubles the list
     EXPECT_EQ(Spell(self), "ABAB");
-    self -= self;
+    self -= same;
     EXPECT_FALSE(self.IsSet());
 
     const auto list = ab.GetInvocationList();
