@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -149,6 +150,21 @@ void ForBands(int rows, const std::function<void(int, int)>& paint) {
         paint(first, end);
     };
     p->Run(bands, band);
+}
+
+void CopyBytes(const void* from, void* to, size_t bytes) {
+    constexpr size_t kBlock = size_t(64) << 10;
+    if (bytes < 4 * kBlock || Count() <= 1) {
+        if (bytes) std::memcpy(to, from, bytes);
+        return;
+    }
+    const size_t blocks = (bytes + kBlock - 1) / kBlock;
+    const auto* source = static_cast<const unsigned char*>(from);
+    auto* dest = static_cast<unsigned char*>(to);
+    ForBands(int(std::min<size_t>(blocks, 1u << 30)), [&](int first, int end) {
+        const size_t begin = size_t(first) * kBlock, stop = std::min(bytes, size_t(end) * kBlock);
+        if (stop > begin) std::memcpy(dest + begin, source + begin, stop - begin);
+    });
 }
 
 }  // namespace engine::paintthreads

@@ -4,6 +4,7 @@
 // is a range of whole rows and every pixel is worked out as the one thread would, so the
 // picture is the same, bit for bit, on any number of threads. With one thread everything runs
 // on the caller's, as it always did.
+#include <cstddef>
 #include <functional>
 
 namespace engine::paintthreads {
@@ -21,6 +22,10 @@ int DefaultCount();
 // whatever it writes. Called from inside a band (or with one thread), it runs at once on the
 // calling thread.
 void ForBands(int rows, const std::function<void(int, int)>& paint);
+
+// Copies bytes (a picture's pixels between an image and a texture, or between textures) in
+// blocks on the paint threads; small copies run at once.
+void CopyBytes(const void* from, void* to, size_t bytes);
 
 // Whether the calling thread is painting a band (the side view's deferred records are made on
 // the thread that draws, never on a band's).

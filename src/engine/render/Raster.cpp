@@ -508,8 +508,16 @@ struct Deferred::Record {
         surfaces.push_back(surface);
         draws.push_back({target, surfaces.size() - 1, triangles.size(), 0, {}});
     }
+    // A triangle that lies off the target's clip (wholly left, right, above or below it, as
+    // FillTriangle finds before it draws) is not kept.
     void Add(const Screen& a, const Screen& b, const Screen& c) {
-        triangles.push_back({a, b, c, std::min({a.y, b.y, c.y}), std::max({a.y, b.y, c.y})});
+        const Target& t = draws.back().target;
+        const int cx0 = std::max(t.clip.x, 0), cy0 = std::max(t.clip.y, 0);
+        const int cx1 = std::min(t.clip.x + t.clip.width, image->width), cy1 = std::min(t.clip.y + t.clip.height, image->height);
+        const float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
+        const float minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
+        if (maxX < float(cx0) || maxY < float(cy0) || minX > float(cx1) || minY > float(cy1)) return;
+        triangles.push_back({a, b, c, minY, maxY});
         ++draws.back().count;
     }
     // Every draw, cut to the rows [y0, y1).
@@ -616,7 +624,12 @@ Deferred::Deferred(SideView::Image& image) : image_(&image), outer_(openDeferred
         outer_ = nullptr;
         return;
     }
-    // One record open at a time: an outer one paints what it holds before this one starts.
+    // The same image's record goes on (a camera's pass inside the picture's); one of another
+    // image paints what it holds before this one starts.
+    if (outer_ && outer_->record_ && outer_->image_ == image_) {
+        joined_ = true;
+        return;
+    }
     if (outer_) outer_->Flush();
     static thread_local std::vector<std::unique_ptr<Record>> spare;
     if (spare.empty()) spare.push_back(std::make_unique<Record>());
@@ -639,6 +652,7 @@ Deferred::Record* Deferred::RecordOf_(const SideView::Image* image) const {
 }
 
 void Deferred::Flush() {
+    if (joined_) return outer_->Flush();
     if (!record_ || record_->draws.empty()) return;
     // The bands paint straight into the image.
     openDeferred = nullptr;

@@ -87,7 +87,8 @@ void DrawTriangles(Target& target, const std::vector<Vertex>& vertices, const in
 // PaintRows and the image's own drawing, is recorded instead; `Flush` (and the end of the
 // scope) paints the records on the paint threads, each band of rows painting every record in
 // order, cut to its rows, so each pixel is worked out as the direct path works it out. With
-// one paint thread nothing is recorded. Reading the image (`GetPixel`) flushes first.
+// one paint thread nothing is recorded. Reading the image (`GetPixel`) flushes first. Opened
+// inside another of the same image, it records into that one (and flushes it).
 class Deferred {
 public:
     explicit Deferred(SideView::Image& image);
@@ -104,6 +105,7 @@ private:
     Deferred* outer_;
     Record* record_;
     std::vector<std::unique_ptr<Record>>* spare_ = nullptr;
+    bool joined_ = false;  // the outer record of the same image records for this one
 };
 // Whether what is painted into this image is being recorded (on the calling thread).
 bool Deferring(const SideView::Image& image);

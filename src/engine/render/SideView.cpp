@@ -1,6 +1,7 @@
 #include "engine/render/SideView.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -391,23 +392,53 @@ void CallProviders(const std::vector<std::pair<int, SideView::ShapeProvider>>& l
     }
 }
 
+// A byte's colour channel (byte / 255), looked up.
+const std::array<float, 256>& ByteChannels() {
+    static const std::array<float, 256> table = [] {
+        std::array<float, 256> t{};
+        for (int i = 0; i < 256; ++i) t[size_t(i)] = Color(Color32(uint8_t(i), 0, 0, 0)).r;
+        return t;
+    }();
+    return table;
+}
+
+// Whether a byte made a channel and rounded back is the byte again (so a picture that went
+// through the effects unchanged need not be copied back).
+bool BytesComeBack() {
+    static const bool back = [] {
+        for (int i = 0; i < 256; ++i)
+            if (raster::ToByte(ByteChannels()[size_t(i)]) != i) return false;
+        return true;
+    }();
+    return back;
+}
+
+// The part of a row of r that lies inside the image: [x0, x1) of r's columns (empty when the
+// row is outside).
+void InsideColumns(const SideView::Image& img, const SideView::PixelRect& r, int y, int& x0, int& x1) {
+    const int py = r.y + y;
+    x0 = std::clamp(-r.x, 0, r.width);
+    x1 = std::clamp(img.width - r.x, x0, r.width);
+    if (py < 0 || py >= img.height) x1 = x0;
+}
+
 // Between an image's rows (from the top, bytes) and a texture's (from the bottom, colours),
 // row by row on the paint threads.
 void CopyToTexture(const SideView::Image& img, const SideView::PixelRect& r, std::vector<Color>& pixels) {
     raster::FlushDeferred(img);
     pixels.resize(size_t(r.width) * size_t(r.height));
+    const std::array<float, 256>& channel = ByteChannels();
     paintthreads::ForBands(r.height, [&](int first, int end) {
         for (int y = first; y < end; ++y) {
             Color* out = &pixels[size_t(r.height - 1 - y) * size_t(r.width)];
-            for (int x = 0; x < r.width; ++x) {
-                const int px = r.x + x, py = r.y + y;
-                if (Outside(img, px, py)) {
-                    out[x] = Color(Color32());
-                    continue;
-                }
-                const uint8_t* p = &img.rgba[(size_t(py) * size_t(img.width) + size_t(px)) * 4];
-                out[x] = Color(Color32(p[0], p[1], p[2], p[3]));
-            }
+            int x0 = 0, x1 = 0;
+            InsideColumns(img, r, y, x0, x1);
+            // What lies outside the image reads as clear.
+            std::fill(out, out + x0, Color(0, 0, 0, 0));
+            std::fill(out + x1, out + r.width, Color(0, 0, 0, 0));
+            if (x0 >= x1) continue;
+            const uint8_t* p = &img.rgba[(size_t(r.y + y) * size_t(img.width) + size_t(r.x + x0)) * 4];
+            for (int x = x0; x < x1; ++x, p += 4) out[x] = Color(channel[p[0]], channel[p[1]], channel[p[2]], channel[p[3]]);
         }
     });
 }
@@ -415,14 +446,20 @@ void CopyFromTexture(const std::vector<Color>& pixels, SideView::Image& img, con
     if (pixels.size() < size_t(r.width) * size_t(r.height)) return;
     raster::FlushDeferred(img);
     paintthreads::ForBands(r.height, [&](int first, int end) {
-        for (int y = first; y < end; ++y)
-            for (int x = 0; x < r.width; ++x) {
-                const int px = r.x + x, py = r.y + y;
-                if (Outside(img, px, py)) continue;
-                const Color& c = pixels[size_t(r.height - 1 - y) * size_t(r.width) + size_t(x)];
-                SetNow(img, px, py,
-                       Color32(raster::ToByte(c.r), raster::ToByte(c.g), raster::ToByte(c.b), raster::ToByte(c.a)));
+        for (int y = first; y < end; ++y) {
+            int x0 = 0, x1 = 0;
+            InsideColumns(img, r, y, x0, x1);
+            if (x0 >= x1) continue;
+            const Color* in = &pixels[size_t(r.height - 1 - y) * size_t(r.width)];
+            uint8_t* p = &img.rgba[(size_t(r.y + y) * size_t(img.width) + size_t(r.x + x0)) * 4];
+            for (int x = x0; x < x1; ++x, p += 4) {
+                const Color& c = in[x];
+                p[0] = raster::ToByte(c.r);
+                p[1] = raster::ToByte(c.g);
+                p[2] = raster::ToByte(c.b);
+                p[3] = raster::ToByte(c.a);
             }
+        }
     });
 }
 
@@ -560,18 +597,25 @@ void SideView::RunImageEffects(const Camera& cam, Image& img, const PixelRect& v
     CopyToTexture(img, r, source->pixels_());
     source->MarkPixelsChanged_();
     // Each effect reads the one before; its destination starts as its source, so an effect
-    // that draws nothing passes the picture on.
+    // that draws nothing passes the picture on. While every effect has left the picture as it
+    // came (plain copies of the same size), the image already shows the result.
+    bool unchanged = true;
     for (const Ref<Component>& ref : effects) {
         Ref<RenderTexture> dest = RenderTexture::GetTemporary(r.width, r.height, 0);
         dest->Create();
-        dest->pixels_() = source->pixels_();
+        std::vector<Color>& to = dest->pixels_();
+        const std::vector<Color>& from = source->pixels_();
+        to.resize(from.size());
+        paintthreads::CopyBytes(from.data(), to.data(), from.size() * sizeof(Color));
         dest->MarkPixelsChanged_();
+        Graphics::NoteSameAs_(*source, *dest);
         if (Component* c = ref.get(); c && c->enabledState_())
             Runtime::Guarded(c, [&] { c->OnRenderImage(source, dest); });
+        unchanged = unchanged && source && dest && Graphics::SameAs_(*source, *dest);
         RenderTexture::ReleaseTemporary(source);
         source = dest;
     }
-    CopyFromTexture(source->pixels_(), img, r);
+    if (!unchanged || !BytesComeBack()) CopyFromTexture(source->pixels_(), img, r);
     RenderTexture::ReleaseTemporary(source);
 }
 
