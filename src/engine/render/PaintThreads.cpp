@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -30,6 +31,9 @@ struct BandScope {
 
 // One job at a time, handed out as band indices claimed from a counter, so a slow band (many
 // triangles) does not hold the others back. Workers wait on a condition variable between jobs.
+// A job is done when its bands are, not when every worker has looked at it: on a busy machine
+// a worker that wakes late finds the job gone (its claims carry the job's number) and waits for
+// the next, so the picture never waits for a thread that had no core.
 class Pool {
 public:
     explicit Pool(int workers) {
@@ -44,44 +48,56 @@ public:
     int workers() const { return int(threads_.size()); }
 
     void Run(int bands, const std::function<void(int)>& band) {
+        uint32_t job = 0;
         {
             std::lock_guard lock(mutex_);
+            job = ++generation_;
             job_ = &band;
             bands_ = bands;
-            next_.store(0);
-            active_ = int(threads_.size());
-            ++generation_;
+            finished_.store(0);
+            next_.store(uint64_t(job) << 32);
         }
         wake_.notify_all();
-        Claim();
+        Claim(job, band, bands);
         std::unique_lock lock(mutex_);
-        done_.wait(lock, [this] { return active_ == 0; });
+        done_.wait(lock, [&] { return finished_.load() == bands; });
         job_ = nullptr;
     }
 
 private:
-    void Claim() {
+    // Takes band after band of the job numbered `job` while it lasts.
+    void Claim(uint32_t job, const std::function<void(int)>& band, int bands) {
         BandScope scope;
-        for (int i = next_.fetch_add(1); i < bands_; i = next_.fetch_add(1)) {
+        for (;;) {
+            uint64_t claim = next_.load();
+            do {
+                if (uint32_t(claim >> 32) != job || int(uint32_t(claim)) >= bands) return;
+            } while (!next_.compare_exchange_weak(claim, claim + 1));
             try {
-                (*job_)(i);
+                band(int(uint32_t(claim)));
             } catch (const std::exception& e) {
                 Debug::LogException(e);
+            }
+            if (finished_.fetch_add(1) + 1 == bands) {
+                std::lock_guard lock(mutex_);
+                done_.notify_one();
             }
         }
     }
     void Work(std::stop_token stop) {
-        unsigned seen = 0;
+        uint32_t seen = 0;
         for (;;) {
+            const std::function<void(int)>* band = nullptr;
+            int bands = 0;
             {
                 std::unique_lock lock(mutex_);
                 wake_.wait(lock, stop, [&] { return generation_ != seen; });
                 if (stop.stop_requested()) return;
                 seen = generation_;
+                band = job_;
+                bands = bands_;
             }
-            Claim();
-            std::lock_guard lock(mutex_);
-            if (--active_ == 0) done_.notify_one();
+            if (band) Claim(seen, *band, bands);
         }
     }
 
@@ -90,9 +106,10 @@ private:
     std::condition_variable done_;
     const std::function<void(int)>* job_ = nullptr;
     int bands_ = 0;
-    std::atomic<int> next_{0};
-    int active_ = 0;
-    unsigned generation_ = 0;
+    // The job's number (high half) and its next band (low half).
+    std::atomic<uint64_t> next_{0};
+    std::atomic<int> finished_{0};
+    uint32_t generation_ = 0;
     // Last, so that the threads are joined before what they wait on goes.
     std::vector<std::jthread> threads_;
 };
