@@ -48,8 +48,11 @@ protected:
 TEST_F(DemoPaintThreadsTest, ThePictureIsTheSameOnAnyNumberOfThreads) {
     const engine::Ref<engine::Camera> camera = engine::Camera::main();
     ASSERT_TRUE(camera);
-    const engine::Ref<game::VignetteAberrationEffect> vignette = camera->GetComponent<game::VignetteAberrationEffect>();
-    ASSERT_TRUE(vignette) << "the demo's camera has a vignette, switched off";
+    // The level's first scene takes the camera's vignette away: put one back, with its blur.
+    engine::Ref<game::VignetteAberrationEffect> vignette = camera->GetComponent<game::VignetteAberrationEffect>();
+    if (!vignette) vignette = camera->gameObject()->AddComponent<game::VignetteAberrationEffect>();
+    ASSERT_TRUE(vignette);
+    vignette->blurAmount = 0.4f;
     struct Case {
         const char* what;
         bool effects;
@@ -60,11 +63,15 @@ TEST_F(DemoPaintThreadsTest, ThePictureIsTheSameOnAnyNumberOfThreads) {
         {"the demo at the start", false, 1024, 576},
         {"with the vignette and the debug layer", true, 333, 197},
     };
+    vignette->set_enabled(false);
+    Step();
+    const SideView::Image plain = PaintedOn(1, 333, 197);
     for (const Case& c : cases) {
         vignette->set_enabled(c.effects);
         SideView::set_debugLayer(c.effects);
         Step();
         const SideView::Image one = PaintedOn(1, c.width, c.height);
+        if (c.effects) EXPECT_NE(FirstDifference(one, plain), "") << "the vignette shows";
         for (const int threads : {2, 3, 8}) {
             const SideView::Image many = PaintedOn(threads, c.width, c.height);
             EXPECT_EQ(FirstDifference(one, many), "")
