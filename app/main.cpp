@@ -96,6 +96,11 @@ int main(int argc, char** argv) {
         ->type_name("WIDTHxHEIGHT");
     app.add_flag("--log-input", logInput, "Log each input action going down or up");
     app.add_flag("--fast", fast, "Headless: run frames as fast as possible instead of at --rate");
+    int paintThreads = 0;
+    app.add_option("--paint-threads", paintThreads,
+                   "Threads the picture is painted on (default: the machine's cores, at most 8); the picture is "
+                   "the same on any number")
+        ->check(CLI::Range(1, 64));
     bool restorePrevious = false;
     app.add_flag("--restore-previous", restorePrevious,
                  "Put back the saved game that the last new game kept aside (save.dat.previous): the title's Start "
@@ -274,6 +279,7 @@ int main(int argc, char** argv) {
     }
 
     engine::Player player;
+    if (paintThreads > 0) engine::SideView::set_paintThreads(paintThreads);
     // What the window and a screenshot show includes the reflections: their pass cameras draw live.
     if (window || !screenshot.empty() || journey) engine::SideView::set_liveTextures(true);
     // Headless, the screen takes the size asked for the window.

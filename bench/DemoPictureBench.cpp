@@ -1,7 +1,8 @@
 // The demo's picture: the side view drawing the settled demo level (at the start, both
-// characters standing) at 1024x576 and 1920x1080 on one thread, against clearing and copying an
-// image of the same size (what the window's upload costs at the least). Each run reports the
-// ratio to that baseline, measured in the same process, as the counter `vs_clear_copy`.
+// characters standing, the interface over it) at 1024x576 and 1920x1080 on 1, 2, 4 and 8 paint
+// threads, against clearing and copying an image of the same size on one thread (what the
+// window's upload costs at the least). Each run reports the ratio to that baseline, measured in
+// the same process, as the counter `vs_clear_copy`; times are wall-clock.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -45,15 +46,16 @@ void BM_ClearAndCopyImage(benchmark::State& state) {
     std::vector<uint8_t> image(size_t(width) * size_t(height) * 4), copy(image.size());
     for (auto _ : state) ClearAndCopy(image, copy);
 }
-BENCHMARK(BM_ClearAndCopyImage)->Args({1024, 576})->Args({1920, 1080});
+BENCHMARK(BM_ClearAndCopyImage)->Args({1024, 576})->Args({1920, 1080})->UseRealTime();
 
 void BM_DemoPicture(benchmark::State& state) {
-    const int width = int(state.range(0)), height = int(state.range(1));
+    const int width = int(state.range(0)), height = int(state.range(1)), threads = int(state.range(2));
     benchdemo::DemoLevelRun run([](const std::string&) { return SceneManager::LoadLevelNow(0); });
     if (!run.ok()) {
         state.SkipWithError("the demo level did not load");
         return;
     }
+    SideView::set_paintThreads(threads);
     const double baseline = ClearAndCopySeconds(width, height);
     double total = 0.0;
     for (auto _ : state) {
@@ -61,11 +63,16 @@ void BM_DemoPicture(benchmark::State& state) {
         benchmark::DoNotOptimize(SideView::Render(width, height).rgba.data());
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
+    SideView::set_paintThreads(0);
     const double perFrame = total / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["ms_per_frame"] = perFrame * 1e3;
     state.counters["vs_clear_copy"] = baseline > 0.0 ? perFrame / baseline : 0.0;
 }
-BENCHMARK(BM_DemoPicture)->Args({1024, 576})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoPicture)
+    ->ArgsProduct({{1024}, {576}, {1, 2, 4, 8}})
+    ->ArgsProduct({{1920}, {1080}, {1, 2, 4, 8}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The interface's share of the picture: the same frame drawn with the UI painted over it (the
 // demo's panels, labels and the debug GUI, as the window shows them) and without, alternately

@@ -79,6 +79,20 @@ for measured, baseline, meaning in PAIRS:
         low = min(mt) / min(bt)
         print(f"{measured + suffix + ' / ' + baseline + suffix:58} {med:8.2f} {low:8.2f}  {meaning}")
 
+# The demo's picture on 1, 2, 4 and 8 paint threads, against clearing and copying the same image.
+picture = {k[1:].removesuffix("/real_time"): v for k, v in variants("BM_DemoPicture").items()
+           if k[1:].removesuffix("/real_time").count("/") == 2}
+if picture:
+    print(f"\n{'demo picture':24} {'median':>8} {'min':>8}  (wall time / BM_ClearAndCopyImage of the same size)")
+    for key in sorted(picture, key=lambda k: tuple(int(p) for p in k.split("/"))):
+        w, h, threads = key.split("/")
+        base = runs.get(f"BM_ClearAndCopyImage/{w}/{h}/real_time") or runs.get(f"BM_ClearAndCopyImage/{w}/{h}")
+        if not base:
+            continue
+        mt = runs[picture[key]]
+        print(f"{w + 'x' + h + ', ' + threads + ' threads':24} {statistics.median(mt) / statistics.median(base):8.2f} "
+              f"{min(mt) / min(base):8.2f}")
+
 # The demo copied N times: the frame and the added cost per copy, (frame(N) - frame(1)) / (N - 1),
 # both relative to the 1x frame (scripts/bench-scale.sh gives the same in instructions).
 scale = {int(k[1:]): v for k, v in variants("BM_DemoScaleFrame").items() if k[1:].isdigit()}

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/Material.h"
+#include "engine/render/PaintThreads.h"
 #include "engine/render/Raster.h"
 #include "engine/render/Texture.h"
 
@@ -55,9 +56,12 @@ void Fill(RenderTexture& dest, F&& colourAt) {
     dest.Create();
     std::vector<Color>& px = dest.pixels_();
     const int w = dest.width(), h = dest.height();
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            px[size_t(y) * size_t(w) + size_t(x)] = colourAt((float(x) + 0.5f) / float(w), (float(y) + 0.5f) / float(h));
+    // Row by row on the paint threads: each pixel reads the source alone.
+    paintthreads::ForBands(h, [&](int first, int end) {
+        for (int y = first; y < end; ++y)
+            for (int x = 0; x < w; ++x)
+                px[size_t(y) * size_t(w) + size_t(x)] = colourAt((float(x) + 0.5f) / float(w), (float(y) + 0.5f) / float(h));
+    });
     dest.MarkPixelsChanged_();
 }
 
@@ -108,13 +112,16 @@ void Downsample(const Texture& source, RenderTexture& dest) {
     const int fx = std::max(1, src.width() / dest.width()), fy = std::max(1, src.height() / dest.height());
     dest.Create();
     std::vector<Color>& px = dest.pixels_();
-    for (int y = 0; y < dest.height(); ++y)
-        for (int x = 0; x < dest.width(); ++x) {
-            Color sum = Color::clear;
-            for (int j = 0; j < fy; ++j)
-                for (int i = 0; i < fx; ++i) sum += src.At(x * src.width() / dest.width() + i, y * src.height() / dest.height() + j);
-            px[size_t(y) * size_t(dest.width()) + size_t(x)] = sum / float(fx * fy);
-        }
+    paintthreads::ForBands(dest.height(), [&](int first, int end) {
+        for (int y = first; y < end; ++y)
+            for (int x = 0; x < dest.width(); ++x) {
+                Color sum = Color::clear;
+                for (int j = 0; j < fy; ++j)
+                    for (int i = 0; i < fx; ++i)
+                        sum += src.At(x * src.width() / dest.width() + i, y * src.height() / dest.height() + j);
+                px[size_t(y) * size_t(dest.width()) + size_t(x)] = sum / float(fx * fy);
+            }
+    });
     dest.MarkPixelsChanged_();
 }
 

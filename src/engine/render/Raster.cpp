@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <utility>
 
+#include "engine/render/PaintThreads.h"
 #include "engine/render/Texture.h"
 
 namespace engine::raster {
@@ -223,9 +225,12 @@ void Target::ClearDepth() {
     if (depth->size() != n) depth->assign(n, 1e30f);
     const int x0 = std::max(clip.x, 0), x1 = std::min(clip.x + clip.width, image->width);
     const int y0 = std::max(clip.y, 0), y1 = std::min(clip.y + clip.height, image->height);
-    for (int y = y0; y < y1; ++y)
-        std::fill(depth->begin() + ptrdiff_t(size_t(y) * size_t(image->width) + size_t(x0)),
-                  depth->begin() + ptrdiff_t(size_t(y) * size_t(image->width) + size_t(x1)), 1e30f);
+    float* const values = depth->data();
+    const size_t width = size_t(image->width);
+    PaintRows(*image, [values, width, x0, x1, y0, y1](int first, int end) {
+        for (int y = std::max(y0, first); y < std::min(y1, end); ++y)
+            std::fill(values + size_t(y) * width + size_t(x0), values + size_t(y) * width + size_t(x1), 1e30f);
+    });
 }
 
 // ---- triangles -------------------------------------------------------------------------
@@ -502,9 +507,84 @@ void FillTriangle(Target& target, const Screen& a, Screen b, Screen c, const Sur
 
 }  // namespace
 
+// ---- painting on the paint threads -------------------------------------------------------
+
+// The draws recorded for one image, in order: triangles (projected and clipped already, as the
+// direct path hands them to FillTriangle) with their surface and target, and row painters.
+struct Deferred::Record {
+    SideView::Image* image = nullptr;
+    struct Triangle {
+        Screen a, b, c;
+        float top, bottom;  // the rows FillTriangle may touch lie within floor(top)..ceil(bottom)
+    };
+    struct Draw {
+        Target target;
+        size_t surface = 0, first = 0, count = 0;
+        std::function<void(int, int)> rows;  // set: a row painter instead of triangles
+    };
+    std::vector<Triangle> triangles;
+    std::vector<Surface> surfaces;
+    std::vector<Draw> draws;
+
+    void Begin(const Target& target, const Surface& surface) {
+        surfaces.push_back(surface);
+        draws.push_back({target, surfaces.size() - 1, triangles.size(), 0, {}});
+    }
+    // A triangle that lies off the target's clip (wholly left, right, above or below it, as
+    // FillTriangle finds before it draws) is not kept.
+    void Add(const Screen& a, const Screen& b, const Screen& c) {
+        const Target& t = draws.back().target;
+        const int cx0 = std::max(t.clip.x, 0), cy0 = std::max(t.clip.y, 0);
+        const int cx1 = std::min(t.clip.x + t.clip.width, image->width), cy1 = std::min(t.clip.y + t.clip.height, image->height);
+        const float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
+        const float minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
+        if (maxX < float(cx0) || maxY < float(cy0) || minX > float(cx1) || minY > float(cy1)) return;
+        triangles.push_back({a, b, c, minY, maxY});
+        ++draws.back().count;
+    }
+    // Every draw, cut to the rows [y0, y1).
+    void Paint(int y0, int y1) const {
+        for (const Draw& d : draws) {
+            if (d.rows) {
+                d.rows(y0, y1);
+                continue;
+            }
+            Target band = d.target;
+            const int top = std::max(band.clip.y, y0), bottom = std::min(band.clip.y + band.clip.height, y1);
+            if (top >= bottom) continue;
+            band.clip.y = top;
+            band.clip.height = bottom - top;
+            const Surface& surface = surfaces[d.surface];
+            for (size_t i = d.first; i < d.first + d.count; ++i) {
+                const Triangle& t = triangles[i];
+                // A pixel or more of margin: FillTriangle finds the exact rows.
+                if (t.bottom + 1.0f < float(top) || t.top - 1.0f > float(bottom)) continue;
+                FillTriangle(band, t.a, t.b, t.c, surface);
+            }
+        }
+    }
+    void Clear() {
+        triangles.clear();
+        surfaces.clear();
+        draws.clear();
+    }
+};
+
+namespace {
+
+thread_local Deferred* openDeferred = nullptr;
+
+Deferred::Record* RecordFor(const SideView::Image* image) {
+    return openDeferred && !paintthreads::InBand() ? openDeferred->RecordOf_(image) : nullptr;
+}
+
+}  // namespace
+
 void DrawTriangles(Target& target, const std::vector<Vertex>& vertices, const int* indices, size_t indexCount,
                    const Surface& surface) {
     if (!target.image || target.viewport.width <= 0 || target.viewport.height <= 0) return;
+    Deferred::Record* record = RecordFor(target.image);
+    if (record) record->Begin(target, surface);
     const SideView::PixelRect& vp = target.viewport;
     const auto project = [&vp](const Vertex& v) {
         const float invW = 1.0f / v.clip.w;
@@ -554,10 +634,68 @@ void DrawTriangles(Target& target, const std::vector<Vertex>& vertices, const in
         Screen previous = project(corners[1]);
         for (int k = 2; k < count; ++k) {
             const Screen next = project(corners[k]);
-            FillTriangle(target, first, previous, next, surface);
+            if (record) record->Add(first, previous, next);
+            else FillTriangle(target, first, previous, next, surface);
             previous = next;
         }
     }
+}
+
+Deferred::Deferred(SideView::Image& image) : image_(&image), outer_(openDeferred), record_(nullptr) {
+    if (paintthreads::Count() <= 1 || paintthreads::InBand()) {
+        outer_ = nullptr;
+        return;
+    }
+    // The same image's record goes on (a camera's pass inside the picture's); one of another
+    // image paints what it holds before this one starts.
+    if (outer_ && outer_->record_ && outer_->image_ == image_) {
+        joined_ = true;
+        return;
+    }
+    if (outer_) outer_->Flush();
+    static thread_local std::vector<std::unique_ptr<Record>> spare;
+    if (spare.empty()) spare.push_back(std::make_unique<Record>());
+    record_ = spare.back().release();
+    spare.pop_back();
+    record_->image = image_;
+    openDeferred = this;
+    spare_ = &spare;
+}
+
+Deferred::~Deferred() {
+    if (!record_) return;
+    Flush();
+    openDeferred = outer_;
+    spare_->push_back(std::unique_ptr<Record>(record_));
+}
+
+Deferred::Record* Deferred::RecordOf_(const SideView::Image* image) const {
+    return record_ && record_->image == image ? record_ : nullptr;
+}
+
+void Deferred::Flush() {
+    if (joined_) return outer_->Flush();
+    if (!record_ || record_->draws.empty()) return;
+    // The bands paint straight into the image.
+    openDeferred = nullptr;
+    const Record& r = *record_;
+    paintthreads::ForBands(image_->height, [&r](int y0, int y1) { r.Paint(y0, y1); });
+    openDeferred = this;
+    record_->Clear();
+}
+
+bool Deferring(const SideView::Image& image) { return RecordFor(&image) != nullptr; }
+
+void FlushDeferred(const SideView::Image& image) {
+    if (RecordFor(&image)) openDeferred->Flush();
+}
+
+void PaintRows(SideView::Image& image, std::function<void(int, int)> paint) {
+    if (Deferred::Record* record = RecordFor(&image)) {
+        record->draws.push_back({Target{}, 0, 0, 0, std::move(paint)});
+        return;
+    }
+    paint(0, image.height);
 }
 
 }  // namespace engine::raster

@@ -5,6 +5,8 @@
 // image. Everything is single precision in one fixed order, so a picture is the same on every
 // machine and every run.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -83,6 +85,39 @@ struct Target {
 // the front.
 void DrawTriangles(Target& target, const std::vector<Vertex>& vertices, const int* indices, size_t indexCount,
                    const Surface& surface);
+
+// Painting on the paint threads (engine/render/PaintThreads.h). While a `Deferred` is open on
+// an image (on the drawing thread), what is painted into that image, through DrawTriangles,
+// PaintRows and the image's own drawing, is recorded instead; `Flush` (and the end of the
+// scope) paints the records on the paint threads, each band of rows painting every record in
+// order, cut to its rows, so each pixel is worked out as the direct path works it out. With
+// one paint thread nothing is recorded. Reading the image (`GetPixel`) flushes first. Opened
+// inside another of the same image, it records into that one (and flushes it).
+class Deferred {
+public:
+    explicit Deferred(SideView::Image& image);
+    ~Deferred();
+    Deferred(const Deferred&) = delete;
+    Deferred& operator=(const Deferred&) = delete;
+    void Flush();
+
+    struct Record;
+    Record* RecordOf_(const SideView::Image* image) const;
+
+private:
+    SideView::Image* image_;
+    Deferred* outer_;
+    Record* record_;
+    std::vector<std::unique_ptr<Record>>* spare_ = nullptr;
+    bool joined_ = false;  // the outer record of the same image records for this one
+};
+// Whether what is painted into this image is being recorded (on the calling thread).
+bool Deferring(const SideView::Image& image);
+// Paints the recorded draws of the image now, if any.
+void FlushDeferred(const SideView::Image& image);
+// `paint(firstRow, endRow)` draws its pixels of rows firstRow..endRow-1 only (each pixel as it
+// would over the whole image): called at once over every row, or recorded while deferring.
+void PaintRows(SideView::Image& image, std::function<void(int, int)> paint);
 
 // A colour as bytes, each channel clamped and rounded to nearest.
 inline uint8_t ToByte(float f) {

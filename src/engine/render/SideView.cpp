@@ -1,6 +1,7 @@
 #include "engine/render/SideView.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -13,6 +14,8 @@
 #include "engine/render/Gizmos.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/PaintThreads.h"
+#include "engine/render/Raster.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneRaster.h"
 #include "engine/render/Texture.h"
@@ -29,11 +32,11 @@ namespace engine {
 
 namespace {
 
-// Fills a rectangle (cut to the image) with one colour: its first row pixel by pixel, the
-// others copied from it.
-void FillSolid(SideView::Image& img, int x, int y, int w, int h, Color32 c) {
-    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
-    const int x1 = std::min(x + w, img.width), y1 = std::min(y + h, img.height);
+// Fills a rectangle (cut to the image and to the rows [firstRow, endRow)) with one colour: its
+// first row pixel by pixel, the others copied from it.
+void FillSolidRows(SideView::Image& img, int x, int y, int w, int h, Color32 c, int firstRow, int endRow) {
+    const int x0 = std::max(x, 0), y0 = std::max({y, 0, firstRow});
+    const int x1 = std::min(x + w, img.width), y1 = std::min({y + h, img.height, endRow});
     if (x0 >= x1 || y0 >= y1) return;
     const uint8_t bytes[4] = {c.r, c.g, c.b, c.a};
     const size_t stride = size_t(img.width) * 4, rowBytes = size_t(x1 - x0) * 4;
@@ -42,34 +45,24 @@ void FillSolid(SideView::Image& img, int x, int y, int w, int h, Color32 c) {
     for (int row = y0 + 1; row < y1; ++row) std::memcpy(first + size_t(row - y0) * stride, first, rowBytes);
 }
 
-}  // namespace
-
-void SideView::Image::Resize(int w, int h, Color32 fill) {
-    width = std::max(w, 0);
-    height = std::max(h, 0);
-    rgba.resize(size_t(width) * size_t(height) * 4);
-    FillSolid(*this, 0, 0, width, height, fill);
+// The same, painted now or on the paint threads.
+void FillSolid(SideView::Image& img, int x, int y, int w, int h, Color32 c) {
+    raster::PaintRows(img, [&img, x, y, w, h, c](int first, int end) { FillSolidRows(img, x, y, w, h, c, first, end); });
 }
 
-Color32 SideView::Image::GetPixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height) return {};
-    const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
-    return {p[0], p[1], p[2], p[3]};
-}
-
-void SideView::Image::SetPixel(int x, int y, Color32 c) {
-    if (x < 0 || y < 0 || x >= width || y >= height) return;
-    uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+void SetNow(SideView::Image& img, int x, int y, Color32 c) {
+    uint8_t* p = &img.rgba[(size_t(y) * size_t(img.width) + size_t(x)) * 4];
     p[0] = c.r;
     p[1] = c.g;
     p[2] = c.b;
     p[3] = c.a;
 }
 
-void SideView::Image::BlendPixel(int x, int y, Color32 c) {
-    if (c.a == 255) return SetPixel(x, y, c);
-    if (x < 0 || y < 0 || x >= width || y >= height || c.a == 0) return;
-    uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+// Alpha-blends a pixel inside the image.
+void BlendNow(SideView::Image& img, int x, int y, Color32 c) {
+    if (c.a == 255) return SetNow(img, x, y, c);
+    if (c.a == 0) return;
+    uint8_t* p = &img.rgba[(size_t(y) * size_t(img.width) + size_t(x)) * 4];
     const int a = c.a;
     p[0] = uint8_t((c.r * a + p[0] * (255 - a)) / 255);
     p[1] = uint8_t((c.g * a + p[1] * (255 - a)) / 255);
@@ -77,14 +70,15 @@ void SideView::Image::BlendPixel(int x, int y, Color32 c) {
     p[3] = uint8_t(std::max<int>(p[3], a));
 }
 
-void SideView::Image::DrawLine(float x0, float y0, float x1, float y1, Color32 c) {
-    DrawLine(x0, y0, x1, y1, c, PixelRect{0, 0, width, height});
-}
+bool Outside(const SideView::Image& img, int x, int y) { return x < 0 || y < 0 || x >= img.width || y >= img.height; }
 
-void SideView::Image::DrawLine(float x0, float y0, float x1, float y1, Color32 c, const PixelRect& clip) {
+// A line's pixels in rows [firstRow, endRow): the whole line is stepped (its pixels do not
+// depend on the rows painted), only those rows are written.
+void DrawLineRows(SideView::Image& img, float x0, float y0, float x1, float y1, Color32 c, const SideView::PixelRect& clip,
+                  int firstRow, int endRow) {
     if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
     const int cx0 = std::max(clip.x, 0), cy0 = std::max(clip.y, 0);
-    const int cx1 = std::min(clip.x + clip.width, width), cy1 = std::min(clip.y + clip.height, height);
+    const int cx1 = std::min(clip.x + clip.width, img.width), cy1 = std::min(clip.y + clip.height, img.height);
     if (cx0 >= cx1 || cy0 >= cy1) return;
     // Clip to the rectangle (Liang-Barsky), so that far-off lines cost nothing.
     const float dx = x1 - x0, dy = y1 - y0;
@@ -101,13 +95,62 @@ void SideView::Image::DrawLine(float x0, float y0, float x1, float y1, Color32 c
         else t1 = std::min(t1, t);
         if (t0 > t1) return;
     }
+    const int ry0 = std::max(cy0, firstRow), ry1 = std::min(cy1, endRow);
     const float ax = x0 + dx * t0, ay = y0 + dy * t0, bx = x0 + dx * t1, by = y0 + dy * t1;
     const int steps = int(std::ceil(std::max(std::fabs(bx - ax), std::fabs(by - ay)))) + 1;
     for (int i = 0; i <= steps; ++i) {
         const float t = float(i) / float(steps);
         const int px = int(std::floor(ax + (bx - ax) * t)), py = int(std::floor(ay + (by - ay) * t));
-        if (px >= cx0 && py >= cy0 && px < cx1 && py < cy1) BlendPixel(px, py, c);
+        if (px >= cx0 && py >= ry0 && px < cx1 && py < ry1) BlendNow(img, px, py, c);
     }
+}
+
+}  // namespace
+
+void SideView::Image::Resize(int w, int h, Color32 fill) {
+    // What was drawn at the old size is painted first.
+    raster::FlushDeferred(*this);
+    width = std::max(w, 0);
+    height = std::max(h, 0);
+    rgba.resize(size_t(width) * size_t(height) * 4);
+    FillSolid(*this, 0, 0, width, height, fill);
+}
+
+Color32 SideView::Image::GetPixel(int x, int y) const {
+    raster::FlushDeferred(*this);
+    if (Outside(*this, x, y)) return {};
+    const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void SideView::Image::SetPixel(int x, int y, Color32 c) {
+    if (Outside(*this, x, y)) return;
+    if (raster::Deferring(*this)) return raster::PaintRows(*this, [this, x, y, c](int first, int end) {
+        if (y >= first && y < end) SetNow(*this, x, y, c);
+    });
+    SetNow(*this, x, y, c);
+}
+
+void SideView::Image::BlendPixel(int x, int y, Color32 c) {
+    if (Outside(*this, x, y) || c.a == 0) return;
+    if (raster::Deferring(*this)) return raster::PaintRows(*this, [this, x, y, c](int first, int end) {
+        if (y >= first && y < end) BlendNow(*this, x, y, c);
+    });
+    BlendNow(*this, x, y, c);
+}
+
+void SideView::Image::BlendPixelNow_(int x, int y, Color32 c) {
+    if (!Outside(*this, x, y)) BlendNow(*this, x, y, c);
+}
+
+void SideView::Image::DrawLine(float x0, float y0, float x1, float y1, Color32 c) {
+    DrawLine(x0, y0, x1, y1, c, PixelRect{0, 0, width, height});
+}
+
+void SideView::Image::DrawLine(float x0, float y0, float x1, float y1, Color32 c, const PixelRect& clip) {
+    raster::PaintRows(*this, [this, x0, y0, x1, y1, c, clip](int first, int end) {
+        DrawLineRows(*this, x0, y0, x1, y1, c, clip, first, end);
+    });
 }
 
 void SideView::Image::FillTriangle(const Vector2& a, const Vector2& b, const Vector2& c, Color32 colour,
@@ -118,24 +161,29 @@ void SideView::Image::FillTriangle(const Vector2& a, const Vector2& b, const Vec
     const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
     if (area == 0.0f) return;
     const int x0 = std::max({clip.x, 0, int(std::floor(std::min({a.x, b.x, c.x})))});
-    const int y0 = std::max({clip.y, 0, int(std::floor(std::min({a.y, b.y, c.y})))});
+    const int top = std::max({clip.y, 0, int(std::floor(std::min({a.y, b.y, c.y})))});
     const int x1 = std::min({clip.x + clip.width, width, int(std::ceil(std::max({a.x, b.x, c.x})))});
-    const int y1 = std::min({clip.y + clip.height, height, int(std::ceil(std::max({a.y, b.y, c.y})))});
+    const int bottom = std::min({clip.y + clip.height, height, int(std::ceil(std::max({a.y, b.y, c.y})))});
     const float sign = area > 0.0f ? 1.0f : -1.0f;
-    auto edge = [sign](const Vector2& p, const Vector2& q, float x, float y) {
-        return sign * ((q.x - p.x) * (y - p.y) - (q.y - p.y) * (x - p.x));
-    };
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const float px = float(x) + 0.5f, py = float(y) + 0.5f;
-            if (edge(a, b, px, py) >= 0.0f && edge(b, c, px, py) >= 0.0f && edge(c, a, px, py) >= 0.0f)
-                BlendPixel(x, y, colour);
-        }
+    raster::PaintRows(*this, [this, a, b, c, colour, x0, x1, top, bottom, sign](int first, int end) {
+        auto edge = [sign](const Vector2& p, const Vector2& q, float x, float y) {
+            return sign * ((q.x - p.x) * (y - p.y) - (q.y - p.y) * (x - p.x));
+        };
+        for (int y = std::max(top, first); y < std::min(bottom, end); ++y)
+            for (int x = x0; x < x1; ++x) {
+                const float px = float(x) + 0.5f, py = float(y) + 0.5f;
+                if (edge(a, b, px, py) >= 0.0f && edge(b, c, px, py) >= 0.0f && edge(c, a, px, py) >= 0.0f)
+                    BlendNow(*this, x, y, colour);
+            }
+    });
 }
 
 void SideView::Image::FillRect(int x, int y, int w, int h, Color32 c) {
-    for (int j = std::max(y, 0); j < std::min(y + h, height); ++j)
-        for (int i = std::max(x, 0); i < std::min(x + w, width); ++i) BlendPixel(i, j, c);
+    if (c.a == 0) return;
+    raster::PaintRows(*this, [this, x, y, w, h, c](int first, int end) {
+        for (int j = std::max({y, 0, first}); j < std::min({y + h, height, end}); ++j)
+            for (int i = std::max(x, 0); i < std::min(x + w, width); ++i) BlendNow(*this, i, j, c);
+    });
 }
 
 // ---- Canvas ----------------------------------------------------------------------------
@@ -219,16 +267,19 @@ void SideView::Canvas::Halo(const Bounds& b, float spread, const Color& c) {
     const int right = std::min({viewport.x + viewport.width, image->width, int(std::ceil(cx + rx))});
     const int top = std::max({viewport.y, 0, int(std::floor(cy - ry))});
     const int bottom = std::min({viewport.y + viewport.height, image->height, int(std::ceil(cy + ry))});
-    Color32 colour(c);
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) {
-            const float dx = (float(x) + 0.5f - cx) / rx, dy = (float(y) + 0.5f - cy) / ry;
-            const float d2 = dx * dx + dy * dy;
-            if (d2 >= 1.0f) continue;
-            const float fall = 1.0f - d2;  // smooth at the rim, flat in the middle
-            colour.a = uint8_t(std::lround(Mathf::Clamp01(c.a * fall * fall) * 255.0f));
-            image->BlendPixel(x, y, colour);
-        }
+    Image& img = *image;
+    raster::PaintRows(img, [&img, c, cx, cy, rx, ry, left, right, top, bottom](int first, int end) {
+        Color32 colour(c);
+        for (int y = std::max(top, first); y < std::min(bottom, end); ++y)
+            for (int x = left; x < right; ++x) {
+                const float dx = (float(x) + 0.5f - cx) / rx, dy = (float(y) + 0.5f - cy) / ry;
+                const float d2 = dx * dx + dy * dy;
+                if (d2 >= 1.0f) continue;
+                const float fall = 1.0f - d2;  // smooth at the rim, flat in the middle
+                colour.a = uint8_t(std::lround(Mathf::Clamp01(c.a * fall * fall) * 255.0f));
+                BlendNow(img, x, y, colour);
+            }
+    });
 }
 
 void SideView::Canvas::FillMesh(const engine::Mesh& mesh, const Matrix4x4& localToWorld, const Color& c) {
@@ -341,21 +392,75 @@ void CallProviders(const std::vector<std::pair<int, SideView::ShapeProvider>>& l
     }
 }
 
-// Between an image's rows (from the top, bytes) and a texture's (from the bottom, colours).
+// A byte's colour channel (byte / 255), looked up.
+const std::array<float, 256>& ByteChannels() {
+    static const std::array<float, 256> table = [] {
+        std::array<float, 256> t{};
+        for (int i = 0; i < 256; ++i) t[size_t(i)] = Color(Color32(uint8_t(i), 0, 0, 0)).r;
+        return t;
+    }();
+    return table;
+}
+
+// Whether a byte made a channel and rounded back is the byte again (so a picture that went
+// through the effects unchanged need not be copied back).
+bool BytesComeBack() {
+    static const bool back = [] {
+        for (int i = 0; i < 256; ++i)
+            if (raster::ToByte(ByteChannels()[size_t(i)]) != i) return false;
+        return true;
+    }();
+    return back;
+}
+
+// The part of a row of r that lies inside the image: [x0, x1) of r's columns (empty when the
+// row is outside).
+void InsideColumns(const SideView::Image& img, const SideView::PixelRect& r, int y, int& x0, int& x1) {
+    const int py = r.y + y;
+    x0 = std::clamp(-r.x, 0, r.width);
+    x1 = std::clamp(img.width - r.x, x0, r.width);
+    if (py < 0 || py >= img.height) x1 = x0;
+}
+
+// Between an image's rows (from the top, bytes) and a texture's (from the bottom, colours),
+// row by row on the paint threads.
 void CopyToTexture(const SideView::Image& img, const SideView::PixelRect& r, std::vector<Color>& pixels) {
+    raster::FlushDeferred(img);
     pixels.resize(size_t(r.width) * size_t(r.height));
-    for (int y = 0; y < r.height; ++y)
-        for (int x = 0; x < r.width; ++x)
-            pixels[size_t(r.height - 1 - y) * size_t(r.width) + size_t(x)] = Color(img.GetPixel(r.x + x, r.y + y));
+    const std::array<float, 256>& channel = ByteChannels();
+    paintthreads::ForBands(r.height, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            Color* out = &pixels[size_t(r.height - 1 - y) * size_t(r.width)];
+            int x0 = 0, x1 = 0;
+            InsideColumns(img, r, y, x0, x1);
+            // What lies outside the image reads as clear.
+            std::fill(out, out + x0, Color(0, 0, 0, 0));
+            std::fill(out + x1, out + r.width, Color(0, 0, 0, 0));
+            if (x0 >= x1) continue;
+            const uint8_t* p = &img.rgba[(size_t(r.y + y) * size_t(img.width) + size_t(r.x + x0)) * 4];
+            for (int x = x0; x < x1; ++x, p += 4) out[x] = Color(channel[p[0]], channel[p[1]], channel[p[2]], channel[p[3]]);
+        }
+    });
 }
 void CopyFromTexture(const std::vector<Color>& pixels, SideView::Image& img, const SideView::PixelRect& r) {
     if (pixels.size() < size_t(r.width) * size_t(r.height)) return;
-    for (int y = 0; y < r.height; ++y)
-        for (int x = 0; x < r.width; ++x) {
-            const Color& c = pixels[size_t(r.height - 1 - y) * size_t(r.width) + size_t(x)];
-            img.SetPixel(r.x + x, r.y + y,
-                         Color32(raster::ToByte(c.r), raster::ToByte(c.g), raster::ToByte(c.b), raster::ToByte(c.a)));
+    raster::FlushDeferred(img);
+    paintthreads::ForBands(r.height, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            int x0 = 0, x1 = 0;
+            InsideColumns(img, r, y, x0, x1);
+            if (x0 >= x1) continue;
+            const Color* in = &pixels[size_t(r.height - 1 - y) * size_t(r.width)];
+            uint8_t* p = &img.rgba[(size_t(r.y + y) * size_t(img.width) + size_t(r.x + x0)) * 4];
+            for (int x = x0; x < x1; ++x, p += 4) {
+                const Color& c = in[x];
+                p[0] = raster::ToByte(c.r);
+                p[1] = raster::ToByte(c.g);
+                p[2] = raster::ToByte(c.b);
+                p[3] = raster::ToByte(c.a);
+            }
         }
+    });
 }
 
 // A camera's viewport in an image of w x h pixels (the rect's origin is its bottom-left corner;
@@ -409,6 +514,9 @@ void SideView::set_liveTextures(bool on) { liveTexturesOn() = on; }
 bool SideView::pictureEachFrame() { return pictureEachFrameOn(); }
 void SideView::set_pictureEachFrame(bool on) { pictureEachFrameOn() = on; }
 
+int SideView::paintThreads() { return paintthreads::Count(); }
+void SideView::set_paintThreads(int threads) { paintthreads::SetCount(threads); }
+
 bool SideView::debugLayer() { return debugLayerOn(); }
 void SideView::set_debugLayer(bool on) { debugLayerOn() = on; }
 
@@ -428,6 +536,9 @@ void SideView::DrawThrough(const Camera& cam, Image& img, const PixelRect& viewp
                             : Matrix4x4::Perspective(cam.fieldOfView(), aspect, cam.nearClipPlane(), cam.farClipPlane());
     canvas.nearPlane = cam.orthographic() ? -1e30f : cam.nearClipPlane();
     const int mask = cam.cullingMask();
+    // The clear, the renderers and the scene's shapes are painted on the paint threads before
+    // the image effects read the picture; the debug layer after them.
+    raster::Deferred deferred(img);
     // Depth and Nothing keep what the cameras below drew.
     if (cam.clearFlags() == CameraClearFlags::Skybox || cam.clearFlags() == CameraClearFlags::SolidColor) {
         Color background = cam.clearFlags() == CameraClearFlags::SolidColor ? cam.backgroundColor() : kBackground;
@@ -437,6 +548,7 @@ void SideView::DrawThrough(const Camera& cam, Image& img, const PixelRect& viewp
 
     DrawRenderers(canvas, mask);
     DrawSceneShapes(canvas);
+    deferred.Flush();
     RunImageEffects(cam, img, viewport);
     if (debugLayer) DrawDebugLayer(canvas, mask);
 }
@@ -485,18 +597,25 @@ void SideView::RunImageEffects(const Camera& cam, Image& img, const PixelRect& v
     CopyToTexture(img, r, source->pixels_());
     source->MarkPixelsChanged_();
     // Each effect reads the one before; its destination starts as its source, so an effect
-    // that draws nothing passes the picture on.
+    // that draws nothing passes the picture on. While every effect has left the picture as it
+    // came (plain copies of the same size), the image already shows the result.
+    bool unchanged = true;
     for (const Ref<Component>& ref : effects) {
         Ref<RenderTexture> dest = RenderTexture::GetTemporary(r.width, r.height, 0);
         dest->Create();
-        dest->pixels_() = source->pixels_();
+        std::vector<Color>& to = dest->pixels_();
+        const std::vector<Color>& from = source->pixels_();
+        to.resize(from.size());
+        paintthreads::CopyBytes(from.data(), to.data(), from.size() * sizeof(Color));
         dest->MarkPixelsChanged_();
+        Graphics::NoteSameAs_(*source, *dest);
         if (Component* c = ref.get(); c && c->enabledState_())
             Runtime::Guarded(c, [&] { c->OnRenderImage(source, dest); });
+        unchanged = unchanged && source && dest && Graphics::SameAs_(*source, *dest);
         RenderTexture::ReleaseTemporary(source);
         source = dest;
     }
-    CopyFromTexture(source->pixels_(), img, r);
+    if (!unchanged || !BytesComeBack()) CopyFromTexture(source->pixels_(), img, r);
     RenderTexture::ReleaseTemporary(source);
 }
 
@@ -524,6 +643,8 @@ const SideView::Image& SideView::Render(const Ref<Camera>& cameraRef, int width,
     for (const Ref<Camera>& c : CamerasByDepth(true))
         if (c && c->isActiveAndEnabled() && !c.SameHandle(cameraRef)) RenderToTexture(c);
     Image& img = lastImage();
+    // Painted on the paint threads: each camera's pass, then the overlays.
+    raster::Deferred deferred(img);
     const PixelRect whole{0, 0, std::max(width, 0), std::max(height, 0)};
     if (cameraRef) {
         img.Resize(width, height, Color32(kBackground));

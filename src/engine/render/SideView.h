@@ -41,6 +41,8 @@ public:
         void SetPixel(int x, int y, Color32 c);
         // Alpha-blended over what is there.
         void BlendPixel(int x, int y, Color32 c);
+        // The same, never recorded (for painters that record their own rows: raster::PaintRows).
+        void BlendPixelNow_(int x, int y, Color32 c);
         void DrawLine(float x0, float y0, float x1, float y1, Color32 c);
         // Only the part inside `clip` (itself cut to the image).
         void DrawLine(float x0, float y0, float x1, float y1, Color32 c, const PixelRect& clip);
@@ -126,6 +128,12 @@ public:
     // its cameras to the picture, which runs them on its pixels, so they run once a frame.
     static bool pictureEachFrame();
     static void set_pictureEachFrame(bool on);
+
+    // The threads the picture is painted on, the caller's included: the machine's cores, at
+    // most 8, unless set (0: back to that; a player reset keeps it). The picture is the same,
+    // bit for bit, on any number.
+    static int paintThreads();
+    static void set_paintThreads(int threads);
 
     // The debug layer: off by default and after a player reset. With no camera at all the view
     // is a developer's, and shows it anyway.

@@ -9,6 +9,7 @@
 #include "engine/object/Reflection.h"
 #include "engine/object/ReflectionMath.h"
 #include "engine/render/Material.h"
+#include "engine/render/PaintThreads.h"
 #include "engine/render/SideView.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Time.h"
@@ -474,6 +475,28 @@ std::map<std::string, Graphics::BlitPass>& blitPasses() {
 }
 }  // namespace
 
+namespace {
+// The last copy the effect chain noted, by the two textures' change counts then.
+struct KnownCopy {
+    const Texture* from = nullptr;
+    const RenderTexture* to = nullptr;
+    unsigned fromVersion = 0, toVersion = 0;
+};
+KnownCopy& knownCopy() {
+    static KnownCopy k;
+    return k;
+}
+}  // namespace
+
+void Graphics::NoteSameAs_(const Texture& from, const RenderTexture& to) {
+    knownCopy() = {&from, &to, from.pixelVersion(), to.pixelVersion()};
+}
+
+bool Graphics::SameAs_(const Texture& from, const RenderTexture& to) {
+    const KnownCopy& k = knownCopy();
+    return k.from == &from && k.to == &to && k.fromVersion == from.pixelVersion() && k.toVersion == to.pixelVersion();
+}
+
 void Graphics::Blit(const Ref<Texture>& source, const Ref<RenderTexture>& dest) { Blit(source, dest, {}, -1); }
 
 void Graphics::Blit(const Ref<Texture>& source, const Ref<RenderTexture>& dest, const Ref<Material>& mat, int pass) {
@@ -485,6 +508,7 @@ void Graphics::Blit(const Ref<Texture>& source, const Ref<RenderTexture>& dest, 
     RenderTexture* dst = dest.get();
     if (!src || !dst || !src->HasPixels() || src->width() <= 0 || src->height() <= 0) return;
     dst->Create();
+    const bool same = SameAs_(*src, *dst);
     dst->MarkPixelsChanged_();
     const Material* m = mat.get();
     const Shader* shader = m ? m->shader().get() : nullptr;
@@ -498,7 +522,9 @@ void Graphics::Blit(const Ref<Texture>& source, const Ref<RenderTexture>& dest, 
     if (src != dst && src->width() == dst->width() && src->height() == dst->height() &&
         px.size() == size_t(src->width()) * size_t(src->height())) {
         if (const Color* from = src->PixelData_()) {
-            std::copy(from, from + px.size(), px.begin());
+            // The effect chain's destination already holds its source's pixels: still the same.
+            if (same) NoteSameAs_(*src, *dst);
+            else paintthreads::CopyBytes(from, px.data(), px.size() * sizeof(Color));
             return;
         }
         if (const Color32* from = src->PixelBytes_()) {

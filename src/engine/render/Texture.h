@@ -199,6 +199,12 @@ public:
     using BlitPass = std::function<bool(const Texture& source, RenderTexture& dest, const Material& material, int pass)>;
     // One pass function per shader name, kept for the whole run (a later one replaces it).
     static void SetBlitPass(const std::string& shaderName, BlitPass pass);
+
+    // `to` now holds a copy of `from`'s pixels (the side view's effect chain starts each
+    // effect's destination so): until either changes, a plain blit of the same size from one to
+    // the other has nothing to copy, and SameAs_ says so.
+    static void NoteSameAs_(const Texture& from, const RenderTexture& to);
+    static bool SameAs_(const Texture& from, const RenderTexture& to);
 };
 
 }  // namespace engine

@@ -231,23 +231,37 @@ void PaintLine(Image& image, std::string_view line, const FontChain& font, float
     float pen = x;
     const FontFace* previousFace = nullptr;
     uint32_t previous = 0;
+    // Where each glyph goes, then its pixels (on the paint threads when they paint; the cached
+    // glyphs stay where they are for the run).
+    struct Placed {
+        const FontFace::Glyph* glyph;
+        int gx, gy;
+    };
+    std::vector<Placed> placed;
     for (const uint32_t cp : FontChain::CodePoints(line)) {
         const FontFace* face = font.FaceFor(cp);
         if (face == previousFace && face) pen += face->Kerning(previous, cp) * pixelSize;
         const FontFace::Glyph& glyph = face->Rasterise(cp, pixelSize);
         const int gx = int(std::lround(pen)) + glyph.left, gy = base - glyph.top;
-        const int x0 = std::max(gx, cut.x), x1 = std::min(gx + glyph.width, cut.x + cut.width);
-        const int y0 = std::max(gy, cut.y), y1 = std::min(gy + glyph.height, cut.y + cut.height);
-        for (int y = y0; y < y1; ++y)
-            for (int px = x0; px < x1; ++px) {
-                const uint8_t coverage = glyph.coverage[size_t(y - gy) * size_t(glyph.width) + size_t(px - gx)];
-                if (coverage == 0) continue;
-                image.BlendPixel(px, y, Color32(r, g, b, uint8_t(std::lround(float(coverage) * alpha))));
-            }
+        if (glyph.width > 0 && glyph.height > 0) placed.push_back({&glyph, gx, gy});
         pen += face->Advance(cp) * pixelSize;
         previousFace = face;
         previous = cp;
     }
+    if (placed.empty()) return;
+    raster::PaintRows(image, [&image, placed = std::move(placed), cut, r, g, b, alpha](int first, int end) {
+        for (const Placed& p : placed) {
+            const FontFace::Glyph& glyph = *p.glyph;
+            const int x0 = std::max(p.gx, cut.x), x1 = std::min(p.gx + glyph.width, cut.x + cut.width);
+            const int y0 = std::max({p.gy, cut.y, first}), y1 = std::min({p.gy + glyph.height, cut.y + cut.height, end});
+            for (int y = y0; y < y1; ++y)
+                for (int px = x0; px < x1; ++px) {
+                    const uint8_t coverage = glyph.coverage[size_t(y - p.gy) * size_t(glyph.width) + size_t(px - p.gx)];
+                    if (coverage == 0) continue;
+                    image.BlendPixelNow_(px, y, Color32(r, g, b, uint8_t(std::lround(float(coverage) * alpha))));
+                }
+        }
+    });
 }
 
 void PaintText(Image& image, const std::vector<std::string>& lines, const Rect& box, const TextBlock& style,

@@ -7,6 +7,7 @@
 #include "engine/io/Device.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SideView.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -225,6 +226,28 @@ TEST_F(CameraTest, ImageEffectsChainIntoTheTargetTexture) {
     // The blit copied the cleared source into the target.
     EXPECT_EQ(target->SamplePoint(3, 3), Color::red);
     EXPECT_NE(std::find(Log().begin(), Log().end(), "Cam RenderImage 32 rt"), Log().end());
+}
+
+// While the picture is made every frame (the window), a frame and its picture run a screen
+// camera's image effects once, on the picture's pixels, on any number of paint threads.
+TEST_F(CameraTest, WhileThePictureIsMadeEachFrameItsEffectsRunOnceAFrame) {
+    Screen::SetResolution(64, 48, false);
+    Ref<Camera> cam = MakeCamera("Cam");
+    cam->gameObject()->AddComponent<RenderOrderProbe>();
+    SideView::set_pictureEachFrame(true);
+    for (const int threads : {1, 4}) {
+        SideView::set_paintThreads(threads);
+        Log().clear();
+        Step();
+        SideView::Render(64, 48);
+        EXPECT_EQ(std::count_if(Log().begin(), Log().end(),
+                                [](const std::string& s) { return s.find("RenderImage") != std::string::npos; }),
+                  1)
+            << threads << " threads";
+        EXPECT_NE(std::find(Log().begin(), Log().end(), "Cam RenderImage 64 rt"), Log().end()) << threads << " threads";
+    }
+    SideView::set_pictureEachFrame(false);
+    SideView::set_paintThreads(0);
 }
 
 }  // namespace

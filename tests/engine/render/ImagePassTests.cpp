@@ -8,6 +8,8 @@
 #include "engine/render/Texture.h"
 #include "support/EngineFixture.h"
 
+#include <vector>
+
 using namespace engine;
 
 namespace {
@@ -22,6 +24,25 @@ public:
 protected:
     void OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination) override {
         Graphics::Blit(source, destination, material, pass);
+    }
+};
+
+// An effect of a chain: copies its source (a plain blit), and marks a pixel red in its source
+// before or in its destination after.
+class CopyAndMark : public MonoBehaviour {
+    ENGINE_COMPONENT(CopyAndMark, MonoBehaviour)
+public:
+    bool copy = true, markSource = false, markDestination = false;
+
+protected:
+    void OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination) override {
+        if (markSource) Mark(*source);
+        if (copy) Graphics::Blit(source, destination);
+        if (markDestination) Mark(*destination);
+    }
+    static void Mark(RenderTexture& t) {
+        t.pixels_()[size_t(t.width()) + 1] = Color::red;  // (1, 1) from the bottom-left
+        t.MarkPixelsChanged_();
     }
 };
 
@@ -146,6 +167,61 @@ TEST_F(ImagePassTest, ACamerasEffectRunsOverItsPicture) {
     effect->set_enabled(false);
     grading->set_enabled(false);
     EXPECT_EQ(SideView::Render(80, 60).GetPixel(0, 0), Color32(255, 255, 255, 255));
+    EXPECT_EQ(RenderTexture::temporaryCount(), 0);
+}
+
+// A chain of effects that pass the picture on (plain copies, or nothing) leaves the picture as
+// drawn; a pixel an effect changes, in its destination or in its source before it copies,
+// shows in the picture and nothing else changes.
+TEST_F(ImagePassTest, AChainOfCopiesPassesThePictureOnAndEveryChangeShows) {
+    Ref<GameObject> go = GameObject::Create("Main Camera");
+    go->set_tag("MainCamera");
+    go->transform()->set_position({0, 0, -10});
+    Ref<Camera> camera = go->AddComponent<Camera>();
+    camera->set_clearFlags(CameraClearFlags::SolidColor);
+    camera->set_backgroundColor(Color(0.2f, 0.6f, 0.4f, 1.0f));
+    Ref<GameObject> cube = GameObject::CreatePrimitive(PrimitiveType::Cube);
+    cube->transform()->set_position({0.5f, 0, 0});
+    const SideView::Image drawn = SideView::Render(40, 30);
+    struct Effect {
+        bool copy, markSource, markDestination;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Effect> chain;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"two plain copies", {{true, false, false}, {true, false, false}}, false},
+        {"an effect that draws nothing, then a copy", {{false, false, false}, {true, false, false}}, false},
+        {"a copy, then a mark in its destination", {{true, false, true}}, true},
+        {"a mark in the source before the copy, then a copy", {{true, true, false}, {true, false, false}}, true},
+        {"a mark without a copy, then a copy", {{false, false, true}, {true, false, false}}, true},
+    };
+    for (const int threads : {1, 4}) {
+        SideView::set_paintThreads(threads);
+        for (const Case& c : cases) {
+            std::vector<Ref<CopyAndMark>> effects;
+            for (const Effect& e : c.chain) {
+                Ref<CopyAndMark> effect = go->AddComponent<CopyAndMark>();
+                effect->copy = e.copy;
+                effect->markSource = e.markSource;
+                effect->markDestination = e.markDestination;
+                effects.push_back(effect);
+            }
+            const SideView::Image& img = SideView::Render(40, 30);
+            int differing = 0;
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 40; ++x) {
+                    const bool mark = c.marked && x == 1 && y == 28;  // row 1 from the bottom
+                    if (mark) EXPECT_EQ(img.GetPixel(x, y), Color32(255, 0, 0, 255)) << c.what << ", " << threads << " threads";
+                    else differing += img.GetPixel(x, y) != drawn.GetPixel(x, y);
+                }
+            EXPECT_EQ(differing, 0) << c.what << ", " << threads << " threads";
+            for (const Ref<CopyAndMark>& effect : effects) Object::DestroyImmediate(effect);
+        }
+    }
+    SideView::set_paintThreads(0);
     EXPECT_EQ(RenderTexture::temporaryCount(), 0);
 }
 

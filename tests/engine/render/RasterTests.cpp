@@ -146,3 +146,58 @@ TEST(RasterTest, TrianglesMeetingAtEdgesDrawEveryPixelOnceAndAreTheSameEveryTime
         }
     EXPECT_GT(inside, 900);
 }
+
+// Painted on the paint threads, overlapping triangles of every kind (opaque and textured in
+// perspective, blended by alpha over each other, added, cut out, without depth) and the
+// image's own drawing in between come out as the drawing thread alone paints them, byte for
+// byte and depth for depth, whatever the bands.
+TEST(RasterTest, ThePaintThreadsPaintWhatOneThreadPaints) {
+    const std::vector<Color> texels = Checker(8, 8);
+    const auto paint = [&](int threads) {
+        SideView::set_paintThreads(threads);
+        Canvas canvas;
+        {
+            raster::Deferred deferred(canvas.image);
+            canvas.target.ClearDepth();
+            std::srand(7);
+            const auto any = [](float range) { return float(std::rand() % 10000) / 10000.0f * range; };
+            for (int i = 0; i < 60; ++i) {
+                Surface surface;
+                surface.blend = Blend(i % 3);
+                surface.alphaCutoff = i % 7 == 0 ? 0.5f : -1.0f;
+                surface.depthWrite = surface.blend == Blend::Opaque;
+                surface.depthTest = i % 5 != 0;
+                if (i % 2 == 0) {
+                    surface.texture.pixels = texels.data();
+                    surface.texture.width = surface.texture.height = 8;
+                    surface.texture.bilinear = i % 4 == 0;
+                }
+                surface.fog.on = i % 6 == 0;
+                surface.fog.colour = Color(0.5f, 0.6f, 0.7f, 1.0f);
+                std::vector<Vertex> corners;
+                for (int k = 0; k < 3; ++k) {
+                    Vertex v = At(any(kWidth * 1.4f) - kWidth * 0.2f, any(kHeight * 1.4f) - kHeight * 0.2f,
+                                  Vector2(any(2.0f), any(2.0f)), Color(any(1.0f), any(1.0f), any(1.0f), any(1.0f)), any(40.0f));
+                    const float w = 0.5f + any(2.0f);  // perspective: each corner its own w
+                    v.clip = Vector4(v.clip.x * w, v.clip.y * w, any(0.9f) * w, w);
+                    corners.push_back(v);
+                }
+                const int indices[3] = {0, 1, 2};
+                raster::DrawTriangles(canvas.target, corners, indices, 3, surface);
+                if (i % 10 == 0) {
+                    canvas.image.DrawLine(any(kWidth), any(kHeight), any(kWidth), any(kHeight), Color32(250, 20, 20, 180));
+                    canvas.image.BlendPixel(int(any(kWidth)), int(any(kHeight)), Color32(20, 250, 20, 128));
+                    canvas.image.FillRect(int(any(kWidth)), int(any(kHeight)), 9, 5, Color32(20, 20, 250, 100));
+                }
+            }
+        }
+        return canvas;
+    };
+    const Canvas one = paint(1);
+    for (const int threads : {2, 3, 8}) {
+        const Canvas many = paint(threads);
+        EXPECT_EQ(many.image.rgba, one.image.rgba) << threads << " threads";
+        EXPECT_EQ(many.depth, one.depth) << threads << " threads";
+    }
+    SideView::set_paintThreads(0);
+}
