@@ -1029,19 +1029,19 @@ uint32_t World::LayersOf(const btCollisionObject* o) const {
     return layers;
 }
 
-void World::NoteBounds(const btVector3& min, const btVector3& max, uint32_t layers) {
-    changes_.push_back({min, max, layers, ++Clock()});
+void World::NoteBounds(const btVector3& min, const btVector3& max, uint32_t layers, bool wakes) {
+    changes_.push_back({min, max, layers, ++Clock(), wakes});
 }
 
-void World::Note(const btCollisionObject* o, uint32_t extraLayers) {
+void World::Note(const btCollisionObject* o, uint32_t extraLayers, bool wakes) {
     const btBroadphaseProxy* p = o ? o->getBroadphaseHandle() : nullptr;
-    if (p) NoteBounds(p->m_aabbMin, p->m_aabbMax, LayersOf(o) | extraLayers);
+    if (p) NoteBounds(p->m_aabbMin, p->m_aabbMax, LayersOf(o) | extraLayers, wakes && !IsTriggerObject(o));
 }
 
-void World::MoveAabb(btCollisionObject* o) {
-    Note(o);
+void World::MoveAabb(btCollisionObject* o, bool wakes) {
+    Note(o, 0, wakes);
     world_->updateSingleAabb(o);
-    Note(o);
+    Note(o, 0, wakes);
     MarkMoved(o);
 }
 
@@ -1485,7 +1485,7 @@ void World::WakeAroundChanges(uint64_t until) {
     // that an awake body makes.
     WakeSleepers wake(*this);
     for (auto it = changes_.rbegin(); it != changes_.rend() && it->stamp > wakeSeen_; ++it)
-        if (it->stamp <= until) broadphase_->aabbTest(it->min, it->max, wake);
+        if (it->wakes && it->stamp <= until) broadphase_->aabbTest(it->min, it->max, wake);
 }
 
 void World::WakeJointsOfMovedBodies() {

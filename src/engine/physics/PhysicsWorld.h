@@ -223,12 +223,14 @@ private:
         btVector3 min, max;
         uint32_t layers = 0;
         uint64_t stamp = 0;
+        // Whether it may take away or bring what a sleeping body rests on: a trigger's does not.
+        bool wakes = true;
     };
-    void Note(const btCollisionObject* o, uint32_t extraLayers = 0);
-    void NoteBounds(const btVector3& min, const btVector3& max, uint32_t layers);
+    void Note(const btCollisionObject* o, uint32_t extraLayers = 0, bool wakes = true);
+    void NoteBounds(const btVector3& min, const btVector3& max, uint32_t layers, bool wakes = true);
     uint32_t LayersOf(const btCollisionObject* o) const;
     // updateSingleAabb with the bounds it leaves and the bounds it takes noted.
-    void MoveAabb(btCollisionObject* o);
+    void MoveAabb(btCollisionObject* o, bool wakes = true);
     void MarkMoved(const btCollisionObject* o);
     void TrimChanges();
     int AttachedBodyId(const ColliderRec& r) const;
