@@ -48,6 +48,7 @@ public:
     }
     bool ok() const { return ok_; }
     void Frame() { run_.Frame(); }
+    ScriptedInput& input() { return run_.input(); }
 
 private:
     benchdemo::DemoLevelRun run_;
@@ -77,6 +78,24 @@ BENCHMARK(BM_DemoCharactersFrame)->Unit(benchmark::kMicrosecond);
 void BM_DemoCharactersFrameNoRest(benchmark::State& state) { RunFrames(state, true, false); }
 BENCHMARK(BM_DemoCharactersFrameNoRest)->Unit(benchmark::kMicrosecond);
 
+// The girl walking under player 1's stick, turning every 150 frames (2.5 s: right, then back
+// left), the fox following her: the frame with both characters on the move.
+void BM_DemoWalkingFrame(benchmark::State& state) {
+    DemoLevel level(true);
+    if (!level.ok()) {
+        state.SkipWithError("the demo level or its two characters did not load");
+        return;
+    }
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame % 150 == 0) level.input().SetJoystickAxis(1, 0, frame % 300 == 0 ? 1.0f : -1.0f);
+        level.Frame();
+        ++frame;
+    }
+    level.input().SetJoystickAxis(1, 0, 0.0f);
+}
+BENCHMARK(BM_DemoWalkingFrame)->Unit(benchmark::kMicrosecond);
+
 // The same level and frame with the two characters switched off.
 void BM_DemoLevelWithoutCharactersFrame(benchmark::State& state) { RunFrames(state, false); }
 BENCHMARK(BM_DemoLevelWithoutCharactersFrame)->Unit(benchmark::kMicrosecond);
@@ -95,6 +114,7 @@ const bool kFixedFramesRegistered = [] {
     benchmark::RegisterBenchmark("BM_DemoCharactersFixedFrames", BM_DemoCharactersFrame)->Iterations(std::atoi(frames));
     benchmark::RegisterBenchmark("BM_DemoLevelWithoutCharactersFixedFrames", BM_DemoLevelWithoutCharactersFrame)
         ->Iterations(std::atoi(frames));
+    benchmark::RegisterBenchmark("BM_DemoWalkingFixedFrames", BM_DemoWalkingFrame)->Iterations(std::atoi(frames));
     return true;
 }();
 }  // namespace

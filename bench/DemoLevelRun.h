@@ -34,8 +34,10 @@ public:
         input_->PressJoystickButton(1, 4);
         player_->Run(1, kDelta);
         input_->ReleaseJoystickButton(1, 4);
-        player_->Run(120, kDelta);
+        player_->Run(kSettleFrames - 31, kDelta);
     }
+    // The frames the constructor runs after the load.
+    static constexpr int kSettleFrames = 151;
     ~DemoLevelRun() {
         player_.reset();
         engine::SystemInfo::ResetForTests();

@@ -231,6 +231,8 @@ benchdemo::DemoLevelRun LoadedLevel(int copies) {
     });
 }
 
+constexpr int kStandingFrom = 300;
+
 // One headless frame of the demo's content copied N times, the pair standing.
 void BM_DemoScaleFrame(benchmark::State& state) {
     benchdemo::DemoLevelRun level = LoadedLevel(int(state.range(0)));
@@ -238,7 +240,9 @@ void BM_DemoScaleFrame(benchmark::State& state) {
         state.SkipWithError("the scaled demo level did not load");
         return;
     }
-    level.player().Run(10, benchdemo::kDelta);  // settled as long as the characters' benchmark
+    // The standing frame: 300 frames after the load (DemoLevelRun ran 151), when the ropes, the
+    // raft and the crates of every copy have come to rest and sleep.
+    level.player().Run(kStandingFrom - benchdemo::DemoLevelRun::kSettleFrames, benchdemo::kDelta);
     MeasureBegin();
     for (auto _ : state) level.Frame();
     MeasureEnd();

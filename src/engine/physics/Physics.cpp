@@ -3,6 +3,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <memory>
 
@@ -93,6 +94,7 @@ bool PointInside(const ColliderRec& r, const btTransform& pose, const Vector3& p
 struct Scratch {
     std::vector<RawHit> hits, exact, candidates, found;
     std::vector<int> tested, inside, widened;
+    std::vector<std::pair<int, float>> touching;  // collider, deepest contact distance
     bool busy = false;
 };
 
@@ -267,6 +269,45 @@ struct ContactCollector : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// Each collider within `threshold` of the shape with its deepest contact distance, in creation
+// order, in `out`.
+struct DepthCollector : btCollisionWorld::ContactResultCallback {
+    World& w;
+    Filter f;
+    const btCollisionObject* probe;
+    float threshold;
+    std::vector<std::pair<int, float>>& out;
+    DepthCollector(World& world, Filter filter, const btCollisionObject* p, float t, std::vector<std::pair<int, float>>& o)
+        : w(world), f(filter), probe(p), threshold(t), out(o) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return ProxyAccepted(w, f, proxy); }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                             const btCollisionObjectWrapper* w1, int, int i1) override {
+        const float d = float(cp.getDistance());
+        if (d > threshold) return 0;
+        const bool firstIsProbe = w0->getCollisionObject() == probe;
+        const btCollisionObjectWrapper* other = firstIsProbe ? w1 : w0;
+        const int id = w.ColliderOfShape(other->getCollisionObject(), other->getCollisionShape(), firstIsProbe ? i1 : i0);
+        if (id < 0 || !f.Accept(w.colliders()[size_t(id)])) return 0;
+        const auto it = std::find_if(out.begin(), out.end(), [id](const std::pair<int, float>& e) { return e.first == id; });
+        if (it == out.end()) out.emplace_back(id, d);
+        else it->second = std::min(it->second, d);
+        return 0;
+    }
+};
+
+void OverlapDepths(World& w, btCollisionShape& shape, const btTransform& pose, const Filter& f,
+                   std::vector<std::pair<int, float>>& out) {
+    out.clear();
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(pose);
+    DepthCollector cb(w, f, &probe, 0.0f, out);
+    w.bt()->contactTest(&probe, cb);
+    std::sort(out.begin(), out.end(), [&w](const std::pair<int, float>& a, const std::pair<int, float>& b) {
+        return w.colliders()[size_t(a.first)].order < w.colliders()[size_t(b.first)].order;
+    });
+}
+
 // The colliders touching the shape, in creation order, in `ids`.
 const std::vector<int>& OverlapIds(World& w, btCollisionShape& shape, const btTransform& pose, const Filter& f,
                                    std::vector<int>& ids, float threshold = 0.0f) {
@@ -336,18 +377,27 @@ const std::vector<RawHit>& SweepHits(World& w, btConvexShape& shape, btConvexSha
     if (d == Vector3::zero || !(maxDistance > 0)) return hits;
     float len = std::min(maxDistance, kMaxCast);
     btTransform a = ToBt(start, rot), b = ToBt(start + d * len, rot);
+    // One overlap test of the widened shape at the start gives what it touches and, its
+    // widening deeper (a sphere's or capsule's radius is its margin: the distances differ by
+    // just that), what the shape itself overlaps.
+    OverlapDepths(w, widened, a, f, s.touching);
+    std::vector<int>& inside = s.inside;
+    inside.clear();
+    for (const auto& [id, depth] : s.touching)
+        if (depth <= -1e-4f - kCandidateWidening) inside.push_back(id);
     // What the shape overlaps at the start is reported at distance 0, as the engine does.
-    const std::vector<int>& inside = OverlapIds(w, shape, a, f, s.inside, -1e-4f);
     const auto overlapAtStart = [&](int id) { hits.push_back(RawHit{id, 0.0f, Vector3::zero, -d, -1}); };
     for (int id : inside) overlapAtStart(id);
     s.candidates.clear();
     SweepCollector cb(w, f, inside, a.getOrigin(), b.getOrigin(), s.candidates);
     w.bt()->convexSweepTest(&widened, a, b, cb, 0.0f);
     // What the widened shape already overlaps at the start, Bullet's sweep may not report.
-    for (int id : OverlapIds(w, widened, a, f, s.widened))
+    for (const std::pair<int, float>& touched : s.touching) {
+        const int id = touched.first;
         if (std::find(inside.begin(), inside.end(), id) == inside.end() &&
             std::none_of(cb.hits.begin(), cb.hits.end(), [id](const RawHit& h) { return h.id == id; }))
             cb.hits.push_back(RawHit{id, 0.0f, Vector3::zero, -d, -1});
+    }
     std::vector<RawHit>& found = s.found;  // the nearest exact hit of each collider
     found.clear();
     for (const RawHit& candidate : cb.hits) {

@@ -100,11 +100,17 @@ private:
 // Bodies with several colliders are one Bullet object: drop contacts of child pairs that
 // must not touch.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
-    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
     World* w = World::IfExists();
-    if (!w || !pair.m_algorithm) return;
     auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    // What a trigger overlaps changes only when one side moves: a pair that stood still since its
+    // last narrow phase keeps that phase's contacts (a character resting in a zone volume, a
+    // body asleep in the water), without Bullet measuring their penetration again.
+    if (w && pair.m_algorithm && (w->IsTriggerObject(a) || w->IsTriggerObject(b)) && w->UnmovedSinceLastStep(a) &&
+        w->UnmovedSinceLastStep(b))
+        return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    if (!w || !pair.m_algorithm) return;
     if (!w->HoldsSeveral(a) && !w->HoldsSeveral(b)) return;  // one collider each: already filtered
     btManifoldArray manifolds;
     pair.m_algorithm->getAllContactManifolds(manifolds);
@@ -454,6 +460,7 @@ void World::MarkMove(Rigidbody* rb) {
 void World::MarkJoint(Joint* j) {
     if (j->physicsId_ >= 0 && j->physicsId_ < int(joints_.size()) && joints_[size_t(j->physicsId_)].joint == j) {
         joints_[size_t(j->physicsId_)].dirty = true;
+        joints_[size_t(j->physicsId_)].quiet = false;
         jointsDirty_ = true;
     }
 }
@@ -627,9 +634,12 @@ void World::CleanPairsOf(btCollisionObject* o) {
     // Pairs are admitted when proxies first overlap: re-adding the object lets the broad phase
     // judge its pairs again under the new rules.
     if (!o->getBroadphaseHandle()) return;
+    // What it may touch changed: what rests on it, or it on something, must look again.
+    Note(o);
     if (btRigidBody* body = btRigidBody::upcast(o)) {
         world_->removeRigidBody(body);
         world_->addRigidBody(body);
+        body->activate(true);
     } else {
         world_->removeCollisionObject(o);
         world_->addCollisionObject(o);
@@ -922,8 +932,13 @@ void World::RebuildBody(int id) {
             MoveAabb(r.object.get());
         }
     }
+    // Every joint is built again (one waiting for a body may find this one); one between other
+    // bodies comes back as it was, so it leaves what it holds asleep.
     for (auto& j : joints_)
-        if (j.joint) j.dirty = true;
+        if (j.joint) {
+            j.quiet = j.quiet || (j.constraint && !j.dirty);
+            j.dirty = true;
+        }
     jointsDirty_ = true;
 }
 
@@ -967,11 +982,13 @@ void World::ApplyBodySettings(BodyRec& b) {
         if (kin) body->setMassProps(0, btVector3(0, 0, 0));
         else body->setMassProps(mass, inertia);
         body->updateInertiaTensor();
+        if (!kin) body->activate(true);
         b.mass = rb->mass();
         b.gravity = !rb->useGravity();  // force the gravity update below
     }
     if (rb->useGravity() != b.gravity) {
         b.gravity = rb->useGravity();
+        if (!kin) body->activate(true);
         if (b.gravity) {
             body->setFlags(body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
             body->setGravity(ToBt(settings().gravity));
@@ -986,6 +1003,7 @@ void World::ApplyBodySettings(BodyRec& b) {
         b.constraints = c;
         body->setLinearFactor(btVector3(c & 2 ? 0 : 1, c & 4 ? 0 : 1, c & 8 ? 0 : 1));
         body->setAngularFactor(btVector3(c & 16 ? 0 : 1, c & 32 ? 0 : 1, c & 64 ? 0 : 1));
+        if (!kin) body->activate(true);
     }
     body->setCcdMotionThreshold(rb->collisionDetectionMode() == CollisionDetectionMode::Discrete ? 0.0f : 0.05f);
     body->setCcdSweptSphereRadius(0.05f);
@@ -1011,19 +1029,35 @@ uint32_t World::LayersOf(const btCollisionObject* o) const {
     return layers;
 }
 
-void World::NoteBounds(const btVector3& min, const btVector3& max, uint32_t layers) {
-    changes_.push_back({min, max, layers, ++Clock()});
+void World::NoteBounds(const btVector3& min, const btVector3& max, uint32_t layers, bool wakes) {
+    changes_.push_back({min, max, layers, ++Clock(), wakes});
 }
 
-void World::Note(const btCollisionObject* o, uint32_t extraLayers) {
+void World::Note(const btCollisionObject* o, uint32_t extraLayers, bool wakes) {
     const btBroadphaseProxy* p = o ? o->getBroadphaseHandle() : nullptr;
-    if (p) NoteBounds(p->m_aabbMin, p->m_aabbMax, LayersOf(o) | extraLayers);
+    if (p) NoteBounds(p->m_aabbMin, p->m_aabbMax, LayersOf(o) | extraLayers, wakes && !IsTriggerObject(o));
 }
 
-void World::MoveAabb(btCollisionObject* o) {
-    Note(o);
+void World::MoveAabb(btCollisionObject* o, bool wakes) {
+    Note(o, 0, wakes);
     world_->updateSingleAabb(o);
-    Note(o);
+    Note(o, 0, wakes);
+    MarkMoved(o);
+}
+
+void World::MarkMoved(const btCollisionObject* o) {
+    const int id = o->getUserIndex();
+    if (id >= 0 && id < int(colliders_.size())) colliders_[size_t(id)].movedAt = narrowPhases_;
+    else if (const int body = BodyIdOf(o); body >= 0) bodies_[size_t(body)].movedAt = narrowPhases_;
+}
+
+bool World::UnmovedSinceLastStep(const btCollisionObject* o) const {
+    // A move stamped m came after narrow phase m; the one running now is narrowPhases_.
+    const int id = o->getUserIndex();
+    uint64_t moved = narrowPhases_;
+    if (id >= 0 && id < int(colliders_.size())) moved = colliders_[size_t(id)].movedAt;
+    else if (const int body = BodyIdOf(o); body >= 0) moved = bodies_[size_t(body)].movedAt;
+    return moved + 1 < narrowPhases_;
 }
 
 void World::NoteEverywhere() {
@@ -1124,6 +1158,11 @@ void World::SyncBodyPose(BodyRec& b) {
     Quaternion rot = b.transform->rotation();
     bool moved = !(pos == b.lastPos) || std::fabs(Quaternion::Dot(rot, b.lastRot)) < 0.9999999f;
     if (b.kinematic) {
+        if (b.pendingMove || b.pendingRotate) MarkMoved(b.body.get());
+        if ((moved || b.pendingMove || b.pendingRotate) && b.joints > 0 && !b.movedWithJoints) {
+            b.movedWithJoints = true;
+            movedJointed_.push_back(int(&b - bodies_.data()));
+        }
         btTransform target = b.motion->target;
         if (moved) target = ToBt(pos + rot * b.com, rot);
         if (b.pendingMove) target.setOrigin(ToBt(b.movePos + FromBt(target.getBasis() * ToBt(b.com))));
@@ -1168,7 +1207,10 @@ void World::SyncColliderPose(ColliderRec& r) {
     if (r.trigger) {
         r.local = local;
         if (!r.object) return;
-        r.pose = b.body->getWorldTransform() * r.local;
+        // After the step placed it with its body there is nothing to move (nor to note).
+        const btTransform pose = b.body->getWorldTransform() * r.local;
+        if (SamePose(pose, r.pose)) return;
+        r.pose = pose;
         r.object->setWorldTransform(r.pose);
         MoveAabb(r.object.get());
         return;
@@ -1215,17 +1257,31 @@ btMatrix3x3 JointBasis(Vector3 axis, Vector3 secondary) {
 }
 }  // namespace
 
-void World::DropJoint(JointRec& j) {
+int World::BodyIdOf(const btCollisionObject* body) const {
+    const int id = body ? body->getUserIndex2() : -1;
+    return id >= 0 && id < int(bodies_.size()) && bodies_[size_t(id)].body.get() == body ? id : -1;
+}
+
+void World::DropJoint(JointRec& j, bool wake) {
     if (j.constraint) {
         world_->removeConstraint(j.constraint.get());
         j.constraint.reset();
+        // What the joint held is free now: a sleeping side must fall or swing.
+        for (const btRigidBody* side : {j.bodyA, j.bodyB}) {
+            const int id = BodyIdOf(side);
+            if (id < 0) continue;
+            --bodies_[size_t(id)].joints;
+            if (wake) side->activate(true);
+        }
     }
     j.bodyA = j.bodyB = nullptr;
     j.dirty = true;
 }
 
 void World::BuildJoint(JointRec& j) {
-    DropJoint(j);
+    const bool wake = !j.quiet;
+    j.quiet = false;
+    DropJoint(j, wake);
     j.dirty = false;
     Joint* joint = j.joint;
     if (joint->broken_) return;
@@ -1283,8 +1339,12 @@ void World::BuildJoint(JointRec& j) {
     j.bodyA = a->body.get();
     j.bodyB = b ? b->body.get() : nullptr;
     world_->addConstraint(j.constraint.get(), !joint->enableCollision());
-    a->body->activate(true);
-    if (b) b->body->activate(true);
+    if (wake) a->body->activate(true);
+    ++a->joints;
+    if (b) {
+        if (wake) b->body->activate(true);
+        ++b->joints;
+    }
 }
 
 void World::SyncJoints() {
@@ -1322,12 +1382,15 @@ void World::Step(float dt) {
     ScanColliders();
     Sync();
     int iterations = 10;
+    bool anySleeping = false;
     for (auto& b : bodies_) {
         if (!b.rb || !b.body) continue;
         ApplyBodySettings(b);
-        iterations = std::max(iterations, std::min(100, b.rb->solverIterations()));
         b.preVelocity = FromBt(b.body->getLinearVelocity());
         if (b.kinematic) continue;
+        iterations = std::max(iterations, std::min(100, b.rb->solverIterations()));
+        b.asleepBeforeStep = b.body->getActivationState() == ISLAND_SLEEPING;
+        anySleeping = anySleeping || b.asleepBeforeStep;
         if (b.body->isActive()) {
             // Frozen axes hold still whatever velocity the game set.
             b.body->setLinearVelocity(b.body->getLinearVelocity() * b.body->getLinearFactor());
@@ -1343,6 +1406,9 @@ void World::Step(float dt) {
             b.dampingDt = dt;
         }
     }
+    if (anySleeping) WakeJointsOfMovedBodies();
+    for (int id : movedJointed_) bodies_[size_t(id)].movedWithJoints = false;
+    movedJointed_.clear();
     world_->getSolverInfo().m_numIterations = iterations;
     // Bodies the step moves leave where they were and take where they are in the record.
     stepBounds_.clear();
@@ -1352,6 +1418,11 @@ void World::Step(float dt) {
         const btBroadphaseProxy* p = b.body->getBroadphaseHandle();
         stepBounds_.push_back({int(i), p->m_aabbMin, p->m_aabbMax, b.body->getWorldTransform()});
     }
+    // What changed before the step (the game's moves, additions, removals): it wakes the
+    // sleepers about it once the step is done, so that they move from the next step on, with
+    // the forces that the game's FixedUpdate gives them then (a float holding a raft up).
+    const uint64_t changedBeforeStep = Clock();
+    ++narrowPhases_;
     world_->stepSimulation(dt, 0, dt);
     for (const StepBounds& before : stepBounds_) {
         const BodyRec& b = bodies_[size_t(before.body)];
@@ -1361,6 +1432,7 @@ void World::Step(float dt) {
             continue;
         NoteBounds(before.min, before.max, LayersOf(b.body.get()));
         Note(b.body.get());
+        MarkMoved(b.body.get());
     }
     for (auto& b : bodies_) {
         if (!b.rb || !b.body) continue;
@@ -1386,7 +1458,46 @@ void World::Step(float dt) {
         }
     }
     CheckJointBreaks();
+    // What the step itself moved woke what it touched during the step.
+    if (anySleeping) WakeAroundChanges(changedBeforeStep);
+    wakeSeen_ = Clock();
     CollectPairs();
+}
+
+namespace {
+// Wakes the bodies that slept through the changes (one that fell asleep in the step saw them).
+struct WakeSleepers : btBroadphaseAabbCallback {
+    const World& w;
+    explicit WakeSleepers(const World& world) : w(world) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->getActivationState() != ISLAND_SLEEPING || o->isStaticOrKinematicObject()) return true;
+        const int id = w.BodyIdOf(o);
+        if (id >= 0 && w.BodyById(id).asleepBeforeStep) o->activate(true);
+        return true;
+    }
+};
+}  // namespace
+
+void World::WakeAroundChanges(uint64_t until) {
+    // A body asleep where something moved, appeared or went (a floor taken away, a crate
+    // teleported, a collider reshaped) must look again; Bullet wakes only across contacts
+    // that an awake body makes.
+    WakeSleepers wake(*this);
+    for (auto it = changes_.rbegin(); it != changes_.rend() && it->stamp > wakeSeen_; ++it)
+        if (it->wakes && it->stamp <= until) broadphase_->aabbTest(it->min, it->max, wake);
+}
+
+void World::WakeJointsOfMovedBodies() {
+    if (movedJointed_.empty()) return;
+    for (const JointRec& j : joints_) {
+        if (!j.constraint) continue;
+        const int a = BodyIdOf(j.bodyA), b = BodyIdOf(j.bodyB);
+        const bool moved = (a >= 0 && bodies_[size_t(a)].movedWithJoints) || (b >= 0 && bodies_[size_t(b)].movedWithJoints);
+        if (!moved) continue;
+        j.bodyA->activate(true);
+        if (j.bodyB) j.bodyB->activate(true);
+    }
 }
 
 namespace {

@@ -69,6 +69,7 @@ struct ColliderRec {
     // Message mask of the components its messages go to, cached for one step.
     uint64_t listenMask = 0;
     uint64_t listenStamp = 0;
+    uint64_t movedAt = 0;  // its Bullet object last moved after this narrow phase (World::narrowPhases_)
 };
 
 inline constexpr uint8_t kDirtyPose = 1;    // pose or shape data may have changed
@@ -107,6 +108,12 @@ struct BodyRec {
     Vector3 movePos;
     Quaternion moveRot;
     Vector3 preVelocity;
+    // Joints built on it; a kinematic body that moves while it has any wakes what hangs on them
+    // (Bullet wakes across contacts, not across joints to a kinematic body).
+    int joints = 0;
+    bool movedWithJoints = false;  // listed in movedJointed_ while set
+    bool asleepBeforeStep = false;
+    uint64_t movedAt = 0;  // as ColliderRec::movedAt
 };
 
 struct JointRec {
@@ -117,6 +124,8 @@ struct JointRec {
     const btRigidBody* bodyA = nullptr;
     const btRigidBody* bodyB = nullptr;
     bool dirty = true;
+    // Built again as it was (another body was rebuilt): what it holds is not woken.
+    bool quiet = false;
 };
 
 // A touching pair of colliders after a step; a has the lower creation order.
@@ -190,6 +199,10 @@ public:
     BodyRec* Body(const Rigidbody* rb);
     btRigidBody* BodyOf(const Rigidbody* rb);
     const BodyRec& BodyById(int id) const { return bodies_[size_t(id)]; }
+    // The record of a Bullet body of this world, or -1.
+    int BodyIdOf(const btCollisionObject* body) const;
+    // Whether the object stood where it stands through the last step's narrow phase and since.
+    bool UnmovedSinceLastStep(const btCollisionObject* o) const;
     btTransform ShapeWorldPose(const ColliderRec& r) const;
     int ColliderOfObject(const btCollisionObject* o, int childIndex) const;
     int ColliderOfShape(const btCollisionObject* o, const btCollisionShape* shape, int childIndex) const;
@@ -210,12 +223,15 @@ private:
         btVector3 min, max;
         uint32_t layers = 0;
         uint64_t stamp = 0;
+        // Whether it may take away or bring what a sleeping body rests on: a trigger's does not.
+        bool wakes = true;
     };
-    void Note(const btCollisionObject* o, uint32_t extraLayers = 0);
-    void NoteBounds(const btVector3& min, const btVector3& max, uint32_t layers);
+    void Note(const btCollisionObject* o, uint32_t extraLayers = 0, bool wakes = true);
+    void NoteBounds(const btVector3& min, const btVector3& max, uint32_t layers, bool wakes = true);
     uint32_t LayersOf(const btCollisionObject* o) const;
     // updateSingleAabb with the bounds it leaves and the bounds it takes noted.
-    void MoveAabb(btCollisionObject* o);
+    void MoveAabb(btCollisionObject* o, bool wakes = true);
+    void MarkMoved(const btCollisionObject* o);
     void TrimChanges();
     int AttachedBodyId(const ColliderRec& r) const;
     int AcquireWatch(Transform* t);
@@ -236,12 +252,16 @@ private:
     btTransform BodyPoseFromTransform(const BodyRec& b) const;
     void SyncJoints();
     void BuildJoint(JointRec& j);
-    void DropJoint(JointRec& j);
+    void DropJoint(JointRec& j, bool wake = true);
     void RemoveStandalone(ColliderRec& r);
     void Bury(ColliderRec& r);
     void CollectPairs();
     void CheckJointBreaks();
     void CleanPairsOf(btCollisionObject* o);
+    // Sleeping bodies wake where anything changed since the last step (noted in the record of
+    // changes: moved, added, removed, reshaped) and on the joints of moved kinematic bodies.
+    void WakeAroundChanges(uint64_t until);
+    void WakeJointsOfMovedBodies();
     uint64_t ListenMask(ColliderRec& r);
     bool PairAlive(const PairState& p) const;
     void Deliver(const PairState& p, EventKind kind);
@@ -289,6 +309,9 @@ private:
     std::vector<int> dirtyBodies_;
     std::vector<int> rebuildBodies_;
     std::vector<int> newBodies_;  // added since the last sync: colliders below them may move over
+    std::vector<int> movedJointed_;  // kinematic bodies with joints moved since the last step
+    uint64_t wakeSeen_ = 0;          // the clock when the last step ended: later changes wake
+    uint64_t narrowPhases_ = 0;      // the steps' narrow phases so far
 
     std::vector<Change> changes_;
     uint64_t historyStart_ = 0;   // changes stamped after this are all in changes_

@@ -151,6 +151,12 @@ btVector3 Scaled(const Vector3& v, ForceMode mode, float mass) {
     return f;
 }
 bool IsImpulse(ForceMode m) { return m == ForceMode::Impulse || m == ForceMode::VelocityChange; }
+// A push wakes a sleeping body. An impulse changes the velocity at once, so it also starts the
+// body's count toward sleep again; a force on an awake body leaves the count alone, so a body
+// that a steady force holds at rest (afloat, pressed to a wall) still falls asleep.
+void WakeFor(btRigidBody* b, ForceMode mode) {
+    if (IsImpulse(mode) || b->getActivationState() == ISLAND_SLEEPING) b->activate(true);
+}
 }  // namespace
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
@@ -159,7 +165,7 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     btVector3 f = Scaled(force, mode, mass_);
     if (IsImpulse(mode)) b->applyCentralImpulse(f);
     else b->applyCentralForce(f);
-    b->activate(true);
+    WakeFor(b, mode);
 }
 void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) {
     AddForce(transform()->rotation() * force, mode);
@@ -178,7 +184,7 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     }
     if (IsImpulse(mode)) b->applyTorqueImpulse(t);
     else b->applyTorque(t);
-    b->activate(true);
+    WakeFor(b, mode);
 }
 void Rigidbody::AddRelativeTorque(const Vector3& torque, ForceMode mode) {
     AddTorque(transform()->rotation() * torque, mode);
@@ -190,7 +196,7 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position
     btVector3 rel = ToBt(position) - b->getCenterOfMassPosition();
     if (IsImpulse(mode)) b->applyImpulse(f, rel);
     else b->applyForce(f, rel);
-    b->activate(true);
+    WakeFor(b, mode);
 }
 Vector3 Rigidbody::GetPointVelocity(const Vector3& worldPoint) const {
     btRigidBody* b = BodyFor(this);

@@ -98,6 +98,8 @@ void FloatingBody::FixedUpdate() {
     const Ref<Rigidbody> body = GetComponent<Rigidbody>();
     // Without a depth the push would be infinite: such a body does not float.
     if (!body || !(FloatDepth > 0.0f)) return;
+    if (SurfaceHeight == pushedSurface_ && body->IsSleeping()) return;
+    pushedSurface_ = SurfaceHeight;
     const Vector3 p = GetFloatPoint();
     const float x = 1.0f - (p.y - SurfaceHeight) / FloatDepth;
     if (x > 0.0f) body->AddForceAtPosition(-Physics::gravity() * (x - body->velocity().y * FloatDamping), p);

@@ -104,6 +104,10 @@ public:
     // In the object's own axes.
     Vector3 FloatPointOffset;
     float FloatDamping = 0.0f;
+
+private:
+    // The surface of the last push: a body asleep under the same surface floats where it is.
+    float pushedSurface_ = 0.0f;
 };
 
 class FallHeightGuard : public MonoBehaviour {

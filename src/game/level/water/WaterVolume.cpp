@@ -10,6 +10,7 @@
 #include "engine/object/Reflection.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Physics.h"
+#include "engine/scene/Time.h"
 #include "game/fx/effects/SurfaceTypeMap.h"
 
 namespace game {
@@ -184,13 +185,22 @@ void Buoyancy::FixedUpdate() {
     if (water_->get_WaterColliders().empty()) return;
     const Ref<Transform> t = transform();
     const float waterLevel = t->position().y + water_->GetSurfaceOffset();
+    if (waterLevel == pushedLevel_ && body_->IsSleeping()) return;
+    pushedLevel_ = waterLevel;
     const float mass = body_->mass();
+    int submerged = 0;
+    for (const Vector3& voxel : voxels_) submerged += t->TransformPoint(voxel).y - voxelHalfHeight_ < waterLevel;
+    // The points' damping together takes at most the body's whole velocity in a step: more
+    // (12.8 at each of 8 points over a 0.02 s step) turns it round, and the body shakes up and
+    // down ever harder instead of coming to rest.
+    const float dt = Time::fixedDeltaTime();
+    const float damping = submerged > 0 && dt > 0.0f ? std::min(kDamping, 1.0f / (float(submerged) * dt)) : kDamping;
     for (const Vector3& voxel : voxels_) {
         const Vector3 wp = t->TransformPoint(voxel);
         if (wp.y - voxelHalfHeight_ >= waterLevel) continue;
         const float k = SubmersionAt(waterLevel, wp.y);
-        const Vector3 damping = body_->GetPointVelocity(wp) * (-kDamping * mass);
-        body_->AddForceAtPosition(damping + localArchimedesForce_ * std::sqrt(k), wp);
+        const Vector3 slowing = body_->GetPointVelocity(wp) * (-damping * mass);
+        body_->AddForceAtPosition(slowing + localArchimedesForce_ * std::sqrt(k), wp);
     }
 }
 

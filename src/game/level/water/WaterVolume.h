@@ -119,6 +119,9 @@ private:
     Ref<Collider> collider_;
     Ref<WaterVolume> water_;
     float submersionFactor_ = 0.0f;
+    // The water level of the last push: a body asleep while the water stands there is held
+    // where it is, and pushing it again would only wake it.
+    float pushedLevel_ = 0.0f;
 };
 
 }  // namespace game
