@@ -247,27 +247,32 @@ PAGES = [("E Language", "Language", "OPTIONS_LANGUAGE", "OptionsLanguage", []),
          ("H Controller", "Controller", "OPTIONS_CONTROLLER", "OptionsController",
           ["OPTIONS_INVERT_MOVE_X", "OPTIONS_INVERT_MOVE_Y", "OPTIONS_INVERT_LOOK_X", "OPTIONS_INVERT_LOOK_Y",
            "OPTIONS_INVERT_MOUSE_Y", "OPTIONS_SENSITIVITY"])]
-PREVIEW_WIDTH = 220
+PREVIEW_WIDTH = 216
 PREVIEW_ROW = 24
+# The preview's column inside the options backdrop, right of the entries: the page stays within a
+# 4:3 screen's width.
+PREVIEW_SIDE = PREVIEW_WIDTH + 14
 
 
 def page_previews(p, root):
     """Beside the entries, the page of the entry chosen: a child switcher over one preview a page
-    (its caption and its rows' captions), all off until a page's entry is highlighted."""
+    (its caption and its rows' captions on a backdrop of their own), all off until a page's entry is
+    highlighted."""
     pane = p.add("Page Preview", root, [comp("ChildSwitcher", {"WarnIfMissing": True})],
-                 position=(PANEL_WIDTH / 2 + 10 + PREVIEW_WIDTH / 2, 0))
+                 position=(PANEL_WIDTH / 2, 0))
     for _, page, caption, _, rows in PAGES:
         height = 56 + len(rows) * PREVIEW_ROW
         top = 160
         child = p.add(page, pane, [comp("UIWidget", {"width": PREVIEW_WIDTH, "height": height})], active=False)
-        p.add(page + " Preview Backdrop", child,
-              [comp("UISprite", {"color": BACKDROP, "depth": 1, "width": PREVIEW_WIDTH, "height": height})],
-              position=(0, top - height / 2))
-        p.add(page + " Preview Title", child, label(caption, size=20, colour=CYAN, width=PREVIEW_WIDTH - 20, alignment=2),
-              position=(0, top - 24))
+        box = p.add(page + " Preview Backdrop", child,
+                    [comp("UISprite", {"color": [0.11, 0.14, 0.21, 1], "depth": 2, "width": PREVIEW_WIDTH,
+                                       "height": height})],
+                    position=(0, top - height / 2))
+        p.add(page + " Preview Title", box, label(caption, size=20, colour=CYAN, width=PREVIEW_WIDTH - 20, alignment=2),
+              position=(0, height / 2 - 24))
         for i, key in enumerate(rows):
-            p.add(page + " Preview Row %d" % i, child, label(key, size=15, width=PREVIEW_WIDTH - 30),
-                  position=(0, top - 56 - i * PREVIEW_ROW))
+            p.add(page + " Preview Row %d" % i, box, label(key, size=15, width=PREVIEW_WIDTH - 30),
+                  position=(0, height / 2 - 56 - i * PREVIEW_ROW))
     return pane
 
 
@@ -288,7 +293,7 @@ def options_menu():
     def pages(root):
         return [comp("AudioOptionsPage", {"sliderItem0": 0, "sliderItem1": 1, "sliderItem2": 2, "sliderItem3": 3})]
 
-    root, grid, _ = panel_root(p, "Options", pages, "MENU_OPTIONS", rows=10)
+    root, grid, _ = panel_root(p, "Options", pages, "MENU_OPTIONS", rows=10, side=PREVIEW_SIDE)
     pane = page_previews(p, root)
     for name, key in (("A Music", "OPTIONS_MUSIC"), ("B Effects", "OPTIONS_EFFECTS"), ("C Voices", "OPTIONS_VOICES"),
                       ("D Cinematics", "OPTIONS_CINEMATICS")):
