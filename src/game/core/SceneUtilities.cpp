@@ -65,7 +65,8 @@ void LocalizedLabel::Reflect(Reflector& r) {
 
 void LocalizedLabel::Start() {
     label_ = gameObject()->GetComponent<kits::widgets::UILabel>();
-    if (label_) key_ = label_->text();
+    // A key given before the first frame (by the page that owns the label) is kept.
+    if (label_ && key_.empty()) key_ = label_->text();
     Refresh();
 }
 
