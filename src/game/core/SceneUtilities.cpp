@@ -65,8 +65,7 @@ void LocalizedLabel::Reflect(Reflector& r) {
 
 void LocalizedLabel::Start() {
     label_ = gameObject()->GetComponent<kits::widgets::UILabel>();
-    // A key given before the first frame (by the page that owns the label) is kept.
-    if (label_ && key_.empty()) key_ = label_->text();
+    if (label_) key_ = label_->text();
     Refresh();
 }
 

@@ -65,7 +65,7 @@ public:
     void set_Key(const std::string& key) { key_ = key; }
 
 protected:
-    // Takes the label's text as the key, unless a key was given before.
+    // Takes the label's text as the key.
     void Start() override;
 
 private:

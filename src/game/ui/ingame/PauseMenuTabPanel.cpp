@@ -51,8 +51,15 @@ void PauseMenuTabPanel::OnEnable() {
         }
         for (size_t i = 0; i < titleLabels.size() && i < titleLabelWords.size(); ++i) {
             if (!titleLabels[i]) continue;
-            if (const Ref<LocalizedLabel> keyed = titleLabels[i]->GetComponent<LocalizedLabel>()) keyed->set_Key(titleLabelWords[i]);
-            titleLabels[i]->set_text(LocalisedText(titleLabelWords[i]));
+            // A keyed label takes its text as its key when it starts: it is given the word, and
+            // shows the word's text at once once started.
+            if (const Ref<LocalizedLabel> keyed = titleLabels[i]->GetComponent<LocalizedLabel>()) {
+                keyed->set_Key(titleLabelWords[i]);
+                titleLabels[i]->set_text(titleLabelWords[i]);
+                keyed->Refresh();
+            } else {
+                titleLabels[i]->set_text(LocalisedText(titleLabelWords[i]));
+            }
         }
     }
     const Ref<MenuPanel> panel = GetComponent<MenuPanel>();

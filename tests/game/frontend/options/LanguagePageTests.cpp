@@ -227,16 +227,3 @@ TEST_F(LanguagePageTest, NoLanguageOrNoFontNameStopsTheSwapWithoutTheEvent) {
 }
 
 }  // namespace
-
-// A page that gives a label its key before the label's first frame (the title's words on the
-// game menu) keeps that key: the label shows the key's text, not its authored words, and follows
-// a later change of language.
-TEST_F(LanguagePageTest, AKeyGivenBeforeTheLabelStartsIsTheOneItShows) {
-    localisation->LoadLanguage("fr");
-    const Ref<UILabel> keyed = Label("Resume");
-    const Ref<LocalizedLabel> localised = keyed->gameObject()->AddComponent<LocalizedLabel>();
-    localised->set_Key("MENU_BACK");
-    Step();
-    EXPECT_EQ(keyed->text(), localisation->GetString("MENU_BACK"));
-    EXPECT_EQ(localised->get_Key(), "MENU_BACK");
-}
