@@ -91,8 +91,10 @@ def label(text, size=18, colour=(1, 1, 1, 1), depth=3, width=ROW_WIDTH - 20, ali
             comp("LocalizedLabel"), comp("LabelFontStyle", {"style": style})]
 
 
-def panel_root(p, name, page_components, title_key, panel_class="MenuPanel", extra=None, rows=8):
-    """The page's panel: its fade, backdrop, title and entry grid. Returns (root, grid, title)."""
+def panel_root(p, name, page_components, title_key, panel_class="MenuPanel", extra=None, rows=8, side=0):
+    """The page's panel: its fade, backdrop, title and entry grid. Returns (root, grid, title).
+    `side` widens the backdrop on the right by that much for a column beside the entries (the title
+    and the entries move left by half of it, so the whole stays centred)."""
     height = 80 + rows * ROW_STEP
     root = p.add(name, components=[])
     fields = {"commitOnClose": True, "itemRoot": ref(0)}
@@ -102,15 +104,15 @@ def panel_root(p, name, page_components, title_key, panel_class="MenuPanel", ext
         comp("UIPanel", {"depth": 30, "alpha": 0.0}),
         comp("TweenAlpha", {"from": 0, "to": 1, "duration": 0.15, "ignoreTimeScale": True}, enabled=False),
         comp(panel_class, fields)] + page_components(root)
-    p.add("Backdrop", root, [comp("UISprite", {"color": BACKDROP, "depth": 1, "width": PANEL_WIDTH,
+    p.add("Backdrop", root, [comp("UISprite", {"color": BACKDROP, "depth": 1, "width": PANEL_WIDTH + side,
                                                 "height": height})], position=(0, 0))
     top = height / 2
     title = p.add("Title", root, label(title_key, size=26, depth=3, width=PANEL_WIDTH - 40, alignment=2),
-                  position=(0, top - 30))
+                  position=(-side // 2, top - 30))
     # The grid's widget is a row wide: the list panels anchor their rows across it.
     grid = p.add("Entries", root, [comp("UIGrid", {"arrangement": 1, "cellWidth": ROW_WIDTH,
                                                     "cellHeight": ROW_STEP}),
-                                    comp("UIWidget", {"width": ROW_WIDTH, "height": 2})], position=(0, top - 68))
+                                    comp("UIWidget", {"width": ROW_WIDTH, "height": 2})], position=(-side // 2, top - 68))
     f = p.objects[0]["components"][2]["fields"]
     f["itemRoot"] = ref(grid)
     return root, grid, title
@@ -245,27 +247,32 @@ PAGES = [("E Language", "Language", "OPTIONS_LANGUAGE", "OptionsLanguage", []),
          ("H Controller", "Controller", "OPTIONS_CONTROLLER", "OptionsController",
           ["OPTIONS_INVERT_MOVE_X", "OPTIONS_INVERT_MOVE_Y", "OPTIONS_INVERT_LOOK_X", "OPTIONS_INVERT_LOOK_Y",
            "OPTIONS_INVERT_MOUSE_Y", "OPTIONS_SENSITIVITY"])]
-PREVIEW_WIDTH = 220
+PREVIEW_WIDTH = 216
 PREVIEW_ROW = 24
+# The preview's column inside the options backdrop, right of the entries: the page stays within a
+# 4:3 screen's width.
+PREVIEW_SIDE = PREVIEW_WIDTH + 14
 
 
 def page_previews(p, root):
     """Beside the entries, the page of the entry chosen: a child switcher over one preview a page
-    (its caption and its rows' captions), all off until a page's entry is highlighted."""
+    (its caption and its rows' captions on a backdrop of their own), all off until a page's entry is
+    highlighted."""
     pane = p.add("Page Preview", root, [comp("ChildSwitcher", {"WarnIfMissing": True})],
-                 position=(PANEL_WIDTH / 2 + 10 + PREVIEW_WIDTH / 2, 0))
+                 position=(PANEL_WIDTH / 2, 0))
     for _, page, caption, _, rows in PAGES:
         height = 56 + len(rows) * PREVIEW_ROW
         top = 160
         child = p.add(page, pane, [comp("UIWidget", {"width": PREVIEW_WIDTH, "height": height})], active=False)
-        p.add(page + " Preview Backdrop", child,
-              [comp("UISprite", {"color": BACKDROP, "depth": 1, "width": PREVIEW_WIDTH, "height": height})],
-              position=(0, top - height / 2))
-        p.add(page + " Preview Title", child, label(caption, size=20, colour=CYAN, width=PREVIEW_WIDTH - 20, alignment=2),
-              position=(0, top - 24))
+        box = p.add(page + " Preview Backdrop", child,
+                    [comp("UISprite", {"color": [0.11, 0.14, 0.21, 1], "depth": 2, "width": PREVIEW_WIDTH,
+                                       "height": height})],
+                    position=(0, top - height / 2))
+        p.add(page + " Preview Title", box, label(caption, size=20, colour=CYAN, width=PREVIEW_WIDTH - 20, alignment=2),
+              position=(0, height / 2 - 24))
         for i, key in enumerate(rows):
-            p.add(page + " Preview Row %d" % i, child, label(key, size=15, width=PREVIEW_WIDTH - 30),
-                  position=(0, top - 56 - i * PREVIEW_ROW))
+            p.add(page + " Preview Row %d" % i, box, label(key, size=15, width=PREVIEW_WIDTH - 30),
+                  position=(0, height / 2 - 56 - i * PREVIEW_ROW))
     return pane
 
 
@@ -286,7 +293,7 @@ def options_menu():
     def pages(root):
         return [comp("AudioOptionsPage", {"sliderItem0": 0, "sliderItem1": 1, "sliderItem2": 2, "sliderItem3": 3})]
 
-    root, grid, _ = panel_root(p, "Options", pages, "MENU_OPTIONS", rows=10)
+    root, grid, _ = panel_root(p, "Options", pages, "MENU_OPTIONS", rows=10, side=PREVIEW_SIDE)
     pane = page_previews(p, root)
     for name, key in (("A Music", "OPTIONS_MUSIC"), ("B Effects", "OPTIONS_EFFECTS"), ("C Voices", "OPTIONS_VOICES"),
                       ("D Cinematics", "OPTIONS_CINEMATICS")):
@@ -463,7 +470,7 @@ def controls_page():
                                            "connectPromptPrefab": {"asset": "prefabs/OptionsConnectPrompt"},
                                            "removeConfirmPrefab": {"asset": "prefabs/OptionsConnectPrompt"}})]
 
-    root, grid, _ = panel_root(p, "Controls", pages, "OPTIONS_CONTROLS", rows=6)
+    root, grid, _ = panel_root(p, "Controls", pages, "OPTIONS_CONTROLS", rows=6, side=LEGEND_WIDTH)
     button(p, grid, "A Remap", "OPTIONS_REMAP", OPEN_PANEL, "OptionsRemap")
     button(p, grid, "B Player 1 Device", "OPTIONS_PLAYER1_DEVICE", 30)
     button(p, grid, "C Player 2 Device", "OPTIONS_PLAYER2_DEVICE", 30)
@@ -490,21 +497,29 @@ LEGEND = [("axis11PositiveLabel", "OPTIONS_KEY_UP", "Up"), ("axis11NegativeLabel
           ("button19Label", "OPTIONS_KEY_PAUSE", "Pause"), ("button16Label", "OPTIONS_KEY_SPECIAL", "Special")]
 
 
+# The legend's column, beside the controls page's entries inside its backdrop: the whole page stays
+# within a 4:3 screen's width.
+LEGEND_WIDTH = 210
+LEGEND_ROW = 26
+
+
 def legend(p, root):
-    """The keys legend beside the page: the keys bound now to ten actions (hidden under a pad)."""
-    box = p.add("Legend", root, [comp("UISprite", {"color": BACKDROP, "depth": 1, "width": 250, "height": 380})],
-                position=(PANEL_WIDTH / 2 + 140, 0))
+    """The keys legend beside the page's entries: the keys bound now to ten actions (hidden under a pad)."""
+    height = LEGEND_ROW * len(LEGEND) + 4
+    box = p.add("Legend", root, [comp("UISprite", {"color": [0.11, 0.14, 0.21, 1], "depth": 2,
+                                                   "width": LEGEND_WIDTH - 14, "height": height})],
+                position=(PANEL_WIDTH / 2, 0))
     fields = {"panel": ref(root, "MenuPanel"), "picture": ref(box, "UISprite")}
     for i, (field, key, name) in enumerate(LEGEND):
-        y = 165 - i * 36
-        p.add(name + " Caption", box, [comp("UILabel", {"text": key, "fontSize": 16, "depth": 3, "width": 130,
+        y = (height - 4 - LEGEND_ROW) / 2 - i * LEGEND_ROW
+        p.add(name + " Caption", box, [comp("UILabel", {"text": key, "fontSize": 16, "depth": 3, "width": 104,
                                                         "height": 24, "alignment": 1, "overflowMethod": 1}),
                                        comp("LocalizedLabel"), comp("LabelFontStyle", {"style": 0})],
-              position=(-50, y))
-        k = p.add(name + " Key", box, [comp("UILabel", {"text": "", "fontSize": 16, "depth": 3, "width": 100,
+              position=(-40, y))
+        k = p.add(name + " Key", box, [comp("UILabel", {"text": "", "fontSize": 16, "depth": 3, "width": 88,
                                                         "height": 24, "alignment": 3, "overflowMethod": 1,
                                                         "color": list(CYAN)}),
-                                       comp("LabelFontStyle", {"style": 0})], position=(65, y))
+                                       comp("LabelFontStyle", {"style": 0})], position=(46, y))
         fields[field] = ref(k, "UILabel")
     p.objects[0]["components"].append(comp("ButtonPromptLabel", fields))
 

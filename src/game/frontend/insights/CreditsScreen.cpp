@@ -1,6 +1,8 @@
 #include "game/frontend/insights/CreditsScreen.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/io/Device.h"
 #include "engine/object/Debug.h"
@@ -8,11 +10,28 @@
 #include "engine/object/Reflection.h"
 #include "game/frontend/menus/MenuPanel.h"
 #include "game/state/ZoneManager.h"
+#include "game/ui/widgets/LabelTextSetter.h"
 #include "kits/widgets/UITweener.h"
 
 namespace game {
 
 namespace {
+
+// Each line of the credits is a key of the language tables: a line the current language lacks
+// shows as written (the names).
+std::string LocalisedLines(const std::string& text) {
+    std::string out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        const std::string line = text.substr(start, end - start);
+        out += line.empty() ? line : LocalisedText(line);
+        if (end == text.size()) break;
+        out += '\n';
+        start = end + 1;
+    }
+    return out;
+}
 
 void HideDeveloperWidget() {
     if (MenuPanel::links().hideDeveloperWidget) MenuPanel::links().hideDeveloperWidget();
@@ -41,7 +60,7 @@ void CreditsScreen::Start() {
     // A zero reference height would scale by infinity: keep the authored sizes then.
     const float ratio = referenceHeight > 0.0f ? screenHeight / referenceHeight : 1.0f;
     label->set_fontSize(int(std::trunc(ratio * float(label->fontSize()))));
-    label->set_text(creditsText ? creditsText->text() : std::string());
+    label->set_text(creditsText ? LocalisedLines(creditsText->text()) : std::string());
     if (font) label->set_bitmapFont(font);
     label->leftAnchor.absolute = 0.0f;
     label->rightAnchor.absolute = 0.0f;

@@ -9,6 +9,7 @@
 #include "game/input/InputBindings.h"
 #include "game/input/InputController.h"
 #include "game/ui/ingame/InGameUIManager.h"
+#include "game/ui/widgets/LabelTextSetter.h"
 
 namespace game {
 
@@ -74,7 +75,7 @@ void ButtonPromptLabel::Refresh(Ref<MenuPanel> shownPanel) {
 
 void ButtonPromptLabel::WriteKeyNames(const InputController& device) {
     auto write = [](const Ref<UILabel>& label, int key) {
-        if (label) label->set_text(InputNames::GetKeyName(key, true));
+        if (label) label->set_text(LocalisedKeyName(key));
     };
     write(axis11PositiveLabel, device.GetKeyForActionAndScale(11, 1.0f));
     write(axis11NegativeLabel, device.GetKeyForActionAndScale(11, -1.0f));

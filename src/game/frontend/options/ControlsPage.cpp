@@ -196,7 +196,7 @@ void ButtonRemapPage::Update() {
         const Ref<OptionsMenu> entry = ItemAt<OptionsMenu>(panel, i);
         if (!entry || entry->values.empty()) continue;
         OptionValue& value = entry->values[0];
-        value.text = InputNames::GetKeyName(KeyForEntry(device, i), true);
+        value.text = LocalisedKeyName(KeyForEntry(device, i));
         if (value.label && value.label->text() != value.text) value.label->set_text(value.text);
     }
 }
@@ -213,7 +213,7 @@ void ButtonRemapPage::OnEntryActivated() {
     else if (i < int(panel->itemInfos.size())) title = panel->itemInfos[size_t(i)].text;
     InputController* on = OptionPageSupport::PlayerDevice(isSecondPlayer);
     const int key = on != nullptr ? on->GetKeyForActionAndScale(actions[size_t(i)], scales[size_t(i)]) : 0;
-    popups->SetLabels(title, InputNames::GetKeyName(key, true));
+    popups->SetLabels(title, LocalisedKeyName(key));
 }
 
 void ButtonRemapPage::Handle(int code, int /*value*/, GameEventArgs* payload) {

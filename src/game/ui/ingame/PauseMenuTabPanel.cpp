@@ -5,7 +5,9 @@
 #include "game/core/platform/FeatureQuery.h"
 #include "engine/ui/Text.h"
 #include "game/frontend/menus/MenuPanel.h"
+#include "game/core/SceneUtilities.h"
 #include "game/frontend/menus/TitleScreens.h"
+#include "game/ui/widgets/LabelTextSetter.h"
 #include "kits/widgets/UILabel.h"
 
 namespace game {
@@ -36,10 +38,29 @@ void PauseMenuTabPanel::OnEnable() {
     const bool overTitle = OverTheTitle();
     SetActive(playEntries, !overTitle);
     if (overTitle) {
-        for (size_t i = 0; i < titleTexts.size() && i < titleTextWords.size(); ++i)
-            if (titleTexts[i]) titleTexts[i]->set_text(titleTextWords[i]);
-        for (size_t i = 0; i < titleLabels.size() && i < titleLabelWords.size(); ++i)
-            if (titleLabels[i]) titleLabels[i]->set_text(titleLabelWords[i]);
+        // The words are keys of the language tables: a text that follows the language keeps
+        // the title's word through a later change of language.
+        for (size_t i = 0; i < titleTexts.size() && i < titleTextWords.size(); ++i) {
+            if (!titleTexts[i]) continue;
+            if (const Ref<LocalizedUiText> keyed = titleTexts[i]->GetComponent<LocalizedUiText>()) {
+                keyed->set_Key(titleTextWords[i]);
+                keyed->Refresh();
+            } else {
+                titleTexts[i]->set_text(LocalisedText(titleTextWords[i]));
+            }
+        }
+        for (size_t i = 0; i < titleLabels.size() && i < titleLabelWords.size(); ++i) {
+            if (!titleLabels[i]) continue;
+            // A keyed label takes its text as its key when it starts: it is given the word, and
+            // shows the word's text at once once started.
+            if (const Ref<LocalizedLabel> keyed = titleLabels[i]->GetComponent<LocalizedLabel>()) {
+                keyed->set_Key(titleLabelWords[i]);
+                titleLabels[i]->set_text(titleLabelWords[i]);
+                keyed->Refresh();
+            } else {
+                titleLabels[i]->set_text(LocalisedText(titleLabelWords[i]));
+            }
+        }
     }
     const Ref<MenuPanel> panel = GetComponent<MenuPanel>();
     // Under a child panel or a dialog the page is theirs until they close.

@@ -12,6 +12,7 @@
 #include "game/data/LocalisationManager.h"
 #include "game/data/diagnostics/DebugLog.h"
 #include "game/frontend/options/LabelFontStyle.h"
+#include "game/input/InputBindings.h"
 #include "game/ui/ingame/InGameUIFonts.h"
 #include "kits/widgets/UILabel.h"
 
@@ -20,6 +21,11 @@ namespace game {
 std::string LocalisedText(const std::string& key) {
     const LocalisationManager* localisation = GameRoot::Find<LocalisationManager>();
     return localisation != nullptr ? localisation->GetString(key) : key;
+}
+
+std::string LocalisedKeyName(int keyCode) {
+    const std::string name = InputNames::GetKeyName(keyCode, true);
+    return name.empty() ? name : LocalisedText(name);
 }
 
 // ---- LabelTextSetter ----

@@ -28,6 +28,9 @@ class LabelFontStyle;
 // The key's text in the current language; the key itself without one or without the
 // localisation manager.
 std::string LocalisedText(const std::string& key);
+// A key's display name (upper case, as the input names give it) in the current language: the
+// English name is the key of the language tables.
+std::string LocalisedKeyName(int keyCode);
 
 class LabelTextSetter : public MonoBehaviour {
     ENGINE_COMPONENT(LabelTextSetter, MonoBehaviour)
