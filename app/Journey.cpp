@@ -310,7 +310,7 @@ std::string Format(const char* format, double a, double b = 0, double c = 0) {
 
 struct Journey::Step {
     enum class Kind {
-        Wait, Press, Hold, HoldUntil, Down, Up, Move, Click, ClickText, Pad, Screen, Expect, WaitUntil, Always, Layout,
+        Wait, Press, Hold, HoldUntil, Down, Up, Move, Click, ClickText, Pad, Screen, Expect, WaitUntil, Always, AlwaysOff, Layout,
         Screenshot, Place, Restart, ContentCopy, ContentTruncate, ContentGarbage,
     };
     Kind kind = Kind::Wait;
@@ -394,6 +394,10 @@ bool ParseStep(const std::vector<std::string>& words, const std::vector<bool>& q
         int w = 0, h = 0;
         if (n != 2 || !ParseSize(words[1], w, h)) return usage("screen WIDTHxHEIGHT");
         step.sizes.emplace_back(w, h);
+        return true;
+    }
+    if (verb == "always" && n == 2 && words[1] == "off" && !quoted[1]) {
+        step.kind = K::AlwaysOff;
         return true;
     }
     if (verb == "expect" || verb == "always") {
@@ -810,6 +814,7 @@ struct Journey::Runner {
                 always.push_back(&step);
                 return true;
             }
+            case K::AlwaysOff: always.clear(); return true;
             case K::Layout: return Layout(step);
             case K::Screenshot:
                 if (engine::SideView::SavePNG(step.text, engine::Screen::width(), engine::Screen::height())) return true;
@@ -824,6 +829,15 @@ struct Journey::Runner {
         return true;
     }
 };
+
+bool Journey::ReadsPicture() const {
+    return std::any_of(steps_.begin() + std::ptrdiff_t(first_), steps_.end(), [](const Step& step) {
+        using K = Step::Kind;
+        const bool checks = step.kind == K::Expect || step.kind == K::WaitUntil || step.kind == K::Always ||
+                            step.kind == K::HoldUntil;
+        return step.kind == K::Screenshot || (checks && step.check.kind == Check::Kind::Pixel);
+    });
+}
 
 Journey::Outcome Journey::Run(engine::ScriptedInput& input, const std::function<bool()>& frame) {
     Runner runner{*this, frame, input, false, {}, nullptr};
