@@ -188,14 +188,17 @@ bool ParseCheck(std::vector<std::string> words, const std::vector<bool>& quoted,
         problem = "`quit` takes nothing";
         return false;
     }
-    if (kind == "girl" || kind == "fox") {
+    if (kind == "girl" || kind == "fox" || kind == "object") {
         check.kind = K::Position;
-        ParseCharacter(kind, check.character);
+        // A level object by its name (`object "Lift Platform" x < 12.3`), or a character.
+        const size_t first = kind == "object" ? 2 : 1;
+        if (kind == "object" && words.size() > 1) check.text = words[1];
+        else ParseCharacter(kind, check.character);
         // "x> 12", "x > 12", "x>12" and "z between -0.1 0.1" read alike.
         std::vector<std::string> rest;
-        for (size_t i = 1; i < words.size(); ++i) {
+        for (size_t i = first; i < words.size(); ++i) {
             std::string w = words[i];
-            if (i == 1 && w.size() > 1 && (w[1] == '<' || w[1] == '>')) {
+            if (i == first && w.size() > 1 && (w[1] == '<' || w[1] == '>')) {
                 rest.push_back(w.substr(0, 1));
                 w = w.substr(1);
             }
@@ -206,7 +209,8 @@ bool ParseCheck(std::vector<std::string> words, const std::vector<bool>& quoted,
             rest.push_back(w);
         }
         const auto fail = [&] {
-            problem = "a position check reads `" + kind + " x > 12`, `" + kind + " y < -3` or `" + kind + " z between -0.1 0.1`";
+            const std::string who = kind == "object" ? "object \"NAME\"" : kind;
+            problem = "a position check reads `" + who + " x > 12`, `" + who + " y < -3` or `" + who + " z between -0.1 0.1`";
             return false;
         };
         if (rest.size() < 3 || rest[0].size() != 1 || rest[0][0] < 'x' || rest[0][0] > 'z') return fail();
@@ -310,7 +314,7 @@ std::string Format(const char* format, double a, double b = 0, double c = 0) {
 
 struct Journey::Step {
     enum class Kind {
-        Wait, Press, Hold, HoldUntil, Down, Up, Move, Click, ClickText, Pad, Screen, Expect, WaitUntil, Always, Layout,
+        Wait, Press, Hold, HoldUntil, Down, Up, Move, Click, ClickText, Pad, Screen, Expect, WaitUntil, Always, AlwaysOff, Layout,
         Screenshot, Place, Restart, ContentCopy, ContentTruncate, ContentGarbage,
     };
     Kind kind = Kind::Wait;
@@ -394,6 +398,10 @@ bool ParseStep(const std::vector<std::string>& words, const std::vector<bool>& q
         int w = 0, h = 0;
         if (n != 2 || !ParseSize(words[1], w, h)) return usage("screen WIDTHxHEIGHT");
         step.sizes.emplace_back(w, h);
+        return true;
+    }
+    if (verb == "always" && n == 2 && words[1] == "off" && !quoted[1]) {
+        step.kind = K::AlwaysOff;
         return true;
     }
     if (verb == "expect" || verb == "always") {
@@ -657,9 +665,11 @@ struct Journey::Runner {
                                          : current->gameObject()->name() == check.text;
             }
             case K::Position: {
-                const engine::Ref<engine::GameObject> character = game::CharacterLookup::GetCharacterObject(check.character);
+                const engine::Ref<engine::GameObject> character =
+                    check.text.empty() ? game::CharacterLookup::GetCharacterObject(check.character) : engine::GameObject::Find(check.text);
                 if (!character) {
-                    seen = check.character == game::CharacterId::Girl ? "no girl in the level" : "no fox in the level";
+                    seen = !check.text.empty() ? "no object \"" + check.text + "\" in the level"
+                           : check.character == game::CharacterId::Girl ? "no girl in the level" : "no fox in the level";
                     return false;
                 }
                 const engine::Vector3 p = character->transform()->position();
@@ -810,6 +820,7 @@ struct Journey::Runner {
                 always.push_back(&step);
                 return true;
             }
+            case K::AlwaysOff: always.clear(); return true;
             case K::Layout: return Layout(step);
             case K::Screenshot:
                 if (engine::SideView::SavePNG(step.text, engine::Screen::width(), engine::Screen::height())) return true;
@@ -824,6 +835,15 @@ struct Journey::Runner {
         return true;
     }
 };
+
+bool Journey::ReadsPicture() const {
+    return std::any_of(steps_.begin() + std::ptrdiff_t(first_), steps_.end(), [](const Step& step) {
+        using K = Step::Kind;
+        const bool checks = step.kind == K::Expect || step.kind == K::WaitUntil || step.kind == K::Always ||
+                            step.kind == K::HoldUntil;
+        return step.kind == K::Screenshot || (checks && step.check.kind == Check::Kind::Pixel);
+    });
+}
 
 Journey::Outcome Journey::Run(engine::ScriptedInput& input, const std::function<bool()>& frame) {
     Runner runner{*this, frame, input, false, {}, nullptr};

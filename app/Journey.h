@@ -37,6 +37,9 @@ public:
     // After a Restart: the line of the `restart` step, where the next run goes on.
     int restartLine() const { return restartLine_; }
     const std::string& path() const { return path_; }
+    // Whether a step of this run reads the painted picture (a pixel check, a screenshot): only
+    // then need the reflections' passes draw live each frame, which costs a frame dearly.
+    bool ReadsPicture() const;
 
 private:
     Journey();

@@ -280,8 +280,9 @@ int main(int argc, char** argv) {
 
     engine::Player player;
     if (paintThreads > 0) engine::SideView::set_paintThreads(paintThreads);
-    // What the window and a screenshot show includes the reflections: their pass cameras draw live.
-    if (window || !screenshot.empty() || journey) engine::SideView::set_liveTextures(true);
+    // What the window and a screenshot show includes the reflections: their pass cameras draw live
+    // (for a journey, only one that reads the picture).
+    if (window || !screenshot.empty() || (journey && journey->ReadsPicture())) engine::SideView::set_liveTextures(true);
     // Headless, the screen takes the size asked for the window.
     if (!window && !windowSize.empty()) engine::Screen::SetResolution(windowWidth, windowHeight, engine::Screen::fullScreen());
     // One fixed step per frame, so the characters' motors step once per frame.

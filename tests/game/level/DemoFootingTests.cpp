@@ -1,5 +1,6 @@
 // Where the demo's characters stand: the fox on the key stone walks off it when the stick says
-// so, and the girl who put the light crate down stands on the ground beside it.
+// so, the girl who put the light crate down stands on the ground beside it, and the girl who
+// walks off the push ramp's rock goes on down the ramp.
 #include <gtest/gtest.h>
 
 #include "DemoPairSupport.h"
@@ -12,6 +13,7 @@ using namespace game;
 namespace {
 
 constexpr int kInteractButton = 2;  // pad X
+constexpr int kJumpButton = 0;      // pad A
 constexpr float kGroundTop = -0.48f;
 
 class DemoFootingTest : public demotest::DemoPairTest {
@@ -68,6 +70,25 @@ TEST_F(DemoFootingTest, TheGirlWhoPutTheCrateDownStandsOnTheGround) {
     const Ref<GameObject> crate = GameObject::Find("Light Crate");
     ASSERT_TRUE(crate);
     EXPECT_LT(crate->transform()->position().y, kGroundTop + 0.6f) << "the crate on the ground";
+}
+
+TEST_F(DemoFootingTest, TheGirlWalkingOffThePushStopGoesOnDownTheRamp) {
+    // From the rise she jumps west onto the ramp's rock and comes down off it touching its foot:
+    // walking away, the rock does not hold her.
+    const Ref<GameObject> stop = GameObject::Find("Push Stop");
+    ASSERT_TRUE(stop);
+    const Vector3 rock = stop->transform()->position();
+    PlaceCharacter(fox->gameObject(), rock + Vector3(2.5f, 0, 0));
+    PlaceCharacter(girl->gameObject(), rock + Vector3(1.8f, 0.1f, 0));
+    Step(30);
+    input->SetJoystickAxis(1, 0, -1.0f);
+    ASSERT_TRUE(StepUntil([&] { return X(girl) < rock.x + 0.8f; }, 300));
+    input->PressJoystickButton(1, kJumpButton);  // held, a full jump
+    Step(30);
+    input->ReleaseJoystickButton(1, kJumpButton);
+    Step(210);
+    input->SetJoystickAxis(1, 0, 0.0f);
+    EXPECT_LT(X(girl), rock.x - 1.5f) << "4 s of the stick west, over the rock";
 }
 
 }  // namespace

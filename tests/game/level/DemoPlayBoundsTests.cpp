@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "DemoLevelSupport.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneManager.h"
 #include "game/characters/fox/FoxAnimController.h"
 #include "game/characters/motor/CharacterMotor.h"
@@ -98,6 +100,19 @@ TEST_F(DemoPlayBoundsTest, AFallBelowTheLevelPutsThePairBackAtTheCheckpoint) {
     }
     Step(120);
     EXPECT_EQ(GameManager::get_Instance()->get_State(), PlayState::Playing) << "no second restart";
+}
+
+// The level's floor is its fixed ground: a character or a creature far below it (fallen, or the one
+// falling now) does not lower it, so the fall still ends in a restart.
+TEST_F(DemoPlayBoundsTest, WhatFallsBelowTheLevelDoesNotLowerItsFloor) {
+    const float floor = PlayBounds::LevelFloor();
+    // A body its own code moves (kinematic, as the characters' and the creatures' are), far below.
+    const Ref<GameObject> fallen = GameObject::Create("Fallen Creature");
+    fallen->AddComponent<BoxCollider>();
+    fallen->AddComponent<Rigidbody>()->set_isKinematic(true);
+    fallen->transform()->set_position(Vector3(-44.0f, -500.0f, 0.0f));
+    Step(70);  // past the floor's refresh
+    EXPECT_NEAR(PlayBounds::LevelFloor(), floor, 0.01f) << "a kinematic body 500 below the level";
 }
 
 }  // namespace

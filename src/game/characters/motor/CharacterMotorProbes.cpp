@@ -27,6 +27,13 @@ namespace {
 // such a hit says nothing about where the surface is.
 bool IsStartOverlap(const RaycastHit& hit) { return hit.distance <= 0.0f && hit.point == Vector3::zero; }
 
+// Whether a capsule (its ends) that overlaps `collider` moves away from it: the collider's nearest
+// point to the capsule's middle lies behind the move.
+bool MovesAwayFrom(const Collider& collider, const Vector3& lower, const Vector3& upper, const Vector3& move) {
+    const Vector3 middle = (lower + upper) * 0.5f;
+    return Vector3::Dot(collider.ClosestPoint(middle) - middle, move) < 0.0f;
+}
+
 // The transform a hit on this collider reports: its rigidbody's, else its own.
 Ref<engine::Transform> HitTransformOf(const Ref<engine::Collider>& c) {
     RaycastHit hit;
@@ -252,6 +259,9 @@ bool CharacterMotor::SweepAxis(int axis, const Vector3& move, float& fraction) {
             }
         } else {
             if (IsStepUp(hit, move)) continue;
+            // Walking away from what the capsule already touches (off a rock's top onto the slope at
+            // its foot) leaves it: only what lies the way the move goes stops it.
+            if (IsStartOverlap(hit) && MovesAwayFrom(*hit.collider, lower, upper, move)) continue;
             if (q < f) {
                 lastHorizontalHitPoint_ = hit.point;
                 MotorCollisionInfo info(self, hit);

@@ -32,10 +32,9 @@ FloorCache& floorCache() {
     return cache;
 }
 
-bool MovedByPhysics(const Collider& collider) {
-    const Ref<Rigidbody> body = collider.attachedRigidbody();
-    return body && !body->isKinematic();
-}
+// A collider on a body moves (by physics, or by its own code: a lift, a character, a creature),
+// and may itself have fallen out of the level: only the fixed ground makes the level's floor.
+bool Moves(const Collider& collider) { return bool(collider.attachedRigidbody()); }
 
 }  // namespace
 
@@ -56,7 +55,7 @@ float PlayBounds::LevelFloor() {
     if (cache.frame >= 0 && frame >= cache.frame && frame - cache.frame < kFloorRefreshFrames) return cache.floor;
     float lowest = std::numeric_limits<float>::infinity();
     for (const Ref<Collider>& collider : Object::FindObjectsOfType<Collider>()) {
-        if (!collider || !collider->enabled() || collider->isTrigger() || MovedByPhysics(*collider)) continue;
+        if (!collider || !collider->enabled() || collider->isTrigger() || Moves(*collider)) continue;
         lowest = std::min(lowest, collider->bounds().min().y);
     }
     cache.frame = frame;

@@ -27,10 +27,11 @@ public:
     float get_PlaneDepth() const { return planeDepth_; }
     void set_PlaneDepth(float depth);
     // The height below which the character is out of the level: the lowest part of the level's
-    // static colliders, less the margin.
+    // fixed colliders, less the margin.
     float FallLimit() const;
-    // The lowest point of the loaded level's static colliders (those not moved by physics),
-    // refreshed now and then as levels and zones come and go; 0 for a level without one.
+    // The lowest point of the loaded level's fixed colliders (those on no rigidbody, kinematic or
+    // not: what moves, a character falling now or a creature fallen, is no floor), refreshed now
+    // and then as levels and zones come and go; 0 for a level without one.
     static float LevelFloor();
 
     bool holdPlane = true;
