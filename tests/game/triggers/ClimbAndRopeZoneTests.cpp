@@ -163,6 +163,7 @@ TEST_F(ClimbZoneTest, PushingUpInsideTheUpperEndSheGotOnFromTakesHerOffOnlyWhere
         Step();
         Enter(*upper);
         h->BeginAlign();
+        h->SetAlignReady(false);  // as on getting on from above: she has left no end yet
         input->y = 0.0f;
         Stay(*upper);
         EXPECT_TRUE(h->get_AlignExitUp()) << what;
