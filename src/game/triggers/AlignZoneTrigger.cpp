@@ -109,12 +109,7 @@ void AlignZoneTrigger::OnAcceptedEnter(const Ref<Collider>& collider) {
                 h->set_AlignExitDown(true);
             return;
         }
-        h->SetBool(upper ? HumanoidAnimController::kAlignEnteredTopParameter
-                         : HumanoidAnimController::kAlignEnteredBottomParameter,
-                   true);
-        h->Ground().DetachFromPlatform();
-        // A climb taken from something she rode (a raft) kept her under it past its volume.
-        if (motor && !motor->get_StartParent().SameHandle(h->transform()->parent())) motor->AttachToParent(nullptr);
+        GetOff(*h, upper);
         return;
     }
     // From above: a character standing on (or landing at) the top gets onto the structure.
@@ -125,6 +120,15 @@ void AlignZoneTrigger::OnAcceptedEnter(const Ref<Collider>& collider) {
     h->set_AlignTargetLocked(true);
     if (motor) motor->set_GravityScaleOverride(-1.0f);
     h->SetBool(HumanoidAnimController::kAlignEnteredTopParameter, true);
+}
+
+void AlignZoneTrigger::GetOff(HumanoidAnimController& h, bool upper) {
+    h.SetBool(upper ? HumanoidAnimController::kAlignEnteredTopParameter : HumanoidAnimController::kAlignEnteredBottomParameter,
+              true);
+    h.Ground().DetachFromPlatform();
+    // A climb taken from something she rode (a raft) kept her under it past its volume.
+    const Ref<CharacterMotor> motor = h.get_Motor();
+    if (motor && !motor->get_StartParent().SameHandle(h.transform()->parent())) motor->AttachToParent(nullptr);
 }
 
 void AlignZoneTrigger::OnAcceptedStay(const Ref<Collider>& collider) {
@@ -196,7 +200,17 @@ void AlignZoneTrigger::StayAtEnd(HumanoidAnimController& h) {
         return;
     }
     h.set_AlignExitUp(!enteredPulse);
-    if (v > kPushThreshold && enteredPulse) h.SetBool(HumanoidAnimController::kAlignUpParameter, true);
+    if (v > kPushThreshold && enteredPulse) {
+        h.SetBool(HumanoidAnimController::kAlignUpParameter, true);
+        return;
+    }
+    // Got on from above and climbed back up without ever leaving this end: no entering (nor the
+    // readiness leaving it gives) will take her off here, and the exit holds her, so pushing up
+    // takes her off as climbing in does.
+    if (v > kPushThreshold && !targetOutside && !inTransition) {
+        if (!h.get_AlignTargetLocked()) h.SetAlignTargetUnlessLocked(alignTarget);
+        GetOff(h, true);
+    }
 }
 
 void AlignZoneTrigger::OnAcceptedExit(const Ref<Collider>& collider) {

@@ -67,6 +67,8 @@ private:
     bool Facing(const HumanoidAnimController& h) const;
     float Top() const;
     void StayAtEnd(HumanoidAnimController& h);
+    // Climbing, she reaches an end whose target lies inside it: off the structure there.
+    void GetOff(HumanoidAnimController& h, bool upper);
 
     // Runtime: the target lies outside the bounds, and the frame it came inside.
     bool targetOutside = false;

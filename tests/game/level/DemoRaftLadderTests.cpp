@@ -254,3 +254,52 @@ TEST_F(DemoRaftLadderTest, TheLiftsFloorNeverReachesIntoTheGirlClimbingTheLadder
     }
     EXPECT_EQ(Debug::CountOf(LogType::Error) + Debug::CountOf(LogType::Exception), 0);
 }
+
+// Both demo ladders got on from their tops: the girl climbs down only a rung or two, still
+// inside the top's zone, and pushes up again: she climbs off onto the ground she came from, as
+// she does from further down.
+TEST_F(DemoRaftLadderTest, BackUpFromTheTopRungsStillInTheTopsZoneSheClimbsOffOntoTheGround) {
+    struct Ladder {
+        const char* name;
+        const char* top;  // the ladder's top zone
+        float start, edge, face, ground;
+    };
+    const Ladder ladders[] = {
+        {"raft ladder", "/Pond Area/Raft Ladder Top", 15.4f, kShelfFace + 0.55f, kShelfFace, kFarGroundTop},
+        {"loft ladder", "/Ladder Top", -25.1f, -25.45f, -26.0f, 5.5f},
+    };
+    const Ref<Collider> body = girl->GetComponent<CapsuleCollider>();
+    ASSERT_TRUE(body);
+    for (const Ladder& l : ladders) {
+        SCOPED_TRACE(l.name);
+        const Ref<GameObject> top = GameObject::Find(l.top);
+        ASSERT_TRUE(top);
+        const Ref<Collider> zone = top->GetComponent<BoxCollider>();
+        ASSERT_TRUE(zone);
+        visited.clear();
+        Stick(0.0f);
+        PlaceCharacter(girl->gameObject(), Vector3(l.start, l.ground + 0.05f, 0));
+        girl->SetFacing(1);
+        PlaceCharacter(fox->gameObject(), Vector3(l.start + 0.4f, l.ground + 0.05f, 0));
+        Step(60);
+        Stick(-0.5f);
+        ASSERT_TRUE(PlayUntil([&] { return Pos().x < l.edge; }, 120)) << Visited() << " at " << Pos().x;
+        // Down a rung or two only: her body still reaches into the top's zone.
+        Stick(0.0f, -0.6f);
+        ASSERT_TRUE(PlayUntil([&] { return StateName() == "ClimbDown" && Pos().y < l.ground - 0.8f; }, 300))
+            << Visited() << " at " << Pos().y;
+        Stick(0.0f);
+        Step(10);
+        ASSERT_TRUE(zone->bounds().Intersects(body->bounds())) << "in the top's zone at " << Pos().y;
+        // Up again: off the ladder onto the ground at its top.
+        Stick(0.0f, 1.0f);
+        ASSERT_TRUE(PlayUntil([&] { return StateName() == "ClimbGetOff"; }, 360)) << Visited() << " at " << Pos().y;
+        Stick(0.0f);
+        ASSERT_TRUE(PlayUntil([&] { return !girl->IsAligning(); }, 120)) << Visited();
+        Step(30);
+        EXPECT_NEAR(Pos().y, l.ground, 0.1f) << "on the ground at the top";
+        EXPECT_GT(Pos().x, l.face) << "over the edge";
+        for (const char* fall : {"Airborne", "LedgeDrop", "LandHard", "Recover"}) EXPECT_FALSE(Went(fall)) << fall << ":" << Visited();
+    }
+    EXPECT_EQ(Debug::CountOf(LogType::Error) + Debug::CountOf(LogType::Exception), 0);
+}

@@ -153,6 +153,31 @@ TEST_F(ClimbZoneTest, StayingAtAnEndWhileClimbingMarksTheEndAndLeavingAnEngageZo
     EXPECT_TRUE(h->get_AlignExitDown());
 }
 
+// Got on from above and back up without ever leaving the upper end: no entering takes her off,
+// so pushing up there does, where its target lies inside; beyond it the end only holds her.
+TEST_F(ClimbZoneTest, PushingUpInsideTheUpperEndSheGotOnFromTakesHerOffOnlyWhereItsTargetLiesInside) {
+    for (const float targetY : {0.0f, 2.0f}) {
+        const std::string what = "target at " + std::to_string(targetY);
+        Ref<AlignZoneTrigger> upper = MakeZone<AlignZoneTrigger>(At(0.3f, 1.0f), Vector3(1, 1, 1), Vector3(0, targetY, 0));
+        upper->zoneRole = AlignZoneTrigger::kUpperEnd;
+        Step();
+        Enter(*upper);
+        h->BeginAlign();
+        h->SetAlignReady(false);  // as on getting on from above: she has left no end yet
+        input->y = 0.0f;
+        Stay(*upper);
+        EXPECT_TRUE(h->get_AlignExitUp()) << what;
+        EXPECT_FALSE(Bool(H::kAlignEnteredTopParameter)) << what << ": no push";
+        input->y = 0.6f;
+        Stay(*upper);
+        EXPECT_EQ(Bool(H::kAlignEnteredTopParameter), targetY == 0.0f) << what;
+        EXPECT_TRUE(h->get_AlignExitUp()) << what;
+        input->y = 0.0f;
+        h->ExitAlignMode(false);
+        upper->gameObject()->SetActive(false);
+    }
+}
+
 TEST_F(ClimbZoneTest, ClimbingIntoAnEngageZoneGivesHerItsLineWhichTheEndSheGotOnFromLeavesAlone) {
     // Down from a top whose target stands on the top: the rungs below give the line.
     Ref<AlignZoneTrigger> upper = MakeZone<AlignZoneTrigger>(At(0.5f, 1.0f), Vector3(1, 1, 1), Vector3(0, -0.4f, 0));
