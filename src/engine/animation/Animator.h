@@ -354,29 +354,29 @@ private:
     static bool IsFlag(AnimatorControllerParameterType t) {
         return t == AnimatorControllerParameterType::Bool || t == AnimatorControllerParameterType::Trigger;
     }
-    float ReadFloat(ParamKey key) const {
+    float ReadFloat(const ParamKey& key) const {
         const ParamSlot* s = LiveSlot(key.id, kFloatValue);
         return s ? params_[size_t(s->slot)].f : GetFloatOf(key);
     }
-    int ReadInteger(ParamKey key) const {
+    int ReadInteger(const ParamKey& key) const {
         const ParamSlot* s = LiveSlot(key.id, kIntValue);
         return s ? params_[size_t(s->slot)].i : GetIntegerOf(key);
     }
-    bool ReadBool(ParamKey key) const {
+    bool ReadBool(const ParamKey& key) const {
         const ParamSlot* s = LiveSlot(key.id, kFlagValue);
         return s ? params_[size_t(s->slot)].b : GetBoolOf(key);
     }
-    void WriteFloat(ParamKey key, float value) {
+    void WriteFloat(const ParamKey& key, float value) {
         const ParamSlot* s = LiveSlot(key.id, kFloatValue);
         if (s && !s->curve) params_[size_t(s->slot)].f = value;
         else SetFloatOf(key, value);
     }
-    void WriteInteger(ParamKey key, int value) {
+    void WriteInteger(const ParamKey& key, int value) {
         const ParamSlot* s = LiveSlot(key.id, kIntValue);
         if (s) params_[size_t(s->slot)].i = value;
         else SetIntegerOf(key, value);
     }
-    void WriteFlag(ParamKey key, bool value, FlagWrite write) {
+    void WriteFlag(const ParamKey& key, bool value, FlagWrite write) {
         const ParamSlot* s = LiveSlot(key.id, kFlagValue);
         if (s) params_[size_t(s->slot)].b = value;
         else SetFlagOf(key, value, write);
