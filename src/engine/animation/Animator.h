@@ -354,6 +354,8 @@ private:
     static bool IsFlag(AnimatorControllerParameterType t) {
         return t == AnimatorControllerParameterType::Bool || t == AnimatorControllerParameterType::Trigger;
     }
+    // The key by reference: a copy of it, made before the fast path even runs, cost more than
+    // the read itself.
     float ReadFloat(const ParamKey& key) const {
         const ParamSlot* s = LiveSlot(key.id, kFloatValue);
         return s ? params_[size_t(s->slot)].f : GetFloatOf(key);
