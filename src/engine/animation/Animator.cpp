@@ -153,6 +153,7 @@ const AnimatorController* Animator::Bound() const {
             self->params_.clear();
             self->slotTable_.assign(2, ParamSlot{});
             self->slotMask_ = 1;
+            self->checkedReleases_ = ~uint64_t(0);
         }
         return nullptr;
     }
@@ -163,6 +164,7 @@ const AnimatorController* Animator::Bound() const {
 void Animator::Bind(const AnimatorController* c) {
     bound_ = c;
     boundRef_ = controller_;
+    checkedReleases_ = ~uint64_t(0);
     params_.assign(c->parameters.size(), ParamValue{});
     for (size_t i = 0; i < c->parameters.size(); ++i) {
         const auto& p = c->parameters[i];
@@ -183,9 +185,9 @@ void Animator::Bind(const AnimatorController* c) {
     for (size_t i = 0; i < c->parameters.size(); ++i) {
         const auto& p = c->parameters[i];
         uint32_t at = uint32_t(p.nameHash) & slotMask_;
-        while (slotTable_[at].slot >= 0 && slotTable_[at].hash != p.nameHash) at = (at + 1u) & slotMask_;
+        while (slotTable_[at].slot >= 0 && slotTable_[at].hash() != p.nameHash) at = (at + 1u) & slotMask_;
         if (slotTable_[at].slot >= 0) continue;  // the first of a hash wins, as a scan finds it
-        slotTable_[at] = {p.nameHash, int(i), p.type, curveParams_[i] != 0};
+        slotTable_[at] = {KindKey(p.nameHash, KindOf(p.type)), int(i), uint8_t(p.type), curveParams_[i] != 0};
     }
     layers_.assign(c->layers.size(), LayerRun{});
     for (size_t i = 0; i < c->layers.size(); ++i) {
@@ -287,7 +289,14 @@ std::optional<AnimatorControllerParameterType> Animator::ParameterTypeOf(int has
     const ParamSlot* slot = FindSlot(hash);
     // Names are unique within a controller, so comparing the one found matches a search by name.
     if (!slot || c->parameters[size_t(slot->slot)].name != name) return std::nullopt;
-    return slot->type;
+    return slot->parameterType();
+}
+
+bool Animator::BindingLive() const {
+    if (!boundRef_.SameHandle(controller_) || !controller_.IsAlive()) return false;
+    checkedReleases_ = ObjectReleaseCount();
+    checkedController_ = controller_.identity();
+    return true;
 }
 
 int Animator::ParamIndex(ParamKey key, const char* what, AnimatorControllerParameterType wanted) const {

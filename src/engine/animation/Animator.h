@@ -13,6 +13,7 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/math/Math.h"
 #include "engine/object/Component.h"
+#include "engine/object/ReleaseCount.h"
 
 namespace engine {
 
@@ -298,58 +299,88 @@ private:
         std::string_view name;
         bool named = false;
     };
+    // What a fast read or write accepts: a bool and a trigger both read and write as a flag.
+    enum ValueKind : uint32_t { kEmpty = 0, kFloatValue = 1, kIntValue = 2, kFlagValue = 3 };
+    static ValueKind KindOf(AnimatorControllerParameterType t) {
+        switch (t) {
+        case AnimatorControllerParameterType::Float: return kFloatValue;
+        case AnimatorControllerParameterType::Int: return kIntValue;
+        default: return kFlagValue;
+        }
+    }
+    // The hash and the kind in one word, so a fast read finds the entry and checks its type
+    // in one compare.
+    static uint64_t KindKey(int hash, ValueKind kind) { return uint64_t(kind) << 32 | uint32_t(hash); }
     // One entry of the table by hash: open addressing, at most half full, rebuilt by Bind.
     struct ParamSlot {
-        int hash = 0;
-        int slot = -1;  // into params_ and the controller's parameters; -1 marks an empty entry
-        AnimatorControllerParameterType type = AnimatorControllerParameterType::Float;
+        uint64_t key = 0;  // KindKey of the parameter; kind kEmpty marks an empty entry
+        int slot = -1;     // into params_ and the controller's parameters; -1 in an empty entry
+        uint8_t type = 0;  // the AnimatorControllerParameterType
         bool curve = false;  // some state's curve drives it
+        int hash() const { return int(uint32_t(key)); }
+        AnimatorControllerParameterType parameterType() const { return AnimatorControllerParameterType(type); }
     };
     enum FlagWrite { kSetBool, kSetTrigger, kResetTrigger };
-    // The entry of a parameter of the bound controller, or null.
+    // The entry of a parameter of the bound controller, of any type, or null.
     const ParamSlot* FindSlot(int hash) const {
         const ParamSlot* table = slotTable_.data();
         for (uint32_t i = uint32_t(hash) & slotMask_;; i = (i + 1u) & slotMask_) {
             const ParamSlot& e = table[i];
-            if (e.hash == hash && e.slot >= 0) [[likely]] return &e;
+            if (e.hash() == hash && e.slot >= 0) [[likely]] return &e;
             if (e.slot < 0) return nullptr;
         }
     }
-    // The entry when the animator is bound to its current controller and has the parameter;
-    // null sends the caller down the checked path (binding, warnings). Bind sets the bound
-    // handle; a controller set as a field or destroyed since fails this test.
-    const ParamSlot* LiveSlot(int hash) const {
-        if (!boundRef_.SameHandle(controller_) || !controller_.IsAlive()) [[unlikely]] return nullptr;
-        return FindSlot(hash);
+    // The entry of that hash and kind, or null. Hashes are unique in the table, so an entry of
+    // the hash but another kind probes on to an empty one.
+    const ParamSlot* FindKey(uint64_t key) const {
+        const ParamSlot* table = slotTable_.data();
+        for (uint32_t i = uint32_t(key) & slotMask_;; i = (i + 1u) & slotMask_) {
+            const ParamSlot& e = table[i];
+            if (e.key == key) [[likely]] return &e;
+            if (e.slot < 0) return nullptr;
+        }
     }
+    // The entry when the animator is bound to its current controller and has the parameter of
+    // that kind; null sends the caller down the checked path (binding, warnings). The binding
+    // is checked in full (BindingLive) once, then holds while no object has been freed and the
+    // controller field still names the same object: a controller set as a field, swapped or
+    // destroyed since fails this test.
+    const ParamSlot* LiveSlot(int hash, ValueKind kind) const {
+        if (checkedReleases_ != ObjectReleaseCount() || checkedController_ != controller_.identity()) [[unlikely]]
+            if (!BindingLive()) return nullptr;
+        return FindKey(KindKey(hash, kind));
+    }
+    bool BindingLive() const;
     static bool IsFlag(AnimatorControllerParameterType t) {
         return t == AnimatorControllerParameterType::Bool || t == AnimatorControllerParameterType::Trigger;
     }
-    float ReadFloat(ParamKey key) const {
-        const ParamSlot* s = LiveSlot(key.id);
-        return s && s->type == AnimatorControllerParameterType::Float ? params_[size_t(s->slot)].f : GetFloatOf(key);
+    // The key by reference: a copy of it, made before the fast path even runs, cost more than
+    // the read itself.
+    float ReadFloat(const ParamKey& key) const {
+        const ParamSlot* s = LiveSlot(key.id, kFloatValue);
+        return s ? params_[size_t(s->slot)].f : GetFloatOf(key);
     }
-    int ReadInteger(ParamKey key) const {
-        const ParamSlot* s = LiveSlot(key.id);
-        return s && s->type == AnimatorControllerParameterType::Int ? params_[size_t(s->slot)].i : GetIntegerOf(key);
+    int ReadInteger(const ParamKey& key) const {
+        const ParamSlot* s = LiveSlot(key.id, kIntValue);
+        return s ? params_[size_t(s->slot)].i : GetIntegerOf(key);
     }
-    bool ReadBool(ParamKey key) const {
-        const ParamSlot* s = LiveSlot(key.id);
-        return s && IsFlag(s->type) ? params_[size_t(s->slot)].b : GetBoolOf(key);
+    bool ReadBool(const ParamKey& key) const {
+        const ParamSlot* s = LiveSlot(key.id, kFlagValue);
+        return s ? params_[size_t(s->slot)].b : GetBoolOf(key);
     }
-    void WriteFloat(ParamKey key, float value) {
-        const ParamSlot* s = LiveSlot(key.id);
-        if (s && s->type == AnimatorControllerParameterType::Float && !s->curve) params_[size_t(s->slot)].f = value;
+    void WriteFloat(const ParamKey& key, float value) {
+        const ParamSlot* s = LiveSlot(key.id, kFloatValue);
+        if (s && !s->curve) params_[size_t(s->slot)].f = value;
         else SetFloatOf(key, value);
     }
-    void WriteInteger(ParamKey key, int value) {
-        const ParamSlot* s = LiveSlot(key.id);
-        if (s && s->type == AnimatorControllerParameterType::Int) params_[size_t(s->slot)].i = value;
+    void WriteInteger(const ParamKey& key, int value) {
+        const ParamSlot* s = LiveSlot(key.id, kIntValue);
+        if (s) params_[size_t(s->slot)].i = value;
         else SetIntegerOf(key, value);
     }
-    void WriteFlag(ParamKey key, bool value, FlagWrite write) {
-        const ParamSlot* s = LiveSlot(key.id);
-        if (s && IsFlag(s->type)) params_[size_t(s->slot)].b = value;
+    void WriteFlag(const ParamKey& key, bool value, FlagWrite write) {
+        const ParamSlot* s = LiveSlot(key.id, kFlagValue);
+        if (s) params_[size_t(s->slot)].b = value;
         else SetFlagOf(key, value, write);
     }
     std::optional<AnimatorControllerParameterType> ParameterTypeOf(int hash, std::string_view name) const;
@@ -396,6 +427,10 @@ private:
     std::vector<char> curveParams_;  // per parameter: some state's curve drives it
     std::vector<ParamSlot> slotTable_ = std::vector<ParamSlot>(2);
     uint32_t slotMask_ = 1;  // the table's size - 1
+    // The fast path's proof that the binding is live: the release count and the controller
+    // field's object when BindingLive last held.
+    mutable uint64_t checkedReleases_ = ~uint64_t(0);
+    mutable const void* checkedController_ = nullptr;
     std::vector<QueuedEvent> eventScratch_;
     bool resetOnEnable_ = false;
 

@@ -4,9 +4,14 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/object/Reflection.h"
+#include "engine/object/ReleaseCount.h"
 #include "engine/scene/Runtime.h"
 
 namespace engine {
+
+namespace detail {
+uint64_t objectReleases = 0;
+}
 
 namespace {
 int nextInstanceId = 1;
@@ -59,7 +64,10 @@ std::vector<ObjectRegistry::Slot>& ObjectRegistry::slots() {
         std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 stays empty so that {0, 0} never names an object
         Table() { view_ = {slots.data(), slots.size()}; }
         // Closed before the slots go: the objects they free may still drop Refs.
-        ~Table() { view_ = {nullptr, 0}; }
+        ~Table() {
+            view_ = {nullptr, 0};
+            ++detail::objectReleases;
+        }
     };
     static Table t;
     return t.slots;
@@ -95,6 +103,7 @@ void ObjectRegistry::Release(Object* obj) {
     obj->OnObjectDestroy();
     // Bump the generation first, so refs are dead while the destructor runs.
     ++s[index].generation;
+    ++detail::objectReleases;
     s[index].holds = 0;
     std::unique_ptr<Object> dying = std::move(s[index].object);
     freeSlots().push_back(index);

@@ -1,11 +1,13 @@
 // Parameter lookups through the animator's table by hash: by name, by hash and by an id hashed
-// at compile time, for each type, for unknown names and across a controller swap.
+// at compile time, for each type, for unknown names, across a controller swap and after the
+// binding goes stale.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/animation/Animator.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Reflection.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -219,4 +221,60 @@ TEST_F(AnimatorParameterLookupTest, AWarningRepeatedFrameAfterFrameIsLoggedOnce)
     Step();
     animator->GetBool(kMissing);
     EXPECT_EQ(Debug::CountOf(LogType::Warning), 3);
+}
+
+// The fast reads keep their check of the binding until an object is freed or the controller
+// field names another object; each way the binding goes stale must still reach the checked path.
+TEST_F(AnimatorParameterLookupTest, AReadAfterTheBindingWentStaleSeesTheNewController) {
+    Ref<AnimatorController> swapped = AnimatorController::FromJson(kSwappedController, "swapped.controller");
+    Ref<AnimatorController>* field = nullptr;
+    for (const FieldInfo& f : Reflection::Fields(*animator))
+        if (f.name == "m_Controller") field = static_cast<Ref<AnimatorController>*>(f.ptr);
+    ASSERT_NE(field, nullptr);
+    const std::vector<LookupCase> onSwapped = {
+        {"the new one's int", [](Animator& a) { return float(a.GetInteger(kSpeed)); }, 9.0f, ""},
+        {"the new one's float", [](Animator& a) { return a.GetFloat(H("Extra")); }, 7.0f, ""},
+        {"a name the new one lacks", [](Animator& a) { return float(a.GetBool(kWalking)); }, 0.0f,
+         "Animator.GetBool: parameter 'Walking' does not exist"},
+    };
+
+    // Written as a field behind the animator's back, after the reads were checked.
+    EXPECT_FLOAT_EQ(animator->GetFloat(kSpeed), 1.5f);
+    *field = swapped;
+    Check(onSwapped);
+
+    // An unrelated object freed: the check is made again and still holds.
+    animator->SetInteger(kSpeed, 4);
+    Object::DestroyImmediate(GameObject::Create("Unrelated"));
+    Check({{"still the same binding", [](Animator& a) { return float(a.GetInteger(kSpeed)); }, 4.0f, ""}});
+
+    // The controller destroyed: the read warns and gives the default, then a new controller,
+    // perhaps made where the old one lived, written as the field is bound afresh.
+    Object::DestroyImmediate(swapped);
+    Check({{"a destroyed controller", [](Animator& a) { return float(a.GetInteger(kSpeed)); }, 0.0f,
+            "Animator.GetInteger: the animator has no controller"}});
+    animator->set_runtimeAnimatorController(AnimatorController::FromJson(kSwappedController, "swapped.controller"));
+    EXPECT_EQ(animator->GetInteger(kSpeed), 9);
+    Object::DestroyImmediate(animator->runtimeAnimatorController());
+    *field = AnimatorController::FromJson(kSwappedController, "swapped.controller");
+    Check(onSwapped);
+    Object::DestroyImmediate(animator->runtimeAnimatorController());
+    *field = hero;
+    Check({{"the first again", [](Animator& a) { return a.GetFloat(kSpeed); }, 1.5f, ""}});
+}
+
+// A parameter added to a bound controller is unknown until the animator rebinds, as before the
+// reads were cached; then it reads its default.
+TEST_F(AnimatorParameterLookupTest, AParameterAddedToTheControllerIsFoundAfterARebind) {
+    EXPECT_FLOAT_EQ(animator->GetFloat(kSpeed), 1.5f);
+    AnimatorControllerParameter added;
+    added.name = "Missing";
+    added.nameHash = kMissing.hash;
+    added.defaultFloat = 2.5f;
+    hero->parameters.push_back(added);
+    Check({{"not yet bound", [](Animator& a) { return a.GetFloat(kMissing); }, 0.0f,
+            "Animator.GetFloat: parameter 'Missing' does not exist"}});
+    animator->Rebind();
+    Check({{"bound", [](Animator& a) { return a.GetFloat(kMissing); }, 2.5f, ""},
+           {"the others too", [](Animator& a) { return a.GetFloat(kSpeed); }, 1.5f, ""}});
 }
