@@ -105,7 +105,10 @@ const FontFace::Glyph& FontFace::Rasterise(uint32_t cp, float pixelSize) const {
     g.height = std::max(0, y1 - y0);
     g.left = x0;
     g.top = -y0;
-    if (g.width > 0 && g.height > 0 && g.width < 4096 && g.height < 4096) {
+    // A real glyph stays within a few ems of its origin; a damaged face's box can span thousands
+    // of pixels and take many seconds to fill, so a box past that draws nothing.
+    const int most = std::min(4096, int(std::lround(float(quarter) * 0.25f * 8.0f)) + 64);
+    if (g.width > 0 && g.height > 0 && g.width < most && g.height < most) {
         g.coverage.assign(size_t(g.width) * size_t(g.height), 0);
         stbtt_MakeGlyphBitmap(&impl_->info, g.coverage.data(), g.width, g.height, g.width, scale, scale, index);
     } else {
