@@ -94,7 +94,7 @@ TEST_F(DemoLevelLoadingTest, WalkingIntoTheNextLevelVolumeLoadsHillsideThroughTh
     EXPECT_EQ(ui->panelStack->Count(), 1) << "the loading screen's level-ready page";
     Step(30);  // the continue prompt fades in
     EXPECT_TRUE(Painted("Continue"));
-    EXPECT_FALSE(Painted("Loading...")) << "the level is ready";
+    EXPECT_FALSE(Painted("Loading")) << "the level is ready";
     EXPECT_TRUE(ui->IsBusy());
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f) << "the ready level waits, and time with it";
     Step(30);

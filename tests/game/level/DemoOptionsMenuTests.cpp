@@ -453,9 +453,9 @@ TEST_F(DemoOptionsMenuTest, TheChosenLanguageIsEveryTextsLanguageAndHoldsAfterAR
     input->Tap(KeyCode::Space);  // Start: nothing to continue in this folder but the demo's start
     Step(30);
     if (PaintedOnCanvas("Commencer une nouvelle partie ?")) input->Tap(KeyCode::Space);
-    EXPECT_TRUE(StepUntil([] { return PaintedOnCanvas("Chargement...") || PaintedOnCanvas("Continuer"); }, 600))
+    EXPECT_TRUE(StepUntil([] { return PaintedOnCanvas("Chargement") || PaintedOnCanvas("Continuer"); }, 600))
         << "the loading screen speaks French";
-    EXPECT_FALSE(PaintedOnCanvas("Loading...") || PaintedOnCanvas("Continue"));
+    EXPECT_FALSE(PaintedOnCanvas("Loading") || PaintedOnCanvas("Continue"));
     EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
 }
 

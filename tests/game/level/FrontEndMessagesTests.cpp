@@ -104,7 +104,7 @@ TEST_P(BrokenLevelTest, ANewGameFromTheTitleSaysWhatFailedAndGoesBackToTheTitle)
     EXPECT_FALSE(ZoneManager::Get()->get_HasPendingLevel());
     EXPECT_FALSE(CharacterLookup::GetCharacterObject(CharacterId::Girl)) << "no level played";
     Step(120);
-    EXPECT_FALSE(PaintedWith("Loading...")) << "no loading screen stays";
+    EXPECT_FALSE(PaintedWith("Loading")) << "no loading screen stays";
     EXPECT_TRUE(PaintedWith(kLevelFailed)) << "the message stays until the player closes it";
 
     TapPad(kPadA);  // OK

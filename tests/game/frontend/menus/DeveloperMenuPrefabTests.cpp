@@ -65,7 +65,7 @@ TEST_F(DeveloperMenuPrefabTest, TheDeveloperMenuListsCheckpointsFlagsVariablesAn
     for (const char* text : {"Checkpoints", "Checkpoint 1", "Checkpoint 2", "Checkpoint 3", "Preference flags", "Game variables", "gate.open", "integer",
                              "All levels", "frames 0"})
         EXPECT_TRUE(Painted(canvas, text)) << text;
-    EXPECT_FALSE(Painted(canvas, "Loading..."));
+    EXPECT_FALSE(Painted(canvas, "Loading"));
     // A click on a checkpoint puts both characters above it and resumes play.
     GameManager::links().checkCharacter = nullptr;
     const Ref<GameObject> girl = GameObject::Create("Girl");

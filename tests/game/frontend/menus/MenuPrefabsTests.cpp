@@ -7,6 +7,7 @@
 
 #include "engine/object/Debug.h"
 #include "engine/scene/Resources.h"
+#include "engine/scene/Time.h"
 #include "engine/ui/CanvasDrawList.h"
 #include "game/frontend/menus/MenuScreenBase.h"
 #include "game/ui/ingame/FlagSelector.h"
@@ -105,9 +106,18 @@ TEST_F(MenuPrefabTest, ThePopupsCloseOnOk) {
 TEST_F(MenuPrefabTest, TheLevelReadyScreenStartsLoading) {
     const Ref<LevelReadyScreen> screen = Open<LevelReadyScreen>("prefabs/LevelReady");
     ASSERT_TRUE(screen);
-    EXPECT_TRUE(Painted("Loading..."));
+    EXPECT_TRUE(Painted("Loading"));
     EXPECT_FALSE(Painted("Continue"));
     EXPECT_FALSE(Painted("New insights"));
+
+    // The dots after the word step every half second of real time, paused too: one, two,
+    // three and round again.
+    Time::set_timeScale(0.0f);
+    for (const char* dots : {".", "..", "...", "."}) {
+        Step(31);
+        EXPECT_TRUE(Painted(dots)) << dots;
+    }
+    Time::set_timeScale(1.0f);
 }
 
 }  // namespace

@@ -1,0 +1,279 @@
+// The interface level: a row of stations on a long floor; the girl standing at one shows its
+// board at the top of the screen, its sign saying what it shows. Read from what is painted: the
+// canvas and widget draw lists and the picture.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "DemoLevelSupport.h"
+#include "engine/io/Device.h"
+#include "engine/object/Debug.h"
+#include "engine/render/SideView.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/CanvasDrawList.h"
+#include "game/characters/vitals/CharacterLookup.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameRoot.h"
+#include "game/data/LocalisationManager.h"
+#include "game/level/demo/DemoLanguageSwitch.h"
+#include "game/ui/ingame/InGameUIManager.h"
+#include "kits/widgets/WidgetDrawList.h"
+
+using namespace engine;
+using namespace game;
+using kits::widgets::WidgetDrawCommand;
+using kits::widgets::WidgetDrawList;
+
+namespace {
+
+constexpr float kFloor = -0.47f;
+constexpr float kBetweenStations = 2.5f;  // the gap between the first two stations
+
+// One station: where it stands, its board, its sign's text, and which list paints the board.
+struct Station {
+    float x;
+    const char* board;
+    const char* sign;
+    bool onCanvas;
+};
+const Station kStations[] = {
+    {0.0f, "Grid Station", "A grid lays out its tiles in rows of four", true},
+    {5.0f, "Mask Station", "A mask shows only what lies inside its window", true},
+    {10.0f, "Tween Station", "Tweens widen, raise and turn a widget", false},
+    {15.0f, "Table Station", "A table lines up its cells in columns", false},
+    {20.0f, "Language Station", "Press N to switch the language", false},
+    {25.0f, "Toggle Station", "Click the box to light the lamp; drag the bar along its track", false},
+    {30.0f, "Play Station", "The lantern stands only while you play: pause, and it is gone", true},
+};
+
+class InterfaceLevelTest : public demotest::DemoLevelTest {
+protected:
+    void SetUp() override {
+        DemoLevelTest::SetUp();
+        const int index = SceneManager::IndexOf("Interface");
+        ASSERT_GE(index, 0) << "the interface level is in the build list";
+        ASSERT_TRUE(SceneManager::LoadLevelNow(index));
+        Step(10);
+        girl = CharacterLookup::GetCharacterObject(CharacterId::Girl);
+        ASSERT_TRUE(girl);
+    }
+    void TearDown() override {
+        SideView::set_uiLayer(true);
+        DemoLevelTest::TearDown();
+    }
+    void StandAt(float x, int frames = 6) {
+        PlaceCharacter(girl, Vector3(x, kFloor, 0.0f));
+        Step(frames);
+    }
+    static std::vector<std::string> PaintedTexts() {
+        std::vector<std::string> texts = CanvasDrawList::DrawnTexts();
+        WidgetDrawList::Rebuild();
+        for (const std::string& t : WidgetDrawList::Texts()) texts.push_back(t);
+        return texts;
+    }
+    static bool Painted(const std::string& text) {
+        for (const std::string& t : PaintedTexts())
+            if (t == text) return true;
+        return false;
+    }
+    static const WidgetDrawCommand& Widget(const std::string& name) {
+        WidgetDrawList::Rebuild();
+        const WidgetDrawCommand* c = WidgetDrawList::Find(name);
+        static const WidgetDrawCommand none;
+        EXPECT_TRUE(c) << name << " is painted";
+        return c ? *c : none;
+    }
+    static const CanvasDrawCommand& OnCanvas(const std::string& name) {
+        CanvasDrawList::Build();
+        const CanvasDrawCommand* c = CanvasDrawList::Find(name);
+        static const CanvasDrawCommand none;
+        EXPECT_TRUE(c) << name << " is painted";
+        return c ? *c : none;
+    }
+
+    Ref<GameObject> girl;
+};
+
+TEST_F(InterfaceLevelTest, EachStationShowsItsBoardOnlyWhileTheGirlStandsAtIt) {
+    CanvasDrawList::Build();
+    EXPECT_TRUE(Painted("Walk east: each station shows a piece of the interface")) << "the level's sign";
+    for (const Station& s : kStations) EXPECT_FALSE(Painted(s.sign)) << "before she comes: " << s.board;
+
+    for (const Station& s : kStations) {
+        SCOPED_TRACE(s.board);
+        StandAt(s.x);
+        CanvasDrawList::Build();
+        EXPECT_TRUE(Painted(s.sign));
+        for (const Station& other : kStations)
+            if (&other != &s) EXPECT_FALSE(Painted(other.sign)) << "one board at a time: " << other.board;
+        // The board lies at the top of the screen, over the top third.
+        const Rect board = s.onCanvas ? OnCanvas(s.board).rect : Widget("Board").rect;
+        EXPECT_NEAR(board.center().x, Screen::width() * 0.5f, 2.0f);
+        EXPECT_GT(board.yMin(), Screen::height() * 0.5f);
+        StandAt(s.x + kBetweenStations);
+        EXPECT_FALSE(Painted(s.sign)) << "gone once she walks on";
+    }
+    EXPECT_EQ(Debug::CountOf(LogType::Error), 0) << testsupport::LoggedText(LogType::Error);
+}
+
+TEST_F(InterfaceLevelTest, TheGridLaysOutEightTilesInTwoRowsOfFour) {
+    StandAt(kStations[0].x);
+    CanvasDrawList::Build();
+    std::vector<Rect> tiles;
+    for (int i = 1; i <= 8; ++i) tiles.push_back(OnCanvas("Tile " + std::to_string(i)).rect);
+    const float cell = tiles[0].width, gap = tiles[1].xMin() - tiles[0].xMax();
+    EXPECT_NEAR(cell, 60.0f * Screen::height() / 576.0f, 1.0f) << "a 60 unit cell at the screen's scale";
+    EXPECT_NEAR(tiles[0].height, cell, 0.5f);
+    EXPECT_NEAR(gap, cell / 6.0f, 0.5f) << "10 units apart";
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_NEAR(tiles[i].xMin(), tiles[i % 4].xMin(), 0.5f) << "in its column";
+        EXPECT_NEAR(tiles[i].yMin(), tiles[i < 4 ? 0 : 4].yMin(), 0.5f) << "in its row";
+    }
+    EXPECT_NEAR(tiles[0].yMin() - tiles[4].yMax(), gap, 0.5f) << "the second row under the first";
+}
+
+TEST_F(InterfaceLevelTest, TheMaskShowsOnlyTheMiddleOfTheStrip) {
+    StandAt(kStations[1].x);
+    const Rect window = OnCanvas("Window").rect;
+    const CanvasDrawCommand strip = OnCanvas("Strip");
+    EXPECT_GT(strip.rect.width, window.width * 2.0f) << "the strip is wider than the window";
+    ASSERT_TRUE(strip.clipped);
+    EXPECT_NEAR(strip.clip.xMin(), window.xMin(), 0.5f);
+    EXPECT_NEAR(strip.clip.xMax(), window.xMax(), 0.5f);
+    ASSERT_TRUE(OnCanvas("Strip Text").clipped) << "its text too";
+
+    // In the picture: the strip's amber inside the window, not where the strip sticks out.
+    const SideView::Image picture = SideView::Render(Screen::width(), Screen::height());
+    const auto at = [&](float x, float y) { return picture.GetPixel(int(x), Screen::height() - 1 - int(y)); };
+    const float y = strip.rect.yMin() + 4.0f;
+    const Color32 inside = at(window.xMin() + 6.0f, y), outside = at(strip.rect.xMin() + 6.0f, y);
+    EXPECT_GT(int(inside.r), 180) << "amber";
+    EXPECT_GT(int(inside.r), int(inside.b) + 100);
+    EXPECT_LT(int(outside.r), 120) << "the board behind, where the strip is cut off";
+}
+
+TEST_F(InterfaceLevelTest, TheTweensWidenRaiseAndTurnTheirWidgets) {
+    StandAt(kStations[2].x, 2);
+    const float scale = Screen::height() / 576.0f;
+    float narrowest = 1e9f, widest = 0.0f, lowest = 1e9f, tallest = 0.0f;
+    const float foot = Widget("Rising Bar").rect.yMin();
+    const Vector2 corner0 = Widget("Turning Square").corners[0];
+    bool turned = false;
+    for (int frame = 0; frame < 150; ++frame) {  // 2.5 s: a whole swing of each
+        Step();
+        const Rect bar = Widget("Widening Bar").rect, rising = Widget("Rising Bar").rect;
+        narrowest = std::min(narrowest, bar.width);
+        widest = std::max(widest, bar.width);
+        lowest = std::min(lowest, rising.height);
+        tallest = std::max(tallest, rising.height);
+        EXPECT_NEAR(rising.yMin(), foot, 1.0f) << "it rises from its foot";
+        if ((Widget("Turning Square").corners[0] - corner0).magnitude() > 10.0f) turned = true;
+    }
+    EXPECT_LT(narrowest, 80.0f * scale);
+    EXPECT_GT(widest, 360.0f * scale);
+    EXPECT_LT(lowest, 35.0f * scale);
+    EXPECT_GT(tallest, 95.0f * scale);
+    EXPECT_TRUE(turned) << "the square's corners went round";
+}
+
+TEST_F(InterfaceLevelTest, TheTableLinesUpTheControlsInTwoColumnsBesideAPicture) {
+    StandAt(kStations[3].x);
+    std::vector<Rect> cells;
+    for (int i = 1; i <= 6; ++i) cells.push_back(Widget("Cell " + std::to_string(i)).rect);
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        const Rect& name = cells[row * 2];
+        const Rect& keys = cells[row * 2 + 1];
+        EXPECT_NEAR(name.xMin(), cells[0].xMin(), 1.0f) << "the names in the first column";
+        EXPECT_NEAR(keys.xMin(), cells[1].xMin(), 1.0f) << "the keys in the second";
+        EXPECT_NEAR(name.yMax(), keys.yMax(), 1.0f) << "a row shares its top";
+        if (row > 0) EXPECT_LT(name.yMax(), cells[row * 2 - 2].yMin() + 0.5f) << "under the row before";
+    }
+    for (int i : {0, 2, 4}) EXPECT_GT(cells[1].xMin(), cells[i].xMax()) << "the second column right of the widest name";
+    EXPECT_EQ(Widget("Cell 2").text, "A, D or the stick");
+
+    const WidgetDrawCommand& picture = Widget("Picture");
+    EXPECT_EQ(picture.kind, WidgetDrawCommand::Kind::Texture);
+    EXPECT_TRUE(picture.texture) << "drawn from its texture";
+    EXPECT_GT(picture.rect.xMin(), cells[1].xMax()) << "beside the table";
+}
+
+TEST_F(InterfaceLevelTest, TheLanguageLineFollowsTheLanguageShown) {
+    StandAt(kStations[4].x);
+    EXPECT_EQ(Widget("Language Line").text, "This line is in the language shown");
+    input->Tap(DemoLanguageSwitch::kSwitchKey);
+    Step(2);
+    ASSERT_EQ(GameRoot::GetFromRoot<LocalisationManager>()->get_LoadedLanguage(), "fr");
+    EXPECT_EQ(Widget("Language Line").text, "Cette ligne est dans la langue affichée");
+    EXPECT_TRUE(Painted("Appuie sur N pour changer de langue")) << "the sign follows";
+    EXPECT_TRUE(Painted("Marche vers l'est : chaque station montre une pièce de l'interface"));
+}
+
+TEST_F(InterfaceLevelTest, AClickTicksTheBoxAndLightsTheLampAndASecondUndoesBoth) {
+    StandAt(kStations[5].x);
+    const auto lampWarmth = [&] { const Color c = Widget("Lamp").color; return c.r - c.b; };
+    const auto tickShown = [&] {
+        WidgetDrawList::Rebuild();
+        const WidgetDrawCommand* tick = WidgetDrawList::Find("Tick");
+        return tick && tick->color.a > 0.5f;
+    };
+    EXPECT_FALSE(tickShown());
+    EXPECT_LT(lampWarmth(), 0.1f) << "dark";
+    const Vector2 box = Widget("Toggle Box").rect.center();
+
+    struct Click { bool ticked; bool lit; };
+    for (const Click& expected : {Click{true, true}, Click{false, false}}) {
+        ClickScreenAt(box, 30);
+        EXPECT_EQ(tickShown(), expected.ticked);
+        EXPECT_EQ(lampWarmth() > 0.5f, expected.lit) << lampWarmth();
+    }
+}
+
+TEST_F(InterfaceLevelTest, TheScrollBarFollowsADragAlongItsTrack) {
+    StandAt(kStations[5].x);
+    const Rect track = Widget("Scroll Bar").rect;
+    const Rect thumb = Widget("Scroll Thumb").rect;
+    EXPECT_NEAR(thumb.xMin(), track.xMin(), 3.0f) << "at the start";
+    EXPECT_NEAR(thumb.width, track.width * 0.25f, 3.0f) << "a quarter of the track";
+
+    // Pressed on the thumb and dragged half the track to the right, a frame at a time.
+    Vector2 at = thumb.center();
+    input->MoveMouse(at);
+    Step();
+    input->Press(KeyCode::Mouse0);
+    Step();
+    for (int i = 0; i < 10; ++i) {
+        at.x += track.width * 0.05f;
+        input->MoveMouse(at);
+        Step();
+    }
+    input->Release(KeyCode::Mouse0);
+    Step(2);
+    const Rect moved = Widget("Scroll Thumb").rect;
+    EXPECT_NEAR(moved.center().x, thumb.center().x + track.width * 0.5f, track.width * 0.05f) << "it went with the pointer";
+    EXPECT_LE(moved.xMax(), track.xMax() + 1.0f) << "inside its track";
+}
+
+TEST_F(InterfaceLevelTest, TheLanternIsDrawnOnlyWhileNoMenuPageIsOpen) {
+    StandAt(kStations[6].x, 60);  // the camera comes along
+    const Ref<GameObject> lantern = GameObject::Find("Play Lantern");
+    ASSERT_TRUE(lantern);
+    // The level's own picture, without the interface over it.
+    SideView::set_uiLayer(false);
+    EXPECT_GT(PaintedPixels(lantern), 40) << "standing in play";
+
+    GameManager* game = GameManager::get_Instance();
+    ASSERT_TRUE(game);
+    game->SetPaused(true, true);
+    Step(30);
+    ASSERT_TRUE(GameRoot::GetManager<InGameUIManager>()->IsMenuOpen()) << "the pause menu is open";
+    EXPECT_EQ(PaintedPixels(lantern), 0) << "hidden while the pause menu is up";
+    game->SetPaused(false, true);
+    Step(30);
+    EXPECT_GT(PaintedPixels(lantern), 40) << "back once play runs";
+}
+
+}  // namespace
