@@ -276,6 +276,29 @@ TEST_F(FrontEndPagesTest, ATouchOpensLevelSelectWhereATapStartsTheDemo) {
     EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
 }
 
+// The interface level is always there to choose: the level select's second page, after the demo
+// (Hillside still locked), and a card of the extras' carousel.
+TEST_F(FrontEndPagesTest, LevelSelectOffersTheInterfaceLevelAfterTheDemo) {
+    // A text painted inside the view that clips it.
+    const auto inView = [](const std::string& text) {
+        for (const CanvasDrawCommand& c : CanvasDrawList::Build())
+            if (c.text == text && c.color.a > 0.5f && (!c.clipped || c.clip.Contains(c.rect.center()))) return true;
+        return false;
+    };
+    ClickCanvas("Levels", true);
+    ASSERT_TRUE(StepUntil([] { return CanvasPainted("Level select") && TitleGone(); }, 60)) << Dump();
+    Step(30);
+    EXPECT_TRUE(inView("The demo"));
+    EXPECT_FALSE(inView("Interface")) << "the demo's page comes first";
+    ClickCanvas("Next Level");
+    ASSERT_TRUE(StepUntil([&] { return inView("Interface"); }, 60)) << Dump();
+    Step(40);  // the pages settle
+    EXPECT_TRUE(inView("A row of stations, each showing a piece of the interface."));
+    EXPECT_FALSE(inView("The demo")) << "its page alone in the view";
+    EXPECT_FALSE(CanvasPainted("Hillside"));
+    EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
+}
+
 TEST_F(FrontEndPagesTest, TheExtrasGalleryAndLevelCarouselShowTheDemosInsightsAndLevels) {
     TapPad(kPadRB);
     ASSERT_TRUE(StepUntil([] { return ExtrasShown() && TitleGone(); }, 60));
@@ -296,6 +319,7 @@ TEST_F(FrontEndPagesTest, TheExtrasGalleryAndLevelCarouselShowTheDemosInsightsAn
     TapWidgetText("Level select");
     ASSERT_TRUE(StepUntil([] { return WidgetPainted("The demo") && !WidgetPainted("Insight gallery"); }, 120)) << Dump();
     EXPECT_TRUE(StepUntil([] { return !WidgetPainted("Hillside") && WidgetPainted("The demo"); }, 30)) << "Hillside is locked until it is reached";
+    EXPECT_TRUE(WidgetPainted("Interface")) << "the interface level's card, always unlocked";
     Step(30);
     TapWidgetText("Back");
     ASSERT_TRUE(StepUntil([] { return ExtrasShown(); }, 60)) << "its Back button returns to the extras" << Dump();
