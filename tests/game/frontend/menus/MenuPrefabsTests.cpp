@@ -113,11 +113,28 @@ TEST_F(MenuPrefabTest, TheLevelReadyScreenStartsLoading) {
     // The dots after the word step every half second of real time, paused too: one, two,
     // three and round again.
     Time::set_timeScale(0.0f);
-    for (const char* dots : {".", "..", "...", "."}) {
-        Step(31);
-        EXPECT_TRUE(Painted(dots)) << dots;
+    const auto dots = [] {
+        CanvasDrawList::Build();
+        const CanvasDrawCommand* c = CanvasDrawList::Find("Loading Dots");
+        return c ? c->text : std::string("(none)");
+    };
+    std::vector<std::string> seen{dots()};
+    std::vector<int> changedAt;
+    for (int frame = 1; frame <= 130; ++frame) {
+        Step();
+        if (dots() != seen.back()) {
+            seen.push_back(dots());
+            changedAt.push_back(frame);
+        }
     }
     Time::set_timeScale(1.0f);
+    ASSERT_GE(seen.size(), 5u);
+    const std::vector<std::string> cycle{".", "..", "..."};
+    size_t at = 0;
+    while (at < cycle.size() && cycle[at] != seen[0]) ++at;
+    ASSERT_LT(at, cycle.size()) << "dots from the start: " << seen[0];
+    for (size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], cycle[(at + i) % cycle.size()]) << i;
+    for (size_t i = 1; i < changedAt.size(); ++i) EXPECT_NEAR(changedAt[i] - changedAt[i - 1], 30, 1) << "half a second apart";
 }
 
 }  // namespace
