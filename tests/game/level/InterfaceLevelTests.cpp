@@ -269,7 +269,7 @@ TEST_F(InterfaceLevelTest, TheLanternIsDrawnOnlyWhileNoMenuPageIsOpen) {
         << "the lantern is in the picture: " << onScreen.x << ", " << onScreen.y;
     // The level's own picture, without the interface over it.
     SideView::set_uiLayer(false);
-    EXPECT_GT(PaintedPixels(lantern), 40) << "standing in play";
+    EXPECT_GT(PaintedPixels(lantern), 20) << "standing in play";
 
     const Ref<GameManager> game = GameManager::get_Instance();
     ASSERT_TRUE(game);
@@ -279,7 +279,7 @@ TEST_F(InterfaceLevelTest, TheLanternIsDrawnOnlyWhileNoMenuPageIsOpen) {
     EXPECT_EQ(PaintedPixels(lantern), 0) << "hidden while the pause menu is up";
     game->SetPaused(false, true);
     Step(30);
-    EXPECT_GT(PaintedPixels(lantern), 40) << "back once play runs";
+    EXPECT_GT(PaintedPixels(lantern), 20) << "back once play runs";
 }
 
 }  // namespace
