@@ -1043,15 +1043,22 @@ uint64_t CellKey(int x, int z) { return (uint64_t(uint32_t(x)) << 32) | uint64_t
 }  // namespace
 
 void World::NoteBounds(const btVector3& min, const btVector3& max, uint32_t layers, bool wakes) {
-    const uint64_t seq = firstChange_ + changes_.size();
     changes_.push_back({min, max, layers, ++Clock(), wakes});
-    int x0, z0, x1, z1;
-    if (!ChangeCells(min, max, x0, z0, x1, z1)) {
-        wideChanges_.push_back(seq);
-        return;
+}
+
+void World::IndexChanges() const {
+    const uint64_t end = firstChange_ + changes_.size();
+    for (uint64_t seq = std::max(indexedTo_, firstChange_); seq < end; ++seq) {
+        const Change& c = changes_[size_t(seq - firstChange_)];
+        int x0, z0, x1, z1;
+        if (!ChangeCells(c.min, c.max, x0, z0, x1, z1)) {
+            wideChanges_.push_back(seq);
+            continue;
+        }
+        for (int x = x0; x <= x1; ++x)
+            for (int z = z0; z <= z1; ++z) changeCells_[CellKey(x, z)].push_back(seq);
     }
-    for (int x = x0; x <= x1; ++x)
-        for (int z = z0; z <= z1; ++z) changeCells_[CellKey(x, z)].push_back(seq);
+    indexedTo_ = end;
 }
 
 void World::Note(const btCollisionObject* o, uint32_t extraLayers, bool wakes) {
@@ -1107,10 +1114,15 @@ void World::TrimChanges() {
     const auto trim = [this](std::vector<uint64_t>& seqs) {
         seqs.erase(seqs.begin(), std::lower_bound(seqs.begin(), seqs.end(), firstChange_));
     };
-    trim(wideChanges_);
-    for (auto it = changeCells_.begin(); it != changeCells_.end();) {
-        trim(it->second);
-        it = it->second.empty() ? changeCells_.erase(it) : std::next(it);
+    if (indexedTo_ > firstChange_) {
+        trim(wideChanges_);
+        for (auto it = changeCells_.begin(); it != changeCells_.end();) {
+            trim(it->second);
+            it = it->second.empty() ? changeCells_.erase(it) : std::next(it);
+        }
+    } else if (!changeCells_.empty() || !wideChanges_.empty()) {
+        wideChanges_.clear();
+        changeCells_.clear();
     }
     historyStart_ = keepAfter;
     lastStepStamp_ = Clock();
@@ -1136,11 +1148,13 @@ bool World::ChangedSince(uint64_t stamp, const Vector3& min, const Vector3& max,
     const btVector3 lo(min.x, min.y, min.z), hi(max.x, max.y, max.z);
     const uint32_t layers = uint32_t(layerMask);
     int x0, z0, x1, z1;
-    if (!ChangeCells(lo, hi, x0, z0, x1, z1)) {  // a wide question reads every change
+    if (changes_.size() < kIndexChangesFrom || !ChangeCells(lo, hi, x0, z0, x1, z1)) {
+        // A short record, or a wide question, reads every change.
         for (auto it = changes_.rbegin(); it != changes_.rend() && it->stamp > stamp; ++it)
             if ((it->layers & layers) && Overlaps(*it, lo, hi)) return true;
         return false;
     }
+    IndexChanges();
     if (ChangeTouches(wideChanges_, stamp, lo, hi, layers)) return true;
     for (int x = x0; x <= x1; ++x)
         for (int z = z0; z <= z1; ++z) {

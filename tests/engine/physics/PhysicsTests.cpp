@@ -145,14 +145,19 @@ TEST_F(PhysicsQueryTest, DisabledAndMovedCollidersAreSeenAtOnce) {
 }
 
 // A question about a place sees the changes made there since its stamp, and no others: nearby,
-// in another cell of the record, across many cells, on other layers, or before the stamp.
-TEST_F(PhysicsQueryTest, ChangedSinceSeesWhatChangedWhereAndWhenAsked) {
+// in another cell of the record, across many cells, on other layers, or before the stamp; in a
+// short record (read whole) and in a long one (read by place) alike.
+class ChangedSinceTest : public PhysicsQueryTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ChangedSinceTest, SeesWhatChangedWhereAndWhenAsked) {
     TwoBoxes();
     const Ref<BoxCollider> distant = MakeBox("Distant", {300, 0, 200}, {1, 1, 1}, 0);
     Step(2);
     const auto around = [](Vector3 at) { return Bounds(at, {2, 2, 2}); };
     const uint64_t before = Physics::changeStamp();
     EXPECT_FALSE(Physics::ChangedSince(before, around({3, 0, 0}), ~0));
+    if (GetParam())  // a long record: a hundred boxes appear far from every question below
+        for (int i = 0; i < 100; ++i) MakeBox("Filler", {-5000.0f + float(i), 0, 0}, {1, 1, 1}, 0);
 
     nearBox->transform()->set_position({3.2f, 0, 0});
     EXPECT_TRUE(Physics::ChangedSince(before, around({3, 0, 0}), ~0));
@@ -175,12 +180,17 @@ TEST_F(PhysicsQueryTest, ChangedSinceSeesWhatChangedWhereAndWhenAsked) {
     EXPECT_TRUE(Physics::ChangedSince(before, around({-50, 40, -50}), ~0)) << "too long ago to know";
     const uint64_t later = Physics::changeStamp();
     Step();
+    if (GetParam())
+        for (int i = 0; i < 100; ++i) MakeBox("Filler", {-6000.0f + float(i), 0, 0}, {1, 1, 1}, 0);
     EXPECT_FALSE(Physics::ChangedSince(later, around({3.2f, 0, 0}), ~0));
     EXPECT_FALSE(Physics::ChangedSince(later, around({301, 0, 200}), ~0));
     distant->set_enabled(false);
     EXPECT_TRUE(Physics::ChangedSince(later, around({301, 0, 200}), ~0));
     EXPECT_FALSE(Physics::ChangedSince(later, around({3.2f, 0, 0}), ~0));
 }
+
+INSTANTIATE_TEST_SUITE_P(Records, ChangedSinceTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Long" : "Short"; });
 
 TEST_F(PhysicsQueryTest, KinematicCapsuleSweptAlongTheFloorStopsAtTheWall) {
     MakeBox("Floor", {0, -0.5f, 0}, {40, 1, 10});
