@@ -5,8 +5,8 @@
 // A copy leaves out what a level holds once: the game root and the managers, cameras and UI,
 // what game code finds by type as the one instance, and the two characters (their spawn points
 // and what follows them), which the pair services hold once. A left-out object's other children
-// stay in the copy, moved to where they stood. Copies sit far enough apart in x, on alternate
-// sides, that nothing in one reaches another.
+// stay in the copy, moved to where they stood. Copies sit on a grid in x and height around the
+// original, far enough apart that nothing in one reaches another.
 //
 // Under callgrind, TANDEM_BENCH_FRAMES=N runs each of these for exactly N iterations, with
 // instrumentation and collection on only around the measured work (valgrind --instr-atstart=no
@@ -17,6 +17,7 @@
 #define TANDEM_CALLGRIND 1
 #endif
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +26,8 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -191,10 +194,23 @@ std::string ScaledDemoText(int copies) {
         for (const Doc& c : k.object->value("components", Doc::array()))
             if (c.value("type", "") == "UniqueObjectId") uniqueIds.insert(c.at("fields").value("Id", ""));
 
+    // The copies take the cells of a square grid in x and height nearest the original first, so
+    // 16 copies stay within about 1 km of the origin: along one line they reached 4 km, where
+    // single-precision positions keep the ropes' joints jittering awake, which measures the
+    // distance rather than what a copy costs. (Not in depth: a camera looking along it would
+    // see the copies there.)
+    std::vector<std::pair<int, int>> cells;
+    for (int i = -3; i <= 3; ++i)
+        for (int k = -3; k <= 3; ++k)
+            if (i != 0 || k != 0) cells.emplace_back(i, k);
+    std::stable_sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) {
+        return a.first * a.first + a.second * a.second < b.first * b.first + b.second * b.second;
+    });
     Doc& out = doc["objects"];
-    for (int copy = 1; copy < copies; ++copy) {
+    for (int copy = 1; copy < copies && size_t(copy) <= cells.size(); ++copy) {
         const long shift = idStride * copy;
-        const double x = spacing * double((copy + 1) / 2) * (copy % 2 ? 1.0 : -1.0);
+        const double x = spacing * double(cells[size_t(copy - 1)].first);
+        const double y = spacing * double(cells[size_t(copy - 1)].second);
         const std::string suffix = " (copy " + std::to_string(copy) + ")";
         for (const Kept& k : kept) {
             Doc o = *k.object;
@@ -202,7 +218,8 @@ std::string ScaledDemoText(int copies) {
             if (k.parent >= 0) o["parent"] = k.parent + shift;
             else o.erase("parent");
             const double dx = k.dx + (k.parent < 0 ? x : 0.0);
-            if (dx != 0 || k.dy != 0 || k.dz != 0) AddPosition(o["transform"]["position"], dx, k.dy, k.dz);
+            const double dy = k.dy + (k.parent < 0 ? y : 0.0);
+            if (dx != 0 || dy != 0 || k.dz != 0) AddPosition(o["transform"]["position"], dx, dy, k.dz);
             if (o.contains("components"))
                 for (Doc& c : o["components"]) {
                     if (c.contains("id")) c["id"] = c["id"].get<long>() + shift;

@@ -1029,8 +1029,36 @@ uint32_t World::LayersOf(const btCollisionObject* o) const {
     return layers;
 }
 
+bool World::ChangeCells(const btVector3& min, const btVector3& max, int& x0, int& z0, int& x1, int& z1) {
+    const double fx0 = std::floor(double(min.x()) / kChangeCell), fx1 = std::floor(double(max.x()) / kChangeCell);
+    const double fz0 = std::floor(double(min.z()) / kChangeCell), fz1 = std::floor(double(max.z()) / kChangeCell);
+    if (!(fx1 >= fx0 && fz1 >= fz0) || (fx1 - fx0 + 1) * (fz1 - fz0 + 1) > kMostChangeCells) return false;
+    if (std::abs(fx0) > 1e8 || std::abs(fx1) > 1e8 || std::abs(fz0) > 1e8 || std::abs(fz1) > 1e8) return false;
+    x0 = int(fx0), x1 = int(fx1), z0 = int(fz0), z1 = int(fz1);
+    return true;
+}
+
+namespace {
+uint64_t CellKey(int x, int z) { return (uint64_t(uint32_t(x)) << 32) | uint64_t(uint32_t(z)); }
+}  // namespace
+
 void World::NoteBounds(const btVector3& min, const btVector3& max, uint32_t layers, bool wakes) {
     changes_.push_back({min, max, layers, ++Clock(), wakes});
+}
+
+void World::IndexChanges() const {
+    const uint64_t end = firstChange_ + changes_.size();
+    for (uint64_t seq = std::max(indexedTo_, firstChange_); seq < end; ++seq) {
+        const Change& c = changes_[size_t(seq - firstChange_)];
+        int x0, z0, x1, z1;
+        if (!ChangeCells(c.min, c.max, x0, z0, x1, z1)) {
+            wideChanges_.push_back(seq);
+            continue;
+        }
+        for (int x = x0; x <= x1; ++x)
+            for (int z = z0; z <= z1; ++z) changeCells_[CellKey(x, z)].push_back(seq);
+    }
+    indexedTo_ = end;
 }
 
 void World::Note(const btCollisionObject* o, uint32_t extraLayers, bool wakes) {
@@ -1081,20 +1109,58 @@ void World::TrimChanges() {
     const uint64_t keepAfter = lastStepStamp_;
     const auto first = std::find_if(changes_.begin(), changes_.end(),
                                     [keepAfter](const Change& c) { return c.stamp > keepAfter; });
+    firstChange_ += uint64_t(first - changes_.begin());
     changes_.erase(changes_.begin(), first);
+    const auto trim = [this](std::vector<uint64_t>& seqs) {
+        seqs.erase(seqs.begin(), std::lower_bound(seqs.begin(), seqs.end(), firstChange_));
+    };
+    if (indexedTo_ > firstChange_) {
+        trim(wideChanges_);
+        for (auto it = changeCells_.begin(); it != changeCells_.end();) {
+            trim(it->second);
+            it = it->second.empty() ? changeCells_.erase(it) : std::next(it);
+        }
+    } else if (!changeCells_.empty() || !wideChanges_.empty()) {
+        wideChanges_.clear();
+        changeCells_.clear();
+    }
     historyStart_ = keepAfter;
     lastStepStamp_ = Clock();
 }
 
+bool World::Overlaps(const Change& c, const btVector3& min, const btVector3& max) {
+    return !(c.min.x() > max.x() || c.max.x() < min.x() || c.min.y() > max.y() || c.max.y() < min.y() ||
+             c.min.z() > max.z() || c.max.z() < min.z());
+}
+
+bool World::ChangeTouches(const std::vector<uint64_t>& seqs, uint64_t stamp, const btVector3& min,
+                          const btVector3& max, uint32_t layers) const {
+    for (auto it = seqs.rbegin(); it != seqs.rend(); ++it) {
+        const Change& c = changes_[size_t(*it - firstChange_)];
+        if (c.stamp <= stamp) break;
+        if ((c.layers & layers) && Overlaps(c, min, max)) return true;
+    }
+    return false;
+}
+
 bool World::ChangedSince(uint64_t stamp, const Vector3& min, const Vector3& max, int layerMask) const {
     if (stamp < historyStart_) return true;  // the record of that time is gone
-    for (auto it = changes_.rbegin(); it != changes_.rend() && it->stamp > stamp; ++it) {
-        if (!(it->layers & uint32_t(layerMask))) continue;
-        if (it->min.x() > max.x || it->max.x() < min.x || it->min.y() > max.y || it->max.y() < min.y ||
-            it->min.z() > max.z || it->max.z() < min.z)
-            continue;
-        return true;
+    const btVector3 lo(min.x, min.y, min.z), hi(max.x, max.y, max.z);
+    const uint32_t layers = uint32_t(layerMask);
+    int x0, z0, x1, z1;
+    if (changes_.size() < kIndexChangesFrom || !ChangeCells(lo, hi, x0, z0, x1, z1)) {
+        // A short record, or a wide question, reads every change.
+        for (auto it = changes_.rbegin(); it != changes_.rend() && it->stamp > stamp; ++it)
+            if ((it->layers & layers) && Overlaps(*it, lo, hi)) return true;
+        return false;
     }
+    IndexChanges();
+    if (ChangeTouches(wideChanges_, stamp, lo, hi, layers)) return true;
+    for (int x = x0; x <= x1; ++x)
+        for (int z = z0; z <= z1; ++z) {
+            const auto it = changeCells_.find(CellKey(x, z));
+            if (it != changeCells_.end() && ChangeTouches(it->second, stamp, lo, hi, layers)) return true;
+        }
     return false;
 }
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -315,6 +316,23 @@ private:
 
     std::vector<Change> changes_;
     uint64_t historyStart_ = 0;   // changes stamped after this are all in changes_
+    // Where the changes lie, so that asking about one place in a long record reads the changes
+    // near it alone: the sequence numbers (firstChange_ is changes_[0]'s) of the changes touching
+    // each cell of a grid in x and depth, in order; a change spanning many cells stands in
+    // wideChanges_. Built when asked, up to indexedTo_; a short record is read whole.
+    static constexpr float kChangeCell = 32.0f;
+    static constexpr int kMostChangeCells = 16;
+    static constexpr size_t kIndexChangesFrom = 64;
+    uint64_t firstChange_ = 0;
+    mutable uint64_t indexedTo_ = 0;
+    mutable std::unordered_map<uint64_t, std::vector<uint64_t>> changeCells_;
+    mutable std::vector<uint64_t> wideChanges_;
+    void IndexChanges() const;
+    // The cells a box covers, or false when it covers more than kMostChangeCells.
+    static bool ChangeCells(const btVector3& min, const btVector3& max, int& x0, int& z0, int& x1, int& z1);
+    static bool Overlaps(const Change& c, const btVector3& min, const btVector3& max);
+    bool ChangeTouches(const std::vector<uint64_t>& seqs, uint64_t stamp, const btVector3& min, const btVector3& max,
+                       uint32_t layers) const;
     uint64_t lastStepStamp_ = 0;  // the clock when the last physics step began
     struct StepBounds {
         int body;

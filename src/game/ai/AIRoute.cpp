@@ -17,7 +17,7 @@ void SetNavSearchParent(const Ref<NavNode>& node, const Ref<NavNode>& parent) {
     if (node) node->parent = parent;
 }
 
-std::vector<Ref<NavNode>> NavGraphNodes(const NavNodeGraph& graph) { return graph.Nodes; }
+const std::vector<Ref<NavNode>>& NavGraphNodes(const NavNodeGraph& graph) { return graph.Nodes; }
 
 float NavNodeRadius(const NavNodeGraph& graph) { return graph.NodeRadius(); }
 

@@ -24,7 +24,7 @@ float NavRouteQuery(NavNodeGraph& graph, BaseAI& ai, bool useMotorRadius, const 
 Ref<NavNode> NavSearchParent(const Ref<NavNode>& node);
 void SetNavSearchParent(const Ref<NavNode>& node, const Ref<NavNode>& parent);
 // The graph's nodes in authoring order.
-std::vector<Ref<NavNode>> NavGraphNodes(const NavNodeGraph& graph);
+const std::vector<Ref<NavNode>>& NavGraphNodes(const NavNodeGraph& graph);
 // How far from a point a node may lie to be linked to it.
 float NavNodeRadius(const NavNodeGraph& graph);
 

@@ -14,6 +14,7 @@
 // Movement and routes: BaseAIMovement.cpp.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/animation/AnimatorParameterId.h"
@@ -200,7 +201,7 @@ public:
     // The nearest nodes (at most maxNodeCandidates, within the graph's node radius) to the AI and
     // to the goal.
     void RefreshNodeCandidates(const Vector3& goal);
-    void CollectNearestNodes(std::vector<Ref<NavNode>> nodes, std::vector<Ref<NavNode>>& output,
+    void CollectNearestNodes(const std::vector<Ref<NavNode>>& nodes, std::vector<Ref<NavNode>>& output,
                              const Vector3& point) const;
     const std::vector<Ref<NavNode>>& get_StartCandidates() const { return startCandidates_; }
     const std::vector<Ref<NavNode>>& get_GoalCandidates() const { return goalCandidates_; }
@@ -338,6 +339,8 @@ private:
     std::unique_ptr<std::vector<Vector3>> route_;
     std::vector<Ref<NavNode>> startCandidates_;
     std::vector<Ref<NavNode>> goalCandidates_;
+    // The nodes within reach of a point, by squared distance and place in the graph (reused).
+    mutable std::vector<std::pair<float, size_t>> nearNodes_;
     bool dropRequested_ = false;
     bool ledgeRequested_ = false;
     bool holdDirection_ = false;

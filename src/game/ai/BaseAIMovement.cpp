@@ -223,19 +223,20 @@ void BaseAI::RefreshNodeCandidates(const Vector3& goal) {
     CollectNearestNodes(NavGraphNodes(*waypointNetwork_), goalCandidates_, goal);
 }
 
-void BaseAI::CollectNearestNodes(std::vector<Ref<NavNode>> nodes, std::vector<Ref<NavNode>>& output,
+void BaseAI::CollectNearestNodes(const std::vector<Ref<NavNode>>& nodes, std::vector<Ref<NavNode>>& output,
                                  const Vector3& point) const {
     const float radius = waypointNetwork_ ? NavNodeRadius(*waypointNetwork_) : 0.0f;
-    for (size_t i = nodes.size(); i-- > 0;) {
+    nearNodes_.clear();
+    for (size_t i = 0; i < nodes.size(); ++i) {
         // A destroyed node is as good as far away.
-        if (!nodes[i] || (nodes[i]->transform()->position() - point).sqrMagnitude() > radius * radius)
-            nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(i));
+        if (!nodes[i]) continue;
+        const float d = (nodes[i]->transform()->position() - point).sqrMagnitude();
+        if (d <= radius * radius) nearNodes_.emplace_back(d, i);
     }
-    const NodeDistanceComparer nearer(point);
-    std::stable_sort(nodes.begin(), nodes.end(),
-                     [&](const Ref<NavNode>& a, const Ref<NavNode>& b) { return nearer.Compare(a, b) < 0; });
-    const size_t count = std::min(nodes.size(), static_cast<size_t>(std::max(maxNodeCandidates, 0)));
-    output.insert(output.end(), nodes.begin(), nodes.begin() + static_cast<std::ptrdiff_t>(count));
+    // Nearest first; equally near ones keep the graph's order.
+    const size_t count = std::min(nearNodes_.size(), static_cast<size_t>(std::max(maxNodeCandidates, 0)));
+    std::partial_sort(nearNodes_.begin(), nearNodes_.begin() + static_cast<std::ptrdiff_t>(count), nearNodes_.end());
+    for (size_t i = 0; i < count; ++i) output.push_back(nodes[nearNodes_[i].second]);
 }
 
 bool BaseAI::RouteIntersects(const Ref<Transform>& object, int layerMask) const {

@@ -144,6 +144,54 @@ TEST_F(PhysicsQueryTest, DisabledAndMovedCollidersAreSeenAtOnce) {
     EXPECT_NEAR(nearBox->bounds().size().x, 2.0f, 1e-3f);
 }
 
+// A question about a place sees the changes made there since its stamp, and no others: nearby,
+// in another cell of the record, across many cells, on other layers, or before the stamp; in a
+// short record (read whole) and in a long one (read by place) alike.
+class ChangedSinceTest : public PhysicsQueryTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ChangedSinceTest, SeesWhatChangedWhereAndWhenAsked) {
+    TwoBoxes();
+    const Ref<BoxCollider> distant = MakeBox("Distant", {300, 0, 200}, {1, 1, 1}, 0);
+    Step(2);
+    const auto around = [](Vector3 at) { return Bounds(at, {2, 2, 2}); };
+    const uint64_t before = Physics::changeStamp();
+    EXPECT_FALSE(Physics::ChangedSince(before, around({3, 0, 0}), ~0));
+    if (GetParam())  // a long record: a hundred boxes appear far from every question below
+        for (int i = 0; i < 100; ++i) MakeBox("Filler", {-5000.0f + float(i), 0, 0}, {1, 1, 1}, 0);
+
+    nearBox->transform()->set_position({3.2f, 0, 0});
+    EXPECT_TRUE(Physics::ChangedSince(before, around({3, 0, 0}), ~0));
+    EXPECT_FALSE(Physics::ChangedSince(before, around({3, 0, 0}), 1 << 8)) << "another layer";
+    EXPECT_FALSE(Physics::ChangedSince(before, around({6, 0, 0}), 1 << 8)) << "the far box stood still";
+    EXPECT_FALSE(Physics::ChangedSince(before, around({300, 0, 200}), ~0)) << "another cell";
+    EXPECT_FALSE(Physics::ChangedSince(Physics::changeStamp(), around({3, 0, 0}), ~0)) << "after the change";
+
+    // Far from the origin, and a change spanning many cells, seen from every place it covers.
+    distant->transform()->set_position({301, 0, 200});
+    const Ref<BoxCollider> wide = MakeBox("Wide", {0, -5, 0}, {2000, 1, 2000}, 0);
+    EXPECT_TRUE(Physics::ChangedSince(before, around({300, 0, 200}), ~0));
+    EXPECT_TRUE(Physics::ChangedSince(before, around({-700, -5, 600}), ~0));
+    EXPECT_FALSE(Physics::ChangedSince(before, around({-700, 5, 600}), ~0)) << "above the wide box";
+    // A question spanning many cells reads every change.
+    EXPECT_TRUE(Physics::ChangedSince(before, Bounds({150, 0, 100}, {400, 2, 400}), ~0));
+
+    // Steps later the record of that time is gone; a fresh stamp sees nothing until a change.
+    Step(3);
+    EXPECT_TRUE(Physics::ChangedSince(before, around({-50, 40, -50}), ~0)) << "too long ago to know";
+    const uint64_t later = Physics::changeStamp();
+    Step();
+    if (GetParam())
+        for (int i = 0; i < 100; ++i) MakeBox("Filler", {-6000.0f + float(i), 0, 0}, {1, 1, 1}, 0);
+    EXPECT_FALSE(Physics::ChangedSince(later, around({3.2f, 0, 0}), ~0));
+    EXPECT_FALSE(Physics::ChangedSince(later, around({301, 0, 200}), ~0));
+    distant->set_enabled(false);
+    EXPECT_TRUE(Physics::ChangedSince(later, around({301, 0, 200}), ~0));
+    EXPECT_FALSE(Physics::ChangedSince(later, around({3.2f, 0, 0}), ~0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, ChangedSinceTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Long" : "Short"; });
+
 TEST_F(PhysicsQueryTest, KinematicCapsuleSweptAlongTheFloorStopsAtTheWall) {
     MakeBox("Floor", {0, -0.5f, 0}, {40, 1, 10});
     Ref<BoxCollider> wall = MakeBox("Wall", {5, 1.5f, 0}, {1, 3, 4});
