@@ -4,10 +4,12 @@
 // the free-look picture, the lights on their spline paths.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "DemoLevelSupport.h"
+#include "engine/gui/GUI.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SideView.h"
 #include "engine/scene/SceneManager.h"
@@ -16,6 +18,8 @@
 #include "game/ces/CES2Object.h"
 #include "game/ces/CES2Types.h"
 #include "game/characters/vitals/CharacterLookup.h"
+#include "game/core/GameManager.h"
+#include "game/core/PlayState.h"
 #include "game/presentation/camera/CameraFrustumHelper.h"
 #include "game/presentation/camera/CameraUtilities.h"
 #include "game/presentation/camera/FollowCamera.h"
@@ -70,15 +74,15 @@ protected:
 // Each station's sign, over the band, while the girl stands there; none once she has left.
 TEST_F(PresentationLevelTest, EveryStationShowsItsSignWhileTheGirlStandsThere) {
     struct Station {
-        float x;
+        float x, away;  // at the station, and between it and the next
         const char* sign;
     };
     const Station stations[] = {
-        {-3.0f, "The small picture frames the girl and the fox by itself, and leads where they walk."},
-        {9.0f, "Near the lantern the camera leans towards it and widens its frame."},
-        {20.0f, "Here a dusk tint fades over the picture, and fades again as she walks on."},
-        {30.0f, "Turn the small picture on the left with the right stick or the mouse."},
-        {40.0f, "Two lights ride their spline paths in time with their sparks."},
+        {-3.0f, 3.0f, "The small picture frames the girl and the fox by itself, and leads where they walk."},
+        {9.0f, 15.0f, "Near the lantern the camera leans towards it and widens its frame."},
+        {20.0f, 25.0f, "Here a dusk tint fades over the picture, and fades again as she walks on."},
+        {30.0f, 35.0f, "Turn the small picture on the left with the right stick or the mouse."},
+        {40.0f, 47.5f, "Two lights ride their spline paths in time with their sparks."},
     };
     const Ref<GameObject> band = Find("Sign Band");
     for (const Station& s : stations) {
@@ -88,7 +92,7 @@ TEST_F(PresentationLevelTest, EveryStationShowsItsSignWhileTheGirlStandsThere) {
         EXPECT_TRUE(band->activeInHierarchy()) << s.sign;
         for (const Station& other : stations)
             if (other.sign != s.sign) EXPECT_FALSE(CanvasPainted(other.sign)) << "at " << s.x << ": " << other.sign;
-        PlacePair(s.x + 0.5f * (s.x < 0.0f ? 8.0f : 10.0f) + 0.5f);  // between this station and the next
+        PlacePair(s.away);
         Step(10);
         EXPECT_FALSE(CanvasPainted(s.sign)) << "after leaving: " << s.sign;
         EXPECT_FALSE(band->activeInHierarchy()) << "after leaving: " << s.sign;
@@ -217,6 +221,37 @@ TEST_F(PresentationLevelTest, TheLightsRideTheirSplinePaths) {
     EXPECT_GT(highest, 1.8f) << "over the top of the arc";
 }
 
+// A fall into the pit darkens the picture through the respawn and brings the pair back to the
+// checkpoint before the path station, with the overlays cleared.
+TEST_F(PresentationLevelTest, AFallIntoThePitDarkensThePictureWhileThePairReturn) {
+    PlacePair(36.0f);  // past the checkpoint
+    Step(30);
+    const Ref<OverlayQuad> dusk = Find("Dusk Overlay")->GetComponent<OverlayQuad>();
+    dusk->SetAlpha(0.45f);
+    PlacePair(44.0f);
+    Step(5);
+    EXPECT_TRUE(CanvasPainted("A fall into the pit: the picture goes dark while the pair return to the last mark."));
+    const auto fadeAlpha = [] {
+        float alpha = -1.0f;
+        for (const GuiDrawCommand& c : GUI::DrawCommands())
+            if (c.kind == GuiDrawCommand::Kind::Texture) alpha = std::max(alpha, c.color.a);
+        return alpha;
+    };
+    float darkest = -1.0f;
+    bool back = false;
+    for (int i = 0; i < 900 && !back; ++i) {
+        Step();
+        const PlayState state = GameManager::get_ExistingInstance()->get_State();
+        if (state == PlayState::Respawn || state == PlayState::RespawnFade) darkest = std::max(darkest, fadeAlpha());
+        back = darkest > 0.0f && state == PlayState::Playing;
+    }
+    ASSERT_TRUE(back) << "the level went on after the fall";
+    EXPECT_GT(darkest, 0.9f) << "the picture went dark";
+    EXPECT_LT(fadeAlpha(), 0.0f) << "and nothing is drawn over it once play goes on";
+    EXPECT_NEAR(girl->transform()->position().x, 35.0f, 1.5f) << "back at the checkpoint";
+    EXPECT_FLOAT_EQ(dusk->get_Alpha(), 0.0f) << "the restart cleared the overlay";
+}
+
 // The helpers on the cameras and the graph's references for the authoring tools.
 TEST_F(PresentationLevelTest, TheCameraHelpersAndTheGraphReferencesAreInPlace) {
     EXPECT_TRUE(ScreenPointPlacer::GetCamera().SameHandle(main)) << "the placer offers the main camera";
@@ -231,7 +266,7 @@ TEST_F(PresentationLevelTest, TheCameraHelpersAndTheGraphReferencesAreInPlace) {
     EXPECT_FLOAT_EQ(Find("Sign Band")->transform()->localScale().x, overlay->aspect());
     const Ref<CES2ObjectList> signs = Find("Sign Canvas")->GetComponent<CES2ObjectList>();
     ASSERT_TRUE(signs);
-    EXPECT_EQ(signs->Count(), 5);
+    EXPECT_EQ(signs->Count(), 6);
     const Ref<CES2NodeReference> reference = Find("Overlay Node Reference")->GetComponent<CES2NodeReference>();
     ASSERT_TRUE(reference);
     const CES2Object* node = reference->FindNode(reference->get_NodeId());
