@@ -52,6 +52,13 @@ protected:
         EXPECT_TRUE(go) << "the level has no \"" << name << "\"";
         return go;
     }
+    // An object under a root, found whether it is active or not ("Overlay Camera/Sign Band").
+    static Ref<GameObject> Under(const std::string& root, const std::string& path) {
+        const Ref<GameObject> top = Find(root);
+        const Ref<Transform> t = top ? top->transform()->Find(path) : Ref<Transform>();
+        EXPECT_TRUE(t) << "\"" << root << "\" has no \"" << path << "\"";
+        return t ? t->gameObject() : Ref<GameObject>();
+    }
     // Both characters put down at x, the fox a little behind the girl.
     void PlacePair(float x) {
         PlaceCharacter(girl, Vector3(x, kFeet, 0.0f));
@@ -84,11 +91,12 @@ TEST_F(PresentationLevelTest, EveryStationShowsItsSignWhileTheGirlStandsThere) {
         {30.0f, 35.0f, "Turn the small picture on the left with the right stick or the mouse."},
         {40.0f, 47.5f, "Two lights ride their spline paths in time with their sparks."},
     };
-    const Ref<GameObject> band = Find("Sign Band");
+    const Ref<GameObject> band = Under("Main Camera", "Overlay Camera/Sign Band");
     for (const Station& s : stations) {
         PlacePair(s.x);
-        Step(10);
+        Step(90);  // the framing camera catches up for the picture
         EXPECT_TRUE(CanvasPainted(s.sign)) << s.sign;
+        demotest::DumpPicture("presentation-station-" + std::to_string(static_cast<int>(s.x)), SideView::Render(640, 360));
         EXPECT_TRUE(band->activeInHierarchy()) << s.sign;
         for (const Station& other : stations)
             if (other.sign != s.sign) EXPECT_FALSE(CanvasPainted(other.sign)) << "at " << s.x << ": " << other.sign;
@@ -158,7 +166,7 @@ TEST_F(PresentationLevelTest, TheLanternPullsTheFramingCameraTowardsIt) {
 // The girl walking into the overlay station tints the picture with dusk over 1.5 s; walking on
 // takes the tint away again.
 TEST_F(PresentationLevelTest, TheOverlayStationTintsThePictureAndClearsIt) {
-    const Ref<OverlayQuad> dusk = Find("Dusk Overlay")->GetComponent<OverlayQuad>();
+    const Ref<OverlayQuad> dusk = Under("Main Camera", "Overlay Camera/Dusk Overlay")->GetComponent<OverlayQuad>();
     ASSERT_TRUE(dusk);
     PlacePair(16.0f);
     Step(30);
@@ -179,7 +187,8 @@ TEST_F(PresentationLevelTest, TheOverlayStationTintsThePictureAndClearsIt) {
 
 // The free-look picture opens at its station, the right stick turns it, and it closes again.
 TEST_F(PresentationLevelTest, TheFreeLookPictureOpensAtItsStationAndTurnsWithTheStick) {
-    const Ref<GameObject> picture = Find("Free Look Picture");
+    JoinPad();
+    const Ref<GameObject> picture = Under("Free Look Rig", "Free Look Picture");
     EXPECT_FALSE(picture->activeSelf());
     PlacePair(30.0f);
     Step(10);
@@ -224,32 +233,38 @@ TEST_F(PresentationLevelTest, TheLightsRideTheirSplinePaths) {
 // A fall into the pit darkens the picture through the respawn and brings the pair back to the
 // checkpoint before the path station, with the overlays cleared.
 TEST_F(PresentationLevelTest, AFallIntoThePitDarkensThePictureWhileThePairReturn) {
-    PlacePair(36.0f);  // past the checkpoint
+    PlacePair(36.0f);  // the fox at the checkpoint
     Step(30);
-    const Ref<OverlayQuad> dusk = Find("Dusk Overlay")->GetComponent<OverlayQuad>();
-    dusk->SetAlpha(0.45f);
-    PlacePair(44.0f);
-    Step(5);
-    EXPECT_TRUE(CanvasPainted("A fall into the pit: the picture goes dark while the pair return to the last mark."));
+    Under("Main Camera", "Overlay Camera/Dusk Overlay")->GetComponent<OverlayQuad>()->SetAlpha(0.45f);
+    JoinPad();
+    input->SetJoystickAxis(1, 0, 1.0f);  // the girl walks east into the pit
     const auto fadeAlpha = [] {
         float alpha = -1.0f;
         for (const GuiDrawCommand& c : GUI::DrawCommands())
             if (c.kind == GuiDrawCommand::Kind::Texture) alpha = std::max(alpha, c.color.a);
         return alpha;
     };
+    const std::string sign = "A fall into the pit: the picture goes dark while the pair return to the last mark.";
+    bool signShown = false, back = false;
     float darkest = -1.0f;
-    bool back = false;
-    for (int i = 0; i < 900 && !back; ++i) {
+    for (int i = 0; i < 1200 && !back; ++i) {
         Step();
+        signShown = signShown || CanvasPainted(sign);
         const PlayState state = GameManager::get_ExistingInstance()->get_State();
+        if (state != PlayState::Playing) input->SetJoystickAxis(1, 0, 0.0f);
         if (state == PlayState::Respawn || state == PlayState::RespawnFade) darkest = std::max(darkest, fadeAlpha());
         back = darkest > 0.0f && state == PlayState::Playing;
     }
+    EXPECT_TRUE(signShown) << "at the pit's edge";
     ASSERT_TRUE(back) << "the level went on after the fall";
     EXPECT_GT(darkest, 0.9f) << "the picture went dark";
     EXPECT_LT(fadeAlpha(), 0.0f) << "and nothing is drawn over it once play goes on";
-    EXPECT_NEAR(girl->transform()->position().x, 35.0f, 1.5f) << "back at the checkpoint";
-    EXPECT_FLOAT_EQ(dusk->get_Alpha(), 0.0f) << "the restart cleared the overlay";
+    // The restart made the characters anew.
+    const Ref<GameObject> restarted = CharacterLookup::GetCharacterObject(CharacterId::Girl);
+    ASSERT_TRUE(restarted);
+    EXPECT_NEAR(restarted->transform()->position().x, 35.0f, 1.5f) << "back at the checkpoint";
+    EXPECT_FLOAT_EQ(Under("Main Camera", "Overlay Camera/Dusk Overlay")->GetComponent<OverlayQuad>()->get_Alpha(), 0.0f)
+        << "the restart cleared the overlay";
 }
 
 // The helpers on the cameras and the graph's references for the authoring tools.
@@ -263,7 +278,7 @@ TEST_F(PresentationLevelTest, TheCameraHelpersAndTheGraphReferencesAreInPlace) {
     EXPECT_TRUE(frustum->get_ViewBounds().Contains(girl->transform()->position() + Vector3(0.0f, 0.5f, 0.0f)))
         << "the view's box at the floor's depth holds the girl";
     const Ref<Camera> overlay = Find("Overlay Camera")->GetComponent<Camera>();
-    EXPECT_FLOAT_EQ(Find("Sign Band")->transform()->localScale().x, overlay->aspect());
+    EXPECT_FLOAT_EQ(Under("Main Camera", "Overlay Camera/Sign Band")->transform()->localScale().x, overlay->aspect());
     const Ref<CES2ObjectList> signs = Find("Sign Canvas")->GetComponent<CES2ObjectList>();
     ASSERT_TRUE(signs);
     EXPECT_EQ(signs->Count(), 6);
