@@ -233,7 +233,7 @@ TEST_F(PresentationLevelTest, TheLightsRideTheirSplinePaths) {
 // A fall into the pit darkens the picture through the respawn and brings the pair back to the
 // checkpoint before the path station, with the overlays cleared.
 TEST_F(PresentationLevelTest, AFallIntoThePitDarkensThePictureWhileThePairReturn) {
-    PlacePair(36.0f);  // the fox at the checkpoint
+    PlacePair(33.0f);  // west of the checkpoint: she walks through it
     Step(30);
     Under("Main Camera", "Overlay Camera/Dusk Overlay")->GetComponent<OverlayQuad>()->SetAlpha(0.45f);
     JoinPad();
