@@ -178,6 +178,9 @@ TEST_F(PresentationLevelTest, TheOverlayStationTintsThePictureAndClearsIt) {
     EXPECT_NEAR(dusk->get_Alpha(), 0.45f, 0.01f);
     const Color32 tinted = ScreenPixel(0.5f, 0.3f);
     EXPECT_GT(tinted.r - tinted.b, before.r - before.b + 40) << "warmer: red up against blue";
+    const Color32 ground = ScreenPixel(0.5f, 0.8f);
+    EXPECT_GT(std::abs(tinted.r - ground.r) + std::abs(tinted.g - ground.g) + std::abs(tinted.b - ground.b), 60)
+        << "the sky and the ground still show through the tint";
     PlacePair(25.0f);
     Step(120);
     EXPECT_FALSE(dusk->gameObject()->activeSelf()) << "faded out and hidden";
