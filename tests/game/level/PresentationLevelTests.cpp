@@ -26,6 +26,7 @@
 #include "game/presentation/camera/OverlayController.h"
 #include "game/presentation/camera/RegisteredTargetPoint.h"
 #include "game/state/ZoneManager.h"
+#include "game/triggers/LevelLogicTriggers.h"
 
 using namespace engine;
 using namespace game;
@@ -149,6 +150,12 @@ TEST_F(PresentationLevelTest, TheLanternPullsTheFramingCameraTowardsIt) {
         bool point;
         Vector3 at;
     };
+    const Ref<CameraHookTrigger> hook = Find("Lookout Hook Volume")->GetComponent<CameraHookTrigger>();
+    ASSERT_TRUE(hook);
+    EXPECT_FALSE(hook->get_Fired());
+    PlacePair(6.5f);  // the lookout's west edge
+    Step(5);
+    EXPECT_TRUE(hook->get_Fired()) << "the girl walking in called the camera's hook";
     Case cases[] = {{false, {}}, {true, {}}};
     for (Case& c : cases) {
         lantern->GetComponent<RegisteredTargetPoint>()->set_enabled(c.point);
