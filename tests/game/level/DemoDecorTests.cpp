@@ -166,4 +166,19 @@ TEST_F(DemoDecorTest, TheDebugShapesShowWithTheDebugViews) {
     EXPECT_FALSE(preview->activeInHierarchy());
 }
 
+// The helper yard's windmill turns its sails steadily about the hub, and the picture of the
+// yard changes as they turn.
+TEST_F(DemoDecorTest, TheYardWindmillTurnsItsSails) {
+    const Ref<GameObject> sails = GameObject::Find("Yard Windmill Sails");
+    ASSERT_TRUE(sails);
+    const Ref<Camera> camera = LookFrom(sails->transform()->position() + Vector3(0, 0, -8));
+    const SideView::Image before = SideView::Render(camera, kWidth, kHeight);
+    const Vector3 up = sails->transform()->up();
+    Step(30, 1.0f / 60.0f);
+    const float turned = Vector3::Angle(up, sails->transform()->up());
+    EXPECT_NEAR(turned, 20.0f, 1.0f) << "40 degrees a second, about the hub";
+    EXPECT_NEAR(Vector3::Dot(sails->transform()->forward(), Vector3::forward), 1.0f, 1e-4f) << "in the picture's plane";
+    EXPECT_GT(Differing(before, SideView::Render(camera, kWidth, kHeight)), 40) << "the sails moved in the picture";
+}
+
 }  // namespace

@@ -456,6 +456,30 @@ TEST_F(FrontEndKeyboardTest, LevelSelectShowsThePageOfTheLevelWhole) {
     }
 }
 
+// The camera and presentation level is open from the start: level select pages to it beside the
+// demo (Hillside stays hidden until unlocked), its card lies in the view, and Return starts it.
+TEST_F(FrontEndKeyboardTest, LevelSelectPagesToTheCameraAndPresentationLevelAndStartsIt) {
+    TapKey(KeyCode::PageUp);
+    ASSERT_TRUE(StepUntil([] { return CanvasPainted("Level select") && TitleGone(); }, 60)) << Dump();
+    Step(40);
+    TapKey(KeyCode::RightArrow);
+    Step(60);  // the pages settle
+    CanvasDrawList::Build();
+    const CanvasDrawCommand* view = CanvasDrawList::Find("Level Pages");
+    const CanvasDrawCommand* card = CanvasDrawList::Find("Level Presentation");
+    ASSERT_TRUE(view != nullptr && card != nullptr) << Dump();
+    EXPECT_NEAR(card->rect.xMin(), view->rect.xMin(), 1.0f) << "its card fills the view";
+    EXPECT_TRUE(CanvasPainted("Camera and presentation"));
+    TapKey(KeyCode::Return);
+    ASSERT_TRUE(StepUntil([] { return Application::loadedLevel() == 6 || CanvasPainted("Continue"); }, 600)) << "Return starts it" << Dump();
+    if (Application::loadedLevel() != 6) {
+        EXPECT_TRUE(WidgetPainted("Camera and presentation")) << "the loading page names it" << Dump();
+        TapKey(KeyCode::Return);
+        ASSERT_TRUE(StepUntil([] { return Application::loadedLevel() == 6; }, 600)) << "and Return goes on into it" << Dump();
+    }
+    EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
+}
+
 // Every title page, closed by Escape, by the back key or by its own Back, gives back a title that
 // is still the title: the game keeps the state the fresh title had, and Escape then opens nothing.
 TEST_F(FrontEndKeyboardTest, AfterAnyTitlePageClosesEscapeOnTheTitleOpensNoPauseMenu) {

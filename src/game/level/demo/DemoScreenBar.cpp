@@ -13,6 +13,7 @@ namespace game {
 void DemoScreenBar::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("color", color);
+    r.Field("transparent", transparent);
 }
 
 void DemoScreenBar::Awake() {
@@ -22,7 +23,7 @@ void DemoScreenBar::Awake() {
     mesh_->set_triangles({0, 1, 2, 0, 2, 3});
     mesh_->RecalculateBounds();
     const Ref<Renderer> renderer = GiveDemoMesh(gameObject(), mesh_);
-    material_ = Object::CreateObject<Material>(Shader::Find(kShaderName));
+    material_ = Object::CreateObject<Material>(Shader::Find(transparent ? kTransparentShaderName : kShaderName));
     material_->set_color(color);
     renderer->set_sharedMaterial(material_);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // One of the demo's letterbox and pillarbox bars: content files carry no meshes or materials, so
 // on waking it gives its object a unit quad whose pivot is its top-left corner (it extends toward
-// +x and -y, as the aspect fitter places and scales it) and a flat colour.
+// +x and -y, as the aspect fitter places and scales it) and a flat colour; a transparent one
+// blends by its colour's alpha (an overlay that tints the picture under it).
 #include "engine/math/Math.h"
 #include "engine/object/Component.h"
 #include "engine/render/Material.h"
@@ -14,10 +15,12 @@ class DemoScreenBar : public MonoBehaviour {
     ENGINE_COMPONENT(DemoScreenBar, MonoBehaviour)
 public:
     static constexpr const char* kShaderName = "Unlit/Color";
+    static constexpr const char* kTransparentShaderName = "Sprites/Default";
 
     void Reflect(Reflector& r) override;
 
     Color color{0.0f, 0.0f, 0.0f, 1.0f};
+    bool transparent = false;
 
 protected:
     void Awake() override;
