@@ -1,7 +1,8 @@
 // The demo level's east ground, played with a scripted pad: the girl pushes the heavy crate up
 // the slope (it tilts) until the rock on it stops it and pulls it back to its left limit, holds on to
 // the post and swings round it, the fox lowers the drawbridge and walks over it, and the
-// conveyor carries its crates and the girl toward the far wall.
+// conveyor carries its crates and the girl toward the far wall; past the far wall each character
+// walks on to the level's east end and back.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,6 +51,51 @@ protected:
     static float X(const Ref<Component>& c) { return c->transform()->position().x; }
     static Ref<GameObject> Find(const char* name) { return GameObject::Find(name); }
     void ExpectNoFaults() { EXPECT_EQ(Debug::CountOf(LogType::Error) + Debug::CountOf(LogType::Exception), 0); }
+    // Walks the played character to x with the stick as a player would: where the ground stops
+    // it, it jumps (held 20 frames). Fails on a fall below the walk or when it gets no further.
+    void WalkTo(const Ref<CharacterAnimBase>& c, float x, int maxFrames) {
+        const float way = x > X(c) ? 1.0f : -1.0f;
+        Stick(way);
+        float lastX = X(c);
+        int stalled = 0, jumpFrames = -1;
+        for (int frame = 0; frame < maxFrames && (X(c) - x) * way < 0.0f; ++frame) {
+            Step();
+            const Vector3 at = c->transform()->position();
+            ASSERT_GT(at.y, -1.0f) << c->gameObject()->name() << " fell at x " << at.x;
+            stalled = (at.x - lastX) * way < 0.005f ? stalled + 1 : 0;
+            lastX = at.x;
+            if (jumpFrames >= 0 && ++jumpFrames == 20) {
+                input->ReleaseJoystickButton(1, 0);
+            } else if (jumpFrames < 0 && stalled >= 10 && !c->airborneFlag) {
+                input->PressJoystickButton(1, 0);
+                jumpFrames = 0;
+            }
+            if (jumpFrames >= 40) jumpFrames = -1;
+        }
+        input->ReleaseJoystickButton(1, 0);
+        Stick(0.0f);
+        EXPECT_GE((X(c) - x) * way, 0.0f) << c->gameObject()->name() << " got no further than x " << X(c) << ", y "
+                                         << c->transform()->position().y << " on the way to " << x;
+    }
+    void WalkPastTheFarWallAndBack(bool foxPlayed) {
+        if (foxPlayed) {
+            input->PressJoystickButton(1, kSwitchButton);
+            Step();
+            input->ReleaseJoystickButton(1, kSwitchButton);
+            Step();
+            ASSERT_EQ(GameManager::get_Instance()->get_ActiveCharacterKind(), CharacterId::Fox);
+        }
+        const Ref<CharacterAnimBase> walker = foxPlayed ? Ref<CharacterAnimBase>(fox) : Ref<CharacterAnimBase>(girl);
+        const Vector3 start(36.1f, 0.55f, 0.0f);
+        PlaceCharacter(walker->gameObject(), start);
+        Step(30);
+        ASSERT_NEAR(X(walker), start.x, 0.3f) << "set down by the far wall";
+        WalkTo(walker, 76.0f, 2400);
+        WalkTo(walker, start.x, 2400);
+        // On the east ground or on a conveyor crate stopped by the wall.
+        EXPECT_GT(walker->transform()->position().y, 0.45f) << "back west of the far wall";
+        ExpectNoFaults();
+    }
 
 };
 
@@ -144,5 +190,12 @@ TEST_F(DemoEastGroundTest, TheConveyorCarriesItsCratesAndTheGirlTowardTheWall) {
     EXPECT_GT(girl->GetComponent<CharacterVolumeMover>()->get_TargetSpeed(), 0.0f);
     ExpectNoFaults();
 }
+
+// From the east ground's end over the low far wall, down onto the glide field under its ledge,
+// on over the humanoids' square to the end ground short of the way out, and back: the played
+// character alone (the other left where it stands).
+TEST_F(DemoEastGroundTest, PastTheFarWallTheGirlWalksToTheEastEndAndBack) { WalkPastTheFarWallAndBack(false); }
+
+TEST_F(DemoEastGroundTest, PastTheFarWallTheFoxWalksToTheEastEndAndBack) { WalkPastTheFarWallAndBack(true); }
 
 }  // namespace

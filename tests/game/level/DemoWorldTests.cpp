@@ -91,6 +91,26 @@ TEST_F(DemoWorldTest, TheGirlRidesTheLiftAndJumpsOffItOntoTheFarGround) {
     EXPECT_EQ(Debug::CountOf(LogType::Error) + Debug::CountOf(LogType::Exception), 0);
 }
 
+TEST_F(DemoWorldTest, FromTheFarGroundsEdgeSheJumpsBackOntoTheLiftAsItComesToItsEastEnd) {
+    // The way back west: the lift's floor stops 0.55 short of the far ground's face, a gap a
+    // jump from the edge clears when it is timed to the swing (run as the lift heads east again).
+    const Ref<GameObject> platform = Find("Lift Platform");
+    ASSERT_TRUE(platform);
+    PlaceGirl(Vector3(15.1f, kGroundTop + 0.05f, 0), false);
+    ASSERT_TRUE(StepUntil([&] { return Pos(platform).x < 12.1f; }, 600));
+    ASSERT_TRUE(StepUntil([&] { return Pos(platform).x > 12.5f; }, 400));
+    input->SetJoystickAxis(1, 0, -1.0f);
+    ASSERT_TRUE(StepUntil([&] { return Pos(girl).x < 14.75f; }, 120));
+    input->PressJoystickButton(1, kJumpButton);
+    Step(20);
+    input->ReleaseJoystickButton(1, kJumpButton);
+    ASSERT_TRUE(StepUntil([&] { return Pos(girl).x < 13.6f; }, 60)) << Pos(girl).x << " " << Pos(girl).y;
+    input->SetJoystickAxis(1, 0, 0.0f);
+    ASSERT_TRUE(StepUntil([&] { return controller->get_GroundParent() == platform; }, 60)) << Pos(girl).x << " " << Pos(girl).y;
+    EXPECT_NEAR(Pos(girl).y, kGroundTop, 0.1f);
+    EXPECT_EQ(Debug::CountOf(LogType::Error) + Debug::CountOf(LogType::Exception), 0);
+}
+
 TEST_F(DemoWorldTest, OnTheFarGroundTheWindLeansAndPushesTheGirlAndDiesDownWhenSheLeaves) {
     // Walking against the wind is slowed: compared with the same walk on calm ground (the ledge).
     const auto walk = [&](float fromX, bool right, int frames) {
