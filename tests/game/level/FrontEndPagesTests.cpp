@@ -276,8 +276,8 @@ TEST_F(FrontEndPagesTest, ATouchOpensLevelSelectWhereATapStartsTheDemo) {
     EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
 }
 
-// The interface level is always there to choose: the level select's second page, after the demo
-// (Hillside still locked), and a card of the extras' carousel.
+// The interface level is always there to choose: a page of the level select after the demo's
+// and the other theme levels' (Hillside still locked), and a card of the extras' carousel.
 TEST_F(FrontEndPagesTest, LevelSelectOffersTheInterfaceLevelAfterTheDemo) {
     // A text painted inside the view that clips it.
     const auto inView = [](const std::string& text) {
@@ -290,8 +290,11 @@ TEST_F(FrontEndPagesTest, LevelSelectOffersTheInterfaceLevelAfterTheDemo) {
     Step(30);
     EXPECT_TRUE(inView("The demo"));
     EXPECT_FALSE(inView("Interface")) << "the demo's page comes first";
-    ClickCanvas("Next Level");
-    ASSERT_TRUE(StepUntil([&] { return inView("Interface"); }, 60)) << Dump();
+    for (int page = 0; page < 3 && !inView("Interface"); ++page) {
+        ClickCanvas("Next Level");
+        StepUntil([&] { return inView("Interface"); }, 60);
+    }
+    ASSERT_TRUE(inView("Interface")) << Dump();
     Step(40);  // the pages settle
     EXPECT_TRUE(inView("A row of stations, each showing a piece of the interface."));
     EXPECT_FALSE(inView("The demo")) << "its page alone in the view";
