@@ -20,6 +20,7 @@
 #include "game/characters/motor/CharacterMotor.h"
 #include "game/fx/morph/MaterialFader.h"
 #include "game/fx/quality/PostEffects.h"
+#include "game/fx/water/WaterSurface.h"
 
 using namespace engine;
 
@@ -146,7 +147,7 @@ TEST_F(EffectsLevelTest, TheVignetteStationShowsTheBlurredBorderTheRenderOptions
     ASSERT_TRUE(camera);
     StandAt(42.0f, 60);
     const Ref<game::VignetteAberrationEffect> border = camera->GetComponent<game::VignetteAberrationEffect>();
-    ASSERT_TRUE(border) << "in this zone the render options leave the effect as placed";
+    ASSERT_TRUE(border) << "without a render-texture manager the render options leave it as placed";
     EXPECT_TRUE(border->enabled());
     const Ref<VignetteEffect> vignette = camera->GetComponent<VignetteEffect>();
     ASSERT_TRUE(vignette);
@@ -283,6 +284,46 @@ TEST_F(EffectsLevelTest, TheWeightsHangOnTheirJointsUnderTheBeam) {
     EXPECT_NEAR(w.x, b.x, 0.3f);
     EXPECT_LT(s.y, w.y) << "the second weight hangs below the first";
     EXPECT_LT(Vector3::Distance(s, w), 1.5f) << "held by its joint";
+}
+
+TEST_F(EffectsLevelTest, TheLanternWearsTheHighQualityDressAndTheStandInIsPutAway) {
+    const struct {
+        const char* name;
+        bool shown;
+    } expected[] = {{"Lantern_Low", false}, {"Lantern_Medium", false}, {"Lantern_High", true}, {"Quality Stand-in", false}};
+    for (const auto& e : expected) {
+        const Ref<GameObject> go = Find(e.name);
+        ASSERT_TRUE(go);
+        EXPECT_EQ(go->activeSelf(), e.shown) << e.name;
+    }
+    StandAt(46.0f, 10);
+    EXPECT_GT(PaintedPixels(Find("Lantern_High"), kWidth, kHeight), 10) << "the lantern is drawn";
+}
+
+TEST_F(EffectsLevelTest, ThePoolReflectsWhatStandsOverItAndTakesTheSunsDirection) {
+    const Ref<GameObject> pool = Find("Reflecting Pool"), tile = Find("Pool Tile");
+    ASSERT_TRUE(pool && tile);
+    const Ref<game::WaterPlaneReflection> reflection = pool->GetComponent<game::WaterPlaneReflection>();
+    const Ref<game::WaterSurface> surface = pool->GetComponent<game::WaterSurface>();
+    ASSERT_TRUE(reflection && surface && surface->sharedMaterial);
+    StandAt(70.0f, 30);
+    SideView::set_liveTextures(true);
+    SideView::Render(kWidth, kHeight);
+    Step();
+    const SideView::Image shown = SideView::Render(kWidth, kHeight);
+    SideView::set_liveTextures(false);
+    demotest::DumpPicture("effects-Pool", shown);
+    EXPECT_GT(reflection->get_RenderCount(), 0) << "drawing the tile renders the reflection";
+    ASSERT_TRUE(reflection->reflectionCamera);
+    const Ref<Texture> picture = surface->sharedMaterial->GetTexture("_ReflectionTex");
+    ASSERT_TRUE(picture) << "the pool's material carries the reflection";
+    EXPECT_EQ(picture.get(), reflection->reflectionCamera->targetTexture().get());
+    EXPECT_FALSE(reflection->reflectionCamera->cullingMask() & (1 << tile->layer())) << "the tiles stay out of their own reflection";
+    const Vector4 light = surface->sharedMaterial->GetVector("_WorldLightDir");
+    const Vector3 sun = Find("Sun")->transform()->forward();
+    EXPECT_NEAR(light.x, sun.x, 1e-4f);
+    EXPECT_NEAR(light.y, sun.y, 1e-4f);
+    EXPECT_NEAR(light.z, sun.z, 1e-4f);
 }
 
 }  // namespace
