@@ -1,6 +1,7 @@
 #pragma once
-// The camera image effects of the engine's standard assets. They draw nothing here: they
-// are components on a camera's object whose settings the game reads and writes.
+// The camera image effects of the engine's standard assets: components on a camera's object
+// whose settings the game reads and writes. The depth of field draws nothing here; the others
+// run their software passes over the camera's picture (ImageEffects.cpp says what each does).
 #include "engine/object/Component.h"
 #include "engine/object/Transform.h"
 #include "engine/render/Material.h"
@@ -41,6 +42,7 @@ class FrostImageEffect : public ImageEffectBase {
 public:
     FrostImageEffect() = default;
     void Reflect(Reflector& r) override;
+    void OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination) override;
     float amount = 0.0f;  // 0 clear .. 1 fully frosted
     Ref<Texture> frostTexture;
 };
@@ -50,6 +52,7 @@ class BloomEffect : public ImageEffectBase {
 public:
     BloomEffect() = default;
     void Reflect(Reflector& r) override;
+    void OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination) override;
     float bloomIntensity = 0.5f;
     float bloomThreshold = 0.5f;
     int bloomBlurIterations = 2;
@@ -64,6 +67,7 @@ class GlowEffect : public ImageEffectBase {
 public:
     GlowEffect() = default;
     void Reflect(Reflector& r) override;
+    void OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination) override;
     float glowIntensity = 1.5f;
     int blurIterations = 3;
     float blurSpread = 0.7f;
@@ -75,6 +79,7 @@ class BlurEffect : public ImageEffectBase {
 public:
     BlurEffect() = default;
     void Reflect(Reflector& r) override;
+    void OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination) override;
     int iterations = 3;
     float blurSpread = 0.6f;
 };
@@ -87,6 +92,7 @@ class AntialiasingEffect : public ImageEffectBase {
 public:
     AntialiasingEffect() = default;
     void Reflect(Reflector& r) override;
+    void OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination) override;
     AntialiasingMode mode = AntialiasingMode::FXAA3Console;
     float edgeThreshold = 0.2f;
     float edgeThresholdMin = 0.05f;
@@ -98,6 +104,7 @@ class VignetteEffect : public ImageEffectBase {
 public:
     VignetteEffect() = default;
     void Reflect(Reflector& r) override;
+    void OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination) override;
     float intensity = 0.375f;
     float blur = 0.1f;
     float blurSpread = 1.5f;

@@ -1,0 +1,283 @@
+// The effects level: the girl walks to each station and what it shows happens: the image
+// effects change the picture while she stands at their station, the morphs move the level's
+// things, the property animators play and revert as she comes and goes, the sparks fly, the
+// stone sinks with its trail, the weights hang on their joints.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "DemoLevelSupport.h"
+#include "engine/object/GameObject.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ImageEffects.h"
+#include "engine/render/Lighting.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "game/fx/morph/MaterialFader.h"
+#include "game/fx/quality/PostEffects.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFeet = -0.47f;
+constexpr int kWidth = 320, kHeight = 180;
+
+class EffectsLevelTest : public demotest::DemoLevelTest {
+protected:
+    void SetUp() override {
+        DemoLevelTest::SetUp();
+        const int level = BuildSettings::IndexOf("Effects");
+        ASSERT_GE(level, 0) << "the effects level is in the build";
+        ASSERT_TRUE(SceneManager::LoadLevelNow(level));
+        Step(10);
+        girl = game::CharacterLookup::GetCharacterObject(game::CharacterId::Girl);
+        fox = game::CharacterLookup::GetCharacterObject(game::CharacterId::Fox);
+        ASSERT_TRUE(girl && fox);
+    }
+    // Both characters stand at x, the fox a little behind the girl, and the level runs on; the
+    // camera is put where its framing would bring it.
+    void StandAt(float x, int frames) {
+        PlaceCharacter(girl, Vector3(x, kFeet, 0.0f));
+        PlaceCharacter(fox, Vector3(x - 1.0f, kFeet, 0.0f));
+        if (const Ref<GameObject> camera = GameObject::Find("Main Camera")) {
+            const Vector3 at = camera->transform()->position();
+            camera->transform()->set_position(Vector3(x - 0.5f, at.y, at.z));
+        }
+        Step(frames);
+    }
+    // By name, switched off or on (the stations' things start off).
+    static Ref<GameObject> Find(const std::string& name) {
+        for (const Ref<GameObject>& go : Resources::FindObjectsOfTypeAll<GameObject>())
+            if (go && go->name() == name) return go;
+        ADD_FAILURE() << "the effects level has no \"" << name << "\"";
+        return Ref<GameObject>();
+    }
+
+    Ref<GameObject> girl, fox;
+};
+
+// ---- What a picture shows ----
+
+float Luma(const Color32& c) { return (0.299f * c.r + 0.587f * c.g + 0.114f * c.b) / 255.0f; }
+
+float MeanLuma(const SideView::Image& img, int x0, int y0, int x1, int y1) {
+    double sum = 0.0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) sum += Luma(img.GetPixel(x, y));
+    return float(sum / double((x1 - x0) * (y1 - y0)));
+}
+
+float Brightness(const SideView::Image& img) { return MeanLuma(img, 0, 0, img.width, img.height); }
+
+// How much neighbouring pixels differ: high for a sharp picture, lower for a soft one.
+float Detail(const SideView::Image& img) {
+    double sum = 0.0;
+    for (int y = 0; y < img.height - 1; ++y)
+        for (int x = 0; x < img.width - 1; ++x) {
+            const float c = Luma(img.GetPixel(x, y));
+            sum += std::abs(c - Luma(img.GetPixel(x + 1, y))) + std::abs(c - Luma(img.GetPixel(x, y + 1)));
+        }
+    return float(sum / double(img.width * img.height));
+}
+
+// The corners' brightness over the middle's.
+float CornerShare(const SideView::Image& img) {
+    const int w = img.width / 8, h = img.height / 8;
+    const float corners = (MeanLuma(img, 0, 0, w, h) + MeanLuma(img, img.width - w, 0, img.width, h) +
+                           MeanLuma(img, 0, img.height - h, w, img.height) + MeanLuma(img, img.width - w, img.height - h, img.width, img.height)) / 4.0f;
+    return corners / std::max(MeanLuma(img, img.width * 3 / 8, img.height * 3 / 8, img.width * 5 / 8, img.height * 5 / 8), 1e-3f);
+}
+
+// How far red and blue stand apart from green, over the picture.
+float ColourFringe(const SideView::Image& img) {
+    double sum = 0.0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const Color32 c = img.GetPixel(x, y);
+            sum += std::abs(int(c.r) - int(c.g)) + std::abs(int(c.b) - int(c.g));
+        }
+    return float(sum / double(img.width * img.height) / 255.0);
+}
+
+struct ImageStation {
+    const char* name;
+    float x;
+    const char* camera;
+    // What the effect does to the picture: true when `with` shows it over `without`.
+    std::function<bool(const SideView::Image& with, const SideView::Image& without)> shows;
+    const char* what;
+};
+
+TEST_F(EffectsLevelTest, EachImageEffectChangesThePictureWhileACharacterStandsAtItsStation) {
+    const ImageStation stations[] = {
+        {"Bloom", 12.0f, "Bloom Camera", [](auto& a, auto& b) { return Brightness(a) > Brightness(b) + 0.01f; }, "brighter around the lamp"},
+        {"Glow", 18.0f, "Glow Camera", [](auto& a, auto& b) { return Brightness(a) > Brightness(b) + 0.01f; }, "brighter"},
+        {"Blur", 24.0f, "Blur Camera", [](auto& a, auto& b) { return Detail(a) < Detail(b) * 0.7f; }, "softer"},
+        {"Frost", 30.0f, "Frost Camera", [](auto& a, auto& b) { return Brightness(a) > Brightness(b) + 0.1f && CornerShare(a) > CornerShare(b); }, "paler, most at the edges"},
+        {"Smooth", 36.0f, "Smooth Camera", [](auto& a, auto& b) { return Detail(a) < Detail(b) && Detail(a) > Detail(b) * 0.5f; }, "a little softer at the edges"},
+        {"Vignette", 42.0f, "Vignette Camera", [](auto& a, auto& b) { return CornerShare(a) < CornerShare(b) * 0.8f; }, "darker corners"},
+    };
+    const Ref<Camera> main = Find("Main Camera")->GetComponent<Camera>();
+    ASSERT_TRUE(main);
+    for (const ImageStation& s : stations) {
+        SCOPED_TRACE(s.name);
+        const Ref<GameObject> effectCamera = Find(s.camera);
+        const Ref<GameObject> caption = Find(std::string(s.name) + " Caption");
+        ASSERT_TRUE(effectCamera && caption);
+        StandAt(s.x, 20);
+        EXPECT_TRUE(effectCamera->activeSelf()) << "the station switches its effect on";
+        EXPECT_TRUE(caption->activeSelf()) << "and shows its caption";
+        const SideView::Image with = SideView::Render(kWidth, kHeight);
+        effectCamera->SetActive(false);
+        const SideView::Image without = SideView::Render(kWidth, kHeight);
+        effectCamera->SetActive(true);
+        demotest::DumpPicture(std::string("effects-") + s.name, with);
+        EXPECT_TRUE(s.shows(with, without)) << "the picture is " << s.what << " with the effect: brightness " << Brightness(with) << " / "
+                                            << Brightness(without) << ", detail " << Detail(with) << " / " << Detail(without) << ", corners "
+                                            << CornerShare(with) << " / " << CornerShare(without);
+        // Walking on switches it off again.
+        StandAt(s.x + 3.0f, 10);
+        EXPECT_FALSE(effectCamera->activeSelf());
+        EXPECT_FALSE(caption->activeSelf());
+    }
+}
+
+TEST_F(EffectsLevelTest, TheVignetteStationShowsTheBlurredBorderTheRenderOptionsWouldTakeAway) {
+    const Ref<GameObject> camera = Find("Vignette Camera");
+    ASSERT_TRUE(camera);
+    StandAt(42.0f, 20);
+    const Ref<game::VignetteAberrationEffect> border = camera->GetComponent<game::VignetteAberrationEffect>();
+    ASSERT_TRUE(border) << "without a render-texture manager the render options leave it as placed";
+    EXPECT_TRUE(border->enabled());
+    const Ref<VignetteEffect> vignette = camera->GetComponent<VignetteEffect>();
+    ASSERT_TRUE(vignette);
+    // The two together, then the game's border alone: it darkens the corners and parts the colours.
+    vignette->set_enabled(false);
+    const SideView::Image with = SideView::Render(kWidth, kHeight);
+    border->set_enabled(false);
+    const SideView::Image without = SideView::Render(kWidth, kHeight);
+    EXPECT_LT(CornerShare(with), CornerShare(without));
+    EXPECT_NE(ColourFringe(with), ColourFringe(without));
+}
+
+TEST_F(EffectsLevelTest, TheBloomsLensFlareFlashesWhenTheGirlComes) {
+    const Ref<GameObject> camera = Find("Bloom Camera");
+    ASSERT_TRUE(camera);
+    const Ref<BloomEffect> bloom = camera->GetComponent<BloomEffect>();
+    ASSERT_TRUE(bloom);
+    EXPECT_EQ(bloom->flareIntensity, 0.0f);
+    StandAt(12.0f, 0);
+    float highest = 0.0f;
+    for (int i = 0; i < 80; ++i) {
+        Step();
+        highest = std::max(highest, bloom->flareIntensity);
+    }
+    EXPECT_GT(highest, 1.0f) << "the flare flashes up toward 1.5";
+    Step(30);
+    EXPECT_EQ(bloom->flareIntensity, 0.0f) << "and its own setting comes back";
+}
+
+// ---- Things the stations move ----
+
+TEST_F(EffectsLevelTest, TheMorphStationRaisesTheBlockAndLightsTheLampWhenTheGirlComes) {
+    const Ref<GameObject> block = Find("Morph Block"), lamp = Find("Morph Lamp");
+    ASSERT_TRUE(block && lamp);
+    const float lowY = block->transform()->position().y;
+    EXPECT_FALSE(lamp->activeSelf());
+
+    StandAt(-4.0f, 30);
+    EXPECT_GT(block->transform()->position().y, lowY + 0.1f) << "rising";
+    EXPECT_LT(block->transform()->position().y, 1.3f);
+    Step(90);
+    EXPECT_NEAR(block->transform()->position().y, 1.4f, 0.02f) << "at its end after 1.5 s";
+    EXPECT_TRUE(lamp->activeSelf()) << "lit past half way";
+    const Ref<TrailRenderer> trail = block->GetComponentInChildren<TrailRenderer>();
+    ASSERT_TRUE(trail);
+    EXPECT_GE(trail->points().size(), 2u) << "its trail shows the way it rose";
+    EXPECT_GT(PaintedPixels(block, kWidth, kHeight), 10) << "the block is drawn";
+}
+
+TEST_F(EffectsLevelTest, ThePropertyAnimatorsPlayWhileTheGirlIsAtTheirStationAndRevertWhenSheLeaves) {
+    const Ref<GameObject> lamp = Find("Animator Lamp"), ball = Find("Animator Ball"), board = Find("Animator Board"),
+                          swap = Find("Animator Swap Block"), star = Find("Animator Star");
+    ASSERT_TRUE(lamp && ball && board && swap && star);
+    const Ref<Light> light = lamp->GetComponent<Light>();
+    const Ref<game::MaterialFader> fader = board->GetComponent<game::MaterialFader>();
+    const Ref<Renderer> swapRenderer = swap->GetComponent<Renderer>();
+    ASSERT_TRUE(light && fader && swapRenderer);
+    const std::string stone = swapRenderer->sharedMaterial() ? swapRenderer->sharedMaterial()->name() : "";
+    const Color fogBefore = RenderSettings::fogColor();
+    EXPECT_FALSE(star->activeSelf());
+    EXPECT_NEAR(fader->Value, 0.0f, 1e-3f) << "the board starts faded out";
+
+    StandAt(4.0f, 150);
+    const Color fog = RenderSettings::fogColor();
+    EXPECT_NEAR(fog.r, 0.95f, 0.02f) << "the fog warms (it was " << fogBefore.r << ")";
+    EXPECT_NEAR(fog.b, 0.4f, 0.02f);
+    EXPECT_NEAR(light->intensity(), 1.6f, 0.02f);
+    EXPECT_NEAR(light->color().g, 0.25f, 0.02f) << "the lamp reddens";
+    EXPECT_NEAR(ball->transform()->localScale().x, 1.6f, 0.02f);
+    EXPECT_NEAR(fader->Value, 1.0f, 0.02f) << "the board faded in";
+    EXPECT_NE(swapRenderer->sharedMaterial()->name(), stone) << "the block shows the glowing material";
+    EXPECT_TRUE(star->activeSelf());
+
+    StandAt(8.5f, 90);
+    EXPECT_NEAR(ball->transform()->localScale().x, 1.0f, 0.02f) << "revert brings the scale back to 1";
+    EXPECT_NEAR(fader->Value, 0.0f, 0.02f) << "the board faded out";
+    EXPECT_EQ(swapRenderer->sharedMaterial()->name(), stone);
+    EXPECT_FALSE(star->activeSelf());
+}
+
+TEST_F(EffectsLevelTest, TheSparksFlyAndThePuffTakesTheZonesColour) {
+    const Ref<GameObject> fountain = Find("Spark Fountain"), puff = Find("Zone Puff");
+    ASSERT_TRUE(fountain && puff);
+    StandAt(50.0f, 60);
+    const Ref<ParticleEmitter> emitter = fountain->GetComponent<ParticleEmitter>();
+    ASSERT_TRUE(emitter);
+    EXPECT_GT(emitter->particleCount(), 20);
+    bool someFalling = false;
+    for (const LegacyParticle& p : emitter->particles()) someFalling = someFalling || p.velocity.y < 0.0f;
+    EXPECT_TRUE(someFalling) << "pulled back down by the animator's force";
+    EXPECT_GT(PaintedPixels(fountain, kWidth, kHeight), 10) << "the sparks are drawn";
+
+    ASSERT_TRUE(puff->activeSelf()) << "switched on when a character comes";
+    const Color tint = puff->GetComponent<ParticleSystem>()->startColor();
+    EXPECT_NEAR(tint.r, 0.5f, 0.01f);
+    EXPECT_NEAR(tint.g, 1.0f, 0.01f);
+    EXPECT_NEAR(tint.b, 0.6f, 0.01f);
+}
+
+TEST_F(EffectsLevelTest, TheStoneSinksIntoTheGroundLeavingItsTrail) {
+    const Ref<GameObject> stone = Find("Sinking Stone");
+    ASSERT_TRUE(stone);
+    EXPECT_FALSE(stone->activeSelf());
+    StandAt(56.0f, 2);
+    ASSERT_TRUE(stone->activeSelf());
+    const float top = stone->transform()->position().y;
+    Step(60);
+    EXPECT_NEAR(stone->transform()->position().y, top - 1.0f, 0.1f) << "a unit a second";
+    const Ref<TrailRenderer> trail = stone->GetComponentInChildren<TrailRenderer>();
+    ASSERT_TRUE(trail && trail->points().size() >= 2u);
+    EXPECT_GT(trail->points().front().position.y - trail->points().back().position.y, 0.8f) << "the trail reaches back up";
+    EXPECT_GT(PaintedPixels(stone, kWidth, kHeight), 5);
+}
+
+TEST_F(EffectsLevelTest, TheWeightsHangOnTheirJointsUnderTheBeam) {
+    const Ref<GameObject> beam = Find("Spring Beam"), weight = Find("Spring Weight"), swing = Find("Swing Weight");
+    ASSERT_TRUE(beam && weight && swing);
+    StandAt(61.5f, 240);
+    const Vector3 b = beam->transform()->position(), w = weight->transform()->position(), s = swing->transform()->position();
+    EXPECT_LT(w.y, b.y - 0.5f) << "the spring stretches under the weight";
+    EXPECT_GT(w.y, 0.5f) << "but holds it well above the ground";
+    EXPECT_NEAR(w.x, b.x, 0.3f);
+    EXPECT_LT(s.y, w.y) << "the second weight hangs below the first";
+    EXPECT_LT(Vector3::Distance(s, w), 1.5f) << "held by its joint";
+}
+
+}  // namespace
