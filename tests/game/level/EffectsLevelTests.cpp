@@ -40,11 +40,11 @@ protected:
         fox = game::CharacterLookup::GetCharacterObject(game::CharacterId::Fox);
         ASSERT_TRUE(girl && fox);
     }
-    // Both characters stand at x, the fox a little behind the girl, and the level runs on; the
-    // camera is put where its framing would bring it.
+    // The girl stands at x, the fox behind her in the gap before the station, and the level
+    // runs on; the camera is put where its framing would bring it.
     void StandAt(float x, int frames) {
         PlaceCharacter(girl, Vector3(x, kFeet, 0.0f));
-        PlaceCharacter(fox, Vector3(x - 1.0f, kFeet, 0.0f));
+        PlaceCharacter(fox, Vector3(x - 3.0f, kFeet, 0.0f));
         if (const Ref<GameObject> camera = GameObject::Find("Main Camera")) {
             const Vector3 at = camera->transform()->position();
             camera->transform()->set_position(Vector3(x - 0.5f, at.y, at.z));
@@ -141,8 +141,10 @@ TEST_F(EffectsLevelTest, EachImageEffectChangesThePictureWhileACharacterStandsAt
         EXPECT_TRUE(s.shows(with, without)) << "the picture is " << s.what << " with the effect: brightness " << Brightness(with) << " / "
                                             << Brightness(without) << ", detail " << Detail(with) << " / " << Detail(without) << ", corners "
                                             << CornerShare(with) << " / " << CornerShare(without);
-        // Walking on switches it off again.
-        StandAt(s.x + 3.0f, 10);
+        // Walking on into the gap before the next station switches it off again.
+        PlaceCharacter(girl, Vector3(s.x + 3.5f, kFeet, 0.0f));
+        PlaceCharacter(fox, Vector3(s.x + 3.0f, kFeet, 0.0f));
+        Step(10);
         EXPECT_FALSE(effectCamera->activeSelf());
         EXPECT_FALSE(caption->activeSelf());
     }
@@ -172,7 +174,7 @@ TEST_F(EffectsLevelTest, TheBloomsLensFlareFlashesWhenTheGirlComes) {
     const Ref<BloomEffect> bloom = camera->GetComponent<BloomEffect>();
     ASSERT_TRUE(bloom);
     EXPECT_EQ(bloom->flareIntensity, 0.0f);
-    StandAt(12.0f, 0);
+    PlaceCharacter(girl, Vector3(12.0f, kFeet, 0.0f));
     float highest = 0.0f;
     for (int i = 0; i < 80; ++i) {
         Step();
@@ -216,7 +218,8 @@ TEST_F(EffectsLevelTest, ThePropertyAnimatorsPlayWhileTheGirlIsAtTheirStationAnd
     EXPECT_FALSE(star->activeSelf());
     EXPECT_NEAR(fader->Value, 0.0f, 1e-3f) << "the board starts faded out";
 
-    StandAt(4.0f, 150);
+    PlaceCharacter(girl, Vector3(4.0f, kFeet, 0.0f));
+    Step(150);
     const Color fog = RenderSettings::fogColor();
     EXPECT_NEAR(fog.r, 0.95f, 0.02f) << "the fog warms (it was " << fogBefore.r << ")";
     EXPECT_NEAR(fog.b, 0.4f, 0.02f);
@@ -227,7 +230,8 @@ TEST_F(EffectsLevelTest, ThePropertyAnimatorsPlayWhileTheGirlIsAtTheirStationAnd
     EXPECT_NE(swapRenderer->sharedMaterial()->name(), stone) << "the block shows the glowing material";
     EXPECT_TRUE(star->activeSelf());
 
-    StandAt(8.5f, 90);
+    PlaceCharacter(girl, Vector3(8.5f, kFeet, 0.0f));
+    Step(90);
     EXPECT_NEAR(ball->transform()->localScale().x, 1.0f, 0.02f) << "revert brings the scale back to 1";
     EXPECT_NEAR(fader->Value, 0.0f, 0.02f) << "the board faded out";
     EXPECT_EQ(swapRenderer->sharedMaterial()->name(), stone);
