@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "DemoLevelSupport.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SideView.h"
 #include "engine/scene/SceneManager.h"
 #include "game/characters/girl/GirlAnimController.h"
 #include "game/characters/vitals/CharacterLookup.h"
@@ -34,6 +36,32 @@ protected:
     }
     Ref<GirlAnimController> girl;
 };
+
+// What a player sees on arriving: a lit ground under a sky, the pair in front of it, and a camera
+// that walks east with the girl (the level was once unlit, its boxes bare and its camera still).
+TEST_F(DemoHillsideTest, TheGroundIsPaintedUnderASkyAndTheCameraWalksWithTheGirl) {
+    const auto luma = [](const Color32& c) { return (0.299f * c.r + 0.587f * c.g + 0.114f * c.b) / 255.0f; };
+    const auto rowLuma = [&](const SideView::Image& img, int y) {
+        float sum = 0.0f;
+        for (int x = 0; x < img.width; ++x) sum += luma(img.GetPixel(x, y));
+        return sum / float(img.width);
+    };
+    const SideView::Image start = SideView::Render(320, 180);
+    EXPECT_GT(rowLuma(start, 8), 0.6f) << "a daylight sky above";
+    EXPECT_GT(rowLuma(start, 170), 0.2f) << "the earth below the grass is lit";
+    EXPECT_GT(start.GetPixel(160, 170).r, start.GetPixel(160, 170).b) << "earth, not the sky's blue";
+
+    const Ref<Camera> camera = Camera::main();
+    ASSERT_TRUE(camera);
+    const float cameraFrom = camera->transform()->position().x;
+    JoinPad();
+    input->SetJoystickAxis(1, 0, 1.0f);
+    Step(240);
+    input->SetJoystickAxis(1, 0, 0.0f);
+    const float walked = girl->transform()->position().x + 4.0f;
+    EXPECT_GT(walked, 5.0f) << "the girl walked east";
+    EXPECT_GT(camera->transform()->position().x - cameraFrom, walked * 0.5f) << "the camera came with her";
+}
 
 TEST_F(DemoHillsideTest, ThePushVolumeHoldsTheBallAndItsGraphThrowsItUp) {
     std::vector<int> kinds;

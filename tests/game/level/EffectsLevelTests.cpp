@@ -9,6 +9,8 @@
 #include <string>
 
 #include "DemoLevelSupport.h"
+#include "game/presentation/camera/CameraZone.h"
+#include "game/presentation/camera/PairFramingCamera.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -41,14 +43,16 @@ protected:
         ASSERT_TRUE(girl && fox);
     }
     // The girl stands at x, the fox behind her in the gap before the station, and the level
-    // runs on; the camera is put where its framing would bring it.
+    // runs on; the framing camera starts again from the pair, as after a respawn, rather than
+    // travelling the whole way from where they were.
     void StandAt(float x, int frames) {
         PlaceCharacter(girl, Vector3(x, kFeet, 0.0f));
         PlaceCharacter(fox, Vector3(x - 3.0f, kFeet, 0.0f));
-        if (const Ref<GameObject> camera = GameObject::Find("Main Camera")) {
-            const Vector3 at = camera->transform()->position();
-            camera->transform()->set_position(Vector3(x - 0.5f, at.y, at.z));
-        }
+        for (const Ref<GameObject>& character : {girl, fox})
+            if (const Ref<game::CameraZone> zone = character->GetComponent<game::CameraZone>())
+                zone->Centre.x = zone->LastCentre.x = character->transform()->position().x;
+        if (const Ref<GameObject> camera = GameObject::Find("Main Camera"))
+            if (const Ref<game::PairFramingCamera> framing = camera->GetComponent<game::PairFramingCamera>()) framing->ResetState();
         Step(frames);
     }
     // By name, switched off or on (the stations' things start off).
