@@ -1,6 +1,7 @@
 #include "engine/render/FontTables.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace engine {
@@ -92,6 +93,7 @@ bool FontTables::Check(const std::vector<unsigned char>& file, int fontStart) {
     kern_ = tables[7].found ? tables[7].offset : 0;
     gpos_ = tables[8].found ? tables[8].offset : 0;
     outline_.assign(size_t(numGlyphs_), 0);
+    boxes_.assign(size_t(numGlyphs_), Box{});
     return true;
 }
 
@@ -200,6 +202,28 @@ int64_t FontTables::OutlinePoints(int glyph, int depth) const {
             coordinates += (f & 4) ? 1 : (f & 32) ? 0 : 2;
         }
         if (at + coordinates > end) return known = -1;
+        // The coordinates, summed as stb_truetype sums them and kept as 16-bit values.
+        Box box;
+        uint64_t read = at;
+        for (int axis = 0; axis < 2; ++axis) {
+            const uint8_t shortBit = axis ? 4 : 2, sameBit = axis ? 32 : 16;
+            int32_t value = 0;
+            for (const uint8_t f : flags) {
+                if (f & shortBit) {
+                    const int32_t d = data_[read++];
+                    value += (f & sameBit) ? d : -d;
+                } else if (!(f & sameBit)) {
+                    value += S16(size_t(read));
+                    read += 2;
+                }
+                const int32_t stored = int16_t(uint16_t(uint32_t(value) & 0xffffu));
+                int32_t& lo = axis ? box.y0 : box.x0;
+                int32_t& hi = axis ? box.y1 : box.x1;
+                lo = std::min(lo, stored);
+                hi = std::max(hi, stored);
+            }
+        }
+        boxes_[size_t(glyph)] = box;
         // A contour that starts off the curve takes its start from the next point: there must
         // be one.
         uint32_t nextStart = 0, contour = 0;
@@ -218,11 +242,15 @@ int64_t FontTables::OutlinePoints(int glyph, int depth) const {
         // A compound: its parts' records inside the table, each part readable in turn.
         uint64_t at = g1 + 10;
         points = 0;
+        Box box;
         for (bool more = true; more;) {
             if (at + 4 > end) return known = -1;
             const uint16_t partFlags = U16(size_t(at)), part = U16(size_t(at) + 2);
             at += 4;
             if (!(partFlags & 2)) return known = -1;  // matched points: not read
+            // The part's placement, as stb_truetype reads it: offsets, then a scale, an x and y
+            // scale or a 2x2 matrix (2.14 fixed point).
+            const uint64_t placement = at;
             at += (partFlags & 1) ? 4 : 2;
             if (partFlags & 8) at += 2;
             else if (partFlags & 0x40) at += 4;
@@ -230,10 +258,52 @@ int64_t FontTables::OutlinePoints(int glyph, int depth) const {
             if (at > end || depth >= kMaxCompoundDepth) return known = -1;
             const int64_t partPoints = OutlinePoints(part, depth + 1);
             if (partPoints < 0) return known = -1;
+            double mtx[6] = {1, 0, 0, 1, 0, 0};
+            uint64_t p = placement;
+            if (partFlags & 1) {
+                mtx[4] = S16(size_t(p));
+                mtx[5] = S16(size_t(p) + 2);
+                p += 4;
+            } else {
+                mtx[4] = int8_t(data_[p]);
+                mtx[5] = int8_t(data_[p + 1]);
+                p += 2;
+            }
+            const auto f2dot14 = [this](uint64_t q) { return double(S16(size_t(q))) / 16384.0; };
+            if (partFlags & 8) {
+                mtx[0] = mtx[3] = f2dot14(p);
+            } else if (partFlags & 0x40) {
+                mtx[0] = f2dot14(p);
+                mtx[3] = f2dot14(p + 2);
+            } else if (partFlags & 0x80) {
+                mtx[0] = f2dot14(p);
+                mtx[1] = f2dot14(p + 2);
+                mtx[2] = f2dot14(p + 4);
+                mtx[3] = f2dot14(p + 6);
+            }
+            // Each of the part's points moves to m (a x + c y + e), n (b x + d y + f), stored in
+            // 16 bits again: past that range the conversion is undefined, so such a part
+            // makes the glyph unreadable. The extremes lie on the corners of the part's box.
+            if (part < numGlyphs_) {
+                const double m = std::sqrt(mtx[0] * mtx[0] + mtx[1] * mtx[1]);
+                const double n = std::sqrt(mtx[2] * mtx[2] + mtx[3] * mtx[3]);
+                const Box& b = boxes_[part];
+                for (const int32_t x : {b.x0, b.x1})
+                    for (const int32_t y : {b.y0, b.y1}) {
+                        const double tx = m * (mtx[0] * x + mtx[2] * y + mtx[4]);
+                        const double ty = n * (mtx[1] * x + mtx[3] * y + mtx[5]);
+                        if (!(tx > -32768.0 && tx < 32767.0 && ty > -32768.0 && ty < 32767.0)) return known = -1;
+                        box.x0 = std::min(box.x0, int32_t(tx));
+                        box.x1 = std::max(box.x1, int32_t(tx));
+                        box.y0 = std::min(box.y0, int32_t(ty));
+                        box.y1 = std::max(box.y1, int32_t(ty));
+                    }
+            }
             points += partPoints;
             if (points > int64_t(kMaxGlyphPoints)) return known = -1;
             more = (partFlags & 0x20) != 0;
         }
+        boxes_[size_t(glyph)] = box;
     } else {
         points = 0;
     }

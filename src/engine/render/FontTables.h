@@ -59,6 +59,12 @@ private:
     uint32_t indexMap_ = 0, loca_ = 0, glyf_ = 0, glyfEnd_ = 0, kern_ = 0, gpos_ = 0;
     // Per glyph: 0 not looked at yet, -1 unreadable, -2 being looked at, else 1 + its points.
     mutable std::vector<int64_t> outline_;
+    // Per readable glyph: the box of its outline's coordinates as stb_truetype stores them
+    // (and the origin), so that a compound whose scaled parts would leave them is refused.
+    struct Box {
+        int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    mutable std::vector<Box> boxes_;
 };
 
 }  // namespace engine
