@@ -234,6 +234,15 @@ TEST_F(EffectsLevelTest, ThePropertyAnimatorsPlayWhileTheGirlIsAtTheirStationAnd
     EXPECT_NE(swapRenderer->sharedMaterial()->name(), stone) << "the block shows the glowing material";
     EXPECT_TRUE(star->activeSelf());
 
+    // The fox, following her in and out again, leaves the station as she has it (the stations
+    // answer the girl alone: any one leaving would revert them while she still stands there).
+    PlaceCharacter(fox, Vector3(3.0f, kFeet, 0.0f));
+    Step(20);
+    PlaceCharacter(fox, Vector3(-1.5f, kFeet, 0.0f));
+    Step(30);
+    EXPECT_TRUE(star->activeSelf()) << "the fox leaving does not revert the station";
+    EXPECT_NEAR(ball->transform()->localScale().x, 1.6f, 0.02f);
+
     PlaceCharacter(girl, Vector3(8.5f, kFeet, 0.0f));
     Step(90);
     EXPECT_NEAR(ball->transform()->localScale().x, 1.0f, 0.02f) << "revert brings the scale back to 1";
@@ -254,7 +263,7 @@ TEST_F(EffectsLevelTest, TheSparksFlyAndThePuffTakesTheZonesColour) {
     EXPECT_TRUE(someFalling) << "pulled back down by the animator's force";
     EXPECT_GT(PaintedPixels(fountain, kWidth, kHeight), 10) << "the sparks are drawn";
 
-    ASSERT_TRUE(puff->activeSelf()) << "switched on when a character comes";
+    ASSERT_TRUE(puff->activeSelf()) << "switched on when the girl comes";
     const Color tint = puff->GetComponent<ParticleSystem>()->startColor();
     EXPECT_NEAR(tint.r, 0.5f, 0.01f);
     EXPECT_NEAR(tint.g, 1.0f, 0.01f);
