@@ -163,20 +163,22 @@ void AntialiasingEffect::OnRenderImage(Ref<RenderTexture> source, Ref<RenderText
 }
 
 // Darker toward the corners by the intensity, blurred there by `blur` (the blur's taps
-// `blurSpread` pixels apart), and red and blue drawn apart by the chromatic aberration.
+// `blurSpread` pixels apart), and red and blue drawn apart by the chromatic aberration: the
+// game's vignette passes.
 void VignetteEffect::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination) {
-    Picture p = Read(source, destination);
-    if (p.w == 0) return;
-    const Picture soft = blur > 0.0f ? Blurred(p, 1, blurSpread) : Picture{};
-    for (int y = 0; y < p.h; ++y)
-        for (int x = 0; x < p.w; ++x) {
-            Color& c = p.px[size_t(y) * size_t(p.w) + size_t(x)];
-            const float r2 = CornerShare(p, x, y);
-            if (soft.w > 0) c = Color::LerpUnclamped(c, soft.px[size_t(y) * size_t(p.w) + size_t(x)], Mathf::Clamp01(blur * r2 * 2.0f));
-            const float keep = Mathf::Clamp01(1.0f - intensity * r2 * 2.0f);
-            c = Color(c.r * keep, c.g * keep, c.b * keep, c.a);
-        }
-    Write(p, destination);
+    if (!source || !destination || !source->PixelData_() || source->width() != destination->width() ||
+        source->height() != destination->height())
+        return;
+    const int w = source->width(), h = source->height();
+    Ref<RenderTexture> soft;
+    if (blur > 0.0f) {
+        const float step = float(std::max(1, int(std::lround(blurSpread))));
+        soft = RenderTexture::GetTemporary(w, h);
+        imagepass::Blur(*source, *soft, Vector2(step / float(w), 0.0f));
+        imagepass::Blur(*soft, *soft, Vector2(0.0f, step / float(h)));
+    }
+    imagepass::Vignette(*source, *destination, intensity, blur, soft ? soft.get() : nullptr, nullptr);
+    if (soft) RenderTexture::ReleaseTemporary(soft);
     if (chromaticAberration > 0.0f) imagepass::Fringe(*destination, *destination, chromaticAberration, 0.0f, Vector2(0, 0), 0.0f, false);
 }
 
