@@ -17,7 +17,7 @@
 #include "engine/io/Files.h"
 #include "engine/render/SideView.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
-#include "game/data/console/DevConsole.h"
+#include "game/tools/console/DevConsole.h"
 #include "game/state/GameVariable.h"
 
 namespace app {

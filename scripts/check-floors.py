@@ -7,6 +7,9 @@ its parent's (level/demo sits above level). The block's last line, "upward inclu
 is how many upward includes are still tolerated while files move to their floors: the check fails
 when there are more, and asks to lower N when there are fewer, so the count only falls.
 
+The demo's own units (src/demo/) stand above every floor: an include of them from src/game counts
+as upward.
+
 It also reports the pairs of top-level folders that include each other both ways.
 
 Usage: scripts/check-floors.py [--root DIR] [--list]   (--list prints every upward include)
@@ -18,6 +21,8 @@ import sys
 from collections import defaultdict
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"game/([^"]+)"', re.M)
+# The demo's units (src/demo/) stand above the whole game layer: src/game never includes them.
+DEMO_INCLUDE = re.compile(r'^\s*#\s*include\s+"(demo/[^"]+)"', re.M)
 
 
 def read_floors(map_text):
@@ -80,6 +85,8 @@ def main():
                 unplaced.add(rel.rsplit("/", 1)[0] if "/" in rel else rel)
                 continue
             text = open(os.path.join(dirpath, f), encoding="utf-8", errors="replace").read()
+            for target in DEMO_INCLUDE.findall(text):
+                upward.append((rel, target, own[1], "demo"))
             for target in INCLUDE.findall(text):
                 theirs = floor_of(target, folder_floor)
                 if theirs is None:
@@ -88,7 +95,7 @@ def main():
                 if a != b:
                     top_pairs[(a, b)] += 1
                 if theirs[0] > own[0]:
-                    upward.append((rel, target, own[1], theirs[1]))
+                    upward.append((rel, "game/" + target, own[1], theirs[1]))
 
     if unplaced:
         print("check-floors: folders on no floor (add them to the table in docs/MAP.md): " + ", ".join(sorted(unplaced)))
@@ -104,7 +111,7 @@ def main():
     print(f"folder pairs including each other both ways: {len(mutual)} of {len(folders) * (len(folders) - 1) // 2}")
     if args.list:
         for rel, target, a, b in upward:
-            print(f"  src/game/{rel} includes game/{target} ({a} -> {b})")
+            print(f"  src/game/{rel} includes {target} ({a} -> {b})")
         for a, b in mutual:
             print(f"  {a} <-> {b} ({top_pairs[(a, b)]} / {top_pairs[(b, a)]})")
     if len(upward) > allowed:

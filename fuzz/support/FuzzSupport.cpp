@@ -20,7 +20,7 @@
 #include "engine/object/Layers.h"
 #include "engine/scene/SceneFile.h"
 #include "game/core/GameManager.h"
-#include "game/data/console/DevConsole.h"
+#include "game/tools/console/DevConsole.h"
 #include "game/state/AsyncSaveWriter.h"
 
 namespace fuzz {

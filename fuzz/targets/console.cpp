@@ -14,7 +14,7 @@
 #include "engine/object/GameObject.h"
 #include "game/core/Boot.h"
 #include "game/core/GameManager.h"
-#include "game/data/console/DevConsole.h"
+#include "game/tools/console/DevConsole.h"
 #include "support/FuzzSupport.h"
 
 using game::DevConsole;

@@ -32,8 +32,8 @@
 #include "engine/ui/Text.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/core/Boot.h"
-#include "game/data/console/ConsoleVariable.h"
-#include "game/data/console/DevConsole.h"
+#include "game/tools/console/ConsoleVariable.h"
+#include "game/tools/console/DevConsole.h"
 #include "support/EngineFixture.h"
 
 // SDL's video drivers open system libraries (EGL and the like) that keep what they allocate

@@ -30,7 +30,7 @@
 #include "game/core/GameEventArgs.h"
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
-#include "game/data/diagnostics/DebugInspectorPanel.h"
+#include "game/tools/diagnostics/DebugInspectorPanel.h"
 
 namespace game {
 

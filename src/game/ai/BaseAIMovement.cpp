@@ -13,7 +13,7 @@
 #include "game/ai/navigation/NavNodeGraph.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/characters/motor/CharacterMotor.h"
-#include "game/data/diagnostics/DebugEventTracer.h"
+#include "game/tools/diagnostics/DebugEventTracer.h"
 #include "game/triggers/HeightTargetZoneTrigger.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 #include "engine/object/ReflectionMath.h"
 #include "game/characters/fox/AnimalVariantAnimController.h"
 #include "game/characters/girl/HumanoidNpcAnimController.h"
-#include "game/data/diagnostics/SetupFault.h"
+#include "game/core/SetupFault.h"
 
 namespace game {
 

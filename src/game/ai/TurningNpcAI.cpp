@@ -8,7 +8,7 @@
 #include "game/ai/NpcReactions.h"
 #include "game/ai/navigation/AiAreaMarker.h"
 #include "game/characters/animation/BasicAnimation.h"
-#include "game/data/diagnostics/DebugGraph.h"
+#include "game/core/DebugGraph.h"
 #include "game/level/LookAtController.h"
 
 namespace game {

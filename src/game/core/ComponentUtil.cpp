@@ -3,8 +3,8 @@
 #include <cctype>
 
 #include "engine/object/Reflection.h"
-#include "game/data/diagnostics/DebugLog.h"
-#include "game/data/diagnostics/SetupFault.h"
+#include "game/core/DebugLog.h"
+#include "game/core/SetupFault.h"
 
 namespace game {
 

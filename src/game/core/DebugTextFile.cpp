@@ -7,7 +7,7 @@
 #include "engine/io/Files.h"
 #include "game/core/platform/PlatformFactory.h"
 #include "game/core/platform/PlatformPaths.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 
 namespace game {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 
 namespace game {
 

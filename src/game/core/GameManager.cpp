@@ -24,7 +24,7 @@
 #include "game/core/platform/DeviceBootSettings.h"
 #include "game/core/platform/FeatureQuery.h"
 #include "game/core/platform/PlatformFactory.h"
-#include "game/data/console/DevConsole.h"
+#include "game/tools/console/DevConsole.h"
 #include "game/input/InputController.h"
 #include "game/input/InputWrapper.h"
 #include "game/state/GameVariable.h"

@@ -11,7 +11,7 @@
 #include "engine/object/Exception.h"
 #include "game/core/ManagerBase.h"
 #include "game/core/Prelude.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include "engine/object/Reflection.h"
 #include "game/core/Prelude.h"
 #include "game/core/RingBuffer.h"
-#include "game/data/diagnostics/DebugGraph.h"
+#include "game/core/DebugGraph.h"
 
 namespace game {
 

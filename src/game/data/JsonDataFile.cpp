@@ -7,7 +7,7 @@
 #include "engine/io/Files.h"
 #include "engine/object/Debug.h"
 #include "engine/object/Exception.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 
 namespace game {
 

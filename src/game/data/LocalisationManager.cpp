@@ -8,7 +8,7 @@
 #include "game/core/LanguageDetector.h"
 #include "game/core/platform/PlatformPaths.h"
 #include "game/data/JsonDataFile.h"
-#include "game/data/console/DevConsole.h"
+#include "game/tools/console/DevConsole.h"
 #include "kits/widgets/Localization.h"
 
 namespace game {

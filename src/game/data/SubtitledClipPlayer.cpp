@@ -8,7 +8,7 @@
 #include "engine/object/GameObject.h"
 #include "game/core/ControlPromptText.h"
 #include "game/core/GameRoot.h"
-#include "game/data/diagnostics/SetupFault.h"
+#include "game/core/SetupFault.h"
 #include "game/ui/stack/NguiScreenTransition.h"
 #include "kits/audio/AudioController.h"
 #include "kits/widgets/UILabel.h"

@@ -2,7 +2,7 @@
 
 #include "engine/object/Reflection.h"
 #include "engine/object/ReflectionMath.h"
-#include "game/data/diagnostics/SetupFault.h"
+#include "game/core/SetupFault.h"
 
 namespace game {
 

@@ -15,11 +15,11 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
-#include "game/data/console/ConsoleVariable.h"
+#include "game/tools/console/ConsoleVariable.h"
 #include "game/input/WorldEventArgs.h"
 #include "game/state/ZoneManager.h"
 #include "game/state/ZoneTrigger.h"
-#include "game/ui/widgets/AttachmentSlots.h"
+#include "game/characters/AttachmentSlots.h"
 
 namespace game {
 

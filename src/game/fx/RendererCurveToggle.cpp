@@ -5,7 +5,7 @@
 #include "engine/object/Transform.h"
 #include "engine/render/Renderer.h"
 #include "game/characters/girl/GirlAnimController.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 #include "game/fx/morph/MeshEffectBuilder.h"
 
 namespace game {

@@ -12,7 +12,7 @@
 #include "engine/object/Debug.h"
 #include "engine/scene/Time.h"
 #include "game/core/platform/PlatformTraits.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 #include "game/state/ZoneManager.h"
 #include "game/state/ZoneTrigger.h"
 

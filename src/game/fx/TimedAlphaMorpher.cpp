@@ -7,7 +7,7 @@
 #include "engine/object/Reflection.h"
 #include "engine/object/ReflectionMath.h"
 #include "game/core/GameRoot.h"
-#include "game/ui/ingame/InGameUIManager.h"
+#include "game/frontend/ingame/InGameUIManager.h"
 
 namespace game {
 

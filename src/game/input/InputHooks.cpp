@@ -6,7 +6,7 @@
 #include "game/core/GameRoot.h"
 #include "game/core/platform/HandlerStack.h"
 #include "game/core/platform/LocalPlayerManager.h"
-#include "game/frontend/menus/MenuPanel.h"
+#include "game/ui/panels/MenuPanel.h"
 #include "game/frontend/options/ControllerSettingsPage.h"
 #include "game/input/touch/FrameStampedEvents.h"
 

@@ -11,7 +11,7 @@
 #include "engine/object/Debug.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
-#include "game/data/console/DevConsole.h"
+#include "game/tools/console/DevConsole.h"
 #include "game/input/InputDiagnostics.h"
 #include "game/input/InputHooks.h"
 #include "game/input/InputPaths.h"

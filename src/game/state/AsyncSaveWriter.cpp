@@ -15,7 +15,7 @@
 #include "game/core/StringUtils.h"
 #include "game/core/platform/HandlerStack.h"
 #include "game/core/platform/PlatformPaths.h"
-#include "game/data/console/DevConsole.h"
+#include "game/tools/console/DevConsole.h"
 
 namespace game {
 

@@ -18,7 +18,7 @@
 #include "game/state/ZoneActivity.h"
 #include "game/state/ZoneManager.h"
 #include "game/state/ZoneTrigger.h"
-#include "game/ui/ingame/InGameUIManager.h"
+#include "game/frontend/ingame/InGameUIManager.h"
 
 namespace game {
 

@@ -13,7 +13,7 @@
 #include "game/characters/vitals/CharacterSpawnPoint.h"
 #include "game/characters/vitals/PlayerAvatarManager.h"
 #include "game/core/GameManager.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 #include "game/input/InputController.h"
 #include "game/input/InputManager.h"
 #include "game/input/InputWrapper.h"

@@ -8,8 +8,8 @@
 #include "game/core/StringUtils.h"
 #include "game/core/platform/PlatformPaths.h"
 #include "game/data/JsonDataFile.h"
-#include "game/data/diagnostics/DebugGraph.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugGraph.h"
+#include "game/core/DebugLog.h"
 
 namespace game {
 

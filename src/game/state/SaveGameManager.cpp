@@ -19,10 +19,10 @@
 #include "game/core/GameRoot.h"
 #include "game/core/platform/SaveSlot.h"
 #include "game/state/AsyncSaveWriter.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 #include "game/input/InputWrapper.h"
 #include "game/presentation/camera/CameraTargetSwitcher.h"
-#include "game/ui/ingame/InGameUIManager.h"
+#include "game/frontend/ingame/InGameUIManager.h"
 #include "game/ces/CauseAndEffectSystem.h"
 #include "game/ces/effects/CES2CameraEffects.h"
 #include "game/core/EventManager.h"
@@ -42,7 +42,7 @@
 #include "game/state/ZoneActivity.h"
 #include "game/state/ZoneManager.h"
 #include "game/state/ZoneTrigger.h"
-#include "game/ui/ingame/MenuFlowController.h"
+#include "game/frontend/ingame/MenuFlowController.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include "game/core/StringUtils.h"
 #include "game/core/platform/Achievements.h"
 #include "game/core/platform/PlatformServicesManager.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 #include "game/state/AsyncSaveWriter.h"
 #include "game/state/SaveGameManager.h"
 #include "game/state/ZoneManager.h"

@@ -23,8 +23,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
 #include "game/core/VelocityTracker.h"
-#include "game/data/diagnostics/ActivationVolume.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/tools/diagnostics/ActivationVolume.h"
+#include "game/core/DebugLog.h"
 #include "game/fx/UniqueObjectId.h"
 #include "game/input/InputWrapper.h"
 #include "game/level/LookAtController.h"
@@ -47,7 +47,7 @@
 #include "game/triggers/TriggerBase.h"
 #include "game/triggers/TriggerProgress.h"
 #include "game/level/paths/BezierPathLink.h"
-#include "game/ui/ingame/InGameUIManager.h"
+#include "game/frontend/ingame/InGameUIManager.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "engine/render/Gizmos.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/core/VelocityTracker.h"
-#include "game/data/diagnostics/SetupFault.h"
+#include "game/core/SetupFault.h"
 #include "game/level/LookAtController.h"
 #include "game/level/TrailFollower.h"
 #include "game/level/paths/BezierPathLink.h"

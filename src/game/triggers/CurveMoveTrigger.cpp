@@ -12,7 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GeometryMath.h"
 #include "game/core/Singleton.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 #include "game/presentation/camera/PairFramingCamera.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 #include "engine/render/Gizmos.h"
 #include "game/core/GameManager.h"
 #include "game/core/TransformExtensions.h"
-#include "game/data/diagnostics/SetupFault.h"
+#include "game/core/SetupFault.h"
 
 namespace game {
 

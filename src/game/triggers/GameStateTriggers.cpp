@@ -10,11 +10,11 @@
 #include "game/core/GameRoot.h"
 #include "game/core/Singleton.h"
 #include "game/data/DamageInfo.h"
-#include "game/data/diagnostics/DebugLog.h"
-#include "game/data/diagnostics/SetupFault.h"
+#include "game/core/DebugLog.h"
+#include "game/core/SetupFault.h"
 #include "game/state/GameStateVariables.h"
 #include "game/state/SaveGameManager.h"
-#include "game/ui/ingame/InGameUIManager.h"
+#include "game/frontend/ingame/InGameUIManager.h"
 #include "kits/audio/AudioController.h"
 
 namespace game {

@@ -13,8 +13,8 @@
 #include "game/characters/vitals/Health.h"
 #include "game/core/GameRoot.h"
 #include "game/data/DamageInfoTableManager.h"
-#include "game/data/diagnostics/DebugLog.h"
-#include "game/data/diagnostics/SetupFault.h"
+#include "game/core/DebugLog.h"
+#include "game/core/SetupFault.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include "game/characters/interaction/InteractableSensor.h"
 #include "game/characters/motor/CharacterMotor.h"
 #include "game/characters/vitals/CharacterLookup.h"
-#include "game/data/diagnostics/DebugEventTracer.h"
+#include "game/tools/diagnostics/DebugEventTracer.h"
 
 namespace game {
 

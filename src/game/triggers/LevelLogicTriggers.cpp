@@ -8,7 +8,7 @@
 #include "game/ces/CauseAndEffectSystem.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/characters/vitals/CharacterLookup.h"
-#include "game/data/diagnostics/SetupFault.h"
+#include "game/core/SetupFault.h"
 #include "game/level/props/EventReactiveProp.h"
 #include "game/presentation/camera/CameraHook.h"
 #include "game/state/Checkpoint.h"

@@ -9,7 +9,7 @@
 // ProgressDamageTrigger hurts what is inside by a curve of the progress (per second), on frames
 // and on physics steps.
 #include "engine/math/AnimationCurve.h"
-#include "game/data/diagnostics/DebugInspectorPanel.h"
+#include "game/tools/diagnostics/DebugInspectorPanel.h"
 #include "game/triggers/TriggerBase.h"
 
 namespace game {

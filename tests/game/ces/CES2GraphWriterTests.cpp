@@ -13,7 +13,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/ces/CauseAndEffectSystem.h"
 #include "game/ces/effects/CES2CameraEffects.h"
-#include "game/level/demo/DemoMover.h"
+#include "demo/DemoMover.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
 #include "game/state/SaveGameManager.h"
-#include "game/ui/ingame/InGameUIManager.h"
+#include "game/frontend/ingame/InGameUIManager.h"
 #include "support/EngineFixture.h"
 
 namespace cestest {

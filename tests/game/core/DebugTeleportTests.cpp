@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "game/core/VelocityTracker.h"
-#include "game/data/diagnostics/ActivationVolume.h"
-#include "game/data/diagnostics/CullingTestSupport.h"
+#include "game/tools/diagnostics/ActivationVolume.h"
+#include "game/tools/diagnostics/CullingTestSupport.h"
 #include "game/presentation/camera/CameraFrustumHelper.h"
 
 namespace cullingtest {

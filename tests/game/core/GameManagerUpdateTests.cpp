@@ -11,8 +11,8 @@
 #include "game/core/platform/FeatureQuery.h"
 #include "game/core/platform/LocalPlayerManager.h"
 #include "game/core/platform/PlatformTestSupport.h"
-#include "game/data/console/ConsoleVariable.h"
-#include "game/data/console/DevConsole.h"
+#include "game/tools/console/ConsoleVariable.h"
+#include "game/tools/console/DevConsole.h"
 #include "game/input/InputWrapper.h"
 
 using namespace game;

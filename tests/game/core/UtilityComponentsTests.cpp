@@ -14,7 +14,7 @@
 #include "game/core/Boot.h"
 #include "game/core/GameRoot.h"
 #include "game/core/platform/FeatureQuery.h"
-#include "game/data/console/DevConsole.h"
+#include "game/tools/console/DevConsole.h"
 #include "game/state/ZoneManager.h"
 #include "support/EngineFixture.h"
 

@@ -9,7 +9,7 @@
 #include "game/core/GameRoot.h"
 #include "game/data/JsonDataFile.h"
 #include "game/data/TestTempFolder.h"
-#include "game/data/console/DevConsole.h"
+#include "game/tools/console/DevConsole.h"
 #include "kits/widgets/Localization.h"
 #include "kits/widgets/UILabel.h"
 #include "support/EngineFixture.h"

@@ -18,7 +18,7 @@
 #include "game/core/platform/PlatformPaths.h"
 #include "game/data/LocalisationManager.h"
 #include "game/frontend/menus/ScreenTestSupport.h"
-#include "game/ui/ingame/InGameUIManager.h"
+#include "game/frontend/ingame/InGameUIManager.h"
 #include "game/ui/stack/ConfirmDialog.h"
 #include "game/ui/widgets/PageControls.h"
 #include "game/ui/widgets/SmallWidgets.h"

@@ -11,11 +11,11 @@
 #include "engine/render/Lighting.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
-#include "game/data/console/ConsoleVariable.h"
+#include "game/tools/console/ConsoleVariable.h"
 #include "game/characters/vitals/ThrownProjectile.h"
 #include "game/core/EventManager.h"
 #include "game/input/WorldEventArgs.h"
-#include "game/ui/widgets/AttachmentSlots.h"
+#include "game/characters/AttachmentSlots.h"
 
 using namespace motortest;
 

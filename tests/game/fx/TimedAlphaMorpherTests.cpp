@@ -7,7 +7,7 @@
 #include "engine/render/Material.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
-#include "game/ui/ingame/InGameUIManager.h"
+#include "game/frontend/ingame/InGameUIManager.h"
 #include "support/OrthoPictureSupport.h"
 #include "support/EngineFixture.h"
 

@@ -5,7 +5,7 @@
 #include "../../support/EngineFixture.h"
 #include "engine/input/ScriptedInput.h"
 #include "game/core/Boot.h"
-#include "game/data/console/DevConsole.h"
+#include "game/tools/console/DevConsole.h"
 #include "game/input/InputHooks.h"
 #include "game/input/InputManager.h"
 

@@ -10,7 +10,7 @@
 #include "engine/io/Application.h"
 #include "engine/scene/Time.h"
 #include "game/core/Boot.h"
-#include "game/data/console/DevConsole.h"
+#include "game/tools/console/DevConsole.h"
 #include "game/input/InputHooks.h"
 #include "support/TestFolder.h"
 

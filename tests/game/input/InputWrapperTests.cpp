@@ -9,7 +9,7 @@
 #include "engine/io/Files.h"
 #include "engine/scene/Time.h"
 #include "game/core/Boot.h"
-#include "game/data/console/DevConsole.h"
+#include "game/tools/console/DevConsole.h"
 #include "game/input/InputHooks.h"
 #include "game/input/InputBindings.h"
 #include "game/input/InputPaths.h"

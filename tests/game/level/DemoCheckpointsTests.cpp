@@ -27,7 +27,7 @@
 #include "game/state/GameStateVariables.h"
 #include "game/state/SaveGameManager.h"
 #include "game/triggers/FlowVolume.h"
-#include "game/ui/ingame/InGameUIManager.h"
+#include "game/frontend/ingame/InGameUIManager.h"
 #include "kits/widgets/UITweener.h"
 #include "kits/widgets/WidgetDrawList.h"
 

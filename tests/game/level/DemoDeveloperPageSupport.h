@@ -7,7 +7,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/io/Device.h"
 #include "engine/scene/SceneManager.h"
-#include "game/level/demo/DemoMenu.h"
+#include "demo/DemoMenu.h"
 
 namespace demotest {
 

@@ -16,7 +16,7 @@
 #include "game/characters/vitals/PlayerAvatarManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
-#include "game/level/demo/DemoCameraRig.h"
+#include "demo/DemoCameraRig.h"
 #include "game/presentation/camera/CameraZone.h"
 #include "game/presentation/camera/PairFramingCamera.h"
 #include "game/presentation/camera/ScreenAspectFitter.h"

@@ -6,7 +6,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
-#include "game/data/console/DevConsole.h"
+#include "game/tools/console/DevConsole.h"
 #include "game/level/DemoLevelSupport.h"
 #include "game/state/GameStateDebugDisplay.h"
 #include "game/state/GameStateVariables.h"

@@ -11,10 +11,10 @@
 #include "engine/io/Application.h"
 #include "engine/io/Device.h"
 #include "engine/scene/SceneManager.h"
-#include "game/data/console/ConsoleVariable.h"
-#include "game/frontend/menus/MenuPanel.h"
+#include "game/tools/console/ConsoleVariable.h"
+#include "game/ui/panels/MenuPanel.h"
 #include "game/input/touch/TouchControlsController.h"
-#include "game/level/demo/DemoMenu.h"
+#include "demo/DemoMenu.h"
 #include "game/ui/services/TouchGestureTester.h"
 #include "game/ui/widgets/LayerSetter.h"
 

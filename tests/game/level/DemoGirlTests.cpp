@@ -11,7 +11,7 @@
 #include "game/characters/girl/GirlAnimController.h"
 #include "game/core/VelocityTracker.h"
 #include "game/characters/vitals/CharacterLookup.h"
-#include "game/level/demo/DemoKnockdown.h"
+#include "demo/DemoKnockdown.h"
 
 using namespace engine;
 using game::CharacterAnimBase;

@@ -21,7 +21,7 @@
 #include "game/input/InputManager.h"
 #include "game/input/InputWrapper.h"
 #include "game/state/AsyncSaveWriter.h"
-#include "game/ui/ingame/InGameUIManager.h"
+#include "game/frontend/ingame/InGameUIManager.h"
 #include "game/ui/widgets/ViewportFollower.h"
 #include "kits/widgets/WidgetDrawList.h"
 

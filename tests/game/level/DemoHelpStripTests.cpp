@@ -1,4 +1,4 @@
-#include "game/level/demo/DemoHelpStrip.h"
+#include "demo/DemoHelpStrip.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "engine/io/Device.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/CanvasDrawList.h"
-#include "game/level/demo/DemoMenu.h"
+#include "demo/DemoMenu.h"
 
 using namespace engine;
 

@@ -32,7 +32,7 @@
 #include "game/state/GameStateVariables.h"
 #include "kits/audio/AudioController.h"
 #include "game/triggers/InteractionZone.h"
-#include "game/ui/widgets/AttachmentSlots.h"
+#include "game/characters/AttachmentSlots.h"
 
 using namespace engine;
 using namespace game;

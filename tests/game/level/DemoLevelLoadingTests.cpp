@@ -19,11 +19,11 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
 #include "game/core/VelocityTracker.h"
-#include "game/frontend/menus/MenuScreenBase.h"
-#include "game/level/demo/DemoScreenBar.h"
+#include "game/ui/panels/MenuScreenBase.h"
+#include "demo/DemoScreenBar.h"
 #include "game/state/ZoneEventArgs.h"
 #include "game/state/ZoneManager.h"
-#include "game/ui/ingame/InGameUIManager.h"
+#include "game/frontend/ingame/InGameUIManager.h"
 
 using namespace engine;
 using namespace game;

@@ -22,7 +22,7 @@
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/core/CharacterId.h"
 #include "game/core/VelocityTracker.h"
-#include "game/level/demo/DemoCameraRig.h"
+#include "demo/DemoCameraRig.h"
 #include "support/EngineFixture.h"
 
 namespace demotest {

@@ -13,7 +13,7 @@
 #include "game/characters/girl/GirlAnimController.h"
 #include "game/characters/interaction/ActivateBehavior.h"
 #include "game/characters/vitals/CharacterLookup.h"
-#include "game/level/demo/DemoLeverHandle.h"
+#include "demo/DemoLeverHandle.h"
 #include "game/level/props/AnimatedPropBehaviour.h"
 
 using namespace engine;

@@ -17,7 +17,7 @@
 #include "game/input/InputManager.h"
 #include "game/input/InputWrapper.h"
 #include "game/core/GameRoot.h"
-#include "game/ui/ingame/InGameUIManager.h"
+#include "game/frontend/ingame/InGameUIManager.h"
 #include "kits/widgets/UIWidget.h"
 #include "kits/widgets/WidgetDrawList.h"
 

@@ -1,4 +1,4 @@
-#include "game/level/demo/DemoMenu.h"
+#include "demo/DemoMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/CanvasDrawList.h"
 #include "engine/ui/EventSystem.h"
-#include "game/data/console/ConsoleVariable.h"
+#include "game/tools/console/ConsoleVariable.h"
 #include "game/input/InputWrapper.h"
-#include "game/ui/ingame/InGameUIManager.h"
+#include "game/frontend/ingame/InGameUIManager.h"
 #include "game/core/GameRoot.h"
 #include "kits/widgets/UITweener.h"
 #include "kits/widgets/UiPaintOrder.h"

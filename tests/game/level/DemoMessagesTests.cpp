@@ -16,7 +16,7 @@
 #include "game/input/InputBindings.h"
 #include "game/input/InputWrapper.h"
 #include "game/input/VirtualInputState.h"
-#include "game/ui/ingame/InGameUIManager.h"
+#include "game/frontend/ingame/InGameUIManager.h"
 #include "kits/widgets/WidgetDrawList.h"
 
 using namespace engine;

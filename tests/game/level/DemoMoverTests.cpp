@@ -1,4 +1,4 @@
-#include "game/level/demo/DemoMover.h"
+#include "demo/DemoMover.h"
 
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>

@@ -18,7 +18,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/CanvasDrawList.h"
 #include "kits/widgets/WidgetDrawList.h"
-#include "game/frontend/menus/MenuScreenBase.h"
+#include "game/ui/panels/MenuScreenBase.h"
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/characters/vitals/Health.h"
 #include "game/core/GameManager.h"
@@ -30,7 +30,7 @@
 #include "game/state/GameStateVariables.h"
 #include "game/state/SaveGameManager.h"
 #include "game/state/ZoneManager.h"
-#include "game/ui/ingame/InGameUIManager.h"
+#include "game/frontend/ingame/InGameUIManager.h"
 
 using namespace engine;
 using namespace game;

@@ -16,7 +16,7 @@
 #include "kits/audio/AudioObject.h"
 #include "kits/widgets/UILabel.h"
 #include "kits/widgets/WidgetDrawList.h"
-#include "game/ui/ingame/InGameUIManager.h"
+#include "game/frontend/ingame/InGameUIManager.h"
 
 using namespace engine;
 using kits::audio::AudioController;

@@ -8,8 +8,8 @@
 #include "engine/io/Device.h"
 #include "engine/render/SideView.h"
 #include "engine/scene/SceneManager.h"
-#include "game/data/console/ConsoleVariable.h"
-#include "game/level/demo/DemoMenu.h"
+#include "game/tools/console/ConsoleVariable.h"
+#include "demo/DemoMenu.h"
 #include "kits/widgets/WidgetDrawList.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/level/demo/DemoFrontEndPages.h"
+#include "demo/DemoFrontEndPages.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "game/characters/vitals/HealthPool.h"
 #include "game/core/GameManager.h"
 #include "game/input/InputWrapper.h"
-#include "game/level/demo/DemoKnockdown.h"
+#include "demo/DemoKnockdown.h"
 #include "game/presentation/camera/CameraTargetSwitcher.h"
 
 using namespace engine;

@@ -1,4 +1,4 @@
-#include "game/level/demo/DemoWidgetScreen.h"
+#include "demo/DemoWidgetScreen.h"
 
 #include <gtest/gtest.h>
 

@@ -18,8 +18,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
 #include "game/data/LocalisationManager.h"
-#include "game/level/demo/DemoLanguageSwitch.h"
-#include "game/ui/ingame/InGameUIManager.h"
+#include "demo/DemoLanguageSwitch.h"
+#include "game/frontend/ingame/InGameUIManager.h"
 #include "kits/widgets/WidgetDrawList.h"
 
 using namespace engine;

@@ -8,7 +8,7 @@
 #include "engine/object/Debug.h"
 #include "engine/io/FileSizeLimit.h"
 #include "engine/io/Files.h"
-#include "game/data/console/DevConsole.h"
+#include "game/tools/console/DevConsole.h"
 #include "game/core/StringUtils.h"
 #include "game/core/platform/PlatformTestSupport.h"
 

@@ -11,7 +11,7 @@
 #include "../characters/vitals/VitalsFixture.h"
 #include "game/state/Checkpoint.h"
 #include "game/triggers/LevelLogicTriggers.h"
-#include "game/ui/ingame/InGameUIManager.h"
+#include "game/frontend/ingame/InGameUIManager.h"
 #include "kits/widgets/UITweener.h"
 
 namespace checkpointtest {

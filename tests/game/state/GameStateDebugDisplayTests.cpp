@@ -9,7 +9,7 @@
 #include "engine/io/Device.h"
 #include "game/core/platform/PlatformPaths.h"
 #include "game/core/platform/PlatformTestSupport.h"
-#include "game/data/console/DevConsole.h"
+#include "game/tools/console/DevConsole.h"
 #include "game/state/GameStateVariables.h"
 
 namespace {

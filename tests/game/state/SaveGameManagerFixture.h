@@ -25,7 +25,7 @@
 #include "game/state/AsyncSaveWriter.h"
 #include "game/state/SaveGameManager.h"
 #include "game/state/ZoneManager.h"
-#include "game/ui/ingame/InGameUIManager.h"
+#include "game/frontend/ingame/InGameUIManager.h"
 
 namespace savetest {
 

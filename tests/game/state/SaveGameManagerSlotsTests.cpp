@@ -15,7 +15,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/characters/vitals/PlayerAvatarManager.h"
 #include "game/core/platform/FeatureQuery.h"
-#include "game/data/console/DevConsole.h"
+#include "game/tools/console/DevConsole.h"
 #include "game/input/InputWrapper.h"
 #include "game/level/wind/WindManager.h"
 #include "game/presentation/camera/CameraShot.h"

@@ -11,7 +11,7 @@
 #include "game/input/InputWrapper.h"
 #include "game/level/CharacterSpawnListener.h"
 #include "game/presentation/camera/CameraTargetSwitcher.h"
-#include "game/ui/ingame/InGameUIManager.h"
+#include "game/frontend/ingame/InGameUIManager.h"
 
 using namespace game;
 using vitalstest::Record;

@@ -17,7 +17,7 @@
 #include "game/core/platform/FeatureQuery.h"
 #include "game/core/platform/PlatformPaths.h"
 #include "game/core/platform/PlatformTestSupport.h"
-#include "game/data/console/DevConsole.h"
+#include "game/tools/console/DevConsole.h"
 #include "game/state/ZoneEventArgs.h"
 #include "game/state/ZoneManager.h"
 #include "game/state/ZoneTrigger.h"

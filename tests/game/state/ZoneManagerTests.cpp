@@ -17,8 +17,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/platform/PlatformPaths.h"
 #include "game/core/platform/PlatformTestSupport.h"
-#include "game/data/console/ConsoleVariable.h"
-#include "game/data/diagnostics/DistanceActivationCuller.h"
+#include "game/tools/console/ConsoleVariable.h"
+#include "game/tools/diagnostics/DistanceActivationCuller.h"
 #include "game/fx/timeofday/TimeOfDayClock.h"
 #include "game/state/ZoneTrigger.h"
 

@@ -13,9 +13,9 @@
 #include "engine/io/Files.h"
 #include "game/core/platform/PlatformPaths.h"
 #include "game/core/platform/SaveSlot.h"
-#include "game/data/console/ConsoleVariable.h"
+#include "game/tools/console/ConsoleVariable.h"
 #include "game/state/GameStateVariables.h"
-#include "game/ui/ingame/InGameUIManager.h"
+#include "game/frontend/ingame/InGameUIManager.h"
 #include "VolumeTestSupport.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/SourceTree.h"
 #include "game/core/GameOptions.h"
-#include "game/ui/ingame/InGameUIManager.h"
+#include "game/frontend/ingame/InGameUIManager.h"
 #include "kits/audio/AudioController.h"
 #include "support/EngineFixture.h"
 

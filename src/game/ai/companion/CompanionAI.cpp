@@ -22,7 +22,7 @@
 #include "game/core/DelayedCallScheduler.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
-#include "game/data/console/ConsoleVariable.h"
+#include "game/tools/console/ConsoleVariable.h"
 
 namespace game {
 

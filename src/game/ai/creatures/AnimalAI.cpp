@@ -22,8 +22,8 @@
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/characters/vitals/Health.h"
 #include "game/core/GeometryMath.h"
-#include "game/data/diagnostics/DebugGraph.h"
-#include "game/data/diagnostics/SetupFault.h"
+#include "game/core/DebugGraph.h"
+#include "game/core/SetupFault.h"
 #include "game/triggers/HeightTargetZoneTrigger.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/object/Debug.h"
-#include "game/ui/widgets/AttachmentSlots.h"
+#include "game/characters/AttachmentSlots.h"
 
 namespace game {
 

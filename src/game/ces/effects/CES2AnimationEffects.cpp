@@ -8,7 +8,7 @@
 #include "game/ces/CES2References.h"
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/core/GameManager.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include "game/ces/CES2References.h"
 #include "game/core/GameManager.h"
 #include "game/core/Singleton.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 #include "kits/audio/AudioController.h"
 
 namespace game {

@@ -10,8 +10,8 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
-#include "game/data/diagnostics/DebugLog.h"
-#include "game/data/diagnostics/SetupFault.h"
+#include "game/core/DebugLog.h"
+#include "game/core/SetupFault.h"
 #include "game/input/InputController.h"
 #include "game/input/InputWrapper.h"
 #include "game/presentation/camera/CameraShake.h"
@@ -20,7 +20,7 @@
 #include "game/presentation/camera/ScreenAspectFitter.h"
 #include "game/presentation/camera/ScreenEdgeEventArgs.h"
 #include "game/state/GameStateVariables.h"
-#include "game/ui/ingame/InGameUIManager.h"
+#include "game/frontend/ingame/InGameUIManager.h"
 
 namespace game {
 

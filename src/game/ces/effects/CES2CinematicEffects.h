@@ -11,7 +11,7 @@
 #include "game/core/GameTimer.h"
 #include "game/presentation/camera/CameraHook.h"
 #include "game/presentation/cinematics/CinematicTimelineObject.h"
-#include "game/ui/widgets/AttachmentSlots.h"
+#include "game/characters/AttachmentSlots.h"
 
 namespace game {
 

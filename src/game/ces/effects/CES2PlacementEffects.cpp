@@ -13,10 +13,10 @@
 #include "game/core/GameManager.h"
 #include "game/core/Singleton.h"
 #include "game/core/VelocityTracker.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 #include "game/fx/timeofday/MaterialCurveAnimator.h"
 #include "game/state/ZoneActivity.h"
-#include "game/ui/widgets/AttachmentSlots.h"
+#include "game/characters/AttachmentSlots.h"
 
 namespace game {
 

@@ -32,7 +32,7 @@
 #include "game/state/ZoneManager.h"
 #include "game/state/ZoneTrigger.h"
 #include "game/triggers/RigidbodyPushTrigger.h"
-#include "game/ui/ingame/InGameUIManager.h"
+#include "game/frontend/ingame/InGameUIManager.h"
 
 namespace game {
 

@@ -14,7 +14,7 @@
 #include "game/presentation/camera/CameraZone.h"
 #include "game/state/GameStateVariables.h"
 #include "game/state/ZoneActivity.h"
-#include "game/ui/widgets/AttachmentSlots.h"
+#include "game/characters/AttachmentSlots.h"
 
 namespace game {
 

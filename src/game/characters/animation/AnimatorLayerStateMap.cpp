@@ -2,8 +2,8 @@
 
 #include "engine/object/Exception.h"
 #include "game/characters/animation/BasicAnimation.h"
-#include "game/data/diagnostics/DebugLog.h"
-#include "game/data/diagnostics/SetupFault.h"
+#include "game/core/DebugLog.h"
+#include "game/core/SetupFault.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "engine/object/Transform.h"
 #include "game/characters/vitals/IPlayableCharacter.h"
 #include "game/data/AnimatorParameterWatcher.h"
-#include "game/data/diagnostics/SetupFault.h"
+#include "game/core/SetupFault.h"
 #include "game/level/paths/PathConstraint.h"
 
 namespace game {

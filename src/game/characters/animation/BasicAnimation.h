@@ -21,7 +21,7 @@
 #include "game/characters/animation/AnimatorLayerStateMap.h"
 #include "game/characters/animation/StateRegistration.h"
 #include "game/core/Prelude.h"
-#include "game/data/diagnostics/DebugInspectorPanel.h"
+#include "game/tools/diagnostics/DebugInspectorPanel.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include "game/characters/vitals/IPlayableCharacter.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 #include "game/fx/RendererCurveToggle.h"
 #include "game/triggers/LedgeTrigger.h"
 #include "game/triggers/SwimZoneTrigger.h"

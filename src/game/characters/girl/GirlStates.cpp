@@ -15,7 +15,7 @@
 #include "game/characters/motor/CharacterMotor.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
-#include "game/data/diagnostics/DebugEventTracer.h"
+#include "game/tools/diagnostics/DebugEventTracer.h"
 #include "game/fx/LightColorTransition.h"
 #include "game/triggers/CharacterTrigger.h"
 

@@ -8,7 +8,7 @@
 #include "game/characters/vitals/Health.h"
 #include "game/characters/vitals/IPlayableCharacter.h"
 #include "game/data/DamageInfo.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 #include "game/triggers/InteractionZone.h"
 
 namespace game {

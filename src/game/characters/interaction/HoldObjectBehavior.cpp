@@ -11,7 +11,7 @@
 #include "game/characters/vitals/IPlayableCharacter.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 #include "game/triggers/InteractionZone.h"
 
 namespace game {

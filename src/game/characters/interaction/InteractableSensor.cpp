@@ -21,8 +21,8 @@
 #include "game/characters/vitals/IPlayableCharacter.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
-#include "game/data/diagnostics/DebugLog.h"
-#include "game/data/diagnostics/SetupFault.h"
+#include "game/core/DebugLog.h"
+#include "game/core/SetupFault.h"
 #include "game/triggers/InteractionZone.h"
 
 namespace game {

@@ -7,7 +7,7 @@
 #include "game/characters/fox/FoxAnimController.h"
 #include "game/characters/vitals/IPlayableCharacter.h"
 #include "game/core/TimedMorphBase.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 #include "game/level/paths/PathConstraint.h"
 #include "game/level/props/AnimatedPropBehaviour.h"
 #include "game/triggers/InteractionZone.h"

@@ -5,9 +5,9 @@
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/characters/girl/GirlAnimController.h"
 #include "game/characters/vitals/Inventory.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 #include "game/triggers/InteractionZone.h"
-#include "game/ui/widgets/AttachmentSlots.h"
+#include "game/characters/AttachmentSlots.h"
 
 namespace game {
 

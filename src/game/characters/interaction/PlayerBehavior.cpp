@@ -12,7 +12,7 @@
 #include "game/characters/motor/PhysicsLayerMasks.h"
 #include "game/characters/vitals/Inventory.h"
 #include "game/core/GameRoot.h"
-#include "game/data/diagnostics/DebugEventTracer.h"
+#include "game/tools/diagnostics/DebugEventTracer.h"
 #include "game/level/paths/PathConstraint.h"
 #include "game/triggers/InteractionZone.h"
 

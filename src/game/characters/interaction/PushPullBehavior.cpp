@@ -15,7 +15,7 @@
 #include "game/characters/motor/CharacterMotor.h"
 #include "game/characters/motor/PhysicsLayerMasks.h"
 #include "game/characters/vitals/IPlayableCharacter.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 #include "game/triggers/InteractionZone.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include "engine/scene/Time.h"
 #include "game/characters/girl/GirlAnimController.h"
 #include "game/characters/vitals/IPlayableCharacter.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 #include "game/triggers/InteractionZone.h"
 
 namespace game {

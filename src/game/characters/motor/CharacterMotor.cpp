@@ -24,8 +24,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
 #include "game/core/VelocityTracker.h"
-#include "game/data/diagnostics/DebugLog.h"
-#include "game/ui/ingame/InGameUIManager.h"
+#include "game/core/DebugLog.h"
+#include "game/frontend/ingame/InGameUIManager.h"
 
 namespace game {
 

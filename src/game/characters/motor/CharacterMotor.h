@@ -33,7 +33,7 @@
 #include "engine/physics/Physics.h"
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
-#include "game/data/diagnostics/DebugInspectorPanel.h"
+#include "game/tools/diagnostics/DebugInspectorPanel.h"
 
 namespace engine {
 class Animator;

@@ -14,7 +14,7 @@
 #include "game/characters/motor/PhysicsLayerMasks.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
-#include "game/ui/widgets/AttachmentSlots.h"
+#include "game/characters/AttachmentSlots.h"
 
 namespace game {
 

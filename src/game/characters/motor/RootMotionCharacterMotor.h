@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "game/characters/motor/CharacterMotor.h"
-#include "game/data/console/ConsoleVariable.h"
+#include "game/tools/console/ConsoleVariable.h"
 
 namespace game {
 

@@ -8,8 +8,8 @@
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
-#include "game/data/diagnostics/DebugLog.h"
-#include "game/data/diagnostics/SetupFault.h"
+#include "game/core/DebugLog.h"
+#include "game/core/SetupFault.h"
 #include "game/level/water/TraversalSegment.h"
 #include "game/triggers/TriggerVolumeGizmo.h"
 

@@ -11,8 +11,8 @@
 #include "game/core/GameRoot.h"
 #include "game/core/VelocityTracker.h"
 #include "game/data/DamageInfo.h"
-#include "game/data/diagnostics/DebugLog.h"
-#include "game/data/diagnostics/SetupFault.h"
+#include "game/core/DebugLog.h"
+#include "game/core/SetupFault.h"
 #include "game/presentation/camera/CameraTargetSwitcher.h"
 
 namespace game {

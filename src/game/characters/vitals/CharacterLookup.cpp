@@ -12,7 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
 #include "game/input/InputWrapper.h"
-#include "game/ui/widgets/AttachmentSlots.h"
+#include "game/characters/AttachmentSlots.h"
 
 namespace game {
 

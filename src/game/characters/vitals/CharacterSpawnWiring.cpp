@@ -8,7 +8,7 @@
 #include "game/fx/ScaleAnimatorBase.h"
 #include "game/level/CharacterSpawnListener.h"
 #include "game/triggers/InteractionZone.h"
-#include "game/ui/widgets/AttachmentSlots.h"
+#include "game/characters/AttachmentSlots.h"
 
 namespace game::SpawnWiring {
 

@@ -13,7 +13,7 @@
 #include "game/characters/vitals/PlayerAvatarManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 #include "game/fx/FrostEffect.h"
 #include "game/state/SaveGameManager.h"
 

@@ -11,8 +11,8 @@
 #include "game/characters/vitals/HealthPool.h"
 #include "game/core/GameRoot.h"
 #include "game/data/DamageInfo.h"
-#include "game/data/diagnostics/DebugLog.h"
-#include "game/data/diagnostics/SetupFault.h"
+#include "game/core/DebugLog.h"
+#include "game/core/SetupFault.h"
 
 namespace game {
 

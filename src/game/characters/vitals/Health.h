@@ -18,8 +18,8 @@
 #include "engine/object/GameObject.h"
 #include "game/core/GameEventArgs.h"
 #include "game/core/Prelude.h"
-#include "game/data/console/ConsoleVariable.h"
-#include "game/data/diagnostics/DebugInspectorPanel.h"
+#include "game/tools/console/ConsoleVariable.h"
+#include "game/tools/diagnostics/DebugInspectorPanel.h"
 
 namespace game {
 

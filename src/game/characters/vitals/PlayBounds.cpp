@@ -13,7 +13,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
 #include "game/core/PlayState.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 #include "game/state/SaveGameManager.h"
 
 namespace game {

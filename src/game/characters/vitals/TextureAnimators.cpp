@@ -9,7 +9,7 @@
 #include "engine/object/Reflection.h"
 #include "engine/object/ReflectionMath.h"
 #include "engine/scene/Time.h"
-#include "game/data/diagnostics/DebugGraph.h"
+#include "game/core/DebugGraph.h"
 #include "game/level/wind/WindManager.h"
 #include "game/state/ZoneManager.h"
 #include "game/state/ZoneTrigger.h"

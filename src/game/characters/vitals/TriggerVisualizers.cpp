@@ -5,7 +5,7 @@
 #include "engine/object/ReflectionMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
-#include "game/frontend/menus/MenuScreenBase.h"
+#include "game/ui/panels/MenuScreenBase.h"
 #include "game/triggers/CompanionHelpTrigger.h"
 #include "kits/audio/AudioController.h"
 

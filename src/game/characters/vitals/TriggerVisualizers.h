@@ -18,7 +18,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "game/core/Prelude.h"
-#include "game/data/diagnostics/DistanceActivationCuller.h"
+#include "game/tools/diagnostics/DistanceActivationCuller.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "engine/io/Application.h"
 #include "engine/io/Device.h"
 #include "engine/object/Reflection.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 
 namespace game {
 

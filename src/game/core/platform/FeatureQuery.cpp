@@ -2,7 +2,7 @@
 
 #include "game/core/GameRoot.h"
 #include "game/core/platform/PlatformTraits.h"
-#include "game/data/console/DevConsole.h"
+#include "game/tools/console/DevConsole.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include "game/core/platform/FeatureQuery.h"
 #include "game/core/platform/PlatformTraits.h"
 #include "game/data/JsonDataFile.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 
 namespace game {
 namespace {

@@ -9,8 +9,8 @@
 #include "game/core/platform/HandlerStack.h"
 #include "game/core/platform/PlatformFactory.h"
 #include "game/core/platform/PlatformPaths.h"
-#include "game/data/console/ConsoleVariable.h"
-#include "game/data/console/DevConsole.h"
+#include "game/tools/console/ConsoleVariable.h"
+#include "game/tools/console/DevConsole.h"
 #include "game/input/InputWrapper.h"
 #include "game/state/AsyncSaveWriter.h"
 

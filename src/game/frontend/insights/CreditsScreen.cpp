@@ -8,7 +8,7 @@
 #include "engine/object/Debug.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Reflection.h"
-#include "game/frontend/menus/MenuPanel.h"
+#include "game/ui/panels/MenuPanel.h"
 #include "game/state/ZoneManager.h"
 #include "game/ui/widgets/LabelTextSetter.h"
 #include "kits/widgets/UITweener.h"

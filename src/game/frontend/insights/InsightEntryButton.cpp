@@ -12,7 +12,7 @@
 #include "game/core/SceneUtilities.h"
 #include "game/core/WebUtils.h"
 #include "game/frontend/insights/InsightGallery.h"
-#include "game/frontend/menus/MenuPanel.h"
+#include "game/ui/panels/MenuPanel.h"
 #include "game/frontend/options/LanguagePage.h"
 #include "game/state/SaveGameManager.h"
 #include "game/ui/services/WebRequestService.h"

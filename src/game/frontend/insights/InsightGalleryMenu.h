@@ -10,7 +10,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/Prelude.h"
 #include "game/frontend/insights/InsightEntryButton.h"
-#include "game/frontend/menus/MenuPanel.h"
+#include "game/ui/panels/MenuPanel.h"
 #include "kits/widgets/UIGrid.h"
 #include "kits/widgets/UIScrollView.h"
 

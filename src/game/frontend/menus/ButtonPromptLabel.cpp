@@ -3,12 +3,12 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Reflection.h"
 #include "game/core/GameRoot.h"
-#include "game/frontend/menus/MenuPanel.h"
+#include "game/ui/panels/MenuPanel.h"
 #include "game/frontend/options/LanguagePage.h"
 #include "game/frontend/options/OptionPageSupport.h"
 #include "game/input/InputBindings.h"
 #include "game/input/InputController.h"
-#include "game/ui/ingame/InGameUIManager.h"
+#include "game/frontend/ingame/InGameUIManager.h"
 #include "game/ui/widgets/LabelTextSetter.h"
 
 namespace game {

@@ -10,11 +10,11 @@
 #include "engine/ui/Slider.h"
 #include "game/core/DebugTeleport.h"
 #include "game/core/GameRoot.h"
-#include "game/data/diagnostics/PlayStatsPanel.h"
+#include "game/tools/diagnostics/PlayStatsPanel.h"
 #include "game/state/Checkpoint.h"
 #include "game/state/GameStateVariables.h"
 #include "game/state/SaveGameManager.h"
-#include "game/ui/ingame/InGameUIManager.h"
+#include "game/frontend/ingame/InGameUIManager.h"
 
 namespace game {
 

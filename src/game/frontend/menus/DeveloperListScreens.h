@@ -11,7 +11,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/core/Prelude.h"
-#include "game/data/diagnostics/AnalyticsReporter.h"
+#include "game/tools/diagnostics/AnalyticsReporter.h"
 #include "game/ui/widgets/PrefsFlags.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "game/core/GameRoot.h"
-#include "game/ui/ingame/InGameUIManager.h"
+#include "game/frontend/ingame/InGameUIManager.h"
 
 namespace game {
 

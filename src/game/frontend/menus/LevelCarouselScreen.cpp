@@ -10,7 +10,7 @@
 #include "game/core/GameRoot.h"
 #include "game/data/LocalisationManager.h"
 #include "game/frontend/menus/LevelListScreen.h"
-#include "game/frontend/menus/MenuPanel.h"
+#include "game/ui/panels/MenuPanel.h"
 #include "game/state/SaveGameManager.h"
 #include "game/state/ZoneManager.h"
 #include "game/ui/widgets/ThumbnailWidget.h"

@@ -12,7 +12,7 @@
 #include "game/core/platform/PlatformTraits.h"
 #include "game/data/LocalisationManager.h"
 #include "game/frontend/insights/Insight.h"
-#include "game/frontend/menus/OptionsMenu.h"
+#include "game/ui/panels/OptionsMenu.h"
 #include "game/input/InputWrapper.h"
 #include "game/state/SaveGameManager.h"
 #include "game/state/ZoneManager.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "game/core/Prelude.h"
-#include "game/frontend/menus/MenuPanel.h"
+#include "game/ui/panels/MenuPanel.h"
 #include "kits/widgets/UIGrid.h"
 
 namespace game {

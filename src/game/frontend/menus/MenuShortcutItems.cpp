@@ -11,7 +11,7 @@
 #include "game/input/InputController.h"
 #include "game/input/InputWrapper.h"
 #include "game/input/touch/TouchInputController.h"
-#include "game/ui/ingame/InGameUIManager.h"
+#include "game/frontend/ingame/InGameUIManager.h"
 #include "kits/audio/AudioController.h"
 
 namespace game {

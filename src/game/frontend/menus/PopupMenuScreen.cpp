@@ -4,8 +4,8 @@
 #include "engine/object/Reflection.h"
 #include "engine/object/Transform.h"
 #include "game/core/GameRoot.h"
-#include "game/frontend/menus/MenuPanel.h"
-#include "game/ui/ingame/InGameUIManager.h"
+#include "game/ui/panels/MenuPanel.h"
+#include "game/frontend/ingame/InGameUIManager.h"
 #include "kits/widgets/UITweener.h"
 
 namespace game {

@@ -8,7 +8,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "game/core/Prelude.h"
-#include "game/frontend/menus/MenuScreenBase.h"
+#include "game/ui/panels/MenuScreenBase.h"
 #include "game/ui/stack/MenuPanelStack.h"
 #include "game/ui/widgets/LabelTextSetter.h"
 

@@ -19,7 +19,7 @@
 #include "game/input/InputWrapper.h"
 #include "game/state/SaveGameManager.h"
 #include "game/state/ZoneManager.h"
-#include "game/ui/ingame/InGameUIManager.h"
+#include "game/frontend/ingame/InGameUIManager.h"
 #include "game/ui/widgets/LabelTextSetter.h"
 
 namespace game {

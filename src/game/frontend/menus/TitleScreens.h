@@ -11,7 +11,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/core/Prelude.h"
-#include "game/frontend/menus/MenuScreenBase.h"
+#include "game/ui/panels/MenuScreenBase.h"
 
 namespace game {
 

@@ -11,7 +11,7 @@
 #include "game/input/InputController.h"
 #include "game/input/InputWrapper.h"
 #include "game/state/SaveGameManager.h"
-#include "game/ui/ingame/InGameUIManager.h"
+#include "game/frontend/ingame/InGameUIManager.h"
 #include "game/ui/stack/ConfirmDialog.h"
 #include "game/ui/widgets/PageControls.h"
 #include "kits/audio/AudioController.h"

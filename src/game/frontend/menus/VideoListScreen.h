@@ -7,7 +7,7 @@
 
 #include "game/core/Callbacks.h"
 #include "game/core/Prelude.h"
-#include "game/frontend/menus/MenuScreenBase.h"
+#include "game/ui/panels/MenuScreenBase.h"
 #include "game/frontend/options/GameOptionsPage.h"
 
 namespace game {

@@ -7,7 +7,7 @@
 #include "engine/object/Reflection.h"
 #include "engine/scene/Runtime.h"
 #include "game/core/GameRoot.h"
-#include "game/frontend/menus/MenuPanel.h"
+#include "game/ui/panels/MenuPanel.h"
 #include "game/state/AsyncSaveWriter.h"
 #include "kits/audio/AudioController.h"
 

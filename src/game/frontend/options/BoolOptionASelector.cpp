@@ -3,8 +3,8 @@
 #include "engine/object/Reflection.h"
 #include "game/core/GameOptions.h"
 #include "game/core/GameRoot.h"
-#include "game/data/diagnostics/DebugLog.h"
-#include "game/frontend/menus/OptionsMenu.h"
+#include "game/core/DebugLog.h"
+#include "game/ui/panels/OptionsMenu.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 // panel's selector takes the stored switch; applied, the switch stores the selector's value.
 // It sits on the panel's object.
 #include "game/core/Prelude.h"
-#include "game/frontend/menus/MenuPanel.h"
+#include "game/ui/panels/MenuPanel.h"
 
 namespace game {
 

@@ -4,13 +4,13 @@
 #include "engine/scene/Runtime.h"
 #include "game/core/GameRoot.h"
 #include "game/core/platform/HandlerStack.h"
-#include "game/frontend/menus/MenuPanel.h"
-#include "game/frontend/menus/OptionsMenu.h"
+#include "game/ui/panels/MenuPanel.h"
+#include "game/ui/panels/OptionsMenu.h"
 #include "game/frontend/options/OptionPageSupport.h"
 #include "game/input/InputController.h"
 #include "game/state/AsyncSaveWriter.h"
 #include "game/state/SaveGameManager.h"
-#include "game/ui/ingame/InGameUIManager.h"
+#include "game/frontend/ingame/InGameUIManager.h"
 #include "game/ui/widgets/MenuSliderItem.h"
 
 namespace game {

@@ -9,14 +9,14 @@
 #include "game/core/platform/FeatureQuery.h"
 #include "game/core/platform/PlatformFactory.h"
 #include "game/core/platform/PlatformTraits.h"
-#include "game/data/diagnostics/DebugLog.h"
-#include "game/frontend/menus/MenuPanel.h"
-#include "game/frontend/menus/OptionsMenu.h"
+#include "game/core/DebugLog.h"
+#include "game/ui/panels/MenuPanel.h"
+#include "game/ui/panels/OptionsMenu.h"
 #include "game/presentation/camera/OverlayController.h"
 #include "game/state/AsyncSaveWriter.h"
 #include "game/state/ZoneManager.h"
 #include "game/state/ZoneTrigger.h"
-#include "game/ui/ingame/InGameUIManager.h"
+#include "game/frontend/ingame/InGameUIManager.h"
 
 namespace game {
 namespace {

@@ -4,10 +4,10 @@
 #include "engine/object/Reflection.h"
 #include "engine/scene/Runtime.h"
 #include "game/core/EventManager.h"
-#include "game/data/diagnostics/DebugLog.h"
-#include "game/data/diagnostics/FrameRateMonitor.h"
-#include "game/frontend/menus/MenuPanel.h"
-#include "game/frontend/menus/OptionsMenu.h"
+#include "game/core/DebugLog.h"
+#include "game/tools/diagnostics/FrameRateMonitor.h"
+#include "game/ui/panels/MenuPanel.h"
+#include "game/ui/panels/OptionsMenu.h"
 #include "game/state/AsyncSaveWriter.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/core/Prelude.h"
-#include "game/frontend/menus/MenuPanel.h"
+#include "game/ui/panels/MenuPanel.h"
 
 namespace game {
 

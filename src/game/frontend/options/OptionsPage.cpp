@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 #include "game/state/SaveGameManager.h"
 
 namespace game {

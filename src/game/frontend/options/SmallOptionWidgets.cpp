@@ -2,8 +2,8 @@
 
 #include "engine/object/Reflection.h"
 #include "game/core/GameRoot.h"
-#include "game/frontend/menus/MenuPanel.h"
-#include "game/frontend/menus/OptionsMenu.h"
+#include "game/ui/panels/MenuPanel.h"
+#include "game/ui/panels/OptionsMenu.h"
 #include "game/frontend/options/OptionPageSupport.h"
 #include "game/input/InputService.h"
 #include "game/ui/widgets/ChildSwitcher.h"

@@ -1,8 +1,8 @@
 #include "game/frontend/options/TouchLayoutOption.h"
 
 #include "engine/object/Reflection.h"
-#include "game/frontend/menus/MenuPanel.h"
-#include "game/frontend/menus/OptionsMenu.h"
+#include "game/ui/panels/MenuPanel.h"
+#include "game/ui/panels/OptionsMenu.h"
 #include "game/input/touch/TouchControlsController.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 #include "engine/object/GameObject.h"
 #include "game/characters/animation/AnimStateBase.h"
 #include "game/core/platform/PlatformServicesManager.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 #include "game/fx/effects/FxInstance.h"
 #include "game/fx/effects/SurfaceFxSpawner.h"
 

@@ -6,8 +6,8 @@
 #include "engine/object/Exception.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Reflection.h"
-#include "game/data/diagnostics/DebugGraph.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugGraph.h"
+#include "game/core/DebugLog.h"
 #include "game/fx/effects/FxInstance.h"
 #include "kits/audio/ObjectPool.h"
 

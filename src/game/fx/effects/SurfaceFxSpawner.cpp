@@ -8,7 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "game/characters/motor/PhysicsLayerMasks.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 #include "game/fx/FxPreset.h"
 #include "game/fx/effects/FxInstance.h"
 #include "game/fx/effects/SurfaceTypeMap.h"

@@ -4,7 +4,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Reflection.h"
 #include "engine/physics/Collider.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 
 namespace game {
 

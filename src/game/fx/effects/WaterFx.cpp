@@ -5,7 +5,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Reflection.h"
 #include "game/core/VelocityTracker.h"
-#include "game/data/diagnostics/DebugGraph.h"
+#include "game/core/DebugGraph.h"
 #include "game/fx/effects/FxInstance.h"
 #include "game/level/water/SurfaceTextureEffect.h"
 

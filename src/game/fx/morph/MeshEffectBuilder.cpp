@@ -13,7 +13,7 @@
 #include "game/core/GameRoot.h"
 #include "game/core/Singleton.h"
 #include "game/core/platform/PlatformTraits.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 #include "game/level/paths/NamedObjectRegistry.h"
 
 namespace game {

@@ -7,7 +7,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Reflection.h"
 #include "engine/object/Transform.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 #include "game/fx/morph/TimedMorphs.h"
 
 namespace game {

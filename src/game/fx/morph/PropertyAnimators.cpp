@@ -6,7 +6,7 @@
 #include "engine/object/ReflectionMath.h"
 #include "engine/object/Transform.h"
 #include "engine/render/Renderer.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 #include "game/fx/morph/MaterialFader.h"
 #include "game/fx/morph/TimedMorphs.h"
 

@@ -7,7 +7,7 @@
 #include "engine/object/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 #include "game/fx/water/VariableSpeedReflectiveWater.h"
 
 namespace game {

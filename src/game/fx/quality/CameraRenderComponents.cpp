@@ -14,7 +14,7 @@
 #include "engine/object/Reflection.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Capture.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 #include "game/input/InputWrapper.h"
 
 namespace game {

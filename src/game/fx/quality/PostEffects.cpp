@@ -10,7 +10,7 @@
 #include "engine/object/Reflection.h"
 #include "game/core/EventManager.h"
 #include "game/core/platform/PlatformServicesManager.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 #include "game/frontend/OptionPages.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "game/core/GameRoot.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 #include "game/fx/quality/QualityManager.h"
 
 namespace game {

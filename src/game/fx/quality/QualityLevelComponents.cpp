@@ -7,7 +7,7 @@
 #include "engine/object/Reflection.h"
 #include "game/characters/interaction/ActiveCharacterWatcher.h"
 #include "game/core/GameRoot.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 #include "game/fx/morph/MeshEffectBuilder.h"
 #include "game/fx/quality/CameraRenderComponents.h"
 #include "game/fx/quality/QualityManager.h"

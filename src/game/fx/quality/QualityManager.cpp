@@ -8,7 +8,7 @@
 #include "engine/object/Exception.h"
 #include "engine/object/GameObject.h"
 #include "game/core/GameRoot.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 #include "game/fx/quality/QualityLevelBehaviour.h"
 #include "game/fx/quality/RenderTextureManager.h"
 #include "game/presentation/camera/RenderToTextureEffect.h"

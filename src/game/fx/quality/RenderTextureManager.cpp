@@ -5,7 +5,7 @@
 #include "engine/render/ImageEffects.h"
 #include "game/core/ComponentUtil.h"
 #include "game/core/GameRoot.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 #include "game/fx/quality/PostEffects.h"
 #include "game/fx/quality/QualityManager.h"
 #include "game/presentation/camera/RenderToTextureEffect.h"

@@ -6,7 +6,7 @@
 #include "engine/object/Reflection.h"
 #include "engine/object/ReflectionMath.h"
 #include "engine/render/Renderer.h"
-#include "game/data/diagnostics/SetupFault.h"
+#include "game/core/SetupFault.h"
 #include "game/fx/timeofday/ObjectSwitchReaction.h"
 #include "game/level/props/ZoneCurveBlender.h"
 

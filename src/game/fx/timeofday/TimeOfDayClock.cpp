@@ -10,7 +10,7 @@
 #include "engine/scene/Time.h"
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/characters/vitals/Health.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 #include "game/state/ZoneManager.h"
 #include "game/state/ZoneTrigger.h"
 

@@ -6,7 +6,7 @@
 #include "engine/object/Transform.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/Renderer.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 
 namespace game {
 

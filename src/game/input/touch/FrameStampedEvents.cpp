@@ -3,7 +3,7 @@
 #include "engine/object/Object.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Time.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 #include "game/input/touch/TouchControlsController.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 #include "game/input/VirtualInputState.h"
 #include "kits/widgets/UIButton.h"
 #include "kits/widgets/UITweener.h"

@@ -11,7 +11,7 @@
 #include "game/input/touch/TouchControlGroupView.h"
 #include "game/input/touch/TouchControlsController.h"
 #include "game/input/touch/TouchStickWidget.h"
-#include "game/ui/ingame/InGameUIManager.h"
+#include "game/frontend/ingame/InGameUIManager.h"
 #include "kits/widgets/UICamera.h"
 
 namespace game {

@@ -14,7 +14,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameOptions.h"
 #include "game/core/GameRoot.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 #include "game/input/InputWrapper.h"
 #include "game/input/touch/TouchControlGroupView.h"
 #include "game/input/touch/TouchControlState.h"
@@ -22,7 +22,7 @@
 #include "game/input/touch/TouchStickWidget.h"
 #include "game/state/ZoneManager.h"
 #include "game/state/ZoneTrigger.h"
-#include "game/ui/ingame/InGameUIManager.h"
+#include "game/frontend/ingame/InGameUIManager.h"
 #include "kits/widgets/UICamera.h"
 #include "kits/widgets/UIWidget.h"
 

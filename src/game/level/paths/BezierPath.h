@@ -18,7 +18,7 @@
 #include "engine/object/Transform.h"
 #include "game/core/GeometryMath.h"
 #include "game/core/Prelude.h"
-#include "game/data/diagnostics/DebugMarkers.h"
+#include "game/core/DebugMarkers.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include "engine/math/Vector.h"
 #include "engine/object/Component.h"
 #include "game/core/Prelude.h"
-#include "game/data/diagnostics/DebugInspectorPanel.h"
+#include "game/tools/diagnostics/DebugInspectorPanel.h"
 #include "game/level/paths/BezierPathLink.h"
 
 namespace game {

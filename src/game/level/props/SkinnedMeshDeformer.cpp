@@ -6,7 +6,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/render/Gizmos.h"
-#include "game/data/diagnostics/SetupFault.h"
+#include "game/core/SetupFault.h"
 
 namespace game {
 

@@ -15,7 +15,7 @@
 #include "engine/object/ReflectionMath.h"
 #include "engine/scene/Time.h"
 #include "game/core/Prelude.h"
-#include "game/data/diagnostics/SetupFault.h"
+#include "game/core/SetupFault.h"
 #include "game/fx/timeofday/TimeOfDayClock.h"
 #include "game/level/wind/WindManager.h"
 #include "game/state/ZoneEventArgs.h"

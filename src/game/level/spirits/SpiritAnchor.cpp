@@ -14,7 +14,7 @@
 #include "game/characters/interaction/PlayerBehavior.h"
 #include "game/characters/motor/CharacterMotor.h"
 #include "game/characters/vitals/IPlayableCharacter.h"
-#include "game/data/diagnostics/DebugGraph.h"
+#include "game/core/DebugGraph.h"
 #include "game/level/spirits/SpiritObject.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
 #include "engine/object/Debug.h"
-#include "game/data/diagnostics/DebugGraph.h"
+#include "game/core/DebugGraph.h"
 #include "engine/object/Exception.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Reflection.h"

@@ -4,7 +4,7 @@
 #include "engine/object/Reflection.h"
 #include "engine/object/ReflectionMath.h"
 #include "engine/render/Material.h"
-#include "game/data/diagnostics/SetupFault.h"
+#include "game/core/SetupFault.h"
 
 namespace game {
 

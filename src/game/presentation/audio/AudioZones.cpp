@@ -8,8 +8,8 @@
 #include "engine/object/Transform.h"
 #include "engine/object/Reflection.h"
 #include "engine/render/Gizmos.h"
-#include "game/data/diagnostics/DebugLog.h"
-#include "game/data/diagnostics/SetupFault.h"
+#include "game/core/DebugLog.h"
+#include "game/core/SetupFault.h"
 #include "kits/audio/AudioController.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include "engine/math/Random.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Reflection.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 #include "kits/audio/AudioController.h"
 
 namespace game {

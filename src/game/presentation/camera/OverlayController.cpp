@@ -11,8 +11,8 @@
 #include "engine/render/Renderer.h"
 #include "game/core/GameManager.h"
 #include "game/core/OverlayHooks.h"
-#include "game/data/console/ConsoleVariable.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/DebugLog.h"
 #include "game/input/InputWrapper.h"
 
 namespace game {

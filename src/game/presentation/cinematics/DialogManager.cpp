@@ -14,11 +14,11 @@
 #include "game/core/QuietMode.h"
 #include "game/data/LocalisationManager.h"
 #include "game/data/SubtitledClipPlayer.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 #include "game/state/AsyncSaveWriter.h"
 #include "game/core/Singleton.h"
 #include "game/state/SaveGameManager.h"
-#include "game/ui/ingame/InGameUIManager.h"
+#include "game/frontend/ingame/InGameUIManager.h"
 #include "kits/audio/AudioObject.h"
 #include "kits/widgets/UILabel.h"
 

@@ -10,7 +10,7 @@
 #include "engine/object/Reflection.h"
 #include "engine/render/Lighting.h"
 #include "engine/scene/Time.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/ReflectionMath.h"
 #include "engine/render/Gizmos.h"
-#include "game/data/diagnostics/DebugLog.h"
+#include "game/core/DebugLog.h"
 
 namespace game {
 

@@ -6,8 +6,8 @@
 #include "engine/scene/Time.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
-#include "game/data/diagnostics/DebugLog.h"
-#include "game/ui/ingame/InGameUIManager.h"
+#include "game/core/DebugLog.h"
+#include "game/frontend/ingame/InGameUIManager.h"
 
 namespace game {
 

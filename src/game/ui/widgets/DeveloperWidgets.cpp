@@ -13,7 +13,7 @@
 #include "game/presentation/camera/RenderToTextureEffect.h"
 #include "game/state/Checkpoint.h"
 #include "game/state/SaveGameManager.h"
-#include "game/ui/ingame/InGameUIManager.h"
+#include "game/frontend/ingame/InGameUIManager.h"
 
 namespace game {
 

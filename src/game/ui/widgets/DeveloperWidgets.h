@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game/core/Prelude.h"
-#include "game/frontend/menus/MenuPanel.h"
+#include "game/ui/panels/MenuPanel.h"
 #include "kits/widgets/UIGrid.h"
 #include "kits/widgets/UILabel.h"
 

@@ -10,10 +10,10 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
 #include "game/data/LocalisationManager.h"
-#include "game/data/diagnostics/DebugLog.h"
-#include "game/frontend/options/LabelFontStyle.h"
+#include "game/core/DebugLog.h"
+#include "game/ui/panels/LabelFontStyle.h"
 #include "game/input/InputBindings.h"
-#include "game/ui/ingame/InGameUIFonts.h"
+#include "game/frontend/ingame/InGameUIFonts.h"
 #include "kits/widgets/UILabel.h"
 
 namespace game {

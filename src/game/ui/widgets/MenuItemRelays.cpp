@@ -2,8 +2,8 @@
 
 #include "engine/object/Debug.h"
 #include "engine/object/Reflection.h"
-#include "game/frontend/menus/MenuPanel.h"
-#include "game/frontend/menus/OptionsMenu.h"
+#include "game/ui/panels/MenuPanel.h"
+#include "game/ui/panels/OptionsMenu.h"
 #include "game/ui/widgets/MenuSliderItem.h"
 
 namespace game {

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/object/Reflection.h"
-#include "game/frontend/menus/MenuPanel.h"
-#include "game/ui/ingame/InGameUIFonts.h"
+#include "game/ui/panels/MenuPanel.h"
+#include "game/frontend/ingame/InGameUIFonts.h"
 #include "kits/widgets/UITweener.h"
 
 namespace game {

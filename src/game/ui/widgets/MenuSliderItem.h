@@ -8,7 +8,7 @@
 #include <string>
 
 #include "game/core/Prelude.h"
-#include "game/frontend/menus/MenuPanelItem.h"
+#include "game/ui/panels/MenuPanelItem.h"
 #include "kits/widgets/UILabel.h"
 #include "kits/widgets/UIProgressBar.h"
 

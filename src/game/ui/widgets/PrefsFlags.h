@@ -10,7 +10,7 @@
 
 #include "engine/object/Delegate.h"
 #include "game/core/Prelude.h"
-#include "game/frontend/menus/MenuPanel.h"
+#include "game/ui/panels/MenuPanel.h"
 #include "kits/widgets/UIButton.h"
 #include "kits/widgets/UIGrid.h"
 #include "kits/widgets/UILabel.h"

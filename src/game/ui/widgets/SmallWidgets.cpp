@@ -5,7 +5,7 @@
 #include "engine/scene/Time.h"
 #include "game/ces/CauseAndEffectSystem.h"
 #include "game/core/GameManager.h"
-#include "game/frontend/menus/MenuPanel.h"
+#include "game/ui/panels/MenuPanel.h"
 #include "game/fx/TimedAlphaMorpher.h"
 #include "game/state/ZoneManager.h"
 

@@ -15,7 +15,7 @@
 #include "game/characters/vitals/ThrownProjectile.h"
 #include "game/input/WorldEventArgs.h"
 #include "game/level/wind/WindManager.h"
-#include "game/ui/widgets/AttachmentSlots.h"
+#include "game/characters/AttachmentSlots.h"
 
 namespace {
 

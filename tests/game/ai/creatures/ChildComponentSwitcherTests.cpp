@@ -9,7 +9,7 @@
 
 #include "../NpcAIFixture.h"
 #include "engine/object/Debug.h"
-#include "game/ui/widgets/AttachmentSlots.h"
+#include "game/characters/AttachmentSlots.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "game/ai/companion/FoxCompanionAI.h"
 #include "engine/object/Debug.h"
 #include "game/ai/creatures/ChildComponentSwitcher.h"
-#include "game/ui/widgets/AttachmentSlots.h"
+#include "game/characters/AttachmentSlots.h"
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/characters/vitals/Endurance.h"
 #include "game/characters/vitals/Health.h"

@@ -9,7 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/ces/triggers/CESCharacterSceneSupport.h"
-#include "game/ui/widgets/AttachmentSlots.h"
+#include "game/characters/AttachmentSlots.h"
 
 namespace cestest {
 namespace {

@@ -20,7 +20,7 @@
 #include "game/core/EventManager.h"
 #include "game/data/AnimatorParameterWatcher.h"
 #include "game/core/GameManager.h"
-#include "game/ui/ingame/InGameUIManager.h"
+#include "game/frontend/ingame/InGameUIManager.h"
 
 using namespace foxtest;
 

@@ -16,8 +16,8 @@
 #include "game/characters/animation/AnimatorLayerStateMap.h"
 #include "game/characters/girl/HumanoidNpcVariantStates.h"
 #include "game/characters/girl/HumanoidPropControllers.h"
-#include "game/data/console/DevConsole.h"
-#include "game/ui/widgets/AttachmentSlots.h"
+#include "game/tools/console/DevConsole.h"
+#include "game/characters/AttachmentSlots.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/math/LayerMask.h"
 #include "engine/object/Debug.h"
 #include "engine/scene/SceneFile.h"
-#include "game/data/diagnostics/DebugInspectorPanel.h"
+#include "game/tools/diagnostics/DebugInspectorPanel.h"
 #include "game/characters/motor/MotorTestSupport.h"
 #include "game/characters/motor/PhysicsLayerMasks.h"
 #include "game/characters/motor/RootMotionCharacterMotor.h"

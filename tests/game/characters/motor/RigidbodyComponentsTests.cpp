@@ -6,7 +6,7 @@
 
 #include "MotorTestSupport.h"
 #include "engine/physics/Collision.h"
-#include "game/ui/widgets/AttachmentSlots.h"
+#include "game/characters/AttachmentSlots.h"
 
 using namespace motortest;
 

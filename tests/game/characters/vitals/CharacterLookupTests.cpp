@@ -21,7 +21,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/platform/LocalPlayerManager.h"
 #include "game/core/platform/PlatformTestSupport.h"
-#include "game/ui/widgets/AttachmentSlots.h"
+#include "game/characters/AttachmentSlots.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "game/level/props/CharacterBoundMover.h"
 #include "game/presentation/camera/PairFramingCamera.h"
 #include "game/triggers/InteractionZone.h"
-#include "game/ui/widgets/AttachmentSlots.h"
+#include "game/characters/AttachmentSlots.h"
 #include "kits/glow/OutlineGlow.h"
 
 namespace {

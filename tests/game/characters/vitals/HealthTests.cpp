@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "VitalsFixture.h"
-#include "game/data/diagnostics/DebugInspectorPanel.h"
+#include "game/tools/diagnostics/DebugInspectorPanel.h"
 
 using namespace game;
 using vitalstest::Record;

@@ -6,7 +6,7 @@
 #include "../motor/MotorTestSupport.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
-#include "game/frontend/menus/MenuScreenBase.h"
+#include "game/ui/panels/MenuScreenBase.h"
 #include "game/ai/companion/CompanionAI.h"
 #include "game/triggers/CompanionHelpTrigger.h"
 #include "kits/audio/AudioController.h"

@@ -5,7 +5,7 @@
 
 #include "engine/object/GameObject.h"
 #include "game/characters/vitals/Inventory.h"
-#include "game/ui/widgets/AttachmentSlots.h"
+#include "game/characters/AttachmentSlots.h"
 
 namespace gametest {
 

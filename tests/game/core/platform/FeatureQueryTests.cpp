@@ -4,7 +4,7 @@
 
 #include "../../../support/EngineFixture.h"
 #include "game/core/Boot.h"
-#include "game/data/console/DevConsole.h"
+#include "game/tools/console/DevConsole.h"
 
 using game::DevConsole;
 using game::FeatureQuery;

@@ -4,7 +4,7 @@
 
 #include "engine/gui/GUI.h"
 #include "game/core/platform/PlatformTestSupport.h"
-#include "game/data/console/ConsoleVariable.h"
+#include "game/tools/console/ConsoleVariable.h"
 
 namespace {
 

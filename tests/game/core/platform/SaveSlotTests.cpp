@@ -6,7 +6,7 @@
 #include "game/core/platform/Achievements.h"
 #include "game/core/platform/PlatformPaths.h"
 #include "game/core/platform/PlatformTestSupport.h"
-#include "game/data/console/DevConsole.h"
+#include "game/tools/console/DevConsole.h"
 #include "game/input/InputWrapper.h"
 
 namespace {

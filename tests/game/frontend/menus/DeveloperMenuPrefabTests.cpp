@@ -5,7 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Resources.h"
 #include "game/core/DebugTeleport.h"
-#include "game/data/diagnostics/AnalyticsReporter.h"
+#include "game/tools/diagnostics/AnalyticsReporter.h"
 #include "game/frontend/insights/CreditsScreen.h"
 #include "game/frontend/menus/CanvasListSupport.h"
 #include "game/frontend/menus/CheckpointZoneSupport.h"

@@ -4,7 +4,7 @@
 
 #include "engine/render/Texture.h"
 #include "game/frontend/FrontEndPagesSupport.h"
-#include "game/frontend/menus/MenuPanel.h"
+#include "game/ui/panels/MenuPanel.h"
 #include "game/input/InputWrapper.h"
 #include "game/presentation/cinematics/DialogManager.h"
 #include "game/state/Checkpoint.h"

@@ -1,4 +1,4 @@
-#include "game/frontend/menus/MenuPanel.h"
+#include "game/ui/panels/MenuPanel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/frontend/menus/MenuScreenBase.h"
+#include "game/ui/panels/MenuScreenBase.h"
 
 #include <gtest/gtest.h>
 

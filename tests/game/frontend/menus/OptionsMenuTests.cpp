@@ -1,4 +1,4 @@
-#include "game/frontend/menus/OptionsMenu.h"
+#include "game/ui/panels/OptionsMenu.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 #include "game/input/InputHooks.h"
 #include "game/input/InputWrapper.h"
 #include "game/input/touch/TouchInputController.h"
-#include "game/frontend/menus/MenuScreenBase.h"
+#include "game/ui/panels/MenuScreenBase.h"
 #include "game/state/SaveGameManagerFixture.h"
 #include "game/ui/stack/CanvasGroupTransition.h"
 #include "game/ui/stack/MenuPanelStack.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/data/diagnostics/DeveloperLabels.h"
+#include "game/tools/diagnostics/DeveloperLabels.h"
 #include "game/frontend/menus/CanvasListSupport.h"
 #include "game/frontend/menus/CheckpointZoneSupport.h"
 #include "game/frontend/menus/MenuTestSupport.h"

@@ -15,7 +15,7 @@
 #include "game/frontend/menus/ScreenTestSupport.h"
 #include "game/input/InputWrapper.h"
 #include "game/state/ZoneManager.h"
-#include "game/ui/ingame/InGameUIManager.h"
+#include "game/frontend/ingame/InGameUIManager.h"
 #include "support/EngineFixture.h"
 
 namespace screentest {

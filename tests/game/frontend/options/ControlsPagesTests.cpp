@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "InputOptionsTestSupport.h"
-#include "game/frontend/options/MenuCommandEventArgs.h"
+#include "game/ui/panels/MenuCommandEventArgs.h"
 #include "game/input/InputService.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "OptionsPageTestSupport.h"
 #include "game/core/LanguageDetector.h"
-#include "game/data/console/ConsoleVariable.h"
-#include "game/frontend/options/LabelFontStyle.h"
+#include "game/tools/console/ConsoleVariable.h"
+#include "game/ui/panels/LabelFontStyle.h"
 #include "game/core/SceneUtilities.h"
 
 namespace {

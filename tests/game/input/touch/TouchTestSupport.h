@@ -30,7 +30,7 @@
 #include "game/input/touch/TouchInputController.h"
 #include "game/input/touch/TouchStickWidget.h"
 #include "game/state/ZoneManager.h"
-#include "game/ui/ingame/InGameUIManager.h"
+#include "game/frontend/ingame/InGameUIManager.h"
 #include "kits/widgets/UICamera.h"
 #include "kits/widgets/UIWidget.h"
 

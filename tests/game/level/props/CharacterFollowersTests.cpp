@@ -7,7 +7,7 @@
 #include "../../characters/motor/MotorTestSupport.h"
 #include "game/characters/vitals/Inventory.h"
 #include "game/core/GameManager.h"
-#include "game/ui/widgets/AttachmentSlots.h"
+#include "game/characters/AttachmentSlots.h"
 #include "game/level/TrailFollower.h"
 #include "game/level/props/CharacterBoundMover.h"
 

@@ -9,7 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "game/characters/vitals/Inventory.h"
 #include "game/core/GameManager.h"
-#include "game/ui/widgets/AttachmentSlots.h"
+#include "game/characters/AttachmentSlots.h"
 #include "game/fx/timeofday/TimeOfDayClock.h"
 #include "game/state/ZoneManager.h"
 #include "game/state/ZoneTrigger.h"

@@ -18,7 +18,7 @@
 #include "game/fx/TimedAlphaMorpher.h"
 #include "game/level/spirits/SpiritAnchor.h"
 #include "game/triggers/TriggerBase.h"
-#include "game/ui/widgets/AttachmentSlots.h"
+#include "game/characters/AttachmentSlots.h"
 
 using namespace motortest;
 

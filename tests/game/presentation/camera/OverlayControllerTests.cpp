@@ -10,8 +10,8 @@
 #include "engine/render/SideView.h"
 #include "game/core/GameManager.h"
 #include "game/core/platform/PlatformTestSupport.h"
-#include "game/data/console/ConsoleVariable.h"
-#include "game/level/demo/DemoScreenBar.h"
+#include "game/tools/console/ConsoleVariable.h"
+#include "demo/DemoScreenBar.h"
 #include "game/presentation/camera/GameStateFade.h"
 
 namespace {

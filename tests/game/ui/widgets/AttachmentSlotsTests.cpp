@@ -1,4 +1,4 @@
-#include "game/ui/widgets/AttachmentSlots.h"
+#include "game/characters/AttachmentSlots.h"
 
 #include <gtest/gtest.h>
 

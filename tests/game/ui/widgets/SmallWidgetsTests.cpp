@@ -14,7 +14,7 @@
 #include "game/state/ZoneManager.h"
 #include "game/ces/CauseAndEffectSystem.h"
 #include "game/core/GameManager.h"
-#include "game/frontend/menus/MenuPanel.h"
+#include "game/ui/panels/MenuPanel.h"
 #include "game/fx/TimedAlphaMorpher.h"
 #include "game/ui/widgets/PageControls.h"
 

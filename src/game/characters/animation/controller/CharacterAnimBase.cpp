@@ -28,8 +28,8 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
 #include "game/core/VelocityTracker.h"
-#include "game/data/diagnostics/DebugEventTracer.h"
-#include "game/data/diagnostics/DebugInspectorPanel.h"
+#include "game/tools/diagnostics/DebugEventTracer.h"
+#include "game/tools/diagnostics/DebugInspectorPanel.h"
 #include "game/level/paths/CharacterTargetPointRegistry.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 #include "engine/io/Device.h"
 #include "engine/render/Gizmos.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
-#include "game/data/diagnostics/DebugGraph.h"
+#include "game/core/DebugGraph.h"
 
 namespace game {
 

@@ -20,7 +20,7 @@
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/characters/vitals/Inventory.h"
 #include "game/triggers/CharacterTrigger.h"
-#include "game/ui/widgets/AttachmentSlots.h"
+#include "game/characters/AttachmentSlots.h"
 #include "game/presentation/camera/ScreenEdgeEventArgs.h"
 
 namespace chartest {
