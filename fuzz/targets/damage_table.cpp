@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "game/core/platform/PlatformPaths.h"
-#include "game/data/DamageInfo.h"
-#include "game/data/DamageInfoTableManager.h"
+#include "game/characters/vitals/DamageInfo.h"
+#include "game/characters/vitals/DamageInfoTableManager.h"
 #include "support/FuzzSupport.h"
 
 using game::DamageInfo;

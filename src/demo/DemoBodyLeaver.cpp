@@ -6,7 +6,7 @@
 #include "game/characters/vitals/CharacterDeathRelay.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
-#include "game/data/DamageInfo.h"
+#include "game/characters/vitals/DamageInfo.h"
 
 namespace game {
 

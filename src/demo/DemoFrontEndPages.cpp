@@ -5,7 +5,7 @@
 #include "engine/object/Debug.h"
 #include "engine/object/Reflection.h"
 #include "engine/object/Transform.h"
-#include "game/frontend/insights/InsightVideoFile.h"
+#include "game/state/InsightVideoFile.h"
 #include "game/frontend/menus/InterfacePages.h"
 #include "game/ui/panels/MenuPanel.h"
 #include "game/input/InputController.h"

@@ -11,7 +11,7 @@
 #include "game/core/GameRoot.h"
 #include "game/core/RecordTable.h"
 #include "game/core/Singleton.h"
-#include "game/data/DamageInfo.h"
+#include "game/characters/vitals/DamageInfo.h"
 
 namespace game {
 

@@ -119,6 +119,8 @@ protected:
 
 private:
     void Initialise();
+    // Builds every manager in order; written on the boot floor (boot/GameRootBootstrap.cpp),
+    // which may name every subsystem.
     void Bootstrap();
     void InstantiateRootPrefabs();
 

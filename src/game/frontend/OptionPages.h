@@ -12,4 +12,4 @@
 #include "game/frontend/options/DisplayOptionsPage.h"
 #include "game/frontend/options/GraphicsOptionsPage.h"
 #include "game/frontend/options/LanguagePage.h"
-#include "game/frontend/options/OptionsPage.h"
+#include "game/ui/panels/OptionsPage.h"

@@ -1,13 +1,10 @@
 #include "game/input/InputHooks.h"
 
 #include "engine/scene/Runtime.h"
-#include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
 #include "game/core/platform/HandlerStack.h"
 #include "game/core/platform/LocalPlayerManager.h"
-#include "game/ui/panels/MenuPanel.h"
-#include "game/frontend/options/ControllerSettingsPage.h"
 #include "game/input/touch/FrameStampedEvents.h"
 
 namespace game {
@@ -66,22 +63,8 @@ bool Button2Allowed() {
     return gm == nullptr || gm->IsButton2Allowed();
 }
 
-IPlayableCharacter* CharacterInputSource(int characterId) {
-    const GameManager* gm = Manager();
-    const Ref<GameObject> character = gm ? gm->GetCharacter(characterId) : Ref<GameObject>();
-    const Ref<CharacterAnimBase> controller = character ? character->GetComponent<CharacterAnimBase>() : Ref<CharacterAnimBase>();
-    return controller ? controller->get_InputProvider() : nullptr;
-}
-
 bool StampedThisFrame(const std::string& buttonName) { return FrameStampedEvents::HappenedThisFrame(buttonName); }
 bool StampedLastFrame(const std::string& buttonName) { return FrameStampedEvents::HappenedLastFrame(buttonName); }
-
-bool AnyMenuPanelOpen() { return MenuPanel::IsAnyPanelOpen(); }
-
-bool PlayerSettings(int playerIndex, PlayerControllerSettings& out) {
-    return ControllerSettingsPage::GetPlayerSettings(playerIndex, out.invert[0], out.invert[1], out.invert[2], out.invert[3],
-                                                     out.invertMouseY, out.sensitivity);
-}
 
 }  // namespace InputHookDefaults
 

@@ -18,7 +18,9 @@ namespace game {
 class IPlayableCharacter;
 
 // The real answers of the neighbours that exist; each answers as absent without its owner and
-// never creates the game root.
+// never creates the game root. The answers that read a higher floor are written by their owners:
+// the character's input source by the character controller, the open panel by the menu panel,
+// the player's settings by the controller settings page.
 namespace InputHookDefaults {
 bool HasLocalPlayers();
 int PlayerIdAt(int index);

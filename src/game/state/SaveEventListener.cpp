@@ -12,7 +12,7 @@
 #include "game/core/GameRoot.h"
 #include "game/core/platform/Achievements.h"
 #include "game/core/platform/PlatformServicesManager.h"
-#include "game/data/DamageInfo.h"
+#include "game/characters/vitals/DamageInfo.h"
 #include "game/input/InputController.h"
 #include "game/input/InputWrapper.h"
 #include "game/input/WorldEventArgs.h"

@@ -28,7 +28,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/platform/FeatureQuery.h"
 #include "game/fx/UniqueObjectId.h"
-#include "game/frontend/OptionPages.h"
+#include "game/state/OptionSettings.h"
 #include "game/level/wind/WindManager.h"
 #include "game/presentation/camera/CameraShot.h"
 #include "game/presentation/camera/OverlayController.h"
@@ -459,19 +459,16 @@ void SaveGameManager::OnHandlerMessage(int message) {
             if (const Ref<MenuFlowController> flow = MenuFlowController::Instance()) flow->ChangeState(2);
             DebugLog::Log("platform message 11");
             break;
-        case PlatformMessage::kControllerJoined: ControllerSettingsPage::LoadSettings(); break;
+        case PlatformMessage::kControllerJoined:
+            if (const auto& reload = OptionSettings::reloaders().controllers) reload();
+            break;
         // A new storage (12) needs nothing: the storage is fetched at each use.
         default: break;
     }
 }
 
 void SaveGameManager::ResetOptionsAndDefaults() {
-    DisplayOptionsPage::LoadSettings();
-    GraphicsOptionsPage::LoadSettings();
-    AudioOptionsPage::LoadAndApply();
-    LanguagePage::LoadSettings();
-    ControlsPage::LoadSettings();
-    ControllerSettingsPage::LoadSettings();
+    if (const auto& reload = OptionSettings::reloaders().all) reload();
     if (AsyncSaveWriter* store = GetSaveStorage()) GameRoot::BroadcastLoadSettings(store);
     UnlockInsight(kDefaultInsightA, false, true);
     UnlockInsight(kDefaultInsightB, false, true);

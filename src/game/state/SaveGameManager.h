@@ -31,7 +31,7 @@
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
 #include "game/core/platform/HandlerStack.h"
-#include "game/frontend/insights/Insight.h"
+#include "game/state/Insight.h"
 
 namespace game {
 

@@ -19,7 +19,7 @@
 #include "game/characters/vitals/CharacterSpawnPoint.h"
 #include "game/characters/vitals/HealthPool.h"
 #include "game/characters/vitals/InventoryItem.h"
-#include "game/core/DebugTeleport.h"
+#include "game/characters/vitals/DebugTeleport.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
 #include "game/core/VelocityTracker.h"

@@ -9,7 +9,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
 #include "game/core/Singleton.h"
-#include "game/data/DamageInfo.h"
+#include "game/characters/vitals/DamageInfo.h"
 #include "game/core/DebugLog.h"
 #include "game/core/SetupFault.h"
 #include "game/state/GameStateVariables.h"

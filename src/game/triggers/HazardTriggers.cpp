@@ -12,7 +12,7 @@
 #include "engine/scene/Time.h"
 #include "game/characters/vitals/Health.h"
 #include "game/core/GameRoot.h"
-#include "game/data/DamageInfoTableManager.h"
+#include "game/characters/vitals/DamageInfoTableManager.h"
 #include "game/core/DebugLog.h"
 #include "game/core/SetupFault.h"
 

@@ -21,7 +21,7 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/Prelude.h"
-#include "game/data/DamageInfo.h"
+#include "game/characters/vitals/DamageInfo.h"
 #include "game/triggers/TriggerBase.h"
 
 namespace game {

@@ -21,7 +21,7 @@
 #include "game/core/DestroyAfterTime.h"
 #include "game/core/GameManager.h"
 #include "game/core/Singleton.h"
-#include "game/data/DamageInfo.h"
+#include "game/characters/vitals/DamageInfo.h"
 #include "game/fx/EffectHelpers.h"
 #include "game/level/props/CharacterBoundMover.h"
 #include "game/level/water/ShaderWaveFollower.h"

@@ -12,7 +12,7 @@
 #include "engine/scene/Time.h"
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/characters/vitals/Health.h"
-#include "game/data/DamageInfo.h"
+#include "game/characters/vitals/DamageInfo.h"
 #include "game/fx/EffectHelpers.h"
 #include "game/state/ZoneActivity.h"
 

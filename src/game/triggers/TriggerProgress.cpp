@@ -9,7 +9,7 @@
 #include "engine/scene/Time.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/characters/vitals/Health.h"
-#include "game/data/DamageInfo.h"
+#include "game/characters/vitals/DamageInfo.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include "engine/object/Transform.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
-#include "game/core/ControlPromptText.h"
+#include "game/input/ControlPromptText.h"
 #include "game/core/GameRoot.h"
 #include "game/data/LocalisationManager.h"
 #include "game/tools/console/DevConsole.h"

@@ -27,7 +27,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
 #include "game/core/GameOptions.h"
-#include "game/frontend/options/OptionsPage.h"
+#include "game/ui/panels/OptionsPage.h"
 #include "game/ui/panels/MenuPanel.h"
 #include "game/fx/quality/PostEffects.h"
 #include "game/frontend/options/AudioOptionsPage.h"

@@ -23,7 +23,7 @@
 #include "game/characters/vitals/Health.h"
 #include "game/core/GameManager.h"
 #include "game/core/platform/SaveSlot.h"
-#include "game/data/DamageInfo.h"
+#include "game/characters/vitals/DamageInfo.h"
 #include "game/frontend/menus/TitleScreens.h"
 #include "game/state/AsyncSaveWriter.h"
 #include "game/state/Checkpoint.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/object/GameObject.h"
-#include "game/frontend/insights/InsightVideoFile.h"
+#include "game/state/InsightVideoFile.h"
 #include "game/ui/services/WebRequestService.h"
 #include "support/EngineFixture.h"
 

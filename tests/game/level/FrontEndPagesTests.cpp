@@ -21,7 +21,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameOptions.h"
 #include "game/core/GameRoot.h"
-#include "game/frontend/insights/InsightVideoFile.h"
+#include "game/state/InsightVideoFile.h"
 #include "game/state/SaveGameManager.h"
 #include "game/state/ZoneManager.h"
 #include "game/ui/panels/MenuPanel.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "../characters/vitals/VitalsFixture.h"
-#include "game/data/DamageInfoTableManager.h"
+#include "game/characters/vitals/DamageInfoTableManager.h"
 #include "VolumeTestSupport.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/object/Debug.h"
 #include "game/characters/vitals/Health.h"
-#include "game/data/DamageInfo.h"
+#include "game/characters/vitals/DamageInfo.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "game/characters/vitals/Inventory.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
-#include "game/data/DamageInfoTableManager.h"
+#include "game/characters/vitals/DamageInfoTableManager.h"
 #include "game/level/paths/PathConstraint.h"
 #include "game/level/spirits/AnimatedSpiritObject.h"
 #include "game/triggers/RigidbodyPushTrigger.h"

@@ -5,7 +5,7 @@
 #include "engine/object/Exception.h"
 #include "engine/object/Transform.h"
 #include "game/characters/vitals/IPlayableCharacter.h"
-#include "game/data/AnimatorParameterWatcher.h"
+#include "game/characters/animation/AnimatorParameterWatcher.h"
 #include "game/core/SetupFault.h"
 #include "game/level/paths/PathConstraint.h"
 

@@ -7,7 +7,7 @@
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/characters/vitals/Health.h"
 #include "game/characters/vitals/IPlayableCharacter.h"
-#include "game/data/DamageInfo.h"
+#include "game/characters/vitals/DamageInfo.h"
 #include "game/core/DebugLog.h"
 #include "game/triggers/InteractionZone.h"
 

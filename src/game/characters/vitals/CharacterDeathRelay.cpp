@@ -10,7 +10,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
 #include "game/core/VelocityTracker.h"
-#include "game/data/DamageInfo.h"
+#include "game/characters/vitals/DamageInfo.h"
 #include "game/core/DebugLog.h"
 #include "game/core/SetupFault.h"
 #include "game/presentation/camera/CameraTargetSwitcher.h"

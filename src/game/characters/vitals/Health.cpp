@@ -10,7 +10,7 @@
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/characters/vitals/HealthPool.h"
 #include "game/core/GameRoot.h"
-#include "game/data/DamageInfo.h"
+#include "game/characters/vitals/DamageInfo.h"
 #include "game/core/DebugLog.h"
 #include "game/core/SetupFault.h"
 

@@ -14,7 +14,7 @@
 #include "game/characters/vitals/Health.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
-#include "game/data/DamageInfo.h"
+#include "game/characters/vitals/DamageInfo.h"
 #include "game/input/InputWrapper.h"
 #include "game/state/SaveGameManager.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Reflection.h"
-#include "game/core/ControlPromptText.h"
+#include "game/input/ControlPromptText.h"
 #include "game/core/GameManager.h"
 #include "game/input/InputWrapper.h"
 #include "game/input/touch/TouchInputController.h"

@@ -11,7 +11,7 @@
 #include "game/core/GameRoot.h"
 #include "game/core/SceneUtilities.h"
 #include "game/core/WebUtils.h"
-#include "game/frontend/insights/InsightGallery.h"
+#include "game/state/InsightGallery.h"
 #include "game/ui/panels/MenuPanel.h"
 #include "game/frontend/options/LanguagePage.h"
 #include "game/state/SaveGameManager.h"

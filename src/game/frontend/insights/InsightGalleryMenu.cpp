@@ -6,7 +6,7 @@
 #include "engine/scene/Resources.h"
 #include "game/core/GameRoot.h"
 #include "game/data/LocalisationManager.h"
-#include "game/frontend/insights/InsightGallery.h"
+#include "game/state/InsightGallery.h"
 #include "game/ui/services/WebRequestService.h"
 #include "kits/widgets/WidgetTools.h"
 

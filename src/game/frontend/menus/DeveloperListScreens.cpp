@@ -8,7 +8,7 @@
 #include "engine/object/Reflection.h"
 #include "engine/object/Transform.h"
 #include "engine/ui/Slider.h"
-#include "game/core/DebugTeleport.h"
+#include "game/characters/vitals/DebugTeleport.h"
 #include "game/core/GameRoot.h"
 #include "game/tools/diagnostics/PlayStatsPanel.h"
 #include "game/state/Checkpoint.h"

@@ -11,7 +11,7 @@
 #include "game/core/SceneUtilities.h"
 #include "game/core/platform/PlatformTraits.h"
 #include "game/data/LocalisationManager.h"
-#include "game/frontend/insights/Insight.h"
+#include "game/state/Insight.h"
 #include "game/ui/panels/OptionsMenu.h"
 #include "game/input/InputWrapper.h"
 #include "game/state/SaveGameManager.h"

@@ -21,7 +21,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameEventId.h"
 #include "game/core/Prelude.h"
-#include "game/frontend/insights/InsightVideoFile.h"
+#include "game/state/InsightVideoFile.h"
 #include "game/ui/widgets/MenuItemBase.h"
 
 namespace game {

@@ -8,7 +8,7 @@
 
 #include "game/core/GameOptions.h"
 #include "game/core/Prelude.h"
-#include "game/frontend/options/OptionsPage.h"
+#include "game/ui/panels/OptionsPage.h"
 #include "kits/widgets/UIProgressBar.h"
 
 namespace game {
@@ -16,6 +16,9 @@ namespace game {
 class AudioOptionsPage : public OptionsPage {
     ENGINE_COMPONENT(AudioOptionsPage, OptionsPage)
 public:
+    int get_PanelRank() const override { return 4; }
+    void DiscardChanges(MenuPanel& /*panel*/) override { Revert(); }
+    void RestoreDefaults(MenuPanel& /*panel*/) override { ResetToDefaults(); }
     static constexpr int kVolumeCount = 4;
     // The store keys of the four volumes.
     static constexpr std::array<const char*, kVolumeCount> kKeys = {

@@ -1,4 +1,5 @@
 #include "game/frontend/options/ControllerSettingsPage.h"
+#include "game/input/InputHooks.h"
 
 #include "engine/object/Reflection.h"
 #include "engine/scene/Runtime.h"
@@ -160,6 +161,12 @@ bool ControllerSettingsPage::GetPlayerSettings(int playerIndex, bool& switch1, b
     switch5 = s[4];
     sensitivity = SensitivityForPlay(playerIndex == 1 ? player2Sensitivity : player1Sensitivity);
     return true;
+}
+
+// The input hooks' answer for a player's settings (declared with the hooks).
+bool InputHookDefaults::PlayerSettings(int playerIndex, PlayerControllerSettings& out) {
+    return ControllerSettingsPage::GetPlayerSettings(playerIndex, out.invert[0], out.invert[1], out.invert[2], out.invert[3],
+                                                     out.invertMouseY, out.sensitivity);
 }
 
 }  // namespace game

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "game/core/Prelude.h"
-#include "game/frontend/options/OptionsPage.h"
+#include "game/ui/panels/OptionsPage.h"
 
 namespace game {
 
@@ -21,6 +21,7 @@ class OptionsMenu;
 class ControllerSettingsPage : public OptionsPage {
     ENGINE_COMPONENT(ControllerSettingsPage, OptionsPage)
 public:
+    int get_PanelRank() const override { return 2; }
     static constexpr int kSwitchCount = 5;
     // The store keys: player 1's five switches and sensitivity, then player 2's.
     static constexpr std::array<const char*, 12> kSettingKeys = {

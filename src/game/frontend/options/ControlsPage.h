@@ -10,7 +10,7 @@
 
 #include "game/core/Prelude.h"
 #include "game/core/platform/HandlerStack.h"
-#include "game/frontend/options/OptionsPage.h"
+#include "game/ui/panels/OptionsPage.h"
 #include "game/input/InputBindings.h"
 
 namespace game {
@@ -23,6 +23,7 @@ class ThumbnailWidget;
 class ControlsPage : public OptionsPage {
     ENGINE_COMPONENT(ControlsPage, OptionsPage)
 public:
+    int get_PanelRank() const override { return 1; }
     // The store key is the input service's own, so that both write one flag.
     static constexpr const char* vibrationKey = "input_vibration";
     static constexpr int kPlayer1DevicePopup = 9;
@@ -75,6 +76,9 @@ private:
 class ButtonRemapPage : public OptionsPage, public IPlatformMessageHandler {
     ENGINE_COMPONENT(ButtonRemapPage, OptionsPage)
 public:
+    int get_PanelRank() const override { return 5; }
+    void DiscardChanges(MenuPanel& panel) override { Discard(panel); }
+    void RestoreDefaults(MenuPanel& panel) override { ResetToDefaults(panel); }
     static constexpr int kEntryCount = 9;
     static constexpr int kKeyCapturePopup = 11;
     // Key codes up to this one are keyboard keys; the higher ones joystick buttons.

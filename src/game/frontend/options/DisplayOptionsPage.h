@@ -7,7 +7,7 @@
 
 #include "engine/io/Device.h"
 #include "game/core/Prelude.h"
-#include "game/frontend/options/OptionsPage.h"
+#include "game/ui/panels/OptionsPage.h"
 
 namespace game {
 
@@ -16,6 +16,7 @@ class OptionsMenu;
 class DisplayOptionsPage : public OptionsPage {
     ENGINE_COMPONENT(DisplayOptionsPage, OptionsPage)
 public:
+    int get_PanelRank() const override { return 0; }
     // The store keys: width, height, the unshown value, the two rows' choices.
     static constexpr const char* kWidthKey = "display_width";
     static constexpr const char* kHeightKey = "display_height";

@@ -7,7 +7,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/core/GameOptions.h"
 #include "game/core/GameRoot.h"
-#include "game/frontend/insights/InsightVideoFile.h"
+#include "game/state/InsightVideoFile.h"
 #include "game/frontend/menus/InterfacePages.h"
 #include "game/frontend/options/LanguagePicker.h"
 #include "game/input/InputController.h"

@@ -60,10 +60,7 @@ const bool resetHook = [] {
 
 }  // namespace
 
-GraphicsSettings& GraphicsOptionsPage::settings() {
-    static GraphicsSettings stored;
-    return stored;
-}
+GraphicsSettings& GraphicsOptionsPage::settings() { return OptionSettings::Graphics(); }
 
 void GraphicsOptionsPage::ResetForTests() { settings() = GraphicsSettings(); }
 

@@ -9,30 +9,17 @@
 #include <array>
 
 #include "game/core/Prelude.h"
-#include "game/frontend/options/OptionsPage.h"
+#include "game/ui/panels/OptionsPage.h"
+#include "game/state/OptionSettings.h"
 
 namespace game {
 
 class OptionsMenu;
 
-// The nine stored settings, in key order.
-struct GraphicsSettings {
-    int preset = 0;  // 0 high, 1 low, 2 custom
-    bool flag1 = true;
-    int level2 = 0;
-    bool antiAliasing = true;
-    bool flag4 = true;
-    bool vignetteBlur = true;
-    bool flag6 = true;
-    bool windParticles = true;
-    int level8 = 0;
-
-    friend bool operator==(const GraphicsSettings&, const GraphicsSettings&) = default;
-};
-
 class GraphicsOptionsPage : public OptionsPage {
     ENGINE_COMPONENT(GraphicsOptionsPage, OptionsPage)
 public:
+    int get_PanelRank() const override { return 6; }
     static constexpr int kHigh = 0;
     static constexpr int kLow = 1;
     static constexpr int kCustom = 2;
@@ -47,9 +34,9 @@ public:
 
     static GraphicsSettings& settings();
     // The readers of the image effects and the wind.
-    static bool AntiAliasing() { return settings().antiAliasing; }
-    static bool VignetteBlur() { return settings().vignetteBlur; }
-    static bool WindParticles() { return settings().windParticles; }
+    static bool AntiAliasing() { return OptionSettings::AntiAliasing(); }
+    static bool VignetteBlur() { return OptionSettings::VignetteBlur(); }
+    static bool WindParticles() { return OptionSettings::WindParticles(); }
 
     // High or low: keeps it and applies it (the quality level and the rows' settings); custom
     // changes nothing.

@@ -8,7 +8,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/Runtime.h"
 #include "engine/object/Reflection.h"
-#include "game/core/ControlPromptText.h"
+#include "game/input/ControlPromptText.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
 #include "game/core/LanguageDetector.h"

@@ -12,7 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameOptions.h"
 #include "game/core/Prelude.h"
-#include "game/frontend/options/OptionsPage.h"
+#include "game/ui/panels/OptionsPage.h"
 #include "game/data/LocalisationManager.h"
 #include "kits/widgets/WidgetAssets.h"
 
@@ -37,6 +37,8 @@ struct LanguageFontSet {
 class LanguagePage : public OptionsPage {
     ENGINE_COMPONENT(LanguagePage, OptionsPage)
 public:
+    int get_PanelRank() const override { return 3; }
+    void ChooseOption(OptionsMenu& option) override { ChooseLanguage(option); }
     // The bitmap fonts' resources: prefix + font name + the style's suffix.
     static constexpr const char* kBitmapFontPrefix = "Fonts/Bitmap/";
     static constexpr const char* kRegularSuffix = "_Regular";

@@ -1,6 +1,6 @@
 #include "game/frontend/options/OptionPageSupport.h"
 
-#include "game/core/ControlPromptText.h"
+#include "game/input/ControlPromptText.h"
 #include "game/core/GameRoot.h"
 #include "game/core/platform/HandlerStack.h"
 #include "game/core/DebugLog.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A second component type of the developer's dialog test (the subtitled clip player): scenes that
 // carry both tell them apart by type; it adds nothing of its own.
-#include "game/data/SubtitledClipPlayer.h"
+#include "game/presentation/cinematics/SubtitledClipPlayer.h"
 
 namespace game {
 

@@ -11,7 +11,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/platform/PlatformServicesManager.h"
 #include "game/core/DebugLog.h"
-#include "game/frontend/OptionPages.h"
+#include "game/state/OptionSettings.h"
 
 namespace game {
 
@@ -188,11 +188,11 @@ void EdgeSmoothEffect::OnDisable() {
 
 void EdgeSmoothEffect::OnGraphicsOptionsApplied(GameEventId, Ref<GameObject>, GameEventArgs*) {
     // Switching itself off removes the listener, so a later change does not bring it back.
-    set_enabled(GraphicsOptionsPage::AntiAliasing());
+    set_enabled(OptionSettings::AntiAliasing());
 }
 
 void EdgeSmoothEffect::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination) {
-    const bool settingOn = GraphicsOptionsPage::AntiAliasing();
+    const bool settingOn = OptionSettings::AntiAliasing();
     if (PrepareResources() && settingOn) {
         switch (int(mode)) {
             case 0: Graphics::Blit(source, destination, materialMode0); return;
@@ -280,7 +280,7 @@ void VignetteAberrationEffect::OnRenderImage(Ref<RenderTexture> source, Ref<Rend
         Graphics::Blit(source, destination);
         return;
     }
-    const bool blur = blurAmount > 0.0f && GraphicsOptionsPage::VignetteBlur();
+    const bool blur = blurAmount > 0.0f && OptionSettings::VignetteBlur();
     const bool overlay = bool(overlayTexture);
     if (!blur && !overlay && aberrationMode == 0) {
         Graphics::Blit(source, destination);

@@ -12,7 +12,7 @@
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Time.h"
 #include "game/core/GameRoot.h"
-#include "game/frontend/OptionPages.h"
+#include "game/state/OptionSettings.h"
 #include "game/input/InputService.h"
 #include "game/level/wind/ParticleEmissionDriver.h"
 #include "game/state/ZoneManager.h"
@@ -202,7 +202,7 @@ void WindManager::UpdateSoundLayers() {
 }
 
 void WindManager::BlowParticles() {
-    if (!GraphicsOptionsPage::WindParticles()) return;
+    if (!OptionSettings::WindParticles()) return;
     const float w = State().value;
     for (size_t i = 0; i < particleEntries.size(); ++i) {
         // The entry's own reactions may destroy entries: each is checked when its turn comes.

@@ -5,7 +5,7 @@
 #include "engine/object/ReflectionMath.h"
 #include "engine/render/Renderer.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
-#include "game/data/DamageInfo.h"
+#include "game/characters/vitals/DamageInfo.h"
 #include "game/level/paths/BezierPath.h"
 #include "game/level/paths/BezierPathLink.h"
 #include "game/presentation/camera/CameraShot.h"

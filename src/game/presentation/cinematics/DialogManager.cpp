@@ -13,7 +13,7 @@
 #include "game/core/GameRoot.h"
 #include "game/core/QuietMode.h"
 #include "game/data/LocalisationManager.h"
-#include "game/data/SubtitledClipPlayer.h"
+#include "game/presentation/cinematics/SubtitledClipPlayer.h"
 #include "game/core/DebugLog.h"
 #include "game/state/AsyncSaveWriter.h"
 #include "game/core/Singleton.h"

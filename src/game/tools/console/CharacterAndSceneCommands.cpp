@@ -13,7 +13,7 @@
 #include "game/core/GameRoot.h"
 #include "game/core/PoseSnapshot.h"
 #include "game/core/StringUtils.h"
-#include "game/data/DamageInfo.h"
+#include "game/characters/vitals/DamageInfo.h"
 #include "game/tools/console/ConsoleCommandTable.h"
 #include "game/tools/console/DevConsole.h"
 #include "game/core/DebugLog.h"

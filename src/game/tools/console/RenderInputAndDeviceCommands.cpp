@@ -15,7 +15,7 @@
 #include "game/core/GameRoot.h"
 #include "game/core/StringUtils.h"
 #include "game/core/UtilityClasses.h"
-#include "game/core/UtilityComponents.h"
+#include "game/level/UtilityComponents.h"
 #include "game/core/platform/Achievements.h"
 #include "game/core/platform/PlatformServicesManager.h"
 #include "game/core/platform/PlatformTraits.h"

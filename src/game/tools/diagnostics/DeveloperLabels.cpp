@@ -6,7 +6,7 @@
 #include "engine/object/Debug.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Reflection.h"
-#include "game/core/DebugTeleport.h"
+#include "game/characters/vitals/DebugTeleport.h"
 #include "game/core/GameRoot.h"
 #include "game/fx/quality/QualityManager.h"
 #include "game/fx/quality/RenderTextureManager.h"

@@ -29,7 +29,7 @@
 #include "engine/render/Renderer.h"
 #include "game/ai/BaseAI.h"
 #include "game/core/Prelude.h"
-#include "game/core/UtilityComponents.h"
+#include "game/level/UtilityComponents.h"
 #include "game/tools/console/ConsoleVariable.h"
 
 namespace game {

@@ -1,4 +1,5 @@
 #include "game/ui/panels/MenuPanel.h"
+#include "game/input/InputHooks.h"
 
 #include <algorithm>
 
@@ -8,20 +9,20 @@
 #include "engine/object/Reflection.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Time.h"
-#include "game/core/ControlPromptText.h"
+#include "game/input/ControlPromptText.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
 #include "game/core/platform/FeatureQuery.h"
 #include "game/core/platform/LocalPlayerManager.h"
 #include "game/data/LocalisationManager.h"
-#include "game/frontend/OptionPages.h"
+#include "game/ui/panels/OptionsPage.h"
 #include "game/frontend/insights/CreditsScreen.h"
 #include "game/frontend/insights/InsightEntryButton.h"
 #include "game/frontend/menus/LevelCarouselScreen.h"
 #include "game/ui/panels/OptionsMenu.h"
 #include "game/ui/stack/NguiScreenTransition.h"
-#include "game/frontend/options/OptionsPageTag.h"
+#include "game/ui/panels/OptionsPageTag.h"
 #include "game/frontend/options/PlayerCountOption.h"
 #include "game/input/InputController.h"
 #include "game/input/InputManager.h"
@@ -88,15 +89,15 @@ bool NamedDown(const char* name) {
 }
 
 // The option pages in the order a panel asks and settles them.
+// (the first page of each kind; an absent kind is asked as null).
 template <class F>
 void ForEachPage(GameObject& go, F&& f) {
-    f(Ref<OptionsPage>(go.GetComponent<DisplayOptionsPage>()));
-    f(Ref<OptionsPage>(go.GetComponent<ControlsPage>()));
-    f(Ref<OptionsPage>(go.GetComponent<ControllerSettingsPage>()));
-    f(Ref<OptionsPage>(go.GetComponent<LanguagePage>()));
-    f(Ref<OptionsPage>(go.GetComponent<AudioOptionsPage>()));
-    f(Ref<OptionsPage>(go.GetComponent<ButtonRemapPage>()));
-    f(Ref<OptionsPage>(go.GetComponent<GraphicsOptionsPage>()));
+    std::array<Ref<OptionsPage>, OptionsPage::kPanelRanks> pages;
+    for (const Ref<OptionsPage>& page : go.GetComponents<OptionsPage>()) {
+        const int rank = page->get_PanelRank();
+        if (rank >= 0 && rank < OptionsPage::kPanelRanks && !pages[rank]) pages[rank] = page;
+    }
+    for (const Ref<OptionsPage>& page : pages) f(page);
 }
 
 }  // namespace
@@ -825,8 +826,9 @@ void MenuPanel::TriggerEntryAction(const Ref<ThumbnailWidget>& entry) {
 }
 
 void MenuPanel::RestoreDefaults() {
-    if (const Ref<AudioOptionsPage> audio = GetComponent<AudioOptionsPage>()) audio->ResetToDefaults();
-    if (const Ref<ButtonRemapPage> remap = GetComponent<ButtonRemapPage>()) remap->ResetToDefaults(*this);
+    ForEachPage(*gameObject(), [this](const Ref<OptionsPage>& page) {
+        if (page) page->RestoreDefaults(*this);
+    });
 }
 
 void MenuPanel::DefaultAction() {
@@ -933,8 +935,10 @@ void MenuPanel::RunCommand(const MenuItemInfo& info, const Ref<GameObject>& entr
             EventManager::Raise(GameEventId::ShowAchievementsRequested, gameObject());
             return;
         case 29:
-            if (const Ref<LanguagePage> page = GetComponent<LanguagePage>())
-                if (const Ref<OptionsMenu> option = GetComponentInChildren<OptionsMenu>()) page->ChooseLanguage(*option);
+            if (const Ref<OptionsMenu> option = GetComponentInChildren<OptionsMenu>())
+                ForEachPage(*gameObject(), [&option](const Ref<OptionsPage>& page) {
+                    if (page) page->ChooseOption(*option);
+                });
             back();
             return;
         default:
@@ -1059,8 +1063,9 @@ void MenuPanel::SettleOptionPages() {
         });
         return;
     }
-    if (const Ref<AudioOptionsPage> audio = GetComponent<AudioOptionsPage>()) audio->Revert();
-    if (const Ref<ButtonRemapPage> remap = GetComponent<ButtonRemapPage>()) remap->Discard(*this);
+    ForEachPage(*gameObject(), [this](const Ref<OptionsPage>& page) {
+        if (page) page->DiscardChanges(*this);
+    });
 }
 
 void MenuPanel::OnOptionEntryActivated(const Ref<OptionsMenu>& option) {
@@ -1113,5 +1118,8 @@ int MenuPanel::BuildSaveSlotEntries(int tag) {
     }
     return count;
 }
+
+// The input hooks' answer for an open panel (declared with the hooks).
+bool InputHookDefaults::AnyMenuPanelOpen() { return MenuPanel::IsAnyPanelOpen(); }
 
 }  // namespace game

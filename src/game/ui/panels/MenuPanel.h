@@ -25,7 +25,7 @@
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
 #include "game/core/SceneUtilities.h"
-#include "game/frontend/insights/Insight.h"
+#include "game/state/Insight.h"
 #include "game/ui/panels/MenuPanelItem.h"
 #include "kits/widgets/UILabel.h"
 #include "kits/widgets/WidgetTools.h"

@@ -1,7 +1,7 @@
 // The menu panel's insight playback: an insight chosen in a menu plays over the panel, which
 // fades out and hears only cancel until the clip has played its minimum time and ends.
 #include "engine/object/Debug.h"
-#include "game/frontend/insights/Insight.h"
+#include "game/state/Insight.h"
 #include "game/ui/panels/MenuPanel.h"
 #include "game/ui/panels/OptionsMenu.h"
 #include "game/state/SaveGameManager.h"

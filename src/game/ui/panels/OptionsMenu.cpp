@@ -13,7 +13,7 @@
 #include "game/core/SceneUtilities.h"
 #include "game/core/platform/PlatformTraits.h"
 #include "game/data/LocalisationManager.h"
-#include "game/frontend/insights/Insight.h"
+#include "game/state/Insight.h"
 #include "game/ui/panels/MenuPanel.h"
 #include "game/state/SaveGameManager.h"
 #include "game/state/ZoneManager.h"

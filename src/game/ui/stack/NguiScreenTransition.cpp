@@ -3,7 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Reflection.h"
-#include "game/core/ControlPromptText.h"
+#include "game/input/ControlPromptText.h"
 #include "game/input/InputController.h"
 #include "game/input/InputWrapper.h"
 #include "game/frontend/ingame/InGameUIFonts.h"

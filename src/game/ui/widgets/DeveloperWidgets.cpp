@@ -6,7 +6,7 @@
 #include "engine/object/Reflection.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/Time.h"
-#include "game/core/DebugTeleport.h"
+#include "game/characters/vitals/DebugTeleport.h"
 #include "game/core/GameRoot.h"
 #include "game/fx/quality/RenderTextureManager.h"
 #include "game/input/touch/TouchControlsController.h"

@@ -5,7 +5,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Reflection.h"
 #include "game/ces/triggers/CES2EventSubscription.h"
-#include "game/core/ControlPromptText.h"
+#include "game/input/ControlPromptText.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"

@@ -6,7 +6,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Reflection.h"
 #include "engine/scene/Resources.h"
-#include "game/core/ControlPromptText.h"
+#include "game/input/ControlPromptText.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
 #include "game/data/LocalisationManager.h"

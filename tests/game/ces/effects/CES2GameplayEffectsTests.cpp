@@ -17,7 +17,7 @@
 #include "game/characters/vitals/Health.h"
 #include "game/characters/vitals/HealthPool.h"
 #include "game/characters/vitals/Inventory.h"
-#include "game/data/DamageInfoTableManager.h"
+#include "game/characters/vitals/DamageInfoTableManager.h"
 #include "game/level/paths/PathConstraint.h"
 #include "game/level/spirits/AnimatedSpiritObject.h"
 #include "game/triggers/CharacterFlagZoneTrigger.h"

@@ -12,7 +12,7 @@
 #include "engine/object/Layers.h"
 #include "game/ces/CESSceneSupport.h"
 #include "game/characters/vitals/HealthPool.h"
-#include "game/data/DamageInfo.h"
+#include "game/characters/vitals/DamageInfo.h"
 
 namespace cestest {
 

@@ -18,7 +18,7 @@
 #include "game/characters/vitals/CharacterParamDriver.h"
 #include "game/characters/vitals/PlayerInputProvider.h"
 #include "game/core/EventManager.h"
-#include "game/data/AnimatorParameterWatcher.h"
+#include "game/characters/animation/AnimatorParameterWatcher.h"
 #include "game/core/GameManager.h"
 #include "game/frontend/ingame/InGameUIManager.h"
 

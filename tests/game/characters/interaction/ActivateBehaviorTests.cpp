@@ -6,7 +6,7 @@
 #include "game/ai/BaseAI.h"
 #include "game/characters/vitals/Health.h"
 #include "game/characters/vitals/HealthPool.h"
-#include "game/data/DamageInfo.h"
+#include "game/characters/vitals/DamageInfo.h"
 
 using namespace interacttest;
 

@@ -7,7 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/characters/vitals/Health.h"
 #include "game/core/platform/PlatformTestSupport.h"
-#include "game/data/DamageInfo.h"
+#include "game/characters/vitals/DamageInfo.h"
 
 using namespace game;
 

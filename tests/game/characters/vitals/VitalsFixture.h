@@ -24,7 +24,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
 #include "game/core/platform/PlatformTestSupport.h"
-#include "game/data/DamageInfo.h"
+#include "game/characters/vitals/DamageInfo.h"
 #include "game/state/SaveGameManager.h"
 
 namespace vitalstest {

@@ -13,7 +13,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/object/Transform.h"
 #include "game/ces/CauseAndEffectSystem.h"
-#include "game/core/ControlPromptText.h"
+#include "game/input/ControlPromptText.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameOptions.h"

@@ -12,7 +12,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/platform/FeatureQuery.h"
 #include "game/tools/console/ConsoleVariable.h"
-#include "game/frontend/insights/Insight.h"
+#include "game/state/Insight.h"
 #include "game/input/InputBindings.h"
 #include "game/input/VirtualInputState.h"
 #include "game/ui/InterfaceTestSupport.h"

@@ -16,7 +16,7 @@
 #include "engine/render/Texture.h"
 #include "game/core/GameOptions.h"
 #include "game/frontend/insights/InsightEntryButton.h"
-#include "game/frontend/insights/InsightGallery.h"
+#include "game/state/InsightGallery.h"
 #include "game/frontend/options/LanguagePage.h"
 #include "game/ui/services/WebRequestService.h"
 #include "game/ui/widgets/ThumbnailWidget.h"

@@ -10,7 +10,7 @@
 #include "engine/io/Handheld.h"
 #include "engine/io/Http.h"
 #include "game/core/GameOptions.h"
-#include "game/frontend/insights/InsightGallery.h"
+#include "game/state/InsightGallery.h"
 #include "game/frontend/insights/InsightGalleryMenu.h"
 #include "game/ui/services/WebRequestService.h"
 #include "kits/widgets/UISprite.h"

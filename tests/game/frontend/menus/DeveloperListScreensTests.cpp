@@ -4,7 +4,7 @@
 
 #include "engine/io/PlayerPrefs.h"
 #include "engine/ui/Slider.h"
-#include "game/core/DebugTeleport.h"
+#include "game/characters/vitals/DebugTeleport.h"
 #include "game/tools/diagnostics/DiagnosticsTestSupport.h"
 #include "game/frontend/menus/CanvasListSupport.h"
 #include "game/frontend/menus/CheckpointZoneSupport.h"

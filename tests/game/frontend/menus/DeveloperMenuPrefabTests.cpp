@@ -4,7 +4,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/scene/Resources.h"
-#include "game/core/DebugTeleport.h"
+#include "game/characters/vitals/DebugTeleport.h"
 #include "game/tools/diagnostics/AnalyticsReporter.h"
 #include "game/frontend/insights/CreditsScreen.h"
 #include "game/frontend/menus/CanvasListSupport.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuTestSupport.h"
-#include "game/frontend/insights/Insight.h"
+#include "game/state/Insight.h"
 #include "game/frontend/menus/MenuListPanel.h"
 #include "game/state/ZoneManager.h"
 #include "kits/widgets/UISprite.h"

@@ -12,7 +12,7 @@
 #include "engine/ui/ExecuteEvents.h"
 #include "support/EngineFixture.h"
 #include "game/frontend/FrontEndPagesSupport.h"
-#include "game/frontend/insights/InsightVideoFile.h"
+#include "game/state/InsightVideoFile.h"
 #include "game/frontend/options/LanguagePicker.h"
 #include "game/state/SaveGameManager.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/data/DamageInfo.h"
+#include "game/characters/vitals/DamageInfo.h"
 #include "game/presentation/camera/CameraShot.h"
 #include "game/presentation/camera/PairFramingCamera.h"
 #include "game/presentation/camera/SmoothLookAt.h"

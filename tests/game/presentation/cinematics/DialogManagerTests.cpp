@@ -14,7 +14,7 @@
 #include "game/core/QuietMode.h"
 #include "game/tools/console/ConsoleVariable.h"
 #include "game/frontend/ingame/InGameUIManager.h"
-#include "game/data/SubtitledClipPlayer.h"
+#include "game/presentation/cinematics/SubtitledClipPlayer.h"
 #include "game/presentation/cinematics/SubtitleTestSupport.h"
 #include "kits/audio/AudioController.h"
 #include "kits/widgets/UILabel.h"

@@ -12,7 +12,7 @@
 #include "game/ai/BaseAI.h"
 #include "game/characters/animation/BasicAnimation.h"
 #include "game/characters/motor/CharacterMotor.h"
-#include "game/core/UtilityComponents.h"
+#include "game/level/UtilityComponents.h"
 #include "game/core/VelocityTracker.h"
 #include "game/tools/diagnostics/CullingTestSupport.h"
 

@@ -5,7 +5,7 @@
 #include "game/frontend/menus/MenuTestSupport.h"
 #include "game/frontend/menus/CheckpointZoneSupport.h"
 #include "game/characters/vitals/CharacterLookup.h"
-#include "game/core/DebugTeleport.h"
+#include "game/characters/vitals/DebugTeleport.h"
 #include "game/fx/quality/RenderTextureManager.h"
 #include "game/input/touch/TouchControlsController.h"
 #include "game/presentation/camera/RenderToTextureEffect.h"

@@ -8,6 +8,8 @@
 // is the part CharacterWind; moving platforms, the motor's contacts, ground parenting,
 // attraction points, wall probes and pull zones are the part CharacterGround.
 #include "game/characters/animation/controller/CharacterAnimBase.h"
+#include "game/core/GameManager.h"
+#include "game/input/InputHooks.h"
 
 #include <cmath>
 
@@ -511,6 +513,14 @@ float CharacterAnimBase::GetTrackedVelocityY() const { return velocityTracker ? 
 
 void CharacterAnimBase::SampleTracker() {
     if (velocityTracker) velocityTracker->Reset();
+}
+
+// The input hooks' answer for a character's input source (declared with the hooks).
+IPlayableCharacter* InputHookDefaults::CharacterInputSource(int characterId) {
+    const GameManager* gm = GameManager::get_ExistingInstance();
+    const Ref<GameObject> character = gm ? gm->GetCharacter(characterId) : Ref<GameObject>();
+    const Ref<CharacterAnimBase> controller = character ? character->GetComponent<CharacterAnimBase>() : Ref<CharacterAnimBase>();
+    return controller ? controller->get_InputProvider() : nullptr;
 }
 
 }  // namespace game

@@ -18,7 +18,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
 #include "game/core/GeometryMath.h"
-#include "game/data/DamageInfo.h"
+#include "game/characters/vitals/DamageInfo.h"
 #include "game/level/paths/CharacterTargetPointRegistry.h"
 #include "game/level/paths/TargetPoint.h"
 #include "game/state/ZoneActivity.h"

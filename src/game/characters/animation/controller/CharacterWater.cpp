@@ -13,7 +13,7 @@
 #include "game/characters/vitals/Health.h"
 #include "game/characters/vitals/IPlayableCharacter.h"
 #include "game/core/GameManager.h"
-#include "game/data/DamageInfo.h"
+#include "game/characters/vitals/DamageInfo.h"
 #include "game/fx/RendererCurveToggle.h"
 #include "game/triggers/WaterEntryTrigger.h"
 

@@ -3,7 +3,7 @@
 
 #include "CharacterTestSupport.h"
 #include "engine/physics/Physics.h"
-#include "game/core/DebugTeleport.h"
+#include "game/characters/vitals/DebugTeleport.h"
 #include "../../vitals/VitalsTestSupport.h"
 #include "game/core/GameManager.h"
 

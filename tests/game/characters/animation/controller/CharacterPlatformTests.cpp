@@ -6,7 +6,7 @@
 #include "game/ai/companion/CompanionAI.h"
 #include "game/characters/vitals/AutoparentCharacter.h"
 #include "game/characters/vitals/Health.h"
-#include "game/data/DamageInfo.h"
+#include "game/characters/vitals/DamageInfo.h"
 #include "game/triggers/SwimZoneTrigger.h"
 
 using namespace chartest;

@@ -4,7 +4,7 @@
 
 #include "CharacterTestSupport.h"
 #include "game/characters/vitals/Health.h"
-#include "game/data/DamageInfo.h"
+#include "game/characters/vitals/DamageInfo.h"
 #include "game/triggers/WaterEntryTrigger.h"
 
 using namespace chartest;

@@ -1,4 +1,4 @@
-#include "game/data/AnimatorParameterWatcher.h"
+#include "game/characters/animation/AnimatorParameterWatcher.h"
 
 #include "engine/math/Mathf.h"
 #include "game/characters/animation/BasicAnimation.h"

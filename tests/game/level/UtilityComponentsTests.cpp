@@ -1,4 +1,4 @@
-#include "game/core/UtilityComponents.h"
+#include "game/level/UtilityComponents.h"
 
 #include <gtest/gtest.h>
 

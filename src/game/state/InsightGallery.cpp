@@ -1,4 +1,4 @@
-#include "game/frontend/insights/InsightGallery.h"
+#include "game/state/InsightGallery.h"
 
 #include "game/core/GameRoot.h"
 #include "game/state/SaveGameManager.h"

@@ -1,4 +1,4 @@
-#include "game/core/RootBehaviour.h"
+#include "game/boot/RootBehaviour.h"
 
 #include <gtest/gtest.h>
 

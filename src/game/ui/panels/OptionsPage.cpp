@@ -1,4 +1,4 @@
-#include "game/frontend/options/OptionsPage.h"
+#include "game/ui/panels/OptionsPage.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/core/DeveloperUtilities.h"
+#include "game/tools/DeveloperUtilities.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,11 +1,11 @@
-#include "game/data/DamageInfo.h"
+#include "game/characters/vitals/DamageInfo.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/io/Application.h"
 #include "engine/object/Debug.h"
 #include "game/characters/vitals/Health.h"
-#include "game/data/DamageInfoTableManager.h"
+#include "game/characters/vitals/DamageInfoTableManager.h"
 #include "game/data/JsonDataFile.h"
 #include "game/data/TestTempFolder.h"
 #include "game/core/platform/PlatformTestSupport.h"

@@ -1,4 +1,4 @@
-#include "game/core/RootBehaviour.h"
+#include "game/boot/RootBehaviour.h"
 
 #include "game/core/GameManager.h"
 #include "game/input/InputWrapper.h"

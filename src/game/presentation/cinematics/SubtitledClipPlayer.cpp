@@ -1,4 +1,4 @@
-#include "game/data/SubtitledClipPlayer.h"
+#include "game/presentation/cinematics/SubtitledClipPlayer.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -6,7 +6,7 @@
 #include "engine/object/Exception.h"
 #include "engine/object/Reflection.h"
 #include "engine/object/GameObject.h"
-#include "game/core/ControlPromptText.h"
+#include "game/input/ControlPromptText.h"
 #include "game/core/GameRoot.h"
 #include "game/core/SetupFault.h"
 #include "game/ui/stack/NguiScreenTransition.h"

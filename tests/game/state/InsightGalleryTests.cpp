@@ -4,9 +4,9 @@
 
 #include "../../state/SaveGameManagerFixture.h"
 #include "game/core/WebUtils.h"
-#include "game/frontend/insights/Insight.h"
-#include "game/frontend/insights/InsightGallery.h"
-#include "game/frontend/insights/InsightVideoFile.h"
+#include "game/state/Insight.h"
+#include "game/state/InsightGallery.h"
+#include "game/state/InsightVideoFile.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -1,3 +1,5 @@
+// The factories make the concrete platform services (save store, achievements), which live on
+// higher floors: written here on the boot floor, declared in core/platform/PlatformFactory.h.
 #include "game/core/platform/PlatformFactory.h"
 
 #include "game/core/platform/Achievements.h"

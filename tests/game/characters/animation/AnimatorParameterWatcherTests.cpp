@@ -1,4 +1,4 @@
-#include "game/data/AnimatorParameterWatcher.h"
+#include "game/characters/animation/AnimatorParameterWatcher.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/core/ControlPromptText.h"
+#include "game/input/ControlPromptText.h"
 
 #include "engine/object/GameObject.h"
 #include "game/core/GameRoot.h"

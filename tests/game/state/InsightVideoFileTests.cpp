@@ -1,4 +1,4 @@
-#include "game/frontend/insights/InsightVideoFile.h"
+#include "game/state/InsightVideoFile.h"
 
 #include <gtest/gtest.h>
 

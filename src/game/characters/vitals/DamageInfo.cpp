@@ -1,4 +1,4 @@
-#include "game/data/DamageInfo.h"
+#include "game/characters/vitals/DamageInfo.h"
 
 #include <cmath>
 #include <optional>
@@ -6,7 +6,7 @@
 #include "engine/object/Debug.h"
 #include "game/characters/vitals/Health.h"
 #include "game/core/StringUtils.h"
-#include "game/data/DamageInfoTableManager.h"
+#include "game/characters/vitals/DamageInfoTableManager.h"
 #include "game/data/JsonDataFile.h"
 #include "game/core/platform/PlatformPaths.h"
 

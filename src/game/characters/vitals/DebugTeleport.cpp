@@ -1,4 +1,4 @@
-#include "game/core/DebugTeleport.h"
+#include "game/characters/vitals/DebugTeleport.h"
 
 #include <array>
 

@@ -7,7 +7,7 @@
 
 #include "game/core/ManagerBase.h"
 #include "game/core/Prelude.h"
-#include "game/frontend/insights/Insight.h"
+#include "game/state/Insight.h"
 
 namespace game {
 

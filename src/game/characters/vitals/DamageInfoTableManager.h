@@ -4,7 +4,7 @@
 // by id.
 #include "game/core/Prelude.h"
 #include "game/core/RecordTable.h"
-#include "game/data/DamageInfo.h"
+#include "game/characters/vitals/DamageInfo.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/core/ControlPromptText.h"
+#include "game/input/ControlPromptText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/frontend/insights/Insight.h"
+#include "game/state/Insight.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/object/Debug.h"
@@ -7,8 +7,8 @@
 #include "engine/scene/Runtime.h"
 #include "game/core/platform/PlatformPaths.h"
 #include "game/data/JsonDataFile.h"
-#include "game/data/SubtitledClipPlayer.h"
-#include "game/frontend/insights/InsightVideoFile.h"
+#include "game/presentation/cinematics/SubtitledClipPlayer.h"
+#include "game/state/InsightVideoFile.h"
 #include "game/presentation/cinematics/DialogManager.h"
 #include "game/ui/stack/NguiScreenTransition.h"
 #include "kits/audio/AudioController.h"

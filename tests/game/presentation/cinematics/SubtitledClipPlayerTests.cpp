@@ -1,4 +1,4 @@
-#include "game/data/SubtitledClipPlayer.h"
+#include "game/presentation/cinematics/SubtitledClipPlayer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
