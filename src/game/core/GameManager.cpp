@@ -10,8 +10,6 @@
 #include "engine/object/ReflectionMath.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/Time.h"
-#include "game/characters/animation/controller/CharacterAnimBase.h"
-#include "game/characters/interaction/ActiveCharacterWatcher.h"
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/characters/vitals/PlayerAvatarManager.h"
 #include "game/core/DebugTextFile.h"
@@ -58,28 +56,6 @@ void Tell(const F& link, Args&&... args) {
 bool Alive(const Ref<GameObject>& go) { return go.IsSet() && static_cast<bool>(go); }
 
 }  // namespace
-
-namespace InputLinks {
-bool HasControllerFor(int playerId) { return InputWrapper::GetControllerForPlayer(playerId) != nullptr; }
-void RefreshControllers() { InputWrapper::RefreshControllerStates(); }
-}  // namespace InputLinks
-
-namespace CharacterLinks {
-bool IsAnyCompanionActive() { return CharacterLookup::IsAnyCompanionActive(); }
-bool AreActiveCompanionsSuspended() { return CharacterLookup::AreActiveCompanionsSuspended(); }
-void HandControlTo(int id) { CharacterLookup::AssignPlayers(id); }
-bool CheckCharacterComponents(int id, const Ref<GameObject>& character) {
-    return CharacterLookup::CheckCharacterComponents(id, character);
-}
-bool ControllerAllowsSwitch(const Ref<GameObject>& active, int /*id*/) {
-    // In its first shared state, by its own switch query, or with its motor overridden.
-    const Ref<CharacterAnimBase> controller =
-        active.IsSet() && active ? active->GetComponent<CharacterAnimBase>() : Ref<CharacterAnimBase>();
-    return controller.IsSet() && controller &&
-           (controller->IsInStateH1() || controller->IsSwitchAllowed() || controller->get_IsMotorOverridden());
-}
-void SetWatcherFlag(bool enabled) { ActiveCharacterWatcher::set_SwitchSoundEnabled(enabled); }
-}  // namespace CharacterLinks
 
 GameManagerLinks& GameManager::links() {
     static GameManagerLinks links;

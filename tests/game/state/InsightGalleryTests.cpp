@@ -2,7 +2,7 @@
 // the names of the insight videos, and the status line of a download.
 #include <gtest/gtest.h>
 
-#include "../../state/SaveGameManagerFixture.h"
+#include "game/state/SaveGameManagerFixture.h"
 #include "game/core/WebUtils.h"
 #include "game/state/Insight.h"
 #include "game/state/InsightGallery.h"
