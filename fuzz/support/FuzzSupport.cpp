@@ -21,7 +21,7 @@
 #include "engine/scene/SceneFile.h"
 #include "game/core/GameManager.h"
 #include "game/tools/console/DevConsole.h"
-#include "game/state/AsyncSaveWriter.h"
+#include "game/core/AsyncSaveWriter.h"
 
 namespace fuzz {
 

@@ -8,7 +8,7 @@
 
 #include "engine/io/Files.h"
 #include "game/core/StringUtils.h"
-#include "game/state/AsyncSaveWriter.h"
+#include "game/core/AsyncSaveWriter.h"
 #include "support/FuzzSupport.h"
 
 using game::AsyncSaveWriter;

@@ -5,7 +5,7 @@
 #include "game/core/platform/Achievements.h"
 #include "game/core/platform/AssetBundleService.h"
 #include "game/core/platform/FeatureQuery.h"
-#include "game/state/AsyncSaveWriter.h"
+#include "game/core/AsyncSaveWriter.h"
 #include "game/ui/services/AchievementsManager.h"
 
 namespace game {

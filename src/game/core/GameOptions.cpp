@@ -5,7 +5,7 @@
 #include "game/core/GameRoot.h"
 #include "game/core/LanguageDetector.h"
 #include "game/core/platform/PlatformFactory.h"
-#include "game/state/AsyncSaveWriter.h"
+#include "game/core/AsyncSaveWriter.h"
 #include "kits/audio/AudioController.h"
 
 namespace game {

@@ -8,7 +8,7 @@
 #include "game/input/ControllerRumble.h"
 #include "game/input/InputHooks.h"
 #include "game/input/InputWrapper.h"
-#include "game/state/AsyncSaveWriter.h"
+#include "game/core/AsyncSaveWriter.h"
 
 namespace game {
 

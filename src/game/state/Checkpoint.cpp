@@ -11,7 +11,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
 #include "game/fx/UniqueObjectId.h"
-#include "game/state/AsyncSaveWriter.h"
+#include "game/core/AsyncSaveWriter.h"
 #include "game/state/CheckpointRestoreClone.h"
 #include "game/state/GameStateVariables.h"
 #include "game/state/SaveGameManager.h"

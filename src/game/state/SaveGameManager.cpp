@@ -18,7 +18,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
 #include "game/core/platform/SaveSlot.h"
-#include "game/state/AsyncSaveWriter.h"
+#include "game/core/AsyncSaveWriter.h"
 #include "game/core/DebugLog.h"
 #include "game/input/InputWrapper.h"
 #include "game/presentation/camera/CameraTargetSwitcher.h"

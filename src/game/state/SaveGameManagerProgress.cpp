@@ -10,7 +10,7 @@
 #include "game/core/platform/Achievements.h"
 #include "game/core/platform/PlatformServicesManager.h"
 #include "game/core/DebugLog.h"
-#include "game/state/AsyncSaveWriter.h"
+#include "game/core/AsyncSaveWriter.h"
 #include "game/state/SaveGameManager.h"
 #include "game/state/ZoneManager.h"
 

@@ -33,7 +33,7 @@
 #include "game/level/wind/WindManager.h"
 #include "game/presentation/camera/PairFramingCamera.h"
 #include "game/presentation/cinematics/CinematicTimelineObject.h"
-#include "game/state/AsyncSaveWriter.h"
+#include "game/core/AsyncSaveWriter.h"
 #include "game/state/Checkpoint.h"
 #include "game/state/CheckpointRestoreClone.h"
 #include "game/state/CheckpointRestorer.h"

@@ -8,7 +8,7 @@
 #include "game/core/GameRoot.h"
 #include "game/data/JsonDataFile.h"
 #include "game/data/TestTempFolder.h"
-#include "game/state/AsyncSaveWriter.h"
+#include "game/core/AsyncSaveWriter.h"
 #include "kits/audio/AudioController.h"
 #include "support/EngineFixture.h"
 

@@ -13,7 +13,7 @@
 #include "game/input/InputHooks.h"
 #include "game/input/InputService.h"
 #include "game/input/InputWrapper.h"
-#include "game/state/AsyncSaveWriter.h"
+#include "game/core/AsyncSaveWriter.h"
 
 using namespace game;
 

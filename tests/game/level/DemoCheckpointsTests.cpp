@@ -23,7 +23,7 @@
 #include "game/core/GameRoot.h"
 #include "game/state/Checkpoint.h"
 #include "game/state/CheckpointRestoreClone.h"
-#include "game/state/AsyncSaveWriter.h"
+#include "game/core/AsyncSaveWriter.h"
 #include "game/state/GameStateVariables.h"
 #include "game/state/SaveGameManager.h"
 #include "game/triggers/FlowVolume.h"

@@ -20,9 +20,9 @@
 #include "game/input/InputBindings.h"
 #include "game/input/InputManager.h"
 #include "game/input/InputWrapper.h"
-#include "game/state/AsyncSaveWriter.h"
+#include "game/core/AsyncSaveWriter.h"
 #include "game/frontend/ingame/InGameUIManager.h"
-#include "game/ui/widgets/ViewportFollower.h"
+#include "game/presentation/camera/ViewportFollower.h"
 #include "kits/widgets/WidgetDrawList.h"
 
 using namespace engine;

@@ -41,7 +41,7 @@
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/core/CharacterId.h"
 #include "game/input/InputWrapper.h"
-#include "game/state/AsyncSaveWriter.h"
+#include "game/core/AsyncSaveWriter.h"
 #include "game/state/SaveGameManager.h"
 #include "game/frontend/ingame/InGameUIManager.h"
 #include "game/ui/widgets/ThumbnailWidget.h"

@@ -17,7 +17,7 @@
 #include "demo/DemoPopupKeys.h"
 #include "game/input/InputWrapper.h"
 #include "game/frontend/ingame/MenuFlowController.h"
-#include "game/ui/widgets/ViewportFollower.h"
+#include "game/presentation/camera/ViewportFollower.h"
 #include "kits/widgets/WidgetDrawList.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include "game/core/platform/SaveSlot.h"
 #include "game/characters/vitals/DamageInfo.h"
 #include "game/frontend/menus/TitleScreens.h"
-#include "game/state/AsyncSaveWriter.h"
+#include "game/core/AsyncSaveWriter.h"
 #include "game/state/Checkpoint.h"
 #include "game/state/GameStateVariables.h"
 #include "game/state/SaveGameManager.h"

@@ -15,7 +15,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/CanvasDrawList.h"
 #include "game/characters/vitals/CharacterLookup.h"
-#include "game/state/AsyncSaveWriter.h"
+#include "game/core/AsyncSaveWriter.h"
 #include "game/state/Checkpoint.h"
 #include "game/state/SaveGameManager.h"
 #include "game/state/ZoneManager.h"

@@ -20,7 +20,7 @@
 #include "game/level/paths/BezierPathLink.h"
 #include "game/level/props/CharacterBoundMover.h"
 #include "game/triggers/InteractionZone.h"
-#include "game/ui/widgets/ViewportFollower.h"
+#include "game/presentation/camera/ViewportFollower.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "game/ces/CES2SystemControl.h"
 #include "game/fx/UniqueObjectId.h"
 #include "game/state/CheckpointRestoreClone.h"
-#include "game/state/AsyncSaveWriter.h"
+#include "game/core/AsyncSaveWriter.h"
 #include "game/state/GameStateVariables.h"
 #include "game/state/SaveGameManager.h"
 #include "game/state/ZoneManager.h"

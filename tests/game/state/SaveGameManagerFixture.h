@@ -22,7 +22,7 @@
 #include "game/core/platform/PlatformFactory.h"
 #include "game/core/platform/PlatformPaths.h"
 #include "game/core/platform/PlatformTestSupport.h"
-#include "game/state/AsyncSaveWriter.h"
+#include "game/core/AsyncSaveWriter.h"
 #include "game/state/SaveGameManager.h"
 #include "game/state/ZoneManager.h"
 #include "game/frontend/ingame/InGameUIManager.h"

@@ -19,7 +19,7 @@
 #include "game/input/WorldEventArgs.h"
 #include "game/state/GameStateVariables.h"
 #include "game/frontend/ingame/InGameUIManager.h"
-#include "game/ui/widgets/ViewportFollower.h"
+#include "game/presentation/camera/ViewportFollower.h"
 #include "kits/widgets/UICamera.h"
 
 namespace game {

@@ -5,9 +5,7 @@
 #include "engine/object/ReflectionMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
-#include "game/ui/panels/MenuScreenBase.h"
 #include "game/triggers/CompanionHelpTrigger.h"
-#include "kits/audio/AudioController.h"
 
 namespace game {
 
@@ -61,29 +59,5 @@ void TriggerBoxVisualizer::Update() {
 }
 
 void VolumeBoxVisualizer::Start() { BuildCube(kCubeName, false, Color(1.0f, 0.0f, 0.0f, 1.0f)); }
-
-// ---- the menu screen toggle ----------------------------------------------------------------
-
-void MenuScreenToggle::Reflect(Reflector& r) {
-    Super::Reflect(r);
-    r.Field("screen", screen);
-    r.Field("showSound", showSound);
-    r.Method("SetVisible", &MenuScreenToggle::SetVisible);
-}
-
-void MenuScreenToggle::Awake() {
-    if (!screen.IsSet())
-        throw MissingReferenceException("MenuScreenToggle on '" + gameObject()->name() + "': no screen assigned");
-}
-
-void MenuScreenToggle::SetVisible(bool show) {
-    const bool shown = screen->gameObject()->activeSelf();
-    if (show && !shown) {
-        screen->Show(true);
-        kits::audio::AudioController::PlayById(showSound);
-    } else if (!show && shown) {
-        screen->Hide(true);
-    }
-}
 
 }  // namespace game

@@ -6,9 +6,6 @@
 // while its watched help trigger is ready and red otherwise, the volume visualizer is red.
 // An object without a BoxCollider is a set-up fault (null reference, after the cube is built).
 //
-// MenuScreenToggle shows or hides one menu screen on request, playing a sound when it shows it;
-// a request that matches the screen's state does nothing.
-//
 // SubtreeActivationCuller is a distance culler of its own subtree (nested subtree cullers,
 // excluded objects and objects inactive in the zone are left out, with what lies below them).
 #include <string>
@@ -23,7 +20,6 @@
 namespace game {
 
 class CompanionHelpTrigger;
-class MenuScreenBase;
 
 class BoxCoverVisualizer : public MonoBehaviour {
     ENGINE_COMPONENT(BoxCoverVisualizer, MonoBehaviour)
@@ -65,22 +61,6 @@ public:
 
 protected:
     void Start() override;
-};
-
-class MenuScreenToggle : public MonoBehaviour {
-    ENGINE_COMPONENT(MenuScreenToggle, MonoBehaviour)
-public:
-    static constexpr const char* kDefaultShowSound = "ui_screen_show";
-
-    void Reflect(Reflector& r) override;
-    void SetVisible(bool show);
-
-    Ref<MenuScreenBase> screen;
-    std::string showSound = kDefaultShowSound;
-
-protected:
-    // The screen must be assigned.
-    void Awake() override;
 };
 
 class SubtreeActivationCuller : public HierarchyActivationCuller {

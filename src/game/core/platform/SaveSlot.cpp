@@ -12,7 +12,7 @@
 #include "game/tools/console/ConsoleVariable.h"
 #include "game/tools/console/DevConsole.h"
 #include "game/input/InputWrapper.h"
-#include "game/state/AsyncSaveWriter.h"
+#include "game/core/AsyncSaveWriter.h"
 
 namespace game {
 

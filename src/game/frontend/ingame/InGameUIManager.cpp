@@ -38,7 +38,7 @@
 #include "game/input/touch/TouchControlsController.h"
 #include "game/presentation/cinematics/DialogManager.h"
 #include "game/presentation/audio/AudioDynamicsProcessor.h"
-#include "game/state/AsyncSaveWriter.h"
+#include "game/core/AsyncSaveWriter.h"
 #include "game/state/SaveGameManager.h"
 #include "game/state/ZoneEventArgs.h"
 #include "game/state/ZoneManager.h"

@@ -8,7 +8,7 @@
 #include "engine/scene/Runtime.h"
 #include "game/core/GameRoot.h"
 #include "game/ui/panels/MenuPanel.h"
-#include "game/state/AsyncSaveWriter.h"
+#include "game/core/AsyncSaveWriter.h"
 #include "kits/audio/AudioController.h"
 
 namespace game {

@@ -9,7 +9,7 @@
 #include "game/ui/panels/OptionsMenu.h"
 #include "game/frontend/options/OptionPageSupport.h"
 #include "game/input/InputController.h"
-#include "game/state/AsyncSaveWriter.h"
+#include "game/core/AsyncSaveWriter.h"
 #include "game/state/SaveGameManager.h"
 #include "game/frontend/ingame/InGameUIManager.h"
 #include "game/ui/widgets/MenuSliderItem.h"

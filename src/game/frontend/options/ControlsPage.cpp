@@ -16,7 +16,7 @@
 #include "game/input/InputPaths.h"
 #include "game/input/InputService.h"
 #include "game/input/InputWrapper.h"
-#include "game/state/AsyncSaveWriter.h"
+#include "game/core/AsyncSaveWriter.h"
 #include "game/frontend/ingame/MenuFlowController.h"
 #include "game/ui/widgets/LabelTextSetter.h"
 #include "game/ui/widgets/ThumbnailWidget.h"

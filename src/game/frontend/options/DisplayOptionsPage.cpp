@@ -13,7 +13,7 @@
 #include "game/ui/panels/MenuPanel.h"
 #include "game/ui/panels/OptionsMenu.h"
 #include "game/presentation/camera/OverlayController.h"
-#include "game/state/AsyncSaveWriter.h"
+#include "game/core/AsyncSaveWriter.h"
 #include "game/state/ZoneManager.h"
 #include "game/state/ZoneTrigger.h"
 #include "game/frontend/ingame/InGameUIManager.h"

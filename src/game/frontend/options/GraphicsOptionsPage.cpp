@@ -8,7 +8,7 @@
 #include "game/tools/diagnostics/FrameRateMonitor.h"
 #include "game/ui/panels/MenuPanel.h"
 #include "game/ui/panels/OptionsMenu.h"
-#include "game/state/AsyncSaveWriter.h"
+#include "game/core/AsyncSaveWriter.h"
 
 namespace game {
 namespace {

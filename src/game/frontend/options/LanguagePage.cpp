@@ -18,7 +18,7 @@
 #include "game/ui/panels/MenuPanel.h"
 #include "game/ui/panels/OptionsMenu.h"
 #include "game/ui/panels/LabelFontStyle.h"
-#include "game/state/AsyncSaveWriter.h"
+#include "game/core/AsyncSaveWriter.h"
 #include "game/state/SaveGameManager.h"
 #include "game/frontend/ingame/InGameUIManager.h"
 #include "game/ui/widgets/LabelTextSetter.h"

@@ -15,7 +15,7 @@
 #include "game/data/LocalisationManager.h"
 #include "game/presentation/cinematics/SubtitledClipPlayer.h"
 #include "game/core/DebugLog.h"
-#include "game/state/AsyncSaveWriter.h"
+#include "game/core/AsyncSaveWriter.h"
 #include "game/core/Singleton.h"
 #include "game/state/SaveGameManager.h"
 #include "game/frontend/ingame/InGameUIManager.h"

@@ -31,7 +31,7 @@
 #include "game/input/InputWrapper.h"
 #include "game/level/wind/WindManager.h"
 #include "game/presentation/camera/AvatarCameraMarker.h"
-#include "game/state/AsyncSaveWriter.h"
+#include "game/core/AsyncSaveWriter.h"
 #include "game/state/SaveEventListener.h"
 #include "game/state/SaveGameManager.h"
 #include "game/triggers/OnScreenHintTrigger.h"

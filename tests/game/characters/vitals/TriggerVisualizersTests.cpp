@@ -1,5 +1,6 @@
 // The box visualizers' covering cube, the menu screen toggle and the subtree culler's collection.
 #include "game/characters/vitals/TriggerVisualizers.h"
+#include "game/ui/panels/MenuScreenToggle.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "game/core/GameRoot.h"
 #include "game/core/platform/HandlerStack.h"
 #include "game/core/platform/PlatformFactory.h"
-#include "game/state/AsyncSaveWriter.h"
+#include "game/core/AsyncSaveWriter.h"
 #include "engine/io/TempDir.h"
 #include "support/EngineFixture.h"
 

@@ -8,6 +8,7 @@
 #include "engine/io/Application.h"
 #include "engine/object/Debug.h"
 #include "game/characters/vitals/TriggerVisualizers.h"
+#include "game/ui/panels/MenuScreenToggle.h"
 #include "game/frontend/menus/ScreenTestSupport.h"
 #include "support/EngineFixture.h"
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "InputOptionsTestSupport.h"
-#include "game/state/AsyncSaveWriter.h"
+#include "game/core/AsyncSaveWriter.h"
 
 namespace {
 

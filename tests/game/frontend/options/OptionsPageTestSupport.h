@@ -10,7 +10,7 @@
 
 #include "../menus/MenuTestSupport.h"
 #include "game/core/GameOptions.h"
-#include "game/state/AsyncSaveWriter.h"
+#include "game/core/AsyncSaveWriter.h"
 #include "game/ui/widgets/MenuSliderItem.h"
 #include "kits/audio/AudioController.h"
 #include "kits/widgets/UIProgressBar.h"

@@ -15,7 +15,7 @@
 #include "game/core/platform/SaveSlot.h"
 #include "game/data/TestTempFolder.h"
 #include "game/presentation/cinematics/DialogManager.h"
-#include "game/state/AsyncSaveWriter.h"
+#include "game/core/AsyncSaveWriter.h"
 #include "game/state/SaveGameManager.h"
 #include "support/EngineFixture.h"
 

@@ -12,7 +12,7 @@
 #include "game/core/Boot.h"
 #include "game/data/JsonDataFile.h"
 #include "game/data/TestTempFolder.h"
-#include "game/state/AsyncSaveWriter.h"
+#include "game/core/AsyncSaveWriter.h"
 #include "support/EngineFixture.h"
 
 using namespace game;

@@ -1,4 +1,4 @@
-#include "game/ui/widgets/ViewportFollower.h"
+#include "game/presentation/camera/ViewportFollower.h"
 
 #include <gtest/gtest.h>
 

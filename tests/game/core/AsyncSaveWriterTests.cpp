@@ -1,4 +1,4 @@
-#include "game/state/AsyncSaveWriter.h"
+#include "game/core/AsyncSaveWriter.h"
 
 #include <gtest/gtest.h>
 
