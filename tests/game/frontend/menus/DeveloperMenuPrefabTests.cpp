@@ -9,7 +9,7 @@
 #include "game/frontend/insights/CreditsScreen.h"
 #include "game/frontend/menus/CanvasListSupport.h"
 #include "game/frontend/menus/CheckpointZoneSupport.h"
-#include "game/frontend/menus/DeveloperListScreens.h"
+#include "game/tools/DeveloperListScreens.h"
 #include "game/frontend/menus/MenuTestSupport.h"
 #include "game/frontend/menus/SettingWidgets.h"
 #include "game/ui/widgets/DeveloperWidgets.h"

@@ -1,4 +1,4 @@
-#include "game/frontend/menus/DeveloperListScreens.h"
+#include "game/tools/DeveloperListScreens.h"
 
 #include <gtest/gtest.h>
 
