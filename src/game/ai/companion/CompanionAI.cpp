@@ -22,7 +22,7 @@
 #include "game/core/DelayedCallScheduler.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 
 namespace game {
 

@@ -18,7 +18,7 @@
 #include "engine/object/GameObject.h"
 #include "game/core/GameEventArgs.h"
 #include "game/core/Prelude.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 #include "game/tools/diagnostics/DebugInspectorPanel.h"
 
 namespace game {

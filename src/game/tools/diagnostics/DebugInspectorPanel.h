@@ -19,7 +19,7 @@
 #include "engine/object/Exception.h"
 #include "engine/object/Transform.h"
 #include "game/core/Prelude.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 
 namespace game {
 

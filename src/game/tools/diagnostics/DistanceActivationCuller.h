@@ -30,7 +30,7 @@
 #include "game/ai/BaseAI.h"
 #include "game/core/Prelude.h"
 #include "game/core/UtilityComponents.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 
 namespace game {
 

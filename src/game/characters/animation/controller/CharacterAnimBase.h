@@ -51,7 +51,7 @@
 #include "game/core/Callbacks.h"
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 
 namespace game {
 
