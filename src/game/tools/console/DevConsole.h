@@ -114,9 +114,9 @@ public:
     std::vector<std::string> GetVariableNames() const;
     std::vector<Ref<GameObject>>& get_DisabledObjects() { return disabledObjects_; }
 
-    // The connection to the game state, set by whoever owns it (the input layer's are the
-    // port's). Unset, no game state variable exists.
-    // The text of a game state variable, nullopt when there is none of that name.
+    // The text of a game state variable, nullopt when there is none of that name; set by whoever
+    // owns the game state (unset, no game state variable exists). The input layer's connections
+    // are the port's (ConsolePort::keyDownQuery and the others).
     static std::function<std::optional<std::string>(const std::string& name)> gameStateText;
 
 private:
