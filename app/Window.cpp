@@ -18,7 +18,7 @@
 #include "engine/render/SideView.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/tools/console/DevConsole.h"
-#include "game/state/GameVariable.h"
+#include "game/core/GameVariable.h"
 
 namespace app {
 

@@ -30,7 +30,7 @@
 #include "engine/scene/Time.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/core/Boot.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 #include "game/tools/diagnostics/RemoteInspector.h"
 #include "game/input/InputManager.h"
 #include "game/input/InputWrapper.h"

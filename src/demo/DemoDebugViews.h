@@ -6,7 +6,7 @@
 
 #include "engine/object/Component.h"
 #include "game/core/Prelude.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 
 namespace game {
 

@@ -32,7 +32,7 @@
 #include "engine/ui/Text.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/core/Boot.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 #include "game/tools/console/DevConsole.h"
 #include "support/EngineFixture.h"
 

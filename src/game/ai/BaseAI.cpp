@@ -174,7 +174,7 @@ Vector3 BaseAI::GetFacingDirection() const { return transform()->forward(); }
 
 // ---- debugging ----------------------------------------------------------------------------
 
-void BaseAI::DebugInspect(DebugInspectorPanel& panel) {
+void BaseAI::DebugInspect(DebugWatchFields& panel) {
     panel.AddVector("AI position", transform()->position(), 2);
     panel.AddBool("AI active", isActive_);
     const std::vector<std::string> names = GetStateNames();

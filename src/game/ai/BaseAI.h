@@ -30,7 +30,7 @@
 #include "game/core/GameEventArgs.h"
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
-#include "game/tools/diagnostics/DebugInspectorPanel.h"
+#include "game/core/DebugInspectable.h"
 
 namespace game {
 
@@ -105,8 +105,8 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void Update() override;
-    virtual void DebugInspect(DebugInspectorPanel& panel);
-    void AddDebugFields(DebugInspectorPanel& panel) override { DebugInspect(panel); }
+    virtual void DebugInspect(DebugWatchFields& panel);
+    void AddDebugFields(DebugWatchFields& panel) override { DebugInspect(panel); }
     virtual std::string GetStatusText() const { return {}; }
     virtual bool get_IsActive() const { return isActive_; }
     // True also hands the controller its AI timer interval.

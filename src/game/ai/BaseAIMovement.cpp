@@ -13,7 +13,8 @@
 #include "game/ai/navigation/NavNodeGraph.h"
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/characters/motor/CharacterMotor.h"
-#include "game/tools/diagnostics/DebugEventTracer.h"
+#include "game/core/DebugTracePort.h"
+#include "game/core/GameRoot.h"
 #include "game/triggers/HeightTargetZoneTrigger.h"
 
 namespace game {
@@ -215,7 +216,7 @@ void BaseAI::BuildRoute(const Ref<NavNode>& node) {
 }
 
 void BaseAI::RefreshNodeCandidates(const Vector3& goal) {
-    if (DebugEventTracer* tracer = DebugEventTracer::get_Instance()) tracer->Trace(7, gameObject(), kCandidateTraceText);
+    if (DebugTracePort* tracer = GameRoot::GetFromRoot<DebugTracePort>()) tracer->Trace(7, gameObject(), kCandidateTraceText);
     startCandidates_.clear();
     goalCandidates_.clear();
     if (!waypointNetwork_) return;

@@ -134,7 +134,7 @@ void HumanoidNpcAIBase::SignalUnlessTriggered() {
     if (const Ref<CharacterAnimBase> c = get_Controller()) c->SetBool(kIdleBool, true);
 }
 
-void HumanoidNpcAIBase::DebugInspect(DebugInspectorPanel& panel) {
+void HumanoidNpcAIBase::DebugInspect(DebugWatchFields& panel) {
     BaseAI::DebugInspect(panel);
     const Ref<GameObject> target = GetTargetObject();
     panel.AddString("NPC target", HasCandidates() && target ? target->name() : std::string("(none)"));

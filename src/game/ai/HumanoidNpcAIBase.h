@@ -33,7 +33,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void Update() override;
-    void DebugInspect(DebugInspectorPanel& panel) override;
+    void DebugInspect(DebugWatchFields& panel) override;
     // The override while set, else the found target.
     Ref<GameObject> GetTargetObject() const override;
 

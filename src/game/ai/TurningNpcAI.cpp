@@ -249,7 +249,7 @@ void TurningNpcAI::GiveUpTarget() {
     ChangeState(Returning);
 }
 
-void TurningNpcAI::DebugInspect(DebugInspectorPanel& panel) {
+void TurningNpcAI::DebugInspect(DebugWatchFields& panel) {
     HumanoidNpcAIBase::DebugInspect(panel);
     if (mode == kGuardMode) panel.AddVector("Home", home_, 2);
 }

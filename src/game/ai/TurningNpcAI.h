@@ -30,7 +30,7 @@ public:
     void Reflect(Reflector& r) override;
     void Awake() override;
     void Update() override;
-    void DebugInspect(DebugInspectorPanel& panel) override;
+    void DebugInspect(DebugWatchFields& panel) override;
     void OnDrawGizmos() override;
 
     // ---- the overridable operations ----

@@ -11,11 +11,12 @@
 #include "engine/io/Files.h"
 #include "engine/object/Debug.h"
 #include "engine/object/Exception.h"
+#include "game/core/ConsolePort.h"
 #include "game/core/GameRoot.h"
+#include "game/core/GameVariable.h"
 #include "game/core/StringUtils.h"
 #include "game/core/platform/HandlerStack.h"
 #include "game/core/platform/PlatformPaths.h"
-#include "game/tools/console/DevConsole.h"
 
 namespace game {
 
@@ -213,7 +214,7 @@ std::string AsyncSaveWriter::SaveFilePath() {
 bool AsyncSaveWriter::IsFormatCheckActive() {
     if (const auto& active = Settings().formatCheckActive) return active();
     // Asking must not create the game root.
-    const DevConsole* console = GameRoot::Find<DevConsole>();
+    const ConsolePort* console = GameRoot::Find<ConsolePort>();
     if (console == nullptr) return true;
     std::shared_ptr<GameVariable> value;
     return console->TryGetVariable(kSaveCheckVariable, value) && value->get_AsInt() != 0;

@@ -12,6 +12,7 @@
 #include "engine/scene/Time.h"
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/characters/vitals/PlayerAvatarManager.h"
+#include "game/core/ConsolePort.h"
 #include "game/core/DebugTextFile.h"
 #include "game/core/DelayedCallScheduler.h"
 #include "game/core/EventManager.h"
@@ -22,10 +23,9 @@
 #include "game/core/platform/DeviceBootSettings.h"
 #include "game/core/platform/FeatureQuery.h"
 #include "game/core/platform/PlatformFactory.h"
-#include "game/tools/console/DevConsole.h"
 #include "game/input/InputController.h"
 #include "game/input/InputWrapper.h"
-#include "game/state/GameVariable.h"
+#include "game/core/GameVariable.h"
 #include "game/state/QuestLog.h"
 #include "kits/audio/AudioController.h"
 
@@ -488,7 +488,7 @@ int GameManager::GetDevSwitch(int number) const {
 
 bool QuietMode::IsOn() {
     if (!GameManager::get_HasInstance()) return false;
-    DevConsole* console = DevConsole::get_Instance();
+    ConsolePort* console = GameRoot::GetFromRoot<ConsolePort>();
     std::shared_ptr<GameVariable> record;
     return console != nullptr && console->TryGetVariable(kSwitchName, record) && record && record->get_AsInt() == 1;
 }
@@ -537,7 +537,7 @@ void GameManager::DebugShortcuts(InputController* controller) {
     }
     if (modifier && controller->GetButtonDown(InputAction::TimeFaster)) consoleHideStep_ = 1 - consoleHideStep_;
     if (consoleHideStep_ == 1)
-        if (DevConsole* console = DevConsole::get_Instance(); console && console->get_IsVisible()) console->set_IsVisible(false);
+        if (ConsolePort* console = GameRoot::GetFromRoot<ConsolePort>(); console && console->get_IsVisible()) console->set_IsVisible(false);
 }
 
 // --- The frame update ---

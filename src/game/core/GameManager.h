@@ -31,7 +31,7 @@
 #include "game/core/Prelude.h"
 #include "game/core/Singleton.h"
 #include "game/core/platform/HandlerStack.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 
 namespace game {
 

@@ -5,10 +5,12 @@
 #include "engine/io/Application.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/object/Debug.h"
+#include "game/core/ConsolePort.h"
+#include "game/core/GameRoot.h"
+#include "game/core/GameVariable.h"
 #include "game/core/LanguageDetector.h"
 #include "game/core/platform/PlatformPaths.h"
 #include "game/data/JsonDataFile.h"
-#include "game/tools/console/DevConsole.h"
 #include "kits/widgets/Localization.h"
 
 namespace game {
@@ -37,7 +39,7 @@ std::string LocalisationManager::GetTablePath(const std::string& language) {
 std::string LocalisationManager::AdjustLanguage(const std::string& language) const {
     std::string adjusted = language.empty() ? LanguageDetector::kDefaultCode : language;
     std::shared_ptr<GameVariable> forced;
-    if (DevConsole* console = DevConsole::get_Instance();
+    if (ConsolePort* console = GameRoot::GetFromRoot<ConsolePort>();
         console != nullptr && console->TryGetVariable(kOverrideVariable, forced) && forced) {
         std::string text = forced->get_AsString();
         text.erase(std::remove(text.begin(), text.end(), '"'), text.end());

@@ -10,7 +10,7 @@
 #include "game/core/StringUtils.h"
 #include "game/core/platform/PlatformPaths.h"
 #include "game/data/JsonDataFile.h"
-#include "game/state/GameVariable.h"
+#include "game/core/GameVariable.h"
 
 namespace game {
 namespace {

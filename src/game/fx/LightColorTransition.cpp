@@ -15,7 +15,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 #include "game/input/WorldEventArgs.h"
 #include "game/state/ZoneManager.h"
 #include "game/state/ZoneTrigger.h"

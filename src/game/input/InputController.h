@@ -8,7 +8,7 @@
 
 #include "engine/input/KeyCode.h"
 #include "game/core/Prelude.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 #include "game/input/ControllerRumble.h"
 #include "game/input/InputBindings.h"
 #include "game/input/InputRecorder.h"

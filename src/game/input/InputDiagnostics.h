@@ -8,7 +8,7 @@
 #include "engine/math/Math.h"
 #include "engine/object/Component.h"
 #include "game/core/Prelude.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 
 namespace game {
 

@@ -9,9 +9,9 @@
 #include "engine/io/Application.h"
 #include "engine/io/Files.h"
 #include "engine/object/Debug.h"
+#include "game/core/ConsolePort.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
-#include "game/tools/console/DevConsole.h"
 #include "game/input/InputDiagnostics.h"
 #include "game/input/InputHooks.h"
 #include "game/input/InputPaths.h"
@@ -106,14 +106,14 @@ void InputWrapper::OnShutdown() {
 void InputWrapper::ConnectConsole() {
     // Forced reads: the console's own keys work while its window is open. The GUI's key queue
     // counts too, for drivers that feed only the GUI (the window feeds both).
-    if (!DevConsole::keyDownQuery)
-        DevConsole::keyDownQuery = [](int code) { return GetKeyDown(KeyCode(code), true) || GuiInput::GetKeyDown(code); };
-    if (!DevConsole::keyHeldQuery)
-        DevConsole::keyHeldQuery = [](int code) { return GetKey(KeyCode(code), true) || GuiInput::GetKey(code); };
+    if (!ConsolePort::keyDownQuery)
+        ConsolePort::keyDownQuery = [](int code) { return GetKeyDown(KeyCode(code), true) || GuiInput::GetKeyDown(code); };
+    if (!ConsolePort::keyHeldQuery)
+        ConsolePort::keyHeldQuery = [](int code) { return GetKey(KeyCode(code), true) || GuiInput::GetKey(code); };
     // The window takes the console's own block only while the game is playing; closing it
     // releases that block in any state, so a pause meanwhile cannot leave input blocked.
-    if (!DevConsole::inputEnabledHandler)
-        DevConsole::inputEnabledHandler = [](int value) {
+    if (!ConsolePort::inputEnabledHandler)
+        ConsolePort::inputEnabledHandler = [](int value) {
             if (value != 0) {
                 SetInputBlocked(false, InputBlockSource::Console);
                 return;
@@ -281,7 +281,7 @@ void InputWrapper::SetMenuInputMode(bool on) {
 
 bool InputWrapper::IsInputAllowed(bool force) {
     if (force || !GameRoot::get_HasInstance()) return true;
-    const DevConsole* console = DevConsole::get_Instance();
+    const ConsolePort* console = GameRoot::GetFromRoot<ConsolePort>();
     return console == nullptr || !console->get_IsVisible();
 }
 
@@ -310,7 +310,7 @@ bool InputWrapper::GetButtonUpIfEnabled(const std::string& buttonName, bool forc
 
 void InputWrapper::RunConsoleScript(const std::string& scriptPath) {
     if (!GameRoot::get_HasInstance()) return;
-    if (DevConsole* console = DevConsole::get_Instance()) console->ExecFile(scriptPath);
+    if (ConsolePort* console = GameRoot::GetFromRoot<ConsolePort>()) console->ExecFile(scriptPath);
 }
 
 int InputWrapper::ApplyBindingsFile(const std::string& path) {

@@ -13,7 +13,7 @@
 #include "game/core/ManagerBase.h"
 #include "game/core/Prelude.h"
 #include "game/core/platform/HandlerStack.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 #include "game/input/InputManager.h"
 
 namespace game {

@@ -25,7 +25,7 @@
 #include "engine/object/Delegate.h"
 #include "game/core/ManagerBase.h"
 #include "game/core/Prelude.h"
-#include "game/state/GameVariable.h"
+#include "game/core/GameVariable.h"
 
 namespace game {
 

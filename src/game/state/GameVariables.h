@@ -8,7 +8,7 @@
 
 #include "game/core/ManagerBase.h"
 #include "game/core/Prelude.h"
-#include "game/state/GameVariable.h"
+#include "game/core/GameVariable.h"
 
 namespace game {
 

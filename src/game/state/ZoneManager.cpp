@@ -9,12 +9,12 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "game/ces/CauseAndEffectSystem.h"
+#include "game/core/ConsolePort.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
 #include "game/core/platform/FeatureQuery.h"
 #include "game/core/platform/PlatformPaths.h"
 #include "game/data/JsonDataFile.h"
-#include "game/tools/console/DevConsole.h"
 #include "game/core/DebugGraph.h"
 #include "engine/gui/GUI.h"
 #include "engine/io/Device.h"
@@ -203,7 +203,7 @@ int ZoneManager::GetBuildIndexByZoneId(int id) const {
 
 namespace {
 void ConsolePrint(const std::string& text) {
-    if (DevConsole* console = DevConsole::get_Instance()) console->Print(text);
+    if (ConsolePort* console = GameRoot::GetFromRoot<ConsolePort>()) console->Print(text);
 }
 }  // namespace
 

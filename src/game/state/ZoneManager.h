@@ -11,7 +11,7 @@
 #include "engine/scene/AsyncOperation.h"
 #include "game/core/ManagerBase.h"
 #include "game/core/Prelude.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 #include "game/state/ZoneEventArgs.h"
 #include "game/state/ZoneLoadStateMachine.h"
 #include "game/state/ZoneTables.h"

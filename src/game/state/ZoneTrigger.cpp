@@ -11,7 +11,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/DebugLog.h"
 #include "game/core/SetupFault.h"
-#include "game/tools/diagnostics/DistanceActivationCuller.h"
+#include "game/core/CullingMarkers.h"
 #include "game/fx/timeofday/TimeOfDayClock.h"
 #include "game/presentation/camera/AvatarReattachListener.h"
 #include "game/state/ZoneManager.h"

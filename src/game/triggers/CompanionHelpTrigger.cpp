@@ -19,7 +19,7 @@
 #include "game/core/GeometryMath.h"
 #include "game/core/Singleton.h"
 #include "game/core/VelocityTracker.h"
-#include "game/tools/diagnostics/StatsOverlay.h"
+#include "game/core/DebugSingletonHelper.h"
 #include "game/fx/UniqueObjectId.h"
 #include "game/level/wind/WindManager.h"
 #include "game/state/CheckpointRestoreClone.h"

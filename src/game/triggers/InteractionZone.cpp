@@ -9,14 +9,15 @@
 #include "game/characters/interaction/InteractableSensor.h"
 #include "game/characters/motor/CharacterMotor.h"
 #include "game/characters/vitals/CharacterLookup.h"
-#include "game/tools/diagnostics/DebugEventTracer.h"
+#include "game/core/DebugTracePort.h"
+#include "game/core/GameRoot.h"
 
 namespace game {
 
 namespace {
 
 void TraceZone(const Ref<GameObject>& subject, const char* text) {
-    if (DebugEventTracer* tracer = DebugEventTracer::get_Instance()) tracer->Trace(2, subject, text);
+    if (DebugTracePort* tracer = GameRoot::GetFromRoot<DebugTracePort>()) tracer->Trace(2, subject, text);
 }
 
 }  // namespace

@@ -146,7 +146,7 @@ void ProgressDamageTrigger::OnAcceptedExit(const Ref<Collider>& collider) {
     if (alive) NotifyCharacter(false);
 }
 
-void ProgressDamageTrigger::AddDebugFields(DebugInspectorPanel& panel) {
+void ProgressDamageTrigger::AddDebugFields(DebugWatchFields& panel) {
     const float damage = damageCurve.length() == 0 ? 0.0f : damageCurve.Evaluate(GetOtherProgress());
     panel.AddFloat("Damage per second", damage, 2);
     panel.AddIntColored("Occupants", OccupantCount(), OccupantCount() > 0, Color(1.0f, 0.5f, 0.2f, 1.0f));

@@ -9,7 +9,7 @@
 // ProgressDamageTrigger hurts what is inside by a curve of the progress (per second), on frames
 // and on physics steps.
 #include "engine/math/AnimationCurve.h"
-#include "game/tools/diagnostics/DebugInspectorPanel.h"
+#include "game/core/DebugInspectable.h"
 #include "game/triggers/TriggerBase.h"
 
 namespace game {
@@ -55,7 +55,7 @@ public:
     void ApplyProgress(float progress) override;
     void OnAcceptedEnter(const Ref<Collider>& other) override;
     void OnAcceptedExit(const Ref<Collider>& other) override;
-    void AddDebugFields(DebugInspectorPanel& panel) override;
+    void AddDebugFields(DebugWatchFields& panel) override;
 
     // Without keys: no damage.
     AnimationCurve damageCurve;

@@ -11,7 +11,7 @@
 #include "engine/render/Lighting.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 #include "game/characters/vitals/ThrownProjectile.h"
 #include "game/core/EventManager.h"
 #include "game/input/WorldEventArgs.h"

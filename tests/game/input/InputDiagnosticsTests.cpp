@@ -11,7 +11,7 @@
 #include "engine/io/Application.h"
 #include "engine/object/Debug.h"
 #include "game/core/Boot.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 #include "game/input/InputHooks.h"
 #include "game/input/InputWrapper.h"
 

@@ -8,7 +8,7 @@
 #include "game/core/platform/DeviceBootSettings.h"
 #include "game/core/platform/LocalPlayerManager.h"
 #include "game/core/platform/PlatformTestSupport.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 #include "game/tools/console/DevConsole.h"
 #include "game/input/InputHooks.h"
 #include "game/input/InputWrapper.h"

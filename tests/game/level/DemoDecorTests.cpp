@@ -12,7 +12,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneManager.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 #include "game/fx/tools/DebugShapes.h"
 #include "game/fx/water/TangentMeshCombiner.h"
 #include "game/level/props/Flock.h"

@@ -16,7 +16,7 @@
 #include "game/input/touch/TouchControlsController.h"
 #include "demo/DemoDeveloperTools.h"
 #include "game/presentation/camera/RenderToTextureEffect.h"
-#include "game/state/GameVariable.h"
+#include "game/core/GameVariable.h"
 #include "kits/widgets/UIButton.h"
 #include "kits/widgets/WidgetDrawList.h"
 

@@ -11,7 +11,7 @@
 #include "engine/io/Application.h"
 #include "engine/io/Device.h"
 #include "engine/scene/SceneManager.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 #include "game/ui/panels/MenuPanel.h"
 #include "game/input/touch/TouchControlsController.h"
 #include "demo/DemoMenu.h"

@@ -11,7 +11,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/CanvasDrawList.h"
 #include "engine/ui/EventSystem.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 #include "game/input/InputWrapper.h"
 #include "game/frontend/ingame/InGameUIManager.h"
 #include "game/core/GameRoot.h"

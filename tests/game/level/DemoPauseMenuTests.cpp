@@ -37,7 +37,7 @@
 #include "game/ui/panels/MenuPanel.h"
 #include "game/core/EventManager.h"
 #include "game/core/platform/FeatureQuery.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 #include "game/ui/stack/StackScreen.h"
 #include "kits/widgets/WidgetDrawList.h"
 

@@ -15,7 +15,7 @@
 #include "game/characters/vitals/TriggerVisualizers.h"
 #include "game/core/GameManager.h"
 #include "game/core/VelocityTracker.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 #include "game/level/wind/WindManager.h"
 #include "game/state/ZoneManager.h"
 #include "game/state/ZoneTrigger.h"

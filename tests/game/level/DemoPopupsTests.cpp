@@ -11,7 +11,7 @@
 #include "engine/io/Device.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/GameManager.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 #include "game/ui/panels/MenuPanel.h"
 #include "demo/DemoMover.h"
 #include "demo/DemoPopupKeys.h"

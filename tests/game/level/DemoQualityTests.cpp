@@ -10,7 +10,7 @@
 #include "engine/render/SideView.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/GameRoot.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 #include "game/tools/diagnostics/DeveloperLabels.h"
 #include "game/fx/quality/CameraRenderComponents.h"
 #include "game/fx/quality/PostEffects.h"

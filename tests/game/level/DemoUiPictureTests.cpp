@@ -8,7 +8,7 @@
 #include "engine/io/Device.h"
 #include "engine/render/SideView.h"
 #include "engine/scene/SceneManager.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 #include "demo/DemoMenu.h"
 #include "kits/widgets/WidgetDrawList.h"
 

@@ -17,7 +17,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/platform/PlatformPaths.h"
 #include "game/core/platform/PlatformTestSupport.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 #include "game/tools/diagnostics/DistanceActivationCuller.h"
 #include "game/fx/timeofday/TimeOfDayClock.h"
 #include "game/state/ZoneTrigger.h"

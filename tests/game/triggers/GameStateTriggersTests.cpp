@@ -13,7 +13,7 @@
 #include "engine/io/Files.h"
 #include "game/core/platform/PlatformPaths.h"
 #include "game/core/platform/SaveSlot.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 #include "game/state/GameStateVariables.h"
 #include "game/frontend/ingame/InGameUIManager.h"
 #include "VolumeTestSupport.h"

@@ -22,7 +22,7 @@
 #include "game/core/DelayedCallScheduler.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 
 namespace game {
 
@@ -236,7 +236,7 @@ void CompanionAI::OnGUI() {
                GUIContent(std::string(kLeftReferencePrefix) + (LeaderHasLeftReference() ? "true" : "false")));
 }
 
-void CompanionAI::DebugInspect(DebugInspectorPanel& panel) {
+void CompanionAI::DebugInspect(DebugWatchFields& panel) {
     BaseAI::DebugInspect(panel);
     panel.AddBool("Should follow leader", ShouldFollowLeader());
     const Ref<CharacterAnimBase> own = get_Controller();

@@ -175,7 +175,7 @@ public:
     void Think() override;
     // The current state first; then the two messages it hands to its leader.
     void OnAnimationEvent(BasicAnimation* sender, BasicAnimationEventArgs* args) override;
-    void DebugInspect(DebugInspectorPanel& panel) override;
+    void DebugInspect(DebugWatchFields& panel) override;
     // The controller's action reset and its second notice.
     virtual void OnActionStateReset();
     virtual void OnControllerNotice();

@@ -17,9 +17,10 @@
 #include "game/ai/navigation/NavNode.h"
 #include "game/characters/motor/CharacterMotor.h"
 #include "game/characters/motor/PhysicsLayerMasks.h"
+#include "game/core/DebugTracePort.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameRoot.h"
 #include "game/core/PriorityQueue.h"
-#include "game/tools/diagnostics/DebugEventTracer.h"
 #include "game/core/DebugGraph.h"
 #include "game/core/DebugLog.h"
 #include "game/triggers/AlignZoneTrigger.h"
@@ -341,7 +342,7 @@ void NavNodeGraph::ClearQueryLinks() {
 
 float NavNodeGraph::QueryPath(const Ref<BaseAI>& ai, bool capsule, const std::vector<Ref<NavNode>>* startCandidates,
                               const std::vector<Ref<NavNode>>* goalCandidates, const Vector3& goal) {
-    if (DebugEventTracer* tracer = DebugEventTracer::get_Instance())
+    if (DebugTracePort* tracer = GameRoot::GetFromRoot<DebugTracePort>())
         tracer->Trace(TraceKind::AI, ai ? ai->gameObject() : Ref<GameObject>(), "QueryPath");
     if (!GameManager::get_ExistingInstance() || !ai) return -1.0f;
 

@@ -138,7 +138,7 @@ void BasicAnimation::RaiseEvent(const std::string& name) {
     }
 }
 
-void BasicAnimation::DebugInfo(DebugInspectorPanel& panel) {
+void BasicAnimation::DebugInfo(DebugWatchFields& panel) {
     if (!EnsureAnimator()) return;
     const bool hasMaps = !LayerMaps.empty();
     if (hasMaps) panel.AddStringColored("State", LayerMaps[0]->GetCurrentStateName(), false, Color::cyan);

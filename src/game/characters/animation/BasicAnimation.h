@@ -21,7 +21,7 @@
 #include "game/characters/animation/AnimatorLayerStateMap.h"
 #include "game/characters/animation/StateRegistration.h"
 #include "game/core/Prelude.h"
-#include "game/tools/diagnostics/DebugInspectorPanel.h"
+#include "game/core/DebugInspectable.h"
 
 namespace game {
 
@@ -72,7 +72,7 @@ public:
     virtual std::vector<std::string> GetDebugLines() { return {}; }
     // The lines of the debug inspector panel: layer 0's state, times, root motion, facing and
     // the locomotion values (nothing without an animator).
-    virtual void DebugInfo(DebugInspectorPanel& panel);
+    virtual void DebugInfo(DebugWatchFields& panel);
     void Update() override;
     virtual void UpdateAnimation();
     virtual void PushLocomotion();
@@ -86,7 +86,7 @@ public:
     // The receiver of animation events (clips call it by name) and of curve events.
     virtual void RaiseEvent(const std::string& name);
     // The panel asks its inspectables; a controller answers with DebugInfo.
-    void AddDebugFields(DebugInspectorPanel& panel) override { DebugInfo(panel); }
+    void AddDebugFields(DebugWatchFields& panel) override { DebugInfo(panel); }
 
     // ---- Animator access ----
     // Looks the animator up once it is needed; a failed lookup is final.

@@ -11,11 +11,11 @@
 #include "game/characters/interaction/PickUpBehavior.h"
 #include "game/characters/interaction/PlayerBehavior.h"
 #include "game/characters/vitals/IPlayableCharacter.h"
+#include "game/core/DebugTracePort.h"
 #include "game/level/water/TraversalSegment.h"
 #include "game/characters/motor/CharacterMotor.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
-#include "game/tools/diagnostics/DebugEventTracer.h"
 #include "game/fx/LightColorTransition.h"
 #include "game/triggers/CharacterTrigger.h"
 
@@ -234,7 +234,7 @@ bool GirlAnimController::StateBaseHash1::EnsureEntered() {
         if (!g.GetBool(kJumpParameter)) g.SetJumpStartPosition(g.transform()->position());
         if (!g.TraversalExitTest()) {
             g.SetBool(kJumpParameter, true);
-            if (DebugEventTracer* tracer = DebugEventTracer::get_Instance()) tracer->Trace(kTraceLevel, g.gameObject(), "jump");
+            if (DebugTracePort* tracer = GameRoot::GetFromRoot<DebugTracePort>()) tracer->Trace(kTraceLevel, g.gameObject(), "jump");
         } else {
             g.SetBool(SharedCharacterStates::kTraversalExitJumpParameter, true);
         }

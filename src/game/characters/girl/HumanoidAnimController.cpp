@@ -872,7 +872,7 @@ void HumanoidAnimController::OnEventSenderObject(Ref<GameObject> sender) {
     }
 }
 
-void HumanoidAnimController::DebugInfo(DebugInspectorPanel& panel) {
+void HumanoidAnimController::DebugInfo(DebugWatchFields& panel) {
     CharacterAnimBase::DebugInfo(panel);
     panel.AddFloat("Look-at weight", AppliedLookAtWeight, 2);
     panel.AddBool("Aligning", IsAligning());

@@ -125,7 +125,7 @@ public:
     void Update() override;
     // The late step: the base's offset hand-over, then the look-at weight step.
     void ApplyExternalOffset() override;
-    void DebugInfo(DebugInspectorPanel& panel) override;
+    void DebugInfo(DebugWatchFields& panel) override;
     // No ledge catch while an interaction behaviour of the character is active.
     bool CanBeginLedgeAction(bool ignoreBelow) override;
     // Aligned or roped: the wind's strength above ClimbWindLimit; otherwise the base's speed test.

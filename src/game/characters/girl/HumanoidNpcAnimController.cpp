@@ -8,7 +8,7 @@
 #include "game/characters/animation/AnimatorLayerStateMap.h"
 #include "game/characters/girl/HumanoidNpcVariantStates.h"
 #include "game/characters/girl/HumanoidStates.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 
 namespace game {
 

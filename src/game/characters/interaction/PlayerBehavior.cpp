@@ -11,8 +11,8 @@
 #include "game/characters/motor/CharacterMotor.h"
 #include "game/characters/motor/PhysicsLayerMasks.h"
 #include "game/characters/vitals/Inventory.h"
+#include "game/core/DebugTracePort.h"
 #include "game/core/GameRoot.h"
-#include "game/tools/diagnostics/DebugEventTracer.h"
 #include "game/level/paths/PathConstraint.h"
 #include "game/triggers/InteractionZone.h"
 
@@ -51,7 +51,7 @@ void PlayerBehavior::Awake() {
 
 void PlayerBehavior::Trace(const std::string& text) const {
     if (!GameRoot::get_HasInstance()) return;
-    if (DebugEventTracer* tracer = DebugEventTracer::get_Instance(); tracer && tracer->IsEnabled())
+    if (DebugTracePort* tracer = GameRoot::GetFromRoot<DebugTracePort>(); tracer && tracer->IsEnabled())
         tracer->Trace(kTraceKind, gameObject(), GetType().name + ": " + text);
 }
 

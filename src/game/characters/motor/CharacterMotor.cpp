@@ -773,7 +773,7 @@ Vector3 CharacterMotor::get_VelocityXZ() const { return velocityTracker_->get_Ve
 
 // ---- the debug panel ---------------------------------------------------------------------
 
-void CharacterMotor::FillInspector(DebugInspectorPanel& panel) {
+void CharacterMotor::FillInspector(DebugWatchFields& panel) {
     const Ref<engine::Transform> parent = transform_ ? transform_->parent() : Ref<engine::Transform>();
     panel.AddString("Parent", parent ? parent->gameObject()->name() : std::string(kNoParentText));
     panel.AddBoolColored("Active mode", isActiveMode_, false, Color::cyan);

@@ -33,7 +33,7 @@
 #include "engine/physics/Physics.h"
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
-#include "game/tools/diagnostics/DebugInspectorPanel.h"
+#include "game/core/DebugInspectable.h"
 
 namespace engine {
 class Animator;
@@ -141,8 +141,8 @@ public:
     Vector3 get_PendingMove() const { return pendingMove_; }
 
     // The motor's watch lines: its parent, modes, gravity and switches, and the ground below.
-    void FillInspector(DebugInspectorPanel& panel);
-    void AddDebugFields(DebugInspectorPanel& panel) override { FillInspector(panel); }
+    void FillInspector(DebugWatchFields& panel);
+    void AddDebugFields(DebugWatchFields& panel) override { FillInspector(panel); }
     static constexpr const char* kNoParentText = "(none)";
 
     // ---- modes ----

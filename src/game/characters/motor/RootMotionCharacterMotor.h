@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "game/characters/motor/CharacterMotor.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 
 namespace game {
 

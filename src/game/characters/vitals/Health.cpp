@@ -145,6 +145,6 @@ void PlayerHealth::TakeDamage(const std::shared_ptr<const DamageInfo>& damage, f
     Damaged(this, &args);
 }
 
-void PlayerHealth::AddDebugFields(DebugInspectorPanel& panel) { panel.AddFloat(kInspectorLabel, GetRatio(), 2); }
+void PlayerHealth::AddDebugFields(DebugWatchFields& panel) { panel.AddFloat(kInspectorLabel, GetRatio(), 2); }
 
 }  // namespace game

@@ -18,8 +18,8 @@
 #include "engine/object/GameObject.h"
 #include "game/core/GameEventArgs.h"
 #include "game/core/Prelude.h"
-#include "game/tools/console/ConsoleVariable.h"
-#include "game/tools/diagnostics/DebugInspectorPanel.h"
+#include "game/core/ConsoleVariable.h"
+#include "game/core/DebugInspectable.h"
 
 namespace game {
 
@@ -126,7 +126,7 @@ public:
     // as the character's death relay reports it.
     bool CanTakeDamage(const DamageInfo& damage) override;
     void TakeDamage(const std::shared_ptr<const DamageInfo>& damage, float amount) override;
-    void AddDebugFields(DebugInspectorPanel& panel) override;
+    void AddDebugFields(DebugWatchFields& panel) override;
 
     Ref<HealthPool> get_Pool() const { return pool; }
     int get_Condition() const { return condition; }

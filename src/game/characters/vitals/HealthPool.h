@@ -18,7 +18,7 @@
 #include "game/core/EnumStateMachine.h"
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 
 namespace game {
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/object/Reflection.h"
+#include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Time.h"

@@ -1,8 +1,9 @@
 #include "game/core/platform/FeatureQuery.h"
 
+#include "game/core/ConsolePort.h"
 #include "game/core/GameRoot.h"
+#include "game/core/GameVariable.h"
 #include "game/core/platform/PlatformTraits.h"
-#include "game/tools/console/DevConsole.h"
 
 namespace game {
 
@@ -10,7 +11,7 @@ namespace {
 // A console variable of that name holding an integer above 0; false without a console.
 bool ConsoleSwitchOn(const char* name) {
     if (!GameRoot::get_HasInstance()) return false;
-    DevConsole* console = GameRoot::GetFromRoot<DevConsole>();
+    ConsolePort* console = GameRoot::GetFromRoot<ConsolePort>();
     if (console == nullptr) return false;
     std::shared_ptr<GameVariable> value;
     return console->TryGetVariable(name, value) && value->get_AsInt() > 0;

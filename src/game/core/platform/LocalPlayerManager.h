@@ -11,7 +11,7 @@
 #include "engine/object/GameObject.h"
 #include "game/core/ManagerBase.h"
 #include "game/core/Prelude.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 
 namespace game {
 

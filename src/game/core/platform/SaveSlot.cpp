@@ -4,13 +4,13 @@
 
 #include "engine/io/Application.h"
 #include "engine/io/Files.h"
+#include "game/core/ConsolePort.h"
 #include "game/core/GameRoot.h"
 #include "game/core/StringUtils.h"
 #include "game/core/platform/HandlerStack.h"
 #include "game/core/platform/PlatformFactory.h"
 #include "game/core/platform/PlatformPaths.h"
-#include "game/tools/console/ConsoleVariable.h"
-#include "game/tools/console/DevConsole.h"
+#include "game/core/ConsoleVariable.h"
 #include "game/input/InputWrapper.h"
 #include "game/core/AsyncSaveWriter.h"
 
@@ -73,7 +73,7 @@ SaveSlotService::~SaveSlotService() = default;
 void SaveSlotService::Init() {
     PlatformService::Init();
     // Declared before the first load: without the variable a console would let every file pass.
-    if (GameRoot::get_HasInstance() && DevConsole::get_Instance() != nullptr)
+    if (GameRoot::Find<ConsolePort>() != nullptr)
         formatCheck_ = std::make_unique<ConsoleVariable>(AsyncSaveWriter::kSaveCheckVariable, 1);
     slot_ = std::make_unique<SaveSlot>();
 }

@@ -27,7 +27,7 @@
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
 #include "game/core/platform/HandlerStack.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 #include "game/input/InputAction.h"
 #include "game/frontend/ingame/InGameUIFonts.h"
 #include "game/ui/stack/MenuPanelStack.h"

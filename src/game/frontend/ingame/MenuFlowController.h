@@ -16,7 +16,7 @@
 #include "engine/object/Transform.h"
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 
 namespace kits::widgets {
 class UITweener;

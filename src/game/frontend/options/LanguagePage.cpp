@@ -8,12 +8,13 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/Runtime.h"
 #include "engine/object/Reflection.h"
+#include "game/core/ConsolePort.h"
 #include "game/input/ControlPromptText.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
+#include "game/core/GameVariable.h"
 #include "game/core/LanguageDetector.h"
 #include "game/core/TransformExtensions.h"
-#include "game/tools/console/DevConsole.h"
 #include "game/core/DebugLog.h"
 #include "game/ui/panels/MenuPanel.h"
 #include "game/ui/panels/OptionsMenu.h"
@@ -39,7 +40,7 @@ const bool resetHook = [] {
 
 // A developer variable's text without the removed character; empty when it is not set.
 std::string OverrideValue(const char* name) {
-    DevConsole* console = DevConsole::get_Instance();
+    ConsolePort* console = GameRoot::GetFromRoot<ConsolePort>();
     std::shared_ptr<GameVariable> variable;
     if (console == nullptr || !console->TryGetVariable(name, variable) || !variable) return {};
     std::string text = variable->get_AsString();

@@ -108,7 +108,7 @@ void PathConstraint::SetLookActive(bool active) {
     projectionMode = static_cast<int>(PathProjection::Point);
 }
 
-void PathConstraint::AddDebugFields(DebugInspectorPanel& panel) {
+void PathConstraint::AddDebugFields(DebugWatchFields& panel) {
     panel.AddBool("Has target", get_HasTarget());
     panel.AddBool("Aligning", IsLooking());
     panel.AddFloat("Weight", weight, 2);

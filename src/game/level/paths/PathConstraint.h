@@ -8,7 +8,7 @@
 #include "engine/math/Vector.h"
 #include "engine/object/Component.h"
 #include "game/core/Prelude.h"
-#include "game/tools/diagnostics/DebugInspectorPanel.h"
+#include "game/core/DebugInspectable.h"
 #include "game/level/paths/BezierPathLink.h"
 
 namespace game {
@@ -27,7 +27,7 @@ public:
 
     // ---- overridable operations, in slot order ----
     // The debug inspector lines.
-    void AddDebugFields(DebugInspectorPanel& panel) override;
+    void AddDebugFields(DebugWatchFields& panel) override;
     // Whether a spawner may hand this constraint its path link.
     virtual bool AcceptsPathLink() { return true; }
     virtual Vector3 GetPositionOffset() { return Vector3::zero; }

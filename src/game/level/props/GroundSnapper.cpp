@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/object/Reflection.h"
+#include "engine/object/Transform.h"
 #include "engine/physics/Physics.h"
 #include "game/characters/motor/CharacterMotor.h"
 #include "game/core/GameManager.h"

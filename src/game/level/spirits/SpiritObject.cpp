@@ -11,7 +11,7 @@
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 #include "game/fx/TimedAlphaMorpher.h"
 #include "game/level/spirits/SpiritAnchor.h"
 #include "game/state/ZoneActivity.h"

@@ -11,7 +11,7 @@
 #include "engine/render/Renderer.h"
 #include "game/core/GameManager.h"
 #include "game/core/OverlayHooks.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 #include "game/core/DebugLog.h"
 #include "game/input/InputWrapper.h"
 

@@ -18,9 +18,6 @@
 
 namespace game {
 
-DevConsole::KeyQuery DevConsole::keyDownQuery;
-DevConsole::KeyQuery DevConsole::keyHeldQuery;
-std::function<void(int)> DevConsole::inputEnabledHandler;
 std::function<std::optional<std::string>(const std::string&)> DevConsole::gameStateText;
 
 namespace {

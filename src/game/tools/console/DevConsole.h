@@ -20,9 +20,10 @@
 #include "engine/math/Geometry.h"
 #include "engine/object/GameObject.h"
 #include "game/core/Callbacks.h"
+#include "game/core/ConsolePort.h"
 #include "game/core/ManagerBase.h"
 #include "game/core/Prelude.h"
-#include "game/state/GameVariable.h"
+#include "game/core/GameVariable.h"
 
 namespace game {
 
@@ -33,7 +34,7 @@ struct ConsoleCommandEntry {
     bool open = false;  // usable in restricted mode
 };
 
-class DevConsole : public ManagerBase {
+class DevConsole : public ManagerBase, public ConsolePort {
 public:
     // Fixed texts.
     static constexpr int kToggleKey = 96;  // back-quote
@@ -58,22 +59,22 @@ public:
     // The console manager of the game root; null when there is none.
     static DevConsole* get_Instance();
 
-    bool get_IsVisible() const { return visible_; }
+    bool get_IsVisible() const override { return visible_; }
     // Opens or closes the window without touching input or cursor (the close commands).
-    void set_IsVisible(bool visible) { visible_ = visible; }
-    bool get_IsRestricted() const;
+    void set_IsVisible(bool visible) override { visible_ = visible; }
+    bool get_IsRestricted() const override;
     // Whether the line running now came from the network (or from a script such a line ran).
     bool get_IsRunningRemoteLine() const { return runningRemote_; }
 
     // Tables. The first registration of a command name wins (false for later ones).
     bool RegisterCommand(const std::string& name, const std::string& help, const ConsoleCommandHandler& handler,
-                         bool open = false);
-    bool TryGetVariable(const std::string& name, std::shared_ptr<GameVariable>& value) const;
+                         bool open = false) override;
+    bool TryGetVariable(const std::string& name, std::shared_ptr<GameVariable>& value) const override;
     // Stores the record under the name, replacing any record stored under it (in its place).
-    void AddVariable(const std::string& name, std::shared_ptr<GameVariable> value);
+    void AddVariable(const std::string& name, std::shared_ptr<GameVariable> value) override;
 
     // Output and lines.
-    void Print(const std::string& text);
+    void Print(const std::string& text) override;
     void ClearOutput() { output_.clear(); }
     // Where a line came from: this program (typed, a script, code) or the network.
     enum class LineOrigin { Local, Remote };
@@ -86,7 +87,7 @@ public:
     void RunQueue();
     // Queues a script file's lines (as ExecuteScriptLine does with each; remote ones while a
     // remote line runs).
-    void ExecFile(const std::string& path);
+    void ExecFile(const std::string& path) override;
     void SetVariableFromText(const std::string& name, const std::string& text);
     bool IsLineAllowed(const std::string& text) const;
     // Splits a line into words as a line to run is split.
@@ -113,16 +114,9 @@ public:
     std::vector<std::string> GetVariableNames() const;
     std::vector<Ref<GameObject>>& get_DisabledObjects() { return disabledObjects_; }
 
-    // Connections to the input layer and the game state, set by whoever owns them. Unset, keys
-    // come from the GUI's input queue, the input switch is not touched and no game state
-    // variable exists.
-    using KeyQuery = std::function<bool(int keyCode)>;
-    static KeyQuery keyDownQuery;
-    static KeyQuery keyHeldQuery;
-    // Called with 0 when the window opens and 1 when it closes (the owner checks that a game is
-    // playing before it switches the game's input).
-    static std::function<void(int value)> inputEnabledHandler;
-    // The text of a game state variable, nullopt when there is none of that name.
+    // The text of a game state variable, nullopt when there is none of that name; set by whoever
+    // owns the game state (unset, no game state variable exists). The input layer's connections
+    // are the port's (ConsolePort::keyDownQuery and the others).
     static std::function<std::optional<std::string>(const std::string& name)> gameStateText;
 
 private:

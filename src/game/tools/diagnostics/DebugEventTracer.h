@@ -1,6 +1,6 @@
 #pragma once
 // Keeps the recent game events for the developer's trace window: code all over the game reports
-// noteworthy moments (input, behaviours, controller and animator states, the motor, AI, node
+// (through core/DebugTracePort.h) noteworthy moments (input, behaviours, controller and animator states, the motor, AI, node
 // graphs) as entries of a kind, an optional object and a text, stamped with the game time and
 // the frame. While tracing is on, entries that pass the filters are stored; the filters act when
 // an entry is recorded, so changing one neither hides stored entries nor brings dropped ones
@@ -18,21 +18,10 @@
 #include "engine/object/GameObject.h"
 #include "game/core/ManagerBase.h"
 #include "game/core/Prelude.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
+#include "game/core/DebugTracePort.h"
 
 namespace game {
-
-enum class TraceKind : int {
-    Misc = 0,
-    Input = 1,
-    Behaviour = 2,
-    Controller = 3,
-    Unused = 4,
-    Motor = 5,
-    AnimatorState = 6,
-    AI = 7,
-    NodeGraph = 8,
-};
 
 struct TraceEntry {
     int kind = 0;
@@ -46,7 +35,7 @@ struct TraceEntry {
     TraceEntry(int kind, const Ref<GameObject>& subject, std::string text);
 };
 
-class DebugEventTracer : public ManagerBase {
+class DebugEventTracer : public ManagerBase, public DebugTracePort {
 public:
     static constexpr int kKindCount = 9;
     static constexpr const char* kTraceVariable = "trace_debug";
@@ -69,13 +58,11 @@ public:
     static Color KindColour(int kind);
 
     // Records (kind, subject, text) while tracing is on; a negative switch value traces too.
-    void Trace(int kind, const Ref<GameObject>& subject, const std::string& text);
-    void Trace(TraceKind kind, const Ref<GameObject>& subject, const std::string& text) {
-        Trace(static_cast<int>(kind), subject, text);
-    }
+    using DebugTracePort::Trace;
+    void Trace(int kind, const Ref<GameObject>& subject, const std::string& text) override;
     void TracePrepared(const TraceEntry& entry);
     // The switch is above 0 (sites test it before building costly texts).
-    bool IsEnabled() const;
+    bool IsEnabled() const override;
     bool IsWindowVisible() const;
     const std::deque<TraceEntry>& Entries() const { return entries_; }
     // Stores the entry when it passes the filters (dropping the oldest when full). A kind

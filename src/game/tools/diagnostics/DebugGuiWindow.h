@@ -20,7 +20,7 @@
 #include "game/core/ManagerBase.h"
 #include "game/core/Prelude.h"
 #include "game/core/StopwatchTimer.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 #include "game/core/DebugGraph.h"
 
 namespace game {

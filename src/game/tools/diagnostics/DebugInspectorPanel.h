@@ -1,7 +1,7 @@
 #pragma once
 // The debug inspector panel: components that describe their live state as named watch fields
-// (health, triggers, AIs, controllers) implement IDebugInspectable; the panel collects them from
-// its own object at start. While its export setting is on and the event trace is recording,
+// (health, triggers, AIs, controllers) implement IDebugInspectable (core/DebugInspectable.h);
+// the panel, their sink of fields, collects them from its own object at start. While its export setting is on and the event trace is recording,
 // it gathers every field once per frame into one JSON array, one object per inspectable, and
 // hands it to the trace. Outside an export pass the same Add calls build coloured text lines.
 //
@@ -19,18 +19,10 @@
 #include "engine/object/Exception.h"
 #include "engine/object/Transform.h"
 #include "game/core/Prelude.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
+#include "game/core/DebugInspectable.h"
 
 namespace game {
-
-class DebugInspectorPanel;
-
-class IDebugInspectable {
-public:
-    virtual ~IDebugInspectable() = default;
-    // Calls the panel's Add members, one per watch field.
-    virtual void AddDebugFields(DebugInspectorPanel& panel) = 0;
-};
 
 struct WatchLine {
     std::string text;
@@ -38,7 +30,7 @@ struct WatchLine {
     bool marked = false;
 };
 
-class DebugInspectorPanel : public MonoBehaviour {
+class DebugInspectorPanel : public MonoBehaviour, public DebugWatchFields {
     ENGINE_COMPONENT(DebugInspectorPanel, MonoBehaviour)
 public:
     static constexpr const char* kPanelVariable = "inspector_panel";
@@ -54,23 +46,22 @@ public:
 
     void Reflect(Reflector& r) override;
 
-    // The Add family: the field's name first; the coloured forms add (marked, colour).
-    void AddString(const std::string& name, const std::string& value);
-    void AddStringColored(const std::string& name, const std::string& value, bool marked, const Color& colour);
-    void AddBool(const std::string& name, bool value);
-    void AddBoolColored(const std::string& name, bool value, bool marked, const Color& colour);
-    void AddInt(const std::string& name, int value);
-    void AddIntColored(const std::string& name, int value, bool marked, const Color& colour);
-    void AddFloat(const std::string& name, float value, int decimals);
-    void AddFloatColored(const std::string& name, float value, int decimals, bool marked, const Color& colour);
-    // Callers written with the decimals before the value would convert silently; refused (an
-    // int value then needs a float: AddFloat(name, float(n), 2)).
+    // The Add family (see DebugWatchFields).
+    void AddString(const std::string& name, const std::string& value) override;
+    void AddStringColored(const std::string& name, const std::string& value, bool marked,
+                          const Color& colour) override;
+    void AddBool(const std::string& name, bool value) override;
+    void AddBoolColored(const std::string& name, bool value, bool marked, const Color& colour) override;
+    void AddInt(const std::string& name, int value) override;
+    void AddIntColored(const std::string& name, int value, bool marked, const Color& colour) override;
+    void AddFloat(const std::string& name, float value, int decimals) override;
+    void AddFloatColored(const std::string& name, float value, int decimals, bool marked,
+                         const Color& colour) override;
     void AddFloat(const std::string& name, int decimals, float value) = delete;
-    void AddVector(const std::string& name, const Vector3& value, int decimals);
+    void AddVector(const std::string& name, const Vector3& value, int decimals) override;
     void AddVectorColored(const std::string& name, const Vector3& value, int decimals, bool marked,
-                          const Color& colour);
-    // A white line that is not marked.
-    void AddLine(const std::string& text);
+                          const Color& colour) override;
+    void AddLine(const std::string& text) override;
 
     // The export pass, run by the update while exportToTrace is set; does nothing unless the
     // event trace is on.

@@ -9,7 +9,7 @@
 // passes over a quarter of the whole objects and over all bodies and characters, measuring in
 // the x-y plane from the centre of the camera's view rectangle at the girl's depth.
 //
-// The scan sorts by component kind (the markers below, particle systems, legacy animations,
+// The scan sorts by component kind (the markers of core/CullingMarkers.h, particle systems, legacy animations,
 // the motor and the AI), or, with the scan-mode console variable at 1 or more, by type names.
 // Objects below a DistanceCullingGroup are culled with their group, never on their own;
 // a CullingExclusionMarker keeps its object and everything below it out of every culler.
@@ -30,29 +30,10 @@
 #include "game/ai/BaseAI.h"
 #include "game/core/Prelude.h"
 #include "game/level/UtilityComponents.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
+#include "game/core/CullingMarkers.h"
 
 namespace game {
-
-// Marks an object the culler switches on and off as a whole.
-class DistanceCullingMarker : public MonoBehaviour {
-    ENGINE_COMPONENT(DistanceCullingMarker, MonoBehaviour)
-};
-
-// Marks an object whose rigidbody the culler makes kinematic while it is far.
-class DistanceCullingBodyMarker : public MonoBehaviour {
-    ENGINE_COMPONENT(DistanceCullingBodyMarker, MonoBehaviour)
-};
-
-// Keeps its object and everything below it out of every culler's collection.
-class CullingExclusionMarker : public MonoBehaviour {
-    ENGINE_COMPONENT(CullingExclusionMarker, MonoBehaviour)
-};
-
-// The root of a group culled together: objects below it are never culled on their own.
-class DistanceCullingGroup : public MonoBehaviour {
-    ENGINE_COMPONENT(DistanceCullingGroup, MonoBehaviour)
-};
 
 // One non-player character: its transform, seven behaviour slots, its renderers and its AI.
 // Empty slots are skipped. E is the controller: switching off disables it only when the AI may

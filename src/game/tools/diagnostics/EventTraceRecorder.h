@@ -23,7 +23,7 @@
 #include "game/core/GameTimer.h"
 #include "game/core/ManagerBase.h"
 #include "game/core/Prelude.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 
 namespace game {
 

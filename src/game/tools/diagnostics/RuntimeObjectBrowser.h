@@ -18,7 +18,7 @@
 #include "engine/object/Reflection.h"
 #include "game/core/ManagerBase.h"
 #include "game/core/Prelude.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 
 namespace game {
 

@@ -26,23 +26,6 @@ std::string Format(const char* format, float a, float b = 0.0f, float c = 0.0f) 
 
 }  // namespace
 
-// --- DebugSingletonHelper ---
-
-void DebugSingletonHelper::Reflect(Reflector& r) {
-    Super::Reflect(r);
-    r.Field("owner", owner_);
-}
-
-Ref<DebugSingletonHelper> DebugSingletonHelper::Create() {
-    Ref<GameObject> go = GameObject::Create(kObjectName);
-    if (!go) return Ref<DebugSingletonHelper>();
-    return go->AddComponent<DebugSingletonHelper>();
-}
-
-void DebugSingletonHelper::DestroyOwner(const Ref<Component>& component) {
-    if (component) Object::Destroy(component->gameObject());
-}
-
 // --- StatsOverlay ---
 
 void StatsOverlay::Reflect(Reflector& r) {

@@ -1,6 +1,6 @@
 #pragma once
 // The on-screen frame-rate and memory statistics, shown while the game manager's statistics
-// flag is on, and the debug host object that owners create while their debug display is on.
+// flag is on; it keeps a debug host object (core/DebugSingletonHelper.h) meanwhile.
 #include <functional>
 #include <limits>
 #include <memory>
@@ -11,26 +11,10 @@
 #include "engine/math/Math.h"
 #include "engine/object/Component.h"
 #include "game/core/Prelude.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
+#include "game/core/DebugSingletonHelper.h"
 
 namespace game {
-
-class DebugSingletonHelper : public MonoBehaviour {
-    ENGINE_COMPONENT(DebugSingletonHelper, MonoBehaviour)
-public:
-    static constexpr const char* kObjectName = "DebugSingletonHelper";
-
-    void Reflect(Reflector& r) override;
-    // A new object carrying a helper; null when the object did not survive its creation.
-    static Ref<DebugSingletonHelper> Create();
-    void set_Owner(const Ref<Object>& owner) { owner_ = owner; }
-    Ref<Object> get_Owner() const { return owner_; }
-    // Destroys the component's game object.
-    static void DestroyOwner(const Ref<Component>& component);
-
-private:
-    Ref<Object> owner_;
-};
 
 class StatsOverlay : public MonoBehaviour {
     ENGINE_COMPONENT(StatsOverlay, MonoBehaviour)

@@ -10,7 +10,7 @@
 #include "engine/object/Reflection.h"
 #include "engine/object/ReflectionMath.h"
 #include "game/core/GameManager.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 #include "game/input/InputController.h"
 #include "game/input/InputWrapper.h"
 #include "game/ui/widgets/LabelTextSetter.h"

@@ -15,7 +15,7 @@
 #include "engine/render/Texture.h"
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 
 namespace game {
 

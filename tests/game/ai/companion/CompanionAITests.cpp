@@ -6,7 +6,7 @@
 
 #include "CompanionAIFixture.h"
 #include "game/characters/vitals/AutoparentCharacter.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 #include "game/triggers/CompanionHelpTrigger.h"
 
 using namespace companiontest;

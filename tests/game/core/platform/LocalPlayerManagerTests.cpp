@@ -4,7 +4,7 @@
 
 #include "engine/gui/GUI.h"
 #include "game/core/platform/PlatformTestSupport.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "game/core/platform/LocalPlayerManager.h"
 #include "game/core/platform/PlatformTestSupport.h"
 #include "game/core/platform/SaveSlot.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 #include "game/ui/services/AchievementsManager.h"
 
 namespace {

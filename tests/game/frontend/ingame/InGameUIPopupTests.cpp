@@ -11,7 +11,7 @@
 #include "engine/scene/Time.h"
 #include "game/core/EventManager.h"
 #include "game/core/platform/FeatureQuery.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 #include "game/state/Insight.h"
 #include "game/input/InputBindings.h"
 #include "game/input/VirtualInputState.h"

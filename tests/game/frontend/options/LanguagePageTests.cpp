@@ -4,7 +4,7 @@
 
 #include "OptionsPageTestSupport.h"
 #include "game/core/LanguageDetector.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 #include "game/ui/panels/LabelFontStyle.h"
 #include "game/core/SceneUtilities.h"
 

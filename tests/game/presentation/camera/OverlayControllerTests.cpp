@@ -10,7 +10,7 @@
 #include "engine/render/SideView.h"
 #include "game/core/GameManager.h"
 #include "game/core/platform/PlatformTestSupport.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 #include "demo/DemoScreenBar.h"
 #include "game/presentation/camera/GameStateFade.h"
 

@@ -12,7 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameOptions.h"
 #include "game/core/QuietMode.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 #include "game/frontend/ingame/InGameUIManager.h"
 #include "game/presentation/cinematics/SubtitledClipPlayer.h"
 #include "game/presentation/cinematics/SubtitleTestSupport.h"

@@ -1,4 +1,4 @@
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 
 #include <gtest/gtest.h>
 

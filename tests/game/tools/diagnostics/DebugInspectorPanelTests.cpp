@@ -18,7 +18,7 @@ class HealthProbe : public MonoBehaviour, public IDebugInspectable {
     ENGINE_COMPONENT(HealthProbe, MonoBehaviour)
 public:
     void Reflect(Reflector& r) override { Super::Reflect(r); }
-    void AddDebugFields(DebugInspectorPanel& panel) override {
+    void AddDebugFields(DebugWatchFields& panel) override {
         panel.AddFloat("health", 3.14159f, 2);
         panel.AddBool("dead", false);
         panel.AddVector("push", Vector3(0.0f, 2.0f, 0.0f), 1);
@@ -31,7 +31,7 @@ class TriggerProbe : public MonoBehaviour, public IDebugInspectable {
     ENGINE_COMPONENT(TriggerProbe, MonoBehaviour)
 public:
     void Reflect(Reflector& r) override { Super::Reflect(r); }
-    void AddDebugFields(DebugInspectorPanel& panel) override {
+    void AddDebugFields(DebugWatchFields& panel) override {
         panel.AddInt("occupants", 2);
         panel.AddStringColored("state", "inside", true, Color(0.0f, 1.0f, 1.0f, 1.0f));
         panel.AddString("state", "again");

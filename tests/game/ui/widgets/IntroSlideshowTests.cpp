@@ -9,7 +9,7 @@
 #include "engine/io/Device.h"
 #include "game/core/Boot.h"
 #include "game/core/GameManager.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -26,12 +26,11 @@
 #include "game/characters/interaction/InteractableSensor.h"
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/characters/vitals/Health.h"
+#include "game/core/DebugTracePort.h"
 #include "game/core/DelayedCallScheduler.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
 #include "game/core/VelocityTracker.h"
-#include "game/tools/diagnostics/DebugEventTracer.h"
-#include "game/tools/diagnostics/DebugInspectorPanel.h"
 #include "game/level/paths/CharacterTargetPointRegistry.h"
 
 namespace game {
@@ -483,7 +482,7 @@ void CharacterAnimBase::OnMotorMessage() {
 
 void CharacterAnimBase::TraceController(const std::string& text) const {
     if (!GameRoot::get_HasInstance()) return;
-    if (DebugEventTracer* tracer = DebugEventTracer::get_Instance(); tracer && tracer->IsEnabled())
+    if (DebugTracePort* tracer = GameRoot::GetFromRoot<DebugTracePort>(); tracer && tracer->IsEnabled())
         tracer->Trace(kControllerTraceKind, gameObject(), text);
 }
 

@@ -51,7 +51,7 @@
 #include "game/core/Callbacks.h"
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 
 namespace game {
 
@@ -192,7 +192,7 @@ public:
     void UpdateInputDirection() override;
     // The fixed-step message: ApplyExternalOffset through its slot.
     void FixedUpdate() override;
-    void DebugInfo(DebugInspectorPanel& panel) override;
+    void DebugInfo(DebugWatchFields& panel) override;
 
     // ---- overridable operations, in slot order ----
     // Hands the frame's external offset to the motor (or moves the transform in active mode);

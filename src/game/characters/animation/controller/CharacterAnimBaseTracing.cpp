@@ -166,7 +166,7 @@ void CharacterAnimBase::UpdateTraceQueues() {
 
 // ---- the debug panel -----------------------------------------------------------------------
 
-void CharacterAnimBase::DebugInfo(DebugInspectorPanel& panel) {
+void CharacterAnimBase::DebugInfo(DebugWatchFields& panel) {
     BasicAnimation::DebugInfo(panel);
     panel.AddFloat("Tracked speed", GetTrackedVelocity().magnitude(), 3);
     panel.AddString("Ledge", ledges_.CurrentLedge ? ledges_.CurrentLedge->gameObject()->name() : std::string(kPlaceholder));

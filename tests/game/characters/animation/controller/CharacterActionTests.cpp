@@ -5,7 +5,7 @@
 
 #include "CharacterTestSupport.h"
 #include "game/characters/interaction/InteractableSensor.h"
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 
 using namespace chartest;
 

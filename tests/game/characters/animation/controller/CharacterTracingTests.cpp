@@ -7,6 +7,7 @@
 #include "CharacterTestSupport.h"
 #include "engine/gui/GUI.h"
 #include "engine/render/Gizmos.h"
+#include "game/tools/diagnostics/DebugInspectorPanel.h"
 
 using namespace chartest;
 

@@ -1,18 +1,21 @@
-#include "game/tools/console/ConsoleVariable.h"
+#include "game/core/ConsoleVariable.h"
 
-#include "game/core/GameRoot.h"
-#include "game/tools/console/DevConsole.h"
+#include "game/core/ConsolePort.h"
 #include "game/core/DebugLog.h"
+#include "game/core/GameRoot.h"
 
 namespace game {
 namespace {
+
+// The console among the game root's managers (the lookup makes the root when there is none).
+ConsolePort* Console() { return GameRoot::GetFromRoot<ConsolePort>(); }
 
 // Finds the console, binds to the name's record when there is one and applies the declared
 // flags. Returns null (the variable stays unbound) when there is no console; `made` builds the
 // record for a new name.
 template <class Reset, class Make>
 std::shared_ptr<GameVariable> Bind(const std::string& name, int flags, Reset&& reset, Make&& make) {
-    DevConsole* console = DevConsole::get_Instance();
+    ConsolePort* console = Console();
     if (console == nullptr) {
         DebugLog::Log("ConsoleVariable: no console for " + name);
         return nullptr;
@@ -74,11 +77,11 @@ ConsoleCommand::ConsoleCommand(const std::string& name, const std::string& help,
 ConsoleCommand::ConsoleCommand(const std::string& name, const std::string& help, const ConsoleCommandHandler& handler,
                                bool open)
     : name_(name), help_(help), handler_(handler) {
-    if (DevConsole* console = DevConsole::get_Instance()) console->RegisterCommand(name, help, handler, open);
+    if (ConsolePort* console = Console()) console->RegisterCommand(name, help, handler, open);
 }
 
 void ConsoleCommand::Print(const std::string& text) {
-    if (DevConsole* console = DevConsole::get_Instance()) console->Print(text);
+    if (ConsolePort* console = Console()) console->Print(text);
 }
 
 void ConsoleCommandContext::Print(const std::string& text) { ConsoleCommand::Print(text); }

@@ -2,12 +2,13 @@
 // The declaring side of console variables and commands. A component declares a variable by
 // name; every declaration of one name shares the console's value record, so a change through
 // one is seen by all and by the console. A ConsoleCommand registers its handler with the console.
+// Both reach the console through its port (ConsolePort), so any floor may declare them.
 #include <memory>
 #include <string>
 
 #include "game/core/Callbacks.h"
 #include "game/core/Prelude.h"
-#include "game/state/GameVariable.h"
+#include "game/core/GameVariable.h"
 
 namespace game {
 

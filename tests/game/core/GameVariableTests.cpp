@@ -1,4 +1,4 @@
-#include "game/state/GameVariable.h"
+#include "game/core/GameVariable.h"
 
 #include <gtest/gtest.h>
 
