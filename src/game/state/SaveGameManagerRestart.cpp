@@ -23,7 +23,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
 #include "game/core/VelocityTracker.h"
-#include "game/tools/diagnostics/ActivationVolume.h"
+#include "game/level/culling/ActivationVolume.h"
 #include "game/core/DebugLog.h"
 #include "game/fx/UniqueObjectId.h"
 #include "game/input/InputWrapper.h"

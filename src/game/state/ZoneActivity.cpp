@@ -1,7 +1,7 @@
 #include "game/state/ZoneActivity.h"
 
 #include "engine/object/Transform.h"
-#include "game/tools/diagnostics/ActivationVolume.h"
+#include "game/level/culling/ActivationVolume.h"
 
 namespace game {
 

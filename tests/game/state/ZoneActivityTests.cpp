@@ -9,7 +9,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
-#include "game/tools/diagnostics/ActivationVolume.h"
+#include "game/level/culling/ActivationVolume.h"
 #include "game/state/ZoneManager.h"
 #include "support/EngineFixture.h"
 

@@ -18,7 +18,7 @@
 #include "game/core/platform/PlatformPaths.h"
 #include "game/core/platform/PlatformTestSupport.h"
 #include "game/core/ConsoleVariable.h"
-#include "game/tools/diagnostics/DistanceActivationCuller.h"
+#include "game/level/culling/DistanceActivationCuller.h"
 #include "game/fx/timeofday/TimeOfDayClock.h"
 #include "game/state/ZoneTrigger.h"
 

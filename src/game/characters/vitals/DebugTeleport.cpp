@@ -6,7 +6,7 @@
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/core/GameManager.h"
 #include "game/core/VelocityTracker.h"
-#include "game/tools/diagnostics/ActivationVolume.h"
+#include "game/level/culling/ActivationVolume.h"
 
 namespace game {
 

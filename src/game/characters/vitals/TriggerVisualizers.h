@@ -15,7 +15,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "game/core/Prelude.h"
-#include "game/tools/diagnostics/DistanceActivationCuller.h"
+#include "game/level/culling/DistanceActivationCuller.h"
 
 namespace game {
 

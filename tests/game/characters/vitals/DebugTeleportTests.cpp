@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/core/VelocityTracker.h"
-#include "game/tools/diagnostics/ActivationVolume.h"
+#include "game/level/culling/ActivationVolume.h"
 #include "game/tools/diagnostics/CullingTestSupport.h"
 #include "game/presentation/camera/CameraFrustumHelper.h"
 

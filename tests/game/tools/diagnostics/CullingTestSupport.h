@@ -16,7 +16,7 @@
 #include "engine/render/Camera.h"
 #include "game/tools/console/DevConsole.h"
 #include "game/tools/diagnostics/DiagnosticsTestSupport.h"
-#include "game/tools/diagnostics/DistanceActivationCuller.h"
+#include "game/level/culling/DistanceActivationCuller.h"
 #include "game/frontend/ingame/InGameUIManager.h"
 
 namespace cullingtest {

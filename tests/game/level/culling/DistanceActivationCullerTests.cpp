@@ -1,4 +1,4 @@
-#include "game/tools/diagnostics/DistanceActivationCuller.h"
+#include "game/level/culling/DistanceActivationCuller.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/tools/diagnostics/ActivationVolume.h"
+#include "game/level/culling/ActivationVolume.h"
 
 #include <algorithm>
 #include <string>
@@ -16,10 +16,8 @@
 #include "engine/scene/Time.h"
 #include "game/core/GameRoot.h"
 #include "game/core/ObjectUtilities.h"
-#include "game/tools/diagnostics/DistanceActivationCuller.h"
-#include "game/input/touch/TouchControlsController.h"
+#include "game/level/culling/DistanceActivationCuller.h"
 #include "game/presentation/camera/CameraFrustumHelper.h"
-#include "game/frontend/ingame/InGameUIManager.h"
 
 namespace game {
 
@@ -169,7 +167,8 @@ Ref<CullingRegistry> CullingRegistry::get_Instance() { return InstanceSlot(); }
 
 void CullingRegistry::Awake() {
     InstanceSlot() = Ref<CullingRegistry>(this);
-    if (addOverlay && !GetComponent<ActivationVolumeOverlay>()) gameObject()->AddComponent<ActivationVolumeOverlay>();
+    // The overlay is a developer tool (tools/diagnostics), named here rather than included.
+    if (addOverlay && !gameObject()->GetComponent(kOverlayType)) gameObject()->AddComponent(kOverlayType);
 }
 
 void CullingRegistry::Start() {
@@ -208,57 +207,6 @@ void CullingRegistry::ActivateVolumesContaining(const Ref<Transform>& t, float s
         if (!volume || !t) continue;
         if (!volume->GetBounds().Contains(t->position())) continue;
         volume->ForceActiveFor(seconds);
-        if (!self) return;
-    }
-}
-
-// --- ActivationVolumeOverlay ---
-
-void ActivationVolumeOverlay::Reflect(Reflector& r) {
-    Super::Reflect(r);
-    r.Field("shown", shown);
-    r.Field("touchControls", touchControls);
-    r.Field("registry", registry);
-}
-
-void ActivationVolumeOverlay::Start() {
-    if (!registry) registry = GetComponent<CullingRegistry>();
-}
-
-void ActivationVolumeOverlay::SetShown(bool show) {
-    if (show == shown) return;
-    shown = show;
-    if (!touchControlsLookedUp_ && !touchControls) {
-        touchControlsLookedUp_ = true;
-        touchControls = Object::FindObjectOfType<TouchControlsController>();
-    }
-    if (touchControls) touchControls->set_IgnoreScreenTouches(show);
-}
-
-void ActivationVolumeOverlay::OnGUI() {
-    const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>();
-    if (!ui) return;
-    if (!ui->get_MenuDisabled()) {
-        SetShown(false);
-        return;
-    }
-    SetShown(true);
-    if (!registry) return;
-    const Ref<ActivationVolumeOverlay> self(this);
-    // A copy: a click's handlers may change the registry's list.
-    const std::vector<Ref<ActivationVolume>> list = registry->get_Volumes();
-    const float width = static_cast<float>(Screen::width());
-    const float height = static_cast<float>(Screen::height());
-    const float rowHeight = list.size() >= 6 ? height / static_cast<float>(list.size()) : height / 5.0f;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const Ref<ActivationVolume> volume = list[i];
-        if (!volume) continue;
-        const bool active = volume->IsActive();
-        const Rect row(10.0f, 10.0f + static_cast<float>(i) * rowHeight, width * 0.25f, rowHeight);
-        const std::string caption = std::string(active ? kActivePrefix : kInactivePrefix) + volume->gameObject()->name();
-        if (!GUI::Button(row, GUIContent(caption))) continue;
-        volume->mode = active ? ActivationVolume::kForcedOff : ActivationVolume::kForcedOn;
-        ActivationVolume::SetActiveIfChanged(*volume, !active);
         if (!self) return;
     }
 }

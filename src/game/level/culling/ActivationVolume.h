@@ -9,8 +9,7 @@
 // (ActivateVolumesContaining, the developer teleport). Forcings that overlap hold a volume on
 // until the last one ends, then give it back the mode it had before the first.
 //
-// The overlay lists the volumes as buttons while the in-game interface disables its menus; a
-// click holds a volume on or off.
+// The developer overlay of the volumes is tools/diagnostics/ActivationVolumeOverlay.h.
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -26,7 +25,6 @@ namespace game {
 
 class CameraFrustumHelper;
 class DistanceActivationCuller;
-class TouchControlsController;
 class CullingRegistry;
 
 class ActivationVolume : public MonoBehaviour {
@@ -91,6 +89,8 @@ private:
 class CullingRegistry : public MonoBehaviour {
     ENGINE_COMPONENT(CullingRegistry, MonoBehaviour)
 public:
+    // The developer overlay's component type, added with `addOverlay`.
+    static constexpr const char* kOverlayType = "ActivationVolumeOverlay";
     void Reflect(Reflector& r) override;
 
     static Ref<CullingRegistry> get_Instance();
@@ -113,29 +113,6 @@ protected:
     void Start() override;
     void Update() override { Refresh(); }
     void OnDestroy() override;
-};
-
-class ActivationVolumeOverlay : public MonoBehaviour {
-    ENGINE_COMPONENT(ActivationVolumeOverlay, MonoBehaviour)
-public:
-    static constexpr const char* kActivePrefix = "ON  ";
-    static constexpr const char* kInactivePrefix = "off ";
-
-    void Reflect(Reflector& r) override;
-
-    bool get_Shown() const { return shown; }
-
-    bool shown = false;
-    Ref<TouchControlsController> touchControls;
-    Ref<CullingRegistry> registry;
-
-protected:
-    void Start() override;
-    void OnGUI() override;
-
-private:
-    void SetShown(bool show);
-    bool touchControlsLookedUp_ = false;
 };
 
 }  // namespace game

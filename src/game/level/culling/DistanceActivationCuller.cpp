@@ -1,4 +1,4 @@
-#include "game/tools/diagnostics/DistanceActivationCuller.h"
+#include "game/level/culling/DistanceActivationCuller.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +18,7 @@
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/core/GameManager.h"
 #include "game/core/VelocityTracker.h"
-#include "game/tools/diagnostics/ActivationVolume.h"
+#include "game/level/culling/ActivationVolume.h"
 #include "game/core/DebugLog.h"
 #include "game/level/LookAtController.h"
 #include "game/presentation/camera/CameraFrustumHelper.h"

@@ -1,4 +1,5 @@
-#include "game/tools/diagnostics/ActivationVolume.h"
+#include "game/level/culling/ActivationVolume.h"
+#include "game/tools/diagnostics/ActivationVolumeOverlay.h"
 
 #include <gtest/gtest.h>
 
