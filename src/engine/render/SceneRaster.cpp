@@ -534,6 +534,7 @@ void DrawRenderers(View& v) {
         return a.order < b.order;
     });
     if (items.empty()) return;
+    v.target.ClearDepth();
     const std::vector<LightInfo> lights = CollectLights();
     const Color ambient = RenderSettings::ambientLight();
     for (const Item& item : items) {

@@ -563,7 +563,6 @@ void SideView::DrawRenderers(Canvas& canvas, int mask) {
     view.target.depth = &depthBuffer();
     view.target.viewport = canvas.viewport;
     view.target.clip = canvas.viewport;
-    view.target.ClearDepth();
     scenedraw::DrawRenderers(view);
 }
 
