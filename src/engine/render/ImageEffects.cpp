@@ -38,7 +38,7 @@ Picture Read(const Ref<RenderTexture>& source, const Ref<RenderTexture>& dest) {
 
 void Write(const Picture& p, const Ref<RenderTexture>& dest) {
     dest->Create();
-    dest->pixels_() = p.px;
+    dest->pixelsToOverwrite_() = p.px;
     dest->MarkPixelsChanged_();
 }
 

@@ -54,7 +54,7 @@ private:
 template <typename F>
 void Fill(RenderTexture& dest, F&& colourAt) {
     dest.Create();
-    std::vector<Color>& px = dest.pixels_();
+    std::vector<Color>& px = dest.pixelsToOverwrite_();
     const int w = dest.width(), h = dest.height();
     // Row by row on the paint threads: each pixel reads the source alone.
     paintthreads::ForBands(h, [&](int first, int end) {
@@ -111,7 +111,7 @@ void Downsample(const Texture& source, RenderTexture& dest) {
     if (src.Empty() || dest.width() <= 0 || dest.height() <= 0) return Fill(dest, [](float, float) { return Color::clear; });
     const int fx = std::max(1, src.width() / dest.width()), fy = std::max(1, src.height() / dest.height());
     dest.Create();
-    std::vector<Color>& px = dest.pixels_();
+    std::vector<Color>& px = dest.pixelsToOverwrite_();
     paintthreads::ForBands(dest.height(), [&](int first, int end) {
         for (int y = first; y < end; ++y)
             for (int x = 0; x < dest.width(); ++x) {

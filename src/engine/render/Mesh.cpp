@@ -1,5 +1,6 @@
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -35,6 +36,28 @@ void Mesh::Reflect(Reflector& r) {
     r.Field("colors", colors_);
     r.Field("subMeshes", subMeshes_);
     r.Field("bounds", bounds_);
+    // Read fields may have replaced the vertices without a change of version.
+    vertexBoundsKnown_ = false;
+}
+
+bool Mesh::VertexBounds_(Bounds& out) const {
+    if (!vertexBoundsKnown_ || vertexBoundsVersion_ != version_ || vertexBoundsStore_ != vertices_.data() ||
+        vertexBoundsCount_ != vertices_.size()) {
+        vertexBoundsKnown_ = true;
+        vertexBoundsVersion_ = version_;
+        vertexBoundsStore_ = vertices_.data();
+        vertexBoundsCount_ = vertices_.size();
+        vertexBoundsFinite_ = !vertices_.empty();
+        Vector3 lo = vertexBoundsFinite_ ? vertices_[0] : Vector3::zero, hi = lo;
+        for (const Vector3& v : vertices_) {
+            if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) vertexBoundsFinite_ = false;
+            lo = Vector3(std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z));
+            hi = Vector3(std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z));
+        }
+        vertexBounds_.SetMinMax(lo, hi);
+    }
+    out = vertexBounds_;
+    return vertexBoundsFinite_;
 }
 
 void Mesh::set_vertices(std::vector<Vector3> v) {

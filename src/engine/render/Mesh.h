@@ -70,6 +70,10 @@ public:
 
     const Bounds& bounds() const { return bounds_; }
     void set_bounds(const Bounds& b) { bounds_ = b; }
+    // The box around the vertices as they are (worked out again after any change of them),
+    // whatever `bounds` was set to: what the side view trusts to leave out a mesh it cannot see.
+    // False for a mesh without vertices or with a vertex that is not finite.
+    bool VertexBounds_(Bounds& out) const;
     void RecalculateBounds();
     // Area-weighted face normals averaged per vertex (faces wind clockwise seen from the front).
     void RecalculateNormals();
@@ -102,6 +106,12 @@ private:
     Bounds bounds_;
     bool dynamic_ = false;
     unsigned version_ = 0;
+    // VertexBounds_'s box, for the vertices of that version (and that store).
+    mutable Bounds vertexBounds_;
+    mutable bool vertexBoundsKnown_ = false, vertexBoundsFinite_ = false;
+    mutable unsigned vertexBoundsVersion_ = 0;
+    mutable const Vector3* vertexBoundsStore_ = nullptr;
+    mutable size_t vertexBoundsCount_ = 0;
 };
 
 // Called after GameObject::CreatePrimitive has built the mesh parts, so that the physics

@@ -604,32 +604,44 @@ void DrawTriangles(Target& target, const std::vector<Vertex>& vertices, const in
         s.viewDepth = v.viewDepth;
         return s;
     };
+    // Each vertex between the near and far planes is projected once, however many triangles
+    // share it (a vertex's projection does not depend on the triangle).
+    const auto inside = [](const Vertex& v) { return v.clip.z >= -v.clip.w && v.clip.z <= v.clip.w && v.clip.w > 0.0f; };
+    static thread_local std::vector<Screen> projected;
+    static thread_local std::vector<uint8_t> between;
+    projected.resize(vertices.size());
+    between.resize(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        between[i] = inside(vertices[i]);
+        if (between[i]) projected[i] = project(vertices[i]);
+    }
     for (size_t t = 0; t + 2 < indexCount; t += 3) {
-        Vertex polygon[3];
+        int at[3];
         for (int k = 0; k < 3; ++k) {
             const int i = indices[t + size_t(k)];
             if (i < 0 || size_t(i) >= vertices.size()) return;
-            polygon[k] = vertices[size_t(i)];
+            at[k] = i;
         }
+        if (between[size_t(at[0])] && between[size_t(at[1])] && between[size_t(at[2])]) {
+            const Screen& a = projected[size_t(at[0])];
+            const Screen& b = projected[size_t(at[1])];
+            const Screen& c = projected[size_t(at[2])];
+            if (record) record->Add(a, b, c);
+            else FillTriangle(target, a, b, c, surface);
+            continue;
+        }
+        const Vertex polygon[3] = {vertices[size_t(at[0])], vertices[size_t(at[1])], vertices[size_t(at[2])]};
         // Near plane (z >= -w), then far plane (z <= w).
         Vertex nearCut[4], farCut[5];
         int count = 3;
-        const Vertex* corners = polygon;
-        const bool allInside = [&] {
-            for (const Vertex& v : polygon)
-                if (!(v.clip.z >= -v.clip.w) || !(v.clip.z <= v.clip.w) || !(v.clip.w > 0.0f)) return false;
-            return true;
-        }();
-        if (!allInside) {
-            count = ClipPolygon(polygon, 3, nearCut, [](const Vertex& v) { return v.clip.z + v.clip.w; });
-            if (count < 3) continue;
-            count = ClipPolygon(nearCut, count, farCut, [](const Vertex& v) { return v.clip.w - v.clip.z; });
-            if (count < 3) continue;
-            corners = farCut;
-            bool usable = true;
-            for (int k = 0; k < count; ++k) usable = usable && corners[k].clip.w > 1e-6f;
-            if (!usable) continue;
-        }
+        count = ClipPolygon(polygon, 3, nearCut, [](const Vertex& v) { return v.clip.z + v.clip.w; });
+        if (count < 3) continue;
+        count = ClipPolygon(nearCut, count, farCut, [](const Vertex& v) { return v.clip.w - v.clip.z; });
+        if (count < 3) continue;
+        const Vertex* corners = farCut;
+        bool usable = true;
+        for (int k = 0; k < count; ++k) usable = usable && corners[k].clip.w > 1e-6f;
+        if (!usable) continue;
         const Screen first = project(corners[0]);
         Screen previous = project(corners[1]);
         for (int k = 2; k < count; ++k) {

@@ -397,6 +397,37 @@ void DrawLegacyParticles(View& v, const Renderer& r, const Look& look) {
     DrawSprites(v, s.points, s.widths, s.colours, look);
 }
 
+// Whether a mesh renderer's mesh lies wholly beyond one edge of the view (left, right, bottom,
+// top, or, when its depth is not moved into a slab, before the near plane or past the far
+// one), so that none of its triangles could reach a pixel. The box is the one around the
+// mesh's own vertices (never the bounds a mesh may be given by hand), its corners taken to
+// clip space: a side that every corner lies beyond holds the whole mesh, whatever the
+// projection (the sides across only for a box wholly in front of the eye, w > 0, where they
+// mean off the picture). The margin keeps rounding from leaving out a mesh that touches an
+// edge. Skinned meshes move with their bones and are always drawn.
+bool OutsideView(const View& v, const Renderer& r, const Mesh& mesh, bool depthToo) {
+    if (dynamic_cast<const SkinnedMeshRenderer*>(&r)) return false;
+    Bounds box;
+    if (!mesh.VertexBounds_(box)) return false;
+    const Matrix4x4 toClip = v.projection * (v.view * r.localToWorldMatrix());
+    const Vector3 e = box.extents;
+    bool beyond[6] = {true, true, true, true, depthToo, depthToo}, inFront = true;
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 p = box.center + Vector3(i & 1 ? e.x : -e.x, i & 2 ? e.y : -e.y, i & 4 ? e.z : -e.z);
+        const Vector4 c = toClip * Vector4(p.x, p.y, p.z, 1.0f);
+        if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z) || !std::isfinite(c.w)) return false;
+        const float margin = 1e-3f * (std::fabs(c.x) + std::fabs(c.y) + std::fabs(c.z) + std::fabs(c.w)) + 1e-6f;
+        beyond[0] = beyond[0] && c.x < -c.w - margin;
+        beyond[1] = beyond[1] && c.x > c.w + margin;
+        beyond[2] = beyond[2] && c.y < -c.w - margin;
+        beyond[3] = beyond[3] && c.y > c.w + margin;
+        beyond[4] = beyond[4] && c.z < -c.w - margin;
+        beyond[5] = beyond[5] && c.z > c.w + margin;
+        inFront = inFront && c.w > margin;
+    }
+    return (inFront && (beyond[0] || beyond[1] || beyond[2] || beyond[3])) || beyond[4] || beyond[5];
+}
+
 bool KindOf(const Renderer& r, Kind& kind) {
     if (dynamic_cast<const LineRenderer*>(&r)) kind = Kind::Line;
     else if (dynamic_cast<const TrailRenderer*>(&r)) kind = Kind::Trail;
@@ -475,6 +506,7 @@ void DrawRenderers(View& v) {
         Kind kind;
         if (!KindOf(*r, kind)) continue;
         const DepthSlab slab = slabs.Of(*r);
+        if (kind == Kind::Mesh && OutsideView(v, *r, *MeshOf(*r), !slab.on)) continue;
         const float depth = slab.Depth(-v.view.MultiplyPoint3x4(r->bounds().center).z);
         const auto& materials = r->sharedMaterials();
         const int parts = kind == Kind::Mesh ? MeshOf(*r)->subMeshCount() : 1;
@@ -502,6 +534,7 @@ void DrawRenderers(View& v) {
         return a.order < b.order;
     });
     if (items.empty()) return;
+    v.target.ClearDepth();
     const std::vector<LightInfo> lights = CollectLights();
     const Color ambient = RenderSettings::ambientLight();
     for (const Item& item : items) {

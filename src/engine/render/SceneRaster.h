@@ -32,7 +32,9 @@ struct View {
 
 // Every drawn renderer of the view's layers, opaque first (by queue, nearest first), then the
 // transparent ones (by queue, sorting layer and order, farthest first); a renderer under a
-// `SortingGroup` at its group's depth slab (the group drawn whole).
+// `SortingGroup` at its group's depth slab (the group drawn whole). The target's depth is
+// cleared (over its clip) first, when there is anything to draw: a camera of a few layers that
+// has nothing in view (the interface's, the letterbox bars') writes no depth at all.
 void DrawRenderers(View& view);
 
 // Whether the view draws something of this renderer itself (the debug layer outlines all).

@@ -563,7 +563,6 @@ void SideView::DrawRenderers(Canvas& canvas, int mask) {
     view.target.depth = &depthBuffer();
     view.target.viewport = canvas.viewport;
     view.target.clip = canvas.viewport;
-    view.target.ClearDepth();
     scenedraw::DrawRenderers(view);
 }
 
@@ -592,22 +591,31 @@ void SideView::RunImageEffects(const Camera& cam, Image& img, const PixelRect& v
     r.x = std::max(r.x, 0);
     r.y = std::max(r.y, 0);
     if (r.width <= 0 || r.height <= 0) return;
+    // The picture goes into a texture only when an effect reads or writes one: the image does
+    // not change while the chain runs, so every texture that still holds the picture as it came
+    // is filled from the image when first looked at.
+    const auto picture = [&img, r](std::vector<Color>& pixels) { CopyToTexture(img, r, pixels); };
+    std::vector<Ref<RenderTexture>> later;
     Ref<RenderTexture> source = RenderTexture::GetTemporary(r.width, r.height, 24);
-    source->Create();
-    CopyToTexture(img, r, source->pixels_());
-    source->MarkPixelsChanged_();
+    source->SetPixelsLater_(picture);
+    later.push_back(source);
     // Each effect reads the one before; its destination starts as its source, so an effect
     // that draws nothing passes the picture on. While every effect has left the picture as it
     // came (plain copies of the same size), the image already shows the result.
     bool unchanged = true;
     for (const Ref<Component>& ref : effects) {
         Ref<RenderTexture> dest = RenderTexture::GetTemporary(r.width, r.height, 0);
-        dest->Create();
-        std::vector<Color>& to = dest->pixels_();
-        const std::vector<Color>& from = source->pixels_();
-        to.resize(from.size());
-        paintthreads::CopyBytes(from.data(), to.data(), from.size() * sizeof(Color));
-        dest->MarkPixelsChanged_();
+        if (unchanged) {
+            dest->SetPixelsLater_(picture);
+            later.push_back(dest);
+        } else {
+            dest->Create();
+            std::vector<Color>& to = dest->pixels_();
+            const std::vector<Color>& from = source->pixels_();
+            to.resize(from.size());
+            paintthreads::CopyBytes(from.data(), to.data(), from.size() * sizeof(Color));
+            dest->MarkPixelsChanged_();
+        }
         Graphics::NoteSameAs_(*source, *dest);
         if (Component* c = ref.get(); c && c->enabledState_())
             Runtime::Guarded(c, [&] { c->OnRenderImage(source, dest); });
@@ -615,7 +623,11 @@ void SideView::RunImageEffects(const Camera& cam, Image& img, const PixelRect& v
         RenderTexture::ReleaseTemporary(source);
         source = dest;
     }
-    if (!unchanged || !BytesComeBack()) CopyFromTexture(source->pixels_(), img, r);
+    if (source && (!unchanged || !BytesComeBack())) CopyFromTexture(source->pixels_(), img, r);
+    // The image changes from here on: a fill still pending would no longer give the picture.
+    // A released temporary's pixels are whatever it last held.
+    for (const Ref<RenderTexture>& t : later)
+        if (t) t->DropPixelsLater_();
     RenderTexture::ReleaseTemporary(source);
 }
 

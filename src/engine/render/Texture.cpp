@@ -401,19 +401,43 @@ bool RenderTexture::Create() {
 
 void RenderTexture::Release() {
     created_ = false;
+    later_ = nullptr;
     pixels.clear();
     pixels.shrink_to_fit();
 }
 
 Color RenderTexture::SamplePoint(int x, int y) const {
     if (!created_ || width_ <= 0 || height_ <= 0) return Color::clear;
+    Realise();
     return pixels[size_t(std::clamp(y, 0, height_ - 1)) * size_t(width_) + size_t(std::clamp(x, 0, width_ - 1))];
 }
 
 void RenderTexture::Fill(const Color& c) {
     Create();
+    later_ = nullptr;
     std::fill(pixels.begin(), pixels.end(), c);
     ++pixelVersion_;
+}
+
+void RenderTexture::SetPixelsLater_(std::function<void(std::vector<Color>&)> fill) {
+    Create();
+    later_ = std::move(fill);
+    ++pixelVersion_;
+}
+
+void RenderTexture::RealiseNow() const {
+    // Taken out first: the fill may read the texture's size, never its pixels.
+    const std::function<void(std::vector<Color>&)> fill = std::move(later_);
+    later_ = nullptr;
+    pixels.resize(size_t(width_) * size_t(height_));
+    fill(pixels);
+}
+
+std::vector<Color>& RenderTexture::pixelsToOverwrite_() {
+    Create();
+    later_ = nullptr;
+    pixels.resize(size_t(width_) * size_t(height_));
+    return pixels;
 }
 
 namespace {
@@ -516,15 +540,16 @@ void Graphics::Blit(const Ref<Texture>& source, const Ref<RenderTexture>& dest, 
         auto it = blitPasses().find(shader->name());
         if (it != blitPasses().end() && it->second(*src, *dst, *m, pass)) return;
     }
+    const bool sameSize = src != dst && src->width() == dst->width() && src->height() == dst->height();
+    // The effect chain's destination already holds its source's pixels: still the same, and
+    // neither texture's pixels are looked at (they may not have been worked out yet).
+    if (sameSize && same) return NoteSameAs_(*src, *dst);
     auto& px = dst->pixels_();
     // A copy of the same size is the pixels as they are (the frame's effect chains copy whole
     // screens through effects that have nothing to do).
-    if (src != dst && src->width() == dst->width() && src->height() == dst->height() &&
-        px.size() == size_t(src->width()) * size_t(src->height())) {
+    if (sameSize && px.size() == size_t(src->width()) * size_t(src->height())) {
         if (const Color* from = src->PixelData_()) {
-            // The effect chain's destination already holds its source's pixels: still the same.
-            if (same) NoteSameAs_(*src, *dst);
-            else paintthreads::CopyBytes(from, px.data(), px.size() * sizeof(Color));
+            paintthreads::CopyBytes(from, px.data(), px.size() * sizeof(Color));
             return;
         }
         if (const Color32* from = src->PixelBytes_()) {

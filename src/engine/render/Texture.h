@@ -162,18 +162,41 @@ public:
     static void set_active(const Ref<RenderTexture>& rt);
 
     // Pixels, created with the texture (cleared to transparent black); bottom row first.
-    std::vector<Color>& pixels_() { return pixels; }
+    std::vector<Color>& pixels_() {
+        Realise();
+        return pixels;
+    }
     bool HasPixels() const override { return created_; }
     Color SamplePoint(int x, int y) const override;
-    const Color* PixelData_() const override { return created_ && !pixels.empty() ? pixels.data() : nullptr; }
+    const Color* PixelData_() const override {
+        Realise();
+        return created_ && !pixels.empty() ? pixels.data() : nullptr;
+    }
     void Fill(const Color& c);
+
+    // Pixels worked out only when first read or written (the side view's effect chain: a
+    // texture that starts as the picture costs nothing while no effect looks at it). `fill`
+    // gets the pixel store, sized, and writes every pixel; it runs at most once, on the thread
+    // that first reads or writes the pixels. Counts as a change of the pixels; its running
+    // does not (the pixels are what they were said to be).
+    void SetPixelsLater_(std::function<void(std::vector<Color>&)> fill);
+    // Drops a pending fill without running it: the pixels keep what they last held.
+    void DropPixelsLater_() { later_ = nullptr; }
+    bool PixelsLater_() const { return bool(later_); }
+    // For a writer that sets every pixel: the store, sized, without running a pending fill.
+    std::vector<Color>& pixelsToOverwrite_();
 
 private:
     int depth_ = 24;
     RenderTextureFormat format_ = RenderTextureFormat::Default;
     bool isPowerOfTwo_ = false, useMipMap_ = false, created_ = false;
     int discardCount_ = 0;
-    std::vector<Color> pixels;
+    void Realise() const {
+        if (later_) RealiseNow();
+    }
+    void RealiseNow() const;
+    mutable std::vector<Color> pixels;
+    mutable std::function<void(std::vector<Color>&)> later_;
 };
 
 // One recorded Graphics::Blit.

@@ -32,13 +32,14 @@ protected:
 class CopyAndMark : public MonoBehaviour {
     ENGINE_COMPONENT(CopyAndMark, MonoBehaviour)
 public:
-    bool copy = true, markSource = false, markDestination = false;
+    bool copy = true, markSource = false, markDestination = false, markSourceAfter = false;
 
 protected:
     void OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination) override {
         if (markSource) Mark(*source);
         if (copy) Graphics::Blit(source, destination);
         if (markDestination) Mark(*destination);
+        if (markSourceAfter) Mark(*source);
     }
     static void Mark(RenderTexture& t) {
         t.pixels_()[size_t(t.width()) + 1] = Color::red;  // (1, 1) from the bottom-left
@@ -184,7 +185,7 @@ TEST_F(ImagePassTest, AChainOfCopiesPassesThePictureOnAndEveryChangeShows) {
     cube->transform()->set_position({0.5f, 0, 0});
     const SideView::Image drawn = SideView::Render(40, 30);
     struct Effect {
-        bool copy, markSource, markDestination;
+        bool copy, markSource, markDestination, markSourceAfter = false;
     };
     struct Case {
         const char* what;
@@ -197,6 +198,11 @@ TEST_F(ImagePassTest, AChainOfCopiesPassesThePictureOnAndEveryChangeShows) {
         {"a copy, then a mark in its destination", {{true, false, true}}, true},
         {"a mark in the source before the copy, then a copy", {{true, true, false}, {true, false, false}}, true},
         {"a mark without a copy, then a copy", {{false, false, true}, {true, false, false}}, true},
+        // The destination started as the source: a later change of the source is not in it.
+        {"a mark in the source after the copy", {{true, false, false, true}, {true, false, false}}, false},
+        {"a mark in the source, no copy", {{false, false, false, true}}, false},
+        {"a change, then a mark in the next one's source after its copy",
+         {{false, false, true}, {true, false, false, true}, {true, false, false}}, true},
     };
     for (const int threads : {1, 4}) {
         SideView::set_paintThreads(threads);
@@ -207,6 +213,7 @@ TEST_F(ImagePassTest, AChainOfCopiesPassesThePictureOnAndEveryChangeShows) {
                 effect->copy = e.copy;
                 effect->markSource = e.markSource;
                 effect->markDestination = e.markDestination;
+                effect->markSourceAfter = e.markSourceAfter;
                 effects.push_back(effect);
             }
             const SideView::Image& img = SideView::Render(40, 30);

@@ -1,10 +1,12 @@
 // What the side view paints: filled meshes with depth, light, fog, textures, blending, target
 // textures, particles and lines, probed at known pixels.
 #include <cmath>
+#include <vector>
 
 #include "engine/render/Camera.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SideView.h"
@@ -268,6 +270,57 @@ TEST_F(SideViewPictureTest, ALineRendererCoversItsWidth) {
     EXPECT_EQ(At(trailed, -2, 0), Color32(255, 255, 255, 255));
     EXPECT_EQ(At(trailed, -2.2f, 1), Color32(255, 255, 255, 255));
     EXPECT_EQ(At(trailed, -2.5f, 1), Color32(0, 0, 0, 255));
+}
+
+// The scene pass leaves out a mesh that lies wholly off the picture, judged by the box around
+// its vertices as they are: a mesh given false bounds, moved into the view by its vertices
+// rather than its transform, or reaching across an edge of the view or the camera's own plane
+// still shows.
+TEST_F(SideViewPictureTest, AMeshIsLeftOutOnlyWhenItsVerticesLieOffThePicture) {
+    const Color32 white(255, 255, 255, 255), black(0, 0, 0, 255);
+    const auto shift = [](const Ref<GameObject>& q, float dx) {
+        const Ref<Mesh> mesh = q->GetComponent<MeshFilter>()->mesh();
+        std::vector<Vector3> vertices = mesh->vertices();
+        for (Vector3& v : vertices) v.x += dx;
+        mesh->set_vertices(vertices);
+        return mesh;
+    };
+    struct Case {
+        const char* name;
+        Vector3 position;
+        float size, shiftBy;  // the vertices moved along x in the mesh's own units
+        bool falseBounds;     // the mesh's bounds set far off the picture
+        float probeX;
+    } cases[] = {
+        {"in the middle", {0, 0, 0}, 2, 0, false, 0},
+        {"in the middle, its bounds set far off", {0, 0, 0}, 2, 0, true, 0},
+        {"across the right edge", {4.8f, 0, 0}, 1, 0, false, 4.5f},
+        {"placed off the picture, its vertices reaching back into it", {20, 0, 0}, 1, -20, true, 0},
+    };
+    for (const Case& k : cases) {
+        const Ref<GameObject> q = Quad(MaterialOf("Unlit/Color", Color::white), k.position, k.size);
+        if (k.shiftBy != 0.0f) shift(q, k.shiftBy);
+        if (k.falseBounds) q->GetComponent<MeshFilter>()->mesh()->set_bounds(Bounds({1000, 1000, 0}, Vector3::one));
+        EXPECT_EQ(Probe(k.probeX, 0), white) << k.name;
+        Object::DestroyImmediate(q);
+    }
+    // Vertices changed after a picture: the box follows them off the picture and back.
+    const Ref<GameObject> q = Quad(MaterialOf("Unlit/Color", Color::white), {0, 0, 0}, 1);
+    EXPECT_EQ(Probe(0, 0), white);
+    shift(q, 20);
+    EXPECT_EQ(Probe(0, 0), black) << "moved off";
+    shift(q, -20);
+    EXPECT_EQ(Probe(0, 0), white) << "moved back";
+    Object::DestroyImmediate(q);
+    // In perspective, a floor reaching from in front of the camera to behind it.
+    camera->set_orthographic(false);
+    camera->set_fieldOfView(60.0f);
+    const Ref<GameObject> floor = Quad(MaterialOf("Unlit/Color", Color::white), {0, -1, -10}, 1);
+    floor->transform()->set_eulerAngles({90, 0, 0});
+    floor->transform()->set_localScale({4, 30, 1});
+    const SideView::Image& img = Picture();
+    EXPECT_EQ(img.GetPixel(50, 95), white) << "the floor below the camera's view";
+    EXPECT_EQ(img.GetPixel(50, 5), black);
 }
 
 TEST_F(SideViewPictureTest, TheDebugLayerIsOffUntilSwitchedOn) {
