@@ -196,7 +196,7 @@ TEST_F(CausesLampTest, TheThingsLampsAnswerTheBellTheClockThePlatesTheBallAndThe
     EXPECT_EQ(picked, 1);
 }
 
-TEST_F(CausesLampTest, TheCarryLampsAnswerTheStoneInHerBag) {
+TEST_F(CausesLampTest, TheCarryLampsAnswerTheStoneInHerBagAndTheThorns) {
     using T = CausesLampTest;
     RunCases({
         {"Holding Lamp", [](T& t) { t.StandAt(kCarry - 9.0f); }, [](T& t) { t.StandAt(kCarry); }},
@@ -208,6 +208,20 @@ TEST_F(CausesLampTest, TheCarryLampsAnswerTheStoneInHerBag) {
     EXPECT_FALSE(Lit("Took Lamp"));
     StandAt(kCarry - 9.0f);
     EXPECT_FALSE(Lit("Took Lamp")) << "no flash as she drops it";
+
+    // The thorn bush east of the stone scratches her: a flash, the hurt lamp, the health dial.
+    const Ref<Transform> dial = Find("Health Dial Pivot")->transform();
+    EXPECT_FALSE(Lit("Hurt Lamp")) << "whole before the thorns";
+    EXPECT_LT(Quaternion::Angle(Quaternion::identity, dial->rotation()), 0.5f) << "the health dial upright";
+    StandAt(kCarry + 2.8f, 6);
+    EXPECT_TRUE(Lit("Hit Lamp")) << "a flash at the scratch";
+    EXPECT_TRUE(Lit("Hurt Lamp"));
+    const float leaning = dial->eulerAngles().z;
+    EXPECT_GT(leaning, 180.0f) << "leaning east";
+    EXPECT_LT(leaning, 359.0f);
+    Step(80);
+    EXPECT_FALSE(Lit("Hit Lamp")) << "the flash is over";
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
 }
 
 TEST_F(CausesLampTest, TheMachinesTurnTheWheelRaiseTheLightRelayALampAndTakeTheBlock) {
