@@ -166,8 +166,12 @@ TEST_F(CausesLampTest, TheThingsLampsAnswerTheBellTheClockThePlatesTheBallAndThe
     // The bell is heard while its lamp is lit.
     StandAt(kThings - 2.5f, 10);
     EXPECT_TRUE(kits::audio::AudioController::IsIdPlaying("causes_bell"));
-    StandAt(inside, 100);
-    EXPECT_FALSE(kits::audio::AudioController::IsIdPlaying("causes_bell"));
+    StandAt(inside, 6);
+    EXPECT_FALSE(kits::audio::AudioController::IsIdPlaying("causes_bell")) << "stepping off its plate stops the bell";
+    EXPECT_FALSE(Lit("Bell Lamp"));
+    StandAt(kThings - 2.5f, 120);
+    EXPECT_FALSE(kits::audio::AudioController::IsIdPlaying("causes_bell")) << "a ring lasts a second and a half";
+    StandAt(inside, 30);
     // The lock holds: a switch while she stands here keeps the girl played; outside it switches.
     input->Tap(KeyCode::F);
     Step(20);
@@ -234,6 +238,9 @@ TEST_F(CausesLampTest, TheMachinesTurnTheWheelRaiseTheLightRelayALampAndTakeTheB
     const Quaternion still = hub->rotation();
     EXPECT_FLOAT_EQ(light->intensity(), 0.0f) << "dark before she comes";
     ASSERT_TRUE(Find("Vanishing Block"));
+    const Ref<Transform> growing = Find("Growing Block")->transform();
+    EXPECT_NEAR(growing->localScale().x, 0.4f, 0.01f);
+    const float growingBottom = growing->position().y - growing->localScale().y * 0.5f;
 
     const Ref<Transform> windNeedle = Find("Wind Dial Pivot")->transform();
     EXPECT_FALSE(Lit("Windy Lamp"));
@@ -247,6 +254,8 @@ TEST_F(CausesLampTest, TheMachinesTurnTheWheelRaiseTheLightRelayALampAndTakeTheB
     Step(90);
     EXPECT_NEAR(light->intensity(), 2.0f, 0.01f) << "full after a second and a half";
     EXPECT_FALSE(GameObject::Find("Vanishing Block")) << "the block is gone";
+    EXPECT_NEAR(growing->localScale().x, 0.9f, 0.01f) << "the other block grew";
+    EXPECT_NEAR(growing->position().y - growing->localScale().y * 0.5f, growingBottom, 0.02f) << "on the ground where it stood";
     Step(90);
     EXPECT_FALSE(Lit("Windy Lamp")) << "the gust has blown over";
     EXPECT_FALSE(Lit("Gust Lamp"));
@@ -257,6 +266,8 @@ TEST_F(CausesLampTest, TheMachinesTurnTheWheelRaiseTheLightRelayALampAndTakeTheB
     Step(30);
     EXPECT_LT(Quaternion::Angle(stopped, hub->rotation()), 0.5f) << "her leaving stops the wheel";
     EXPECT_FLOAT_EQ(light->intensity(), 0.0f) << "and puts the light out";
+    Step(60);
+    EXPECT_NEAR(growing->localScale().x, 0.4f, 0.01f) << "the block shrinks back";
 
     RunCases({{"Relayed Lamp", [=](T& t) { t.StandAt(away); }, [](T& t) { t.StandAt(kMachines); }}});
     StandAt(kMachines, 30);
@@ -295,6 +306,12 @@ TEST_F(CausesDialTest, EachNeedleShowsItsValue) {
     EXPECT_GT(Needle("Speed Dial"), 5.0f) << "walking west";
     EXPECT_NEAR(Needle("Facing Dial"), 90.0f, 2.0f) << "turned west";
     input->Release(KeyCode::A);
+
+    // The watcher's pointer looks toward her side of its post.
+    const Ref<Transform> watcher = Find("Watcher")->transform();
+    EXPECT_LT(watcher->forward().x, -0.3f) << "she stands west of it";
+    StandAt(kDials + 5.5f);
+    EXPECT_GT(watcher->forward().x, 0.3f) << "and now east";
 
     StandAt(kDials - 9.0f);
     StandAt(kDials, 30);
