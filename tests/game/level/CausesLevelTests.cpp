@@ -244,7 +244,10 @@ TEST_F(CausesLampTest, TheMachinesTurnTheWheelRaiseTheLightRelayALampAndTakeTheB
 
     const Ref<Transform> windNeedle = Find("Wind Dial Pivot")->transform();
     EXPECT_FALSE(Lit("Windy Lamp"));
+    EXPECT_FALSE(Lit("Night Lamp")) << "noon on the zone's clock";
     StandAt(kMachines, 30);
+    EXPECT_TRUE(Lit("Night Lamp")) << "her coming sets the clock to night";
+    EXPECT_TRUE(Lit("Clock Lamp")) << "a flash as the clock is set";
     EXPECT_GT(Quaternion::Angle(still, hub->rotation()), 20.0f) << "the wheel turns while she stays";
     EXPECT_TRUE(Lit("Windy Lamp")) << "her coming blows a gust";
     EXPECT_TRUE(Lit("Gust Lamp")) << "a flash as it rises past a half";
@@ -266,6 +269,7 @@ TEST_F(CausesLampTest, TheMachinesTurnTheWheelRaiseTheLightRelayALampAndTakeTheB
     Step(30);
     EXPECT_LT(Quaternion::Angle(stopped, hub->rotation()), 0.5f) << "her leaving stops the wheel";
     EXPECT_FLOAT_EQ(light->intensity(), 0.0f) << "and puts the light out";
+    EXPECT_FALSE(Lit("Night Lamp")) << "noon again";
     Step(60);
     EXPECT_NEAR(growing->localScale().x, 0.4f, 0.01f) << "the block shrinks back";
 
