@@ -12,7 +12,9 @@
 
 #include "DemoLevelSupport.h"
 #include "engine/object/Debug.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Lighting.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/GameManager.h"
@@ -194,6 +196,17 @@ TEST_F(CausesLampTest, TheThingsLampsAnswerTheBellTheClockThePlatesTheBallAndThe
     EXPECT_TRUE(StepUntil([] { return Lit("Knock Lamp"); }, 300)) << "the ball reaches the stop";
     Step(80);
     EXPECT_FALSE(Lit("Knock Lamp"));
+    // Her leaving stops the ball where it rolls (put back where it started first).
+    StandAt(away);
+    ball->transform()->set_position(Vector3(ballStart, ball->transform()->position().y, ball->transform()->position().z));
+    ball->GetComponent<Rigidbody>()->set_velocity(Vector3::zero);
+    StandAt(inside, 2);
+    ASSERT_TRUE(StepUntil([] { return Lit("Rolling Lamp"); }, 20));
+    Step(6);
+    const Ref<Rigidbody> body = ball->GetComponent<Rigidbody>();
+    EXPECT_GT(body->velocity().magnitude(), 0.5f) << "rolling";
+    StandAt(away, 15);
+    EXPECT_LT(body->velocity().magnitude(), 0.05f) << "stopped as she left";
     // One of the three pick lamps lit on her first coming, and only one.
     int picked = 0;
     for (const char* lamp : {"Pick Lamp 1", "Pick Lamp 2", "Pick Lamp 3"}) picked += Lit(lamp) ? 1 : 0;
@@ -274,6 +287,12 @@ TEST_F(CausesLampTest, TheMachinesTurnTheWheelRaiseTheLightRelayALampAndTakeTheB
     EXPECT_NEAR(growing->localScale().x, 0.4f, 0.01f) << "the block shrinks back";
 
     RunCases({{"Relayed Lamp", [=](T& t) { t.StandAt(away); }, [](T& t) { t.StandAt(kMachines); }}});
+
+    // The slow plate at the station's east end slows time for two and a half seconds.
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+    StandAt(kMachines + 3.4f, 40);
+    EXPECT_LT(Time::timeScale(), 0.5f) << "time slows";
+    EXPECT_TRUE(StepUntil([] { return Time::timeScale() == 1.0f; }, 200)) << "and comes back";
     StandAt(kMachines, 30);
     EXPECT_FALSE(GameObject::Find("Vanishing Block")) << "taken once, for good";
 }
