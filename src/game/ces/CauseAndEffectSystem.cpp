@@ -3,6 +3,7 @@
 #include "engine/math/Format.h"
 #include "engine/object/Transform.h"
 #include "game/ces/CESUpdateScheduler.h"
+#include "game/characters/vitals/CharacterLookup.h"
 #include "game/core/GameRoot.h"
 #include "game/state/SaveGameManager.h"
 
@@ -60,7 +61,10 @@ void CauseAndEffectSystem::Start() {
 void CauseAndEffectSystem::Update() {
     if (InsightOpenQuery && InsightOpenQuery()) return;
     if (autoStart && !autoStartDone) {
-        const bool charactersReady = startWithoutCharacters || (CharacterPairQuery && CharacterPairQuery());
+        // Unset, the character lookup answers: a graph waiting for the pair must start once
+        // the level has spawned them.
+        const bool charactersReady =
+            startWithoutCharacters || (CharacterPairQuery ? CharacterPairQuery() : CharacterLookup::BothCharactersPresent());
         if (charactersReady) {
             if (!stopped) {
                 running = true;

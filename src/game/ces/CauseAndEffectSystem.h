@@ -57,8 +57,9 @@ public:
     // Whether an insight video is open (the in-game interface answers; unset = never): while
     // it is, no system updates at all.
     static inline std::function<bool()> InsightOpenQuery;
-    // Whether the level's playable characters are present (the character lookup answers;
-    // unset = no game manager yet, so false): the automatic start waits for it.
+    // Whether the level's playable characters are present; unset, the character lookup
+    // answers (both characters registered with the game manager). The automatic start of a
+    // graph that does not start without characters waits for it.
     static inline std::function<bool()> CharacterPairQuery;
 
     // ---- Run control ----

@@ -7,6 +7,7 @@
 #include "game/ces/CES2NodeReference.h"
 #include "game/ces/CESTestSupport.h"
 #include "game/ces/CESUpdateScheduler.h"
+#include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
 #include "game/ces/conditions/CES2LogicConditions.h"
 #include "game/ces/effects/CES2MovementEffects.h"
@@ -75,6 +76,27 @@ TEST_F(SystemTest, AutoStartWaitsForBothCharacters) {
     const int askedAtStart = asked;
     Step(3);
     EXPECT_EQ(asked, askedAtStart) << "asks no more once started";
+}
+
+// Without a query of its own the character lookup answers: the graph starts once the game
+// manager holds both characters.
+TEST_F(SystemTest, AutoStartWithoutAQueryWaitsForTheGameManagersPair) {
+    const Ref<GameManager> manager = GameObject::Create("Game manager")->AddComponent<GameManager>();
+    // Bare objects stand for the characters.
+    const auto check = GameManager::links().checkCharacter;
+    GameManager::links().checkCharacter = nullptr;
+    Ref<CauseAndEffectSystem> s = Idle();
+    s->autoStart = true;
+    Step(3);
+    EXPECT_FALSE(s->IsRunning()) << "no characters yet";
+    manager->SetCharacter(CharacterId::Girl, GameObject::Create("Girl"));
+    Step(2);
+    EXPECT_FALSE(s->IsRunning()) << "the girl alone";
+    manager->SetCharacter(CharacterId::Fox, GameObject::Create("Fox"));
+    Step(2);
+    EXPECT_TRUE(s->IsRunning());
+    EXPECT_TRUE(s->IsBegun());
+    GameManager::links().checkCharacter = check;
 }
 
 TEST_F(SystemTest, AutoStartOfAStoppedSystemOnlyMarksTheAttempt) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -323,6 +324,7 @@ TEST_F(FrontEndPagesTest, TheExtrasGalleryAndLevelCarouselShowTheDemosInsightsAn
     ASSERT_TRUE(StepUntil([] { return WidgetPainted("The demo") && !WidgetPainted("Insight gallery"); }, 120)) << Dump();
     EXPECT_TRUE(StepUntil([] { return !WidgetPainted("Hillside") && WidgetPainted("The demo"); }, 30)) << "Hillside is locked until it is reached";
     EXPECT_TRUE(WidgetPainted("Interface")) << "the interface level's card, always unlocked";
+    EXPECT_TRUE(WidgetPainted("Cause and effect")) << "the cause-and-effect level's card, always unlocked";
     Step(30);
     TapWidgetText("Back");
     ASSERT_TRUE(StepUntil([] { return ExtrasShown(); }, 60)) << "its Back button returns to the extras" << Dump();
@@ -479,6 +481,34 @@ TEST_F(FrontEndKeyboardTest, LevelSelectPagesToTheCameraAndPresentationLevelAndS
         EXPECT_TRUE(WidgetPainted("Camera and presentation")) << "the loading page names it" << Dump();
         TapKey(KeyCode::Return);
         ASSERT_TRUE(StepUntil([] { return Application::loadedLevel() == 6; }, 600)) << "and Return goes on into it" << Dump();
+    }
+    EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
+}
+
+// The cause-and-effect level is the last page of the level select: the arrows page on to it past
+// the other theme levels, its card fills the view, and Return starts it.
+TEST_F(FrontEndKeyboardTest, LevelSelectPagesOnToTheCauseAndEffectLevelAndStartsIt) {
+    TapKey(KeyCode::PageUp);
+    ASSERT_TRUE(StepUntil([] { return CanvasPainted("Level select") && TitleGone(); }, 60)) << Dump();
+    Step(40);
+    const auto cardInView = [] {
+        CanvasDrawList::Build();
+        const CanvasDrawCommand* view = CanvasDrawList::Find("Level Pages");
+        const CanvasDrawCommand* card = CanvasDrawList::Find("Level Causes");
+        return view && card && std::abs(card->rect.xMin() - view->rect.xMin()) < 1.0f;
+    };
+    for (int page = 0; page < 5 && !cardInView(); ++page) {
+        TapKey(KeyCode::RightArrow);
+        Step(60);  // the pages settle
+    }
+    ASSERT_TRUE(cardInView()) << Dump();
+    EXPECT_TRUE(CanvasPainted("Cause and effect"));
+    EXPECT_TRUE(CanvasPainted("Stations whose graphs light lamps, turn dials and ring a bell."));
+    TapKey(KeyCode::Return);
+    ASSERT_TRUE(StepUntil([] { return Application::loadedLevel() == 9 || CanvasPainted("Continue"); }, 600)) << "Return starts it" << Dump();
+    if (Application::loadedLevel() != 9) {
+        TapKey(KeyCode::Return);
+        ASSERT_TRUE(StepUntil([] { return Application::loadedLevel() == 9; }, 600)) << "and Return goes on into it" << Dump();
     }
     EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
 }

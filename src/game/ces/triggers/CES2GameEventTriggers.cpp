@@ -121,14 +121,21 @@ void CES2TimeOfDayTrigger::Reflect(Reflector& r) {
 void CES2TimeOfDayTrigger::Init(CES2Trigger* node) {
     CES2TriggerBehaviour::Init(node);
     subscription_.Detach();
+    if (!ListenToCurrentZone()) Debug::Log("Time-of-day trigger " + node->DescribeForErrors() + ": no current zone");
+}
+
+void CES2TimeOfDayTrigger::OnUpdate() {
+    CES2TriggerBehaviour::OnUpdate();
+    if (!subscription_.IsAttached()) ListenToCurrentZone();
+}
+
+bool CES2TimeOfDayTrigger::ListenToCurrentZone() {
     ZoneManager* zones = ZoneManager::Get();
     const Ref<ZoneTrigger> zone = zones ? zones->get_CurrentZone() : Ref<ZoneTrigger>();
-    if (!zone) {
-        Debug::Log("Time-of-day trigger " + node->DescribeForErrors() + ": no current zone");
-        return;
-    }
+    if (!zone) return false;
     subscription_.Attach(zone->get_TimeOfDay(), &TimeOfDayClock::PhaseChanged,
                          CES2LiveHandler<TimeOfDayEventHandler>(this, &CES2TimeOfDayTrigger::OnPhase));
+    return true;
 }
 
 // The phase handler goes with the teardown like every other one: none outlives its component.

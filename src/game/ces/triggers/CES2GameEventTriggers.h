@@ -72,11 +72,16 @@ class CES2TimeOfDayTrigger : public CES2TriggerBehaviour {
     CES2_TRIGGER_MEMBERS(13, 6)
     void Reflect(Reflector& r) override;
     void Init(CES2Trigger* node) override;
+    // Without a current zone at the start it listens once one is current: a graph starts
+    // with its level, before the characters' zone has taken them in.
+    void OnUpdate() override;
     void OnTeardown() override;
 
     int phase = 0;
 
 private:
+    // Listens to the current zone's clock; false without a current zone.
+    bool ListenToCurrentZone();
     void OnPhase(TimeOfDayClock* clock, TimeOfDayEventArgs* args);
     CES2EventSubscription<TimeOfDayClock, TimeOfDayEventHandler> subscription_;
 };

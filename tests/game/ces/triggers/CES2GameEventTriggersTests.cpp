@@ -464,5 +464,17 @@ TEST_F(GameEventTriggerTest, TimeOfDayTriggerHearsTheZoneClockAndLeavesItAtTeard
     EXPECT_FALSE(clock->PhaseChanged) << "the handler went with the teardown";
 }
 
+// A graph begun before its zone is current (as a level's graphs begin, before the zone has taken
+// the characters in) hears the clock once the zone is current, without being begun again.
+TEST_F(GameEventTriggerTest, TimeOfDayTriggerBegunBeforeTheZoneHearsItsClockOnceItIsCurrent) {
+    CES2Trigger* trigger = LoadTrigger(13, R"("phase": 4)", "",
+                                       R"(, {"id": 20, "name": "Zone", "components": [{"type": "ZoneTrigger"}, {"type": "TimeOfDayClock", "fields": {"Running": false}}]})");
+    Ref<TimeOfDayClock> clock = GameObject::Find("Zone")->GetComponent<TimeOfDayClock>();
+    ZoneManager::Get()->EnterZoneTrigger(GameObject::Find("Zone")->GetComponent<ZoneTrigger>());
+    Step(4);
+    clock->SetTime(0, 8.0f);
+    EXPECT_TRUE(trigger->Completed);
+}
+
 }  // namespace
 }  // namespace cestest

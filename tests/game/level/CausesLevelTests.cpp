@@ -1,0 +1,360 @@
+// The cause-and-effect level: the girl walks past stations whose graphs answer what she and the
+// things around her do. Each lamp of a station follows one condition of its graph, lit while it
+// holds and dark while not; each test drives the cause as a player does (where she stands, the
+// keys, a switch of character) and reads the lamp, the dial or the sound a player would notice.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DemoLevelSupport.h"
+#include "engine/object/Debug.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Lighting.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "game/core/GameManager.h"
+#include "game/input/InputManager.h"
+#include "game/input/InputWrapper.h"
+#include "kits/audio/AudioController.h"
+
+using namespace engine;
+using namespace game;
+
+namespace {
+
+constexpr float kFeet = -0.47f;
+// The stations' middles, west to east.
+constexpr float kLamps = 0.0f, kThings = 14.0f, kCarry = 28.0f, kDials = 42.0f, kMachines = 56.0f;
+
+class CausesLevelTest : public demotest::DemoLevelTest {
+protected:
+    void SetUp() override {
+        // As the program: a typing key lets the keyboard join.
+        InputWrapper::platformManagerHook() = [] { return std::make_unique<DesktopKeyboardInputManager>(); };
+        DemoLevelTest::SetUp();
+        const int level = BuildSettings::IndexOf("Causes");
+        ASSERT_GE(level, 0) << "the cause-and-effect level is in the build";
+        ASSERT_TRUE(SceneManager::LoadLevelNow(level));
+        Step(10);
+        keyboardLampBeforeJoin = Lit("Keyboard Lamp");
+        // Joined on the keyboard, with a key that does nothing in play.
+        input->Tap(KeyCode::Q);
+        Step(2);
+        girl = CharacterLookup::GetCharacterObject(CharacterId::Girl);
+        fox = CharacterLookup::GetCharacterObject(CharacterId::Fox);
+        ASSERT_TRUE(girl && fox);
+    }
+    void TearDown() override {
+        DemoLevelTest::TearDown();
+        InputWrapper::platformManagerHook() = nullptr;
+    }
+    // The girl stands at x facing east, the fox out of the way, and the level runs on.
+    void StandAt(float x, int frames = 10) {
+        PlaceCharacter(girl, Vector3(x, kFeet, 0.0f));
+        PlaceCharacter(fox, Vector3(x - 3.5f, kFeet, 0.0f));
+        Step(frames);
+    }
+    // A key held for that many frames, then let go.
+    void Hold(KeyCode key, int frames) {
+        input->Press(key);
+        Step(frames);
+        input->Release(key);
+    }
+    // By name, switched off or on (the lamps' glows start off).
+    static Ref<GameObject> Find(const std::string& name) {
+        for (const Ref<GameObject>& go : Resources::FindObjectsOfTypeAll<GameObject>())
+            if (go && go->name() == name) return go;
+        ADD_FAILURE() << "the level has no \"" << name << "\"";
+        return Ref<GameObject>();
+    }
+    static bool Lit(const std::string& lamp) {
+        const Ref<GameObject> glow = Find(lamp + " Lit");
+        return glow && glow->activeSelf();
+    }
+
+    Ref<GameObject> girl, fox;
+    bool keyboardLampBeforeJoin = true;
+};
+
+class CausesLampTest;
+// One lamp: how the player makes its condition false, then true; the lamp follows each time.
+struct LampCase {
+    const char* lamp;
+    std::function<void(CausesLampTest&)> makeFalse;
+    std::function<void(CausesLampTest&)> makeTrue;
+};
+
+class CausesLampTest : public CausesLevelTest {
+public:
+    using CausesLevelTest::girl;
+    using CausesLevelTest::Hold;
+    using CausesLevelTest::StandAt;
+    using demotest::DemoLevelTest::input;
+    using demotest::DemoLevelTest::StepUntil;
+    using testsupport::EngineTest::Step;
+    // She turns the way of the key and stands again in the station's middle.
+    void Face(KeyCode key) {
+        StandAt(kLamps);
+        Hold(key, 12);
+        StandAt(kLamps, 20);
+    }
+    void SwitchCharacter() {
+        input->Tap(KeyCode::F);
+        Step(20);
+    }
+    void RunCases(const std::vector<LampCase>& cases) {
+        for (const LampCase& c : cases) {
+            SCOPED_TRACE(c.lamp);
+            c.makeFalse(*this);
+            EXPECT_FALSE(Lit(c.lamp)) << "dark while its condition does not hold";
+            c.makeTrue(*this);
+            EXPECT_TRUE(Lit(c.lamp)) << "lit while it holds";
+            c.makeFalse(*this);
+            EXPECT_FALSE(Lit(c.lamp)) << "dark again";
+        }
+        EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+    }
+};
+
+TEST_F(CausesLampTest, HerLampsAnswerWhereSheStandsHowSheMovesAndWhoPlays) {
+    using T = CausesLampTest;
+    RunCases({
+        {"East Lamp", [](T& t) { t.StandAt(-1.5f); }, [](T& t) { t.StandAt(1.5f); }},
+        {"Facing Lamp", [](T& t) { t.StandAt(1.5f); }, [](T& t) { t.StandAt(-1.5f); }},
+        {"Looking East Lamp", [](T& t) { t.Face(KeyCode::A); }, [](T& t) { t.Face(KeyCode::D); }},
+        {"Facing Right Lamp", [](T& t) { t.Face(KeyCode::A); }, [](T& t) { t.Face(KeyCode::D); }},
+        {"Still Lamp", [](T& t) { t.StandAt(-2.0f); t.StandAt(2.0f, 20); }, [](T& t) { t.StandAt(2.0f, 110); }},
+        {"Seen Lamp", [](T& t) { t.StandAt(2.0f); }, [](T& t) { t.StandAt(-2.0f); }},
+        {"Moving Lamp", [](T& t) { t.input->Release(KeyCode::D); t.StandAt(-2.0f, 30); }, [](T& t) { t.StandAt(-2.0f); t.input->Press(KeyCode::D); t.Step(40); }},
+        {"Pushed Lamp", [](T& t) { t.input->Release(KeyCode::D); t.StandAt(-2.0f, 20); }, [](T& t) { t.input->Press(KeyCode::D); t.Step(6); }},
+        {"Jumping Lamp", [](T& t) { t.StandAt(-2.0f, 60); }, [](T& t) { t.input->Tap(KeyCode::Space); t.StepUntil([] { return Lit("Jumping Lamp"); }, 30); }},
+        {"Played Lamp", [](T& t) { if (GameManager::get_Instance()->GetActiveCharacter() == t.girl) t.SwitchCharacter(); },
+         [](T& t) { t.SwitchCharacter(); }},
+    });
+    input->Release(KeyCode::D);
+
+    // The last flashes for a second as she lands from a jump (the girl played again).
+    SwitchCharacter();
+    ASSERT_EQ(GameManager::get_Instance()->GetActiveCharacter(), girl);
+    StandAt(kLamps, 30);
+    EXPECT_FALSE(Lit("Landed Lamp"));
+    input->Tap(KeyCode::Space);
+    EXPECT_TRUE(StepUntil([] { return Lit("Landed Lamp"); }, 120)) << "she lands";
+    EXPECT_TRUE(StepUntil([] { return !Lit("Landed Lamp"); }, 80)) << "a flash";
+    // The keyboard's lamp lit once the keyboard joined as the player's controller.
+    EXPECT_FALSE(keyboardLampBeforeJoin) << "no controller in use before";
+    EXPECT_TRUE(Lit("Keyboard Lamp"));
+}
+
+TEST_F(CausesLampTest, TheThingsLampsAnswerTheBellTheClockThePlatesTheBallAndTheSwitch) {
+    using T = CausesLampTest;
+    const float inside = kThings + 3.0f, away = kThings - 9.0f;
+    // Before she comes the kicked ball has not moved; the lamps of the station are dark.
+    for (const char* lamp : {"Bell Lamp", "Timer Lamp", "Both Plates Lamp", "Either Plate Lamp"}) EXPECT_FALSE(Lit(lamp)) << lamp;
+    const Ref<GameObject> ball = Find("Ball");
+    const float ballStart = ball->transform()->position().x;
+    RunCases({
+        {"Bell Lamp", [=](T& t) { t.StandAt(inside, 100); }, [=](T& t) { t.StandAt(kThings - 2.5f, 10); }},
+        {"Timer Lamp", [=](T& t) { t.StandAt(away); t.StandAt(inside, 30); }, [](T& t) { t.Step(100); }},
+        {"Either Plate Lamp", [=](T& t) { t.StandAt(away); t.StandAt(inside); }, [=](T& t) { t.StandAt(kThings - 0.5f); t.StandAt(inside); }},
+        {"Both Plates Lamp", [=](T& t) { t.StandAt(away); t.StandAt(kThings + 1.5f); t.StandAt(inside); },
+         [=](T& t) { t.StandAt(kThings - 0.5f); t.StandAt(inside); }},
+    });
+    // The bell is heard while its lamp is lit.
+    StandAt(kThings - 2.5f, 10);
+    EXPECT_TRUE(kits::audio::AudioController::IsIdPlaying("causes_bell"));
+    StandAt(inside, 6);
+    EXPECT_FALSE(kits::audio::AudioController::IsIdPlaying("causes_bell")) << "stepping off its plate stops the bell";
+    EXPECT_FALSE(Lit("Bell Lamp"));
+    StandAt(kThings - 2.5f, 120);
+    EXPECT_FALSE(kits::audio::AudioController::IsIdPlaying("causes_bell")) << "a ring lasts a second and a half";
+    StandAt(inside, 30);
+    // The lock holds: a switch while she stands here keeps the girl played; outside it switches.
+    input->Tap(KeyCode::F);
+    Step(20);
+    EXPECT_EQ(GameManager::get_Instance()->GetActiveCharacter(), girl) << "switching locked inside the station";
+    StandAt(away);
+    input->Tap(KeyCode::F);
+    Step(20);
+    EXPECT_EQ(GameManager::get_Instance()->GetActiveCharacter(), fox) << "free again once she leaves";
+    input->Tap(KeyCode::F);
+    Step(20);
+    ASSERT_EQ(GameManager::get_Instance()->GetActiveCharacter(), girl);
+    StandAt(inside, 100);
+    // Her coming kicked the ball: it rolled east, its lamp lit, and dark once it settled.
+    EXPECT_GT(ball->transform()->position().x, ballStart + 0.3f) << "the ball rolled";
+    EXPECT_TRUE(StepUntil([] { return !Lit("Rolling Lamp"); }, 600)) << "the ball settles";
+    StandAt(away);
+    StandAt(inside, 2);
+    EXPECT_TRUE(StepUntil([] { return Lit("Rolling Lamp"); }, 20)) << "kicked again as she comes";
+    // The ball struck the stop east of it: a flash of its lamp, for a second.
+    EXPECT_TRUE(StepUntil([] { return Lit("Knock Lamp"); }, 300)) << "the ball reaches the stop";
+    Step(80);
+    EXPECT_FALSE(Lit("Knock Lamp"));
+    // Her leaving stops the ball where it rolls (put back where it started first).
+    StandAt(away);
+    ball->transform()->set_position(Vector3(ballStart, ball->transform()->position().y, ball->transform()->position().z));
+    ball->GetComponent<Rigidbody>()->set_velocity(Vector3::zero);
+    StandAt(inside, 2);
+    ASSERT_TRUE(StepUntil([] { return Lit("Rolling Lamp"); }, 20));
+    Step(6);
+    const Ref<Rigidbody> body = ball->GetComponent<Rigidbody>();
+    EXPECT_GT(body->velocity().magnitude(), 0.5f) << "rolling";
+    StandAt(away, 15);
+    EXPECT_LT(body->velocity().magnitude(), 0.05f) << "stopped as she left";
+    // One of the three pick lamps lit on her first coming, and only one.
+    int picked = 0;
+    for (const char* lamp : {"Pick Lamp 1", "Pick Lamp 2", "Pick Lamp 3"}) picked += Lit(lamp) ? 1 : 0;
+    EXPECT_EQ(picked, 1);
+}
+
+TEST_F(CausesLampTest, TheCarryLampsAnswerTheStoneInHerBagAndTheThorns) {
+    using T = CausesLampTest;
+    RunCases({
+        {"Holding Lamp", [](T& t) { t.StandAt(kCarry - 9.0f); }, [](T& t) { t.StandAt(kCarry); }},
+    });
+    // The second lamp flashes for a second as the stone goes into her bag.
+    StandAt(kCarry, 10);
+    EXPECT_TRUE(Lit("Took Lamp"));
+    Step(80);
+    EXPECT_FALSE(Lit("Took Lamp"));
+    StandAt(kCarry - 9.0f);
+    EXPECT_FALSE(Lit("Took Lamp")) << "no flash as she drops it";
+
+    // The thorn bush east of the stone scratches her: a flash, the hurt lamp, the health dial.
+    const Ref<Transform> dial = Find("Health Dial Pivot")->transform();
+    EXPECT_FALSE(Lit("Hurt Lamp")) << "whole before the thorns";
+    EXPECT_LT(Quaternion::Angle(Quaternion::identity, dial->rotation()), 0.5f) << "the health dial upright";
+    StandAt(kCarry + 2.8f, 6);
+    EXPECT_TRUE(Lit("Hit Lamp")) << "a flash at the scratch";
+    EXPECT_TRUE(Lit("Hurt Lamp"));
+    const float leaning = dial->eulerAngles().z;
+    EXPECT_GT(leaning, 180.0f) << "leaning east";
+    EXPECT_LT(leaning, 359.0f);
+    Step(80);
+    EXPECT_FALSE(Lit("Hit Lamp")) << "the flash is over";
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+TEST_F(CausesLampTest, TheMachinesTurnTheWheelRaiseTheLightRelayALampAndTakeTheBlock) {
+    using T = CausesLampTest;
+    const Ref<Transform> hub = Find("Wheel Hub")->transform();
+    const Ref<Light> light = Find("Bright Lamp")->GetComponent<Light>();
+    ASSERT_TRUE(light);
+    const float away = kMachines - 9.0f;
+    StandAt(away, 30);
+    const Quaternion still = hub->rotation();
+    EXPECT_FLOAT_EQ(light->intensity(), 0.0f) << "dark before she comes";
+    ASSERT_TRUE(Find("Vanishing Block"));
+    const Ref<Transform> growing = Find("Growing Block")->transform();
+    EXPECT_NEAR(growing->localScale().x, 0.4f, 0.01f);
+    const float growingBottom = growing->position().y - growing->localScale().y * 0.5f;
+
+    const Ref<Transform> windNeedle = Find("Wind Dial Pivot")->transform();
+    EXPECT_FALSE(Lit("Windy Lamp"));
+    EXPECT_FALSE(Lit("Night Lamp")) << "noon on the zone's clock";
+    StandAt(kMachines, 30);
+    EXPECT_TRUE(Lit("Night Lamp")) << "her coming sets the clock to night";
+    EXPECT_TRUE(Lit("Clock Lamp")) << "a flash as the clock is set";
+    EXPECT_GT(Quaternion::Angle(still, hub->rotation()), 20.0f) << "the wheel turns while she stays";
+    EXPECT_TRUE(Lit("Windy Lamp")) << "her coming blows a gust";
+    EXPECT_TRUE(Lit("Gust Lamp")) << "a flash as it rises past a half";
+    EXPECT_GT(Quaternion::Angle(Quaternion::identity, windNeedle->rotation()), 20.0f) << "the wind dial leans";
+    EXPECT_GT(light->intensity(), 0.3f) << "the light rises";
+    EXPECT_LT(light->intensity(), 1.5f);
+    Step(90);
+    EXPECT_NEAR(light->intensity(), 2.0f, 0.01f) << "full after a second and a half";
+    EXPECT_FALSE(GameObject::Find("Vanishing Block")) << "the block is gone";
+    EXPECT_NEAR(growing->localScale().x, 0.9f, 0.01f) << "the other block grew";
+    EXPECT_NEAR(growing->position().y - growing->localScale().y * 0.5f, growingBottom, 0.02f) << "on the ground where it stood";
+    Step(90);
+    EXPECT_FALSE(Lit("Windy Lamp")) << "the gust has blown over";
+    EXPECT_FALSE(Lit("Gust Lamp"));
+    EXPECT_LT(Quaternion::Angle(Quaternion::identity, windNeedle->rotation()), 2.0f) << "the wind dial upright again";
+
+    StandAt(away);
+    const Quaternion stopped = hub->rotation();
+    Step(30);
+    EXPECT_LT(Quaternion::Angle(stopped, hub->rotation()), 0.5f) << "her leaving stops the wheel";
+    EXPECT_FLOAT_EQ(light->intensity(), 0.0f) << "and puts the light out";
+    EXPECT_FALSE(Lit("Night Lamp")) << "noon again";
+    Step(60);
+    EXPECT_NEAR(growing->localScale().x, 0.4f, 0.01f) << "the block shrinks back";
+
+    RunCases({{"Relayed Lamp", [=](T& t) { t.StandAt(away); }, [](T& t) { t.StandAt(kMachines); }}});
+
+    // The slow plate at the station's east end slows time for two and a half seconds.
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+    StandAt(kMachines + 3.4f, 40);
+    EXPECT_LT(Time::timeScale(), 0.5f) << "time slows";
+    EXPECT_TRUE(StepUntil([] { return Time::timeScale() == 1.0f; }, 200)) << "and comes back";
+    StandAt(kMachines, 30);
+    EXPECT_FALSE(GameObject::Find("Vanishing Block")) << "taken once, for good";
+}
+
+// The dials' needles, each turned by one value node: the angle from upright, anticlockwise.
+class CausesDialTest : public CausesLevelTest {
+protected:
+    static float Needle(const std::string& dial) {
+        const Ref<GameObject> pivot = Find(dial + " Pivot");
+        float z = pivot ? pivot->transform()->eulerAngles().z : 0.0f;
+        while (z > 180.0f) z -= 360.0f;
+        return z;
+    }
+};
+
+TEST_F(CausesDialTest, EachNeedleShowsItsValue) {
+    StandAt(kDials + 1.0f);
+    EXPECT_NEAR(Needle("Constant Dial"), 45.0f, 0.5f) << "a constant";
+    EXPECT_NEAR(Needle("Place Dial"), -30.0f, 1.0f) << "a unit east of the middle: leaning east";
+    EXPECT_NEAR(Needle("Speed Dial"), 0.0f, 2.0f) << "standing still";
+    EXPECT_NEAR(Needle("Stick Dial"), 0.0f, 0.5f) << "the stick let go";
+    EXPECT_NEAR(Needle("Sum Dial"), 45.0f, 0.5f);
+    EXPECT_NEAR(Needle("Facing Dial"), -90.0f, 2.0f) << "facing east: pointing east";
+    EXPECT_NEAR(Needle("Visits Dial"), -30.0f, 0.5f) << "her first visit";
+    const float chance = Needle("Chance Dial");
+    EXPECT_TRUE(StepUntil([&] { return std::abs(Needle("Chance Dial") - chance) > 1.0f; }, 10)) << "chance moves on";
+
+    StandAt(kDials - 1.5f);
+    EXPECT_NEAR(Needle("Place Dial"), 45.0f, 1.0f) << "west of the middle: leaning west";
+    input->Press(KeyCode::A);
+    Step(30);
+    EXPECT_NEAR(Needle("Stick Dial"), 90.0f, 0.5f) << "the stick pushed west";
+    EXPECT_NEAR(Needle("Sum Dial"), 135.0f, 0.5f);
+    EXPECT_GT(Needle("Speed Dial"), 5.0f) << "walking west";
+    EXPECT_NEAR(Needle("Facing Dial"), 90.0f, 2.0f) << "turned west";
+    input->Release(KeyCode::A);
+
+    // The watcher's pointer looks toward her side of its post.
+    const Ref<Transform> watcher = Find("Watcher")->transform();
+    EXPECT_LT(watcher->forward().x, -0.3f) << "she stands west of it";
+    StandAt(kDials + 5.5f);
+    EXPECT_GT(watcher->forward().x, 0.3f) << "and now east";
+
+    StandAt(kDials - 9.0f);
+    StandAt(kDials, 30);
+    EXPECT_NEAR(Needle("Visits Dial"), -60.0f, 0.5f) << "her second visit";
+    EXPECT_NEAR(Needle("Stride Dial"), 0.0f, 2.0f) << "no stride standing";
+    const float handStanding = Needle("Hand Dial");
+    bool cycled = false;
+    const float cycle = Needle("Cycle Dial");
+    input->Press(KeyCode::D);
+    Step(30);
+    EXPECT_LT(Needle("Stride Dial"), -20.0f) << "striding east";
+    for (int i = 0; i < 60 && !cycled; ++i, Step()) cycled = std::abs(Needle("Cycle Dial") - cycle) > 10.0f;
+    EXPECT_TRUE(cycled) << "the needle goes round with her animation";
+    input->Release(KeyCode::D);
+    StandAt(kDials, 30);
+    input->Tap(KeyCode::Space);
+    bool raised = false;
+    for (int i = 0; i < 60 && !raised; ++i, Step()) raised = std::abs(Needle("Hand Dial") - handStanding) > 10.0f;
+    EXPECT_TRUE(raised) << "her hand rises with her jump";
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+}  // namespace
