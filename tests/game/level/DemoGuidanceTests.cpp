@@ -16,8 +16,10 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameOptions.h"
 #include "game/core/GameRoot.h"
+#include "game/data/LocalisationManager.h"
 #include "game/data/TestTempFolder.h"
 #include "game/input/InputBindings.h"
+#include "game/input/InputController.h"
 #include "game/input/InputManager.h"
 #include "game/input/InputWrapper.h"
 #include "game/state/AsyncSaveWriter.h"
@@ -135,6 +137,25 @@ TEST_F(DemoGuidanceTest, AtTheLeverThePromptNamesTheInteractKeyAndThreePullsShow
     Step(8 * 60);
     EXPECT_FALSE(shown);
     EXPECT_EQ(Debug::CountOf(LogType::Error) + Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Error);
+}
+
+// In French the lever's prompt reads in French, the name of its key too: interact moved to
+// Return, the prompt names "ENTRÉE".
+TEST_F(DemoGuidanceTest, InFrenchTheLeversPromptAndItsKeysNameAreFrench) {
+    ASSERT_TRUE(GameRoot::GetFromRoot<LocalisationManager>()->LoadLanguage("fr"));
+    InputController* keyboard = InputWrapper::GetCurrentController();
+    ASSERT_NE(keyboard, nullptr);
+    constexpr int kInteract = 3;  // the lever prompt's button
+    keyboard->RemoveBindingByKey(1, int(KeyCode::E));
+    keyboard->AddBinding(1, kInteract, int(KeyCode::Return), 1.0f);
+    WalkTo(demotest::Place("Gate Area/Lever Spot").x);
+    const ControlPromptLayout& prompt = ui->get_ControlPrompt();
+    ASSERT_TRUE(prompt.shown);
+    EXPECT_EQ(prompt.text, "Tire le levier");
+    EXPECT_EQ(prompt.singleKey, "ENTRÉE");
+    ExpectOnScreen("Tire le levier");
+    ExpectOnScreen("ENTRÉE");
+    EXPECT_EQ(Painted("RETURN"), nullptr);
 }
 
 TEST_F(DemoGuidanceTest, TheFirstSwitchAfterTheHintOpensTheSwitchPopupOnce) {
