@@ -69,6 +69,13 @@ protected:
         b->onClick().AddListener([&clicks] { ++clicks; });
         return b;
     }
+    // A second UI camera, of depth 2, rendering only `layer`.
+    static void AddLowCamera(int layer) {
+        const Ref<GameObject> lowCamera = GameObject::Create("Low Camera");
+        lowCamera->AddComponent<Camera>()->set_cullingMask(1 << layer);
+        lowCamera->GetComponent<Camera>()->set_depth(2);
+        lowCamera->AddComponent<UICamera>();
+    }
     static std::vector<std::string> PaintedNames() {
         std::vector<std::string> names;
         for (const UiPaintItem& item : UiPaintOrder::Build())
@@ -93,10 +100,7 @@ protected:
 TEST_F(UiPaintOrderTest, CamerasByDepthThenPanelDepthOrSortingOrderAndOverlaysLast) {
     // A second UI camera, lower, renders layer 8: its widgets go under everything of depth 10.
     constexpr int kLowLayer = 8;
-    const Ref<GameObject> lowCamera = GameObject::Create("Low Camera");
-    lowCamera->AddComponent<Camera>()->set_cullingMask(1 << kLowLayer);
-    lowCamera->GetComponent<Camera>()->set_depth(2);
-    lowCamera->AddComponent<UICamera>();
+    AddLowCamera(kLowLayer);
     const Ref<UIPanel> low = Panel("Low Panel", 100);
     AddWidget<UISprite>("Low", 40, 40, {-300, 0, 0}, low->gameObject())->gameObject()->set_layer(kLowLayer);
     AddWidget<UISprite>("A", 40, 40, {-200, 0, 0}, Panel("Panel 1", 1)->gameObject());
@@ -119,10 +123,7 @@ TEST_F(UiPaintOrderTest, CamerasByDepthThenPanelDepthOrSortingOrderAndOverlaysLa
 // inner panels, disabled panels, panels of another camera and overlays do not lift it.
 TEST_F(UiPaintOrderTest, DepthAboveOthersPaintsAPanelOverEveryOtherOfItsCamera) {
     constexpr int kLowLayer = 8;
-    const Ref<GameObject> lowCamera = GameObject::Create("Low Camera");
-    lowCamera->AddComponent<Camera>()->set_cullingMask(1 << kLowLayer);
-    lowCamera->GetComponent<Camera>()->set_depth(2);
-    lowCamera->AddComponent<UICamera>();
+    AddLowCamera(kLowLayer);
     const Ref<UIPanel> popup = Panel("Popup Panel", 4);
     AddWidget<UISprite>("Popup", 40, 40, {}, popup->gameObject());
     const Ref<GameObject> inner = Child("Inner", popup->gameObject());
