@@ -121,15 +121,22 @@ const ControlPromptText::Table& ControlPromptText::GetTable(bool useSecondPlayer
     return alternateLayout_ ? t.alternate : t.controller;
 }
 
+std::string ControlPromptText::KeyNameText(const std::string& name) {
+    if (name.empty()) return name;
+    const LocalisationManager* localisation = GameRoot::Find<LocalisationManager>();
+    return localisation != nullptr ? localisation->GetString(name) : name;
+}
+
 std::string ControlPromptText::Lookup(const std::string& token, bool useSecondPlayer, bool skipKeyboard) {
     for (const auto& [from, to] : GetTable(useSecondPlayer, skipKeyboard))
-        if (from == token) return to;
+        if (from == token) return KeyNameText(to);
     return token;
 }
 
 std::string ControlPromptText::ReplaceAll(const std::string& text, bool useSecondPlayer, bool skipKeyboard) {
     std::string result = text;
-    for (const auto& [from, to] : GetTable(useSecondPlayer, skipKeyboard)) result = ReplaceEvery(result, from, to);
+    for (const auto& [from, to] : GetTable(useSecondPlayer, skipKeyboard))
+        if (result.find(from) != std::string::npos) result = ReplaceEvery(result, from, KeyNameText(to));
     return result;
 }
 

@@ -28,7 +28,13 @@ public:
 
     static const Table& GetTable(bool useSecondPlayer, bool skipKeyboard);
     static std::string Lookup(const std::string& token, bool useSecondPlayer, bool skipKeyboard);
+    // The tokens' replacements are key names (and symbols): each is written as the chosen
+    // language writes it (KeyNameText).
     static std::string ReplaceAll(const std::string& text, bool useSecondPlayer, bool skipKeyboard);
+    // A key's name ("Space", "SPACE", "E") as the chosen language writes it: the localisation's
+    // text under that name, or the name itself (letters, and every name without a table or an
+    // entry).
+    static std::string KeyNameText(const std::string& name);
     // The label's localised text with its tokens replaced; switches the label's LocalizedLabel
     // off so that it does not overwrite the text. Nothing without a LocalizedLabel key.
     static void SetLabelText(const Ref<kits::widgets::UILabel>& label, bool skipKeyboard);

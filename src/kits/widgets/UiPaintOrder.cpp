@@ -5,7 +5,9 @@
 
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/object/GameObject.h"
 #include "kits/widgets/UICamera.h"
+#include "kits/widgets/UIPanel.h"
 #include "kits/widgets/UIWidget.h"
 
 namespace kits::widgets {
@@ -57,6 +59,27 @@ std::vector<UiPaintItem> UiPaintOrder::Merge() {
     // Stable: each list keeps its own order within one place.
     std::stable_sort(items.begin(), items.end(), [](const UiPaintItem& a, const UiPaintItem& b) { return a.layer < b.layer; });
     return items;
+}
+
+int UiPaintOrder::DepthAboveOthers(const UIPanel& panel) {
+    const engine::Ref<engine::Transform> own = panel.transform();
+    const float cameraDepth = WidgetLayer(panel.gameObject()->layer(), 0).cameraDepth;
+    // Over a tie: equal panels paint in tree order, a canvas at the same number after the kit.
+    int depth = panel.depth();
+    for (const Ref<UIRoot>& root : UIRoot::list()) {
+        if (!root) continue;
+        for (const Ref<UIPanel>& other : root->GetComponentsInChildren<UIPanel>(false)) {
+            if (!other->enabled() || other->transform().get() == own.get() || other->transform()->IsChildOf(own)) continue;
+            if (WidgetLayer(other->gameObject()->layer(), 0).cameraDepth != cameraDepth) continue;
+            depth = std::max(depth, other->depth() + 1);
+        }
+    }
+    for (const Ref<engine::Canvas>& canvas : engine::Canvas::SortingRoots()) {
+        if (!canvas) continue;
+        const UiLayer layer = engine::CanvasLayer(*canvas);
+        if (layer.pass == UiLayer::kCameraPass && layer.cameraDepth == cameraDepth) depth = std::max(depth, layer.order + 1);
+    }
+    return depth;
 }
 
 std::vector<UiPaintItem> UiPaintOrder::Build() {

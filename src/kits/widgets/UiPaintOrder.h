@@ -15,6 +15,8 @@
 
 namespace kits::widgets {
 
+class UIPanel;
+
 struct UiPaintItem {
     const WidgetDrawCommand* widget = nullptr;         // set for a widget-kit command
     const engine::CanvasDrawCommand* canvas = nullptr;  // set for a canvas command
@@ -33,6 +35,13 @@ public:
     static engine::UiLayer WidgetLayer(int objectLayer, int panelDepth);
     // The place of a canvas command (its sorting canvas).
     static engine::UiLayer CanvasCommandLayer(const engine::CanvasDrawCommand& command);
+
+    // The least depth at which `panel` paints over every other enabled panel of an enabled root
+    // and every canvas placed in front of the same camera (a modal popup's place: over the page
+    // it answers, whatever depths that page's own panels carry), and never under its own depth.
+    // The panels below `panel` do not count; nor do the screen-overlay canvases, which paint
+    // after every camera.
+    static int DepthAboveOthers(const UIPanel& panel);
 };
 
 }  // namespace kits::widgets

@@ -16,8 +16,10 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameOptions.h"
 #include "game/core/GameRoot.h"
+#include "game/data/LocalisationManager.h"
 #include "game/data/TestTempFolder.h"
 #include "game/input/InputBindings.h"
+#include "game/input/InputController.h"
 #include "game/input/InputManager.h"
 #include "game/input/InputWrapper.h"
 #include "game/core/AsyncSaveWriter.h"
@@ -62,12 +64,12 @@ protected:
         input->Release(key);
         Step(20);
     }
-    void Pull() {
+    void Pull(KeyCode key = KeyCode::E) {
         const Ref<ActivateBehavior> activate = girl->GetComponent<ActivateBehavior>();
-        input->Press(KeyCode::E);
+        input->Press(key);
         ASSERT_TRUE(StepUntil([&] { return activate->get_IsActive(); }, 10));
         Step(3);
-        input->Release(KeyCode::E);
+        input->Release(key);
         Step(60);
     }
     CES2ShowTrackedWidgetEffect* Hint() const {
@@ -135,6 +137,34 @@ TEST_F(DemoGuidanceTest, AtTheLeverThePromptNamesTheInteractKeyAndThreePullsShow
     Step(8 * 60);
     EXPECT_FALSE(shown);
     EXPECT_EQ(Debug::CountOf(LogType::Error) + Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Error);
+}
+
+// In French the lever's prompt reads in French, the name of its key too (interact moved to
+// Return, the prompt names "ENTRÉE"), and so do the plate's hint and the switch popup.
+TEST_F(DemoGuidanceTest, InFrenchTheLeversPromptItsKeysNameTheHintAndTheSwitchPopupAreFrench) {
+    ASSERT_TRUE(GameRoot::GetFromRoot<LocalisationManager>()->LoadLanguage("fr"));
+    InputController* keyboard = InputWrapper::GetCurrentController();
+    ASSERT_NE(keyboard, nullptr);
+    constexpr int kInteract = 3;  // the lever prompt's button
+    keyboard->RemoveBindingByKey(1, int(KeyCode::E));
+    keyboard->AddBinding(1, kInteract, int(KeyCode::Return), 1.0f);
+    WalkTo(demotest::Place("Gate Area/Lever Spot").x);
+    const ControlPromptLayout& prompt = ui->get_ControlPrompt();
+    ASSERT_TRUE(prompt.shown);
+    EXPECT_EQ(prompt.text, "Tire le levier");
+    EXPECT_EQ(prompt.singleKey, "ENTRÉE");
+    ExpectOnScreen("Tire le levier");
+    ExpectOnScreen("ENTRÉE");
+    EXPECT_EQ(Painted("RETURN"), nullptr);
+    for (int i = 0; i < 3; ++i) Pull(KeyCode::Return);
+    ASSERT_TRUE(Hint()->get_Instance()) << "the third pull with the plate free";
+    Step();
+    ExpectOnScreen("Il faut quelqu'un sur la plaque");
+    input->Tap(KeyCode::F);
+    Step(3);
+    ASSERT_TRUE(ui->get_InputPopupOpen());
+    ExpectOnScreen("Passe de la fille au renard");
+    EXPECT_EQ(Painted("Switch between the girl and the fox"), nullptr);
 }
 
 TEST_F(DemoGuidanceTest, TheFirstSwitchAfterTheHintOpensTheSwitchPopupOnce) {

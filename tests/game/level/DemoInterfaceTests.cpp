@@ -14,6 +14,8 @@
 #include "game/core/GameRoot.h"
 #include "game/data/LocalisationManager.h"
 #include "game/tools/console/DevConsole.h"
+#include "game/input/InputManager.h"
+#include "game/input/InputWrapper.h"
 #include "game/input/touch/TouchControlsController.h"
 #include "demo/DemoLanguageSwitch.h"
 #include "demo/DemoMenu.h"
@@ -135,6 +137,50 @@ TEST_F(DemoInterfaceTest, OnThePhoneTheInterfaceMakesTheTouchControlsUnderTheRoo
     EXPECT_TRUE(controls->transform()->parent() == game::GameRoot::get_Instance()->transform());
     EXPECT_TRUE(controls->gameObject()->activeInHierarchy());
     EXPECT_EQ(ControlsInScenes(), 1u);
+}
+
+// Played on the keyboard: the words the level paints follow the chosen language, the key names
+// in its hints too (a letter stays a letter).
+class DemoKeyboardInterfaceTest : public DemoInterfaceTest {
+protected:
+    void SetUp() override {
+        // As the program: a typing key lets the keyboard join.
+        game::InputWrapper::platformManagerHook() = [] { return std::make_unique<game::DesktopKeyboardInputManager>(); };
+        DemoInterfaceTest::SetUp();
+    }
+    void TearDown() override {
+        DemoInterfaceTest::TearDown();
+        game::InputWrapper::platformManagerHook() = nullptr;
+    }
+    static std::string PaintedLanternWord() {
+        WidgetDrawList::Rebuild();
+        const kits::widgets::WidgetDrawCommand* c = WidgetDrawList::Find("Lantern Marker Label");
+        return c ? c->text : "(none)";
+    }
+};
+
+TEST_F(DemoKeyboardInterfaceTest, TheLanternsWordAndTheHintsKeyNamesFollowTheLanguage) {
+    ASSERT_TRUE(engine::SceneManager::LoadLevelNow(0));
+    Step(30);
+    input->Tap(engine::KeyCode::Q);  // joins the keyboard, does nothing in play
+    Step(2);
+    struct Case {
+        const char* language;
+        const char* hint;
+        const char* lantern;
+        const char* keys;  // the prompt tokens' key names
+    } cases[] = {
+        {"fr", "Appuie sur Espace pour sauter", "lanterne", "Espace Échap Maj E Tab"},
+        {"en", "Press Space to jump", "lantern", "Space Esc Shift E Tab"},
+    };
+    for (const Case& c : cases) {
+        input->Tap(game::DemoLanguageSwitch::kSwitchKey);
+        Step(2);
+        ASSERT_EQ(game::GameRoot::GetFromRoot<game::LocalisationManager>()->get_LoadedLanguage(), c.language);
+        EXPECT_EQ(PaintedHint(), c.hint) << c.language;
+        EXPECT_EQ(PaintedLanternWord(), c.lantern) << c.language;
+        EXPECT_EQ(game::ControlPromptText::ReplaceAll("[jump] [pause] [grab] [use] [switch]", false, false), c.keys) << c.language;
+    }
 }
 
 }  // namespace

@@ -39,6 +39,8 @@
 #include "game/core/platform/FeatureQuery.h"
 #include "game/core/ConsoleVariable.h"
 #include "game/ui/stack/StackScreen.h"
+#include "kits/widgets/PaintedLayoutCheck.h"
+#include "kits/widgets/UiPaintOrder.h"
 #include "kits/widgets/WidgetDrawList.h"
 
 using namespace engine;
@@ -139,6 +141,19 @@ protected:
         }
         return out;
     }
+    // Whether the text is seen: painted, and not hidden whole under an opaque image painted
+    // after it (either UI system's).
+    static bool Seen(const std::string& text) {
+        const kits::widgets::PaintedFrame frame = kits::widgets::CollectPaintedFrame();
+        return std::any_of(frame.texts.begin(), frame.texts.end(), [&](const kits::widgets::PaintedText& t) { return t.text == text; });
+    }
+    // Where the widget-kit command painted for the named object comes in the one painting order
+    // of both UI systems; -1 when it is not painted.
+    static int PaintedAt(const std::vector<kits::widgets::UiPaintItem>& order, const std::string& name) {
+        for (size_t i = 0; i < order.size(); ++i)
+            if (order[i].widget && order[i].widget->widget && order[i].widget->widget->gameObject()->name() == name) return int(i);
+        return -1;
+    }
     Ref<FlagSelector> TabBar() const {
         const Ref<StackScreen> page = ui->get_PauseMenuPage();
         return page ? page->GetComponentInChildren<FlagSelector>(true) : Ref<FlagSelector>();
@@ -216,6 +231,85 @@ TEST_F(DemoPauseMenuTest, TheTitleQuestionOverThePausePageKeepsTheGamePausedUnti
     EXPECT_TRUE(PlayingWithoutThePage()) << "answered: Escape resumes";
     MenuPanel::inputLocked = false;
     EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+// The title question (T) is painted over the pause page it answers, the page's entries and their
+// labels included, and takes the input while it is up: a click where an entry lies under it and
+// the keys that step the tabs reach nothing of the page.
+TEST_F(DemoPauseMenuTest, TheTitleQuestionIsPaintedOverThePausePageAndTakesItsInput) {
+    JoinKeyboard();
+    TapKey(KeyCode::Escape);
+    ASSERT_TRUE(PausedUnderThePage());
+    TapKey(DemoPopupKeys::kTitleKey);
+    ASSERT_TRUE(MenuFlowController::IsPopupOpen());
+    WidgetDrawList::Rebuild();
+    const std::vector<kits::widgets::UiPaintItem> order = kits::widgets::UiPaintOrder::Build();
+    const int box = PaintedAt(order, "Popup Box");
+    ASSERT_GE(box, 0) << "the question's box is painted";
+    for (const std::string name : {"Resume Entry", "Restart Entry", "Slot 2 Entry", "Options Entry", "Quit Entry"}) {
+        EXPECT_GT(box, PaintedAt(order, name)) << name << " is painted under the question";
+        EXPECT_GT(box, PaintedAt(order, name + " Label")) << name << "'s label is painted under the question";
+    }
+    EXPECT_TRUE(Seen("Return to the title?"));
+    EXPECT_TRUE(Seen("Play since the last checkpoint is lost."));
+    EXPECT_FALSE(Seen("Load slot 2")) << "the entries behind the question's box are hidden by it";
+
+    // Page Down steps no tab under the question.
+    ASSERT_TRUE(TabBar());
+    TapKey(KeyCode::PageDown, 5);
+    EXPECT_EQ(TabBar()->SelectedIndex(), 0) << "the tab row has no keys under the question";
+    // A click where the Restart entry lies under the question restarts nothing: the question
+    // takes it (and a click closes it).
+    const WidgetDrawCommand* restart = WidgetDrawList::Find("Restart Entry");
+    ASSERT_NE(restart, nullptr);
+    ClickAt(restart->rect.center());
+    EXPECT_EQ(game->get_State(), PlayState::Paused) << "the entry under the question did not hear the click";
+    EXPECT_TRUE(PausedUnderThePage());
+    EXPECT_FALSE(MenuFlowController::IsPopupOpen()) << "the click closed the question";
+    MenuPanel::inputLocked = false;
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+// Each tab of the row paints its label once, over the tab's own image and over the highlight
+// that marks the tab that is on, whichever tab is on.
+TEST_F(DemoPauseMenuTest, EachTabsLabelIsPaintedOnceOverItsImageAndTheHighlight) {
+    JoinKeyboard();
+    TapKey(KeyCode::Escape);
+    ASSERT_TRUE(PausedUnderThePage());
+    const std::vector<std::string> tabs = {"Resume Tab", "Options Tab", "Achievements Tab", "Quit Tab"};
+    // Quit only acts (the tab before it comes back on): it is stepped onto last, then back.
+    for (const int on : {0, 1, 2, 3, 0}) {
+        ASSERT_TRUE(TabBar());
+        while (TabBar()->SelectedIndex() < on) TapKey(KeyCode::PageDown, 3);
+        while (TabBar()->SelectedIndex() > on) TapKey(KeyCode::PageUp, 3);
+        ASSERT_EQ(TabBar()->SelectedIndex(), on);
+        const std::vector<CanvasDrawCommand>& commands = CanvasDrawList::Build();
+        for (const std::string& tab : tabs) {
+            int image = -1, label = -1, labels = 0, highlight = -1;
+            for (size_t i = 0; i < commands.size(); ++i) {
+                const CanvasDrawCommand& c = commands[i];
+                if (c.name == tab) image = int(i);
+                const Ref<Transform> parent = c.graphic ? c.graphic->transform()->parent() : Ref<Transform>();
+                if (!parent || parent->gameObject()->name() != tab) continue;
+                if (c.kind == CanvasDrawCommand::Kind::Text) {
+                    ++labels;
+                    label = int(i);
+                } else if (c.name == "Highlight") {
+                    highlight = int(i);
+                }
+            }
+            const std::string where = tab + " with " + tabs[size_t(on)] + " on";
+            EXPECT_EQ(labels, 1) << where << ": one label";
+            EXPECT_LT(image, label) << where << ": the label over the tab's image";
+            if (tab != tabs[size_t(on)]) {
+                EXPECT_EQ(highlight, -1) << where << ": no highlight";
+                continue;
+            }
+            EXPECT_LT(image, highlight) << where << ": the highlight over the tab's image";
+            EXPECT_LT(highlight, label) << where << ": the label over the highlight";
+        }
+        for (const std::string& text : {"Resume", "Options", "Achievements", "Quit"}) EXPECT_TRUE(Seen(text)) << text;
+    }
 }
 
 TEST_F(DemoPauseMenuTest, TheQuitQuestionsYesQuits) {
@@ -345,6 +439,14 @@ TEST_F(DemoPauseMenuTest, ThePanelsQuitAsksNoKeepsThePauseAndYesQuits) {
     TapKey(KeyCode::UpArrow, 2);
     TapKey(KeyCode::Return);
     EXPECT_TRUE(WidgetPainted("Quit the game?")) << "the quit entry asks";
+    {
+        WidgetDrawList::Rebuild();
+        const std::vector<kits::widgets::UiPaintItem> order = kits::widgets::UiPaintOrder::Build();
+        const int question = PaintedAt(order, "Quit Question Backdrop");
+        ASSERT_GE(question, 0);
+        for (const char* entry : {"Resume Entry Label", "Quit Entry", "Quit Entry Label"})
+            EXPECT_GT(question, PaintedAt(order, entry)) << entry << " is painted under the question";
+    }
     EXPECT_FALSE(Application::quitRequested());
     // Escape answers No: the question goes, the game stays paused under the page.
     TapKey(KeyCode::Escape);

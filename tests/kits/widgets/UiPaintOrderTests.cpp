@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/io/Device.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/SideView.h"
@@ -67,6 +69,13 @@ protected:
         b->onClick().AddListener([&clicks] { ++clicks; });
         return b;
     }
+    // A second UI camera, of depth 2, rendering only `layer`.
+    static void AddLowCamera(int layer) {
+        const Ref<GameObject> lowCamera = GameObject::Create("Low Camera");
+        lowCamera->AddComponent<Camera>()->set_cullingMask(1 << layer);
+        lowCamera->GetComponent<Camera>()->set_depth(2);
+        lowCamera->AddComponent<UICamera>();
+    }
     static std::vector<std::string> PaintedNames() {
         std::vector<std::string> names;
         for (const UiPaintItem& item : UiPaintOrder::Build())
@@ -91,10 +100,7 @@ protected:
 TEST_F(UiPaintOrderTest, CamerasByDepthThenPanelDepthOrSortingOrderAndOverlaysLast) {
     // A second UI camera, lower, renders layer 8: its widgets go under everything of depth 10.
     constexpr int kLowLayer = 8;
-    const Ref<GameObject> lowCamera = GameObject::Create("Low Camera");
-    lowCamera->AddComponent<Camera>()->set_cullingMask(1 << kLowLayer);
-    lowCamera->GetComponent<Camera>()->set_depth(2);
-    lowCamera->AddComponent<UICamera>();
+    AddLowCamera(kLowLayer);
     const Ref<UIPanel> low = Panel("Low Panel", 100);
     AddWidget<UISprite>("Low", 40, 40, {-300, 0, 0}, low->gameObject())->gameObject()->set_layer(kLowLayer);
     AddWidget<UISprite>("A", 40, 40, {-200, 0, 0}, Panel("Panel 1", 1)->gameObject());
@@ -110,6 +116,52 @@ TEST_F(UiPaintOrderTest, CamerasByDepthThenPanelDepthOrSortingOrderAndOverlaysLa
     CanvasRect(tie, "Page 1", {60, 60});
     Step();
     EXPECT_EQ(PaintedNames(), (std::vector<std::string>{"Low", "Page 0", "A", "Page 1", "B", "Page 5", "Overlay Page"}));
+}
+
+// A popup's panel lifted above what is on the screen paints over it: over the other panels of
+// its camera (a tie too) and the canvases in front of it, not under its own depth; its own
+// inner panels, disabled panels, panels of another camera and overlays do not lift it.
+TEST_F(UiPaintOrderTest, DepthAboveOthersPaintsAPanelOverEveryOtherOfItsCamera) {
+    constexpr int kLowLayer = 8;
+    AddLowCamera(kLowLayer);
+    const Ref<UIPanel> popup = Panel("Popup Panel", 4);
+    AddWidget<UISprite>("Popup", 40, 40, {}, popup->gameObject());
+    const Ref<GameObject> inner = Child("Inner", popup->gameObject());
+    inner->AddComponent<UIPanel>()->set_depth(50);
+    const Ref<UIPanel> low = Panel("Low Panel", 90);
+    low->gameObject()->set_layer(kLowLayer);
+    const Ref<UIPanel> off = Panel("Disabled Panel", 80);
+    off->set_enabled(false);
+    CanvasRect(MakeCanvas("Overlay", 70, true), "Overlay Page", {60, 60});
+    Step(2);
+    EXPECT_EQ(UiPaintOrder::DepthAboveOthers(*popup), 4) << "nothing of its camera is above it";
+    struct Case {
+        const char* what;
+        int panelDepth;   // another panel of its camera (none: -1)
+        int canvasOrder;  // a canvas in front of its camera (none: -1)
+        int expected;
+    } cases[] = {{"a panel of an equal depth", 4, -1, 5},
+                 {"a higher panel", 20, -1, 21},
+                 {"a canvas in front of its camera", -1, 12, 13},
+                 {"both", 20, 30, 31}};
+    for (const Case& c : cases) {
+        const Ref<UIPanel> page = c.panelDepth >= 0 ? Panel("Page Panel", c.panelDepth) : Ref<UIPanel>();
+        if (page) AddWidget<UISprite>("Page Entry", 40, 40, {}, page->gameObject());
+        const Ref<RectTransform> canvas = c.canvasOrder >= 0 ? MakeCanvas("Page Canvas", c.canvasOrder, false) : Ref<RectTransform>();
+        if (canvas) CanvasRect(canvas, "Page", {60, 60});
+        popup->set_depth(4);
+        Step();
+        EXPECT_EQ(UiPaintOrder::DepthAboveOthers(*popup), c.expected) << c.what;
+        popup->set_depth(UiPaintOrder::DepthAboveOthers(*popup));
+        Step();
+        const std::vector<std::string> names = PaintedNames();
+        const auto at = [&](const char* name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
+        if (page) EXPECT_GT(at("Popup"), at("Page Entry")) << c.what;
+        if (canvas) EXPECT_GT(at("Popup"), at("Page")) << c.what;
+        EXPECT_LT(at("Popup"), at("Overlay Page")) << c.what << ": an overlay stays over every camera";
+        if (page) Object::DestroyImmediate(page->gameObject());
+        if (canvas) Object::DestroyImmediate(canvas->gameObject());
+    }
 }
 
 TEST_F(UiPaintOrderTest, ACanvasDialogOverAWidgetButtonTakesTheClickAlone) {

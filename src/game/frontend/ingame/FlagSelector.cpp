@@ -82,6 +82,7 @@ void FlagSelector::Awake() {
     for (const Ref<Toggle>& toggle : toggles)
         toggle->onValueChanged().AddListener(Delegate<void(bool)>::Bind(this, &FlagSelector::OnToggleChanged));
     keptIndex_ = SelectedIndex();
+    if (keptIndex_ >= 0) MoveHighlightTo(toggles[size_t(keptIndex_)]);
     ShowPages();
 }
 
@@ -147,6 +148,8 @@ void FlagSelector::RunChosenAction() {
 void FlagSelector::MoveHighlightTo(const Ref<Toggle>& toggle) {
     if (!highlight || !toggle) return;
     highlight->SetParent(toggle->transform(), true);
+    // The tab's first child: painted over the tab's own image and under its label.
+    highlight->SetAsFirstSibling();
     highlight->set_localPosition(Vector3());
 }
 
@@ -205,6 +208,8 @@ void FlagSelector::Update() {
     // the panel that opened it.
     if (MenuPanel::IsChildOrDialogOpen()) return;
     if (runningFlash && runningFlash->Step()) runningFlash.reset();
+    // A modal popup over the page has the keys until it is answered.
+    if (MenuFlowController::IsPopupOpen()) return;
     const InputController* controller = MenuScreenBase::CurrentButtonController();
     if (controller == nullptr) return;
     float x = 0.0f;
@@ -219,7 +224,7 @@ void FlagSelector::Update() {
         // The action may have resumed and closed the page.
         if (!self || !ownerScreen || !ownerScreen->enabled()) return;
     }
-    // A modal popup over the page keeps the game paused until it is answered.
+    // A popup the confirm button opened keeps the game paused until it is answered.
     if (MenuFlowController::IsPopupOpen()) return;
     if (controller->GetButtonDown(cancelButtonA) || controller->GetButtonDown(cancelButtonB)) {
         kits::audio::AudioController::PlayById(kBackSoundId);

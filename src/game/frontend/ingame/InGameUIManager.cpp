@@ -737,7 +737,7 @@ std::string Upper(std::string text) {
 }
 
 std::string KeyName(const InputController* controller, InputAction action) {
-    return controller != nullptr ? InputNames::GetKeyName(controller->GetKeyForAction(ActionId(action)), true) : std::string();
+    return controller != nullptr ? LocalisedKeyName(controller->GetKeyForAction(ActionId(action))) : std::string();
 }
 
 }  // namespace

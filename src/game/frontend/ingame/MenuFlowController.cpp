@@ -20,8 +20,10 @@
 #include "game/frontend/ingame/InGameUIManager.h"
 #include "game/ui/widgets/LabelTextSetter.h"
 #include "kits/widgets/UILabel.h"
+#include "kits/widgets/UIPanel.h"
 #include "kits/widgets/UITweener.h"
 #include "kits/widgets/UIWidget.h"
+#include "kits/widgets/UiPaintOrder.h"
 #include "kits/widgets/WidgetTools.h"
 
 namespace game {
@@ -163,7 +165,11 @@ void MenuFlowController::ShowPopup(int id) {
     else
         SetCaption(view->backLabel, def.backLabelKey, kDefaultBackPrefix, false);
 
-    if (const Ref<kits::widgets::UIWidget> widget = view->Widget()) widget->SetAnchor(popupRoot->gameObject(), 0, 0, 0, 0);
+    if (const Ref<kits::widgets::UIWidget> widget = view->Widget()) {
+        widget->SetAnchor(popupRoot->gameObject(), 0, 0, 0, 0);
+        // Over the whole screen it takes every click: nothing of the page under it hears one.
+        widget->set_touchable(true);
+    }
     if (const Ref<UITweener> tween = view->Tween()) tween->PlayForward();
     if (!openPopups.empty() && openPopups.back())
         if (const Ref<UITweener> below = openPopups.back()->Tween()) below->PlayReverse();
@@ -171,10 +177,16 @@ void MenuFlowController::ShowPopup(int id) {
     RelocaliseLabels(view);
 
     openPopups.push_back(view);
+    KeepPopupsOnTop();
     MenuPanel::inputLocked = true;
     inputEnabled = true;
     inputLockTimer.Start();
     PreparePlayers(def.id);
+}
+
+void MenuFlowController::KeepPopupsOnTop() {
+    const Ref<kits::widgets::UIPanel> panel = popupRoot ? popupRoot->GetComponent<kits::widgets::UIPanel>() : Ref<kits::widgets::UIPanel>();
+    if (panel) panel->set_depth(kits::widgets::UiPaintOrder::DepthAboveOthers(*panel));
 }
 
 void MenuFlowController::RelocaliseLabels(const Ref<PopupView>& shown) {
@@ -234,6 +246,7 @@ void MenuFlowController::Update() {
         return;
     }
     MenuPanel::inputLocked = true;
+    KeepPopupsOnTop();
     const PopupDefinition definition = openPopups.back()->definition;
     HandleInput(InputWrapper::GetCurrentController(), definition);
     if (definition.id == 0 || definition.id == 10) {

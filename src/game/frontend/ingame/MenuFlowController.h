@@ -140,6 +140,10 @@ private:
     void RefreshPromptLabels();
     void PreparePlayers(int popup);
     void RelocaliseLabels(const Ref<PopupView>& shown);
+    // A modal popup paints over the page it answers, and so takes its clicks: the popups' panel
+    // is kept above every other panel and canvas of its camera while one is open, whatever
+    // depths the pages under it carry (a page opened while it is up included).
+    void KeepPopupsOnTop();
 
     bool inputEnabled = true;
     Ref<PopupView> closingPopup;

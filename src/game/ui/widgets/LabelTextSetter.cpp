@@ -23,10 +23,7 @@ std::string LocalisedText(const std::string& key) {
     return localisation != nullptr ? localisation->GetString(key) : key;
 }
 
-std::string LocalisedKeyName(int keyCode) {
-    const std::string name = InputNames::GetKeyName(keyCode, true);
-    return name.empty() ? name : LocalisedText(name);
-}
+std::string LocalisedKeyName(int keyCode) { return ControlPromptText::KeyNameText(InputNames::GetKeyName(keyCode, true)); }
 
 // ---- LabelTextSetter ----
 
