@@ -10,15 +10,12 @@
 #include "engine/scene/Time.h"
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/characters/vitals/Health.h"
+#include "game/core/CharacterId.h"
 #include "game/core/DebugLog.h"
 #include "game/state/ZoneManager.h"
 #include "game/state/ZoneTrigger.h"
 
 namespace game {
-
-namespace {
-constexpr int kGirlId = 5;
-}
 
 void TimeOfDayClock::Reflect(Reflector& r) {
     MonoBehaviour::Reflect(r);
@@ -52,7 +49,7 @@ void TimeOfDayClock::Update() {
     else if (Hour >= DuskHour && PreviousHour < DuskHour) Raise(TimeOfDayEventArgs::kDusk);
 
     if (Follower) {
-        if (const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(kGirlId))
+        if (const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(CharacterId::Girl))
             Follower->transform()->set_position(girl->transform()->position());
     }
 }

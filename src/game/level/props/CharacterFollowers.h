@@ -10,6 +10,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/Reflection.h"
 #include "engine/object/Transform.h"
+#include "game/core/CharacterId.h"
 #include "game/core/Prelude.h"
 
 namespace game {
@@ -31,7 +32,7 @@ public:
 
     Ref<Component> target;
     int mode = kFollowKind;
-    int characterKind = 5;
+    int characterKind = CharacterId::Girl;
     bool freezeX = false, freezeY = false, freezeZ = false;
     bool follow = true;
     bool look = false;

@@ -8,6 +8,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
+#include "game/core/CharacterId.h"
 #include "game/core/Callbacks.h"
 #include "game/core/Prelude.h"
 
@@ -151,7 +152,7 @@ public:
     // The character's transform to the sibling; false while the character is not there.
     bool TryBind();
 
-    int characterId = 5;
+    int characterId = CharacterId::Girl;
 
 protected:
     void Awake() override;

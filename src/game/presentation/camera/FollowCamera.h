@@ -14,6 +14,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
+#include "game/core/CharacterId.h"
 #include "game/core/Prelude.h"
 
 namespace game {
@@ -44,7 +45,7 @@ class FollowCamera : public MonoBehaviour {
 public:
     // An offset for one character (only its y and z count).
     struct CharacterOffset {
-        int CharacterKind = 5;
+        int CharacterKind = CharacterId::Girl;
         Vector3 Offset{0.0f, 1.0f, 0.0f};
         void Reflect(Reflector& r);
     };
