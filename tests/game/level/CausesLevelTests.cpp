@@ -238,6 +238,7 @@ TEST_F(CausesLampTest, TheCarryLampsAnswerTheStoneInHerBagAndTheThorns) {
     EXPECT_LT(leaning, 359.0f);
     Step(80);
     EXPECT_FALSE(Lit("Hit Lamp")) << "the flash is over";
+
     EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
 }
 
@@ -264,6 +265,7 @@ TEST_F(CausesLampTest, TheMachinesTurnTheWheelRaiseTheLightRelayALampAndTakeTheB
     EXPECT_TRUE(Lit("Night Lamp")) << "her coming sets the clock to night";
     EXPECT_TRUE(Lit("Clock Lamp")) << "a flash as the clock is set";
     EXPECT_TRUE(lantern->enabled()) << "the lantern shines while she stays";
+    EXPECT_TRUE(Lit("Message Lamp")) << "the game event sent as she came is heard";
     EXPECT_GT(Quaternion::Angle(still, hub->rotation()), 20.0f) << "the wheel turns while she stays";
     EXPECT_TRUE(Lit("Windy Lamp")) << "her coming blows a gust";
     EXPECT_TRUE(Lit("Gust Lamp")) << "a flash as it rises past a half";
