@@ -238,6 +238,7 @@ TEST_F(CausesLampTest, TheCarryLampsAnswerTheStoneInHerBagAndTheThorns) {
     EXPECT_LT(leaning, 359.0f);
     Step(80);
     EXPECT_FALSE(Lit("Hit Lamp")) << "the flash is over";
+
     EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
 }
 
@@ -250,6 +251,8 @@ TEST_F(CausesLampTest, TheMachinesTurnTheWheelRaiseTheLightRelayALampAndTakeTheB
     StandAt(away, 30);
     const Quaternion still = hub->rotation();
     EXPECT_FLOAT_EQ(light->intensity(), 0.0f) << "dark before she comes";
+    const Ref<Light> lantern = Find("Lantern")->GetComponent<Light>();
+    EXPECT_FALSE(lantern->enabled()) << "the lantern's light off";
     ASSERT_TRUE(Find("Vanishing Block"));
     const Ref<Transform> growing = Find("Growing Block")->transform();
     EXPECT_NEAR(growing->localScale().x, 0.4f, 0.01f);
@@ -261,6 +264,8 @@ TEST_F(CausesLampTest, TheMachinesTurnTheWheelRaiseTheLightRelayALampAndTakeTheB
     StandAt(kMachines, 30);
     EXPECT_TRUE(Lit("Night Lamp")) << "her coming sets the clock to night";
     EXPECT_TRUE(Lit("Clock Lamp")) << "a flash as the clock is set";
+    EXPECT_TRUE(lantern->enabled()) << "the lantern shines while she stays";
+    EXPECT_TRUE(Lit("Message Lamp")) << "the game event sent as she came is heard";
     EXPECT_GT(Quaternion::Angle(still, hub->rotation()), 20.0f) << "the wheel turns while she stays";
     EXPECT_TRUE(Lit("Windy Lamp")) << "her coming blows a gust";
     EXPECT_TRUE(Lit("Gust Lamp")) << "a flash as it rises past a half";
@@ -283,6 +288,7 @@ TEST_F(CausesLampTest, TheMachinesTurnTheWheelRaiseTheLightRelayALampAndTakeTheB
     EXPECT_LT(Quaternion::Angle(stopped, hub->rotation()), 0.5f) << "her leaving stops the wheel";
     EXPECT_FLOAT_EQ(light->intensity(), 0.0f) << "and puts the light out";
     EXPECT_FALSE(Lit("Night Lamp")) << "noon again";
+    EXPECT_FALSE(lantern->enabled());
     Step(60);
     EXPECT_NEAR(growing->localScale().x, 0.4f, 0.01f) << "the block shrinks back";
 
@@ -320,8 +326,11 @@ TEST_F(CausesDialTest, EachNeedleShowsItsValue) {
     const float chance = Needle("Chance Dial");
     EXPECT_TRUE(StepUntil([&] { return std::abs(Needle("Chance Dial") - chance) > 1.0f; }, 10)) << "chance moves on";
 
+    const Ref<Light> distanceLight = Find("Distance Lamp")->GetComponent<Light>();
+    EXPECT_NEAR(distanceLight->intensity(), 0.5f, 0.02f) << "half her distance from the middle";
     StandAt(kDials - 1.5f);
     EXPECT_NEAR(Needle("Place Dial"), 45.0f, 1.0f) << "west of the middle: leaning west";
+    EXPECT_NEAR(distanceLight->intensity(), 0.75f, 0.02f);
     input->Press(KeyCode::A);
     Step(30);
     EXPECT_NEAR(Needle("Stick Dial"), 90.0f, 0.5f) << "the stick pushed west";
