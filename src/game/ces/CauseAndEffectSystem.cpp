@@ -4,6 +4,7 @@
 #include "engine/object/Transform.h"
 #include "game/ces/CESUpdateScheduler.h"
 #include "game/core/GameRoot.h"
+#include "game/core/InterfacePort.h"
 #include "game/state/SaveGameManager.h"
 
 namespace game {
@@ -58,7 +59,8 @@ void CauseAndEffectSystem::Start() {
 }
 
 void CauseAndEffectSystem::Update() {
-    if (InsightOpenQuery && InsightOpenQuery()) return;
+    // While the interface shows an insight video no system updates at all.
+    if (const InterfaceRef<InterfacePort> ui = InterfacePort::Find(); ui && ui->IsInsightOpen()) return;
     if (autoStart && !autoStartDone) {
         const bool charactersReady = startWithoutCharacters || (CharacterPairQuery && CharacterPairQuery());
         if (charactersReady) {

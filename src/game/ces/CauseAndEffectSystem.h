@@ -54,9 +54,6 @@ public:
     void Reflect(Reflector& r) override;
 
     // ---- Seams to subsystems built later ----
-    // Whether an insight video is open (the in-game interface answers; unset = never): while
-    // it is, no system updates at all.
-    static inline std::function<bool()> InsightOpenQuery;
     // Whether the level's playable characters are present (the character lookup answers;
     // unset = no game manager yet, so false): the automatic start waits for it.
     static inline std::function<bool()> CharacterPairQuery;

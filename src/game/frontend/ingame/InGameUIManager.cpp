@@ -12,7 +12,6 @@
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Canvas.h"
-#include "game/ces/CauseAndEffectSystem.h"
 #include "game/core/ControlPromptText.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
@@ -21,7 +20,6 @@
 #include "game/core/SceneUtilities.h"
 #include "game/core/platform/FeatureQuery.h"
 #include "game/core/DebugLog.h"
-#include "game/tools/diagnostics/FrameRateMonitor.h"
 #include "game/core/SetupFault.h"
 #include "game/frontend/OptionPages.h"
 #include "game/frontend/insights/Insight.h"
@@ -60,11 +58,6 @@ namespace game {
 
 namespace {
 
-bool& PauseMenuSuppressed() {
-    static bool suppressed = false;
-    return suppressed;
-}
-
 struct ClassFlags {
     bool confirmPending = false;
     bool dialogOpen = false;
@@ -85,46 +78,14 @@ Ref<InGameUIManager> Registered() { return GameRoot::Find<InGameUIManager>(); }
 
 void EmptyLinks(const InGameUIManager* manager);
 
-// The neighbours ask the registered interface through their links; a manager fills them when it
-// wakes and empties them when it goes, so that without one they answer as before it came.
+// The neighbours that are not below the interface ask the registered one through their links
+// (the floors below ask the InterfacePort); a manager fills them when it wakes and empties them
+// when it goes, so that without one they answer as before it came.
 void FillLinks(const InGameUIManager* manager) {
     LinkedManager() = manager;
-    GameManagerLinks& game = GameManager::links();
-    game.interfaceExists = [] { return static_cast<bool>(Registered()); };
-    game.interfaceBusy = [] {
-        const Ref<InGameUIManager> ui = Registered();
-        return ui && ui->IsBusy();
-    };
-    game.interfaceClearPauseLock = [] {
-        if (const Ref<InGameUIManager> ui = Registered()) ui->PauseToggle(false);
-    };
-    game.interfaceTogglePause = [](int player) {
-        if (const Ref<InGameUIManager> ui = Registered()) ui->TogglePauseForPlayer(player);
-    };
-    game.interfaceTryConsumeContinue = [] {
-        const Ref<InGameUIManager> ui = Registered();
-        return !ui || ui->TryExitNow();
-    };
-    game.interfaceCloseMenus = [] {
-        if (const Ref<InGameUIManager> ui = Registered()) ui->CloseMenus();
-    };
-    game.insightOpen = [] {
-        const Ref<InGameUIManager> ui = Registered();
-        return ui && ui->IsInsightOpen();
-    };
+    InterfacePort::Woke(manager);
     ZoneManager::loadFailureHandler() = [](int, const std::string& error) {
         if (const Ref<InGameUIManager> ui = Registered()) ui->OnLevelLoadFailed(error);
-    };
-    FrameRateMonitorLinks& monitor = FrameRateMonitor::links();
-    monitor.inGameUiExists = [] { return static_cast<bool>(Registered()); };
-    monitor.inputHintShown = [] {
-        const Ref<InGameUIManager> ui = Registered();
-        return ui && ui->IsLoadingScreenShown();
-    };
-    monitor.isAnyPanelOpen = [] { return MenuPanel::IsAnyPanelOpen(); };
-    CauseAndEffectSystem::InsightOpenQuery = [] {
-        const Ref<InGameUIManager> ui = Registered();
-        return ui && ui->IsInsightOpen();
     };
     GameOptions::links().refreshPrompts = [] {
         if (const Ref<InGameUIManager> ui = Registered()) ui->RelocaliseLabels();
@@ -133,88 +94,25 @@ void FillLinks(const InGameUIManager* manager) {
         LanguagePage::ApplyLanguageFonts(language, nullptr);
     };
     GameOptions::links().languageChosen = [](const LanguageInfo& language) { LanguagePage::TakeLanguage(language); };
-    MenuPanelLinks& panels = MenuPanel::links();
-    panels.closeMenus = [] {
-        if (const Ref<InGameUIManager> ui = Registered()) ui->CloseMenus();
-    };
-    panels.resumeGame = [] {
-        if (const Ref<InGameUIManager> ui = Registered()) ui->ResumeGame();
-    };
-    panels.developerOverlayShown = [] {
-        const Ref<InGameUIManager> ui = Registered();
-        return ui && ui->IsDeveloperOverlayShown();
-    };
-    panels.hideDeveloperWidget = [] {
-        if (const Ref<InGameUIManager> ui = Registered()) ui->HideDeveloperWidget();
-    };
-    panels.popupMenuOpen = [] {
-        const Ref<InGameUIManager> ui = Registered();
-        return ui && ui->IsPopupMenuOpen();
-    };
-    panels.destroyPopupMenu = [] {
-        if (const Ref<InGameUIManager> ui = Registered()) ui->DestroyPopupMenu();
-    };
-    panels.setHudReady = [](bool ready) {
-        if (const Ref<InGameUIManager> ui = Registered()) ui->set_HudReady(ready);
-    };
-    panels.dimValue = [] {
-        const Ref<InGameUIManager> ui = Registered();
-        return ui && ui->dimTween ? ui->dimTween->value() : 0.0f;
-    };
-    panels.setDimValue = [](float value) {
-        const Ref<InGameUIManager> ui = Registered();
-        if (ui && ui->dimTween) ui->dimTween->set_value(value);
-    };
-    panels.confirmPending = &InGameUIManager::confirmPending();
-    panels.dialogOpen = &InGameUIManager::dialogOpen();
     InputHooks::Get().showControllerCard = [](bool show, float seconds) {
         if (const Ref<InGameUIManager> ui = Registered()) ui->SetHintTimer(show, seconds);
     };
-    // An insight played from a menu: its overlay, and the level held while it shows.
-    panels.insightWidgetPrefab = [] {
-        const Ref<InGameUIManager> ui = Registered();
-        return ui ? ui->insightWidgetPrefab : Ref<GameObject>();
-    };
-    panels.hudReady = [] {
-        const Ref<InGameUIManager> ui = Registered();
-        return ui && ui->HudReady();
-    };
-    panels.insightShown = [] {
-        if (const Ref<InGameUIManager> ui = Registered()) ui->OnInsightShown();
-    };
-    panels.insightClosed = [] {
-        if (const Ref<InGameUIManager> ui = Registered()) ui->OnInsightClosed();
-    };
-    game.closeInsightIfOpen = [] { MenuPanel::CloseInsightIfOpen(); };
+    GameManager::links().closeInsightIfOpen = [] { MenuPanel::CloseInsightIfOpen(); };
 }
 
 void EmptyLinks(const InGameUIManager* manager) {
     if (LinkedManager() != manager) return;
     LinkedManager() = nullptr;
-    GameManagerLinks& game = GameManager::links();
-    game.interfaceExists = nullptr;
-    game.interfaceBusy = nullptr;
-    game.interfaceClearPauseLock = nullptr;
-    game.interfaceTogglePause = nullptr;
-    game.interfaceTryConsumeContinue = nullptr;
-    game.interfaceCloseMenus = nullptr;
-    game.insightOpen = nullptr;
-    game.closeInsightIfOpen = nullptr;
+    InterfacePort::Gone(manager);
+    GameManager::links().closeInsightIfOpen = nullptr;
     ZoneManager::loadFailureHandler() = nullptr;
-    FrameRateMonitorLinks& monitor = FrameRateMonitor::links();
-    monitor.inGameUiExists = nullptr;
-    monitor.inputHintShown = nullptr;
-    monitor.isAnyPanelOpen = nullptr;
-    CauseAndEffectSystem::InsightOpenQuery = nullptr;
     GameOptions::links().refreshPrompts = nullptr;
     GameOptions::links().applyLanguageFonts = nullptr;
-    MenuPanel::links() = MenuPanelLinks{};
     InputHooks::Get().showControllerCard = InputHooks().showControllerCard;
 }
 
 const bool resetHook = [] {
     Runtime::AddStaticHook(FramePhase::Reset, [] {
-        PauseMenuSuppressed() = false;
         Flags() = ClassFlags{};
         if (LinkedManager() != nullptr) EmptyLinks(LinkedManager());
     });
@@ -658,6 +556,27 @@ Ref<MenuPanel> InGameUIManager::OpenPopupMenu() {
         }));
     }
     return panel;
+}
+
+Ref<GameObject> InGameUIManager::ShowMenuWidget() {
+    const Ref<MenuPanel> widget = OpenPopupMenu();
+    if (!widget) return {};
+    widget->set_KeepOpen(true);
+    return widget->gameObject();
+}
+
+void InGameUIManager::ShowMenuPopup(int id) {
+    if (const Ref<MenuFlowController> flow = MenuFlowController::Instance()) flow->ShowPopup(id);
+}
+
+void InGameUIManager::DismissTopPopup() {
+    if (const Ref<MenuFlowController> flow = MenuFlowController::Instance()) flow->DismissTopPopup();
+}
+
+float InGameUIManager::DimValue() const { return dimTween ? dimTween->value() : 0.0f; }
+
+void InGameUIManager::SetDimValue(float value) {
+    if (dimTween) dimTween->set_value(value);
 }
 
 Ref<GameObject> InGameUIManager::ShowInsightWidget(const Ref<Insight>& shown) {
@@ -1122,8 +1041,8 @@ void InGameUIManager::HideLoadingInsightLayout() {
         if (const Ref<kits::widgets::UITweener> tween = loadingInsightLayout->GetComponent<kits::widgets::UITweener>()) tween->PlayReverse();
 }
 
-bool InGameUIManager::get_PauseMenuSuppressed() { return PauseMenuSuppressed(); }
-void InGameUIManager::set_PauseMenuSuppressed(bool suppressed) { PauseMenuSuppressed() = suppressed; }
+bool InGameUIManager::get_PauseMenuSuppressed() { return InterfacePort::PauseMenuSuppressed(); }
+void InGameUIManager::set_PauseMenuSuppressed(bool suppressed) { InterfacePort::PauseMenuSuppressed() = suppressed; }
 
 void InGameUIManager::ShowCheckpointIndicator(bool useImageB) {
     if (!checkpointIndicator || InterfaceSuppressed()) return;

@@ -25,11 +25,12 @@
 #include "game/core/Callbacks.h"
 #include "game/core/GameEventId.h"
 #include "game/core/GameTimer.h"
+#include "game/core/InterfacePort.h"
 #include "game/core/Prelude.h"
 #include "game/core/platform/HandlerStack.h"
 #include "game/tools/console/ConsoleVariable.h"
 #include "game/input/InputAction.h"
-#include "game/frontend/ingame/InGameUIFonts.h"
+#include "game/ui/widgets/InGameUIFonts.h"
 #include "game/ui/stack/MenuPanelStack.h"
 #include "kits/widgets/UILabel.h"
 #include "kits/widgets/UISprite.h"
@@ -60,7 +61,7 @@ struct ControlPromptLayout {
     std::string singleKey, firstKey, secondKey, join;
 };
 
-class InGameUIManager : public MonoBehaviour, public IPlatformMessageHandler {
+class InGameUIManager : public MonoBehaviour, public IPlatformMessageHandler, public InterfacePort {
     ENGINE_COMPONENT(InGameUIManager, MonoBehaviour)
 public:
     // The developer variables, numbered as the interface documents them: 1 to 5 and 8 to 10
@@ -105,39 +106,39 @@ public:
     void Reflect(Reflector& r) override;
 
     // ---- Queries and small operations of the game around it ----
-    bool IsInsightOpen() const { return insightOpen_; }
+    bool IsInsightOpen() const override { return insightOpen_; }
     bool get_IsInsightOpen() const { return IsInsightOpen(); }
     void set_IsInsightOpen(bool open) { insightOpen_ = open; }
     // A level loads behind the loading screen, or the level waits between ready and entered.
-    bool IsBusy() const { return transitionTimer_.IsRunning() || levelTransition_; }
-    bool IsMenuOpen() const { return menuOpen_; }
+    bool IsBusy() const override { return transitionTimer_.IsRunning() || levelTransition_; }
+    bool IsMenuOpen() const override { return menuOpen_; }
     bool get_MenuDisabled() const { return IsMenuOpen(); }
     void set_MenuDisabled(bool open) { menuOpen_ = open; }
-    bool IsPopupMenuOpen() const { return static_cast<bool>(menuWidget_); }
-    bool IsLoadingScreenShown() const { return loadingScreenShown_; }
+    bool IsPopupMenuOpen() const override { return static_cast<bool>(menuWidget_); }
+    bool IsLoadingScreenShown() const override { return loadingScreenShown_; }
     bool get_InputHintFlag() const { return IsLoadingScreenShown(); }
-    int BlockMask() const { return blockMask_; }
+    int BlockMask() const override { return blockMask_; }
     int get_BlockMask() const { return BlockMask(); }
     void set_BlockMask(int mask);
-    bool IsModal() const { return modalOpen_; }
+    bool IsModal() const override { return modalOpen_; }
     bool get_IsModalOpen() const { return IsModal(); }
     void set_IsModalOpen(bool open);
-    bool HudReady() const { return hudReady_; }
-    void set_HudReady(bool ready) { hudReady_ = ready; }
+    bool HudReady() const override { return hudReady_; }
+    void set_HudReady(bool ready) override { hudReady_ = ready; }
     // Written by the game manager: it clears the toggle on every resume.
-    void PauseToggle(bool on) { pauseToggle_ = on; }
+    void PauseToggle(bool on) override { pauseToggle_ = on; }
     void set_PauseLock(bool on) { PauseToggle(on); }
     bool get_PauseToggle() const { return pauseToggle_; }
-    bool IsDeveloperOverlayShown() const { return developerOverlayShown_; }
+    bool IsDeveloperOverlayShown() const override { return developerOverlayShown_; }
     Ref<Transform> PanelRoot() const { return panelRoot; }
     Ref<TouchControlsController> TouchControls() const { return touchControls_; }
     void set_TouchControls(const Ref<TouchControlsController>& controls) { touchControls_ = controls; }
     // Developer variable 11 is above 0.
     bool DeveloperPromptFlag() const;
     // With the developer switch on, the developer widget goes transparent.
-    void HideDeveloperWidget();
+    void HideDeveloperWidget() override;
     // Back to the parent of the open menu panel.
-    void BackToParentPanel();
+    void BackToParentPanel() override;
     // A trigger and the save manager tell the interface; it has nothing to do.
     void Notify() {}
     void NotifySave() {}
@@ -150,6 +151,7 @@ public:
     void RelocaliseAllLabels();
     // The fonts of the current language; the language page replaces them.
     InGameUIFonts& get_Fonts() { return fonts_; }
+    InGameUIFonts* Fonts() override { return &fonts_; }
     // Event 82, for the interface's own event bindings.
     void NotifyPopupAction();
 
@@ -164,6 +166,19 @@ public:
     static bool& confirmPending();
     static bool& dialogOpen();
     static bool& fontsApplied();
+
+    // ---- The rest of what the floors below ask (InterfacePort) ----
+    Ref<GameObject> InterfaceObject() const override { return gameObject(); }
+    void EnableInterface(bool enabled) override { set_enabled(enabled); }
+    // The popup menu kept open (the menu-widget node's), and the menu flow's numbered popups.
+    Ref<GameObject> ShowMenuWidget() override;
+    void ShowMenuPopup(int id) override;
+    void DismissTopPopup() override;
+    float DimValue() const override;
+    void SetDimValue(float value) override;
+    bool& ConfirmPendingFlag() override { return confirmPending(); }
+    bool& DialogOpenFlag() override { return dialogOpen(); }
+    Ref<GameObject> InsightWidgetPrefab() const override { return insightWidgetPrefab; }
 
     // ---- Pause, menus and level transitions ----
     // Button ids of the input controllers.
@@ -193,21 +208,21 @@ public:
     // The pause state machine of the pause button (true: the first player's controller).
     void TogglePause(bool firstPlayer);
     // The game manager's pause-button path for a player (1 the first).
-    void TogglePauseForPlayer(int player) { TogglePause(player == 1); }
+    void TogglePauseForPlayer(int player) override { TogglePause(player == 1); }
     void OpenPauseMenu();
     // During a level transition the transition menu, else the pause menu (pausing the game).
     void BuildTransitionMenu(bool firstPlayer);
     // Closes the pause menu: its page leaves the stack.
-    void CloseMenus();
+    void CloseMenus() override;
     void CloseTransitionMenu();
     // Resumes the game and closes the menus; a pause press in the same frame is ignored.
-    void ResumeGame();
-    void DestroyPopupMenu();
+    void ResumeGame() override;
+    void DestroyPopupMenu() override;
     // Pushes the quit page; its confirmation quits.
     void OpenQuitPanel();
     // Pushes the local achievements screen (flags 1), the local social platform's stand-in for
     // Game Center's own; nothing without its prefab.
-    void ShowLocalAchievements();
+    void ShowLocalAchievements() override;
     Ref<GameObject> achievementsScreenPrefab;
     void Quit();
     // Shows (a level id of 0 or more) or hides the loading screen; the page stack is cleared
@@ -215,7 +230,7 @@ public:
     void ShowLoadingScreen(bool show, int levelId);
     // An exit to level 1 may happen now (no level loads and no transition runs); otherwise the
     // exit is remembered for the end of the transition and the answer is false.
-    bool TryExitNow();
+    bool TryExitNow() override;
     bool TryConsumeContinue() { return TryExitNow(); }
     void PauseAmbient(bool pause);
     void StopAmbientLoop(bool stop);
@@ -235,7 +250,7 @@ public:
     bool get_MenuOpenedByFirstPlayer() const { return menuOpenedByFirstPlayer_; }
 
     // ---- The HUD element: it shows for hudSeconds and reads as showing only while no menu is open ----
-    bool IsHudShowing() const { return hudTimer_.IsRunning() && !menuOpen_ && !transitionMenuOpen_; }
+    bool IsHudShowing() const override { return hudTimer_.IsRunning() && !menuOpen_ && !transitionMenuOpen_; }
     // Tests: as if shown (or hidden).
     void set_HudShowing(bool showing) {
         if (showing) hudTimer_.Start();
@@ -244,11 +259,11 @@ public:
 
     // The heads-up button a confirm prompt listens to, and how long it has shown (0 hidden).
     Ref<Button> get_HudElement() const { return hudElement_; }
-    void ShowHudElement();
-    void HideHudElement();
+    void ShowHudElement() override;
+    void HideHudElement() override;
     float get_HudTimerElapsed() const { return HudTimerElapsed(); }
-    float HudTimerElapsed() const { return hudTimer_.IsRunning() ? hudTimer_.get_Elapsed() : 0.0f; }
-    Ref<Button> HudElement() const { return hudElement_; }
+    float HudTimerElapsed() const override { return hudTimer_.IsRunning() ? hudTimer_.get_Elapsed() : 0.0f; }
+    Ref<Button> HudElement() const override { return hudElement_; }
     void set_HudElement(const Ref<Button>& element) { hudElement_ = element; }
     // The popup menu: nothing while one is open or without its prefab (null); otherwise a copy of
     // popupMenuPrefab is added under popupMenuParent (the kit's add-child), its panel takes input
@@ -265,11 +280,11 @@ public:
     bool get_MenuWidgetShown() const { return static_cast<bool>(menuWidget_); }
     // The callers' names of the insight notice: the unlock-insight node (time stops) and the
     // insight volume (its flag says whether time stops); the last id is kept for them.
-    void ShowPrompt(const std::string& name, const Ref<Object>& other);
-    void ShowPrompt(const std::string& name, bool flag);
+    void ShowPrompt(const std::string& name, const Ref<Object>& other) override;
+    void ShowPrompt(const std::string& name, bool flag) override;
     bool get_LastPromptFlag() const { return lastPromptFlag_; }
     // Notices close themselves; nothing to do.
-    void ClosePrompt() {}
+    void ClosePrompt() override {}
     const std::string& get_LastPrompt() const { return lastPrompt_; }
 
     static bool get_PauseMenuSuppressed();
@@ -305,15 +320,15 @@ public:
     void ShowPopup(const std::string& message, InputController* controller, const std::string& singleKey,
                    const std::string& firstKey, const std::string& secondKey, bool join);
     void ShowControlPrompt(const std::string& text, InputController* controller, const std::string& singleKeyName,
-                           const std::string& firstKeyName, const std::string& secondKeyName, bool joinFlag) {
+                           const std::string& firstKeyName, const std::string& secondKeyName, bool joinFlag) override {
         ShowPopup(text, controller, singleKeyName, firstKeyName, secondKeyName, joinFlag);
     }
     // Plays the popup out and clears the blocks (a setup fault without the popup).
-    void HidePopup();
+    void HidePopup() override;
     // Pauses (or resumes) the game for a popup and sets the modal flag; the pause ends when the
     // first controller's button 1 goes down (button 1) or button 10 is down or held (button 10);
     // other buttons never end it.
-    void SetPopupPause(bool pause, int button);
+    void SetPopupPause(bool pause, int button) override;
     bool get_PopupPaused() const { return popupPause_; }
     int get_PopupPauseArgument() const { return popupPauseArgument_; }
     bool get_PopupShown() const { return popupShown_; }
@@ -342,13 +357,13 @@ public:
     void SetBlocksFromText(const std::string& text);
     // enable: the blocks become those the block text names (ParseBlockNames; an empty text
     // clears); disable: ClearBlocks.
-    void SetBlocks(const std::string& text, bool enable);
+    void SetBlocks(const std::string& text, bool enable) override;
     void SetModal(bool modal);
 
     // The input popup: pauses, goes modal and blocks the switch button until the first player's
     // switch button (which also switches the characters) or the second player's button 1, 2, 3
     // or 5 closes it.
-    void ShowInputPopup();
+    void ShowInputPopup() override;
     void HideInputPopup();
     void CloseInputPopup() { HideInputPopup(); }
     bool get_InputPopupOpen() const { return inputPopupOpen_; }
@@ -364,7 +379,7 @@ public:
     // dim behind it; hidden, the dim stays while the game is paused.
     void ShowHintCard(bool show);
     // The callers' name: the animate flag is kept for them.
-    void ShowCard(bool show, bool animate) {
+    void ShowCard(bool show, bool animate) override {
         cardAnimated_ = animate;
         ShowHintCard(show);
     }
@@ -388,7 +403,7 @@ public:
     // Nothing without the indicator or while the interface is suppressed; otherwise it shows
     // image B (shown with true) or A and plays its tween from the start; a rotation tween on it
     // spins it half a turn, over and over.
-    void ShowCheckpointIndicator(bool useImageB);
+    void ShowCheckpointIndicator(bool useImageB) override;
     Ref<kits::widgets::UITexture> checkpointIndicator;
     Ref<Texture> checkpointImageA;
     Ref<Texture> checkpointImageB;
@@ -397,8 +412,8 @@ public:
     // Shown: the overlay covers, the popup and the loading screen go transparent and the
     // subtitles empty. Closed: the overlay plays, the popup comes back and, mid-transition only,
     // the loading screen.
-    void OnInsightShown();
-    void OnInsightClosed();
+    void OnInsightShown() override;
+    void OnInsightClosed() override;
     // For the interface's event bindings: the loading screen's insight layout with its fixed
     // insight (unlocked), texts and thumbnail, played in; and played out.
     static constexpr const char* kFixedLoadingInsightId = "2";

@@ -12,6 +12,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
+#include "game/core/InterfacePort.h"
 #include "game/core/platform/FeatureQuery.h"
 #include "game/core/platform/LocalPlayerManager.h"
 #include "game/data/LocalisationManager.h"
@@ -31,7 +32,6 @@
 #include "game/presentation/cinematics/DialogManager.h"
 #include "game/state/SaveGameManager.h"
 #include "game/state/ZoneManager.h"
-#include "game/frontend/ingame/InGameUIManager.h"
 #include "game/ui/widgets/MenuSliderItem.h"
 #include "game/ui/widgets/ThumbnailWidget.h"
 #include "kits/widgets/UICamera.h"
@@ -58,14 +58,16 @@ namespace {
 bool ownConfirmPending = false;
 bool ownDialogOpen = false;
 
-bool Ask(const std::function<bool()>& link, bool absent) { return link ? link() : absent; }
-void Tell(const std::function<void()>& link) {
-    if (link) link();
-}
-
-Ref<InGameUIManager> Manager() { return GameRoot::Find<InGameUIManager>(); }
+// The in-game interface the panels ask for their menus, HUD switch, dim and overlay.
+InterfaceRef<InterfacePort> Ui() { return InterfacePort::Find(); }
 Ref<GameManager> Game() { return GameRoot::Find<GameManager>(); }
-bool ManagerExists() { return static_cast<bool>(Manager()); }
+bool ManagerExists() { return static_cast<bool>(Ui()); }
+void CloseInterfaceMenus() {
+    if (const InterfaceRef<InterfacePort> ui = Ui()) ui->CloseMenus();
+}
+void HideDeveloperWidget() {
+    if (const InterfaceRef<InterfacePort> ui = Ui()) ui->HideDeveloperWidget();
+}
 
 // The save game manager reports progress (several levels unlocked).
 bool HasProgress() {
@@ -142,11 +144,6 @@ void MenuPanel::Reflect(Reflector& r) {
     r.Method("DestroyDialog", &MenuPanel::DestroyDialog);
 }
 
-MenuPanelLinks& MenuPanel::links() {
-    static MenuPanelLinks links;
-    return links;
-}
-
 std::function<void(const std::string&)>& MenuPanel::cuePlayer() {
     static std::function<void(const std::string&)> player = [](const std::string& cue) { WidgetTools::PlaySound(cue); };
     return player;
@@ -180,8 +177,14 @@ const bool resetHook = [] {
 }();
 }  // namespace
 
-bool& MenuPanel::ConfirmPending() { return links().confirmPending ? *links().confirmPending : ownConfirmPending; }
-bool& MenuPanel::ManagerDialogOpen() { return links().dialogOpen ? *links().dialogOpen : ownDialogOpen; }
+bool& MenuPanel::ConfirmPending() {
+    const InterfaceRef<InterfacePort> ui = Ui();
+    return ui ? ui->ConfirmPendingFlag() : ownConfirmPending;
+}
+bool& MenuPanel::ManagerDialogOpen() {
+    const InterfaceRef<InterfacePort> ui = Ui();
+    return ui ? ui->DialogOpenFlag() : ownDialogOpen;
+}
 
 // ---- lifecycle ----
 
@@ -327,7 +330,7 @@ void MenuPanel::Close(bool silent) {
     if (!ManagerExists() || locked || keepOpen_) return;
     if (!silent) cuePlayer()(kCloseCue);
     if (!backInProgress) {
-        if (links().dimValue && links().setDimValue && links().dimValue() > 0.1f) links().setDimValue(kMenuDimAlpha);
+        InterfacePort::SetMenuDim(kMenuDimAlpha);
         SettleOptionPages();
     }
     Hide(true);
@@ -341,7 +344,7 @@ void MenuPanel::Close(bool silent) {
     backFrame = Time::frameCount();
     if (!parent) {
         openPanels.clear();
-        Tell(links().closeMenus);
+        CloseInterfaceMenus();
         Unpause();
         return;
     }
@@ -351,7 +354,7 @@ void MenuPanel::Close(bool silent) {
     parent->ApplySelection();
     if (GetComponent<CreditsScreen>()) {
         const ZoneManager* zones = ZoneManager::Get();
-        if (zones != nullptr && zones->IsOnDefaultLevel()) Tell(links().hideDeveloperWidget);
+        if (zones != nullptr && zones->IsOnDefaultLevel()) HideDeveloperWidget();
     }
 }
 
@@ -658,7 +661,7 @@ void MenuPanel::Update() {
     const Ref<GameManager> game = Game();
     if (!game ? !activeWhenUnpaused : !(game->IsPaused() || activeWhenUnpaused)) return;
     if (items.empty() && openPanels.empty()) return;
-    if (!ManagerExists() || Ask(links().developerOverlayShown, false) || !ready) return;
+    if (!ManagerExists() || Ui()->IsDeveloperOverlayShown() || !ready) return;
     if (currentDialog && DialogPanel().get() != this) return;
     if (selectedIndex < 0) {
         selectedIndex = defaultSelection;
@@ -730,17 +733,17 @@ void MenuPanel::Update() {
 void MenuPanel::Cancel() {
     if (openPanels.empty()) {
         // The interface's resume closes the menus and unpauses (over the title it only closes).
-        if (links().resumeGame) {
-            links().resumeGame();
+        if (const InterfaceRef<InterfacePort> ui = Ui()) {
+            ui->ResumeGame();
             return;
         }
-        Tell(links().closeMenus);
+        CloseInterfaceMenus();
         Unpause();
         return;
     }
     if (const Ref<MenuPanel> top = openPanels.back())
         if (const Ref<PlayerCountOption> count = top->GetComponent<PlayerCountOption>()) count->ClearAwaitingAnswer();
-    if (Ask(links().popupMenuOpen, false)) Tell(links().hideDeveloperWidget);
+    if (const InterfaceRef<InterfacePort> ui = Ui(); ui && ui->IsPopupMenuOpen()) ui->HideDeveloperWidget();
     if (backEntryIndex < 1) {
         Close(false);
         return;
@@ -789,14 +792,15 @@ void MenuPanel::ActivateSelected() {
         OnOptionEntryActivated(option);
         return;
     }
-    if (info.Flag(MenuItemInfo::kHudNotReadyFlag) && links().setHudReady) links().setHudReady(false);
+    if (info.Flag(MenuItemInfo::kHudNotReadyFlag))
+        if (const InterfaceRef<InterfacePort> ui = Ui()) ui->set_HudReady(false);
     RunCommand(info, entry);
 }
 
 void MenuPanel::LeaveMenus() {
     Unpause();
     selectedIndex = -1;
-    Tell(links().closeMenus);
+    CloseInterfaceMenus();
 }
 
 void MenuPanel::LoadLevelCommand(const Ref<ThumbnailWidget>& entry) {
@@ -843,7 +847,7 @@ void MenuPanel::RunCommand(const MenuItemInfo& info, const Ref<GameObject>& entr
     const Ref<SaveGameManager> save = SaveGameManager::GetRegistered();
     auto back = [this] { Close(false); };
     auto resumeGame = [] {
-        if (links().resumeGame) links().resumeGame();
+        if (const InterfaceRef<InterfacePort> ui = Ui()) ui->ResumeGame();
         else Unpause();
     };
     switch (static_cast<int>(info.command)) {
@@ -871,7 +875,7 @@ void MenuPanel::RunCommand(const MenuItemInfo& info, const Ref<GameObject>& entr
                 EventManager::Raise(MenuPanelEvents::RestartFromCheckpoint, Ref<GameObject>(), &args);
             }
             if (const Ref<GameManager> game = Game()) game->SetStateDelay(kRestartStateDelay);
-            Tell(links().destroyPopupMenu);
+            if (const InterfaceRef<InterfacePort> ui = Ui()) ui->DestroyPopupMenu();
             return;
         case 3:
             resumeGame();
@@ -1010,7 +1014,7 @@ void MenuPanel::OnDialogEntry(const MenuItemInfo& answer) {
             if (ConfirmPending()) {
                 ConfirmPending() = false;
                 Unpause();
-                Tell(links().closeMenus);
+                CloseInterfaceMenus();
             } else {
                 caller->ActivateSelected();
             }
@@ -1022,7 +1026,7 @@ void MenuPanel::OnDialogEntry(const MenuItemInfo& answer) {
                 ConfirmPending() = false;
                 caller->SettleOptionPages();
                 Unpause();
-                Tell(links().closeMenus);
+                CloseInterfaceMenus();
             } else {
                 caller->ActivateSelected();
             }
