@@ -9,6 +9,8 @@
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Selectable.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameRoot.h"
 #include "game/core/InterfacePort.h"
 
 namespace gametest {
@@ -107,7 +109,15 @@ public:
         Tell(togglePauseForPlayer, false, [&](InterfacePort& p) { p.TogglePauseForPlayer(player); }, player);
     }
 
-    void ResumeGame() override { Tell(resumeGame, true, [](InterfacePort& p) { p.ResumeGame(); }); }
+    // The panels on their own close and unpause, as they do without an interface.
+    void ResumeGame() override {
+        if (!resumeGame && panelsAlone) {
+            CloseMenus();
+            if (const Ref<game::GameManager> manager = game::GameRoot::Find<game::GameManager>()) manager->SetPaused(false, true);
+            return;
+        }
+        Tell(resumeGame, true, [](InterfacePort& p) { p.ResumeGame(); });
+    }
     bool IsDeveloperOverlayShown() const override {
         return Ask(developerOverlayShown, true, [](InterfacePort& p) { return p.IsDeveloperOverlayShown(); }, false);
     }

@@ -79,6 +79,12 @@ void CreditsScreen::Start() {
     HideDeveloperWidget();
 }
 
+void CreditsScreen::OnPanelClosedToParent() {
+    const ZoneManager* zones = ZoneManager::Get();
+    if (zones == nullptr || !zones->IsOnDefaultLevel()) return;
+    if (const InterfaceRef<InterfacePort> ui = InterfacePort::Find()) ui->HideDeveloperWidget();
+}
+
 void CreditsScreen::OnScrollFinished() {
     if (!isActive) return;
     const ZoneManager* zones = ZoneManager::Get();

@@ -13,17 +13,15 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
 #include "game/core/InterfacePort.h"
+#include "game/core/TransformExtensions.h"
 #include "game/core/platform/FeatureQuery.h"
 #include "game/core/platform/LocalPlayerManager.h"
 #include "game/data/LocalisationManager.h"
 #include "game/frontend/OptionPages.h"
-#include "game/frontend/insights/CreditsScreen.h"
-#include "game/frontend/insights/InsightEntryButton.h"
-#include "game/frontend/menus/LevelCarouselScreen.h"
 #include "game/ui/panels/OptionsMenu.h"
 #include "game/ui/stack/NguiScreenTransition.h"
-#include "game/frontend/options/OptionsPageTag.h"
-#include "game/frontend/options/PlayerCountOption.h"
+#include "game/ui/panels/MenuPanelHooks.h"
+#include "game/ui/panels/OptionsPageTag.h"
 #include "game/input/InputController.h"
 #include "game/input/InputManager.h"
 #include "game/input/InputWrapper.h"
@@ -65,8 +63,10 @@ bool ManagerExists() { return static_cast<bool>(Ui()); }
 void CloseInterfaceMenus() {
     if (const InterfaceRef<InterfacePort> ui = Ui()) ui->CloseMenus();
 }
-void HideDeveloperWidget() {
-    if (const InterfaceRef<InterfacePort> ui = Ui()) ui->HideDeveloperWidget();
+// The panel's options stop waiting for the answer to their question.
+void ClearAwaitingAnswers(const Ref<MenuPanel>& panel) {
+    for (const InterfaceRef<IMenuPanelHooks>& hooks : TransformExtensions::GetInterfaces<IMenuPanelHooks>(Ref<Component>(panel)))
+        if (hooks) hooks->ClearAwaitingAnswer();
 }
 
 // The save game manager reports progress (several levels unlocked).
@@ -352,10 +352,8 @@ void MenuPanel::Close(bool silent) {
     parent->ShowContent(false);
     parent->Reveal();
     parent->ApplySelection();
-    if (GetComponent<CreditsScreen>()) {
-        const ZoneManager* zones = ZoneManager::Get();
-        if (zones != nullptr && zones->IsOnDefaultLevel()) HideDeveloperWidget();
-    }
+    for (const InterfaceRef<IMenuPanelHooks>& hooks : TransformExtensions::GetInterfaces<IMenuPanelHooks>(Ref<Component>(this)))
+        if (hooks) hooks->OnPanelClosedToParent();
 }
 
 namespace {
@@ -532,8 +530,9 @@ void MenuPanel::ApplySelection() {
     const Ref<kits::widgets::UICenterOnChild> centre = itemRoot ? itemRoot->GetComponentInChildren<kits::widgets::UICenterOnChild>() : Ref<kits::widgets::UICenterOnChild>();
     if (!centre) return;
     centre->CenterOn(selected->transform());
-    if (const Ref<LevelCarouselScreen> carousel = GetComponent<LevelCarouselScreen>())
-        if (const Ref<ThumbnailWidget> button = selected->GetComponent<ThumbnailWidget>()) carousel->SelectLevel(button->argument);
+    if (const Ref<ThumbnailWidget> button = selected->GetComponent<ThumbnailWidget>())
+        for (const InterfaceRef<IMenuPanelHooks>& hooks : TransformExtensions::GetInterfaces<IMenuPanelHooks>(Ref<Component>(this)))
+            if (hooks) hooks->OnPanelCentredOn(button->argument);
 }
 
 void MenuPanel::SelectIndex(int target) {
@@ -741,8 +740,7 @@ void MenuPanel::Cancel() {
         Unpause();
         return;
     }
-    if (const Ref<MenuPanel> top = openPanels.back())
-        if (const Ref<PlayerCountOption> count = top->GetComponent<PlayerCountOption>()) count->ClearAwaitingAnswer();
+    if (const Ref<MenuPanel> top = openPanels.back()) ClearAwaitingAnswers(top);
     if (const InterfaceRef<InterfacePort> ui = Ui(); ui && ui->IsPopupMenuOpen()) ui->HideDeveloperWidget();
     if (backEntryIndex < 1) {
         Close(false);
@@ -821,8 +819,8 @@ void MenuPanel::StartNewGame(const Ref<ThumbnailWidget>& entry) { LoadLevelComma
 
 void MenuPanel::TriggerEntryAction(const Ref<ThumbnailWidget>& entry) {
     if (!entry) return;
-    if (const Ref<InsightEntryButton> button = entry->GetComponent<InsightEntryButton>()) {
-        button->OnClick();
+    if (const InterfaceRef<IMenuEntryAction> action = TransformExtensions::GetInterface<IMenuEntryAction>(Ref<Component>(entry))) {
+        action->OnClick();
         return;
     }
     Debug::Log("MenuPanel: the entry " + entry->gameObject()->name() + " has no action");
@@ -835,8 +833,8 @@ void MenuPanel::RestoreDefaults() {
 
 void MenuPanel::DefaultAction() {
     if (activeButton)
-        if (const Ref<InsightEntryButton> button = activeButton->GetComponent<InsightEntryButton>()) {
-            button->OnClick();
+        if (const InterfaceRef<IMenuEntryAction> action = TransformExtensions::GetInterface<IMenuEntryAction>(Ref<Component>(activeButton))) {
+            action->OnClick();
             return;
         }
     gameObject()->SendMessage(kDefaultActionMessage);
@@ -1004,7 +1002,7 @@ void MenuPanel::OnDialogEntry(const MenuItemInfo& answer) {
     caller->ApplySelection();
     switch (answer.command) {
         case MenuCommand::Cancel:
-            if (const Ref<PlayerCountOption> count = caller->GetComponent<PlayerCountOption>()) count->ClearAwaitingAnswer();
+            ClearAwaitingAnswers(caller);
             return;
         case MenuCommand::Commit:
             if (dialogItem) dialogItem->confirmDialog = {};

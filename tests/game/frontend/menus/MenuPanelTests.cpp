@@ -6,7 +6,7 @@
 
 #include "MenuTestSupport.h"
 #include "game/frontend/insights/InsightEntryButton.h"
-#include "game/frontend/options/OptionsPageTag.h"
+#include "game/ui/panels/OptionsPageTag.h"
 #include "game/input/InputHooks.h"
 
 namespace {
