@@ -41,6 +41,7 @@
 #include "game/state/ZoneEventArgs.h"
 #include "game/state/ZoneManager.h"
 #include "game/state/ZoneTables.h"
+#include "game/frontend/ingame/InGameUIMessageTools.h"
 #include "game/frontend/ingame/MenuFlowController.h"
 #include "game/ui/stack/CanvasGroupTransition.h"
 #include "game/ui/stack/ConfirmDialog.h"
@@ -55,6 +56,8 @@
 #include "kits/widgets/WidgetTools.h"
 
 namespace game {
+
+using namespace ingameui;
 
 namespace {
 
@@ -622,227 +625,41 @@ void InGameUIManager::Announce(GameEventId id) { EventManager::Raise(id, gameObj
 
 // ---- Popups, prompts, notices and the HUD ----
 
-namespace {
+namespace ingameui {
 
-bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
-
-// The game manager's developer switch 15 at 1 silences the interface's messages.
 bool InterfaceSuppressed() { return GameManager::get_HasInstance() && GameManager::get_ExistingInstance()->IsDebugModeOne(); }
 
-// A controller with key bindings, whose keys the messages name.
 bool NamesKeys(const InputController* controller) { return ControlPromptText::DeviceOf(controller) == PromptDevice::Keyboard; }
 
 void SetActive(const Ref<GameObject>& object, bool active) {
     if (object) object->SetActive(active);
 }
 
-void SetLabel(const Ref<kits::widgets::UILabel>& label, const std::string& text, bool shown) {
-    if (!label) return;
-    label->set_text(text);
-    label->gameObject()->SetActive(shown);
-}
-
-// A message object comes in through its tween (its object active first) and goes out through it;
-// one without a tween opens and closes by its activation.
 void PlayMessage(const Ref<kits::widgets::UITweener>& tween, const Ref<GameObject>& object, bool show) {
     if (show) SetActive(object, true);
     if (tween) tween->Play(show);
     else if (!show) SetActive(object, false);
 }
 
+std::string KeyName(const InputController* controller, InputAction action) {
+    return controller != nullptr ? InputNames::GetKeyName(controller->GetKeyForAction(ActionId(action)), true) : std::string();
+}
+
+}  // namespace ingameui
+
+namespace {
+
 std::string Upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
 }
 
-std::string KeyName(const InputController* controller, InputAction action) {
-    return controller != nullptr ? InputNames::GetKeyName(controller->GetKeyForAction(ActionId(action)), true) : std::string();
-}
-
 }  // namespace
 
-Ref<GameObject> InGameUIManager::PopupObject() const { return popup ? popup->gameObject() : controlPrompt_; }
-
-Ref<GameObject> InGameUIManager::InputPopupObject() const { return inputPopup ? inputPopup->gameObject() : switchPopup_; }
-
-void InGameUIManager::ShowPopup(const std::string& message, InputController* controller, const std::string& singleKey,
-                                const std::string& firstKey, const std::string& secondKey, bool join) {
-    if (InterfaceSuppressed()) {
-        Debug::LogWarning("InGameUIManager: the interface is suppressed; no popup \"" + message + "\"");
-        return;
-    }
-    if (!PopupObject() || !popupMessageLabel || !popupPlainLabel) {
-        SetupFault::Report(*this, "InGameUIManager without its popup and its message and plain labels");
-        return;
-    }
-    ControlPromptLayout layout;
-    layout.keyboard = NamesKeys(controller);
-    layout.text = message;
-    if (layout.keyboard) {
-        if (!singleKey.empty()) {
-            layout.keys = ControlPromptLayout::Keys::Single;
-            layout.singleKey = singleKey;
-        } else if (!firstKey.empty() && !secondKey.empty()) {
-            layout.keys = ControlPromptLayout::Keys::Two;
-            layout.firstKey = firstKey;
-            layout.secondKey = secondKey;
-            layout.join = join ? kPromptJoinText : kPromptAltJoinText;
-        }
-    }
-    layout.shown = true;
-    prompt_ = layout;
-    using Keys = ControlPromptLayout::Keys;
-    // The label that does not show is left empty: nothing of an older message lingers in it.
-    SetLabel(popupMessageLabel, layout.keyboard ? message : std::string(), layout.keyboard);
-    SetLabel(popupPlainLabel, layout.keyboard ? std::string() : message, !layout.keyboard);
-    SetActive(popupSingleKeyIcon, layout.keys == Keys::Single);
-    SetActive(popupFirstKeyIcon, layout.keys == Keys::Two);
-    SetActive(popupSecondKeyIcon, layout.keys == Keys::Two);
-    SetLabel(popupKeyLabel, layout.keys == Keys::Single ? layout.singleKey : layout.join, layout.keys != Keys::None);
-    SetLabel(popupFirstKeyLabel, layout.firstKey, layout.keys == Keys::Two);
-    SetLabel(popupSecondKeyLabel, layout.secondKey, layout.keys == Keys::Two);
-    // Under an open pause menu or an insight it waits hidden; the menu's close brings it in.
-    popupShown_ = true;
-    if (!menuOpen_ && !insightOpen_) PlayMessage(popup, PopupObject(), true);
-    else SetActive(PopupObject(), true);
-    SetBlocksFromText(message);
-}
-
-void InGameUIManager::HidePopup() {
-    if (!PopupObject()) {
-        SetupFault::Report(*this, "InGameUIManager without its popup");
-        return;
-    }
-    PlayMessage(popup, PopupObject(), false);
-    popupShown_ = false;
-    prompt_.shown = false;
-    ClearBlocks();
-}
-
-void InGameUIManager::SetPopupPause(bool pause, int button) {
-    popupPause_ = pause;
-    popupPauseArgument_ = button;
-    if (GameManager* game = Singleton<GameManager>::get_ExistingInstance()) game->SetPaused(pause, true);
-    SetModal(pause);
-}
-
-void InGameUIManager::SetBlockMask(int mask) {
-    if (mask == blockMask_) return;
-    blockMask_ = mask;
-    Announce(GameEventId::InterfaceBlockMaskChanged);
-}
-
-void InGameUIManager::AddBlock(int button) { SetBlockMask(blockMask_ | int(InputButtonMask::BitFor(button))); }
-
-void InGameUIManager::RemoveBlock(int button) {
-    if (!InputButtonMask::IsSet(button, std::uint32_t(blockMask_))) return;
-    SetBlockMask(int(InputButtonMask::ClearBit(button, std::uint32_t(blockMask_))));
-}
-
-void InGameUIManager::ClearBlocks() { SetBlockMask(0); }
-
-int InGameUIManager::PromptBlockMask(const std::string& text) {
-    std::uint32_t mask = 0;
-    for (const int button : ControlPromptText::GetPromptButtons(text)) mask |= InputButtonMask::BitFor(button);
-    return static_cast<int>(mask);
-}
-
-int InGameUIManager::ParseBlockNames(const std::string& text) {
-    auto mask = static_cast<std::uint32_t>(PromptBlockMask(text));
-    for (std::size_t at = 0; at < text.size();) {
-        if (!IsWordChar(text[at])) {
-            ++at;
-            continue;
-        }
-        std::size_t end = at;
-        while (end < text.size() && IsWordChar(text[end])) ++end;
-        const std::string word = text.substr(at, end - at);
-        for (int action = 1; action < kInputActionCount; ++action)
-            if (InputActionName(action) == word) mask |= InputButtonMask::BitFor(action);
-        at = end;
-    }
-    return static_cast<int>(mask);
-}
-
-void InGameUIManager::SetBlocksFromText(const std::string& text) {
-    if (text.empty()) ClearBlocks();
-    else SetBlockMask(PromptBlockMask(text));
-}
-
-void InGameUIManager::SetBlocks(const std::string& text, bool enable) {
-    if (enable && !text.empty()) SetBlockMask(ParseBlockNames(text));
-    else ClearBlocks();
-}
-
-void InGameUIManager::SetModal(bool modal) {
-    if (modal == modalOpen_) return;
-    modalOpen_ = modal;
-    Announce(GameEventId::InterfaceModalChanged);
-}
-
-void InGameUIManager::ShowInputPopup() {
-    inputPopupOpen_ = true;
-    PlayMessage(inputPopup, InputPopupObject(), true);
-    if (const Ref<GameObject> object = InputPopupObject()) RelocaliseLabels(object->transform());
-    // Until its close buttons have been up (then -1): the press that opened it may still read
-    // as down, whatever the order of this update and the controllers'.
-    inputPopupFrame_ = Time::frameCount();
-    InputController* controller = InputWrapper::GetCurrentController();
-    const bool keys = NamesKeys(controller);
-    inputPopupKeyText_ = keys ? KeyName(controller, kSwitchButton) : ControlPromptText::ReplaceAll(kSwitchPromptText, false, false);
-    SetActive(inputPopupKeyIcon, keys);
-    if (inputPopupKeyLabel) inputPopupKeyLabel->set_text(inputPopupKeyText_);
-    if (GameManager* game = Singleton<GameManager>::get_ExistingInstance()) game->SetPaused(true, true);
-    SetModal(true);
-    AddBlock(ActionId(kSwitchButton));
-}
-
-void InGameUIManager::HideInputPopup() {
-    if (!inputPopupOpen_) return;
-    inputPopupOpen_ = false;
-    if (GameManager* game = Singleton<GameManager>::get_ExistingInstance()) game->SetPaused(false, true);
-    PlayMessage(inputPopup, InputPopupObject(), false);
-    SetModal(false);
-    RemoveBlock(ActionId(kSwitchButton));
-}
-
 void InGameUIManager::UpdatePopupInput() {
-    UpdatePopupPause();
+    popups_.UpdatePopupPause();
     UpdateNoticeInput();
-    if (!inputPopupOpen_) return;
-    InputController* current = InputWrapper::GetCurrentController();
-    InputController* second = InputWrapper::GetSecondPlayerController();
-    constexpr InputAction kSecondPlayerButtons[] = {InputAction::Jump, InputAction::Action, InputAction::Interact, kSwitchButton};
-    // A press counts once its buttons were up since the popup opened.
-    if (inputPopupFrame_ >= 0) {
-        bool held = current != nullptr && current->GetButton(kSwitchButton);
-        for (const InputAction button : kSecondPlayerButtons) held = held || (second != nullptr && second->GetButton(button));
-        if (!held) inputPopupFrame_ = -1;
-        return;
-    }
-    if (second != nullptr)
-        for (const InputAction button : kSecondPlayerButtons)
-            if (second->GetButtonDown(button)) {
-                HideInputPopup();
-                return;
-            }
-    if (current != nullptr && current->GetButtonDown(kSwitchButton)) {
-        // Resumed first: a paused game switches no one.
-        HideInputPopup();
-        if (GameManager::get_HasInstance()) {
-            const Ref<GameManager> game = GameManager::get_Instance();
-            if (game->GetCharacter(CharacterId::Girl) && game->GetCharacter(CharacterId::Fox)) game->SwitchCharacter(false);
-        }
-    }
-}
-
-void InGameUIManager::UpdatePopupPause() {
-    if (!popupPause_) return;
-    const InputController* first = InputWrapper::GetCurrentController();
-    if (first == nullptr) return;
-    const bool release = (popupPauseArgument_ == 1 && first->GetButtonDown(1)) ||
-                         (popupPauseArgument_ == 10 && (first->GetButtonDown(10) || first->GetButton(10)));
-    if (release) SetPopupPause(false, 0);
+    popups_.UpdateInputPopup();
 }
 
 void InGameUIManager::ShowInsightNotice(const std::string& insightId, bool stopTime) {
@@ -1144,12 +961,12 @@ void InGameUIManager::TogglePause(bool firstPlayer) {
 
 bool InGameUIManager::CanUnpause() const {
     // An open modal popup keeps the game paused until it is answered.
-    return !(insightOpen_ || inputPopupOpen_ || popupPause_ || noticeHoldsTime_ || developerOverlayShown_ ||
+    return !(insightOpen_ || popups_.inputPopupOpen || popups_.popupPause || noticeHoldsTime_ || developerOverlayShown_ ||
              MenuFlowController::IsPopupOpen());
 }
 
 void InGameUIManager::OnGamePaused() {
-    if (transitionMenuOpen_ || menuOpen_ || inputPopupOpen_ || popupPause_ || !pauseMenuOnPause_) return;
+    if (transitionMenuOpen_ || menuOpen_ || popups_.inputPopupOpen || popups_.popupPause || !pauseMenuOnPause_) return;
     if (get_PauseMenuSuppressed()) return;
     pausingPlay_ = true;
     OpenPauseMenu();
@@ -1193,7 +1010,7 @@ void InGameUIManager::OpenPauseMenu() {
     pauseMenuWithoutPlay_ = !pausingPlay_;
     panelStack->Push(page.get(), PanelAnimation::Both);
     pauseMenuPage_ = page;
-    if (popupShown_ && popup) popup->PlayReverse();
+    if (popups_.popupShown && popup) popup->PlayReverse();
     PauseAmbient(true);
 }
 
@@ -1204,7 +1021,7 @@ void InGameUIManager::CloseMenus() {
     transitionMenuOpen_ = false;
     if (dimTween) dimTween->PlayReverse();
     HideDeveloperWidget();
-    if (popupShown_ && popup) popup->PlayForward();
+    if (popups_.popupShown && popup) popup->PlayForward();
     PauseAmbient(false);
     menuOpen_ = false;
     // The page the pause menu pushed leaves the stack wherever it lies, and no other page does:
@@ -1265,7 +1082,7 @@ void InGameUIManager::BuildTransitionMenu(bool firstPlayer) {
             panelStack->Push(page.get(), PanelAnimation::Both);
             pauseMenuPage_ = page;
         }
-        if (popupShown_ && popup) popup->PlayReverse();
+        if (popups_.popupShown && popup) popup->PlayReverse();
         if (GameManager* game = Game()) game->SetPaused(true, true);
     }
     PauseAmbient(true);
@@ -1282,7 +1099,7 @@ void InGameUIManager::CloseTransitionMenu() {
 void InGameUIManager::UpdateTransitionMenuInput() {
     const ZoneManager* zones = ZoneManager::Get();
     if (zones == nullptr || !(ZoneManager::get_LoadedLevel() > 0 || zones->get_LoadingLevelIndex() > 0)) return;
-    if (menuOpen_ || inputPopupOpen_ || popupPause_) return;
+    if (menuOpen_ || popups_.inputPopupOpen || popups_.popupPause) return;
     const GameManager* game = Game();
     const bool firstPlayer = game != nullptr && game->IsPaused() ? game->get_PausedWithMenu() : true;
     const InputController* controller = firstPlayer ? InputWrapper::GetCurrentController() : InputWrapper::GetSecondPlayerController();

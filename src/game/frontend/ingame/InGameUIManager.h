@@ -28,6 +28,7 @@
 #include "game/core/InterfacePort.h"
 #include "game/core/Prelude.h"
 #include "game/core/platform/HandlerStack.h"
+#include "game/frontend/ingame/InGameUIPopups.h"
 #include "game/tools/console/ConsoleVariable.h"
 #include "game/input/InputAction.h"
 #include "game/ui/widgets/InGameUIFonts.h"
@@ -50,16 +51,6 @@ class InputController;
 class TouchControlsController;
 class NguiScreenTransition;
 class StackScreen;
-
-// The control prompt as the interface last laid it out.
-struct ControlPromptLayout {
-    enum class Keys { None, Single, Two };
-    bool shown = false;
-    bool keyboard = false;  // a controller with keys: the message label shows (else the plain one)
-    std::string text;
-    Keys keys = Keys::None;
-    std::string singleKey, firstKey, secondKey, join;
-};
 
 class InGameUIManager : public MonoBehaviour, public IPlatformMessageHandler, public InterfacePort {
     ENGINE_COMPONENT(InGameUIManager, MonoBehaviour)
@@ -117,10 +108,10 @@ public:
     bool IsPopupMenuOpen() const override { return static_cast<bool>(menuWidget_); }
     bool IsLoadingScreenShown() const override { return loadingScreenShown_; }
     bool get_InputHintFlag() const { return IsLoadingScreenShown(); }
-    int BlockMask() const override { return blockMask_; }
+    int BlockMask() const override { return popups_.blockMask; }
     int get_BlockMask() const { return BlockMask(); }
     void set_BlockMask(int mask);
-    bool IsModal() const override { return modalOpen_; }
+    bool IsModal() const override { return popups_.modalOpen; }
     bool get_IsModalOpen() const { return IsModal(); }
     void set_IsModalOpen(bool open);
     bool HudReady() const override { return hudReady_; }
@@ -318,21 +309,23 @@ public:
     // shows with the single key, or the two keys and the join word, or no key; with any other
     // the plain label alone. The buttons the message names are blocked (SetBlocksFromText).
     void ShowPopup(const std::string& message, InputController* controller, const std::string& singleKey,
-                   const std::string& firstKey, const std::string& secondKey, bool join);
+                   const std::string& firstKey, const std::string& secondKey, bool join) {
+        popups_.ShowPopup(message, controller, singleKey, firstKey, secondKey, join);
+    }
     void ShowControlPrompt(const std::string& text, InputController* controller, const std::string& singleKeyName,
                            const std::string& firstKeyName, const std::string& secondKeyName, bool joinFlag) override {
         ShowPopup(text, controller, singleKeyName, firstKeyName, secondKeyName, joinFlag);
     }
     // Plays the popup out and clears the blocks (a setup fault without the popup).
-    void HidePopup() override;
+    void HidePopup() override { popups_.HidePopup(); }
     // Pauses (or resumes) the game for a popup and sets the modal flag; the pause ends when the
     // first controller's button 1 goes down (button 1) or button 10 is down or held (button 10);
     // other buttons never end it.
-    void SetPopupPause(bool pause, int button) override;
-    bool get_PopupPaused() const { return popupPause_; }
-    int get_PopupPauseArgument() const { return popupPauseArgument_; }
-    bool get_PopupShown() const { return popupShown_; }
-    const ControlPromptLayout& get_ControlPrompt() const { return prompt_; }
+    void SetPopupPause(bool pause, int button) override { popups_.SetPopupPause(pause, button); }
+    bool get_PopupPaused() const { return popups_.popupPause; }
+    int get_PopupPauseArgument() const { return popups_.popupPauseArgument; }
+    bool get_PopupShown() const { return popups_.popupShown; }
+    const ControlPromptLayout& get_ControlPrompt() const { return popups_.prompt; }
     // The popup's object and its message and plain labels (tests; the scene serialises them).
     void SetControlPromptParts(const Ref<GameObject>& prompt, const Ref<kits::widgets::UILabel>& messageLabel,
                                const Ref<kits::widgets::UILabel>& plainLabel) {
@@ -343,31 +336,31 @@ public:
 
     // The block mask (button n in bit n - 1; event 67 on every change) and the modal flag
     // (event 66 on every change).
-    void SetBlockMask(int mask);
-    void AddBlock(int button);
-    void RemoveBlock(int button);
-    void ClearBlocks();
+    void SetBlockMask(int mask) { popups_.SetBlockMask(mask); }
+    void AddBlock(int button) { popups_.AddBlock(button); }
+    void RemoveBlock(int button) { popups_.RemoveBlock(button); }
+    void ClearBlocks() { popups_.ClearBlocks(); }
     // The buttons a popup's message names: its prompt tokens (and the touch symbols that
     // replace them). A plain word of the message blocks nothing.
-    static int PromptBlockMask(const std::string& text);
+    static int PromptBlockMask(const std::string& text) { return InGameUIPopups::PromptBlockMask(text); }
     // The buttons an effect's block text names: its prompt tokens as above, and the input action
     // names it holds as whole words (exact case: the effects' block names, "Jump Interact").
-    static int ParseBlockNames(const std::string& text);
+    static int ParseBlockNames(const std::string& text) { return InGameUIPopups::ParseBlockNames(text); }
     // An empty text clears the blocks, any other replaces them by those its prompt tokens name.
-    void SetBlocksFromText(const std::string& text);
+    void SetBlocksFromText(const std::string& text) { popups_.SetBlocksFromText(text); }
     // enable: the blocks become those the block text names (ParseBlockNames; an empty text
     // clears); disable: ClearBlocks.
-    void SetBlocks(const std::string& text, bool enable) override;
-    void SetModal(bool modal);
+    void SetBlocks(const std::string& text, bool enable) override { popups_.SetBlocks(text, enable); }
+    void SetModal(bool modal) { popups_.SetModal(modal); }
 
     // The input popup: pauses, goes modal and blocks the switch button until the first player's
     // switch button (which also switches the characters) or the second player's button 1, 2, 3
     // or 5 closes it.
-    void ShowInputPopup() override;
-    void HideInputPopup();
+    void ShowInputPopup() override { popups_.ShowInputPopup(); }
+    void HideInputPopup() { popups_.HideInputPopup(); }
     void CloseInputPopup() { HideInputPopup(); }
-    bool get_InputPopupOpen() const { return inputPopupOpen_; }
-    const std::string& get_InputPopupKeyText() const { return inputPopupKeyText_; }
+    bool get_InputPopupOpen() const { return popups_.inputPopupOpen; }
+    const std::string& get_InputPopupKeyText() const { return popups_.inputPopupKeyText; }
 
     // The insight notice. With stopTime the game's time scale goes to 0 until the notice's skip
     // (its skip button, or the first controller's button 1 or 19, read only while the game is not
@@ -548,8 +541,6 @@ private:
 
     bool insightOpen_ = false;
     bool menuOpen_ = false;
-    bool modalOpen_ = false;
-    int blockMask_ = 0;
     bool hudReady_ = false;
     bool pauseToggle_ = false;
     bool levelTransition_ = false;
@@ -562,7 +553,6 @@ private:
     bool exitRequested_ = false;
     bool noticeShown_ = false;
     bool noticeHoldsTime_ = false;
-    bool popupShown_ = false;
     bool menuOpenedByFirstPlayer_ = false;
     Ref<GameObject> quitPanel_;
     Ref<StackScreen> pauseMenuPage_;
@@ -598,18 +588,13 @@ private:
     // The popup's and the input popup's objects when they have no tween.
     Ref<GameObject> controlPrompt_;
     Ref<GameObject> switchPopup_;
-    ControlPromptLayout prompt_;
-    bool popupPause_ = false;
-    int popupPauseArgument_ = 0;
-    bool inputPopupOpen_ = false;
-    int inputPopupFrame_ = -1;
-    std::string inputPopupKeyText_;
     float savedPopupAlpha_ = 0.0f;
 
-    Ref<GameObject> PopupObject() const;
-    Ref<GameObject> InputPopupObject() const;
+    Ref<GameObject> PopupObject() const { return popups_.PopupObject(); }
     void UpdateNoticeInput();
-    void UpdatePopupPause();
+
+    friend class InGameUIPopups;
+    InGameUIPopups popups_{*this};
     void OnNoticeShown();
 };
 
