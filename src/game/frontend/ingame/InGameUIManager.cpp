@@ -1,6 +1,5 @@
 #include "game/frontend/ingame/InGameUIManager.h"
 
-#include <cctype>
 #include <utility>
 
 #include "engine/io/Application.h"
@@ -297,10 +296,7 @@ void InGameUIManager::OnDisable() { Listen(false); }
 void InGameUIManager::OnDestroy() {
     StopAllCoroutines();
     // A notice holding time must not outlive the interface that would end it.
-    if (noticeHoldsTime_) {
-        noticeHoldsTime_ = false;
-        Time::set_timeScale(1.0f);
-    }
+    notices_.ReleaseTime();
     Listen(false);
     if (registered_) {
         if (HandlerStack* stack = HandlerStack::Get()) stack->Unregister(this);
@@ -460,7 +456,7 @@ void InGameUIManager::Update() {
     UpdatePopupInput();
     RunSaveCommands();
     UpdateTransitionMenuInput();
-    UpdateTimers();
+    notices_.UpdateTimers();
     UpdatePauseButton();
     CloseMenusWhenRunning();
     resumedThisFrame_ = false;
@@ -592,31 +588,6 @@ Ref<GameObject> InGameUIManager::ShowInsightWidget(const Ref<Insight>& shown) {
     return made;
 }
 
-namespace {
-
-// The HUD element fades through its canvas group's transition when it has one (interactable only
-// while shown); one without opens and closes by its activation.
-void ShowHud(const Ref<Button>& element, bool show) {
-    if (!element) return;
-    const Ref<GameObject> object = element->gameObject();
-    const Ref<CanvasGroupTransition> fade = object->GetComponent<CanvasGroupTransition>();
-    if (show || !fade) object->SetActive(show);
-    if (const Ref<CanvasGroup> group = object->GetComponent<CanvasGroup>()) group->set_interactable(show);
-    if (fade) fade->Play(ActionHandler(), show ? 1.0f : 0.0f);
-}
-
-}  // namespace
-
-void InGameUIManager::ShowHudElement() {
-    hudTimer_.Start();
-    ShowHud(hudElement_, true);
-}
-
-void InGameUIManager::HideHudElement() {
-    hudTimer_.Stop();
-    ShowHud(hudElement_, false);
-}
-
 void InGameUIManager::set_IsModalOpen(bool open) { SetModal(open); }
 
 void InGameUIManager::set_BlockMask(int mask) { SetBlockMask(mask); }
@@ -647,130 +618,11 @@ std::string KeyName(const InputController* controller, InputAction action) {
 
 }  // namespace ingameui
 
-namespace {
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-}  // namespace
 
 void InGameUIManager::UpdatePopupInput() {
     popups_.UpdatePopupPause();
-    UpdateNoticeInput();
+    notices_.UpdateNoticeInput();
     popups_.UpdateInputPopup();
-}
-
-void InGameUIManager::ShowInsightNotice(const std::string& insightId, bool stopTime) {
-    if (InterfaceSuppressed()) return;
-    InputController* controller = InputWrapper::GetCurrentController();
-    const bool keys = NamesKeys(controller);
-    SetActive(noticeKeyIcon, keys);
-    if (noticeKeyLabel)
-        noticeKeyLabel->set_text(keys ? KeyName(controller, InputAction::Pause) : ControlPromptText::ReplaceAll(kNoticeKeyText, false, false));
-    if (Insight::GetCatalogue().empty()) Insight::LoadCatalogue();
-    const InsightRecord* record = nullptr;
-    for (const InsightRecord& insight : Insight::GetCatalogue())
-        if (insight.Id == insightId) {
-            record = &insight;
-            break;
-        }
-    // Without a record there is no name to announce: the notice stays away.
-    if (record == nullptr) {
-        DebugLog::Log("InGameUIManager: no insight " + insightId + " to announce");
-        return;
-    }
-    if (noticeRoot)
-        if (const Ref<kits::widgets::UILabel> title = noticeRoot->GetComponentInChildren<kits::widgets::UILabel>(true))
-            title->set_text(ControlPromptText::ReplaceAll(LocalisedText(kNoticeTitleKey), false, false) + kNoticeSeparator +
-                            Upper(LocalisedText(record->TitleKey)) + kNoticeEnding);
-    noticeShown_ = true;
-    const Ref<kits::widgets::UITweener> rootTween = noticeRoot ? noticeRoot->GetComponent<kits::widgets::UITweener>() : Ref<kits::widgets::UITweener>();
-    SetActive(noticeRoot, true);
-    if (rootTween) {
-        rootTween->ResetToBeginning();
-        kits::widgets::EventDelegate done(this, &InGameUIManager::OnNoticeShown);
-        done.set_oneShot(true);
-        rootTween->AddOnFinished(done);
-        rootTween->PlayForward();
-    } else {
-        noticeShown_ = false;
-    }
-    if (!stopTime) return;
-    if (noticeHintLabel) ControlPromptText::SetLabelText(noticeHintLabel, false);
-    if (noticeTween) {
-        SetActive(noticeTween->gameObject(), true);
-        noticeTween->ResetToBeginning();
-        noticeTween->PlayForward();
-    }
-    if (noticeThumbnail) noticeThumbnail->set_mainTexture(Resources::Load<Texture>(kThumbnailPrefix + record->Name + kThumbnailSuffix));
-    Time::set_timeScale(0.0f);
-    noticeHoldsTime_ = true;
-}
-
-void InGameUIManager::OnNoticeShown() { noticeShown_ = false; }
-
-void InGameUIManager::UpdateNoticeInput() {
-    // Under the pause menu the skip waits: the resume restores the time scale the pause found,
-    // so a skip taken behind the menu would run play there and freeze it again after.
-    if (!noticeHoldsTime_ || GamePaused()) return;
-    const InputController* first = InputWrapper::GetCurrentController();
-    if (first == nullptr) return;
-    if (!(first->GetButtonDown(kNoticeSkipButton) || first->GetButtonDown(InputAction::Jump) || first->GetButtonDown(InputAction::Pause)))
-        return;
-    if (noticeTween) noticeTween->PlayReverse();
-    noticeHoldsTime_ = false;
-    Time::set_timeScale(1.0f);
-}
-
-void InGameUIManager::ShowPrompt(const std::string& name, const Ref<Object>&) {
-    lastPrompt_ = name;
-    lastPromptFlag_ = true;
-    ShowInsightNotice(name, true);
-}
-
-void InGameUIManager::ShowPrompt(const std::string& name, bool flag) {
-    lastPrompt_ = name;
-    lastPromptFlag_ = flag;
-    ShowInsightNotice(name, flag);
-}
-
-void InGameUIManager::ShowHintCard(bool show) {
-    cardShown_ = show;
-    if (!hintCard) return;
-    if (const Ref<kits::widgets::UILabel> label = hintCard->GetComponentInChildren<kits::widgets::UILabel>(true)) {
-        SetLabelFont(label);
-        const bool joystick = ControlPromptText::DeviceOf(InputWrapper::GetCurrentController()) == PromptDevice::GameController;
-        ControlPromptText::SetLabelText(label, joystick);
-    }
-    const Ref<kits::widgets::UITweener> tween = hintCard->GetComponent<kits::widgets::UITweener>();
-    if (show) {
-        if (dimTween) dimTween->PlayForward();
-        PlayMessage(tween, hintCard, true);
-        return;
-    }
-    PlayMessage(tween, hintCard, false);
-    if (dimTween && !GamePaused()) dimTween->PlayReverse();
-}
-
-void InGameUIManager::SetHintTimer(bool show, float seconds) {
-    if (FeatureQuery::IsSwitchOn()) {
-        pauseMenuOnPause_ = true;
-        return;
-    }
-    if (show) {
-        if (MenuPanel::IsAnyPanelOpen()) {
-            pauseMenuOnPause_ = true;
-            return;
-        }
-        cardSeconds = seconds;
-        if (!cardTimer_.IsRunning()) cardTimer_.Start();
-        return;
-    }
-    cardTimer_.Stop();
-    ShowHintCard(false);
-    pauseMenuOnPause_ = true;
 }
 
 void InGameUIManager::SetLabelFont(const Ref<kits::widgets::UILabel>& label) {
@@ -861,24 +713,6 @@ void InGameUIManager::HideLoadingInsightLayout() {
 bool InGameUIManager::get_PauseMenuSuppressed() { return InterfacePort::PauseMenuSuppressed(); }
 void InGameUIManager::set_PauseMenuSuppressed(bool suppressed) { InterfacePort::PauseMenuSuppressed() = suppressed; }
 
-void InGameUIManager::ShowCheckpointIndicator(bool useImageB) {
-    if (!checkpointIndicator || InterfaceSuppressed()) return;
-    checkpointIndicator->set_mainTexture(useImageB ? checkpointImageB : checkpointImageA);
-    const Ref<GameObject> indicator = checkpointIndicator->gameObject();
-    // The first tween is the indicator's own (it fades it in and out).
-    if (const Ref<kits::widgets::UITweener> tween = indicator->GetComponent<kits::widgets::UITweener>()) {
-        tween->ResetToBeginning();
-        tween->PlayForward();
-    }
-    if (const Ref<kits::widgets::TweenRotation> spin = indicator->GetComponent<kits::widgets::TweenRotation>()) {
-        spin->style = kits::widgets::TweenStyle::Loop;
-        spin->ResetToBeginning();
-        spin->from = Vector3(0, 0, 0);
-        spin->to = Vector3(0, 0, 180);
-        spin->PlayForward();
-    }
-}
-
 }  // namespace game
 
 // ---- Pause, menus and level transitions ----
@@ -912,12 +746,6 @@ void ShowKeyText(const Ref<kits::widgets::UILabel>& label, const std::string& ke
 }
 
 }  // namespace
-
-// The hint card's timer stops after its seconds; the HUD element goes after its own.
-void InGameUIManager::UpdateTimers() {
-    if (cardTimer_.IsRunning() && cardTimer_.HasElapsed(cardSeconds)) cardTimer_.Stop();
-    if (hudTimer_.IsRunning() && hudTimer_.HasElapsed(hudSeconds)) HideHudElement();
-}
 
 void InGameUIManager::UpdatePauseButton() {
     const auto pauseDown = [](const auto& controller) {
@@ -961,7 +789,7 @@ void InGameUIManager::TogglePause(bool firstPlayer) {
 
 bool InGameUIManager::CanUnpause() const {
     // An open modal popup keeps the game paused until it is answered.
-    return !(insightOpen_ || popups_.inputPopupOpen || popups_.popupPause || noticeHoldsTime_ || developerOverlayShown_ ||
+    return !(insightOpen_ || popups_.inputPopupOpen || popups_.popupPause || notices_.noticeHoldsTime || developerOverlayShown_ ||
              MenuFlowController::IsPopupOpen());
 }
 
@@ -1104,7 +932,7 @@ void InGameUIManager::UpdateTransitionMenuInput() {
     const bool firstPlayer = game != nullptr && game->IsPaused() ? game->get_PausedWithMenu() : true;
     const InputController* controller = firstPlayer ? InputWrapper::GetCurrentController() : InputWrapper::GetSecondPlayerController();
     if (!IsBusy()) {
-        if (!noticeShown_) return;
+        if (!notices_.noticeShown) return;
         const bool down = firstPlayer ? ButtonDown(controller, kNoticeMenuButton) || ButtonDown(controller, kTransitionMenuButtonA)
                                       : ButtonDown(controller, kTransitionMenuButtonA);
         if (down) BuildTransitionMenu(firstPlayer);

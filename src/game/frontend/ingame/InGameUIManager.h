@@ -28,6 +28,7 @@
 #include "game/core/InterfacePort.h"
 #include "game/core/Prelude.h"
 #include "game/core/platform/HandlerStack.h"
+#include "game/frontend/ingame/InGameUINotices.h"
 #include "game/frontend/ingame/InGameUIPopups.h"
 #include "game/tools/console/ConsoleVariable.h"
 #include "game/input/InputAction.h"
@@ -241,19 +242,19 @@ public:
     bool get_MenuOpenedByFirstPlayer() const { return menuOpenedByFirstPlayer_; }
 
     // ---- The HUD element: it shows for hudSeconds and reads as showing only while no menu is open ----
-    bool IsHudShowing() const override { return hudTimer_.IsRunning() && !menuOpen_ && !transitionMenuOpen_; }
+    bool IsHudShowing() const override { return notices_.hudTimer.IsRunning() && !menuOpen_ && !transitionMenuOpen_; }
     // Tests: as if shown (or hidden).
     void set_HudShowing(bool showing) {
-        if (showing) hudTimer_.Start();
-        else hudTimer_.Stop();
+        if (showing) notices_.hudTimer.Start();
+        else notices_.hudTimer.Stop();
     }
 
     // The heads-up button a confirm prompt listens to, and how long it has shown (0 hidden).
     Ref<Button> get_HudElement() const { return hudElement_; }
-    void ShowHudElement() override;
-    void HideHudElement() override;
+    void ShowHudElement() override { notices_.ShowHudElement(); }
+    void HideHudElement() override { notices_.HideHudElement(); }
     float get_HudTimerElapsed() const { return HudTimerElapsed(); }
-    float HudTimerElapsed() const override { return hudTimer_.IsRunning() ? hudTimer_.get_Elapsed() : 0.0f; }
+    float HudTimerElapsed() const override { return notices_.hudTimer.IsRunning() ? notices_.hudTimer.get_Elapsed() : 0.0f; }
     Ref<Button> HudElement() const override { return hudElement_; }
     void set_HudElement(const Ref<Button>& element) { hudElement_ = element; }
     // The popup menu: nothing while one is open or without its prefab (null); otherwise a copy of
@@ -271,12 +272,12 @@ public:
     bool get_MenuWidgetShown() const { return static_cast<bool>(menuWidget_); }
     // The callers' names of the insight notice: the unlock-insight node (time stops) and the
     // insight volume (its flag says whether time stops); the last id is kept for them.
-    void ShowPrompt(const std::string& name, const Ref<Object>& other) override;
-    void ShowPrompt(const std::string& name, bool flag) override;
-    bool get_LastPromptFlag() const { return lastPromptFlag_; }
+    void ShowPrompt(const std::string& name, const Ref<Object>&) override { notices_.ShowPrompt(name, true); }
+    void ShowPrompt(const std::string& name, bool flag) override { notices_.ShowPrompt(name, flag); }
+    bool get_LastPromptFlag() const { return notices_.lastPromptFlag; }
     // Notices close themselves; nothing to do.
     void ClosePrompt() override {}
-    const std::string& get_LastPrompt() const { return lastPrompt_; }
+    const std::string& get_LastPrompt() const { return notices_.lastPrompt; }
 
     static bool get_PauseMenuSuppressed();
     static void set_PauseMenuSuppressed(bool suppressed);
@@ -365,24 +366,24 @@ public:
     // The insight notice. With stopTime the game's time scale goes to 0 until the notice's skip
     // (its skip button, or the first controller's button 1 or 19, read only while the game is not
     // paused, so that a pause menu never takes it).
-    void ShowInsightNotice(const std::string& insightId, bool stopTime);
-    bool get_NoticeShown() const { return noticeShown_; }
-    bool get_NoticeHoldsTime() const { return noticeHoldsTime_; }
+    void ShowInsightNotice(const std::string& insightId, bool stopTime) { notices_.ShowInsightNotice(insightId, stopTime); }
+    bool get_NoticeShown() const { return notices_.noticeShown; }
+    bool get_NoticeHoldsTime() const { return notices_.noticeHoldsTime; }
     // The hint card: its label in the language's font with the device's prompts; shown with the
     // dim behind it; hidden, the dim stays while the game is paused.
-    void ShowHintCard(bool show);
+    void ShowHintCard(bool show) { notices_.ShowHintCard(show); }
     // The callers' name: the animate flag is kept for them.
     void ShowCard(bool show, bool animate) override {
-        cardAnimated_ = animate;
+        notices_.cardAnimated = animate;
         ShowHintCard(show);
     }
-    bool get_CardShown() const { return cardShown_; }
-    bool get_CardAnimated() const { return cardAnimated_; }
+    bool get_CardShown() const { return notices_.cardShown; }
+    bool get_CardAnimated() const { return notices_.cardAnimated; }
     // The input's no-controller card timer. With the developer switch, or a menu panel open on
     // a show, only the pause menu's opening on pause is allowed.
-    void SetHintTimer(bool show, float seconds);
+    void SetHintTimer(bool show, float seconds) { notices_.SetHintTimer(show, seconds); }
     void ShowTimedCard(bool show, float seconds) { SetHintTimer(show, seconds); }
-    bool get_CardTimerRunning() const { return cardTimer_.IsRunning(); }
+    bool get_CardTimerRunning() const { return notices_.cardTimer.IsRunning(); }
 
     // The fonts of the current language on a label, by its LabelFontStyle (none: the default
     // bitmap font).
@@ -396,7 +397,7 @@ public:
     // Nothing without the indicator or while the interface is suppressed; otherwise it shows
     // image B (shown with true) or A and plays its tween from the start; a rotation tween on it
     // spins it half a turn, over and over.
-    void ShowCheckpointIndicator(bool useImageB) override;
+    void ShowCheckpointIndicator(bool useImageB) override { notices_.ShowCheckpointIndicator(useImageB); }
     Ref<kits::widgets::UITexture> checkpointIndicator;
     Ref<Texture> checkpointImageA;
     Ref<Texture> checkpointImageB;
@@ -496,9 +497,7 @@ private:
     void UpdatePopupInput();
     // Step 4, after the save commands: the transition menu's buttons.
     void UpdateTransitionMenuInput();
-    // Step 5: the hint card and the HUD element's timers.
-    void UpdateTimers();
-    // Step 6: the pause button.
+    // Step 5 is the notices' timers (InGameUINotices::UpdateTimers). Step 6: the pause button.
     void UpdatePauseButton();
     // Step 7: with the game running and no level transition, the open menus close.
     void CloseMenusWhenRunning();
@@ -551,8 +550,6 @@ private:
     bool transitionMenuAllowed_ = true;
     bool pauseMenuOnPause_ = false;
     bool exitRequested_ = false;
-    bool noticeShown_ = false;
-    bool noticeHoldsTime_ = false;
     bool menuOpenedByFirstPlayer_ = false;
     Ref<GameObject> quitPanel_;
     Ref<StackScreen> pauseMenuPage_;
@@ -563,7 +560,6 @@ private:
     bool relabelPending_ = false;
     RealtimeGameTimer transitionTimer_;
     RealtimeGameTimer loadingTimer_;
-    RealtimeGameTimer cardTimer_;
     RealtimeGameTimer developerOverlayHideTimer_;
     GameTimer developerOverlayTimer_;
     Ref<TouchControlsController> touchControls_;
@@ -577,25 +573,21 @@ private:
     Ref<GameObject> menuWidgetPrefab_;
     Ref<Transform> widgetParent_;
     Ref<GameObject> menuWidget_;
-    RealtimeGameTimer hudTimer_;
-    std::string lastPrompt_;
-    bool lastPromptFlag_ = false;
     // The message waiting for ShowMessage's popup: its key and detail.
     std::string pendingMessageKey_, pendingMessageDetail_;
     void ShowPendingMessage();
-    bool cardShown_ = false;
-    bool cardAnimated_ = false;
     // The popup's and the input popup's objects when they have no tween.
     Ref<GameObject> controlPrompt_;
     Ref<GameObject> switchPopup_;
     float savedPopupAlpha_ = 0.0f;
 
     Ref<GameObject> PopupObject() const { return popups_.PopupObject(); }
-    void UpdateNoticeInput();
 
     friend class InGameUIPopups;
+    friend class InGameUINotices;
     InGameUIPopups popups_{*this};
-    void OnNoticeShown();
+    InGameUINotices notices_{*this};
+    void OnNoticeShown() { notices_.OnNoticeShown(); }
 };
 
 }  // namespace game
