@@ -121,11 +121,6 @@ const bool resetHook = [] {
     return true;
 }();
 
-void PlayTween(const Ref<GameObject>& object, bool forward) {
-    if (!object) return;
-    if (const Ref<kits::widgets::UITweener> tween = object->GetComponent<kits::widgets::UITweener>()) tween->Play(forward);
-}
-
 }  // namespace
 
 bool& InGameUIManager::confirmPending() { return Flags().confirmPending; }
@@ -328,9 +323,9 @@ void InGameUIManager::OnGameEvent(GameEventId id, Ref<GameObject>, GameEventArgs
     const bool levelEvent = id == GameEventId::LevelLoadStarted || id == GameEventId::LevelLoadReady || id == GameEventId::ZoneChanged;
     if (levelEvent && !loadingPanelPrefab) return;
     switch (id) {
-        case GameEventId::LevelLoadStarted: OnLevelLoadStarted(args); break;
-        case GameEventId::LevelLoadReady: OnLevelReady(args); break;
-        case GameEventId::ZoneChanged: OnZoneEntered(); break;
+        case GameEventId::LevelLoadStarted: transitions_.OnLevelLoadStarted(args); break;
+        case GameEventId::LevelLoadReady: transitions_.OnLevelReady(args); break;
+        case GameEventId::ZoneChanged: transitions_.OnZoneEntered(); break;
         case GameEventId::GamePaused: OnGamePaused(); break;
         case GameEventId::AchievementsUnavailable: OnAchievementsFailed(); break;
         default:
@@ -366,15 +361,12 @@ void InGameUIManager::ShowPendingMessage() {
 
 void InGameUIManager::OnLevelLoadFailed(const std::string& error) {
     // What the ready point and the loading screen held goes: the title plays on as it was.
-    levelTransition_ = false;
-    exitRequested_ = false;
-    transitionTimer_.Stop();
-    loadingTimer_.Stop();
+    transitions_.Abandon();
     Time::set_timeScale(1.0f);
     CloseMenus();
     menuOpen_ = false;
     ClearOpenMenuPanels();
-    ShowLoadingScreen(false, -1);
+    transitions_.ShowLoadingScreen(false, -1);
     ShowMessage(kLevelLoadFailedKey, error);
 }
 
@@ -612,6 +604,11 @@ void PlayMessage(const Ref<kits::widgets::UITweener>& tween, const Ref<GameObjec
     else if (!show) SetActive(object, false);
 }
 
+void PlayTween(const Ref<GameObject>& object, bool forward) {
+    if (!object) return;
+    if (const Ref<kits::widgets::UITweener> tween = object->GetComponent<kits::widgets::UITweener>()) tween->Play(forward);
+}
+
 std::string KeyName(const InputController* controller, InputAction action) {
     return controller != nullptr ? InputNames::GetKeyName(controller->GetKeyForAction(ActionId(action)), true) : std::string();
 }
@@ -737,12 +734,6 @@ void DestroyChildren(const Ref<Transform>& root) {
 void SetWidgetAlpha(const Ref<GameObject>& object, float alpha) {
     if (!object) return;
     if (const Ref<kits::widgets::UIWidget> widget = object->GetComponent<kits::widgets::UIWidget>()) widget->set_alpha(alpha);
-}
-
-void ShowKeyText(const Ref<kits::widgets::UILabel>& label, const std::string& key) {
-    if (!label) return;
-    if (const Ref<LocalizedLabel> keyed = label->GetComponent<LocalizedLabel>()) keyed->set_Key(key);
-    label->set_text(LocalisedText(key));
 }
 
 }  // namespace
@@ -877,7 +868,7 @@ void InGameUIManager::ResumeGame() {
 
 void InGameUIManager::CloseMenusWhenRunning() {
     const GameManager* game = Game();
-    if ((game != nullptr && game->IsPaused()) || levelTransition_) return;
+    if ((game != nullptr && game->IsPaused()) || transitions_.levelTransition) return;
     // The pause menu the interface built; the menu flag alone (set by the menus' owners) is
     // left to them.
     if (menuOpen_ && pauseMenuPage_.IsSet()) {
@@ -894,7 +885,7 @@ void InGameUIManager::BuildTransitionMenu(bool firstPlayer) {
     if (transitionMenuOpen_) return;
     transitionMenuOpen_ = true;
     if (IsBusy()) {
-        if (!levelTransition_ || !transitionMenuAllowed_) return;
+        if (!transitions_.levelTransition || !transitionMenuAllowed_) return;
         menuOpenedByFirstPlayer_ = firstPlayer;
         Insight::LoadCatalogue();
         const Ref<StackScreen> page = InstantiateMenuPage(transitionMenuPrefab, kTransitionMenuWithoutScreen);
@@ -919,7 +910,7 @@ void InGameUIManager::BuildTransitionMenu(bool firstPlayer) {
 void InGameUIManager::CloseTransitionMenu() {
     transitionMenuOpen_ = false;
     SetWidgetAlpha(menuWidget_, 1.0f);
-    if (levelTransition_) return;
+    if (transitions_.levelTransition) return;
     PauseAmbient(false);
     StopAmbientLoop(true);
 }
@@ -1000,18 +991,6 @@ void InGameUIManager::OnPanelChangesAnswer(GameEventArgs* args) {
 
 // ---- Level transitions ----
 
-bool InGameUIManager::TryExitNow() {
-    const ZoneManager* zones = ZoneManager::Get();
-    if ((zones == nullptr || zones->get_LoadingLevelIndex() <= 0) && !levelTransition_) return true;
-    exitRequested_ = true;
-    return false;
-}
-
-void InGameUIManager::FadeAmbience(float target) {
-    for (const char* category : kAmbientCategories)
-        StartCoroutine(AudioCategoryFade::Run(AudioCategoryFade::Create(category, target, kAmbientFadeSeconds)));
-}
-
 void InGameUIManager::PauseAmbient(bool pause) {
     if (pause) kits::audio::AudioController::PauseById(kAmbientAudioName);
     else kits::audio::AudioController::UnpauseById(kAmbientAudioName);
@@ -1019,137 +998,6 @@ void InGameUIManager::PauseAmbient(bool pause) {
 
 void InGameUIManager::StopAmbientLoop(bool stop) {
     if (stop) kits::audio::AudioController::StopById(kAmbientLoopAudioName);
-}
-
-void InGameUIManager::OnLevelLoadStarted(GameEventArgs* args) {
-    const auto* zone = dynamic_cast<const ZoneEventArgs*>(args);
-    int levelId = zone != nullptr ? zone->get_ZoneId() : -1;
-    // The zone manager's load event carries the build index it loads: the loading screen shows
-    // the level record of that build index (the demo, build index 0, is level 1).
-    if (ZoneManager* zones = ZoneManager::Get(); zones != nullptr && levelId >= 0)
-        if (const LevelRecord* record = zones->FindLevelByBuildIndex(levelId)) levelId = record->id;
-    ShowLoadingScreen(true, levelId);
-    if (DialogManager* dialog = GameRoot::Find<DialogManager>()) dialog->Stop();
-    StopAllCoroutines();
-    FadeAmbience(1.0f);
-}
-
-void InGameUIManager::ShowLoadingScreen(bool show, int levelId) {
-    if (panelStack) panelStack->Clear();
-    if (!show) {
-        if (loadingScreen) PlayTween(loadingScreen->gameObject(), false);
-        InputWrapper::SetMenuInputMode(false);
-        loadingScreenShown_ = false;
-        return;
-    }
-    if (levelId < 0) return;
-    loadingTimer_.Start();
-    transitionTimer_.Start();
-    if (subtitleLabel) {
-        if (const Ref<LocalizedLabel> keyed = subtitleLabel->GetComponent<LocalizedLabel>()) keyed->set_Key("");
-        subtitleLabel->set_text("");
-    }
-    if (loadingScreen) {
-        loadingScreen->gameObject()->SetActive(true);
-        PlayTween(loadingScreen->gameObject(), true);
-    }
-    FillLoadingScreen(levelId);
-    // The page waits for the player to go on into the ready level.
-    if (loadingPanelPrefab) PushPage(loadingPanelPrefab, PanelAnimation::Both);
-    InputWrapper::SetMenuInputMode(true);
-    loadingScreenShown_ = true;
-}
-
-void InGameUIManager::FillLoadingScreen(int levelId) {
-    const Ref<SaveGameManager> save = GameRoot::Find<SaveGameManager>();
-    if (!save) return;
-    save->UnlockInsight(kLoadingInsightId, false, true);
-    ZoneManager* zones = ZoneManager::Get();
-    if (zones == nullptr || levelId <= 0) return;
-    const LevelRecord* record = nullptr;
-    for (const LevelRecord& level : zones->get_Levels())
-        if (level.id == levelId) {
-            record = &level;
-            break;
-        }
-    if (record == nullptr) {
-        DebugLog::Log("InGameUIManager: no level record " + std::to_string(levelId));
-        return;
-    }
-    auto setAlpha = [](const Ref<kits::widgets::UIWidget>& widget, float alpha) {
-        if (widget) widget->set_alpha(alpha);
-    };
-    if (record->insightId.empty() || FeatureQuery::IsSwitchOn()) {
-        setAlpha(loadingInsightLayout, 0.0f);
-        setAlpha(loadingPlainLayout, 1.0f);
-        ShowKeyText(loadingPlainTitle, record->titleText);
-        ShowKeyText(loadingPlainSubtitle, record->bodyText);
-        return;
-    }
-    setAlpha(loadingInsightLayout, 1.0f);
-    setAlpha(loadingPlainLayout, 0.0f);
-    ShowKeyText(loadingInsightTitle, record->titleText);
-    ShowKeyText(loadingInsightSubtitle, record->bodyText);
-    for (const InsightRecord& insight : Insight::GetCatalogue()) {
-        if (insight.Id != record->insightId) continue;
-        if (loadingThumbnail) {
-            loadingThumbnail->set_mainTexture(Resources::Load<Texture>(kThumbnailPrefix + insight.Name + kThumbnailSuffix));
-            loadingThumbnail->gameObject()->SetActive(true);
-        }
-        break;
-    }
-}
-
-void InGameUIManager::OnLevelReady(GameEventArgs* args) {
-    GameManager* game = Game();
-    if (game != nullptr) game->SetPaused(false, true);
-    InputWrapper::SetMenuInputMode(true);
-    levelTransition_ = true;
-    CloseMenus();
-    menuOpen_ = false;
-    ClearOpenMenuPanels();
-    Time::set_timeScale(0.0f);
-    transitionTimer_.Stop();
-    loadingTimer_.Stop();
-    if (FeatureQuery::IsSwitchOn()) {
-        transitionMenuAllowed_ = false;
-    } else {
-        transitionMenuAllowed_ = true;
-        EventManager::Raise(GameEventId::InterfaceInputBlocked, gameObject());
-    }
-    const Ref<SaveGameManager> save = GameRoot::Find<SaveGameManager>();
-    ZoneManager* zones = ZoneManager::Get();
-    if (!save || zones == nullptr) return;
-    const auto* zone = dynamic_cast<const ZoneEventArgs*>(args);
-    const int levelId = zone != nullptr ? zone->get_ZoneId() : -1;
-    const int wanted = levelId > 0 ? levelId : zones->get_CurrentZoneId();
-    std::string insight;
-    for (const LevelRecord& level : zones->get_Levels())
-        if (level.id == wanted) {
-            insight = level.insightId;
-            break;
-        }
-    save->UnlockInsight(insight, true, false);
-}
-
-void InGameUIManager::OnLevelWasLoaded(int) {
-    // The level let in after its ready point starts with its characters entering their first
-    // zone, which only the physics steps notice: time runs again from here (the transition stays
-    // busy until the zone is entered), else the zone change that ends the hold would never come.
-    if (levelTransition_) Time::set_timeScale(1.0f);
-}
-
-void InGameUIManager::OnZoneEntered() {
-    levelTransition_ = false;
-    Time::set_timeScale(1.0f);
-    DestroyPopupMenu();
-    ShowLoadingScreen(false, -1);
-    StopAllCoroutines();
-    FadeAmbience(0.0f);
-    if (exitRequested_) {
-        exitRequested_ = false;
-        Application::LoadLevel(1);
-    }
 }
 
 // ---- What the menu panels are asked (wired to their operations as they come) ----

@@ -28,6 +28,7 @@
 #include "game/core/InterfacePort.h"
 #include "game/core/Prelude.h"
 #include "game/core/platform/HandlerStack.h"
+#include "game/frontend/ingame/InGameUILevelTransitions.h"
 #include "game/frontend/ingame/InGameUINotices.h"
 #include "game/frontend/ingame/InGameUIPopups.h"
 #include "game/tools/console/ConsoleVariable.h"
@@ -102,12 +103,12 @@ public:
     bool get_IsInsightOpen() const { return IsInsightOpen(); }
     void set_IsInsightOpen(bool open) { insightOpen_ = open; }
     // A level loads behind the loading screen, or the level waits between ready and entered.
-    bool IsBusy() const override { return transitionTimer_.IsRunning() || levelTransition_; }
+    bool IsBusy() const override { return transitions_.IsBusy(); }
     bool IsMenuOpen() const override { return menuOpen_; }
     bool get_MenuDisabled() const { return IsMenuOpen(); }
     void set_MenuDisabled(bool open) { menuOpen_ = open; }
     bool IsPopupMenuOpen() const override { return static_cast<bool>(menuWidget_); }
-    bool IsLoadingScreenShown() const override { return loadingScreenShown_; }
+    bool IsLoadingScreenShown() const override { return transitions_.loadingScreenShown; }
     bool get_InputHintFlag() const { return IsLoadingScreenShown(); }
     int BlockMask() const override { return popups_.blockMask; }
     int get_BlockMask() const { return BlockMask(); }
@@ -219,10 +220,10 @@ public:
     void Quit();
     // Shows (a level id of 0 or more) or hides the loading screen; the page stack is cleared
     // first in both cases.
-    void ShowLoadingScreen(bool show, int levelId);
+    void ShowLoadingScreen(bool show, int levelId) { transitions_.ShowLoadingScreen(show, levelId); }
     // An exit to level 1 may happen now (no level loads and no transition runs); otherwise the
     // exit is remembered for the end of the transition and the answer is false.
-    bool TryExitNow() override;
+    bool TryExitNow() override { return transitions_.TryExitNow(); }
     bool TryConsumeContinue() { return TryExitNow(); }
     void PauseAmbient(bool pause);
     void StopAmbientLoop(bool stop);
@@ -232,9 +233,9 @@ public:
     // The game is paused with the menu on event 43 only while this is set.
     bool get_PauseMenuOnPause() const { return pauseMenuOnPause_; }
     void set_PauseMenuOnPause(bool on) { pauseMenuOnPause_ = on; }
-    bool get_LevelTransition() const { return levelTransition_; }
+    bool get_LevelTransition() const { return transitions_.levelTransition; }
     bool get_TransitionMenuOpen() const { return transitionMenuOpen_; }
-    bool get_ExitRequested() const { return exitRequested_; }
+    bool get_ExitRequested() const { return transitions_.exitRequested; }
     Ref<GameObject> get_QuitPanel() const { return quitPanel_; }
     // The page the pause menu pushed while it is open.
     Ref<StackScreen> get_PauseMenuPage() const { return pauseMenuPage_; }
@@ -488,7 +489,7 @@ protected:
     void OnDisable() override;
     void OnDestroy() override;
     void Update() override;
-    void OnLevelWasLoaded(int level) override;
+    void OnLevelWasLoaded(int) override { transitions_.OnLevelWasLoaded(); }
 
 private:
     // ---- The per-frame steps and the event handlers the pause, menus, level transitions,
@@ -502,12 +503,9 @@ private:
     // Step 7: with the game running and no level transition, the open menus close.
     void CloseMenusWhenRunning();
     void OnGameEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args);
-    // 51: the loading screen for the level of the zone event; 53: the level waits for the
-    // player; 49: the level transition ends; 58: the open panel's answer (confirm or resume);
-    // 43: the pause menu opens when allowed; 73: the achievements failure page.
-    void OnLevelLoadStarted(GameEventArgs* args);
-    void OnLevelReady(GameEventArgs* args);
-    void OnZoneEntered();
+    // 51, 53 and 49 are the level transitions' (InGameUILevelTransitions); 58: the open panel's
+    // answer (confirm or resume); 43: the pause menu opens when allowed; 73: the achievements
+    // failure page.
     void OnPanelChangesAnswer(GameEventArgs* args);
     void OnGamePaused();
     void OnAchievementsFailed();
@@ -525,8 +523,6 @@ private:
     static bool ReadPanelAnswer(GameEventArgs* args, Ref<MenuPanel>& panel, bool& pendingChanges);
     void ShowConfirmDialog(const Ref<MenuPanel>& panel);
     static void BackToParentMenuPanel();
-    void FillLoadingScreen(int levelId);
-    void FadeAmbience(float target);
     Ref<StackScreen> InstantiateMenuPage(const Ref<GameObject>& prefab, const char* missingScreen);
     // A camera canvas on panelRoot without a live camera takes the UI camera of its layer.
     void AttachPagesToUiCamera();
@@ -542,14 +538,11 @@ private:
     bool menuOpen_ = false;
     bool hudReady_ = false;
     bool pauseToggle_ = false;
-    bool levelTransition_ = false;
-    bool loadingScreenShown_ = false;
     bool developerOverlayShown_ = false;
     bool resumedThisFrame_ = false;
     bool transitionMenuOpen_ = false;
     bool transitionMenuAllowed_ = true;
     bool pauseMenuOnPause_ = false;
-    bool exitRequested_ = false;
     bool menuOpenedByFirstPlayer_ = false;
     Ref<GameObject> quitPanel_;
     Ref<StackScreen> pauseMenuPage_;
@@ -558,8 +551,6 @@ private:
     bool pauseMenuWithoutPlay_ = false;
     bool pausingPlay_ = false;
     bool relabelPending_ = false;
-    RealtimeGameTimer transitionTimer_;
-    RealtimeGameTimer loadingTimer_;
     RealtimeGameTimer developerOverlayHideTimer_;
     GameTimer developerOverlayTimer_;
     Ref<TouchControlsController> touchControls_;
@@ -585,8 +576,10 @@ private:
 
     friend class InGameUIPopups;
     friend class InGameUINotices;
+    friend class InGameUILevelTransitions;
     InGameUIPopups popups_{*this};
     InGameUINotices notices_{*this};
+    InGameUILevelTransitions transitions_{*this};
     void OnNoticeShown() { notices_.OnNoticeShown(); }
 };
 

@@ -24,6 +24,8 @@ void SetActive(const Ref<GameObject>& object, bool active);
 // A message object comes in through its tween (its object active first) and goes out through it;
 // one without a tween opens and closes by its activation.
 void PlayMessage(const Ref<kits::widgets::UITweener>& tween, const Ref<GameObject>& object, bool show);
+// Plays the object's first tween forward or back (nothing without one).
+void PlayTween(const Ref<GameObject>& object, bool forward);
 // The name of the key the controller binds to the action (empty without a controller).
 std::string KeyName(const InputController* controller, InputAction action);
 
