@@ -5,6 +5,7 @@
 #include "game/ces/CESUpdateScheduler.h"
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/core/GameRoot.h"
+#include "game/core/InterfacePort.h"
 #include "game/state/SaveGameManager.h"
 
 namespace game {
@@ -59,7 +60,8 @@ void CauseAndEffectSystem::Start() {
 }
 
 void CauseAndEffectSystem::Update() {
-    if (InsightOpenQuery && InsightOpenQuery()) return;
+    // While the interface shows an insight video no system updates at all.
+    if (const InterfaceRef<InterfacePort> ui = InterfacePort::Find(); ui && ui->IsInsightOpen()) return;
     if (autoStart && !autoStartDone) {
         // Unset, the character lookup answers: a graph waiting for the pair must start once
         // the level has spawned them.

@@ -54,9 +54,6 @@ public:
     void Reflect(Reflector& r) override;
 
     // ---- Seams to subsystems built later ----
-    // Whether an insight video is open (the in-game interface answers; unset = never): while
-    // it is, no system updates at all.
-    static inline std::function<bool()> InsightOpenQuery;
     // Whether the level's playable characters are present; unset, the character lookup
     // answers (both characters registered with the game manager). The automatic start of a
     // graph that does not start without characters waits for it.

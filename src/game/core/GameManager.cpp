@@ -17,6 +17,7 @@
 #include "game/core/DelayedCallScheduler.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
+#include "game/core/InterfacePort.h"
 #include "game/core/OverlayHooks.h"
 #include "game/core/QuietMode.h"
 #include "game/core/platform/LocalPlayerManager.h"
@@ -179,7 +180,7 @@ void GameManager::OnDisable() {
 void GameManager::OnLevelWasLoaded(int /*level*/) {
     if (!get_HasInstance() || get_Instance().identity() != this) return;
     SetPaused(false, true);
-    if (Ask(links().interfaceExists, true)) Tell(links().interfaceClearPauseLock);
+    if (const InterfaceRef<InterfacePort> ui = InterfacePort::Find()) ui->PauseToggle(false);
     RebuildContainers();
 }
 
@@ -258,8 +259,9 @@ float GameManager::GetStateProgress() const {
 }
 
 bool GameManager::IsInterfaceBusy() const {
-    if (!Ask(links().interfaceExists, true)) throw NullReferenceException("GameManager: no in-game interface manager");
-    return Ask(links().interfaceBusy, false);
+    if (InterfacePort::Missing()) throw NullReferenceException("GameManager: no in-game interface manager");
+    const InterfaceRef<InterfacePort> ui = InterfacePort::Find();
+    return ui && ui->IsBusy();
 }
 
 void GameManager::SetPaused(bool pause, bool withMenu) {
@@ -280,8 +282,8 @@ void GameManager::SetPaused(bool pause, bool withMenu) {
     if (OverlayHooks::get_Instance() == nullptr) throw NullReferenceException("GameManager: no overlay hooks");
     Time::set_timeScale(savedTimeScale_);
     state_ = PlayState::Playing;
-    if (!Ask(links().interfaceExists, true)) throw NullReferenceException("GameManager: no in-game interface manager");
-    Tell(links().interfaceClearPauseLock);
+    if (InterfacePort::Missing()) throw NullReferenceException("GameManager: no in-game interface manager");
+    if (const InterfaceRef<InterfacePort> ui = InterfacePort::Find()) ui->PauseToggle(false);
     EventManager::Raise(GameEventId::GameResumed);
 }
 
@@ -436,8 +438,11 @@ void GameManager::LeaveToLevel(int buildIndex, bool askContinue) {
     if (!get_HasInstance()) throw NullReferenceException("GameManager: no instance");
     ResetPlayersAndInput();
     SetPaused(false, true);
-    if (Ask(links().interfaceExists, true)) Tell(links().interfaceCloseMenus);
-    if (askContinue && !Ask(links().interfaceTryConsumeContinue, true)) return;
+    if (const InterfaceRef<InterfacePort> ui = InterfacePort::Find()) ui->CloseMenus();
+    if (askContinue) {
+        const InterfaceRef<InterfacePort> ui = InterfacePort::Find();
+        if (ui && !ui->TryExitNow()) return;
+    }
     if (links().loadLevel) links().loadLevel(buildIndex);
     else Application::LoadLevel(buildIndex);
 }
@@ -461,9 +466,10 @@ void GameManager::RequestQuitFromMenu() {
 }
 
 void GameManager::RequestMenuFromMenu() {
-    if (!Ask(links().interfaceExists, true)) return;
-    Tell(links().interfaceClearPauseLock);
-    Tell(links().interfaceTogglePause, 1);
+    const InterfaceRef<InterfacePort> ui = InterfacePort::Find();
+    if (!ui) return;
+    ui->PauseToggle(false);
+    ui->TogglePauseForPlayer(1);
 }
 
 // --- Developer operations ---
@@ -578,7 +584,8 @@ void GameManager::UpdateIdleTimers() {
     if (idleExit == 0.0f) return;
     const int level = LoadedLevel();
     // The idle exit only runs on level 1 with no insight open.
-    if (Ask(links().insightOpen, false) || level != 1) ResetIdleTimer();
+    const InterfaceRef<InterfacePort> ui = InterfacePort::Find();
+    if ((ui && ui->IsInsightOpen()) || level != 1) ResetIdleTimer();
     if (realtimeTimerA_.HasElapsed(idleExit)) {
         Time::set_timeScale(1.0f);
         ExitToLevelOne();

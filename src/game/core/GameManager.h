@@ -14,7 +14,8 @@
 // transitions) that block and release gameplay input.
 //
 // Neighbours that are not built yet, and those that tests stand in for, are reached through
-// GameManagerLinks; an entry goes once its neighbour exists and is called directly.
+// GameManagerLinks; an entry goes once its neighbour exists and is called directly. The in-game
+// interface above it is asked through its port (InterfacePort).
 #include <array>
 #include <functional>
 #include <memory>
@@ -67,15 +68,6 @@ struct GameManagerLinks {
     std::function<bool()> isOnDefaultLevel;
     // Zone manager: the options changed (nothing).
     std::function<void()> optionsChanged;
-    // In-game interface manager: whether it exists (true), is busy (false), grants the
-    // continue of a level exit (true); clearing its pause lock, closing its menus and
-    // toggling its pause for a player (nothing).
-    std::function<bool()> interfaceExists;
-    std::function<bool()> interfaceBusy;
-    std::function<bool()> interfaceTryConsumeContinue;
-    std::function<void()> interfaceClearPauseLock;
-    std::function<void()> interfaceCloseMenus;
-    std::function<void(int player)> interfaceTogglePause;
     // Character lookup (answered by it by default; an emptied entry answers what is in
     // brackets): the two either-character queries, a companion AI is active and the active
     // ones are suspended (false), the hand-over of control (nothing), the check of a character
@@ -101,8 +93,6 @@ struct GameManagerLinks {
     std::function<void(int buildIndex)> loadLevel;
     // The loaded level's build index (the engine's).
     std::function<int()> loadedLevel;
-    // In-game interface manager: an insight is open (false).
-    std::function<bool()> insightOpen;
     // Character lookup: assign the local players to the characters, from this id (answered by
     // the lookup; empty: nothing).
     std::function<void(int characterId)> assignPlayers = CharacterLinks::HandControlTo;

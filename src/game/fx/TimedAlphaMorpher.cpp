@@ -7,7 +7,7 @@
 #include "engine/object/Reflection.h"
 #include "engine/object/ReflectionMath.h"
 #include "game/core/GameRoot.h"
-#include "game/frontend/ingame/InGameUIManager.h"
+#include "game/core/InterfacePort.h"
 
 namespace game {
 
@@ -86,12 +86,12 @@ void TimedAlphaMorpher::Reflect(Reflector& r) {
 
 void TimedAlphaMorpher::Start() {
     Reapply();
-    uiManager_ = GameRoot::Find<InGameUIManager>();
+    uiManager_ = InterfacePort::Find();
 }
 
 void TimedAlphaMorpher::Step() {
     // An open insight holds the fade; its timer runs on and the fade catches up afterwards.
-    if (uiManager_ && uiManager_->get_IsInsightOpen()) return;
+    if (uiManager_ && uiManager_->IsInsightOpen()) return;
     if (!Timer.IsRunning()) return;
     const float x = Duration > 0.0f ? Timer.get_Elapsed() / Duration : 1.0f;
     Apply(FadingIn ? x : 1.0f - x);

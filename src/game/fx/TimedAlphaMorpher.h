@@ -11,11 +11,11 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "game/core/GameTimer.h"
+#include "game/core/InterfacePort.h"
 #include "game/core/TimedMorphBase.h"
 
 namespace game {
 
-class InGameUIManager;
 class TimedAlphaMorpher;
 
 // A renderer and the private material copies the morpher writes (it destroys them on release).
@@ -98,7 +98,7 @@ private:
     void Raise(bool wasFadingIn, bool completed);
     // The running fade turned round: its remaining time becomes the elapsed time of the other way.
     void Mirror();
-    Ref<InGameUIManager> uiManager_;
+    InterfaceRef<InterfacePort> uiManager_;
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
+#include "game/core/InterfacePort.h"
 #include "game/fx/UniqueObjectId.h"
 #include "game/core/AsyncSaveWriter.h"
 #include "game/state/CheckpointRestoreClone.h"
@@ -18,7 +19,6 @@
 #include "game/state/ZoneActivity.h"
 #include "game/state/ZoneManager.h"
 #include "game/state/ZoneTrigger.h"
-#include "game/frontend/ingame/InGameUIManager.h"
 
 namespace game {
 
@@ -168,7 +168,7 @@ void Checkpoint::Update() {
         if (saved.has_value()) {
             indicatorRevision_ = 0;
             if (*saved)
-                if (const Ref<InGameUIManager> ui = GameRoot::Find<InGameUIManager>())
+                if (const InterfaceRef<InterfacePort> ui = InterfacePort::Find())
                     ui->ShowCheckpointIndicator(showIndicator);
         }
     }

@@ -22,10 +22,10 @@
 #include "game/core/DebugLog.h"
 #include "game/input/InputWrapper.h"
 #include "game/presentation/camera/CameraTargetSwitcher.h"
-#include "game/frontend/ingame/InGameUIManager.h"
 #include "game/ces/CauseAndEffectSystem.h"
 #include "game/ces/effects/CES2CameraEffects.h"
 #include "game/core/EventManager.h"
+#include "game/core/InterfacePort.h"
 #include "game/core/platform/FeatureQuery.h"
 #include "game/fx/UniqueObjectId.h"
 #include "game/state/OptionSettings.h"
@@ -42,7 +42,6 @@
 #include "game/state/ZoneActivity.h"
 #include "game/state/ZoneManager.h"
 #include "game/state/ZoneTrigger.h"
-#include "game/frontend/ingame/MenuFlowController.h"
 
 namespace game {
 
@@ -208,7 +207,7 @@ bool SaveGameManager::KeepPreviousGame(AsyncSaveWriter& store, int levelId, int 
     if (const KeptGameHandler& handler = keptGameHandler()) handler(kept);
     else Debug::Log("A new game saves over slot 1: the game saved there (" + saved->displayText + ") is kept as " + kept.path);
     // The player hears of it in the window too, and where to bring it back.
-    if (const Ref<MenuFlowController> flow = MenuFlowController::Instance()) flow->ShowPopup(kKeptGamePopup);
+    if (const InterfaceRef<InterfacePort> ui = InterfacePort::Find()) ui->ShowMenuPopup(kKeptGamePopup);
     return true;
 }
 
@@ -449,14 +448,14 @@ void SaveGameManager::OnHandlerMessage(int message) {
         case PlatformMessage::kDesktopRestoreFailed:
             ResetOptionsAndDefaults();
             if (GameRoot::get_HasInstance())
-                if (const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>()) ui->BackToParentPanel();
+                if (const InterfaceRef<InterfacePort> ui = InterfacePort::Find()) ui->BackToParentPanel();
             break;
         case kMenuFlowMessageA:
             DebugLog::Log("platform message 10");
-            if (const Ref<MenuFlowController> flow = MenuFlowController::Instance()) flow->ChangeState(3);
+            if (const InterfaceRef<InterfacePort> ui = InterfacePort::Find()) ui->ShowMenuPopup(3);
             break;
         case kMenuFlowMessageB:
-            if (const Ref<MenuFlowController> flow = MenuFlowController::Instance()) flow->ChangeState(2);
+            if (const InterfaceRef<InterfacePort> ui = InterfacePort::Find()) ui->ShowMenuPopup(2);
             DebugLog::Log("platform message 11");
             break;
         case PlatformMessage::kControllerJoined:

@@ -25,6 +25,7 @@
 #include "game/core/VelocityTracker.h"
 #include "game/level/culling/ActivationVolume.h"
 #include "game/core/DebugLog.h"
+#include "game/core/InterfacePort.h"
 #include "game/fx/UniqueObjectId.h"
 #include "game/input/InputWrapper.h"
 #include "game/level/LookAtController.h"
@@ -47,7 +48,6 @@
 #include "game/triggers/TriggerBase.h"
 #include "game/triggers/TriggerProgress.h"
 #include "game/level/paths/BezierPathLink.h"
-#include "game/frontend/ingame/InGameUIManager.h"
 
 namespace game {
 
@@ -215,8 +215,8 @@ void SaveGameManager::RestartFromCheckpoint() {
     GameManager* manager = GameManager::get_ExistingInstance();
     if (manager == nullptr) return;
     if (manager->get_State() == PlayState::Paused) {
-        const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>();
-        if (ui && ui->get_MenuDisabled()) manager->SetPaused(false, false);
+        const InterfaceRef<InterfacePort> ui = InterfacePort::Find();
+        if (ui && ui->IsMenuOpen()) manager->SetPaused(false, false);
     } else if (manager->get_State() != PlayState::Playing) {
         DebugLog::Log("restart refused in state " + std::to_string(static_cast<int>(manager->get_State())));
         return;
@@ -307,7 +307,7 @@ void SaveGameManager::PerformRestart() {
         const Ref<SaveGameManager> self(this);
         const Ref<GameObject> zone = CurrentZoneObject();
         if (GameRoot::get_HasInstance())
-            if (const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>()) ui->SetBlocks(std::string(), false);
+            if (const InterfaceRef<InterfacePort> ui = InterfacePort::Find()) ui->SetBlocks(std::string(), false);
         Guarded([] { ClearTriggerOccupants(); });
         if (zone) {
             Guarded([&] { ZoneActivity::ForEachInZone<Checkpoint>(zone, [](const Ref<Checkpoint>& c) { c->RelinkObjects(); }); });

@@ -11,10 +11,10 @@
 #include "game/core/Singleton.h"
 #include "game/characters/vitals/DamageInfo.h"
 #include "game/core/DebugLog.h"
+#include "game/core/InterfacePort.h"
 #include "game/core/SetupFault.h"
 #include "game/state/GameStateVariables.h"
 #include "game/state/SaveGameManager.h"
-#include "game/frontend/ingame/InGameUIManager.h"
 #include "kits/audio/AudioController.h"
 
 namespace game {
@@ -62,14 +62,14 @@ void InsightUnlockTrigger::OnAcceptedEnter(const Ref<Collider>& /*collider*/) {
     const Ref<SaveGameManager> saves = GameRoot::GetManager<SaveGameManager>();
     if (!saves || !saves->UnlockInsight(insightId, false, false)) return;
     if (Singleton<GameManager>::get_Instance()->IsDebugModeOne()) return;
-    if (const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>()) ui->ShowPrompt(insightId, promptFlag);
+    if (const InterfaceRef<InterfacePort> ui = InterfacePort::Find()) ui->ShowPrompt(insightId, promptFlag);
     shown = true;
     kits::audio::AudioController::PlayById(kUnlockSound);
 }
 
 void InsightUnlockTrigger::OnAcceptedExit(const Ref<Collider>& /*collider*/) {
     if (!other || !shown) return;
-    if (const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>()) ui->ClosePrompt();
+    if (const InterfaceRef<InterfacePort> ui = InterfacePort::Find()) ui->ClosePrompt();
     shown = false;
 }
 

@@ -15,6 +15,7 @@
 #include "game/ces/effects/CES2PlacementEffects.h"
 #include "game/ces/triggers/CES2GameEventTriggers.h"
 #include "game/ces/values/CES2Values.h"
+#include "support/InterfacePortStub.h"
 
 namespace cestest {
 namespace {
@@ -31,7 +32,6 @@ class SystemTest : public GraphTest {
 protected:
     void TearDown() override {
         CauseAndEffectSystem::CharacterPairQuery = nullptr;
-        CauseAndEffectSystem::InsightOpenQuery = nullptr;
         CES2SystemControl::CheckpointActivator = nullptr;
         GraphTest::TearDown();
     }
@@ -174,7 +174,7 @@ TEST_F(SystemTest, NothingTicksOrCountsWhileAnInsightIsOpen) {
     system->SetRunning(true);
     auto* comp = Comp<CountingEffect>(effect);
     bool open = true;
-    CauseAndEffectSystem::InsightOpenQuery = [&] { return open; };
+    gametest::InterfacePortStub::Install()->isInsightOpen = [&] { return open; };
     const int counter = system->GetFrameCounter();
     Step(25);
     EXPECT_EQ(comp->updates, 0);

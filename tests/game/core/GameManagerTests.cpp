@@ -9,10 +9,12 @@
 #include "engine/scene/Time.h"
 #include "game/characters/vitals/VitalsTestSupport.h"
 #include "game/core/EventManager.h"
+#include "game/core/InterfacePort.h"
 #include "game/core/platform/LocalPlayerManager.h"
 #include "game/core/platform/PlatformPaths.h"
 #include "game/core/platform/PlatformTestSupport.h"
 #include "game/core/ConsoleVariable.h"
+#include "support/InterfacePortStub.h"
 
 namespace {
 
@@ -121,13 +123,17 @@ TEST_F(GameManagerTest, PausingOnTheDefaultLevelKeepsTimeRunning) {
 }
 
 TEST_F(GameManagerTest, ABusyInterfaceRefusesThePause) {
-    GameManager::links().interfaceBusy = [] { return true; };
+    const Ref<gametest::InterfacePortStub> port = gametest::InterfacePortStub::Install();
+    port->isBusy = [] { return true; };
     Playing();
     manager->SetPaused(true, true);
     EXPECT_EQ(manager->get_State(), PlayState::Playing);
     EXPECT_TRUE(events.empty());
-    GameManager::links().interfaceExists = [] { return false; };
+    // An interface awake that the game root does not hold.
+    InterfacePort::SetStandIn({});
+    InterfacePort::Woke(port.get());
     EXPECT_THROW(manager->SetPaused(true, true), engine::NullReferenceException);
+    InterfacePort::Gone(port.get());
 }
 
 TEST_F(GameManagerTest, SwitchingRaisesEvents36And37AndLocksForATenthOfASecond) {
@@ -326,7 +332,7 @@ TEST_F(GameManagerTest, LevelExitsResetThePlayersAndLoadLevelOne) {
     EXPECT_EQ(manager->get_State(), PlayState::Playing);  // resumed on the way out
 
     bool continueGranted = false;
-    GameManager::links().interfaceTryConsumeContinue = [&] { return continueGranted; };
+    gametest::InterfacePortStub::Install()->tryExitNow = [&] { return continueGranted; };
     manager->ExitToLevelOne();
     EXPECT_EQ(loaded.size(), 1u);
     continueGranted = true;

@@ -14,6 +14,7 @@
 #include "game/core/ConsoleVariable.h"
 #include "game/tools/console/DevConsole.h"
 #include "game/input/InputWrapper.h"
+#include "support/InterfacePortStub.h"
 
 using namespace game;
 using engine::KeyCode;
@@ -219,7 +220,7 @@ TEST_F(GameManagerUpdateTest, TheIdleExitReturnsToLevelOneAfterItsTimeWithoutInp
 TEST_F(GameManagerUpdateTest, TheIdleExitOnlyRunsOnLevelOneWithoutAnInsight) {
     SetSwitch(GameManager::kIdleExitSwitch, 30);
     bool insight = true;
-    GameManager::links().insightOpen = [&] { return insight; };
+    gametest::InterfacePortStub::Install()->isInsightOpen = [&] { return insight; };
     Frames(400);
     level = 2;
     insight = false;

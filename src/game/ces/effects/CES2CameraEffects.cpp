@@ -11,6 +11,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
 #include "game/core/DebugLog.h"
+#include "game/core/InterfacePort.h"
 #include "game/core/SetupFault.h"
 #include "game/input/InputController.h"
 #include "game/input/InputWrapper.h"
@@ -20,7 +21,6 @@
 #include "game/presentation/camera/ScreenAspectFitter.h"
 #include "game/presentation/camera/ScreenEdgeEventArgs.h"
 #include "game/state/GameStateVariables.h"
-#include "game/frontend/ingame/InGameUIManager.h"
 
 namespace game {
 
@@ -138,7 +138,7 @@ void CES2ScreenOverlayEffect::Init(CES2Effect* node) {
     overlay_ = Ref<OverlayQuad>();
     if (const Ref<OverlayController> overlays = InActiveAvatarChildren<OverlayController>())
         overlay_ = useSecondOverlay ? overlays->get_OverlayB() : overlays->get_OverlayA();
-    ui_ = GameRoot::GetManager<InGameUIManager>();
+    ui_ = InterfacePort::Find();
 }
 
 void CES2ScreenOverlayEffect::Execute() {
@@ -324,7 +324,7 @@ void CES2FullScreenOverlayEffect::OnUpdate() {
     Node->Fire(true);
     pending_ = false;
     if (!visible)
-        if (const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>(); ui && ui->IsHudShowing())
+        if (const InterfaceRef<InterfacePort> ui = InterfacePort::Find(); ui && ui->IsHudShowing())
             ui->HideHudElement();
 }
 

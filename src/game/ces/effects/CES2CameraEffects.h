@@ -18,6 +18,7 @@
 #include "game/ces/CES2NodeShell.h"
 #include "game/ces/triggers/CES2EventSubscription.h"
 #include "game/core/GameTimer.h"
+#include "game/core/InterfacePort.h"
 #include "game/presentation/camera/CameraShot.h"
 
 namespace game {
@@ -27,7 +28,6 @@ class ScreenAspectFitter;
 class OverlayQuad;
 class CinematicBars;
 using FullScreenOverlay = CinematicBars;
-class InGameUIManager;
 
 // The framing blend of types 72 and 88: the target joins (or leaves) the framing camera at
 // once, or through a proxy object that travels between the camera's look point and the target
@@ -75,7 +75,7 @@ private:
     float duration_ = 0.0f;
     GameTimer timer_;
     Ref<OverlayQuad> overlay_;
-    Ref<InGameUIManager> ui_;
+    InterfaceRef<InterfacePort> ui_;
 };
 
 // Type 52: shakes the active avatar's camera along the curve (its own default without keys);

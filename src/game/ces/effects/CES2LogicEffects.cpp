@@ -12,17 +12,16 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
+#include "game/core/InterfacePort.h"
 #include "game/core/SceneUtilities.h"
 #include "game/core/Singleton.h"
 #include "game/core/platform/Achievements.h"
 #include "game/core/platform/PlatformServicesManager.h"
-#include "game/ui/panels/MenuPanel.h"
 #include "game/input/InputService.h"
 #include "game/input/InputWrapper.h"
 #include "game/state/GameStateVariables.h"
 #include "game/state/SaveGameManager.h"
 #include "game/state/ZoneManager.h"
-#include "game/frontend/ingame/InGameUIManager.h"
 #include "kits/audio/AudioController.h"
 #include "kits/widgets/EventDelegate.h"
 #include "kits/widgets/UITweener.h"
@@ -156,7 +155,7 @@ void CES2EnableRootComponentEffect::Reflect(Reflector& r) {
 }
 
 void CES2EnableRootComponentEffect::Execute() {
-    if (Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>()) ui->set_enabled(enabled);
+    if (const InterfaceRef<InterfacePort> ui = InterfacePort::Find()) ui->EnableInterface(enabled);
     Node->Fire(true);
 }
 
@@ -376,11 +375,10 @@ void CES2ShowMenuWidgetEffect::Reflect(Reflector& r) {
 
 void CES2ShowMenuWidgetEffect::Execute() {
     // Without the interface or a widget the node stays unfired: only the tween completes it.
-    const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>();
-    const Ref<MenuPanel> widget = ui ? ui->AddMenuWidget() : Ref<MenuPanel>();
+    const InterfaceRef<InterfacePort> ui = InterfacePort::Find();
+    const Ref<GameObject> widget = ui ? ui->ShowMenuWidget() : Ref<GameObject>();
     if (!widget) return;
-    widget->set_KeepOpen(true);
-    if (Ref<kits::widgets::UITweener> tween = widget->gameObject()->GetComponentInChildren<kits::widgets::UITweener>(true)) {
+    if (Ref<kits::widgets::UITweener> tween = widget->GetComponentInChildren<kits::widgets::UITweener>(true)) {
         tween->SetOnFinished(kits::widgets::EventDelegate(this, &CES2ShowMenuWidgetEffect::OnTweenFinished));
         tween->ignoreTimeScale = false;
     }
@@ -404,7 +402,7 @@ void CES2UnlockInsightEffect::Execute() {
     } else if (const Ref<SaveGameManager> saves = SaveGameManager::GetRegistered()) {
         // Without a save game manager nothing is unlocked; the graph goes on.
         if (saves->UnlockInsight(insightId, false, false) && showPrompt) {
-            if (const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>()) ui->ShowPrompt(insightId, Ref<Object>());
+            if (const InterfaceRef<InterfacePort> ui = InterfacePort::Find()) ui->ShowPrompt(insightId, Ref<Object>());
             kits::audio::AudioController::PlayById(kUnlockSound);
         }
     }

@@ -13,12 +13,12 @@
 #include "game/core/GameRoot.h"
 #include "game/data/LocalisationManager.h"
 #include "game/core/DebugLog.h"
+#include "game/core/InterfacePort.h"
 #include "game/input/InputBindings.h"
 #include "game/input/InputController.h"
 #include "game/input/InputWrapper.h"
 #include "game/input/WorldEventArgs.h"
 #include "game/state/GameStateVariables.h"
-#include "game/frontend/ingame/InGameUIManager.h"
 #include "game/presentation/camera/ViewportFollower.h"
 #include "kits/widgets/UICamera.h"
 
@@ -32,9 +32,7 @@ T* FromRoot() {
 }
 
 // The in-game interface, never making a game root to find none.
-Ref<InGameUIManager> InGameUi() {
-    return GameRoot::Find<InGameUIManager>();
-}
+InterfaceRef<InterfacePort> InGameUi() { return InterfacePort::Find(); }
 
 // The node runs: active, neither completed nor waiting out its fire delay.
 bool NodeRunning(const CES2Effect* node) { return node != nullptr && node->get_Fired() && !node->IsCompletedOrDelaying(); }
@@ -62,7 +60,7 @@ void CES2ShowControlPromptEffect::Reflect(Reflector& r) {
 
 void CES2ShowControlPromptEffect::Execute() {
     Node->Fire(true);
-    const Ref<InGameUIManager> ui = InGameUi();
+    const InterfaceRef<InterfacePort> ui = InGameUi();
     if (!ui) {
         DebugLog::Log("Control prompt " + Node->DescribeForErrors() + ": no in-game interface");
         return;
@@ -98,14 +96,14 @@ void CES2ShowControlPromptEffect::Execute() {
 
 void CES2ShowControlPromptEffect::OnTeardown() {
     if (!show) return;
-    if (const Ref<InGameUIManager> ui = InGameUi()) ui->HidePopup();
+    if (const InterfaceRef<InterfacePort> ui = InGameUi()) ui->HidePopup();
 }
 
 // ---- 118 ----
 
 void CES2ShowSwitchPromptEffect::Execute() {
     if (!GameManager::get_HasInstance()) return;
-    const Ref<InGameUIManager> ui = InGameUi();
+    const InterfaceRef<InterfacePort> ui = InGameUi();
     if (!ui) {
         // Nothing to open: the graph goes on rather than waiting for a popup that never comes.
         Debug::LogWarning("Switch prompt " + Node->DescribeForErrors() + ": no in-game interface; completed without the popup");

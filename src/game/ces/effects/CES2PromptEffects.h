@@ -11,13 +11,13 @@
 #include "game/ces/CES2NodeShell.h"
 #include "game/core/Callbacks.h"
 #include "game/core/GameTimer.h"
+#include "game/core/InterfacePort.h"
 
 namespace game {
 
 class CharacterAnimBase;
 class GameOptions;
 class GameStateVariables;
-class InGameUIManager;
 
 // Type 104: shows the control prompt (once only, with `showOnce`) or hides it; completes at once,
 // before it acts. A teardown hides the prompt a show effect opened.
@@ -132,7 +132,7 @@ class CES2ShowTrackedWidgetEffect : public CES2EffectBehaviour {
     float GetProgress() const override;
     bool IsRunning() const override;
 
-    // The UI elements each `uiBlock` blocks (names InGameUIManager::SetBlocks reads); the last
+    // The UI elements each `uiBlock` blocks (names the interface's SetBlocks reads); the last
     // blocks nothing.
     static constexpr int kNoBlock = 9;
     static constexpr std::array<const char*, kNoBlock + 1> kBlockNames = {
@@ -149,7 +149,7 @@ class CES2ShowTrackedWidgetEffect : public CES2EffectBehaviour {
 
 private:
     void CloseWidget();
-    Ref<InGameUIManager> uiManager_;
+    InterfaceRef<InterfacePort> uiManager_;
     Ref<GameObject> instance_;
     GameTimer timer_;
     GameOptions* options_ = nullptr;

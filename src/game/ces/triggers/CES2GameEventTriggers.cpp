@@ -16,6 +16,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
+#include "game/core/InterfacePort.h"
 #include "game/core/SceneUtilities.h"
 #include "game/core/Singleton.h"
 #include "game/fx/LightColorTransition.h"
@@ -32,7 +33,6 @@
 #include "game/state/ZoneManager.h"
 #include "game/state/ZoneTrigger.h"
 #include "game/triggers/RigidbodyPushTrigger.h"
-#include "game/frontend/ingame/InGameUIManager.h"
 
 namespace game {
 
@@ -460,10 +460,10 @@ void CES2ButtonPressTrigger::Reflect(Reflector& r) {
 void CES2ButtonPressTrigger::Init(CES2Trigger* node) {
     CES2TriggerBehaviour::Init(node);
     Detach();
-    const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>();
-    if (!ui || !ui->get_HudElement()) return;
+    const InterfaceRef<InterfacePort> ui = InterfacePort::Find();
+    if (!ui || !ui->HudElement()) return;
     if (!clickHandler_) clickHandler_ = CES2LiveHandler<Delegate<void()>>(this, &CES2ButtonPressTrigger::Press);
-    clickSource_ = ui->get_HudElement();
+    clickSource_ = ui->HudElement();
     clickSource_->onClick().AddListener(clickHandler_);
 }
 
@@ -480,7 +480,7 @@ void CES2ButtonPressTrigger::Detach() {
 void CES2ButtonPressTrigger::OnUpdate() {
     CES2TriggerBehaviour::OnUpdate();
     if (!Node || Node->IsCompletedOrDelaying()) return;
-    const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>();
+    const InterfaceRef<InterfacePort> ui = InterfacePort::Find();
     if (!ui) return;
     if (Singleton<GameManager>::get_HasInstance() && Singleton<GameManager>::get_Instance()->IsPaused()) return;
     if (ui->IsBusy()) return;
@@ -504,8 +504,8 @@ void CES2ButtonPressTrigger::OnUpdate() {
 void CES2ButtonPressTrigger::Press() {
     // No running test: the prompt may be confirmed while its system is paused.
     if (!Node || !Node->get_Fired() || Node->IsCompletedOrDelaying()) return;
-    const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>();
-    if (!ui || ui->get_HudTimerElapsed() < kGuardSeconds) return;
+    const InterfaceRef<InterfacePort> ui = InterfacePort::Find();
+    if (!ui || ui->HudTimerElapsed() < kGuardSeconds) return;
     FireNode();
     if (Singleton<GameManager>::get_HasInstance()) Singleton<GameManager>::get_Instance()->set_OverlayShown(false);
     ui->HideHudElement();

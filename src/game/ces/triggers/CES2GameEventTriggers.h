@@ -30,7 +30,6 @@ class QuestCompletionArgs;
 class RigidbodyPushTrigger;
 class WeightedRandomSpawner;
 class LightColorTransition;
-class InGameUIManager;
 
 // Type 32: the checkpoint became current. Once per Init, directly (no delay, no running test).
 class CES2CheckpointTrigger : public CES2TriggerBehaviour {

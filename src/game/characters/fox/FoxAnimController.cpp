@@ -18,8 +18,8 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
+#include "game/core/InterfacePort.h"
 #include "game/triggers/CharacterTrigger.h"
-#include "game/frontend/ingame/InGameUIManager.h"
 
 namespace game {
 
@@ -112,7 +112,7 @@ void FoxAnimController::Start() {
     for (const char* name : FoxNames::CurveEvents()) AddCurveEvent(name);
     if (extendedMotion)
         for (const char* name : kExtendedMotionCurveEvents) AddCurveEvent(name);
-    uiManager = GameRoot::Find<InGameUIManager>();
+    uiManager = InterfacePort::Find();
     CharacterLookup::RegisterPlacedCharacter(kCharacterId, gameObject());
 }
 
@@ -120,7 +120,7 @@ void FoxAnimController::Start() {
 
 void FoxAnimController::UpdateAnimation() {
     const Ref<FoxAnimController> alive(this);
-    if (uiManager && uiManager->get_IsInsightOpen()) return;
+    if (uiManager && uiManager->IsInsightOpen()) return;
     if (IPlayableCharacter* source = InputProvider.get(); source != nullptr && OfferedActionChanged.IsSet()) {
         const Ref<GameObject> candidate =
             interactionSensor ? interactionSensor->get_CurrentCandidate() : Ref<GameObject>();

@@ -18,12 +18,12 @@
 #include "game/core/GameEventArgs.h"
 #include "game/core/CharacterId.h"
 #include "game/core/GameTimer.h"
+#include "game/core/InterfacePort.h"
 
 namespace game {
 
 class BaseAI;
 class FoxAnimController;
-class InGameUIManager;
 
 // What the fox's event carries: a kind (0 the effect began, 1 it stopped, 2 a timed hold or a
 // curve drive ended, with its object) and an object.
@@ -269,7 +269,7 @@ public:
     Ref<BaseAI> companionAI;
     float smoothedSpeed = 0.0f;
     GameTimer hangTimer;
-    Ref<InGameUIManager> uiManager;
+    InterfaceRef<InterfacePort> uiManager;
     bool ScriptFlag = false;
     bool triggerOptionFlag = false;
     bool jumpTurning = false;

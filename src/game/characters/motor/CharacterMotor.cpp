@@ -25,7 +25,7 @@
 #include "game/core/GameRoot.h"
 #include "game/core/VelocityTracker.h"
 #include "game/core/DebugLog.h"
-#include "game/frontend/ingame/InGameUIManager.h"
+#include "game/core/InterfacePort.h"
 
 namespace game {
 
@@ -378,7 +378,7 @@ void CharacterMotor::Awake() {
         rigidbody_->set_isKinematic(true);
         rigidbody_->set_constraints(RigidbodyConstraints::FreezeRotation);
     }
-    uiManager_ = GameRoot::GetManager<InGameUIManager>();
+    uiManager_ = InterfacePort::Find();
 }
 
 void CharacterMotor::Start() {
@@ -479,12 +479,12 @@ void CharacterMotor::StepAll() {
 
 // ---- the step ----------------------------------------------------------------------------
 
-bool CharacterMotor::InsightOpen() const { return uiManager_ && uiManager_->get_IsInsightOpen(); }
+bool CharacterMotor::InsightOpen() const { return uiManager_ && uiManager_->IsInsightOpen(); }
 
 float CharacterMotor::StepDeltaTime() const { return Time::deltaTime(); }
 
-Ref<InGameUIManager> CharacterMotor::get_InGameUIManager() const { return uiManager_; }
-void CharacterMotor::set_InGameUIManager(const Ref<InGameUIManager>& manager) {
+InterfaceRef<InterfacePort> CharacterMotor::get_Interface() const { return uiManager_; }
+void CharacterMotor::set_Interface(const InterfaceRef<InterfacePort>& manager) {
     Wake();
     uiManager_ = manager;
 }

@@ -32,6 +32,7 @@
 #include "engine/object/Component.h"
 #include "engine/physics/Physics.h"
 #include "game/core/GameTimer.h"
+#include "game/core/InterfacePort.h"
 #include "game/core/Prelude.h"
 #include "game/core/DebugInspectable.h"
 
@@ -47,7 +48,6 @@ class Transform;
 namespace game {
 
 class CharacterMotor;
-class InGameUIManager;
 struct MotorRestScalars;
 class VelocityTracker;
 
@@ -224,8 +224,8 @@ public:
     bool get_LedgeRayEdgeSlideActive() const { return EdgeSlideUsesLedgeRay && ledgeRayEdgeSlide_; }
     int get_CollisionMask() const { return collisionMask_; }
     void set_CollisionMask(int mask) { Set(collisionMask_, mask); }
-    Ref<InGameUIManager> get_InGameUIManager() const;
-    void set_InGameUIManager(const Ref<InGameUIManager>& manager);
+    InterfaceRef<InterfacePort> get_Interface() const;
+    void set_Interface(const InterfaceRef<InterfacePort>& manager);
     // The transforms sweeps and overlap tests let the capsule pass through (one-way platforms).
     const std::vector<Ref<engine::Transform>>& get_IgnoreList() const { return ignoreList_; }
 
@@ -444,7 +444,7 @@ private:
     Ref<engine::Animator> animator_;
     Ref<VelocityTracker> velocityTracker_;
     Ref<engine::Transform> transform_;
-    Ref<InGameUIManager> uiManager_;
+    InterfaceRef<InterfacePort> uiManager_;
     bool isPlayerAvatar_ = false;
 
     // Run-time state.

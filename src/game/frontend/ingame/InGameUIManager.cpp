@@ -1,6 +1,5 @@
 #include "game/frontend/ingame/InGameUIManager.h"
 
-#include <cctype>
 #include <utility>
 
 #include "engine/io/Application.h"
@@ -21,7 +20,6 @@
 #include "game/core/SceneUtilities.h"
 #include "game/core/platform/FeatureQuery.h"
 #include "game/core/DebugLog.h"
-#include "game/tools/diagnostics/FrameRateMonitor.h"
 #include "game/core/SetupFault.h"
 #include "game/frontend/OptionPages.h"
 #include "game/state/Insight.h"
@@ -43,6 +41,7 @@
 #include "game/state/ZoneEventArgs.h"
 #include "game/state/ZoneManager.h"
 #include "game/state/ZoneTables.h"
+#include "game/frontend/ingame/InGameUIMessageTools.h"
 #include "game/frontend/ingame/MenuFlowController.h"
 #include "game/ui/stack/CanvasGroupTransition.h"
 #include "game/ui/stack/ConfirmDialog.h"
@@ -58,12 +57,9 @@
 
 namespace game {
 
-namespace {
+using namespace ingameui;
 
-bool& PauseMenuSuppressed() {
-    static bool suppressed = false;
-    return suppressed;
-}
+namespace {
 
 struct ClassFlags {
     bool confirmPending = false;
@@ -85,46 +81,14 @@ Ref<InGameUIManager> Registered() { return GameRoot::Find<InGameUIManager>(); }
 
 void EmptyLinks(const InGameUIManager* manager);
 
-// The neighbours ask the registered interface through their links; a manager fills them when it
-// wakes and empties them when it goes, so that without one they answer as before it came.
+// The neighbours that are not below the interface ask the registered one through their links
+// (the floors below ask the InterfacePort); a manager fills them when it wakes and empties them
+// when it goes, so that without one they answer as before it came.
 void FillLinks(const InGameUIManager* manager) {
     LinkedManager() = manager;
-    GameManagerLinks& game = GameManager::links();
-    game.interfaceExists = [] { return static_cast<bool>(Registered()); };
-    game.interfaceBusy = [] {
-        const Ref<InGameUIManager> ui = Registered();
-        return ui && ui->IsBusy();
-    };
-    game.interfaceClearPauseLock = [] {
-        if (const Ref<InGameUIManager> ui = Registered()) ui->PauseToggle(false);
-    };
-    game.interfaceTogglePause = [](int player) {
-        if (const Ref<InGameUIManager> ui = Registered()) ui->TogglePauseForPlayer(player);
-    };
-    game.interfaceTryConsumeContinue = [] {
-        const Ref<InGameUIManager> ui = Registered();
-        return !ui || ui->TryExitNow();
-    };
-    game.interfaceCloseMenus = [] {
-        if (const Ref<InGameUIManager> ui = Registered()) ui->CloseMenus();
-    };
-    game.insightOpen = [] {
-        const Ref<InGameUIManager> ui = Registered();
-        return ui && ui->IsInsightOpen();
-    };
+    InterfacePort::Woke(manager);
     ZoneManager::loadFailureHandler() = [](int, const std::string& error) {
         if (const Ref<InGameUIManager> ui = Registered()) ui->OnLevelLoadFailed(error);
-    };
-    FrameRateMonitorLinks& monitor = FrameRateMonitor::links();
-    monitor.inGameUiExists = [] { return static_cast<bool>(Registered()); };
-    monitor.inputHintShown = [] {
-        const Ref<InGameUIManager> ui = Registered();
-        return ui && ui->IsLoadingScreenShown();
-    };
-    monitor.isAnyPanelOpen = [] { return MenuPanel::IsAnyPanelOpen(); };
-    CauseAndEffectSystem::InsightOpenQuery = [] {
-        const Ref<InGameUIManager> ui = Registered();
-        return ui && ui->IsInsightOpen();
     };
     GameOptions::links().refreshPrompts = [] {
         if (const Ref<InGameUIManager> ui = Registered()) ui->RelocaliseLabels();
@@ -133,98 +97,30 @@ void FillLinks(const InGameUIManager* manager) {
         LanguagePage::ApplyLanguageFonts(language, nullptr);
     };
     GameOptions::links().languageChosen = [](const LanguageInfo& language) { LanguagePage::TakeLanguage(language); };
-    MenuPanelLinks& panels = MenuPanel::links();
-    panels.closeMenus = [] {
-        if (const Ref<InGameUIManager> ui = Registered()) ui->CloseMenus();
-    };
-    panels.resumeGame = [] {
-        if (const Ref<InGameUIManager> ui = Registered()) ui->ResumeGame();
-    };
-    panels.developerOverlayShown = [] {
-        const Ref<InGameUIManager> ui = Registered();
-        return ui && ui->IsDeveloperOverlayShown();
-    };
-    panels.hideDeveloperWidget = [] {
-        if (const Ref<InGameUIManager> ui = Registered()) ui->HideDeveloperWidget();
-    };
-    panels.popupMenuOpen = [] {
-        const Ref<InGameUIManager> ui = Registered();
-        return ui && ui->IsPopupMenuOpen();
-    };
-    panels.destroyPopupMenu = [] {
-        if (const Ref<InGameUIManager> ui = Registered()) ui->DestroyPopupMenu();
-    };
-    panels.setHudReady = [](bool ready) {
-        if (const Ref<InGameUIManager> ui = Registered()) ui->set_HudReady(ready);
-    };
-    panels.dimValue = [] {
-        const Ref<InGameUIManager> ui = Registered();
-        return ui && ui->dimTween ? ui->dimTween->value() : 0.0f;
-    };
-    panels.setDimValue = [](float value) {
-        const Ref<InGameUIManager> ui = Registered();
-        if (ui && ui->dimTween) ui->dimTween->set_value(value);
-    };
-    panels.confirmPending = &InGameUIManager::confirmPending();
-    panels.dialogOpen = &InGameUIManager::dialogOpen();
     InputHooks::Get().showControllerCard = [](bool show, float seconds) {
         if (const Ref<InGameUIManager> ui = Registered()) ui->SetHintTimer(show, seconds);
     };
-    // An insight played from a menu: its overlay, and the level held while it shows.
-    panels.insightWidgetPrefab = [] {
-        const Ref<InGameUIManager> ui = Registered();
-        return ui ? ui->insightWidgetPrefab : Ref<GameObject>();
-    };
-    panels.hudReady = [] {
-        const Ref<InGameUIManager> ui = Registered();
-        return ui && ui->HudReady();
-    };
-    panels.insightShown = [] {
-        if (const Ref<InGameUIManager> ui = Registered()) ui->OnInsightShown();
-    };
-    panels.insightClosed = [] {
-        if (const Ref<InGameUIManager> ui = Registered()) ui->OnInsightClosed();
-    };
-    game.closeInsightIfOpen = [] { MenuPanel::CloseInsightIfOpen(); };
+    GameManager::links().closeInsightIfOpen = [] { MenuPanel::CloseInsightIfOpen(); };
 }
 
 void EmptyLinks(const InGameUIManager* manager) {
     if (LinkedManager() != manager) return;
     LinkedManager() = nullptr;
-    GameManagerLinks& game = GameManager::links();
-    game.interfaceExists = nullptr;
-    game.interfaceBusy = nullptr;
-    game.interfaceClearPauseLock = nullptr;
-    game.interfaceTogglePause = nullptr;
-    game.interfaceTryConsumeContinue = nullptr;
-    game.interfaceCloseMenus = nullptr;
-    game.insightOpen = nullptr;
-    game.closeInsightIfOpen = nullptr;
+    InterfacePort::Gone(manager);
+    GameManager::links().closeInsightIfOpen = nullptr;
     ZoneManager::loadFailureHandler() = nullptr;
-    FrameRateMonitorLinks& monitor = FrameRateMonitor::links();
-    monitor.inGameUiExists = nullptr;
-    monitor.inputHintShown = nullptr;
-    monitor.isAnyPanelOpen = nullptr;
-    CauseAndEffectSystem::InsightOpenQuery = nullptr;
     GameOptions::links().refreshPrompts = nullptr;
     GameOptions::links().applyLanguageFonts = nullptr;
-    MenuPanel::links() = MenuPanelLinks{};
     InputHooks::Get().showControllerCard = InputHooks().showControllerCard;
 }
 
 const bool resetHook = [] {
     Runtime::AddStaticHook(FramePhase::Reset, [] {
-        PauseMenuSuppressed() = false;
         Flags() = ClassFlags{};
         if (LinkedManager() != nullptr) EmptyLinks(LinkedManager());
     });
     return true;
 }();
-
-void PlayTween(const Ref<GameObject>& object, bool forward) {
-    if (!object) return;
-    if (const Ref<kits::widgets::UITweener> tween = object->GetComponent<kits::widgets::UITweener>()) tween->Play(forward);
-}
 
 }  // namespace
 
@@ -396,10 +292,7 @@ void InGameUIManager::OnDisable() { Listen(false); }
 void InGameUIManager::OnDestroy() {
     StopAllCoroutines();
     // A notice holding time must not outlive the interface that would end it.
-    if (noticeHoldsTime_) {
-        noticeHoldsTime_ = false;
-        Time::set_timeScale(1.0f);
-    }
+    notices_.ReleaseTime();
     Listen(false);
     if (registered_) {
         if (HandlerStack* stack = HandlerStack::Get()) stack->Unregister(this);
@@ -431,9 +324,9 @@ void InGameUIManager::OnGameEvent(GameEventId id, Ref<GameObject>, GameEventArgs
     const bool levelEvent = id == GameEventId::LevelLoadStarted || id == GameEventId::LevelLoadReady || id == GameEventId::ZoneChanged;
     if (levelEvent && !loadingPanelPrefab) return;
     switch (id) {
-        case GameEventId::LevelLoadStarted: OnLevelLoadStarted(args); break;
-        case GameEventId::LevelLoadReady: OnLevelReady(args); break;
-        case GameEventId::ZoneChanged: OnZoneEntered(); break;
+        case GameEventId::LevelLoadStarted: transitions_.OnLevelLoadStarted(args); break;
+        case GameEventId::LevelLoadReady: transitions_.OnLevelReady(args); break;
+        case GameEventId::ZoneChanged: transitions_.OnZoneEntered(); break;
         case GameEventId::GamePaused: OnGamePaused(); break;
         case GameEventId::AchievementsUnavailable: OnAchievementsFailed(); break;
         default:
@@ -469,15 +362,12 @@ void InGameUIManager::ShowPendingMessage() {
 
 void InGameUIManager::OnLevelLoadFailed(const std::string& error) {
     // What the ready point and the loading screen held goes: the title plays on as it was.
-    levelTransition_ = false;
-    exitRequested_ = false;
-    transitionTimer_.Stop();
-    loadingTimer_.Stop();
+    transitions_.Abandon();
     Time::set_timeScale(1.0f);
     CloseMenus();
     menuOpen_ = false;
     ClearOpenMenuPanels();
-    ShowLoadingScreen(false, -1);
+    transitions_.ShowLoadingScreen(false, -1);
     ShowMessage(kLevelLoadFailedKey, error);
 }
 
@@ -559,7 +449,7 @@ void InGameUIManager::Update() {
     UpdatePopupInput();
     RunSaveCommands();
     UpdateTransitionMenuInput();
-    UpdateTimers();
+    notices_.UpdateTimers();
     UpdatePauseButton();
     CloseMenusWhenRunning();
     resumedThisFrame_ = false;
@@ -660,6 +550,27 @@ Ref<MenuPanel> InGameUIManager::OpenPopupMenu() {
     return panel;
 }
 
+Ref<GameObject> InGameUIManager::ShowMenuWidget() {
+    const Ref<MenuPanel> widget = OpenPopupMenu();
+    if (!widget) return {};
+    widget->set_KeepOpen(true);
+    return widget->gameObject();
+}
+
+void InGameUIManager::ShowMenuPopup(int id) {
+    if (const Ref<MenuFlowController> flow = MenuFlowController::Instance()) flow->ShowPopup(id);
+}
+
+void InGameUIManager::DismissTopPopup() {
+    if (const Ref<MenuFlowController> flow = MenuFlowController::Instance()) flow->DismissTopPopup();
+}
+
+float InGameUIManager::DimValue() const { return dimTween ? dimTween->value() : 0.0f; }
+
+void InGameUIManager::SetDimValue(float value) {
+    if (dimTween) dimTween->set_value(value);
+}
+
 Ref<GameObject> InGameUIManager::ShowInsightWidget(const Ref<Insight>& shown) {
     if (!insightWidgetPrefab) return {};
     const Ref<GameObject> made = kits::widgets::WidgetTools::AddChild(menuRoot ? menuRoot->gameObject() : Ref<GameObject>(), insightWidgetPrefab);
@@ -670,31 +581,6 @@ Ref<GameObject> InGameUIManager::ShowInsightWidget(const Ref<Insight>& shown) {
     return made;
 }
 
-namespace {
-
-// The HUD element fades through its canvas group's transition when it has one (interactable only
-// while shown); one without opens and closes by its activation.
-void ShowHud(const Ref<Button>& element, bool show) {
-    if (!element) return;
-    const Ref<GameObject> object = element->gameObject();
-    const Ref<CanvasGroupTransition> fade = object->GetComponent<CanvasGroupTransition>();
-    if (show || !fade) object->SetActive(show);
-    if (const Ref<CanvasGroup> group = object->GetComponent<CanvasGroup>()) group->set_interactable(show);
-    if (fade) fade->Play(ActionHandler(), show ? 1.0f : 0.0f);
-}
-
-}  // namespace
-
-void InGameUIManager::ShowHudElement() {
-    hudTimer_.Start();
-    ShowHud(hudElement_, true);
-}
-
-void InGameUIManager::HideHudElement() {
-    hudTimer_.Stop();
-    ShowHud(hudElement_, false);
-}
-
 void InGameUIManager::set_IsModalOpen(bool open) { SetModal(open); }
 
 void InGameUIManager::set_BlockMask(int mask) { SetBlockMask(mask); }
@@ -703,338 +589,38 @@ void InGameUIManager::Announce(GameEventId id) { EventManager::Raise(id, gameObj
 
 // ---- Popups, prompts, notices and the HUD ----
 
-namespace {
+namespace ingameui {
 
-bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
-
-// The game manager's developer switch 15 at 1 silences the interface's messages.
 bool InterfaceSuppressed() { return GameManager::get_HasInstance() && GameManager::get_ExistingInstance()->IsDebugModeOne(); }
 
-// A controller with key bindings, whose keys the messages name.
 bool NamesKeys(const InputController* controller) { return ControlPromptText::DeviceOf(controller) == PromptDevice::Keyboard; }
 
 void SetActive(const Ref<GameObject>& object, bool active) {
     if (object) object->SetActive(active);
 }
 
-void SetLabel(const Ref<kits::widgets::UILabel>& label, const std::string& text, bool shown) {
-    if (!label) return;
-    label->set_text(text);
-    label->gameObject()->SetActive(shown);
-}
-
-// A message object comes in through its tween (its object active first) and goes out through it;
-// one without a tween opens and closes by its activation.
 void PlayMessage(const Ref<kits::widgets::UITweener>& tween, const Ref<GameObject>& object, bool show) {
     if (show) SetActive(object, true);
     if (tween) tween->Play(show);
     else if (!show) SetActive(object, false);
 }
 
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
+void PlayTween(const Ref<GameObject>& object, bool forward) {
+    if (!object) return;
+    if (const Ref<kits::widgets::UITweener> tween = object->GetComponent<kits::widgets::UITweener>()) tween->Play(forward);
 }
 
 std::string KeyName(const InputController* controller, InputAction action) {
     return controller != nullptr ? LocalisedKeyName(controller->GetKeyForAction(ActionId(action))) : std::string();
 }
 
-}  // namespace
+}  // namespace ingameui
 
-Ref<GameObject> InGameUIManager::PopupObject() const { return popup ? popup->gameObject() : controlPrompt_; }
-
-Ref<GameObject> InGameUIManager::InputPopupObject() const { return inputPopup ? inputPopup->gameObject() : switchPopup_; }
-
-void InGameUIManager::ShowPopup(const std::string& message, InputController* controller, const std::string& singleKey,
-                                const std::string& firstKey, const std::string& secondKey, bool join) {
-    if (InterfaceSuppressed()) {
-        Debug::LogWarning("InGameUIManager: the interface is suppressed; no popup \"" + message + "\"");
-        return;
-    }
-    if (!PopupObject() || !popupMessageLabel || !popupPlainLabel) {
-        SetupFault::Report(*this, "InGameUIManager without its popup and its message and plain labels");
-        return;
-    }
-    ControlPromptLayout layout;
-    layout.keyboard = NamesKeys(controller);
-    layout.text = message;
-    if (layout.keyboard) {
-        if (!singleKey.empty()) {
-            layout.keys = ControlPromptLayout::Keys::Single;
-            layout.singleKey = singleKey;
-        } else if (!firstKey.empty() && !secondKey.empty()) {
-            layout.keys = ControlPromptLayout::Keys::Two;
-            layout.firstKey = firstKey;
-            layout.secondKey = secondKey;
-            layout.join = join ? kPromptJoinText : kPromptAltJoinText;
-        }
-    }
-    layout.shown = true;
-    prompt_ = layout;
-    using Keys = ControlPromptLayout::Keys;
-    // The label that does not show is left empty: nothing of an older message lingers in it.
-    SetLabel(popupMessageLabel, layout.keyboard ? message : std::string(), layout.keyboard);
-    SetLabel(popupPlainLabel, layout.keyboard ? std::string() : message, !layout.keyboard);
-    SetActive(popupSingleKeyIcon, layout.keys == Keys::Single);
-    SetActive(popupFirstKeyIcon, layout.keys == Keys::Two);
-    SetActive(popupSecondKeyIcon, layout.keys == Keys::Two);
-    SetLabel(popupKeyLabel, layout.keys == Keys::Single ? layout.singleKey : layout.join, layout.keys != Keys::None);
-    SetLabel(popupFirstKeyLabel, layout.firstKey, layout.keys == Keys::Two);
-    SetLabel(popupSecondKeyLabel, layout.secondKey, layout.keys == Keys::Two);
-    // Under an open pause menu or an insight it waits hidden; the menu's close brings it in.
-    popupShown_ = true;
-    if (!menuOpen_ && !insightOpen_) PlayMessage(popup, PopupObject(), true);
-    else SetActive(PopupObject(), true);
-    SetBlocksFromText(message);
-}
-
-void InGameUIManager::HidePopup() {
-    if (!PopupObject()) {
-        SetupFault::Report(*this, "InGameUIManager without its popup");
-        return;
-    }
-    PlayMessage(popup, PopupObject(), false);
-    popupShown_ = false;
-    prompt_.shown = false;
-    ClearBlocks();
-}
-
-void InGameUIManager::SetPopupPause(bool pause, int button) {
-    popupPause_ = pause;
-    popupPauseArgument_ = button;
-    if (GameManager* game = Singleton<GameManager>::get_ExistingInstance()) game->SetPaused(pause, true);
-    SetModal(pause);
-}
-
-void InGameUIManager::SetBlockMask(int mask) {
-    if (mask == blockMask_) return;
-    blockMask_ = mask;
-    Announce(GameEventId::InterfaceBlockMaskChanged);
-}
-
-void InGameUIManager::AddBlock(int button) { SetBlockMask(blockMask_ | int(InputButtonMask::BitFor(button))); }
-
-void InGameUIManager::RemoveBlock(int button) {
-    if (!InputButtonMask::IsSet(button, std::uint32_t(blockMask_))) return;
-    SetBlockMask(int(InputButtonMask::ClearBit(button, std::uint32_t(blockMask_))));
-}
-
-void InGameUIManager::ClearBlocks() { SetBlockMask(0); }
-
-int InGameUIManager::PromptBlockMask(const std::string& text) {
-    std::uint32_t mask = 0;
-    for (const int button : ControlPromptText::GetPromptButtons(text)) mask |= InputButtonMask::BitFor(button);
-    return static_cast<int>(mask);
-}
-
-int InGameUIManager::ParseBlockNames(const std::string& text) {
-    auto mask = static_cast<std::uint32_t>(PromptBlockMask(text));
-    for (std::size_t at = 0; at < text.size();) {
-        if (!IsWordChar(text[at])) {
-            ++at;
-            continue;
-        }
-        std::size_t end = at;
-        while (end < text.size() && IsWordChar(text[end])) ++end;
-        const std::string word = text.substr(at, end - at);
-        for (int action = 1; action < kInputActionCount; ++action)
-            if (InputActionName(action) == word) mask |= InputButtonMask::BitFor(action);
-        at = end;
-    }
-    return static_cast<int>(mask);
-}
-
-void InGameUIManager::SetBlocksFromText(const std::string& text) {
-    if (text.empty()) ClearBlocks();
-    else SetBlockMask(PromptBlockMask(text));
-}
-
-void InGameUIManager::SetBlocks(const std::string& text, bool enable) {
-    if (enable && !text.empty()) SetBlockMask(ParseBlockNames(text));
-    else ClearBlocks();
-}
-
-void InGameUIManager::SetModal(bool modal) {
-    if (modal == modalOpen_) return;
-    modalOpen_ = modal;
-    Announce(GameEventId::InterfaceModalChanged);
-}
-
-void InGameUIManager::ShowInputPopup() {
-    inputPopupOpen_ = true;
-    PlayMessage(inputPopup, InputPopupObject(), true);
-    if (const Ref<GameObject> object = InputPopupObject()) RelocaliseLabels(object->transform());
-    // Until its close buttons have been up (then -1): the press that opened it may still read
-    // as down, whatever the order of this update and the controllers'.
-    inputPopupFrame_ = Time::frameCount();
-    InputController* controller = InputWrapper::GetCurrentController();
-    const bool keys = NamesKeys(controller);
-    inputPopupKeyText_ = keys ? KeyName(controller, kSwitchButton) : ControlPromptText::ReplaceAll(kSwitchPromptText, false, false);
-    SetActive(inputPopupKeyIcon, keys);
-    if (inputPopupKeyLabel) inputPopupKeyLabel->set_text(inputPopupKeyText_);
-    if (GameManager* game = Singleton<GameManager>::get_ExistingInstance()) game->SetPaused(true, true);
-    SetModal(true);
-    AddBlock(ActionId(kSwitchButton));
-}
-
-void InGameUIManager::HideInputPopup() {
-    if (!inputPopupOpen_) return;
-    inputPopupOpen_ = false;
-    if (GameManager* game = Singleton<GameManager>::get_ExistingInstance()) game->SetPaused(false, true);
-    PlayMessage(inputPopup, InputPopupObject(), false);
-    SetModal(false);
-    RemoveBlock(ActionId(kSwitchButton));
-}
 
 void InGameUIManager::UpdatePopupInput() {
-    UpdatePopupPause();
-    UpdateNoticeInput();
-    if (!inputPopupOpen_) return;
-    InputController* current = InputWrapper::GetCurrentController();
-    InputController* second = InputWrapper::GetSecondPlayerController();
-    constexpr InputAction kSecondPlayerButtons[] = {InputAction::Jump, InputAction::Action, InputAction::Interact, kSwitchButton};
-    // A press counts once its buttons were up since the popup opened.
-    if (inputPopupFrame_ >= 0) {
-        bool held = current != nullptr && current->GetButton(kSwitchButton);
-        for (const InputAction button : kSecondPlayerButtons) held = held || (second != nullptr && second->GetButton(button));
-        if (!held) inputPopupFrame_ = -1;
-        return;
-    }
-    if (second != nullptr)
-        for (const InputAction button : kSecondPlayerButtons)
-            if (second->GetButtonDown(button)) {
-                HideInputPopup();
-                return;
-            }
-    if (current != nullptr && current->GetButtonDown(kSwitchButton)) {
-        // Resumed first: a paused game switches no one.
-        HideInputPopup();
-        if (GameManager::get_HasInstance()) {
-            const Ref<GameManager> game = GameManager::get_Instance();
-            if (game->GetCharacter(CharacterId::Girl) && game->GetCharacter(CharacterId::Fox)) game->SwitchCharacter(false);
-        }
-    }
-}
-
-void InGameUIManager::UpdatePopupPause() {
-    if (!popupPause_) return;
-    const InputController* first = InputWrapper::GetCurrentController();
-    if (first == nullptr) return;
-    const bool release = (popupPauseArgument_ == 1 && first->GetButtonDown(1)) ||
-                         (popupPauseArgument_ == 10 && (first->GetButtonDown(10) || first->GetButton(10)));
-    if (release) SetPopupPause(false, 0);
-}
-
-void InGameUIManager::ShowInsightNotice(const std::string& insightId, bool stopTime) {
-    if (InterfaceSuppressed()) return;
-    InputController* controller = InputWrapper::GetCurrentController();
-    const bool keys = NamesKeys(controller);
-    SetActive(noticeKeyIcon, keys);
-    if (noticeKeyLabel)
-        noticeKeyLabel->set_text(keys ? KeyName(controller, InputAction::Pause) : ControlPromptText::ReplaceAll(kNoticeKeyText, false, false));
-    if (Insight::GetCatalogue().empty()) Insight::LoadCatalogue();
-    const InsightRecord* record = nullptr;
-    for (const InsightRecord& insight : Insight::GetCatalogue())
-        if (insight.Id == insightId) {
-            record = &insight;
-            break;
-        }
-    // Without a record there is no name to announce: the notice stays away.
-    if (record == nullptr) {
-        DebugLog::Log("InGameUIManager: no insight " + insightId + " to announce");
-        return;
-    }
-    if (noticeRoot)
-        if (const Ref<kits::widgets::UILabel> title = noticeRoot->GetComponentInChildren<kits::widgets::UILabel>(true))
-            title->set_text(ControlPromptText::ReplaceAll(LocalisedText(kNoticeTitleKey), false, false) + kNoticeSeparator +
-                            Upper(LocalisedText(record->TitleKey)) + kNoticeEnding);
-    noticeShown_ = true;
-    const Ref<kits::widgets::UITweener> rootTween = noticeRoot ? noticeRoot->GetComponent<kits::widgets::UITweener>() : Ref<kits::widgets::UITweener>();
-    SetActive(noticeRoot, true);
-    if (rootTween) {
-        rootTween->ResetToBeginning();
-        kits::widgets::EventDelegate done(this, &InGameUIManager::OnNoticeShown);
-        done.set_oneShot(true);
-        rootTween->AddOnFinished(done);
-        rootTween->PlayForward();
-    } else {
-        noticeShown_ = false;
-    }
-    if (!stopTime) return;
-    if (noticeHintLabel) ControlPromptText::SetLabelText(noticeHintLabel, false);
-    if (noticeTween) {
-        SetActive(noticeTween->gameObject(), true);
-        noticeTween->ResetToBeginning();
-        noticeTween->PlayForward();
-    }
-    if (noticeThumbnail) noticeThumbnail->set_mainTexture(Resources::Load<Texture>(kThumbnailPrefix + record->Name + kThumbnailSuffix));
-    Time::set_timeScale(0.0f);
-    noticeHoldsTime_ = true;
-}
-
-void InGameUIManager::OnNoticeShown() { noticeShown_ = false; }
-
-void InGameUIManager::UpdateNoticeInput() {
-    // Under the pause menu the skip waits: the resume restores the time scale the pause found,
-    // so a skip taken behind the menu would run play there and freeze it again after.
-    if (!noticeHoldsTime_ || GamePaused()) return;
-    const InputController* first = InputWrapper::GetCurrentController();
-    if (first == nullptr) return;
-    if (!(first->GetButtonDown(kNoticeSkipButton) || first->GetButtonDown(InputAction::Jump) || first->GetButtonDown(InputAction::Pause)))
-        return;
-    if (noticeTween) noticeTween->PlayReverse();
-    noticeHoldsTime_ = false;
-    Time::set_timeScale(1.0f);
-}
-
-void InGameUIManager::ShowPrompt(const std::string& name, const Ref<Object>&) {
-    lastPrompt_ = name;
-    lastPromptFlag_ = true;
-    ShowInsightNotice(name, true);
-}
-
-void InGameUIManager::ShowPrompt(const std::string& name, bool flag) {
-    lastPrompt_ = name;
-    lastPromptFlag_ = flag;
-    ShowInsightNotice(name, flag);
-}
-
-void InGameUIManager::ShowHintCard(bool show) {
-    cardShown_ = show;
-    if (!hintCard) return;
-    if (const Ref<kits::widgets::UILabel> label = hintCard->GetComponentInChildren<kits::widgets::UILabel>(true)) {
-        SetLabelFont(label);
-        const bool joystick = ControlPromptText::DeviceOf(InputWrapper::GetCurrentController()) == PromptDevice::GameController;
-        ControlPromptText::SetLabelText(label, joystick);
-    }
-    const Ref<kits::widgets::UITweener> tween = hintCard->GetComponent<kits::widgets::UITweener>();
-    if (show) {
-        if (dimTween) dimTween->PlayForward();
-        PlayMessage(tween, hintCard, true);
-        return;
-    }
-    PlayMessage(tween, hintCard, false);
-    if (dimTween && !GamePaused()) dimTween->PlayReverse();
-}
-
-void InGameUIManager::SetHintTimer(bool show, float seconds) {
-    if (FeatureQuery::IsSwitchOn()) {
-        pauseMenuOnPause_ = true;
-        return;
-    }
-    if (show) {
-        if (MenuPanel::IsAnyPanelOpen()) {
-            pauseMenuOnPause_ = true;
-            return;
-        }
-        cardSeconds = seconds;
-        if (!cardTimer_.IsRunning()) cardTimer_.Start();
-        return;
-    }
-    cardTimer_.Stop();
-    ShowHintCard(false);
-    pauseMenuOnPause_ = true;
+    popups_.UpdatePopupPause();
+    notices_.UpdateNoticeInput();
+    popups_.UpdateInputPopup();
 }
 
 void InGameUIManager::SetLabelFont(const Ref<kits::widgets::UILabel>& label) {
@@ -1122,26 +708,8 @@ void InGameUIManager::HideLoadingInsightLayout() {
         if (const Ref<kits::widgets::UITweener> tween = loadingInsightLayout->GetComponent<kits::widgets::UITweener>()) tween->PlayReverse();
 }
 
-bool InGameUIManager::get_PauseMenuSuppressed() { return PauseMenuSuppressed(); }
-void InGameUIManager::set_PauseMenuSuppressed(bool suppressed) { PauseMenuSuppressed() = suppressed; }
-
-void InGameUIManager::ShowCheckpointIndicator(bool useImageB) {
-    if (!checkpointIndicator || InterfaceSuppressed()) return;
-    checkpointIndicator->set_mainTexture(useImageB ? checkpointImageB : checkpointImageA);
-    const Ref<GameObject> indicator = checkpointIndicator->gameObject();
-    // The first tween is the indicator's own (it fades it in and out).
-    if (const Ref<kits::widgets::UITweener> tween = indicator->GetComponent<kits::widgets::UITweener>()) {
-        tween->ResetToBeginning();
-        tween->PlayForward();
-    }
-    if (const Ref<kits::widgets::TweenRotation> spin = indicator->GetComponent<kits::widgets::TweenRotation>()) {
-        spin->style = kits::widgets::TweenStyle::Loop;
-        spin->ResetToBeginning();
-        spin->from = Vector3(0, 0, 0);
-        spin->to = Vector3(0, 0, 180);
-        spin->PlayForward();
-    }
-}
+bool InGameUIManager::get_PauseMenuSuppressed() { return InterfacePort::PauseMenuSuppressed(); }
+void InGameUIManager::set_PauseMenuSuppressed(bool suppressed) { InterfacePort::PauseMenuSuppressed() = suppressed; }
 
 }  // namespace game
 
@@ -1169,19 +737,7 @@ void SetWidgetAlpha(const Ref<GameObject>& object, float alpha) {
     if (const Ref<kits::widgets::UIWidget> widget = object->GetComponent<kits::widgets::UIWidget>()) widget->set_alpha(alpha);
 }
 
-void ShowKeyText(const Ref<kits::widgets::UILabel>& label, const std::string& key) {
-    if (!label) return;
-    if (const Ref<LocalizedLabel> keyed = label->GetComponent<LocalizedLabel>()) keyed->set_Key(key);
-    label->set_text(LocalisedText(key));
-}
-
 }  // namespace
-
-// The hint card's timer stops after its seconds; the HUD element goes after its own.
-void InGameUIManager::UpdateTimers() {
-    if (cardTimer_.IsRunning() && cardTimer_.HasElapsed(cardSeconds)) cardTimer_.Stop();
-    if (hudTimer_.IsRunning() && hudTimer_.HasElapsed(hudSeconds)) HideHudElement();
-}
 
 void InGameUIManager::UpdatePauseButton() {
     const auto pauseDown = [](const auto& controller) {
@@ -1225,12 +781,12 @@ void InGameUIManager::TogglePause(bool firstPlayer) {
 
 bool InGameUIManager::CanUnpause() const {
     // An open modal popup keeps the game paused until it is answered.
-    return !(insightOpen_ || inputPopupOpen_ || popupPause_ || noticeHoldsTime_ || developerOverlayShown_ ||
+    return !(insightOpen_ || popups_.inputPopupOpen || popups_.popupPause || notices_.noticeHoldsTime || developerOverlayShown_ ||
              MenuFlowController::IsPopupOpen());
 }
 
 void InGameUIManager::OnGamePaused() {
-    if (transitionMenuOpen_ || menuOpen_ || inputPopupOpen_ || popupPause_ || !pauseMenuOnPause_) return;
+    if (transitionMenuOpen_ || menuOpen_ || popups_.inputPopupOpen || popups_.popupPause || !pauseMenuOnPause_) return;
     if (get_PauseMenuSuppressed()) return;
     pausingPlay_ = true;
     OpenPauseMenu();
@@ -1274,7 +830,7 @@ void InGameUIManager::OpenPauseMenu() {
     pauseMenuWithoutPlay_ = !pausingPlay_;
     panelStack->Push(page.get(), PanelAnimation::Both);
     pauseMenuPage_ = page;
-    if (popupShown_ && popup) popup->PlayReverse();
+    if (popups_.popupShown && popup) popup->PlayReverse();
     PauseAmbient(true);
 }
 
@@ -1285,7 +841,7 @@ void InGameUIManager::CloseMenus() {
     transitionMenuOpen_ = false;
     if (dimTween) dimTween->PlayReverse();
     HideDeveloperWidget();
-    if (popupShown_ && popup) popup->PlayForward();
+    if (popups_.popupShown && popup) popup->PlayForward();
     PauseAmbient(false);
     menuOpen_ = false;
     // The page the pause menu pushed leaves the stack wherever it lies, and no other page does:
@@ -1313,7 +869,7 @@ void InGameUIManager::ResumeGame() {
 
 void InGameUIManager::CloseMenusWhenRunning() {
     const GameManager* game = Game();
-    if ((game != nullptr && game->IsPaused()) || levelTransition_) return;
+    if ((game != nullptr && game->IsPaused()) || transitions_.levelTransition) return;
     // The pause menu the interface built; the menu flag alone (set by the menus' owners) is
     // left to them.
     if (menuOpen_ && pauseMenuPage_.IsSet()) {
@@ -1330,7 +886,7 @@ void InGameUIManager::BuildTransitionMenu(bool firstPlayer) {
     if (transitionMenuOpen_) return;
     transitionMenuOpen_ = true;
     if (IsBusy()) {
-        if (!levelTransition_ || !transitionMenuAllowed_) return;
+        if (!transitions_.levelTransition || !transitionMenuAllowed_) return;
         menuOpenedByFirstPlayer_ = firstPlayer;
         Insight::LoadCatalogue();
         const Ref<StackScreen> page = InstantiateMenuPage(transitionMenuPrefab, kTransitionMenuWithoutScreen);
@@ -1346,7 +902,7 @@ void InGameUIManager::BuildTransitionMenu(bool firstPlayer) {
             panelStack->Push(page.get(), PanelAnimation::Both);
             pauseMenuPage_ = page;
         }
-        if (popupShown_ && popup) popup->PlayReverse();
+        if (popups_.popupShown && popup) popup->PlayReverse();
         if (GameManager* game = Game()) game->SetPaused(true, true);
     }
     PauseAmbient(true);
@@ -1355,7 +911,7 @@ void InGameUIManager::BuildTransitionMenu(bool firstPlayer) {
 void InGameUIManager::CloseTransitionMenu() {
     transitionMenuOpen_ = false;
     SetWidgetAlpha(menuWidget_, 1.0f);
-    if (levelTransition_) return;
+    if (transitions_.levelTransition) return;
     PauseAmbient(false);
     StopAmbientLoop(true);
 }
@@ -1363,12 +919,12 @@ void InGameUIManager::CloseTransitionMenu() {
 void InGameUIManager::UpdateTransitionMenuInput() {
     const ZoneManager* zones = ZoneManager::Get();
     if (zones == nullptr || !(ZoneManager::get_LoadedLevel() > 0 || zones->get_LoadingLevelIndex() > 0)) return;
-    if (menuOpen_ || inputPopupOpen_ || popupPause_) return;
+    if (menuOpen_ || popups_.inputPopupOpen || popups_.popupPause) return;
     const GameManager* game = Game();
     const bool firstPlayer = game != nullptr && game->IsPaused() ? game->get_PausedWithMenu() : true;
     const InputController* controller = firstPlayer ? InputWrapper::GetCurrentController() : InputWrapper::GetSecondPlayerController();
     if (!IsBusy()) {
-        if (!noticeShown_) return;
+        if (!notices_.noticeShown) return;
         const bool down = firstPlayer ? ButtonDown(controller, kNoticeMenuButton) || ButtonDown(controller, kTransitionMenuButtonA)
                                       : ButtonDown(controller, kTransitionMenuButtonA);
         if (down) BuildTransitionMenu(firstPlayer);
@@ -1436,18 +992,6 @@ void InGameUIManager::OnPanelChangesAnswer(GameEventArgs* args) {
 
 // ---- Level transitions ----
 
-bool InGameUIManager::TryExitNow() {
-    const ZoneManager* zones = ZoneManager::Get();
-    if ((zones == nullptr || zones->get_LoadingLevelIndex() <= 0) && !levelTransition_) return true;
-    exitRequested_ = true;
-    return false;
-}
-
-void InGameUIManager::FadeAmbience(float target) {
-    for (const char* category : kAmbientCategories)
-        StartCoroutine(AudioCategoryFade::Run(AudioCategoryFade::Create(category, target, kAmbientFadeSeconds)));
-}
-
 void InGameUIManager::PauseAmbient(bool pause) {
     if (pause) kits::audio::AudioController::PauseById(kAmbientAudioName);
     else kits::audio::AudioController::UnpauseById(kAmbientAudioName);
@@ -1455,137 +999,6 @@ void InGameUIManager::PauseAmbient(bool pause) {
 
 void InGameUIManager::StopAmbientLoop(bool stop) {
     if (stop) kits::audio::AudioController::StopById(kAmbientLoopAudioName);
-}
-
-void InGameUIManager::OnLevelLoadStarted(GameEventArgs* args) {
-    const auto* zone = dynamic_cast<const ZoneEventArgs*>(args);
-    int levelId = zone != nullptr ? zone->get_ZoneId() : -1;
-    // The zone manager's load event carries the build index it loads: the loading screen shows
-    // the level record of that build index (the demo, build index 0, is level 1).
-    if (ZoneManager* zones = ZoneManager::Get(); zones != nullptr && levelId >= 0)
-        if (const LevelRecord* record = zones->FindLevelByBuildIndex(levelId)) levelId = record->id;
-    ShowLoadingScreen(true, levelId);
-    if (DialogManager* dialog = GameRoot::Find<DialogManager>()) dialog->Stop();
-    StopAllCoroutines();
-    FadeAmbience(1.0f);
-}
-
-void InGameUIManager::ShowLoadingScreen(bool show, int levelId) {
-    if (panelStack) panelStack->Clear();
-    if (!show) {
-        if (loadingScreen) PlayTween(loadingScreen->gameObject(), false);
-        InputWrapper::SetMenuInputMode(false);
-        loadingScreenShown_ = false;
-        return;
-    }
-    if (levelId < 0) return;
-    loadingTimer_.Start();
-    transitionTimer_.Start();
-    if (subtitleLabel) {
-        if (const Ref<LocalizedLabel> keyed = subtitleLabel->GetComponent<LocalizedLabel>()) keyed->set_Key("");
-        subtitleLabel->set_text("");
-    }
-    if (loadingScreen) {
-        loadingScreen->gameObject()->SetActive(true);
-        PlayTween(loadingScreen->gameObject(), true);
-    }
-    FillLoadingScreen(levelId);
-    // The page waits for the player to go on into the ready level.
-    if (loadingPanelPrefab) PushPage(loadingPanelPrefab, PanelAnimation::Both);
-    InputWrapper::SetMenuInputMode(true);
-    loadingScreenShown_ = true;
-}
-
-void InGameUIManager::FillLoadingScreen(int levelId) {
-    const Ref<SaveGameManager> save = GameRoot::Find<SaveGameManager>();
-    if (!save) return;
-    save->UnlockInsight(kLoadingInsightId, false, true);
-    ZoneManager* zones = ZoneManager::Get();
-    if (zones == nullptr || levelId <= 0) return;
-    const LevelRecord* record = nullptr;
-    for (const LevelRecord& level : zones->get_Levels())
-        if (level.id == levelId) {
-            record = &level;
-            break;
-        }
-    if (record == nullptr) {
-        DebugLog::Log("InGameUIManager: no level record " + std::to_string(levelId));
-        return;
-    }
-    auto setAlpha = [](const Ref<kits::widgets::UIWidget>& widget, float alpha) {
-        if (widget) widget->set_alpha(alpha);
-    };
-    if (record->insightId.empty() || FeatureQuery::IsSwitchOn()) {
-        setAlpha(loadingInsightLayout, 0.0f);
-        setAlpha(loadingPlainLayout, 1.0f);
-        ShowKeyText(loadingPlainTitle, record->titleText);
-        ShowKeyText(loadingPlainSubtitle, record->bodyText);
-        return;
-    }
-    setAlpha(loadingInsightLayout, 1.0f);
-    setAlpha(loadingPlainLayout, 0.0f);
-    ShowKeyText(loadingInsightTitle, record->titleText);
-    ShowKeyText(loadingInsightSubtitle, record->bodyText);
-    for (const InsightRecord& insight : Insight::GetCatalogue()) {
-        if (insight.Id != record->insightId) continue;
-        if (loadingThumbnail) {
-            loadingThumbnail->set_mainTexture(Resources::Load<Texture>(kThumbnailPrefix + insight.Name + kThumbnailSuffix));
-            loadingThumbnail->gameObject()->SetActive(true);
-        }
-        break;
-    }
-}
-
-void InGameUIManager::OnLevelReady(GameEventArgs* args) {
-    GameManager* game = Game();
-    if (game != nullptr) game->SetPaused(false, true);
-    InputWrapper::SetMenuInputMode(true);
-    levelTransition_ = true;
-    CloseMenus();
-    menuOpen_ = false;
-    ClearOpenMenuPanels();
-    Time::set_timeScale(0.0f);
-    transitionTimer_.Stop();
-    loadingTimer_.Stop();
-    if (FeatureQuery::IsSwitchOn()) {
-        transitionMenuAllowed_ = false;
-    } else {
-        transitionMenuAllowed_ = true;
-        EventManager::Raise(GameEventId::InterfaceInputBlocked, gameObject());
-    }
-    const Ref<SaveGameManager> save = GameRoot::Find<SaveGameManager>();
-    ZoneManager* zones = ZoneManager::Get();
-    if (!save || zones == nullptr) return;
-    const auto* zone = dynamic_cast<const ZoneEventArgs*>(args);
-    const int levelId = zone != nullptr ? zone->get_ZoneId() : -1;
-    const int wanted = levelId > 0 ? levelId : zones->get_CurrentZoneId();
-    std::string insight;
-    for (const LevelRecord& level : zones->get_Levels())
-        if (level.id == wanted) {
-            insight = level.insightId;
-            break;
-        }
-    save->UnlockInsight(insight, true, false);
-}
-
-void InGameUIManager::OnLevelWasLoaded(int) {
-    // The level let in after its ready point starts with its characters entering their first
-    // zone, which only the physics steps notice: time runs again from here (the transition stays
-    // busy until the zone is entered), else the zone change that ends the hold would never come.
-    if (levelTransition_) Time::set_timeScale(1.0f);
-}
-
-void InGameUIManager::OnZoneEntered() {
-    levelTransition_ = false;
-    Time::set_timeScale(1.0f);
-    DestroyPopupMenu();
-    ShowLoadingScreen(false, -1);
-    StopAllCoroutines();
-    FadeAmbience(0.0f);
-    if (exitRequested_) {
-        exitRequested_ = false;
-        Application::LoadLevel(1);
-    }
 }
 
 // ---- What the menu panels are asked (wired to their operations as they come) ----

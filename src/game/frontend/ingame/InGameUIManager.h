@@ -25,11 +25,15 @@
 #include "game/core/Callbacks.h"
 #include "game/core/GameEventId.h"
 #include "game/core/GameTimer.h"
+#include "game/core/InterfacePort.h"
 #include "game/core/Prelude.h"
 #include "game/core/platform/HandlerStack.h"
 #include "game/core/ConsoleVariable.h"
+#include "game/frontend/ingame/InGameUILevelTransitions.h"
+#include "game/frontend/ingame/InGameUINotices.h"
+#include "game/frontend/ingame/InGameUIPopups.h"
 #include "game/input/InputAction.h"
-#include "game/frontend/ingame/InGameUIFonts.h"
+#include "game/ui/widgets/InGameUIFonts.h"
 #include "game/ui/stack/MenuPanelStack.h"
 #include "kits/widgets/UILabel.h"
 #include "kits/widgets/UISprite.h"
@@ -50,17 +54,7 @@ class TouchControlsController;
 class NguiScreenTransition;
 class StackScreen;
 
-// The control prompt as the interface last laid it out.
-struct ControlPromptLayout {
-    enum class Keys { None, Single, Two };
-    bool shown = false;
-    bool keyboard = false;  // a controller with keys: the message label shows (else the plain one)
-    std::string text;
-    Keys keys = Keys::None;
-    std::string singleKey, firstKey, secondKey, join;
-};
-
-class InGameUIManager : public MonoBehaviour, public IPlatformMessageHandler {
+class InGameUIManager : public MonoBehaviour, public IPlatformMessageHandler, public InterfacePort {
     ENGINE_COMPONENT(InGameUIManager, MonoBehaviour)
 public:
     // The developer variables, numbered as the interface documents them: 1 to 5 and 8 to 10
@@ -105,39 +99,39 @@ public:
     void Reflect(Reflector& r) override;
 
     // ---- Queries and small operations of the game around it ----
-    bool IsInsightOpen() const { return insightOpen_; }
+    bool IsInsightOpen() const override { return insightOpen_; }
     bool get_IsInsightOpen() const { return IsInsightOpen(); }
     void set_IsInsightOpen(bool open) { insightOpen_ = open; }
     // A level loads behind the loading screen, or the level waits between ready and entered.
-    bool IsBusy() const { return transitionTimer_.IsRunning() || levelTransition_; }
-    bool IsMenuOpen() const { return menuOpen_; }
+    bool IsBusy() const override { return transitions_.IsBusy(); }
+    bool IsMenuOpen() const override { return menuOpen_; }
     bool get_MenuDisabled() const { return IsMenuOpen(); }
     void set_MenuDisabled(bool open) { menuOpen_ = open; }
-    bool IsPopupMenuOpen() const { return static_cast<bool>(menuWidget_); }
-    bool IsLoadingScreenShown() const { return loadingScreenShown_; }
+    bool IsPopupMenuOpen() const override { return static_cast<bool>(menuWidget_); }
+    bool IsLoadingScreenShown() const override { return transitions_.loadingScreenShown; }
     bool get_InputHintFlag() const { return IsLoadingScreenShown(); }
-    int BlockMask() const { return blockMask_; }
+    int BlockMask() const override { return popups_.blockMask; }
     int get_BlockMask() const { return BlockMask(); }
     void set_BlockMask(int mask);
-    bool IsModal() const { return modalOpen_; }
+    bool IsModal() const override { return popups_.modalOpen; }
     bool get_IsModalOpen() const { return IsModal(); }
     void set_IsModalOpen(bool open);
-    bool HudReady() const { return hudReady_; }
-    void set_HudReady(bool ready) { hudReady_ = ready; }
+    bool HudReady() const override { return hudReady_; }
+    void set_HudReady(bool ready) override { hudReady_ = ready; }
     // Written by the game manager: it clears the toggle on every resume.
-    void PauseToggle(bool on) { pauseToggle_ = on; }
+    void PauseToggle(bool on) override { pauseToggle_ = on; }
     void set_PauseLock(bool on) { PauseToggle(on); }
     bool get_PauseToggle() const { return pauseToggle_; }
-    bool IsDeveloperOverlayShown() const { return developerOverlayShown_; }
+    bool IsDeveloperOverlayShown() const override { return developerOverlayShown_; }
     Ref<Transform> PanelRoot() const { return panelRoot; }
     Ref<TouchControlsController> TouchControls() const { return touchControls_; }
     void set_TouchControls(const Ref<TouchControlsController>& controls) { touchControls_ = controls; }
     // Developer variable 11 is above 0.
     bool DeveloperPromptFlag() const;
     // With the developer switch on, the developer widget goes transparent.
-    void HideDeveloperWidget();
+    void HideDeveloperWidget() override;
     // Back to the parent of the open menu panel.
-    void BackToParentPanel();
+    void BackToParentPanel() override;
     // A trigger and the save manager tell the interface; it has nothing to do.
     void Notify() {}
     void NotifySave() {}
@@ -150,6 +144,7 @@ public:
     void RelocaliseAllLabels();
     // The fonts of the current language; the language page replaces them.
     InGameUIFonts& get_Fonts() { return fonts_; }
+    InGameUIFonts* Fonts() override { return &fonts_; }
     // Event 82, for the interface's own event bindings.
     void NotifyPopupAction();
 
@@ -164,6 +159,19 @@ public:
     static bool& confirmPending();
     static bool& dialogOpen();
     static bool& fontsApplied();
+
+    // ---- The rest of what the floors below ask (InterfacePort) ----
+    Ref<GameObject> InterfaceObject() const override { return gameObject(); }
+    void EnableInterface(bool enabled) override { set_enabled(enabled); }
+    // The popup menu kept open (the menu-widget node's), and the menu flow's numbered popups.
+    Ref<GameObject> ShowMenuWidget() override;
+    void ShowMenuPopup(int id) override;
+    void DismissTopPopup() override;
+    float DimValue() const override;
+    void SetDimValue(float value) override;
+    bool& ConfirmPendingFlag() override { return confirmPending(); }
+    bool& DialogOpenFlag() override { return dialogOpen(); }
+    Ref<GameObject> InsightWidgetPrefab() const override { return insightWidgetPrefab; }
 
     // ---- Pause, menus and level transitions ----
     // Button ids of the input controllers.
@@ -193,29 +201,29 @@ public:
     // The pause state machine of the pause button (true: the first player's controller).
     void TogglePause(bool firstPlayer);
     // The game manager's pause-button path for a player (1 the first).
-    void TogglePauseForPlayer(int player) { TogglePause(player == 1); }
+    void TogglePauseForPlayer(int player) override { TogglePause(player == 1); }
     void OpenPauseMenu();
     // During a level transition the transition menu, else the pause menu (pausing the game).
     void BuildTransitionMenu(bool firstPlayer);
     // Closes the pause menu: its page leaves the stack.
-    void CloseMenus();
+    void CloseMenus() override;
     void CloseTransitionMenu();
     // Resumes the game and closes the menus; a pause press in the same frame is ignored.
-    void ResumeGame();
-    void DestroyPopupMenu();
+    void ResumeGame() override;
+    void DestroyPopupMenu() override;
     // Pushes the quit page; its confirmation quits.
     void OpenQuitPanel();
     // Pushes the local achievements screen (flags 1), the local social platform's stand-in for
     // Game Center's own; nothing without its prefab.
-    void ShowLocalAchievements();
+    void ShowLocalAchievements() override;
     Ref<GameObject> achievementsScreenPrefab;
     void Quit();
     // Shows (a level id of 0 or more) or hides the loading screen; the page stack is cleared
     // first in both cases.
-    void ShowLoadingScreen(bool show, int levelId);
+    void ShowLoadingScreen(bool show, int levelId) { transitions_.ShowLoadingScreen(show, levelId); }
     // An exit to level 1 may happen now (no level loads and no transition runs); otherwise the
     // exit is remembered for the end of the transition and the answer is false.
-    bool TryExitNow();
+    bool TryExitNow() override { return transitions_.TryExitNow(); }
     bool TryConsumeContinue() { return TryExitNow(); }
     void PauseAmbient(bool pause);
     void StopAmbientLoop(bool stop);
@@ -225,9 +233,9 @@ public:
     // The game is paused with the menu on event 43 only while this is set.
     bool get_PauseMenuOnPause() const { return pauseMenuOnPause_; }
     void set_PauseMenuOnPause(bool on) { pauseMenuOnPause_ = on; }
-    bool get_LevelTransition() const { return levelTransition_; }
+    bool get_LevelTransition() const { return transitions_.levelTransition; }
     bool get_TransitionMenuOpen() const { return transitionMenuOpen_; }
-    bool get_ExitRequested() const { return exitRequested_; }
+    bool get_ExitRequested() const { return transitions_.exitRequested; }
     Ref<GameObject> get_QuitPanel() const { return quitPanel_; }
     // The page the pause menu pushed while it is open.
     Ref<StackScreen> get_PauseMenuPage() const { return pauseMenuPage_; }
@@ -235,20 +243,20 @@ public:
     bool get_MenuOpenedByFirstPlayer() const { return menuOpenedByFirstPlayer_; }
 
     // ---- The HUD element: it shows for hudSeconds and reads as showing only while no menu is open ----
-    bool IsHudShowing() const { return hudTimer_.IsRunning() && !menuOpen_ && !transitionMenuOpen_; }
+    bool IsHudShowing() const override { return notices_.hudTimer.IsRunning() && !menuOpen_ && !transitionMenuOpen_; }
     // Tests: as if shown (or hidden).
     void set_HudShowing(bool showing) {
-        if (showing) hudTimer_.Start();
-        else hudTimer_.Stop();
+        if (showing) notices_.hudTimer.Start();
+        else notices_.hudTimer.Stop();
     }
 
     // The heads-up button a confirm prompt listens to, and how long it has shown (0 hidden).
     Ref<Button> get_HudElement() const { return hudElement_; }
-    void ShowHudElement();
-    void HideHudElement();
+    void ShowHudElement() override { notices_.ShowHudElement(); }
+    void HideHudElement() override { notices_.HideHudElement(); }
     float get_HudTimerElapsed() const { return HudTimerElapsed(); }
-    float HudTimerElapsed() const { return hudTimer_.IsRunning() ? hudTimer_.get_Elapsed() : 0.0f; }
-    Ref<Button> HudElement() const { return hudElement_; }
+    float HudTimerElapsed() const override { return notices_.hudTimer.IsRunning() ? notices_.hudTimer.get_Elapsed() : 0.0f; }
+    Ref<Button> HudElement() const override { return hudElement_; }
     void set_HudElement(const Ref<Button>& element) { hudElement_ = element; }
     // The popup menu: nothing while one is open or without its prefab (null); otherwise a copy of
     // popupMenuPrefab is added under popupMenuParent (the kit's add-child), its panel takes input
@@ -265,12 +273,12 @@ public:
     bool get_MenuWidgetShown() const { return static_cast<bool>(menuWidget_); }
     // The callers' names of the insight notice: the unlock-insight node (time stops) and the
     // insight volume (its flag says whether time stops); the last id is kept for them.
-    void ShowPrompt(const std::string& name, const Ref<Object>& other);
-    void ShowPrompt(const std::string& name, bool flag);
-    bool get_LastPromptFlag() const { return lastPromptFlag_; }
+    void ShowPrompt(const std::string& name, const Ref<Object>&) override { notices_.ShowPrompt(name, true); }
+    void ShowPrompt(const std::string& name, bool flag) override { notices_.ShowPrompt(name, flag); }
+    bool get_LastPromptFlag() const { return notices_.lastPromptFlag; }
     // Notices close themselves; nothing to do.
-    void ClosePrompt() {}
-    const std::string& get_LastPrompt() const { return lastPrompt_; }
+    void ClosePrompt() override {}
+    const std::string& get_LastPrompt() const { return notices_.lastPrompt; }
 
     static bool get_PauseMenuSuppressed();
     static void set_PauseMenuSuppressed(bool suppressed);
@@ -303,21 +311,23 @@ public:
     // shows with the single key, or the two keys and the join word, or no key; with any other
     // the plain label alone. The buttons the message names are blocked (SetBlocksFromText).
     void ShowPopup(const std::string& message, InputController* controller, const std::string& singleKey,
-                   const std::string& firstKey, const std::string& secondKey, bool join);
+                   const std::string& firstKey, const std::string& secondKey, bool join) {
+        popups_.ShowPopup(message, controller, singleKey, firstKey, secondKey, join);
+    }
     void ShowControlPrompt(const std::string& text, InputController* controller, const std::string& singleKeyName,
-                           const std::string& firstKeyName, const std::string& secondKeyName, bool joinFlag) {
+                           const std::string& firstKeyName, const std::string& secondKeyName, bool joinFlag) override {
         ShowPopup(text, controller, singleKeyName, firstKeyName, secondKeyName, joinFlag);
     }
     // Plays the popup out and clears the blocks (a setup fault without the popup).
-    void HidePopup();
+    void HidePopup() override { popups_.HidePopup(); }
     // Pauses (or resumes) the game for a popup and sets the modal flag; the pause ends when the
     // first controller's button 1 goes down (button 1) or button 10 is down or held (button 10);
     // other buttons never end it.
-    void SetPopupPause(bool pause, int button);
-    bool get_PopupPaused() const { return popupPause_; }
-    int get_PopupPauseArgument() const { return popupPauseArgument_; }
-    bool get_PopupShown() const { return popupShown_; }
-    const ControlPromptLayout& get_ControlPrompt() const { return prompt_; }
+    void SetPopupPause(bool pause, int button) override { popups_.SetPopupPause(pause, button); }
+    bool get_PopupPaused() const { return popups_.popupPause; }
+    int get_PopupPauseArgument() const { return popups_.popupPauseArgument; }
+    bool get_PopupShown() const { return popups_.popupShown; }
+    const ControlPromptLayout& get_ControlPrompt() const { return popups_.prompt; }
     // The popup's object and its message and plain labels (tests; the scene serialises them).
     void SetControlPromptParts(const Ref<GameObject>& prompt, const Ref<kits::widgets::UILabel>& messageLabel,
                                const Ref<kits::widgets::UILabel>& plainLabel) {
@@ -328,53 +338,53 @@ public:
 
     // The block mask (button n in bit n - 1; event 67 on every change) and the modal flag
     // (event 66 on every change).
-    void SetBlockMask(int mask);
-    void AddBlock(int button);
-    void RemoveBlock(int button);
-    void ClearBlocks();
+    void SetBlockMask(int mask) { popups_.SetBlockMask(mask); }
+    void AddBlock(int button) { popups_.AddBlock(button); }
+    void RemoveBlock(int button) { popups_.RemoveBlock(button); }
+    void ClearBlocks() { popups_.ClearBlocks(); }
     // The buttons a popup's message names: its prompt tokens (and the touch symbols that
     // replace them). A plain word of the message blocks nothing.
-    static int PromptBlockMask(const std::string& text);
+    static int PromptBlockMask(const std::string& text) { return InGameUIPopups::PromptBlockMask(text); }
     // The buttons an effect's block text names: its prompt tokens as above, and the input action
     // names it holds as whole words (exact case: the effects' block names, "Jump Interact").
-    static int ParseBlockNames(const std::string& text);
+    static int ParseBlockNames(const std::string& text) { return InGameUIPopups::ParseBlockNames(text); }
     // An empty text clears the blocks, any other replaces them by those its prompt tokens name.
-    void SetBlocksFromText(const std::string& text);
+    void SetBlocksFromText(const std::string& text) { popups_.SetBlocksFromText(text); }
     // enable: the blocks become those the block text names (ParseBlockNames; an empty text
     // clears); disable: ClearBlocks.
-    void SetBlocks(const std::string& text, bool enable);
-    void SetModal(bool modal);
+    void SetBlocks(const std::string& text, bool enable) override { popups_.SetBlocks(text, enable); }
+    void SetModal(bool modal) { popups_.SetModal(modal); }
 
     // The input popup: pauses, goes modal and blocks the switch button until the first player's
     // switch button (which also switches the characters) or the second player's button 1, 2, 3
     // or 5 closes it.
-    void ShowInputPopup();
-    void HideInputPopup();
+    void ShowInputPopup() override { popups_.ShowInputPopup(); }
+    void HideInputPopup() { popups_.HideInputPopup(); }
     void CloseInputPopup() { HideInputPopup(); }
-    bool get_InputPopupOpen() const { return inputPopupOpen_; }
-    const std::string& get_InputPopupKeyText() const { return inputPopupKeyText_; }
+    bool get_InputPopupOpen() const { return popups_.inputPopupOpen; }
+    const std::string& get_InputPopupKeyText() const { return popups_.inputPopupKeyText; }
 
     // The insight notice. With stopTime the game's time scale goes to 0 until the notice's skip
     // (its skip button, or the first controller's button 1 or 19, read only while the game is not
     // paused, so that a pause menu never takes it).
-    void ShowInsightNotice(const std::string& insightId, bool stopTime);
-    bool get_NoticeShown() const { return noticeShown_; }
-    bool get_NoticeHoldsTime() const { return noticeHoldsTime_; }
+    void ShowInsightNotice(const std::string& insightId, bool stopTime) { notices_.ShowInsightNotice(insightId, stopTime); }
+    bool get_NoticeShown() const { return notices_.noticeShown; }
+    bool get_NoticeHoldsTime() const { return notices_.noticeHoldsTime; }
     // The hint card: its label in the language's font with the device's prompts; shown with the
     // dim behind it; hidden, the dim stays while the game is paused.
-    void ShowHintCard(bool show);
+    void ShowHintCard(bool show) { notices_.ShowHintCard(show); }
     // The callers' name: the animate flag is kept for them.
-    void ShowCard(bool show, bool animate) {
-        cardAnimated_ = animate;
+    void ShowCard(bool show, bool animate) override {
+        notices_.cardAnimated = animate;
         ShowHintCard(show);
     }
-    bool get_CardShown() const { return cardShown_; }
-    bool get_CardAnimated() const { return cardAnimated_; }
+    bool get_CardShown() const { return notices_.cardShown; }
+    bool get_CardAnimated() const { return notices_.cardAnimated; }
     // The input's no-controller card timer. With the developer switch, or a menu panel open on
     // a show, only the pause menu's opening on pause is allowed.
-    void SetHintTimer(bool show, float seconds);
+    void SetHintTimer(bool show, float seconds) { notices_.SetHintTimer(show, seconds); }
     void ShowTimedCard(bool show, float seconds) { SetHintTimer(show, seconds); }
-    bool get_CardTimerRunning() const { return cardTimer_.IsRunning(); }
+    bool get_CardTimerRunning() const { return notices_.cardTimer.IsRunning(); }
 
     // The fonts of the current language on a label, by its LabelFontStyle (none: the default
     // bitmap font).
@@ -388,7 +398,7 @@ public:
     // Nothing without the indicator or while the interface is suppressed; otherwise it shows
     // image B (shown with true) or A and plays its tween from the start; a rotation tween on it
     // spins it half a turn, over and over.
-    void ShowCheckpointIndicator(bool useImageB);
+    void ShowCheckpointIndicator(bool useImageB) override { notices_.ShowCheckpointIndicator(useImageB); }
     Ref<kits::widgets::UITexture> checkpointIndicator;
     Ref<Texture> checkpointImageA;
     Ref<Texture> checkpointImageB;
@@ -397,8 +407,8 @@ public:
     // Shown: the overlay covers, the popup and the loading screen go transparent and the
     // subtitles empty. Closed: the overlay plays, the popup comes back and, mid-transition only,
     // the loading screen.
-    void OnInsightShown();
-    void OnInsightClosed();
+    void OnInsightShown() override;
+    void OnInsightClosed() override;
     // For the interface's event bindings: the loading screen's insight layout with its fixed
     // insight (unlocked), texts and thumbnail, played in; and played out.
     static constexpr const char* kFixedLoadingInsightId = "2";
@@ -479,7 +489,7 @@ protected:
     void OnDisable() override;
     void OnDestroy() override;
     void Update() override;
-    void OnLevelWasLoaded(int level) override;
+    void OnLevelWasLoaded(int) override { transitions_.OnLevelWasLoaded(); }
 
 private:
     // ---- The per-frame steps and the event handlers the pause, menus, level transitions,
@@ -488,19 +498,14 @@ private:
     void UpdatePopupInput();
     // Step 4, after the save commands: the transition menu's buttons.
     void UpdateTransitionMenuInput();
-    // Step 5: the hint card and the HUD element's timers.
-    void UpdateTimers();
-    // Step 6: the pause button.
+    // Step 5 is the notices' timers (InGameUINotices::UpdateTimers). Step 6: the pause button.
     void UpdatePauseButton();
     // Step 7: with the game running and no level transition, the open menus close.
     void CloseMenusWhenRunning();
     void OnGameEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args);
-    // 51: the loading screen for the level of the zone event; 53: the level waits for the
-    // player; 49: the level transition ends; 58: the open panel's answer (confirm or resume);
-    // 43: the pause menu opens when allowed; 73: the achievements failure page.
-    void OnLevelLoadStarted(GameEventArgs* args);
-    void OnLevelReady(GameEventArgs* args);
-    void OnZoneEntered();
+    // 51, 53 and 49 are the level transitions' (InGameUILevelTransitions); 58: the open panel's
+    // answer (confirm or resume); 43: the pause menu opens when allowed; 73: the achievements
+    // failure page.
     void OnPanelChangesAnswer(GameEventArgs* args);
     void OnGamePaused();
     void OnAchievementsFailed();
@@ -518,8 +523,6 @@ private:
     static bool ReadPanelAnswer(GameEventArgs* args, Ref<MenuPanel>& panel, bool& pendingChanges);
     void ShowConfirmDialog(const Ref<MenuPanel>& panel);
     static void BackToParentMenuPanel();
-    void FillLoadingScreen(int levelId);
-    void FadeAmbience(float target);
     Ref<StackScreen> InstantiateMenuPage(const Ref<GameObject>& prefab, const char* missingScreen);
     // A camera canvas on panelRoot without a live camera takes the UI camera of its layer.
     void AttachPagesToUiCamera();
@@ -533,21 +536,13 @@ private:
 
     bool insightOpen_ = false;
     bool menuOpen_ = false;
-    bool modalOpen_ = false;
-    int blockMask_ = 0;
     bool hudReady_ = false;
     bool pauseToggle_ = false;
-    bool levelTransition_ = false;
-    bool loadingScreenShown_ = false;
     bool developerOverlayShown_ = false;
     bool resumedThisFrame_ = false;
     bool transitionMenuOpen_ = false;
     bool transitionMenuAllowed_ = true;
     bool pauseMenuOnPause_ = false;
-    bool exitRequested_ = false;
-    bool noticeShown_ = false;
-    bool noticeHoldsTime_ = false;
-    bool popupShown_ = false;
     bool menuOpenedByFirstPlayer_ = false;
     Ref<GameObject> quitPanel_;
     Ref<StackScreen> pauseMenuPage_;
@@ -556,9 +551,6 @@ private:
     bool pauseMenuWithoutPlay_ = false;
     bool pausingPlay_ = false;
     bool relabelPending_ = false;
-    RealtimeGameTimer transitionTimer_;
-    RealtimeGameTimer loadingTimer_;
-    RealtimeGameTimer cardTimer_;
     RealtimeGameTimer developerOverlayHideTimer_;
     GameTimer developerOverlayTimer_;
     Ref<TouchControlsController> touchControls_;
@@ -572,30 +564,23 @@ private:
     Ref<GameObject> menuWidgetPrefab_;
     Ref<Transform> widgetParent_;
     Ref<GameObject> menuWidget_;
-    RealtimeGameTimer hudTimer_;
-    std::string lastPrompt_;
-    bool lastPromptFlag_ = false;
     // The message waiting for ShowMessage's popup: its key and detail.
     std::string pendingMessageKey_, pendingMessageDetail_;
     void ShowPendingMessage();
-    bool cardShown_ = false;
-    bool cardAnimated_ = false;
     // The popup's and the input popup's objects when they have no tween.
     Ref<GameObject> controlPrompt_;
     Ref<GameObject> switchPopup_;
-    ControlPromptLayout prompt_;
-    bool popupPause_ = false;
-    int popupPauseArgument_ = 0;
-    bool inputPopupOpen_ = false;
-    int inputPopupFrame_ = -1;
-    std::string inputPopupKeyText_;
     float savedPopupAlpha_ = 0.0f;
 
-    Ref<GameObject> PopupObject() const;
-    Ref<GameObject> InputPopupObject() const;
-    void UpdateNoticeInput();
-    void UpdatePopupPause();
-    void OnNoticeShown();
+    Ref<GameObject> PopupObject() const { return popups_.PopupObject(); }
+
+    friend class InGameUIPopups;
+    friend class InGameUINotices;
+    friend class InGameUILevelTransitions;
+    InGameUIPopups popups_{*this};
+    InGameUINotices notices_{*this};
+    InGameUILevelTransitions transitions_{*this};
+    void OnNoticeShown() { notices_.OnNoticeShown(); }
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "game/input/ControlPromptText.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
+#include "game/core/InterfacePort.h"
 #include "game/core/SceneUtilities.h"
 #include "game/core/platform/HandlerStack.h"
 #include "game/core/platform/LocalPlayerManager.h"
@@ -16,7 +17,7 @@
 #include "game/input/InputController.h"
 #include "game/input/InputWrapper.h"
 #include "game/state/ZoneManager.h"
-#include "game/frontend/ingame/InGameUIFonts.h"
+#include "game/ui/widgets/InGameUIFonts.h"
 #include "game/frontend/ingame/InGameUIManager.h"
 #include "game/ui/widgets/LabelTextSetter.h"
 #include "kits/widgets/UILabel.h"
@@ -324,7 +325,7 @@ void MenuFlowController::HandleCommand(InputController* sender, int command) {
         case 7:
             if (command == PopupCommand::kStartLevel) {
                 SetGamePaused(false);
-                if (GameManager::links().interfaceCloseMenus) GameManager::links().interfaceCloseMenus();
+                if (const InterfaceRef<InterfacePort> ui = InterfacePort::Find()) ui->CloseMenus();
                 ZoneManager* zones = ZoneManager::Get();
                 if (zones == nullptr) Log("no zone manager to load the level");
                 // A level that is not in the build, or a load already under way, refuses.

@@ -8,6 +8,7 @@
 #include "engine/object/Debug.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Reflection.h"
+#include "game/core/InterfacePort.h"
 #include "game/ui/panels/MenuPanel.h"
 #include "game/state/ZoneManager.h"
 #include "game/ui/widgets/LabelTextSetter.h"
@@ -34,7 +35,7 @@ std::string LocalisedLines(const std::string& text) {
 }
 
 void HideDeveloperWidget() {
-    if (MenuPanel::links().hideDeveloperWidget) MenuPanel::links().hideDeveloperWidget();
+    if (const InterfaceRef<InterfacePort> ui = InterfacePort::Find()) ui->HideDeveloperWidget();
 }
 
 }  // namespace
@@ -76,6 +77,12 @@ void CreditsScreen::Start() {
         Debug::LogError("CreditsScreen: the label " + label->gameObject()->name() + " has no position tween");
     }
     HideDeveloperWidget();
+}
+
+void CreditsScreen::OnPanelClosedToParent() {
+    const ZoneManager* zones = ZoneManager::Get();
+    if (zones == nullptr || !zones->IsOnDefaultLevel()) return;
+    if (const InterfaceRef<InterfacePort> ui = InterfacePort::Find()) ui->HideDeveloperWidget();
 }
 
 void CreditsScreen::OnScrollFinished() {

@@ -7,6 +7,7 @@
 #include "engine/object/Component.h"
 #include "engine/scene/Resources.h"
 #include "game/core/Prelude.h"
+#include "game/ui/panels/MenuPanelHooks.h"
 #include "kits/widgets/UILabel.h"
 
 namespace kits::widgets {
@@ -15,7 +16,7 @@ class UIFont;
 
 namespace game {
 
-class CreditsScreen : public MonoBehaviour {
+class CreditsScreen : public MonoBehaviour, public IMenuPanelHooks {
     ENGINE_COMPONENT(CreditsScreen, MonoBehaviour)
 public:
     static constexpr float kDefaultScrollSeconds = 60.0f;
@@ -24,6 +25,8 @@ public:
     void Reflect(Reflector& r) override;
     // The scroll's finished callback: the panel closes (only while active).
     void OnScrollFinished();
+    // Closed back to its parent over the title: the developer widget hides.
+    void OnPanelClosedToParent() override;
 
     Ref<TextAsset> creditsText;
     Ref<kits::widgets::UILabel> label;

@@ -18,6 +18,7 @@
 #include "game/core/SceneUtilities.h"
 #include "game/state/Insight.h"
 #include "game/state/InsightVideoFile.h"
+#include "game/ui/panels/MenuPanelHooks.h"
 #include "game/ui/services/WebRequestService.h"
 #include "kits/widgets/UIProgressBar.h"
 #include "kits/widgets/UISprite.h"
@@ -40,7 +41,7 @@ constexpr GameEventId PlayRequested = static_cast<GameEventId>(77);
 
 enum class InsightEntryButtonState : int { NotDownloaded = 0, Downloading = 1, Ready = 2 };
 
-class InsightEntryButton : public MonoBehaviour {
+class InsightEntryButton : public MonoBehaviour, public IMenuEntryAction {
     ENGINE_COMPONENT(InsightEntryButton, MonoBehaviour)
 public:
     // Seconds to wait for the device to come online before a download gives up.
@@ -65,7 +66,7 @@ public:
     // The gallery runs it for each entry: reads the entry's gallery item and its thumbnail.
     Coroutine LoadEntry();
     // The button's click.
-    void OnClick();
+    void OnClick() override;
     // Listener of the web request queue's reachability changes.
     void OnReachabilityChanged();
 

@@ -10,6 +10,7 @@
 #include "engine/object/Coroutine.h"
 #include "engine/render/Texture.h"
 #include "game/core/Prelude.h"
+#include "game/ui/panels/MenuPanelHooks.h"
 
 namespace kits::widgets {
 class UICenterOnChild;
@@ -53,7 +54,7 @@ protected:
     void OnDestroy() override { UnloadThumbnail(); }
 };
 
-class LevelCarouselScreen : public MonoBehaviour {
+class LevelCarouselScreen : public MonoBehaviour, public IMenuPanelHooks {
     ENGINE_COMPONENT(LevelCarouselScreen, MonoBehaviour)
 public:
     // The count's separators and the localisation key of the word after it.
@@ -65,6 +66,7 @@ public:
 
     // The panel's selection shows the level of this build index.
     void SelectLevel(int buildIndex);
+    void OnPanelCentredOn(int argument) override { SelectLevel(argument); }
     void UpdateInsightCount();
     Coroutine CenterOnLatestUnlocked();
     Coroutine LoadThumbnails();

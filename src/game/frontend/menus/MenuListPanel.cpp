@@ -8,6 +8,7 @@
 #include "engine/object/Reflection.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
+#include "game/core/InterfacePort.h"
 #include "game/core/SceneUtilities.h"
 #include "game/core/platform/PlatformTraits.h"
 #include "game/data/LocalisationManager.h"
@@ -166,10 +167,11 @@ Ref<ThumbnailWidget> MenuListPanel::AddButton(const MenuItemInfo& info, bool wid
         const Ref<GameManager> game = GameRoot::GetManager<GameManager>();
         const bool severalLevels = save && save->get_HasSeveralUnlockedLevels();
         if (info.Flag(3) && !severalLevels && !PlatformTraits::get_IsDebugBuild()) return {};
-        if (info.Flag(4) && links().popupMenuOpen && links().popupMenuOpen()) return {};
+        const InterfaceRef<InterfacePort> ui = InterfacePort::Find();
+        if (info.Flag(4) && ui && ui->IsPopupMenuOpen()) return {};
         if (info.Flag(8) && !(game && game->GetActiveCharacter())) return {};
         if (info.IsExcluded()) return {};
-        if (info.Flag(13) && !(links().hudReady && links().hudReady())) return {};
+        if (info.Flag(13) && !(ui && ui->HudReady())) return {};
     }
     const Ref<ThumbnailWidget> entry = AddItem<ThumbnailWidget>(itemPrefab, info);
     if (!entry) return {};

@@ -6,6 +6,7 @@
 #include "engine/object/Reflection.h"
 #include "engine/scene/Runtime.h"
 #include "game/core/GameRoot.h"
+#include "game/core/InterfacePort.h"
 #include "game/core/platform/PlatformServicesManager.h"
 #include "game/ui/panels/MenuPanel.h"
 #include "game/ui/panels/OptionsMenu.h"
@@ -279,9 +280,7 @@ void ButtonRemapPage::ResetToDefaults(MenuPanel& /*onPanel*/) {
 }
 
 void ButtonRemapPage::SetBackdropFocus(bool focused) {
-    MenuPanelLinks& links = MenuPanel::links();
-    if (!links.dimValue || !links.setDimValue) return;
-    if (links.dimValue() > 0.1f) links.setDimValue(focused ? kFocusedDim : kUnfocusedDim);
+    InterfacePort::SetMenuDim(focused ? kFocusedDim : kUnfocusedDim);
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/scene/Runtime.h"
 #include "game/core/EventManager.h"
 #include "game/core/DebugLog.h"
+#include "game/core/InterfacePort.h"
 #include "game/tools/diagnostics/FrameRateMonitor.h"
 #include "game/ui/panels/MenuPanel.h"
 #include "game/ui/panels/OptionsMenu.h"
@@ -132,10 +133,8 @@ void GraphicsOptionsPage::OnDisable() {
 }
 
 void GraphicsOptionsPage::SetBackgroundFade(float amount) {
-    const MenuPanelLinks& links = MenuPanel::links();
-    if (!links.dimValue || !links.setDimValue) return;
     // A fade at 0.1 or below (no menu dim) is left as it is.
-    if (links.dimValue() > 0.1f) links.setDimValue(amount);
+    InterfacePort::SetMenuDim(amount);
 }
 
 Ref<OptionsMenu> GraphicsOptionsPage::Row(int setting) const {

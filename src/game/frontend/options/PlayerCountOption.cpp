@@ -5,6 +5,7 @@
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
+#include "game/core/InterfacePort.h"
 #include "game/core/platform/LocalPlayerManager.h"
 #include "game/ui/panels/MenuPanel.h"
 #include "game/ui/panels/OptionsMenu.h"
@@ -66,7 +67,7 @@ void PlayerCountOption::SetDialogPrefab(const Ref<GameObject>& prefab) {
 
 void PlayerCountOption::LeaveMenusAndResume() {
     MenuPanel::ClearOpenPanels();
-    if (MenuPanel::links().closeMenus) MenuPanel::links().closeMenus();
+    if (const InterfaceRef<InterfacePort> ui = InterfacePort::Find()) ui->CloseMenus();
     if (GameManager* game = GameManager::get_ExistingInstance()) game->SetPaused(false, true);
 }
 

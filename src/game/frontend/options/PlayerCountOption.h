@@ -10,13 +10,14 @@
 #include "engine/object/Component.h"
 #include "game/core/Prelude.h"
 #include "game/core/platform/HandlerStack.h"
+#include "game/ui/panels/MenuPanelHooks.h"
 
 namespace game {
 
 class MenuPanel;
 class OptionsMenu;
 
-class PlayerCountOption : public MonoBehaviour, public IPlatformMessageHandler {
+class PlayerCountOption : public MonoBehaviour, public IMenuPanelHooks, public IPlatformMessageHandler {
     ENGINE_COMPONENT(PlayerCountOption, MonoBehaviour)
 public:
     static constexpr const char* kRemoveTitleKey = "OPTIONS_PLAYERS_REMOVE_TITLE";
@@ -30,7 +31,7 @@ public:
     // The panel's option-changed message (a step, or the activation after a dialog's answer).
     void OnOptionChanged(Ref<Component> option);
     void Handle(int code, int value, GameEventArgs* payload) override;
-    void ClearAwaitingAnswer() { awaitingAnswer = false; }
+    void ClearAwaitingAnswer() override { awaitingAnswer = false; }
     bool get_AwaitingAnswer() const { return awaitingAnswer; }
     void set_AwaitingAnswer(bool awaiting) { awaitingAnswer = awaiting; }
 

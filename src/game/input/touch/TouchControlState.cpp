@@ -6,12 +6,12 @@
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/characters/girl/GirlVariantAnimController.h"
 #include "game/core/GameManager.h"
+#include "game/core/InterfacePort.h"
 #include "game/input/InputHooks.h"
 #include "game/input/touch/FrameStampedEvents.h"
 #include "game/input/touch/TouchControlGroupView.h"
 #include "game/input/touch/TouchControlsController.h"
 #include "game/input/touch/TouchStickWidget.h"
-#include "game/frontend/ingame/InGameUIManager.h"
 #include "kits/widgets/UICamera.h"
 
 namespace game {
@@ -25,8 +25,8 @@ float ScreenW() { return static_cast<float>(Screen::width()); }
 float ScreenH() { return static_cast<float>(Screen::height()); }
 
 bool ModalOpen(TouchControlsController& owner) {
-    const Ref<InGameUIManager> ui = owner.GetInGameUi();
-    return ui && ui->get_IsModalOpen();
+    const InterfaceRef<InterfacePort> ui = owner.GetInGameUi();
+    return ui && ui->IsModal();
 }
 
 // The stick of a group, or null.
@@ -286,7 +286,7 @@ void HiddenTouchState::OnScreenTouchEnded(Vector2 /*position*/) {
         TouchControlsController::PressForOneFrame(InputAction::Action);
         return;
     }
-    const Ref<InGameUIManager> ui = owner.GetInGameUi();
+    const InterfaceRef<InterfacePort> ui = owner.GetInGameUi();
     if (ui && ui->IsHudShowing()) {
         TouchControlsController::PressForOneFrame(InputAction::Action);
         return;

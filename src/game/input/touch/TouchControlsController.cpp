@@ -15,6 +15,7 @@
 #include "game/core/GameOptions.h"
 #include "game/core/GameRoot.h"
 #include "game/core/DebugLog.h"
+#include "game/core/InterfacePort.h"
 #include "game/input/InputWrapper.h"
 #include "game/input/touch/TouchControlGroupView.h"
 #include "game/input/touch/TouchControlState.h"
@@ -22,7 +23,6 @@
 #include "game/input/touch/TouchStickWidget.h"
 #include "game/state/ZoneManager.h"
 #include "game/state/ZoneTrigger.h"
-#include "game/frontend/ingame/InGameUIManager.h"
 #include "kits/widgets/UICamera.h"
 #include "kits/widgets/UIWidget.h"
 
@@ -297,13 +297,13 @@ void TouchControlsController::RefreshVisibility() {
     const InputManager* manager = InputWrapper::get_InputManager();
     const InputController* active = manager ? manager->GetActiveController() : nullptr;
     const bool touchActive = dynamic_cast<const TouchInputController*>(active) != nullptr;
-    const Ref<InGameUIManager> ui = GetInGameUi();
-    if (ui && ui->get_IsModalOpen()) {
+    const InterfaceRef<InterfacePort> ui = GetInGameUi();
+    if (ui && ui->IsModal()) {
         SetVisible(active == nullptr || touchActive, false);
         return;
     }
     const GameManager* game = GameManager::get_ExistingInstance();
-    if (game != nullptr && game->IsPaused() && !InGameUIManager::get_PauseMenuSuppressed()) {
+    if (game != nullptr && game->IsPaused() && !InterfacePort::PauseMenuSuppressed()) {
         SetVisible(false, false);
         return;
     }
@@ -316,9 +316,9 @@ void TouchControlsController::RefreshVisibility() {
     SetVisible(active != nullptr && touchActive, false);
 }
 
-Ref<InGameUIManager> TouchControlsController::GetInGameUi() {
-    if (!inGameUi && GameRoot::get_HasInstance()) inGameUi = GameRoot::GetManager<InGameUIManager>();
-    return inGameUi ? inGameUi : Ref<InGameUIManager>();
+InterfaceRef<InterfacePort> TouchControlsController::GetInGameUi() {
+    if (!inGameUi) inGameUi = InterfacePort::Find();
+    return inGameUi ? inGameUi : InterfaceRef<InterfacePort>();
 }
 
 bool TouchControlsController::IsGirlControlAllowed() const {
@@ -362,8 +362,8 @@ void TouchControlsController::RefreshButtonMask(bool force) {
 }
 
 void TouchControlsController::ApplyUiMask() {
-    const Ref<InGameUIManager> ui = GetInGameUi();
-    if (ui && currentGroup) currentGroup->HandleTouchItems(ui->get_BlockMask());
+    const InterfaceRef<InterfacePort> ui = GetInGameUi();
+    if (ui && currentGroup) currentGroup->HandleTouchItems(ui->BlockMask());
 }
 
 void TouchControlsController::ApplyStickResponse(int index) {

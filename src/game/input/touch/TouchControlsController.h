@@ -21,6 +21,7 @@
 #include "engine/math/Vector.h"
 #include "engine/object/Component.h"
 #include "game/core/Callbacks.h"
+#include "game/core/InterfacePort.h"
 #include "game/core/Prelude.h"
 #include "game/core/platform/HandlerStack.h"
 #include "game/input/VirtualInputState.h"
@@ -31,7 +32,6 @@ class UICamera;
 
 namespace game {
 
-class InGameUIManager;
 class TouchControlGroupView;
 class TouchControlState;
 
@@ -165,7 +165,7 @@ public:
     static void SetCharacterMode(int mode);
     int get_CharacterMode() const { return characterMode; }
     // The in-game UI manager, looked up on first use and kept while alive (null without one).
-    Ref<InGameUIManager> GetInGameUi();
+    InterfaceRef<InterfacePort> GetInGameUi();
 
     // Serialised: the default state turns the stick on at its first update (otherwise the stick
     // is a four-way pad).
@@ -186,7 +186,7 @@ private:
     static Vector2 EventPosition();
 
     std::vector<Ref<TouchControlGroupView>> groups;
-    Ref<InGameUIManager> inGameUi;
+    InterfaceRef<InterfacePort> inGameUi;
     VirtualInputState privateInput;
     Ref<TouchControlGroupView> currentGroup;
     bool girlControlsAllowed = false;

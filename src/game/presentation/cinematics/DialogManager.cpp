@@ -16,9 +16,9 @@
 #include "game/presentation/cinematics/SubtitledClipPlayer.h"
 #include "game/core/DebugLog.h"
 #include "game/core/AsyncSaveWriter.h"
+#include "game/core/InterfacePort.h"
 #include "game/core/Singleton.h"
 #include "game/state/SaveGameManager.h"
-#include "game/frontend/ingame/InGameUIManager.h"
 #include "kits/audio/AudioObject.h"
 #include "kits/widgets/UILabel.h"
 
@@ -387,8 +387,8 @@ void DialogManager::ShowSubtitleAt(float seconds) {
     if (IsQuiet()) return;
     if (!label_) return;
     if (Singleton<GameManager>::get_HasInstance() && Singleton<GameManager>::get_Instance()->IsPaused()) {
-        const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>();
-        if (ui && !ui->get_IsInsightOpen()) {
+        const InterfaceRef<InterfacePort> ui = InterfacePort::Find();
+        if (ui && !ui->IsInsightOpen()) {
             label_->set_text("");
             return;
         }

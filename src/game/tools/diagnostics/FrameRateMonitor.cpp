@@ -12,9 +12,11 @@
 #include "engine/scene/Time.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
+#include "game/core/InterfacePort.h"
 #include "game/core/StringUtils.h"
 #include "game/input/InputWrapper.h"
 #include "game/state/ZoneManager.h"
+#include "game/ui/panels/MenuPanel.h"
 
 namespace game {
 
@@ -91,9 +93,9 @@ void FrameRateMonitor::ApplyLevelRule(float average) {
     }
     if (lowPerformanceDetected_ || !levelLowTimer_.HasElapsed(kLevelWindow)) return;
     const GameManager* manager = ExistingGameManager();
-    const bool allowed = !Ask(links().isLoading, false) && !(manager != nullptr && manager->IsPaused()) &&
-                         Ask(links().inGameUiExists, false) && !Ask(links().inputHintShown, false) &&
-                         !Ask(links().isAnyPanelOpen, false);
+    const InterfaceRef<InterfacePort> ui = InterfacePort::Find();
+    const bool allowed = !Ask(links().isLoading, false) && !(manager != nullptr && manager->IsPaused()) && ui &&
+                         !ui->IsLoadingScreenShown() && !MenuPanel::IsAnyPanelOpen();
     if (allowed) {
         levelLowTimer_.Stop();
         lowPerformanceDetected_ = true;

@@ -34,11 +34,8 @@ struct FrameRateMonitorLinks {
     std::function<bool()> hasCurrentController;
     // The current menu panel carries the front-end panel component (false).
     std::function<bool()> currentPanelIsFrontEnd;
-    // Any menu panel is open (false).
-    std::function<bool()> isAnyPanelOpen;
-    // The in-game interface manager exists (false) and shows its input hint (false).
-    std::function<bool()> inGameUiExists;
-    std::function<bool()> inputHintShown;
+    // The in-game interface (its port) is asked whether it exists, shows its loading screen and,
+    // with it, whether a menu panel is open.
 };
 
 class FrameRateMonitor : public ManagerBase {

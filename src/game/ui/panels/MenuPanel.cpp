@@ -13,17 +13,16 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
+#include "game/core/InterfacePort.h"
+#include "game/core/TransformExtensions.h"
 #include "game/core/platform/FeatureQuery.h"
 #include "game/core/platform/LocalPlayerManager.h"
 #include "game/data/LocalisationManager.h"
 #include "game/ui/panels/OptionsPage.h"
-#include "game/frontend/insights/CreditsScreen.h"
-#include "game/frontend/insights/InsightEntryButton.h"
-#include "game/frontend/menus/LevelCarouselScreen.h"
 #include "game/ui/panels/OptionsMenu.h"
 #include "game/ui/stack/NguiScreenTransition.h"
+#include "game/ui/panels/MenuPanelHooks.h"
 #include "game/ui/panels/OptionsPageTag.h"
-#include "game/frontend/options/PlayerCountOption.h"
 #include "game/input/InputController.h"
 #include "game/input/InputManager.h"
 #include "game/input/InputWrapper.h"
@@ -32,7 +31,6 @@
 #include "game/presentation/cinematics/DialogManager.h"
 #include "game/state/SaveGameManager.h"
 #include "game/state/ZoneManager.h"
-#include "game/frontend/ingame/InGameUIManager.h"
 #include "game/ui/widgets/MenuSliderItem.h"
 #include "game/ui/widgets/ThumbnailWidget.h"
 #include "kits/widgets/UICamera.h"
@@ -59,14 +57,18 @@ namespace {
 bool ownConfirmPending = false;
 bool ownDialogOpen = false;
 
-bool Ask(const std::function<bool()>& link, bool absent) { return link ? link() : absent; }
-void Tell(const std::function<void()>& link) {
-    if (link) link();
-}
-
-Ref<InGameUIManager> Manager() { return GameRoot::Find<InGameUIManager>(); }
+// The in-game interface the panels ask for their menus, HUD switch, dim and overlay.
+InterfaceRef<InterfacePort> Ui() { return InterfacePort::Find(); }
 Ref<GameManager> Game() { return GameRoot::Find<GameManager>(); }
-bool ManagerExists() { return static_cast<bool>(Manager()); }
+bool ManagerExists() { return static_cast<bool>(Ui()); }
+void CloseInterfaceMenus() {
+    if (const InterfaceRef<InterfacePort> ui = Ui()) ui->CloseMenus();
+}
+// The panel's options stop waiting for the answer to their question.
+void ClearAwaitingAnswers(const Ref<MenuPanel>& panel) {
+    for (const InterfaceRef<IMenuPanelHooks>& hooks : TransformExtensions::GetInterfaces<IMenuPanelHooks>(Ref<Component>(panel)))
+        if (hooks) hooks->ClearAwaitingAnswer();
+}
 
 // The save game manager reports progress (several levels unlocked).
 bool HasProgress() {
@@ -143,11 +145,6 @@ void MenuPanel::Reflect(Reflector& r) {
     r.Method("DestroyDialog", &MenuPanel::DestroyDialog);
 }
 
-MenuPanelLinks& MenuPanel::links() {
-    static MenuPanelLinks links;
-    return links;
-}
-
 std::function<void(const std::string&)>& MenuPanel::cuePlayer() {
     static std::function<void(const std::string&)> player = [](const std::string& cue) { WidgetTools::PlaySound(cue); };
     return player;
@@ -181,8 +178,14 @@ const bool resetHook = [] {
 }();
 }  // namespace
 
-bool& MenuPanel::ConfirmPending() { return links().confirmPending ? *links().confirmPending : ownConfirmPending; }
-bool& MenuPanel::ManagerDialogOpen() { return links().dialogOpen ? *links().dialogOpen : ownDialogOpen; }
+bool& MenuPanel::ConfirmPending() {
+    const InterfaceRef<InterfacePort> ui = Ui();
+    return ui ? ui->ConfirmPendingFlag() : ownConfirmPending;
+}
+bool& MenuPanel::ManagerDialogOpen() {
+    const InterfaceRef<InterfacePort> ui = Ui();
+    return ui ? ui->DialogOpenFlag() : ownDialogOpen;
+}
 
 // ---- lifecycle ----
 
@@ -328,7 +331,7 @@ void MenuPanel::Close(bool silent) {
     if (!ManagerExists() || locked || keepOpen_) return;
     if (!silent) cuePlayer()(kCloseCue);
     if (!backInProgress) {
-        if (links().dimValue && links().setDimValue && links().dimValue() > 0.1f) links().setDimValue(kMenuDimAlpha);
+        InterfacePort::SetMenuDim(kMenuDimAlpha);
         SettleOptionPages();
     }
     Hide(true);
@@ -342,7 +345,7 @@ void MenuPanel::Close(bool silent) {
     backFrame = Time::frameCount();
     if (!parent) {
         openPanels.clear();
-        Tell(links().closeMenus);
+        CloseInterfaceMenus();
         Unpause();
         return;
     }
@@ -350,10 +353,8 @@ void MenuPanel::Close(bool silent) {
     parent->ShowContent(false);
     parent->Reveal();
     parent->ApplySelection();
-    if (GetComponent<CreditsScreen>()) {
-        const ZoneManager* zones = ZoneManager::Get();
-        if (zones != nullptr && zones->IsOnDefaultLevel()) Tell(links().hideDeveloperWidget);
-    }
+    for (const InterfaceRef<IMenuPanelHooks>& hooks : TransformExtensions::GetInterfaces<IMenuPanelHooks>(Ref<Component>(this)))
+        if (hooks) hooks->OnPanelClosedToParent();
 }
 
 namespace {
@@ -530,8 +531,9 @@ void MenuPanel::ApplySelection() {
     const Ref<kits::widgets::UICenterOnChild> centre = itemRoot ? itemRoot->GetComponentInChildren<kits::widgets::UICenterOnChild>() : Ref<kits::widgets::UICenterOnChild>();
     if (!centre) return;
     centre->CenterOn(selected->transform());
-    if (const Ref<LevelCarouselScreen> carousel = GetComponent<LevelCarouselScreen>())
-        if (const Ref<ThumbnailWidget> button = selected->GetComponent<ThumbnailWidget>()) carousel->SelectLevel(button->argument);
+    if (const Ref<ThumbnailWidget> button = selected->GetComponent<ThumbnailWidget>())
+        for (const InterfaceRef<IMenuPanelHooks>& hooks : TransformExtensions::GetInterfaces<IMenuPanelHooks>(Ref<Component>(this)))
+            if (hooks) hooks->OnPanelCentredOn(button->argument);
 }
 
 void MenuPanel::SelectIndex(int target) {
@@ -659,7 +661,7 @@ void MenuPanel::Update() {
     const Ref<GameManager> game = Game();
     if (!game ? !activeWhenUnpaused : !(game->IsPaused() || activeWhenUnpaused)) return;
     if (items.empty() && openPanels.empty()) return;
-    if (!ManagerExists() || Ask(links().developerOverlayShown, false) || !ready) return;
+    if (!ManagerExists() || Ui()->IsDeveloperOverlayShown() || !ready) return;
     if (currentDialog && DialogPanel().get() != this) return;
     if (selectedIndex < 0) {
         selectedIndex = defaultSelection;
@@ -731,17 +733,16 @@ void MenuPanel::Update() {
 void MenuPanel::Cancel() {
     if (openPanels.empty()) {
         // The interface's resume closes the menus and unpauses (over the title it only closes).
-        if (links().resumeGame) {
-            links().resumeGame();
+        if (const InterfaceRef<InterfacePort> ui = Ui()) {
+            ui->ResumeGame();
             return;
         }
-        Tell(links().closeMenus);
+        CloseInterfaceMenus();
         Unpause();
         return;
     }
-    if (const Ref<MenuPanel> top = openPanels.back())
-        if (const Ref<PlayerCountOption> count = top->GetComponent<PlayerCountOption>()) count->ClearAwaitingAnswer();
-    if (Ask(links().popupMenuOpen, false)) Tell(links().hideDeveloperWidget);
+    if (const Ref<MenuPanel> top = openPanels.back()) ClearAwaitingAnswers(top);
+    if (const InterfaceRef<InterfacePort> ui = Ui(); ui && ui->IsPopupMenuOpen()) ui->HideDeveloperWidget();
     if (backEntryIndex < 1) {
         Close(false);
         return;
@@ -790,14 +791,15 @@ void MenuPanel::ActivateSelected() {
         OnOptionEntryActivated(option);
         return;
     }
-    if (info.Flag(MenuItemInfo::kHudNotReadyFlag) && links().setHudReady) links().setHudReady(false);
+    if (info.Flag(MenuItemInfo::kHudNotReadyFlag))
+        if (const InterfaceRef<InterfacePort> ui = Ui()) ui->set_HudReady(false);
     RunCommand(info, entry);
 }
 
 void MenuPanel::LeaveMenus() {
     Unpause();
     selectedIndex = -1;
-    Tell(links().closeMenus);
+    CloseInterfaceMenus();
 }
 
 void MenuPanel::LoadLevelCommand(const Ref<ThumbnailWidget>& entry) {
@@ -818,8 +820,8 @@ void MenuPanel::StartNewGame(const Ref<ThumbnailWidget>& entry) { LoadLevelComma
 
 void MenuPanel::TriggerEntryAction(const Ref<ThumbnailWidget>& entry) {
     if (!entry) return;
-    if (const Ref<InsightEntryButton> button = entry->GetComponent<InsightEntryButton>()) {
-        button->OnClick();
+    if (const InterfaceRef<IMenuEntryAction> action = TransformExtensions::GetInterface<IMenuEntryAction>(Ref<Component>(entry))) {
+        action->OnClick();
         return;
     }
     Debug::Log("MenuPanel: the entry " + entry->gameObject()->name() + " has no action");
@@ -833,8 +835,8 @@ void MenuPanel::RestoreDefaults() {
 
 void MenuPanel::DefaultAction() {
     if (activeButton)
-        if (const Ref<InsightEntryButton> button = activeButton->GetComponent<InsightEntryButton>()) {
-            button->OnClick();
+        if (const InterfaceRef<IMenuEntryAction> action = TransformExtensions::GetInterface<IMenuEntryAction>(Ref<Component>(activeButton))) {
+            action->OnClick();
             return;
         }
     gameObject()->SendMessage(kDefaultActionMessage);
@@ -845,7 +847,7 @@ void MenuPanel::RunCommand(const MenuItemInfo& info, const Ref<GameObject>& entr
     const Ref<SaveGameManager> save = SaveGameManager::GetRegistered();
     auto back = [this] { Close(false); };
     auto resumeGame = [] {
-        if (links().resumeGame) links().resumeGame();
+        if (const InterfaceRef<InterfacePort> ui = Ui()) ui->ResumeGame();
         else Unpause();
     };
     switch (static_cast<int>(info.command)) {
@@ -873,7 +875,7 @@ void MenuPanel::RunCommand(const MenuItemInfo& info, const Ref<GameObject>& entr
                 EventManager::Raise(MenuPanelEvents::RestartFromCheckpoint, Ref<GameObject>(), &args);
             }
             if (const Ref<GameManager> game = Game()) game->SetStateDelay(kRestartStateDelay);
-            Tell(links().destroyPopupMenu);
+            if (const InterfaceRef<InterfacePort> ui = Ui()) ui->DestroyPopupMenu();
             return;
         case 3:
             resumeGame();
@@ -1004,7 +1006,7 @@ void MenuPanel::OnDialogEntry(const MenuItemInfo& answer) {
     caller->ApplySelection();
     switch (answer.command) {
         case MenuCommand::Cancel:
-            if (const Ref<PlayerCountOption> count = caller->GetComponent<PlayerCountOption>()) count->ClearAwaitingAnswer();
+            ClearAwaitingAnswers(caller);
             return;
         case MenuCommand::Commit:
             if (dialogItem) dialogItem->confirmDialog = {};
@@ -1014,7 +1016,7 @@ void MenuPanel::OnDialogEntry(const MenuItemInfo& answer) {
             if (ConfirmPending()) {
                 ConfirmPending() = false;
                 Unpause();
-                Tell(links().closeMenus);
+                CloseInterfaceMenus();
             } else {
                 caller->ActivateSelected();
             }
@@ -1026,7 +1028,7 @@ void MenuPanel::OnDialogEntry(const MenuItemInfo& answer) {
                 ConfirmPending() = false;
                 caller->SettleOptionPages();
                 Unpause();
-                Tell(links().closeMenus);
+                CloseInterfaceMenus();
             } else {
                 caller->ActivateSelected();
             }

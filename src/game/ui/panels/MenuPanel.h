@@ -9,8 +9,8 @@
 // confirmation dialog when the entry has one; closing settles the option pages on the panel.
 //
 // The in-game interface manager places a menu's first panel and calls Setup; below it panels
-// open and close each other here. What the panel asks of the manager goes through links():
-// each entry may be empty and then answers as its comment says.
+// open and close each other here. What the panel asks of the interface goes through its port
+// (InterfacePort); without an interface the panel keeps its own flags and closes on its own.
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -64,36 +64,6 @@ private:
     bool hasChanges_;
 };
 
-// What the panels ask of the in-game interface manager.
-struct MenuPanelLinks {
-    // Closes every menu (nothing).
-    std::function<void()> closeMenus;
-    // Resumes the game from the menus (the game manager's resume, by the first player).
-    std::function<void()> resumeGame;
-    // The developer overlay is shown (false).
-    std::function<bool()> developerOverlayShown;
-    // Hides the developer widget (nothing).
-    std::function<void()> hideDeveloperWidget;
-    // The popup menu is open (false); destroys it (nothing).
-    std::function<bool()> popupMenuOpen;
-    std::function<void()> destroyPopupMenu;
-    // Sets whether the HUD may show (nothing).
-    std::function<void(bool ready)> setHudReady;
-    // The HUD is ready (false).
-    std::function<bool()> hudReady;
-    // The value of the menu dim tween (0: no dim) and setting it (nothing).
-    std::function<float()> dimValue;
-    std::function<void(float)> setDimValue;
-    // The manager's class-wide flags: a pause-triggered question is pending, a confirmation
-    // dialog is open. Unset, the panel keeps its own.
-    bool* confirmPending = nullptr;
-    bool* dialogOpen = nullptr;
-    // The overlay an insight plays into (none: no insight plays); an insight was shown, it
-    // closed (nothing).
-    std::function<Ref<GameObject>()> insightWidgetPrefab;
-    std::function<void()> insightShown;
-    std::function<void()> insightClosed;
-};
 
 class MenuPanel : public MonoBehaviour {
     ENGINE_COMPONENT(MenuPanel, MonoBehaviour)
@@ -129,7 +99,6 @@ public:
     MenuPanel();
     void Reflect(Reflector& r) override;
 
-    static MenuPanelLinks& links();
     // Plays a sound cue (the audio kit's; tests listen here).
     static std::function<void(const std::string& cue)>& cuePlayer();
     // Puts the class-wide state back to a fresh program's.

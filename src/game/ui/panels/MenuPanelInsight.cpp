@@ -1,6 +1,7 @@
 // The menu panel's insight playback: an insight chosen in a menu plays over the panel, which
 // fades out and hears only cancel until the clip has played its minimum time and ends.
 #include "engine/object/Debug.h"
+#include "game/core/InterfacePort.h"
 #include "game/state/Insight.h"
 #include "game/ui/panels/MenuPanel.h"
 #include "game/ui/panels/OptionsMenu.h"
@@ -39,7 +40,8 @@ bool MenuPanel::IsInsightPlaying(const MenuPanel& panel) {
 void MenuPanel::ShowInsight(const Ref<Insight>& shown) {
     if (!shown || (insight && IsInsightPlaying(*this))) return;
     insight = shown;
-    const Ref<GameObject> overlayPrefab = links().insightWidgetPrefab ? links().insightWidgetPrefab() : Ref<GameObject>();
+    const InterfaceRef<InterfacePort> ui = InterfacePort::Find();
+    const Ref<GameObject> overlayPrefab = ui ? ui->InsightWidgetPrefab() : Ref<GameObject>();
     const Ref<Transform> parent = transform()->parent();
     const Ref<GameObject> overlayObject =
         overlayPrefab ? WidgetTools::AddChild(parent ? parent->gameObject() : Ref<GameObject>(), overlayPrefab) : Ref<GameObject>();
@@ -53,7 +55,7 @@ void MenuPanel::ShowInsight(const Ref<Insight>& shown) {
     insight->Show(insightOverlay);
     insightTimer.Start();
     if (const Ref<UITweener> tween = GetComponent<UITweener>()) tween->PlayReverse();
-    if (links().insightShown) links().insightShown();
+    if (ui) ui->OnInsightShown();
     const Ref<MenuPanel> self(this);
     insightFinishedHandler_ = InsightHandler::Handler([self](Ref<Insight> finished) {
         if (MenuPanel* live = self.get()) live->OnInsightFinished(finished);
@@ -83,7 +85,7 @@ void MenuPanel::CloseInsight(bool force) {
     insight->Close();
     TearDownInsight();
     ApplySelection();
-    if (links().insightClosed) links().insightClosed();
+    if (const InterfaceRef<InterfacePort> ui = InterfacePort::Find()) ui->OnInsightClosed();
 }
 
 void MenuPanel::TearDownInsight() {

@@ -17,7 +17,7 @@
 #include "game/ui/panels/MenuPanel.h"
 #include "game/state/SaveGameManager.h"
 #include "game/state/ZoneManager.h"
-#include "game/frontend/ingame/InGameUIFonts.h"
+#include "game/ui/widgets/InGameUIFonts.h"
 #include "kits/widgets/UIPanel.h"
 #include "kits/widgets/UITweener.h"
 #include "kits/widgets/WidgetTools.h"

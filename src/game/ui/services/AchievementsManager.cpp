@@ -7,7 +7,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameRoot.h"
 #include "game/core/DebugLog.h"
-#include "game/frontend/ingame/InGameUIManager.h"
+#include "game/core/InterfacePort.h"
 
 namespace game {
 
@@ -68,7 +68,7 @@ void AchievementsManager::ShowScreen() {
     Social::ShowAchievementsUI();
     // The local platform has no screen of its own: the interface shows the local one.
     if (dynamic_cast<LocalSocialPlatform*>(Social::Active().get()) == nullptr) return;
-    if (const Ref<InGameUIManager> ui = GameRoot::Find<InGameUIManager>()) ui->ShowLocalAchievements();
+    if (const InterfaceRef<InterfacePort> ui = InterfacePort::Find()) ui->ShowLocalAchievements();
 }
 
 void AchievementsManager::OnShowRequested(GameEventId, Ref<GameObject>, GameEventArgs*) {

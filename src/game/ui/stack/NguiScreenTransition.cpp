@@ -6,7 +6,7 @@
 #include "game/input/ControlPromptText.h"
 #include "game/input/InputController.h"
 #include "game/input/InputWrapper.h"
-#include "game/frontend/ingame/InGameUIFonts.h"
+#include "game/ui/widgets/InGameUIFonts.h"
 #include "game/ui/widgets/LabelTextSetter.h"
 
 namespace game {

@@ -8,12 +8,12 @@
 #include "engine/scene/Time.h"
 #include "game/characters/vitals/DebugTeleport.h"
 #include "game/core/GameRoot.h"
+#include "game/core/InterfacePort.h"
 #include "game/fx/quality/RenderTextureManager.h"
 #include "game/input/touch/TouchControlsController.h"
 #include "game/presentation/camera/RenderToTextureEffect.h"
 #include "game/state/Checkpoint.h"
 #include "game/state/SaveGameManager.h"
-#include "game/frontend/ingame/InGameUIManager.h"
 
 namespace game {
 
@@ -127,7 +127,7 @@ void CheckpointJumpPanel::JumpTo(const Ref<Checkpoint>& checkpoint) {
     RowContainer->gameObject()->SetActive(false);
     DebugTeleport::TeleportCharactersTo(checkpoint->transform());
     Close(true);
-    GameRoot::GetManager<InGameUIManager>()->ResumeGame();
+    InterfacePort::Find()->ResumeGame();
 }
 
 void CheckpointJumpPanel::OnMenuDefaultAction() {

@@ -9,13 +9,12 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
+#include "game/core/InterfacePort.h"
 #include "game/core/SceneUtilities.h"
 #include "game/input/InputController.h"
 #include "game/input/InputWrapper.h"
 #include "game/input/touch/TouchInputController.h"
-#include "game/frontend/ingame/InGameUIFonts.h"
-#include "game/frontend/ingame/InGameUIManager.h"
-#include "game/frontend/ingame/MenuFlowController.h"
+#include "game/ui/widgets/InGameUIFonts.h"
 #include "game/ui/stack/CanvasGroupTransition.h"
 #include "game/ui/widgets/LabelTextSetter.h"
 #include "kits/widgets/UILabel.h"
@@ -47,12 +46,13 @@ void ExitToTitlePrompt::Reflect(Reflector& r) {
 }
 
 void ExitToTitlePrompt::Start() {
-    const Ref<InGameUIManager> ui = GameRoot::get_HasInstance() ? GameRoot::GetManager<InGameUIManager>() : Ref<InGameUIManager>();
+    const InterfaceRef<InterfacePort> ui = InterfacePort::Find();
     if (!ui || !promptPrefab) return;
     // Under the interface's first widget panel.
+    const Ref<GameObject> interfaceObject = ui->InterfaceObject();
     Ref<GameObject> parent;
-    for (const Ref<kits::widgets::UIPanel>& panel : ui->gameObject()->GetComponentsInChildren<kits::widgets::UIPanel>(true))
-        if (panel->gameObject().identity() != ui->gameObject().identity()) {
+    for (const Ref<kits::widgets::UIPanel>& panel : interfaceObject->GetComponentsInChildren<kits::widgets::UIPanel>(true))
+        if (panel->gameObject().identity() != interfaceObject.identity()) {
             parent = panel->gameObject();
             break;
         }
@@ -265,7 +265,7 @@ void PopupClickDismiss::ReportMisuse() { Debug::LogError(kMisuseError); }
 
 void PopupClickDismiss::Update() {
     if (!Input::GetMouseButtonDown(0)) return;
-    if (const Ref<MenuFlowController> flow = MenuFlowController::Instance()) flow->DismissTopPopup();
+    if (const InterfaceRef<InterfacePort> ui = InterfacePort::Find()) ui->DismissTopPopup();
 }
 
 }  // namespace game

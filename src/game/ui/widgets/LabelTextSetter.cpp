@@ -13,7 +13,7 @@
 #include "game/core/DebugLog.h"
 #include "game/ui/panels/LabelFontStyle.h"
 #include "game/input/InputBindings.h"
-#include "game/frontend/ingame/InGameUIFonts.h"
+#include "game/ui/widgets/InGameUIFonts.h"
 #include "kits/widgets/UILabel.h"
 
 namespace game {

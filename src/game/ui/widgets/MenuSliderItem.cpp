@@ -5,7 +5,7 @@
 
 #include "engine/object/Reflection.h"
 #include "game/ui/panels/MenuPanel.h"
-#include "game/frontend/ingame/InGameUIFonts.h"
+#include "game/ui/widgets/InGameUIFonts.h"
 #include "kits/widgets/UITweener.h"
 
 namespace game {

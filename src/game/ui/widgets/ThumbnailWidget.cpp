@@ -2,7 +2,7 @@
 
 #include "engine/object/Reflection.h"
 #include "engine/scene/Resources.h"
-#include "game/frontend/ingame/InGameUIFonts.h"
+#include "game/ui/widgets/InGameUIFonts.h"
 #include "kits/widgets/UIButton.h"
 #include "kits/widgets/UIPanel.h"
 

@@ -12,6 +12,7 @@
 #include "game/core/OverlayHooks.h"
 #include "game/frontend/menus/ScreenTestSupport.h"
 #include "support/EngineFixture.h"
+#include "support/InterfacePortStub.h"
 
 namespace screentest {
 namespace {
@@ -188,7 +189,8 @@ TEST_F(TabBarTest, TheCancelButtonResumesAndClosesOnlyThePauseMenu) {
 TEST_F(TabBarTest, AResumeThatClosedThePauseMenuAlreadyLeavesTheScreenUnderIt) {
     ScriptedPad* pad = UseController();
     // The interface's close of its menus takes the pause page off itself.
-    GameManager::links().interfaceCloseMenus = [this] { stack->RemoveAt(stack->Count() - 1, PanelAnimation::Both); };
+    const Ref<gametest::InterfacePortStub> port = gametest::InterfacePortStub::Install();
+    port->closeMenus = [this] { stack->RemoveAt(stack->Count() - 1, PanelAnimation::Both); };
     manager->SetPaused(true, true);
     Tap(pad, {16});  // the second cancel button
     EXPECT_FALSE(manager->IsPaused());

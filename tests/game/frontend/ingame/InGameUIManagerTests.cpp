@@ -16,6 +16,7 @@
 #include "game/input/ControlPromptText.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/InterfacePort.h"
 #include "game/core/GameOptions.h"
 #include "game/ui/panels/MenuPanel.h"
 #include "game/core/SceneUtilities.h"
@@ -332,35 +333,31 @@ TEST_F(InGameUIManagerTest, TheDeveloperOverlayHoldsTheRestOfTheUpdateUntilASeco
     EXPECT_FALSE(DisplayOptionsPage::get_OverlayFlag());
 }
 
-TEST_F(InGameUIManagerTest, TheNeighboursAskTheInterfaceWhileItLives) {
+TEST_F(InGameUIManagerTest, TheNeighboursAskTheInterfaceThroughItsPortWhileItLives) {
     Boot();
     Step();
-    ASSERT_TRUE(GameManager::links().interfaceExists && GameManager::links().interfaceBusy);
-    EXPECT_TRUE(GameManager::links().interfaceExists());
-    EXPECT_FALSE(GameManager::links().interfaceBusy());
+    const InterfaceRef<InterfacePort> port = InterfacePort::Find();
+    ASSERT_TRUE(port);
+    EXPECT_TRUE(port.component() == ui);
+    EXPECT_FALSE(InterfacePort::Missing());
+    EXPECT_FALSE(port->IsBusy());
     ui->PauseToggle(true);
-    GameManager::links().interfaceClearPauseLock();
+    port->PauseToggle(false);
     EXPECT_FALSE(ui->get_PauseToggle());
     ui->set_IsInsightOpen(true);
-    EXPECT_TRUE(CauseAndEffectSystem::InsightOpenQuery());
-    EXPECT_TRUE(FrameRateMonitor::links().inGameUiExists());
-    EXPECT_FALSE(FrameRateMonitor::links().inputHintShown());
-    EXPECT_FALSE(FrameRateMonitor::links().isAnyPanelOpen());
+    EXPECT_TRUE(port->IsInsightOpen());
+    EXPECT_FALSE(port->IsLoadingScreenShown());
     // The menu panels ask the interface too: its flags are theirs, its HUD switch theirs.
-    ASSERT_TRUE(MenuPanel::links().setHudReady && MenuPanel::links().popupMenuOpen);
-    EXPECT_EQ(MenuPanel::links().confirmPending, &InGameUIManager::confirmPending());
-    MenuPanel::links().setHudReady(false);
+    EXPECT_EQ(&port->ConfirmPendingFlag(), &InGameUIManager::confirmPending());
+    port->set_HudReady(false);
     EXPECT_FALSE(ui->HudReady());
-    MenuPanel::links().setHudReady(true);
+    port->set_HudReady(true);
     EXPECT_TRUE(ui->HudReady());
-    EXPECT_FALSE(MenuPanel::links().popupMenuOpen());
+    EXPECT_FALSE(port->IsPopupMenuOpen());
 
     Object::DestroyImmediate(ui->gameObject());
-    EXPECT_FALSE(GameManager::links().interfaceExists) << "emptied: the game answers as without an interface";
-    EXPECT_FALSE(CauseAndEffectSystem::InsightOpenQuery);
-    EXPECT_FALSE(FrameRateMonitor::links().inGameUiExists);
-    EXPECT_FALSE(MenuPanel::links().closeMenus);
-    EXPECT_EQ(MenuPanel::links().dialogOpen, nullptr);
+    EXPECT_FALSE(InterfacePort::Find()) << "gone: the game answers as without an interface";
+    EXPECT_FALSE(InterfacePort::Missing());
 }
 
 }  // namespace

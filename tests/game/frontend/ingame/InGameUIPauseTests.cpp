@@ -14,6 +14,7 @@
 #include "engine/object/Transform.h"
 #include "engine/scene/Time.h"
 #include "game/core/EventManager.h"
+#include "game/core/InterfacePort.h"
 #include "game/core/GameManager.h"
 #include "game/core/platform/PlatformTestSupport.h"
 #include "game/input/InputController.h"
@@ -262,15 +263,15 @@ TEST_F(InGameUIPauseTest, ALostControllerPausesUnderThePauseMenuWithItsPopupOnTo
     EXPECT_EQ(stack->Count(), 3);
 }
 
-TEST_F(InGameUIPauseTest, TheGameManagersLinksReachThePause) {
-    ASSERT_TRUE(GameManager::links().interfaceTogglePause && GameManager::links().interfaceCloseMenus &&
-                GameManager::links().interfaceTryConsumeContinue);
+TEST_F(InGameUIPauseTest, TheGameManagersQuestionsThroughThePortReachThePause) {
+    const InterfaceRef<InterfacePort> port = InterfacePort::Find();
+    ASSERT_TRUE(port);
     ui->PauseToggle(true);
-    GameManager::links().interfaceTogglePause(1);
+    port->TogglePauseForPlayer(1);
     EXPECT_TRUE(game->IsPaused());
     EXPECT_TRUE(ui->IsMenuOpen());
-    EXPECT_TRUE(GameManager::links().interfaceTryConsumeContinue());
-    GameManager::links().interfaceCloseMenus();
+    EXPECT_TRUE(port->TryExitNow());
+    port->CloseMenus();
     EXPECT_FALSE(ui->IsMenuOpen());
     EXPECT_EQ(stack->Count(), 0);
 }

@@ -16,7 +16,7 @@ class CreditsScreenTest : public MenuTest {
 protected:
     void SetUp() override {
         MenuTest::SetUp();
-        MenuPanel::links().hideDeveloperWidget = [this] { ++hides; };
+        port->hideDeveloperWidget = [this] { ++hides; };
     }
     Ref<GameObject> CreditsPrefab(int fontSize) {
         const Ref<GameObject> go = PanelPrefab("Credits", {});

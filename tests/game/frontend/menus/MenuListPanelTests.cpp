@@ -88,7 +88,7 @@ TEST_F(MenuListPanelTest, SizesFollowTheScreen) {
 
 TEST_F(MenuListPanelTest, DescriptorsBuildTheirEntriesOrAreLeftOut) {
     engine::Debug::set_isDebugBuild(false);
-    MenuPanel::links().popupMenuOpen = [] { return true; };
+    port->popupMenuOpen = [] { return true; };
     struct Case {
         MenuItemInfo info;
         bool built;
@@ -117,7 +117,7 @@ TEST_F(MenuListPanelTest, DescriptorsBuildTheirEntriesOrAreLeftOut) {
     EXPECT_EQ(panel->configuredInfos.size(), std::size(cases)) << "the configured descriptors stay";
 
     // A second player's entry is dimmed without one; the HUD entry shows as available once ready.
-    MenuPanel::links().hudReady = [] { return true; };
+    port->hudReady = [] { return true; };
     const Ref<MenuListPanel> second = Build({Info("TwoPlayers", 3, 0, {14}), Info("Hud", 3, 0, {13})});
     ASSERT_EQ(second->items.size(), 2u);
     EXPECT_EQ(second->items[0]->GetComponent<ThumbnailWidget>()->locked, InputWrapper::GetSecondPlayerController() == nullptr);

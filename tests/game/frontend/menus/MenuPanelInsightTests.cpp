@@ -27,9 +27,9 @@ protected:
         const Ref<UILabel> caption = Node(overlayPrefab, "Caption")->AddComponent<UILabel>();
         caption->set_text("INSIGHT PLAYING");
         caption->set_overflowMethod(kits::widgets::LabelOverflow::ResizeFreely);
-        MenuPanel::links().insightWidgetPrefab = [this] { return overlayPrefab; };
-        MenuPanel::links().insightShown = [this] { ++shown; };
-        MenuPanel::links().insightClosed = [this] { ++closed; };
+        port->insightWidgetPrefab = [this] { return overlayPrefab; };
+        port->insightShown = [this] { ++shown; };
+        port->insightClosed = [this] { ++closed; };
         record = Insight::GetCatalogue().at(2);
         std::string error;
         ASSERT_TRUE(kits::audio::AudioController::LoadConfigText(kLevelSounds, &error)) << error;
@@ -170,7 +170,7 @@ TEST_F(MenuInsightTest, AMenuPlaysAnInsightUntilItsMinimumTimeThenComesBackWithI
 }
 
 TEST_F(MenuInsightTest, AnInsightWhoseClipCannotStartClosesOnACancelAfterItsMinimumTime) {
-    MenuPanel::links().insightWidgetPrefab = [] { return Ref<GameObject>(); };  // no overlay: no clip
+    port->insightWidgetPrefab = [] { return Ref<GameObject>(); };  // no overlay: no clip
     const Ref<MenuPanel> panel = Open(PanelPrefab("Panel", {"Alpha"}));
     panel->ShowInsight(MakeInsight(panel));
     Seconds(0.5f);
@@ -210,7 +210,7 @@ class InsightOverlayViewTest : public MenuTest {
 protected:
     void SetUp() override {
         MenuTest::SetUp();
-        MenuPanel::links().insightWidgetPrefab = [] {
+        port->insightWidgetPrefab = [] {
             return Assets::Load("prefabs/InsightOverlay", &GameObject::StaticType()).As<GameObject>();
         };
         options = GameRoot::Find<GameOptions>();

@@ -183,7 +183,7 @@ TEST_F(MenuPanelTest, OnlyTheCurrentPanelAnswersThePendingChangesQuery) {
 TEST_F(MenuPanelTest, BackToParentClosesTheChildAndActivatesTheParentsEntry) {
     MenuPanel::BackToParent();  // nothing open: nothing happens
     int resumed = 0;
-    MenuPanel::links().resumeGame = [&] { ++resumed; };
+    port->resumeGame = [&] { ++resumed; };
     const Ref<MenuPanel> parent = Open(PanelPrefab("Parent", {"Resume"}));
     parent->OpenChild(PanelPrefab("Child", {"Back"}));
     Settle();
@@ -406,7 +406,7 @@ TEST_F(MenuPanelTest, CancelOnTheFirstPanelResumesAndOnAChildReturnsToTheParent)
 
 TEST_F(MenuPanelTest, EachCommandHasItsEffect) {
     int resumed = 0;
-    MenuPanel::links().resumeGame = [&] { ++resumed; };
+    port->resumeGame = [&] { ++resumed; };
     struct Case {
         int command;
         const char* effect;
@@ -457,7 +457,7 @@ TEST_F(MenuPanelTest, EachCommandHasItsEffect) {
 
 TEST_F(MenuPanelTest, RestartAtTheCheckpointResumesAnnouncesTheRestartAndSetsTheStateDelay) {
     int popupMenusDestroyed = 0;
-    MenuPanel::links().destroyPopupMenu = [&] { ++popupMenusDestroyed; };
+    port->destroyPopupMenu = [&] { ++popupMenusDestroyed; };
     const Ref<MenuPanel> panel = Open(PanelPrefab("Panel", {"Restart"}, {MenuCommand::RestartAtCheckpoint}));
     game->SetStateDelay(0.0f);
     panel->selectedIndex = 0;
@@ -579,7 +579,7 @@ TEST_F(OptionPageMenuTest, ACommitUnderAPauseQuestionResumesAndClosesEveryMenu) 
 
 TEST_F(MenuPanelTest, ConfirmOnlyWithProgressSkipsTheDialogWithoutProgress) {
     int resumed = 0;
-    MenuPanel::links().resumeGame = [&] { ++resumed; };
+    port->resumeGame = [&] { ++resumed; };
     const Ref<GameObject> prefab = PanelPrefab("Panel", {"New game"}, {MenuCommand::Resume});
     const Ref<ThumbnailWidget> entry = prefab->GetComponentInChildren<ThumbnailWidget>(true);
     entry->confirmDialog = DialogPrefab();
@@ -593,7 +593,7 @@ TEST_F(MenuPanelTest, ConfirmOnlyWithProgressSkipsTheDialogWithoutProgress) {
 
 TEST_F(MenuPanelTest, ALockedButtonDoesNothingEvenWithADialog) {
     int resumed = 0;
-    MenuPanel::links().resumeGame = [&] { ++resumed; };
+    port->resumeGame = [&] { ++resumed; };
     const Ref<GameObject> prefab = PanelPrefab("Panel", {"Resume"}, {MenuCommand::Resume});
     prefab->GetComponentInChildren<ThumbnailWidget>(true)->locked = true;
     prefab->GetComponentInChildren<ThumbnailWidget>(true)->confirmDialog = DialogPrefab();

@@ -31,6 +31,7 @@
 #include "kits/widgets/UITweener.h"
 #include "kits/widgets/WidgetDrawList.h"
 #include "kits/widgets/WidgetTools.h"
+#include "support/InterfacePortStub.h"
 
 namespace menutest {
 
@@ -153,9 +154,9 @@ protected:
         rootObject->SetActive(true);
         game = GameRoot::GetManager<GameManager>().get();
         ui = GameRoot::GetManager<InGameUIManager>();
-        // The panels on their own: the interface's wake linked them to itself.
-        MenuPanel::links() = MenuPanelLinks();
-        MenuPanel::links().closeMenus = [this] { ++closeAll; };
+        // The panels on their own: a stand-in answers their questions of the interface.
+        port = gametest::InterfacePortStub::Install(true);
+        port->closeMenus = [this] { ++closeAll; };
         InputManager* manager = InputWrapper::get_InputManager();
         auto a = std::make_unique<ScriptedPad>(kPadA, &manager->get_Device());
         auto b = std::make_unique<ScriptedPad>(kPadB, &manager->get_Device());
@@ -194,7 +195,6 @@ protected:
     void TearDown() override {
         pageLog = nullptr;
         MenuPanel::ResetClassState();
-        MenuPanel::links() = MenuPanelLinks();
         MenuPanel::cuePlayer() = [](const std::string& cue) { kits::widgets::WidgetTools::PlaySound(cue); };
         PlatformTest::TearDown();
         GameRoot::prefabInstantiator() = savedInstantiator_;
@@ -311,6 +311,7 @@ protected:
     std::vector<Ref<GameObject>> answers;
     std::vector<bool> answerChanges;
     int closeAll = 0;
+    Ref<gametest::InterfacePortStub> port;
 
 private:
     GameRoot::PrefabInstantiator savedInstantiator_;

@@ -241,8 +241,8 @@ TEST_F(GraphicsPageTest, ReopeningWithoutApplyingShowsTheStoredSettings) {
 
 TEST_F(GraphicsPageTest, TheBackgroundFadeDeepensWhileThePageShows) {
     float dim = 0.85f;
-    MenuPanel::links().dimValue = [&] { return dim; };
-    MenuPanel::links().setDimValue = [&](float v) { dim = v; };
+    port->dimValue = [&] { return dim; };
+    port->setDimValue = [&](float v) { dim = v; };
     Open();
     EXPECT_FLOAT_EQ(dim, GraphicsOptionsPage::kShownFade);
     graphics->set_enabled(false);

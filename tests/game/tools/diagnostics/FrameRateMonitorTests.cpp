@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "game/tools/diagnostics/DiagnosticsTestSupport.h"
+#include "support/InterfacePortStub.h"
 
 namespace {
 
@@ -23,9 +24,14 @@ protected:
         if (!GameRoot::get_HasInstance()) BootWithSampler();
         return *GameRoot::GetFromRoot<FrameRateMonitor>();
     }
+    // The in-game interface, up and idle (a stand-in).
+    gametest::InterfacePortStub& Interface() {
+        if (!port) port = gametest::InterfacePortStub::Install();
+        return *port;
+    }
     // A level whose in-game interface is up and idle.
     FrameRateMonitor& InLevel() {
-        FrameRateMonitor::links().inGameUiExists = [] { return true; };
+        Interface();
         // No zone volume here makes a zone current, which the zone manager counts as the front end.
         FrameRateMonitor::links().isOnDefaultLevel = [] { return false; };
         return Monitor();
@@ -40,6 +46,7 @@ protected:
         Manager().set_StateDirect(game::PlayState::Playing);
         return monitor;
     }
+    engine::Ref<gametest::InterfacePortStub> port;
 };
 
 TEST_F(FrameRateMonitorTest, TheFirstFramesAreAveragedAgainstTheSixtyPrefill) {
@@ -99,7 +106,7 @@ TEST_F(FrameRateMonitorTest, PausingRestartsTheWindows) {
 
 TEST_F(FrameRateMonitorTest, AFailedConditionAtTheEndOfTheWindowNeedsAFullNewWindow) {
     bool hint = true;
-    FrameRateMonitor::links().inputHintShown = [&hint] { return hint; };
+    Interface().isLoadingScreenShown = [&hint] { return hint; };
     FrameRateMonitor& monitor = InLevel();
     Step(220, 0.05f);  // 11 s: the window completed while the hint was shown
     EXPECT_FALSE(monitor.get_LowPerformanceDetected());

@@ -18,7 +18,7 @@
 #include "game/data/LocalisationManager.h"
 #include "game/ui/panels/LabelFontStyle.h"
 #include "game/frontend/ingame/InGameUIManager.h"
-#include "game/frontend/ingame/InGameUIFonts.h"
+#include "game/ui/widgets/InGameUIFonts.h"
 #include "kits/widgets/UICamera.h"
 #include "kits/widgets/UILabel.h"
 #include "kits/widgets/UIPanel.h"

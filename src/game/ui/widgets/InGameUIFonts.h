@@ -12,7 +12,7 @@ struct InGameUIFonts {
     Ref<kits::widgets::UIFont> fontOther, fontDefault, fontStyle1;
     Ref<Font> ttfStyle2, ttfOther;
 
-    // The set of the registered in-game UI manager; null while the game root has none.
+    // The set of the in-game interface the game root holds; null while it has none.
     static InGameUIFonts* OfManager();
 };
 
