@@ -132,18 +132,18 @@ public:
     std::optional<AnimatorControllerParameterType> ParameterType(std::string_view name) const {
         return ParameterTypeOf(animation::NameHash(name), name);
     }
-    float GetFloat(const std::string& name) const { return ReadFloat({StringToHash(name), name}); }
-    float GetFloat(int id) const { return ReadFloat({id}); }
-    float GetFloat(AnimatorParameterId p) const { return ReadFloat({p.hash, p.name}); }
-    int GetInteger(const std::string& name) const { return ReadInteger({StringToHash(name), name}); }
-    int GetInteger(int id) const { return ReadInteger({id}); }
-    int GetInteger(AnimatorParameterId p) const { return ReadInteger({p.hash, p.name}); }
-    bool GetBool(const std::string& name) const { return ReadBool({StringToHash(name), name}); }
-    bool GetBool(int id) const { return ReadBool({id}); }
-    bool GetBool(AnimatorParameterId p) const { return ReadBool({p.hash, p.name}); }
-    void SetFloat(const std::string& name, float value) { WriteFloat({StringToHash(name), name}, value); }
-    void SetFloat(int id, float value) { WriteFloat({id}, value); }
-    void SetFloat(AnimatorParameterId p, float value) { WriteFloat({p.hash, p.name}, value); }
+    float GetFloat(const std::string& name) const { return ReadFloat(StringToHash(name), name); }
+    float GetFloat(int id) const { return ReadFloat(id); }
+    float GetFloat(AnimatorParameterId p) const { return ReadFloat(p.hash, p.name); }
+    int GetInteger(const std::string& name) const { return ReadInteger(StringToHash(name), name); }
+    int GetInteger(int id) const { return ReadInteger(id); }
+    int GetInteger(AnimatorParameterId p) const { return ReadInteger(p.hash, p.name); }
+    bool GetBool(const std::string& name) const { return ReadBool(StringToHash(name), name); }
+    bool GetBool(int id) const { return ReadBool(id); }
+    bool GetBool(AnimatorParameterId p) const { return ReadBool(p.hash, p.name); }
+    void SetFloat(const std::string& name, float value) { WriteFloat(value, StringToHash(name), name); }
+    void SetFloat(int id, float value) { WriteFloat(value, id); }
+    void SetFloat(AnimatorParameterId p, float value) { WriteFloat(value, p.hash, p.name); }
     // Moves toward value with a critically damped spring of `dampTime` seconds.
     void SetFloat(const std::string& name, float value, float dampTime, float deltaTime) {
         SetFloatOf({StringToHash(name), name}, value, dampTime, deltaTime);
@@ -154,20 +154,20 @@ public:
     void SetFloat(AnimatorParameterId p, float value, float dampTime, float deltaTime) {
         SetFloatOf({p.hash, p.name}, value, dampTime, deltaTime);
     }
-    void SetInteger(const std::string& name, int value) { WriteInteger({StringToHash(name), name}, value); }
-    void SetInteger(int id, int value) { WriteInteger({id}, value); }
-    void SetInteger(AnimatorParameterId p, int value) { WriteInteger({p.hash, p.name}, value); }
-    void SetBool(const std::string& name, bool value) { WriteFlag({StringToHash(name), name}, value, kSetBool); }
-    void SetBool(int id, bool value) { WriteFlag({id}, value, kSetBool); }
-    void SetBool(AnimatorParameterId p, bool value) { WriteFlag({p.hash, p.name}, value, kSetBool); }
-    void SetTrigger(const std::string& name) { WriteFlag({StringToHash(name), name}, true, kSetTrigger); }
-    void SetTrigger(int id) { WriteFlag({id}, true, kSetTrigger); }
-    void SetTrigger(AnimatorParameterId p) { WriteFlag({p.hash, p.name}, true, kSetTrigger); }
+    void SetInteger(const std::string& name, int value) { WriteInteger(value, StringToHash(name), name); }
+    void SetInteger(int id, int value) { WriteInteger(value, id); }
+    void SetInteger(AnimatorParameterId p, int value) { WriteInteger(value, p.hash, p.name); }
+    void SetBool(const std::string& name, bool value) { WriteFlag(value, kSetBool, StringToHash(name), name); }
+    void SetBool(int id, bool value) { WriteFlag(value, kSetBool, id); }
+    void SetBool(AnimatorParameterId p, bool value) { WriteFlag(value, kSetBool, p.hash, p.name); }
+    void SetTrigger(const std::string& name) { WriteFlag(true, kSetTrigger, StringToHash(name), name); }
+    void SetTrigger(int id) { WriteFlag(true, kSetTrigger, id); }
+    void SetTrigger(AnimatorParameterId p) { WriteFlag(true, kSetTrigger, p.hash, p.name); }
     void ResetTrigger(const std::string& name) {
-        WriteFlag({StringToHash(name), name}, false, kResetTrigger);
+        WriteFlag(false, kResetTrigger, StringToHash(name), name);
     }
-    void ResetTrigger(int id) { WriteFlag({id}, false, kResetTrigger); }
-    void ResetTrigger(AnimatorParameterId p) { WriteFlag({p.hash, p.name}, false, kResetTrigger); }
+    void ResetTrigger(int id) { WriteFlag(false, kResetTrigger, id); }
+    void ResetTrigger(AnimatorParameterId p) { WriteFlag(false, kResetTrigger, p.hash, p.name); }
     bool IsParameterControlledByCurve(const std::string& name) const {
         return IsParameterControlledByCurve(StringToHash(name));
     }
@@ -354,34 +354,41 @@ private:
     static bool IsFlag(AnimatorControllerParameterType t) {
         return t == AnimatorControllerParameterType::Bool || t == AnimatorControllerParameterType::Trigger;
     }
-    // The key by reference: a copy of it, made before the fast path even runs, cost more than
-    // the read itself.
-    float ReadFloat(const ParamKey& key) const {
-        const ParamSlot* s = LiveSlot(key.id, kFloatValue);
-        return s ? params_[size_t(s->slot)].f : GetFloatOf(key);
+    // The fast paths take the hash alone; the key (with the name, when the caller gave one) is
+    // made only on the checked path, so a read stores nothing before it finds its slot (a key
+    // made first, even one passed by reference, cost more than the read itself).
+    template <typename... Name>
+    float ReadFloat(int hash, const Name&... name) const {
+        const ParamSlot* s = LiveSlot(hash, kFloatValue);
+        return s ? params_[size_t(s->slot)].f : GetFloatOf(ParamKey(hash, name...));
     }
-    int ReadInteger(const ParamKey& key) const {
-        const ParamSlot* s = LiveSlot(key.id, kIntValue);
-        return s ? params_[size_t(s->slot)].i : GetIntegerOf(key);
+    template <typename... Name>
+    int ReadInteger(int hash, const Name&... name) const {
+        const ParamSlot* s = LiveSlot(hash, kIntValue);
+        return s ? params_[size_t(s->slot)].i : GetIntegerOf(ParamKey(hash, name...));
     }
-    bool ReadBool(const ParamKey& key) const {
-        const ParamSlot* s = LiveSlot(key.id, kFlagValue);
-        return s ? params_[size_t(s->slot)].b : GetBoolOf(key);
+    template <typename... Name>
+    bool ReadBool(int hash, const Name&... name) const {
+        const ParamSlot* s = LiveSlot(hash, kFlagValue);
+        return s ? params_[size_t(s->slot)].b : GetBoolOf(ParamKey(hash, name...));
     }
-    void WriteFloat(const ParamKey& key, float value) {
-        const ParamSlot* s = LiveSlot(key.id, kFloatValue);
+    template <typename... Name>
+    void WriteFloat(float value, int hash, const Name&... name) {
+        const ParamSlot* s = LiveSlot(hash, kFloatValue);
         if (s && !s->curve) params_[size_t(s->slot)].f = value;
-        else SetFloatOf(key, value);
+        else SetFloatOf(ParamKey(hash, name...), value);
     }
-    void WriteInteger(const ParamKey& key, int value) {
-        const ParamSlot* s = LiveSlot(key.id, kIntValue);
+    template <typename... Name>
+    void WriteInteger(int value, int hash, const Name&... name) {
+        const ParamSlot* s = LiveSlot(hash, kIntValue);
         if (s) params_[size_t(s->slot)].i = value;
-        else SetIntegerOf(key, value);
+        else SetIntegerOf(ParamKey(hash, name...), value);
     }
-    void WriteFlag(const ParamKey& key, bool value, FlagWrite write) {
-        const ParamSlot* s = LiveSlot(key.id, kFlagValue);
+    template <typename... Name>
+    void WriteFlag(bool value, FlagWrite write, int hash, const Name&... name) {
+        const ParamSlot* s = LiveSlot(hash, kFlagValue);
         if (s) params_[size_t(s->slot)].b = value;
-        else SetFlagOf(key, value, write);
+        else SetFlagOf(ParamKey(hash, name...), value, write);
     }
     std::optional<AnimatorControllerParameterType> ParameterTypeOf(int hash, std::string_view name) const;
     // The checked paths: they bind when needed and warn about what they cannot do.
