@@ -9,6 +9,7 @@
 #include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
 #include "game/core/Callbacks.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/Prelude.h"
 
 namespace game {
@@ -162,8 +163,7 @@ private:
     void StopListening();
     Ref<PathTrackingCamera> tracking_;
     Ref<CameraOverrideTrigger> volume_;
-    GameEventHandler listener_;
-    bool listening_ = false;
+    EventSubscription events_;
 };
 
 // One flag that level content reads.
