@@ -15,11 +15,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The shapes of an id written as a number: a cast of a literal to the id type, or a literal as
-// the id argument of the bus's raise, dispatch and listener calls.
+// The shapes of an id written as a number: a cast of a literal to the id type, an id made from a
+// literal, or a literal as the id argument of the bus's raise, dispatch and listener calls.
 const std::regex& NumberedIdPattern() {
     static const std::regex pattern(
-        R"((GameEventId\s*[({]\s*\d)|(static_cast\s*<\s*(game::)?GameEventId\s*>\s*\(\s*\d))"
+        R"((GameEventId\s*[({]\s*\d)|(GameEventId\s+\w+\s*\{\s*\d)|(static_cast\s*<\s*(game::)?GameEventId\s*>\s*\(\s*\d))"
         R"(|(EventManager::Raise\w*\s*\(\s*\d)|(->\s*Dispatch\s*\(\s*\d))"
         R"(|((Add|Remove)Listener\s*\([^;]*,\s*\d+\s*\)))");
     return pattern;
