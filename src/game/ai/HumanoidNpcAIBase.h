@@ -12,8 +12,8 @@
 #include "engine/object/GameObject.h"
 #include "game/ai/BaseAI.h"
 #include "game/core/Callbacks.h"
-#include "game/core/Prelude.h"
 #include "game/core/EventSubscription.h"
+#include "game/core/Prelude.h"
 #include "game/input/WorldEventArgs.h"
 
 namespace game {

@@ -11,9 +11,9 @@
 #include "engine/math/AnimationCurve.h"
 #include "game/ai/companion/CompanionAI.h"
 #include "game/core/Callbacks.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
-#include "game/core/EventSubscription.h"
 
 namespace game {
 
