@@ -16,21 +16,13 @@ void DemoBodyLeaver::Reflect(Reflector& r) {
 }
 
 void DemoBodyLeaver::Start() {
-    EventManager* bus = GameRoot::Find<EventManager>();
-    if (bus == nullptr) return;
-    listener_ = GameEventHandler::Handler([self = Ref<DemoBodyLeaver>(this)](GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
-        if (self) self->OnGameEvent(id, sender, args);
-    });
-    bus->AddListener(listener_, GameEventId::CharacterDied);
-    listening_ = true;
+    events_.Subscribe({{GameEventId::CharacterDied,
+                        GameEventHandler::Handler([self = Ref<DemoBodyLeaver>(this)](GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
+                            if (self) self->OnGameEvent(id, sender, args);
+                        })}});
 }
 
-void DemoBodyLeaver::OnDestroy() {
-    if (!listening_) return;
-    listening_ = false;
-    if (GameRoot::get_HasInstance())
-        if (EventManager* bus = EventManager::Get()) bus->RemoveListener(listener_, GameEventId::CharacterDied);
-}
+void DemoBodyLeaver::OnDestroy() { events_.Unsubscribe(); }
 
 void DemoBodyLeaver::OnGameEvent(GameEventId /*id*/, Ref<GameObject> sender, GameEventArgs* args) {
     if (!sender.SameHandle(gameObject())) return;

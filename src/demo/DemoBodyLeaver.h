@@ -8,6 +8,7 @@
 
 #include "engine/object/Component.h"
 #include "game/core/Callbacks.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/Prelude.h"
 
 namespace game {
@@ -27,8 +28,7 @@ private:
     void Update() override;
     void OnGameEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args);
 
-    GameEventHandler listener_;
-    bool listening_ = false;
+    EventSubscription events_;
     // A knock-down death whose body is still to come.
     bool bodyPending_ = false;
 };

@@ -53,11 +53,9 @@ void AISpawner::Update() {
 }
 
 void AISpawner::OnSpawned(const Ref<GameObject>& spawned) {
-    EventManager* bus = GameRoot::Find<EventManager>();
-    if (bus == nullptr) return;
     SpawnEventArgs args(spawned, Ref<Component>(this), waypointNetwork ? waypointNetwork->gameObject() : Ref<GameObject>(),
                         spawnRange);
-    bus->Dispatch(GameEventId::ObjectSpawned, gameObject(), &args);
+    EventManager::Raise(GameEventId::ObjectSpawned, gameObject(), &args);
 }
 
 }  // namespace game

@@ -18,9 +18,6 @@ namespace game {
 
 namespace {
 
-// The bus, without making a game root when there is none.
-EventManager* Bus() { return GameRoot::Find<EventManager>(); }
-
 constexpr const char* kUnknownStateText = "?";
 constexpr const char* kWaypointIcon = "AIWaypoint";
 constexpr const char* kDestinationIcon = "AIDestination";
@@ -99,7 +96,7 @@ void BaseAI::OnDestroy() {
 
 void BaseAI::ListenForSpawns(bool on) {
     if (on == listeningForSpawns_) return;
-    EventManager* bus = Bus();
+    EventManager* bus = GameRoot::Find<EventManager>();
     if (bus == nullptr) return;
     if (on) {
         spawnListener_ = GameEventHandler::Handler([self = Ref<BaseAI>(this)](GameEventId id, Ref<GameObject> sender,
@@ -138,10 +135,8 @@ void BaseAI::set_IsActive(bool active) {
 
 void BaseAI::SetAlerted(bool alerted) {
     isAlerted_ = alerted;
-    if (EventManager* bus = Bus()) {
-        AIStateEventArgs args(alerted ? 1 : 0);
-        bus->Dispatch(GameEventId::AIStateChanged, gameObject(), &args);
-    }
+    AIStateEventArgs args(alerted ? 1 : 0);
+    EventManager::Raise(GameEventId::AIStateChanged, gameObject(), &args);
 }
 
 void BaseAI::Despawn() {

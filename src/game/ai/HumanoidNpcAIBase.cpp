@@ -15,12 +15,6 @@
 
 namespace game {
 
-namespace {
-
-EventManager* Bus() { return GameRoot::Find<EventManager>(); }
-
-}  // namespace
-
 void HumanoidNpcAIBase::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("ReachDistance", ReachDistance);
@@ -36,18 +30,15 @@ void HumanoidNpcAIBase::Awake() {
     areaMarker_ = GetComponent<AiAreaMarker>();
     if (DetectionDistance < 0.0f) DetectionDistance = kNoLimit;
     Triggered = false;
-    if (EventManager* bus = Bus(); bus != nullptr && !listening_) {
-        const Ref<HumanoidNpcAIBase> self(this);
-        spawnHandler_ = GameEventHandler::Handler([self](GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
-            if (self) self->OnCharacterSpawned(id, sender, args);
-        });
-        objectHandler_ = GameEventHandler::Handler([self](GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
-            if (self) self->OnObjectEvent(id, sender, args);
-        });
-        bus->AddListener(spawnHandler_, GameEventId::CharacterSpawned);
-        bus->AddListener(objectHandler_, GameEventId::WorldNotice);
-        listening_ = true;
-    }
+    const Ref<HumanoidNpcAIBase> self(this);
+    events_.Subscribe({{GameEventId::CharacterSpawned,
+                        GameEventHandler::Handler([self](GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
+                            if (self) self->OnCharacterSpawned(id, sender, args);
+                        })},
+                       {GameEventId::WorldNotice,
+                        GameEventHandler::Handler([self](GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
+                            if (self) self->OnObjectEvent(id, sender, args);
+                        })}});
     RecordTableHolder* holder = GameRoot::FindRegistered<RecordTableHolder>();
     if (holder == nullptr) return;
     const RecordTable::RecordPtr record = holder->FindById(DamageRecordId);
@@ -56,11 +47,7 @@ void HumanoidNpcAIBase::Awake() {
 }
 
 void HumanoidNpcAIBase::OnDestroy() {
-    if (EventManager* bus = Bus(); bus != nullptr && listening_) {
-        bus->RemoveListener(spawnHandler_, GameEventId::CharacterSpawned);
-        bus->RemoveListener(objectHandler_, GameEventId::WorldNotice);
-    }
-    listening_ = false;
+    events_.Unsubscribe();
     BaseAI::OnDestroy();
 }
 

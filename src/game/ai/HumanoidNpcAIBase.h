@@ -12,6 +12,7 @@
 #include "engine/object/GameObject.h"
 #include "game/ai/BaseAI.h"
 #include "game/core/Callbacks.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/Prelude.h"
 #include "game/input/WorldEventArgs.h"
 
@@ -83,9 +84,7 @@ private:
     // Keeps the record alive while the pointer is used.
     std::shared_ptr<void> damageRecord_;
     Ref<AiAreaMarker> areaMarker_;
-    GameEventHandler spawnHandler_;
-    GameEventHandler objectHandler_;
-    bool listening_ = false;
+    EventSubscription events_;
 };
 
 // Stands until sent somewhere (by a volume, a level-logic node or the AI's own code), walks

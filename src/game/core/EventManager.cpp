@@ -13,6 +13,10 @@ void EventManager::Raise(GameEventId id, Ref<GameObject> sender, GameEventArgs* 
     if (EventManager* bus = GameRoot::Find<EventManager>()) bus->Dispatch(id, std::move(sender), args);
 }
 
+void EventManager::RaiseCreatingRoot(GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
+    if (EventManager* bus = Get()) bus->Dispatch(id, std::move(sender), args);
+}
+
 void EventManager::Dispatch(GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
     if (!GameManager::get_HasInstance()) return;
     // A delegate invokes a snapshot of its handlers and never touches itself again, so

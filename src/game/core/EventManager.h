@@ -26,6 +26,10 @@ public:
     // no root (none is created for it) or no game manager.
     static void Raise(GameEventId id, Ref<GameObject> sender = Ref<GameObject>(),
                       GameEventArgs* args = get_EmptyArgs());
+    // As Raise, but a missing game root is created first (the root's creating lookup, Get), as
+    // these callers always did; kept apart so that the creating lookup goes in one place.
+    static void RaiseCreatingRoot(GameEventId id, Ref<GameObject> sender = Ref<GameObject>(),
+                                  GameEventArgs* args = get_EmptyArgs());
 
     // Listeners run on the handler values as they were when each step started; a listener's
     // exception ends the dispatch and reaches the dispatcher.

@@ -70,6 +70,10 @@ enum class GameEventId : int {
     // girl variant's companion AI, the progress-counter effect node, touch controls, the save
     // event listener (lights thrown), the light-event trigger node.
     WorldNotice = 31,
+    // A thrown light's prop reports to its thrower: nothing in the game raises it; the prop's
+    // object, WorldEventArgs or none; heard by the light colour transitions that have thrown,
+    // which raise a prop's report again as WorldNotice.
+    PropReport = 32,
     // Endurance became normal; the endurance's object, no arguments; global listeners only.
     EnduranceNormal = 33,
     // Endurance became low (its object), or the health pool's two characters died together (no
@@ -113,6 +117,9 @@ enum class GameEventId : int {
     TriggerSender = 46,
     // Death relay: the body was left behind; no sender, no arguments; global listeners only.
     BodyLeft = 47,
+    // Menu panel (its restart command) and level list screen: play restarts from the current
+    // checkpoint; no sender, an empty argument object; global listeners only.
+    RestartFromCheckpoint = 48,
     // Zone manager update: the current zone changed (the update after the change; not for
     // leaving a zone); no sender, no arguments; heard by the game manager, the save game
     // manager, touch controls, the active-character watcher, the save event listener.
@@ -132,6 +139,14 @@ enum class GameEventId : int {
     // The light-event trigger node relays a light's WorldNotice; the other object, the relayed
     // WorldEventArgs; heard by the save event listener (light events relayed).
     TriggerRelayed = 56,
+    // In-game interface (the pause button while paused): does the open panel hold pending
+    // changes? Its object, an empty argument object; heard by the menu panels (only the current
+    // one answers, with PanelChangesAnswer).
+    PanelChangesQuery = 57,
+    // The current menu panel answers PanelChangesQuery; its object, MenuPanelEventArgs (the
+    // panel, whether it holds changes); heard by the in-game interface (a confirmation dialog,
+    // or it resumes).
+    PanelChangesAnswer = 58,
     // Platform-parenting trigger: a character entered a platform; the character,
     // TraversalEventArgs; heard by the companion AI and the character controllers.
     PlatformEntered = 59,
@@ -148,8 +163,9 @@ enum class GameEventId : int {
     // AI spawner and weighted spawner: something was spawned; the spawner, SpawnEventArgs;
     // heard by the AIs and the spawn trigger node.
     ObjectSpawned = 64,
-    // The interface blocks input: nothing in the game raises it; heard by touch controls (they
-    // hide).
+    // In-game interface: a loaded level is held at the ready point and the transition menu is
+    // offered (not while the development switch is on); its object, no arguments; heard by
+    // touch controls (they hide).
     InterfaceInputBlocked = 65,
     // In-game interface: a modal opened or closed; its object, no arguments; heard by touch
     // controls.
@@ -166,6 +182,10 @@ enum class GameEventId : int {
     // Checkpoint activation: a checkpoint was reached; the checkpoint, no arguments; heard by
     // the analytics reporter and the frame-rate statistics.
     CheckpointReached = 70,
+    // Video download item and insight entry button: a video could not be downloaded (a failed
+    // transfer, or offline); its object, no arguments; heard by the video list screen (an error
+    // popup) and the insight gallery (an error dialog).
+    InsightDownloadFailed = 71,
     // Show the achievements (the menus' request): nothing in the game raises it; heard by the
     // desktop achievements service.
     ShowAchievementsRequested = 72,
@@ -175,6 +195,15 @@ enum class GameEventId : int {
     // Language page: the fonts of a new language were given to the interface; no sender, no
     // arguments; heard by the localised screen-space texts.
     LanguageChanged = 74,
+    // Insight entry button: its download began; its object, no arguments; heard by the insight
+    // gallery (centres on the entry, disables the buttons).
+    InsightDownloadStarted = 75,
+    // Insight entry button: a download attempt ended, whether it succeeded or not; its object,
+    // no arguments; heard by the insight gallery (plays the entry).
+    InsightDownloadEnded = 76,
+    // Insight entry button: an entry whose video is ready was clicked; its object, no
+    // arguments; heard by the insight gallery (plays the entry).
+    InsightPlayRequested = 77,
     // The touch-button-2 flag effect node; its object, no arguments; heard by touch controls.
     TouchButton2FlagChanged = 78,
     // The touch-button-3 flag effect node; its object, no arguments; heard by touch controls.
@@ -185,8 +214,10 @@ enum class GameEventId : int {
     // Touch platform input: the touch controller was switched; no sender, no arguments; global
     // listeners only.
     TouchControllerSwitched = 81,
-    // The dispatch-event effect node: a scripted notification; its object, no arguments; heard
-    // by touch controls.
+    // The dispatch-event effect node (its object, an empty argument object) and the in-game
+    // interface's NotifyPopupAction, bound from content (its object, no arguments): a scripted
+    // notification; heard by touch controls (they show their group while the touch controller
+    // is active).
     ScriptedNotice = 82,
 
     Last = 82,

@@ -41,9 +41,6 @@ constexpr const char* kContainerAName = "SpawnedObjects";
 constexpr const char* kContainerBName = "SpawnedPersistentObjects";
 constexpr float kSwitchLock = 0.1f;
 
-// The root's event bus, without making a root to ask (this runs during shut-down too).
-EventManager* Bus() { return GameRoot::Find<EventManager>(); }
-
 template <class F, class... Args>
 auto Ask(const F& link, decltype(link(std::declval<Args>()...)) fallback, Args&&... args) {
     return link ? link(std::forward<Args>(args)...) : fallback;
@@ -158,23 +155,14 @@ void GameManager::OnEnable() {
     if (HandlerStack* stack = HandlerStack::Get()) stack->Register(this);
     Screen::set_lockCursor(true);
     RebuildContainers();
-    if (EventManager* bus = Bus()) {
-        bus->AddListener(GameEventHandler::Bind(this, &GameManager::OnZoneSet), GameEventId::ZoneSet);
-        bus->AddListener(GameEventHandler::Bind(this, &GameManager::OnZoneChanged), GameEventId::ZoneChanged);
-        listening_ = true;
-    }
+    events_.Subscribe({{GameEventId::ZoneSet, GameEventHandler::Bind(this, &GameManager::OnZoneSet)},
+                       {GameEventId::ZoneChanged, GameEventHandler::Bind(this, &GameManager::OnZoneChanged)}});
 }
 
 void GameManager::OnDisable() {
     if (HandlerStack* stack = HandlerStack::Get()) stack->Unregister(this);
     DestroyContainers(false);
-    if (listening_) {
-        if (EventManager* bus = Bus()) {
-            bus->RemoveListener(GameEventHandler::Bind(this, &GameManager::OnZoneSet), GameEventId::ZoneSet);
-            bus->RemoveListener(GameEventHandler::Bind(this, &GameManager::OnZoneChanged), GameEventId::ZoneChanged);
-        }
-        listening_ = false;
-    }
+    events_.Unsubscribe();
 }
 
 void GameManager::OnLevelWasLoaded(int /*level*/) {

@@ -33,6 +33,7 @@
 #include "game/core/Singleton.h"
 #include "game/core/platform/HandlerStack.h"
 #include "game/core/ConsoleVariable.h"
+#include "game/core/EventSubscription.h"
 
 namespace game {
 
@@ -334,7 +335,7 @@ private:
     GameTimer zoneTimer_;
     float zoneGrace_ = 1.5f;
     bool switchingBlocked_ = false;
-    bool listening_ = false;
+    EventSubscription events_;
     bool secondPlayerActive_ = false;
     int startState_ = 0;
     // The update's last state: preferences are saved once on entering state 6.

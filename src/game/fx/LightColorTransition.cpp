@@ -134,11 +134,9 @@ void LightColorTransition::Start() {
 }
 
 void LightColorTransition::Tell(int kind) {
-    EventManager* bus = EventManager::Get();
-    if (bus == nullptr) return;
     const Vector3 p = transform()->position();
     WorldEventArgs args(Ref<Object>(this), kind, Ref<Object>(), p.x, p.y, p.z);
-    bus->Dispatch(GameEventId::WorldNotice, gameObject(), &args);
+    EventManager::RaiseCreatingRoot(GameEventId::WorldNotice, gameObject(), &args);
 }
 
 void LightColorTransition::SetLit(bool lit) {
@@ -216,10 +214,10 @@ Ref<WindBlownProp> LightColorTransition::ThrowLight() {
     thrownObject_ = thrown;
     if (!prop) return prop;
     lit_ = false;
-    if (EventManager* bus = EventManager::Get()) {
+    {
         const Vector3 p = prop->transform()->position();
         WorldEventArgs args(Ref<Object>(this), WorldEventArgs::kLightThrown, Ref<Object>(thrown), p.x, p.y, p.z);
-        bus->Dispatch(GameEventId::WorldNotice, thrown, &args);
+        EventManager::RaiseCreatingRoot(GameEventId::WorldNotice, thrown, &args);
     }
     if (!prop) return prop;
     prop->set_Thrower(Ref<Object>(this));
@@ -234,7 +232,7 @@ Ref<WindBlownProp> LightColorTransition::ThrowLight() {
                 relayBus = bus;
                 relayUsers = 0;
             }
-            if (relayUsers++ == 0) bus->AddListener(GameEventHandler(&LightColorTransition::RelayPropReport), PropReport);
+            if (relayUsers++ == 0) bus->AddListener(GameEventHandler(&LightColorTransition::RelayPropReport), GameEventId::PropReport);
             relayHeld_ = true;
         }
     }
@@ -247,8 +245,7 @@ int LightColorTransition::get_RelayCount() const {
 
 void LightColorTransition::RelayPropReport(GameEventId, Ref<GameObject> sender, GameEventArgs* args) {
     if (!sender || !sender->GetComponent<WindBlownProp>()) return;
-    if (EventManager* bus = EventManager::Get())
-        bus->Dispatch(GameEventId::WorldNotice, sender, dynamic_cast<WorldEventArgs*>(args));
+    EventManager::RaiseCreatingRoot(GameEventId::WorldNotice, sender, dynamic_cast<WorldEventArgs*>(args));
 }
 
 void LightColorTransition::OnBodyLeft(GameEventId, Ref<GameObject>, GameEventArgs*) {
@@ -268,7 +265,7 @@ void LightColorTransition::OnDestroy() {
     thrownObject_ = Ref<GameObject>();
     EventManager* bus = EventManager::Get();
     if (relayHeld_ && bus != nullptr && bus == relayBus && --relayUsers == 0)
-        bus->RemoveListener(GameEventHandler(&LightColorTransition::RelayPropReport), PropReport);
+        bus->RemoveListener(GameEventHandler(&LightColorTransition::RelayPropReport), GameEventId::PropReport);
     if (bus != nullptr && listening47_) bus->RemoveListener(GameEventHandler::Bind(this, &LightColorTransition::OnBodyLeft), GameEventId::BodyLeft);
     relayHeld_ = false;
     listening47_ = false;

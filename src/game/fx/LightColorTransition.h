@@ -4,8 +4,8 @@
 // character has hand slots), the lit and put-out states and their clips, the scripted override
 // and, in the alternate mode (a developer setting, on by default), the fade of lights and
 // materials after the override begins; the throw of a projectile along the aim direction. Every
-// change is told on the bus as event 31 (kinds 0 thrown, 2 lit, 3 put out, 4 override on,
-// 5 override off), and what the thrown prop reports as event 32 is relayed as event 31.
+// change is told on the bus as WorldNotice (kinds 0 thrown, 2 lit, 3 put out, 4 override on,
+// 5 override off), and what the thrown prop reports as PropReport is relayed as WorldNotice.
 // Event 47 (the body left behind) takes the five held objects away. Before a throw the player
 // aims (CarriedLightAim.cpp): by the held mouse button and the vertical axis, by the on-screen
 // aim control, or by winding a stick up behind the character and flicking it forward; the aim
@@ -39,10 +39,6 @@ class HumanoidAnimController;
 class IPlayableCharacter;
 class ThrownProjectile;
 class WindBlownProp;
-
-// A thrown light's prop reporting to its thrower (its object, WorldEventArgs or none); the
-// carried light relays it as WorldNotice.
-constexpr GameEventId PropReport = static_cast<GameEventId>(32);
 
 class LightColorTransition : public MonoBehaviour {
     ENGINE_COMPONENT(LightColorTransition, MonoBehaviour)

@@ -38,8 +38,7 @@ void ZoneManager::SetZone(int zoneId) {
     // Re-entering the zone announced last announces it again.
     if (zoneId == announcedZoneId_) announcedZoneId_ = -1;
     currentZoneId_ = zoneId;
-    if (EventManager* bus = EventManager::Get())
-        bus->Dispatch(GameEventId::ZoneSet, Ref<GameObject>(), EventManager::get_EmptyArgs());
+    EventManager::RaiseCreatingRoot(GameEventId::ZoneSet);
 }
 
 void ZoneManager::LoadFirstLevel() {
@@ -152,9 +151,7 @@ void ZoneManager::OnUpdate() {
     }
     if (currentZoneId_ != announcedZoneId_) {
         announcedZoneId_ = currentZoneId_;
-        if (currentZoneId_ != -1)
-            if (EventManager* bus = EventManager::Get())
-                bus->Dispatch(GameEventId::ZoneChanged, Ref<GameObject>(), EventManager::get_EmptyArgs());
+        if (currentZoneId_ != -1) EventManager::RaiseCreatingRoot(GameEventId::ZoneChanged);
     }
     DebugDraw::EndProfileBlock();
 }
@@ -243,10 +240,8 @@ namespace {
 // A listener's fault is logged and the change goes on: thrown into the coroutine it would end
 // the change and leave the manager loading for good, refusing every later change.
 void DispatchLoadEvent(GameEventId id, ZoneEventArgs& args) {
-    EventManager* bus = EventManager::Get();
-    if (!bus) return;
     try {
-        bus->Dispatch(id, Ref<GameObject>(), &args);
+        EventManager::RaiseCreatingRoot(id, Ref<GameObject>(), &args);
     } catch (const std::exception& e) {
         Debug::LogError("ZoneManager: a listener of event " + std::to_string(static_cast<int>(id)) + " failed: " + e.what());
     }

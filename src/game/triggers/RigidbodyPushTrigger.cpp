@@ -116,10 +116,8 @@ void RigidbodyPushTrigger::Launch() {
 }
 
 void RigidbodyPushTrigger::Announce(const Ref<GameObject>& other, int kind) {
-    EventManager* bus = EventManager::Get();
-    if (!bus) return;
     RigidbodyPushEventArgs args(heldBody, other, kind);
-    bus->Dispatch(GameEventId::RigidbodyPushed, gameObject(), &args);
+    EventManager::RaiseCreatingRoot(GameEventId::RigidbodyPushed, gameObject(), &args);
 }
 
 }  // namespace game

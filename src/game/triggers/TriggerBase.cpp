@@ -188,13 +188,11 @@ void TriggerBase::OnTriggerExit(Ref<Collider> collider) {
 }
 
 void TriggerBase::OnDisable() {
-    if (EventManager* bus = EventManager::Get()) {
-        // A listener's fault must not keep the occupants inside.
-        try {
-            bus->Dispatch(GameEventId::TriggerSender, gameObject(), EventManager::get_EmptyArgs());
-        } catch (const std::exception& e) {
-            Debug::LogException(e);
-        }
+    // A listener's fault must not keep the occupants inside.
+    try {
+        EventManager::RaiseCreatingRoot(GameEventId::TriggerSender, gameObject());
+    } catch (const std::exception& e) {
+        Debug::LogException(e);
     }
     // Without the bus the occupants still leave: a volume switched off must not keep them.
     if (trackOccupants) {

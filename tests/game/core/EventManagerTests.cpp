@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/EventSubscription.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
 #include "support/EngineFixture.h"
@@ -188,6 +189,50 @@ TEST(EventManagerRaise, DeliversThroughTheRootsBusAndDoesNothingWithoutARootOrGa
     ASSERT_EQ(heard.size(), 2u);
     EXPECT_FALSE(heard[1].IsSet()) << "no sender by default";
     EXPECT_EQ(heardArgs, nullptr) << "and the empty arguments";
+}
+
+// The variant for the callers that always looked the bus up with its creating lookup: without a
+// root it makes one, and then delivers as Raise does.
+TEST(EventManagerRaise, TheCreatingVariantMakesTheRootFirst) {
+    engine::Player player;
+    ASSERT_FALSE(GameRoot::get_HasInstance());
+    EventManager::RaiseCreatingRoot(kId);
+    EXPECT_TRUE(GameRoot::get_HasInstance()) << "no root was made";
+    GameManager::get_Instance();
+    int heard = 0;
+    EventManager::Get()->AddListener(GameEventHandler::Handler([&](GameEventId, Ref<GameObject>, GameEventArgs*) { ++heard; }), kId);
+    EventManager::RaiseCreatingRoot(kId);
+    EXPECT_EQ(heard, 1);
+}
+
+// A listener's subscription: each pair once however often it subscribes, all removed together,
+// and without a bus nothing is kept (no root is made for it).
+TEST(EventSubscription, SubscribesEachPairOnceAndUnsubscribesThemTogether) {
+    engine::Player player;
+    std::vector<std::string> calls;
+    const GameEventHandler a = GameEventHandler::Handler([&](GameEventId, Ref<GameObject>, GameEventArgs*) { calls.push_back("a"); });
+    const GameEventHandler b = GameEventHandler::Handler([&](GameEventId, Ref<GameObject>, GameEventArgs*) { calls.push_back("b"); });
+    EventSubscription events;
+    EXPECT_FALSE(events.Subscribe({{kId, a}}));
+    EXPECT_FALSE(events.get_Subscribed());
+    EXPECT_FALSE(GameRoot::get_HasInstance()) << "subscribing made a root";
+
+    EventManager* bus = EventManager::Get();
+    GameManager::get_Instance();
+    EXPECT_TRUE(events.Subscribe({{kId, a}, {kOtherId, b}}));
+    EXPECT_TRUE(events.Subscribe({{kId, a}, {kOtherId, b}}));  // subscribed already: nothing added
+    EXPECT_TRUE(events.get_Subscribed());
+    bus->Dispatch(kId, Ref<GameObject>(), nullptr);
+    bus->Dispatch(kOtherId, Ref<GameObject>(), nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "b"}));
+
+    events.Unsubscribe();
+    events.Unsubscribe();
+    EXPECT_FALSE(events.get_Subscribed());
+    calls.clear();
+    bus->Dispatch(kId, Ref<GameObject>(), nullptr);
+    bus->Dispatch(kOtherId, Ref<GameObject>(), nullptr);
+    EXPECT_TRUE(calls.empty());
 }
 
 }  // namespace

@@ -236,12 +236,12 @@ TEST_F(LightColorTransitionTest, OneRelayServesEveryThrowSoAPropsReportArrivesOn
     EXPECT_EQ(light->get_RelayCount(), 1) << "three throws of one light and one of another";
     notices.clear();
     WorldEventArgs report(Ref<Object>(last), WorldEventArgs::kPropHit, Ref<Object>(), 0, 0, 0);
-    EventManager::Get()->Dispatch(PropReport, last->gameObject(), &report);
+    EventManager::Get()->Dispatch(GameEventId::PropReport, last->gameObject(), &report);
     ASSERT_EQ(notices.size(), 1u) << "one report, one relay";
     EXPECT_EQ(notices[0].kind, WorldEventArgs::kPropHit);
     EXPECT_EQ(notices[0].sender, last->gameObject());
     // What others than props send on 32 is not relayed.
-    EventManager::Get()->Dispatch(PropReport, holder, &report);
+    EventManager::Get()->Dispatch(GameEventId::PropReport, holder, &report);
     EXPECT_EQ(notices.size(), 1u);
     // It stays while a light that threw lives.
     Object::Destroy(light);
@@ -250,7 +250,7 @@ TEST_F(LightColorTransitionTest, OneRelayServesEveryThrowSoAPropsReportArrivesOn
     const size_t before = notices.size();
     const Ref<WindBlownProp> next = second->ThrowLight();
     notices.resize(before);
-    EventManager::Get()->Dispatch(PropReport, next->gameObject(), &report);
+    EventManager::Get()->Dispatch(GameEventId::PropReport, next->gameObject(), &report);
     EXPECT_EQ(notices.size(), before + 1);
     Object::Destroy(second);
     Step();

@@ -384,10 +384,10 @@ TEST_F(DemoPauseMenuTest, TheResumeTabsPanelListsThePauseMenuAndItsResumeEntryRe
     ASSERT_TRUE(PausedUnderThePage());
     std::vector<Ref<GameObject>> answers;
     const GameEventHandler::Handler listen([&](GameEventId, Ref<GameObject> sender, GameEventArgs*) { answers.push_back(sender); });
-    EventManager::Get()->AddListener(listen, MenuPanelEvents::PanelChangesAnswer);
+    EventManager::Get()->AddListener(listen, GameEventId::PanelChangesAnswer);
     ui->PauseToggle(false);
     ui->TogglePause(true);
-    EventManager::Get()->RemoveListener(listen, MenuPanelEvents::PanelChangesAnswer);
+    EventManager::Get()->RemoveListener(listen, GameEventId::PanelChangesAnswer);
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0]->name(), "Pause Menu Panel");
     Step(30);

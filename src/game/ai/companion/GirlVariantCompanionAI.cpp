@@ -26,8 +26,6 @@ namespace game {
 
 namespace {
 
-EventManager* Bus() { return GameRoot::Find<EventManager>(); }
-
 // The variant controller's settings the AI reads: her spare tuning values.
 float ExtraTolerance(const GirlVariantAnimController& c) { return c.tuningB; }
 float BehindDistance(const GirlVariantAnimController& c) { return c.aiTuningA; }
@@ -295,20 +293,15 @@ void GirlVariantCompanionAI::Awake() {
     AddState(kBehindLeaderState, std::make_unique<GirlVariantBehindLeaderState>(kBehindLeaderState, owner));
     AddState(kScriptedMoveState, std::make_unique<CompanionScriptedMoveState>(kScriptedMoveState, owner));
     ChangeState(kFollowState);
-    if (EventManager* bus = Bus(); bus != nullptr && !listening_) {
-        const Ref<GirlVariantCompanionAI> self(this);
-        objectHandler_ = GameEventHandler::Handler([self](GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
-            if (self) self->OnObjectEvent(id, sender, args);
-        });
-        bus->AddListener(objectHandler_, GameEventId::WorldNotice);
-        listening_ = true;
-    }
+    const Ref<GirlVariantCompanionAI> self(this);
+    events_.Subscribe({{GameEventId::WorldNotice,
+                        GameEventHandler::Handler([self](GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
+                            if (self) self->OnObjectEvent(id, sender, args);
+                        })}});
 }
 
 void GirlVariantCompanionAI::OnDestroy() {
-    if (listening_)
-        if (EventManager* bus = Bus()) bus->RemoveListener(objectHandler_, GameEventId::WorldNotice);
-    listening_ = false;
+    events_.Unsubscribe();
     Unbind();
     CompanionAI::OnDestroy();
 }

@@ -11,6 +11,7 @@
 #include "engine/math/AnimationCurve.h"
 #include "game/ai/companion/CompanionAI.h"
 #include "game/core/Callbacks.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
 
@@ -131,8 +132,7 @@ private:
     float lookTangent = 0.0f;
     float lookWeight = 0.0f;
     std::vector<Ref<ThrownProjectile>> trackedObjects;
-    GameEventHandler objectHandler_;
-    bool listening_ = false;
+    EventSubscription events_;
     // The leader controller the cues were subscribed on.
     Ref<CharacterAnimBase> boundLeader_;
 };

@@ -260,21 +260,16 @@ void AnimalAI::Awake() {
     HumanoidNpcAIBase::Awake();
     animalController_ = get_Controller().As<AnimalAnimController>();
     lookFlag_ = 0;
-    if (EventManager* bus = GameRoot::Find<EventManager>(); bus != nullptr && !listeningSeize_) {
-        const Ref<AnimalAI> self(this);
-        seizeHandler_ = GameEventHandler::Handler([self](GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
-            if (self) self->OnSeizeEvent(id, sender, args);
-        });
-        bus->AddListener(seizeHandler_, GameEventId::AttachPointSeized);
-        listeningSeize_ = true;
-    }
+    const Ref<AnimalAI> self(this);
+    seizeEvents_.Subscribe({{GameEventId::AttachPointSeized,
+                             GameEventHandler::Handler([self](GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
+                                 if (self) self->OnSeizeEvent(id, sender, args);
+                             })}});
     FindWanderNodes();
 }
 
 void AnimalAI::OnDestroy() {
-    if (EventManager* bus = GameRoot::Find<EventManager>(); bus != nullptr && listeningSeize_)
-        bus->RemoveListener(seizeHandler_, GameEventId::AttachPointSeized);
-    listeningSeize_ = false;
+    seizeEvents_.Unsubscribe();
     Unsubscribe();
     HumanoidNpcAIBase::OnDestroy();
 }

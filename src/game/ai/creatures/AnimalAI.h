@@ -17,6 +17,7 @@
 
 #include "engine/object/Transform.h"
 #include "game/ai/HumanoidNpcAIBase.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
 
@@ -166,8 +167,7 @@ private:
     float lookDuration_ = 0.0f;
     bool turning_ = false;
     int lookFlag_ = 0;
-    GameEventHandler seizeHandler_;
-    bool listeningSeize_ = false;
+    EventSubscription seizeEvents_;
 };
 
 // Shared AIs and volumes know this one by type too.

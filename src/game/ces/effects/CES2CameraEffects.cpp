@@ -614,11 +614,10 @@ void CES2ScreenEdgeLockEffect::Execute() {
     camera_->set_HorizontalEdgeLock(edgeLockA);
     camera_->set_VerticalEdgeLock(edgeLockB);
     if (!edgeLockA && !edgeLockB)
-        if (EventManager* bus = EventManager::Get())
-            for (int index : {1, 2}) {
-                ScreenEdgeEventArgs args(CharacterLookup::GetCharacter(index), false, false, Vector2(), Vector2());
-                bus->Dispatch(GameEventId::ScreenEdgeLockChanged, camera_->gameObject(), &args);
-            }
+        for (int index : {1, 2}) {
+            ScreenEdgeEventArgs args(CharacterLookup::GetCharacter(index), false, false, Vector2(), Vector2());
+            EventManager::RaiseCreatingRoot(GameEventId::ScreenEdgeLockChanged, camera_->gameObject(), &args);
+        }
     Node->Fire(true);
 }
 

@@ -479,8 +479,7 @@ void CES2TouchButtonFlagEffectBase::Init(CES2Effect* node) {
 void CES2TouchButtonFlagEffectBase::SetFlag(bool CharacterAnimBase::*flag, GameEventId eventId) {
     if (!resolvedTarget_) return;
     (resolvedTarget_.get()->*flag) = enable;
-    if (EventManager* bus = EventManager::Get())
-        bus->Dispatch(eventId, gameObject(), EventManager::get_EmptyArgs());
+    EventManager::RaiseCreatingRoot(eventId, gameObject());
     Node->Fire(true);
 }
 

@@ -110,7 +110,7 @@ void CES2CharacterSwitchLockEffect::Reflect(Reflector& r) {
 void CES2CharacterSwitchLockEffect::Execute() {
     if (Singleton<GameManager>::get_HasInstance()) {
         Singleton<GameManager>::get_Instance()->set_SwitchingBlocked(locked);
-        if (EventManager* bus = EventManager::Get()) bus->Dispatch(GameEventId::CompanionControlChanged, gameObject(), nullptr);
+        EventManager::RaiseCreatingRoot(GameEventId::CompanionControlChanged, gameObject());
     }
     Node->Fire(true);
 }
@@ -177,10 +177,8 @@ void CES2CommitVariableEffect::Execute() {
 // ---- 130 ----
 
 void CES2DispatchGameEventEffect::Execute() {
-    if (EventManager* bus = EventManager::Get()) {
-        GameEventArgs args;
-        bus->Dispatch(GameEventId::ScriptedNotice, gameObject(), &args);
-    }
+    GameEventArgs args;
+    EventManager::RaiseCreatingRoot(GameEventId::ScriptedNotice, gameObject(), &args);
     Node->Fire(true);
 }
 

@@ -218,8 +218,7 @@ void CES2SetActiveEffect::OnTeardown() {
 }
 
 void CES2SetActiveEffect::AnnounceHidden() {
-    if (EventManager* bus = EventManager::Get())
-        bus->Dispatch(GameEventId::TriggerSender, targetObject, EventManager::get_EmptyArgs());
+    EventManager::RaiseCreatingRoot(GameEventId::TriggerSender, targetObject);
 }
 
 void CES2SetActiveEffect::Execute() {

@@ -183,7 +183,7 @@ void CES2LightEventTrigger::OnGameEvent(GameEventId id, Ref<GameObject>, GameEve
     if (!target_ || world->source.get() != static_cast<Object*>(target_.get()) || world->kind != kind) return;
     if (kind != 0 && matchObject && (!lightObject || ObjectOf(world->other).get() != lightObject->gameObject().get())) return;
     FireNode();
-    if (EventManager* bus = EventManager::Get()) bus->Dispatch(GameEventId::TriggerRelayed, ObjectOf(world->other), args);
+    EventManager::RaiseCreatingRoot(GameEventId::TriggerRelayed, ObjectOf(world->other), args);
 }
 
 // ---- 16: attach events ----

@@ -524,12 +524,11 @@ void CharacterAnimStateH6::Enter() {
     c.UpdateProbeScale(true);
     c.ReleaseLedgeHang();
     if (!Alive()) return;
-    if (GameRoot::get_HasInstance())
-        if (EventManager* bus = EventManager::Get()) {
-            CharacterGameEventArgs args(Ref<Object>(Motor().GetAttachedBody()), 1);
-            bus->Dispatch(GameEventId::CharacterLanded, c.gameObject(), &args);
-            if (!Alive()) return;
-        }
+    if (GameRoot::get_HasInstance()) {
+        CharacterGameEventArgs args(Ref<Object>(Motor().GetAttachedBody()), 1);
+        EventManager::Raise(GameEventId::CharacterLanded, c.gameObject(), &args);
+        if (!Alive()) return;
+    }
     // A jump asked for just before the ground is taken now.
     if (c.groundBelowFlag) {
         c.SetBool(Base::kJumpParameter, true);

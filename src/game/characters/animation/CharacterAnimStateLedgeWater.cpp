@@ -19,18 +19,13 @@ namespace {
 using Base = CharacterAnimBase;
 using Names = SharedStateNames;
 
-// The event bus, when the game root is up.
-EventManager* Bus() { return GameRoot::Find<EventManager>(); }
-
 void ClearBools(CharacterAnimBase& c, std::initializer_list<const char*> names) {
     for (const char* name : names) c.SetBool(name, false);
 }
 
 void DispatchLedge(CharacterAnimBase& c, const Ref<LedgeTrigger>& ledge, int kind, bool flag) {
-    EventManager* bus = Bus();
-    if (bus == nullptr) return;
     LedgeEventArgs args(ledge->gameObject(), kind, flag);
-    bus->Dispatch(GameEventId::LedgeEvent, c.gameObject(), &args);
+    EventManager::Raise(GameEventId::LedgeEvent, c.gameObject(), &args);
 }
 
 // The ledge pair: the controller's event, then bus event 14, only for a subscriber and a ledge.
@@ -47,10 +42,8 @@ bool LedgePair(CharacterAnimBase& c, int kind, bool flag) {
 }
 
 void DispatchCharacterEvent(CharacterAnimBase& c, int value) {
-    EventManager* bus = Bus();
-    if (bus == nullptr) return;
     CharacterGameEventArgs args(Ref<Object>(c.get_Motor()->GetAttachedBody()), value);
-    bus->Dispatch(GameEventId::CharacterLanded, c.gameObject(), &args);
+    EventManager::Raise(GameEventId::CharacterLanded, c.gameObject(), &args);
 }
 
 void RendererReset(CharacterAnimBase& c) {
@@ -292,7 +285,7 @@ void CharacterAnimStateH18::Enter() {
     c.Ledges().LastDroppedLedge = nullptr;
     c.actionHoldLatch = false;
     static GameEventArgs empty;
-    if (EventManager* bus = Bus()) bus->Dispatch(GameEventId::FastHangBegan, c.gameObject(), &empty);
+    EventManager::Raise(GameEventId::FastHangBegan, c.gameObject(), &empty);
 }
 
 bool CharacterAnimStateH18::EnsureEntered() {

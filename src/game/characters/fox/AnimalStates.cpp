@@ -206,7 +206,7 @@ void Animal::StateAnimalHash5::Enter() {
 void Animal::StateAnimalHash5::OnAnimationEvent(const std::string& name) {
     AnimalState::OnAnimationEvent(name);
     if (name != Animal::AnimalCurveEvent(6)) return;
-    if (EventManager* bus = EventManager::Get()) bus->Dispatch(GameEventId::AnimalDispatchCue, Ref<GameObject>(), EventManager::get_EmptyArgs());
+    EventManager::RaiseCreatingRoot(GameEventId::AnimalDispatchCue);
 }
 
 // ---- the grab ----

@@ -339,10 +339,8 @@ void FoxAnimController::SetStateVariant(int value) {
 
 void FoxAnimController::DispatchFoxGameEvent(int value) {
     if (value == 2) return;
-    EventManager* bus = EventManager::Get();
-    if (bus == nullptr) return;
     IntObjectEventArgs args(value, Ref<Object>());
-    bus->Dispatch(GameEventId::AttachPointSeized, gameObject(), &args);
+    EventManager::RaiseCreatingRoot(GameEventId::AttachPointSeized, gameObject(), &args);
 }
 
 void FoxAnimController::SpawnEffect() {

@@ -107,9 +107,7 @@ public:
     explicit StateProp0(Ref<GameObject> owner) : BoolResetState(std::move(owner), kSignalRequestParameter) {}
     void OnAnimationEvent(const std::string& name) override {
         BoolResetState::OnAnimationEvent(name);
-        if (name != kSignalEvent || !GameRoot::get_HasInstance()) return;
-        if (EventManager* bus = EventManager::Get())
-            bus->Dispatch(GameEventId::HumanoidPropSignal, Ref<GameObject>(), EventManager::get_EmptyArgs());
+        if (name == kSignalEvent) EventManager::Raise(GameEventId::HumanoidPropSignal);
     }
 };
 

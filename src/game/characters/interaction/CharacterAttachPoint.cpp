@@ -114,11 +114,8 @@ void CharacterAttachPoint::Attach() {
             if (Controller && Controller->EnsureAnimator()) Controller->SetBool(kSeizeParameter, true);
         }
     }
-    if (!GameRoot::get_HasInstance()) return;
-    if (EventManager* bus = EventManager::Get()) {
-        IntObjectEventArgs args(kSeizeValue, Attached);
-        bus->Dispatch(GameEventId::AttachPointSeized, gameObject(), &args);
-    }
+    IntObjectEventArgs args(kSeizeValue, Attached);
+    EventManager::Raise(GameEventId::AttachPointSeized, gameObject(), &args);
 }
 
 }  // namespace game

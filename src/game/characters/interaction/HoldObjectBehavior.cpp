@@ -113,11 +113,8 @@ void LiftCarryBehavior::Awake() {
 bool LiftCarryBehavior::CarryFlag() const { return Girl && Girl->GetAnimatorFlag(); }
 
 void LiftCarryBehavior::Dispatch(int state) {
-    if (!GameRoot::get_HasInstance()) return;
-    EventManager* bus = EventManager::Get();
-    if (bus == nullptr) return;
     LiftCarryEventArgs args(Target, state);
-    bus->Dispatch(GameEventId::LiftChanged, gameObject(), &args);
+    EventManager::Raise(GameEventId::LiftChanged, gameObject(), &args);
 }
 
 bool LiftCarryBehavior::Begin(const Ref<GameObject>& target, const Ref<InteractionZone>& zone) {

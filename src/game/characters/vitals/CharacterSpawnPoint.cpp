@@ -34,8 +34,6 @@ bool Alive(const Ref<T>& ref) {
 
 GameManager* Manager() { return GameManager::get_ExistingInstance(); }
 
-EventManager* Bus() { return GameRoot::Find<EventManager>(); }
-
 Ref<CharacterAnimBase> ControllerOf(const Ref<GameObject>& character) {
     return Alive(character) ? character->GetComponent<CharacterAnimBase>() : Ref<CharacterAnimBase>();
 }
@@ -81,18 +79,12 @@ void CharacterSpawnPoint::Reflect(Reflector& r) {
 
 void CharacterSpawnPoint::OnEnable() {
     CharacterLookup::RegisterSpawnPoint(Ref<CharacterSpawnPoint>(this));
-    if (EventManager* bus = Bus()) {
-        bus->AddListener(GameEventHandler::Bind(this, &CharacterSpawnPoint::OnLevelStart), GameEventId::LevelStarted);
-        listening_ = true;
-    }
+    events_.Subscribe({{GameEventId::LevelStarted, GameEventHandler::Bind(this, &CharacterSpawnPoint::OnLevelStart)}});
 }
 
 void CharacterSpawnPoint::OnDisable() {
     CharacterLookup::UnregisterSpawnPoint(Ref<CharacterSpawnPoint>(this));
-    if (listening_)
-        if (EventManager* bus = Bus())
-            bus->RemoveListener(GameEventHandler::Bind(this, &CharacterSpawnPoint::OnLevelStart), GameEventId::LevelStarted);
-    listening_ = false;
+    events_.Unsubscribe();
 }
 
 void CharacterSpawnPoint::OnLevelStart(GameEventId, Ref<GameObject>, GameEventArgs*) { spawnPending = true; }
@@ -174,7 +166,7 @@ void CharacterSpawnPoint::Spawn() {
         }
     }
 
-    if (EventManager* bus = Bus()) bus->Dispatch(GameEventId::CharacterSpawned, self, EventManager::get_EmptyArgs());
+    EventManager::Raise(GameEventId::CharacterSpawned, self);
     if (!Alive(character)) return;
     FaceAndLook(character, side);
 }

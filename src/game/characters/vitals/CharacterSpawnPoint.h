@@ -11,6 +11,7 @@
 #include "engine/object/Transform.h"
 #include "engine/render/ImageEffects.h"
 #include "game/core/Callbacks.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/Prelude.h"
 
 namespace game {
@@ -66,7 +67,7 @@ protected:
     void Update() override;
 
 private:
-    bool listening_ = false;
+    EventSubscription events_;
 };
 
 }  // namespace game

@@ -117,10 +117,8 @@ void WindBlownProp::Awake() {
 void WindBlownProp::Start() { Report(WorldEventArgs::kPropEvent, transform()->position(), Ref<Object>(), Ref<Object>()); }
 
 void WindBlownProp::Report(int kind, const Vector3& at, const Ref<Object>& source, const Ref<Object>& other) {
-    EventManager* bus = EventManager::Get();
-    if (bus == nullptr) return;
     WorldEventArgs args(source, kind, other, at.x, at.y, at.z);
-    bus->Dispatch(GameEventId::WorldNotice, gameObject(), &args);
+    EventManager::RaiseCreatingRoot(GameEventId::WorldNotice, gameObject(), &args);
 }
 
 Vector3 WindBlownProp::GrabPosition() const { return grabPoint ? grabPoint->position() : transform()->position(); }
@@ -399,10 +397,8 @@ void MovingPickup::Expire() {
 }
 
 void MovingPickup::Report(const Vector3& point, const Ref<Transform>& hit, int kind) {
-    EventManager* bus = EventManager::Get();
-    if (bus == nullptr) return;
     ProjectileEventArgs args(Ref<Object>(gameObject()), owner, point, hit, kind);
-    bus->Dispatch(GameEventId::ProjectileSettled, gameObject(), &args);
+    EventManager::RaiseCreatingRoot(GameEventId::ProjectileSettled, gameObject(), &args);
 }
 
 void MovingPickup::Home() {

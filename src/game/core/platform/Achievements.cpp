@@ -20,8 +20,6 @@ constexpr const char* kNames[EnumNameParser::kCount] = {
     "Chapter2", "Chapter3", "Chapter4", "TheEnd", "None",
 };
 
-EventManager* Bus() { return GameRoot::Find<EventManager>(); }
-
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
@@ -44,27 +42,19 @@ AchievementId EnumNameParser::ParseOrDefault(const std::string& name) {
 DesktopAchievements::DesktopAchievements() = default;
 
 DesktopAchievements::~DesktopAchievements() {
-    if (listening_) Shutdown();
+    if (events_.get_Subscribed()) Shutdown();
 }
 
 void DesktopAchievements::Start() {
     AchievementsBase::Start();
     RestoreSaveFromCopy();
-    if (EventManager* bus = Bus()) {
-        bus->AddListener(GameEventHandler::Bind(this, &DesktopAchievements::OnShowRequested), GameEventId::ShowAchievementsRequested);
-        listening_ = true;
-    }
+    events_.Subscribe({{GameEventId::ShowAchievementsRequested, GameEventHandler::Bind(this, &DesktopAchievements::OnShowRequested)}});
     SignIn();
 }
 
 void DesktopAchievements::Shutdown() {
     AchievementsBase::Shutdown();
-    if (listening_) {
-        if (EventManager* bus = Bus())
-            bus->RemoveListener(GameEventHandler::Bind(this, &DesktopAchievements::OnShowRequested),
-                                GameEventId::ShowAchievementsRequested);
-        listening_ = false;
-    }
+    events_.Unsubscribe();
     *signedIn_ = false;
 }
 
@@ -75,7 +65,7 @@ void DesktopAchievements::SignIn() {
 }
 
 void DesktopAchievements::OnShowRequested(GameEventId, Ref<GameObject>, GameEventArgs*) {
-    if (EventManager* bus = Bus()) bus->Dispatch(GameEventId::AchievementsUnavailable, Ref<GameObject>(), nullptr);
+    EventManager::Raise(GameEventId::AchievementsUnavailable);
 }
 
 void DesktopAchievements::LogReport(const char* operation, AchievementId id) const {

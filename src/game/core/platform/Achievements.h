@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/core/Callbacks.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/Prelude.h"
 #include "game/core/platform/PlatformServicesManager.h"
 
@@ -92,7 +93,7 @@ private:
     void LogReport(const char* operation, AchievementId id) const;
 
     std::shared_ptr<bool> signedIn_ = std::make_shared<bool>(false);
-    bool listening_ = false;
+    EventSubscription events_;
 };
 
 // Any platform while the development switch is on: loads the default save at start.

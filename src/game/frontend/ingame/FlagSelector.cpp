@@ -177,7 +177,7 @@ void FlagSelector::PressButton(const Ref<Selectable>& button) {
 }
 
 void FlagSelector::OpenAchievements() {
-    EventManager::Get()->Dispatch(GameEventId::ShowAchievementsRequested, gameObject(), nullptr);
+    EventManager::RaiseCreatingRoot(GameEventId::ShowAchievementsRequested, gameObject());
 }
 
 void FlagSelector::OpenQuitPanel() {

@@ -330,7 +330,7 @@ void InGameUIManager::OnGameEvent(GameEventId id, Ref<GameObject>, GameEventArgs
         case GameEventId::GamePaused: OnGamePaused(); break;
         case GameEventId::AchievementsUnavailable: OnAchievementsFailed(); break;
         default:
-            if (id == kPanelChangesAnswer) OnPanelChangesAnswer(args);
+            if (id == GameEventId::PanelChangesAnswer) OnPanelChangesAnswer(args);
             break;  // load progress: nothing
     }
 }
@@ -776,7 +776,7 @@ void InGameUIManager::TogglePause(bool firstPlayer) {
         return;
     }
     GameEventArgs question;
-    EventManager::Raise(kPanelChangesQuery, gameObject(), &question);
+    EventManager::Raise(GameEventId::PanelChangesQuery, gameObject(), &question);
 }
 
 bool InGameUIManager::CanUnpause() const {
@@ -1002,10 +1002,6 @@ void InGameUIManager::StopAmbientLoop(bool stop) {
 }
 
 // ---- What the menu panels are asked (wired to their operations as they come) ----
-
-// The question and answer are the menu panels' own events.
-static_assert(InGameUIManager::kPanelChangesQuery == MenuPanelEvents::PanelChangesQuery);
-static_assert(InGameUIManager::kPanelChangesAnswer == MenuPanelEvents::PanelChangesAnswer);
 
 void InGameUIManager::HideMenuPanels(const Ref<Transform>& root) {
     if (!root) return;

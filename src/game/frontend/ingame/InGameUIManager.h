@@ -79,14 +79,10 @@ public:
     static constexpr std::array<int, 11> kStartVariableOrder = {1, 2, 3, 4, 5, 7, 6, 8, 9, 10, 12};
     // The save commands run in this order.
     static constexpr std::array<int, 5> kSaveCommandOrder = {2, 1, 4, 3, 5};
-    // The open menu panel's answer to the pause button's question whether it holds pending
-    // changes (the question is event 57).
-    static constexpr GameEventId kPanelChangesQuery = GameEventId(57);
-    static constexpr GameEventId kPanelChangesAnswer = GameEventId(58);
     // The events heard while enabled, in the order they are added.
     static constexpr std::array<GameEventId, 7> kListenedEvents = {
         GameEventId::LevelLoadStarted, GameEventId::LevelLoadProgress,  GameEventId::LevelLoadReady,
-        GameEventId::ZoneChanged,      kPanelChangesAnswer, GameEventId::GamePaused,
+        GameEventId::ZoneChanged,      GameEventId::PanelChangesAnswer, GameEventId::GamePaused,
         GameEventId::AchievementsUnavailable};
     // The bitmap font of fontLabel, under the resources.
     static constexpr const char* kFontLabelResource = "Fonts/InterfaceBitmap";
@@ -145,7 +141,7 @@ public:
     // The fonts of the current language; the language page replaces them.
     InGameUIFonts& get_Fonts() { return fonts_; }
     InGameUIFonts* Fonts() override { return &fonts_; }
-    // Event 82, for the interface's own event bindings.
+    // Raises ScriptedNotice, for the interface's own event bindings.
     void NotifyPopupAction();
 
     // The handler stack's messages: 1 (a local player was removed) and 22 (a controller

@@ -170,18 +170,18 @@ void InsightEntryButton::OnClick() {
     if (!isUnlocked) return;
     switch (GetState()) {
         case InsightEntryButtonState::NotDownloaded: StartDownload(); break;
-        case InsightEntryButtonState::Ready: Send(InsightEvents::PlayRequested); break;
+        case InsightEntryButtonState::Ready: Send(GameEventId::InsightPlayRequested); break;
         case InsightEntryButtonState::Downloading: break;
     }
 }
 
 void InsightEntryButton::Send(GameEventId id) {
-    if (EventManager* bus = EventManager::Get()) bus->Dispatch(id, gameObject(), nullptr);
+    EventManager::RaiseCreatingRoot(id, gameObject());
 }
 
 void InsightEntryButton::StartDownload() {
     set_enabled(true);
-    Send(InsightEvents::DownloadStarted);
+    Send(GameEventId::InsightDownloadStarted);
     StartCoroutine(ConnectAndDownload());
 }
 
@@ -198,8 +198,8 @@ Coroutine InsightEntryButton::ConnectAndDownload() {
         }
         isWaitingForNetwork = false;
         if (!WebRequestService::get_IsOnline()) {
-            Send(InsightEvents::DownloadEnded);
-            Send(InsightEvents::DownloadFailed);
+            Send(GameEventId::InsightDownloadEnded);
+            Send(GameEventId::InsightDownloadFailed);
             co_return;
         }
     }
@@ -208,7 +208,7 @@ Coroutine InsightEntryButton::ConnectAndDownload() {
     Abort(false);
     RefreshFile();
     UpdateState();
-    Send(InsightEvents::DownloadEnded);
+    Send(GameEventId::InsightDownloadEnded);
 }
 
 bool InsightEntryButton::DownloadSucceeded() const {
@@ -227,7 +227,7 @@ Coroutine InsightEntryButton::Download() {
     if (remote.empty() || local.empty()) {
         // A name or a language that cannot make a file name has no video.
         Abort(false);
-        Send(InsightEvents::DownloadFailed);
+        Send(GameEventId::InsightDownloadFailed);
         co_return;
     }
     HttpRequestData data;
@@ -285,12 +285,12 @@ void InsightEntryButton::Abort(bool asFailure) {
         const std::shared_ptr<WebRequest> ended = std::move(request);
         request.reset();
         if (asFailure) {
-            Send(InsightEvents::DownloadFailed);
+            Send(GameEventId::InsightDownloadFailed);
             if (ended->get_Status() == WebRequestStatus::Pending) ended->Fail();
         } else {
             ended->Cancel();
         }
-        Send(InsightEvents::DownloadEnded);
+        Send(GameEventId::InsightDownloadEnded);
     }
     isWaitingForNetwork = false;
 }
@@ -308,7 +308,7 @@ void InsightEntryButton::Update() {
 
 void InsightEntryButton::OnReachabilityChanged() {
     if (WebRequestService::get_IsOnline()) return;
-    if (request) Send(InsightEvents::DownloadFailed);
+    if (request) Send(GameEventId::InsightDownloadFailed);
     Abort(false);
 }
 

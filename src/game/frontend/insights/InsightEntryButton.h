@@ -4,8 +4,9 @@
 // gallery to play it. The entry keeps its own engine download for the bytes (written by the
 // engine to a temporary file that is renamed once complete, so a broken transfer never leaves a
 // file behind) and a tracking request of the web request queue for the time-out and the online
-// state. It tells the gallery what happens through events 71, 75, 76 and 77 of the event bus,
-// always with its own object and no argument.
+// state. It tells the gallery what happens through the bus events InsightDownloadFailed,
+// InsightDownloadStarted, InsightDownloadEnded and InsightPlayRequested, always with its own
+// object and no argument.
 #include <memory>
 #include <string>
 
@@ -28,16 +29,6 @@ namespace game {
 class GameOptions;
 class ThumbnailWidget;
 struct InsightGalleryItem;
-
-namespace InsightEvents {
-// The download failed, or the device went offline while downloading or waiting.
-constexpr GameEventId DownloadFailed = static_cast<GameEventId>(71);
-constexpr GameEventId DownloadStarted = static_cast<GameEventId>(75);
-// A download attempt has ended, whether it succeeded or not.
-constexpr GameEventId DownloadEnded = static_cast<GameEventId>(76);
-// The user clicked an entry whose video is ready.
-constexpr GameEventId PlayRequested = static_cast<GameEventId>(77);
-}  // namespace InsightEvents
 
 enum class InsightEntryButtonState : int { NotDownloaded = 0, Downloading = 1, Ready = 2 };
 

@@ -169,30 +169,26 @@ void InsightGalleryMenu::OnPlayRequested(GameEventId, Ref<GameObject> sender, Ga
 }
 
 void InsightGalleryMenu::Listen(bool on) {
-    EventManager* bus = GameRoot::Find<EventManager>();
     if (!on) {
-        if (bus != nullptr)
-            for (const auto& [id, handler] : handlers_) bus->RemoveListener(handler, id);
-        handlers_.clear();
+        events_.Unsubscribe();
         return;
     }
-    if (bus == nullptr || !handlers_.empty()) return;
+    if (events_.get_Subscribed()) return;
     // Held by value: the bus may outlive the gallery.
     const Ref<InsightGalleryMenu> self(this);
     using Method = void (InsightGalleryMenu::*)(GameEventId, Ref<GameObject>, GameEventArgs*);
-    const std::pair<GameEventId, Method> table[] = {{InsightEvents::DownloadFailed, &InsightGalleryMenu::OnDownloadFailed},
-                                                    {InsightEvents::DownloadStarted, &InsightGalleryMenu::OnDownloadStarted},
-                                                    {InsightEvents::DownloadEnded, &InsightGalleryMenu::OnDownloadEnded},
-                                                    {InsightEvents::PlayRequested, &InsightGalleryMenu::OnPlayRequested}};
+    const std::pair<GameEventId, Method> table[] = {{GameEventId::InsightDownloadFailed, &InsightGalleryMenu::OnDownloadFailed},
+                                                    {GameEventId::InsightDownloadStarted, &InsightGalleryMenu::OnDownloadStarted},
+                                                    {GameEventId::InsightDownloadEnded, &InsightGalleryMenu::OnDownloadEnded},
+                                                    {GameEventId::InsightPlayRequested, &InsightGalleryMenu::OnPlayRequested}};
+    std::vector<EventSubscription::Entry> entries;
     for (const auto& entry : table) {
-        const GameEventId id = entry.first;
         const Method method = entry.second;
-        GameEventHandler::Handler handler([self, method](GameEventId event, Ref<GameObject> sender, GameEventArgs* args) {
-            if (InsightGalleryMenu* live = self.get()) (live->*method)(event, sender, args);
-        });
-        bus->AddListener(handler, id);
-        handlers_.emplace_back(id, handler);
+        entries.emplace_back(entry.first, GameEventHandler::Handler([self, method](GameEventId event, Ref<GameObject> sender, GameEventArgs* args) {
+                                 if (InsightGalleryMenu* live = self.get()) (live->*method)(event, sender, args);
+                             }));
     }
+    events_.Subscribe(std::move(entries));
 }
 
 void InsightGalleryMenu::OnEnable() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/core/EventManager.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/Prelude.h"
 #include "game/frontend/insights/InsightEntryButton.h"
 #include "game/ui/panels/MenuPanel.h"
@@ -67,7 +68,7 @@ private:
     void SetListActive(bool on);
     void OnCentredForPlay();
 
-    std::vector<std::pair<GameEventId, GameEventHandler::Handler>> handlers_;
+    EventSubscription events_;
     std::vector<int> loadOrder_;
     bool loading_ = false;
     Delegate<void()>::Handler centredHandler_;

@@ -248,7 +248,7 @@ void LevelListScreen::RestartFromCheckpoint() {
     if (GameManager* game = GameManager::get_ExistingInstance()) game->SetPaused(false, true);
     if (const Ref<SaveGameManager> save = GameRoot::Find<SaveGameManager>()) save->PlaceCharactersAtCheckpoint(0, 0, false, false);
     GameEventArgs args;
-    EventManager::Raise(MenuPanelEvents::RestartFromCheckpoint, Ref<GameObject>(), &args);
+    EventManager::Raise(GameEventId::RestartFromCheckpoint, Ref<GameObject>(), &args);
     if (GameManager* game = GameManager::get_ExistingInstance()) game->SetStateDelay(MenuPanel::kRestartStateDelay);
     if (const Ref<InGameUIManager> ui = FrontEndInterface()) ui->DestroyPopupMenu();
 }

@@ -232,7 +232,7 @@ Coroutine VideoDownloadItem::NetworkWait() {
 
 void VideoDownloadItem::Failed() {
     if (trackingRequest && trackingRequest->get_Status() == WebRequestStatus::Pending) trackingRequest->Fail();
-    EventManager::Raise(kInsightVideoFailedEvent, gameObject());
+    EventManager::Raise(GameEventId::InsightDownloadFailed, gameObject());
     Show(downloadIcon, isCurrent);
 }
 
@@ -253,7 +253,7 @@ Coroutine VideoDownloadItem::DownloadRoutine() {
     co_await NetworkWait();
     const std::string url = videoFile ? videoFile->GetRemoteUrl() : std::string();
     if (!WebRequestService::get_IsOnline()) {
-        EventManager::Raise(kInsightVideoFailedEvent, gameObject());
+        EventManager::Raise(GameEventId::InsightDownloadFailed, gameObject());
         Show(downloadIcon, isCurrent);
     } else if (url.empty()) {
         Failed();

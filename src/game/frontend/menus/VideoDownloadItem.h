@@ -30,9 +30,6 @@ class GameOptions;
 class ProgressFill;
 class WebRequest;
 
-// Event 71: an insight video could not be downloaded (offline or a failed transfer).
-constexpr GameEventId kInsightVideoFailedEvent = static_cast<GameEventId>(71);
-
 enum class VideoDownloadState : int { NotDownloaded = 0, Downloading = 1, Downloaded = 2 };
 const char* VideoDownloadStateName(VideoDownloadState state);
 

@@ -41,8 +41,8 @@ void VideoListScreen::Listen(bool on) {
     EventManager* bus = EventManager::Get();
     if (bus == nullptr) return;
     const GameEventHandler handler = GameEventHandler::Bind(this, &VideoListScreen::OnVideoError);
-    if (on) bus->AddListener(handler, kInsightVideoFailedEvent);
-    else bus->RemoveListener(handler, kInsightVideoFailedEvent);
+    if (on) bus->AddListener(handler, GameEventId::InsightDownloadFailed);
+    else bus->RemoveListener(handler, GameEventId::InsightDownloadFailed);
     listening_ = on;
 }
 

@@ -13,12 +13,6 @@
 
 namespace game {
 
-namespace {
-
-constexpr GameEventId kCharacterSwitchedEvents[] = {GameEventId::GirlBecameActive, GameEventId::FoxBecameActive};
-
-}  // namespace
-
 // ---- TouchButtonItem ----
 
 void TouchButtonItem::Reflect(Reflector& r) {
@@ -137,18 +131,13 @@ void CharacterIndicator::Awake() { button = GetComponent<kits::widgets::UIButton
 void CharacterIndicator::Start() {
     if (girlObject) girlObject->SetActive(false);
     if (foxObject) foxObject->SetActive(false);
-    if (EventManager* bus = GameRoot::Find<EventManager>()) {
-        for (GameEventId id : kCharacterSwitchedEvents) bus->AddListener(GameEventHandler::Bind(this, &CharacterIndicator::OnSwitched), id);
-        listening_ = true;
-    }
+    const GameEventHandler switched = GameEventHandler::Bind(this, &CharacterIndicator::OnSwitched);
+    events_.Subscribe({{GameEventId::GirlBecameActive, switched}, {GameEventId::FoxBecameActive, switched}});
     Refresh();
 }
 
 void CharacterIndicator::OnDestroy() {
-    if (!listening_) return;
-    listening_ = false;
-    if (EventManager* bus = GameRoot::Find<EventManager>())
-        for (GameEventId id : kCharacterSwitchedEvents) bus->RemoveListener(GameEventHandler::Bind(this, &CharacterIndicator::OnSwitched), id);
+    events_.Unsubscribe();
 }
 
 void CharacterIndicator::OnSwitched(GameEventId, Ref<GameObject>, GameEventArgs*) { Refresh(); }

@@ -9,6 +9,7 @@
 
 #include "engine/object/Component.h"
 #include "game/core/Callbacks.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/Prelude.h"
 
 namespace kits::widgets {
@@ -84,7 +85,7 @@ private:
     void OnSwitched(GameEventId id, Ref<GameObject> sender, GameEventArgs* args);
 
     Ref<kits::widgets::UIButton> button;
-    bool listening_ = false;
+    EventSubscription events_;
 };
 
 }  // namespace game

@@ -215,10 +215,8 @@ void WeightedRandomSpawner::Spawn(const WeightedSpawnEntry& entry) {
 }
 
 void WeightedRandomSpawner::OnSpawned(const Ref<GameObject>& spawned) {
-    if (EventManager* bus = EventManager::Get()) {
-        SpawnEventArgs args(spawned, Ref<Component>(this), {}, 0.0f);
-        bus->Dispatch(GameEventId::ObjectSpawned, gameObject(), &args);
-    }
+    SpawnEventArgs args(spawned, Ref<Component>(this), {}, 0.0f);
+    EventManager::RaiseCreatingRoot(GameEventId::ObjectSpawned, gameObject(), &args);
 }
 
 void WeightedRandomSpawner::RemoveSpawned(const Ref<GameObject>& object) {

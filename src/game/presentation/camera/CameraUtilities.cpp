@@ -194,21 +194,14 @@ bool CharacterTargetBinder::TryBind() {
 }
 
 void CharacterTargetBinder::OnEnable() {
-    if (TryBind() || listening_) return;
-    EventManager* bus = GameRoot::Find<EventManager>();
-    if (bus == nullptr) return;
-    listener_ = GameEventHandler::Handler([self = Ref<CharacterTargetBinder>(this)](GameEventId, Ref<GameObject>, GameEventArgs*) {
-        if (self) self->TryBind();
-    });
-    bus->AddListener(listener_, GameEventId::CharacterSpawned);
-    listening_ = true;
+    if (TryBind() || events_.get_Subscribed()) return;
+    events_.Subscribe({{GameEventId::CharacterSpawned,
+                        GameEventHandler::Handler([self = Ref<CharacterTargetBinder>(this)](GameEventId, Ref<GameObject>, GameEventArgs*) {
+                            if (self) self->TryBind();
+                        })}});
 }
 
-void CharacterTargetBinder::StopListening() {
-    if (!listening_) return;
-    listening_ = false;
-    if (EventManager* bus = GameRoot::Find<EventManager>()) bus->RemoveListener(listener_, GameEventId::CharacterSpawned);
-}
+void CharacterTargetBinder::StopListening() { events_.Unsubscribe(); }
 
 void CharacterTargetBinder::OnDisable() { StopListening(); }
 

@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "game/core/CharacterId.h"
 #include "game/core/Callbacks.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/Prelude.h"
 
 namespace game {
@@ -163,8 +164,7 @@ private:
     void StopListening();
     Ref<PathTrackingCamera> tracking_;
     Ref<CameraOverrideTrigger> volume_;
-    GameEventHandler listener_;
-    bool listening_ = false;
+    EventSubscription events_;
 };
 
 // One flag that level content reads.

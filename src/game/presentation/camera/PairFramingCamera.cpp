@@ -634,10 +634,8 @@ void PairFramingCamera::DetectAxis(bool horizontal, const Ref<GameObject>& chara
 
 void PairFramingCamera::DispatchEdge(const Ref<GameObject>& character, bool horizontal, bool vertical,
                                      const Vector2& direction) {
-    EventManager* bus = GameRoot::Find<EventManager>();
-    if (bus == nullptr) return;
     ScreenEdgeEventArgs args(character, horizontal, vertical, direction, direction);
-    bus->Dispatch(GameEventId::ScreenEdgeLockChanged, gameObject(), &args);
+    EventManager::Raise(GameEventId::ScreenEdgeLockChanged, gameObject(), &args);
 }
 
 void PairFramingCamera::DisableHorizontalEdgeLock() {

@@ -206,7 +206,7 @@ void MenuPanel::OnEnable() {
     queryHandler_ = GameEventHandler::Handler([self](GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
         if (MenuPanel* live = self.get()) live->OnPendingChangesQuery(id, sender, args);
     });
-    bus->AddListener(queryHandler_, MenuPanelEvents::PanelChangesQuery);
+    bus->AddListener(queryHandler_, GameEventId::PanelChangesQuery);
 }
 
 void MenuPanel::OnDisable() { StopListening(); }
@@ -218,7 +218,7 @@ void MenuPanel::OnDestroy() {
 
 void MenuPanel::StopListening() {
     if (!queryHandler_) return;
-    if (EventManager* bus = GameRoot::Find<EventManager>()) bus->RemoveListener(queryHandler_, MenuPanelEvents::PanelChangesQuery);
+    if (EventManager* bus = GameRoot::Find<EventManager>()) bus->RemoveListener(queryHandler_, GameEventId::PanelChangesQuery);
     queryHandler_ = {};
 }
 
@@ -227,7 +227,7 @@ void MenuPanel::OnPendingChangesQuery(GameEventId, Ref<GameObject>, GameEventArg
     const bool changes = HasProgress() && HasPendingChanges();
     ConfirmPending() = changes;
     MenuPanelEventArgs args(Ref<MenuPanel>(this), changes);
-    EventManager::Raise(MenuPanelEvents::PanelChangesAnswer, gameObject(), &args);
+    EventManager::Raise(GameEventId::PanelChangesAnswer, gameObject(), &args);
 }
 
 void MenuPanel::Setup() {
@@ -872,7 +872,7 @@ void MenuPanel::RunCommand(const MenuItemInfo& info, const Ref<GameObject>& entr
             if (save) save->PlaceCharactersAtCheckpoint(0, 0, false, false);
             {
                 GameEventArgs args;
-                EventManager::Raise(MenuPanelEvents::RestartFromCheckpoint, Ref<GameObject>(), &args);
+                EventManager::Raise(GameEventId::RestartFromCheckpoint, Ref<GameObject>(), &args);
             }
             if (const Ref<GameManager> game = Game()) game->SetStateDelay(kRestartStateDelay);
             if (const InterfaceRef<InterfacePort> ui = Ui()) ui->DestroyPopupMenu();

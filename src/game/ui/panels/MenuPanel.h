@@ -41,18 +41,7 @@ class InputController;
 
 using MenuPanelHandler = Delegate<void(Ref<MenuPanel>)>;
 
-// The events the panels send and hear on the event bus.
-namespace MenuPanelEvents {
-// Menu commands: play restarts from the current checkpoint; no sender, an empty argument object.
-constexpr GameEventId RestartFromCheckpoint = static_cast<GameEventId>(48);
-// The pause code asks whether the open panel holds pending changes; only the current panel
-// answers.
-constexpr GameEventId PanelChangesQuery = static_cast<GameEventId>(57);
-// The current panel's answer: its object, MenuPanelEventArgs.
-constexpr GameEventId PanelChangesAnswer = static_cast<GameEventId>(58);
-}  // namespace MenuPanelEvents
-
-// The answer to the pending-changes query: the answering panel and whether it holds changes.
+// The answer to the pending-changes query (GameEventId::PanelChangesAnswer): the answering panel and whether it holds changes.
 class MenuPanelEventArgs : public GameEventArgs {
 public:
     MenuPanelEventArgs(Ref<MenuPanel> panel, bool hasChanges) : panel_(std::move(panel)), hasChanges_(hasChanges) {}

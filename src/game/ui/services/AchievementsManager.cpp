@@ -77,7 +77,7 @@ void AchievementsManager::OnShowRequested(GameEventId, Ref<GameObject>, GameEven
         return;
     }
     if (Failed || TooManyAttempts()) {
-        EventManager::Get()->Dispatch(GameEventId::AchievementsUnavailable, Ref<GameObject>(), nullptr);
+        EventManager::RaiseCreatingRoot(GameEventId::AchievementsUnavailable);
         return;
     }
     // A retry leaves the counter and the failure flag alone: they speak of the start-up sign-in.

@@ -58,7 +58,7 @@ protected:
         inputs->get_Device().Table(1).ClearButtons();
         inputs->get_Device().AddButtonBinding(1, InGameUIManager::kPauseButton, int(kPauseKey), 1.0f);
         for (const GameEventId id : {GameEventId::GamePaused, GameEventId::GameResumed, GameEventId::InterfaceInputBlocked,
-                                     InGameUIManager::kPanelChangesQuery})
+                                     GameEventId::PanelChangesQuery})
             EventManager::Get()->AddListener(
                 GameEventHandler([this](GameEventId heardId, Ref<GameObject>, GameEventArgs*) { heard.push_back(int(heardId)); }), id);
         Step();
@@ -132,7 +132,7 @@ TEST_F(InGameUIPauseTest, ThePauseButtonPausesUnderThePausePageAndTheNextPressAs
 
     // The next press asks the open panel about pending changes (event 57); nothing resumes yet.
     PressPause();
-    EXPECT_EQ(Heard(InGameUIManager::kPanelChangesQuery), 1);
+    EXPECT_EQ(Heard(GameEventId::PanelChangesQuery), 1);
     EXPECT_TRUE(game->IsPaused());
 
     // With a dialog of the menus open, the press resumes at once: the page goes.
@@ -142,7 +142,7 @@ TEST_F(InGameUIPauseTest, ThePauseButtonPausesUnderThePausePageAndTheNextPressAs
     EXPECT_FALSE(game->IsPaused());
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_EQ(Heard(GameEventId::GameResumed), 1);
-    EXPECT_EQ(Heard(InGameUIManager::kPanelChangesQuery), 1);
+    EXPECT_EQ(Heard(GameEventId::PanelChangesQuery), 1);
     EXPECT_EQ(stack->Count(), 0);
     EXPECT_FALSE(ui->IsMenuOpen());
 }

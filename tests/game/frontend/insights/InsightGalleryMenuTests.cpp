@@ -180,7 +180,7 @@ TEST_F(InsightGalleryMenuTest, AFailedDownloadOpensTheErrorDialogAndTheGalleryLo
     const Ref<MenuPanel> dialog = panel->childPanel;
     EXPECT_TRUE(Visible("Answer 9"));
     // Not the current panel any more: another failure opens nothing.
-    EventManager::Get()->Dispatch(InsightEvents::DownloadFailed, gallery->get_Buttons()[1]->gameObject(), nullptr);
+    EventManager::Get()->Dispatch(GameEventId::InsightDownloadFailed, gallery->get_Buttons()[1]->gameObject(), nullptr);
     Settle();
     EXPECT_EQ(panel->childPanel, dialog);
     EXPECT_FALSE(gallery->gameObject()->activeSelf());

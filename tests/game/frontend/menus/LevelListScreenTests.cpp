@@ -158,7 +158,7 @@ TEST_F(LevelListTest, RestartOnlyOnTheCurrentEntryNeverOnTheDefaultLevelOrUnderA
     auto* pad = UseController();
     int restarts = 0;
     EventManager::Get()->AddListener(GameEventHandler([&](GameEventId, Ref<GameObject>, GameEventArgs*) { ++restarts; }),
-                                     MenuPanelEvents::RestartFromCheckpoint);
+                                     GameEventId::RestartFromCheckpoint);
     // On the default (front-end) zone: no marker, no restart.
     PlayIn(9);
     Show();

@@ -173,7 +173,7 @@ TEST_F(MenuPanelTest, OnlyTheCurrentPanelAnswersThePendingChangesQuery) {
     Settle();
     // The covered parent is still alive (and made active again here, so that it hears the bus).
     parent->gameObject()->SetActive(true);
-    EventManager::Raise(MenuPanelEvents::PanelChangesQuery);
+    EventManager::Raise(GameEventId::PanelChangesQuery);
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0], parent->childPanel->gameObject());
     EXPECT_EQ(answerChanges, (std::vector<bool>{false}));

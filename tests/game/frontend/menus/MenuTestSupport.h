@@ -168,7 +168,7 @@ protected:
         LocalPlayerManager::get_Instance()->AddPlayer(kPadA);
         EventManager::Get()->AddGlobalListener(GameEventHandler([this](GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
                                                    events.push_back(int(id));
-                                                   if (id == MenuPanelEvents::PanelChangesAnswer) {
+                                                   if (id == GameEventId::PanelChangesAnswer) {
                                                        answers.push_back(sender);
                                                        if (auto* m = dynamic_cast<MenuPanelEventArgs*>(args)) answerChanges.push_back(m->get_HasChanges());
                                                    }

@@ -291,7 +291,7 @@ TEST_F(VideoTest, OfflineAfterTwoSecondsSendsOneFailureAndTheListShowsOnePopupEa
     Step(3);
     int failures = 0;
     const GameEventHandler counter = GameEventHandler([&](GameEventId, Ref<GameObject>, GameEventArgs*) { ++failures; });
-    EventManager::Get()->AddListener(counter, kInsightVideoFailedEvent);
+    EventManager::Get()->AddListener(counter, GameEventId::InsightDownloadFailed);
     Application::set_internetReachability(NetworkReachability::NotReachable);
     WebRequestService::CheckConnection();
     ASSERT_FALSE(WebRequestService::get_IsOnline());
@@ -311,7 +311,7 @@ TEST_F(VideoTest, OfflineAfterTwoSecondsSendsOneFailureAndTheListShowsOnePopupEa
     stack->Top().component().As<MessagePopup>()->Close();
     Step(40);
     EXPECT_TRUE(Shows("download0"));
-    EventManager::Raise(kInsightVideoFailedEvent, Ref<GameObject>());
+    EventManager::Raise(GameEventId::InsightDownloadFailed, Ref<GameObject>());
     Step(40);
     EXPECT_EQ(stack->Count(), 2);
 }
@@ -323,7 +323,7 @@ TEST_F(VideoTest, AFailedWriteShowsTheItemsPopupAndSendsNoFailure) {
     Step(3);
     int failures = 0;
     EventManager::Get()->AddListener(GameEventHandler([&](GameEventId, Ref<GameObject>, GameEventArgs*) { ++failures; }),
-                                     kInsightVideoFailedEvent);
+                                     GameEventId::InsightDownloadFailed);
     // The cache folder's place is taken by a file: the bytes cannot be written there.
     fs::remove_all(InsightVideoFile::GetCacheFolder());
     fs::create_directories(fs::path(InsightVideoFile::GetCacheFolder()).parent_path());
@@ -354,7 +354,7 @@ TEST_F(VideoTest, ASilentOrOversizedVideoEndsAsAFailureAndLeavesNoFile) {
     Step(3);
     int failures = 0;
     EventManager::Get()->AddListener(GameEventHandler([&](GameEventId, Ref<GameObject>, GameEventArgs*) { ++failures; }),
-                                     kInsightVideoFailedEvent);
+                                     GameEventId::InsightDownloadFailed);
     const auto leftInCache = [] {
         std::vector<std::string> names;
         std::error_code ec;

@@ -63,10 +63,8 @@ Ref<TraversalSegment> CharacterAnimBase::SegmentOf(GameEventArgs* args) {
 
 void CharacterAnimBase::SetAIStateFlag(bool value) {
     aiStateFlag = value;
-    EventManager* bus = GameRoot::Find<EventManager>();
-    if (bus == nullptr) return;
     AIStateEventArgs args(value ? 1 : 0);
-    bus->Dispatch(GameEventId::AIStateChanged, gameObject(), &args);
+    EventManager::Raise(GameEventId::AIStateChanged, gameObject(), &args);
 }
 
 void CharacterAnimBase::RaiseAIStateFlag() {

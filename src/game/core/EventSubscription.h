@@ -1,0 +1,32 @@
+#pragma once
+// A bus listener's subscriptions: its (id, handler) pairs, added to the root's bus together
+// and removed together. Subscribe adds them in order when a bus exists (none is created for
+// it) and the set is not already subscribed; Unsubscribe removes them, in the same order, from
+// the bus there is then, and leaves the set unsubscribed even when there is none (a bus that
+// went away took its listeners along). Nothing happens at destruction: the owner unsubscribes
+// in its own teardown, as every listener of the bus does.
+#include <utility>
+#include <vector>
+
+#include "game/core/Callbacks.h"
+#include "game/core/GameEventId.h"
+
+namespace game {
+
+class EventSubscription {
+public:
+    using Entry = std::pair<GameEventId, GameEventHandler>;
+
+    EventSubscription() = default;
+
+    // Adds the pairs unless subscribed already; false (nothing kept) without a bus.
+    bool Subscribe(std::vector<Entry> entries);
+    void Unsubscribe();
+    bool get_Subscribed() const { return subscribed_; }
+
+private:
+    std::vector<Entry> entries_;
+    bool subscribed_ = false;
+};
+
+}  // namespace game
