@@ -418,6 +418,10 @@ Ref<Object> GameManager::SpawnPrefabUnder(const Ref<Object>& prefab, bool persis
 void GameManager::ResetPlayersAndInput() {
     LocalPlayerManager* players = GameRoot::Find<LocalPlayerManager>();
     if (players == nullptr) return;
+    resettingPlayers_ = true;
+    struct Done {
+        ~Done() { resettingPlayers_ = false; }
+    } done;
     players->RemoveAll();
     if (InputManager* manager = InputWrapper::get_InputManager()) manager->RemoveAllControllers();
 }

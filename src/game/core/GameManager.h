@@ -180,6 +180,9 @@ public:
     void ExitToTitle();
     void OpenMainMenuState();
     static void ResetPlayersAndInput();
+    // True while ResetPlayersAndInput removes the players: the game's own act, not a device
+    // that went away.
+    static bool get_ResettingPlayers() { return resettingPlayers_; }
     void RequestQuitFromMenu();
     void RequestMenuFromMenu();
 
@@ -284,6 +287,7 @@ protected:
     void Start() override;
 
 private:
+    static inline bool resettingPlayers_ = false;
     bool Confirmed(const InputController* current) const;
     void UpdateState(InputController* current);
     void UpdateRespawn(InputController* current);

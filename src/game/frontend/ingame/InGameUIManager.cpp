@@ -967,6 +967,8 @@ void InGameUIManager::ShowLocalAchievements() {
 }
 
 void InGameUIManager::OnLocalPlayerRemoved() {
+    // The game leaving a level takes its players away itself: no controller went.
+    if (GameManager::get_ResettingPlayers()) return;
     GameManager* game = Game();
     // Without a pause menu to show the game is not held.
     if (!menuOpen_ && game != nullptr && !IsBusy() && pauseMenuPrefab) {
