@@ -8,6 +8,7 @@
 #include <string>
 
 #include "DemoPairSupport.h"
+#include "game/ai/companion/CompanionAI.h"
 #include "engine/scene/SceneManager.h"
 #include "game/characters/fox/FoxAnimController.h"
 #include "game/characters/girl/GirlAnimController.h"
@@ -51,31 +52,17 @@ protected:
     static float X(const Ref<Component>& c) { return c->transform()->position().x; }
     static Ref<GameObject> Find(const char* name) { return GameObject::Find(name); }
     void ExpectNoFaults() { EXPECT_EQ(Debug::CountOf(LogType::Error) + Debug::CountOf(LogType::Exception), 0); }
-    // Walks the played character to x with the stick as a player would: where the ground stops
-    // it, it jumps (held 20 frames). Fails on a fall below the walk or when it gets no further.
+    // Walks the played character to x as a player would, jumping where the ground stops it.
+    // Fails on a fall below the walk or when it gets no further.
     void WalkTo(const Ref<CharacterAnimBase>& c, float x, int maxFrames) {
-        const float way = x > X(c) ? 1.0f : -1.0f;
-        Stick(way);
-        float lastX = X(c);
-        int stalled = 0, jumpFrames = -1;
-        for (int frame = 0; frame < maxFrames && (X(c) - x) * way < 0.0f; ++frame) {
-            Step();
+        const bool there = WalkJumpingTo(c, x, maxFrames, [&] {
             const Vector3 at = c->transform()->position();
-            ASSERT_GT(at.y, -1.0f) << c->gameObject()->name() << " fell at x " << at.x;
-            stalled = (at.x - lastX) * way < 0.005f ? stalled + 1 : 0;
-            lastX = at.x;
-            if (jumpFrames >= 0 && ++jumpFrames == 20) {
-                input->ReleaseJoystickButton(1, 0);
-            } else if (jumpFrames < 0 && stalled >= 10 && !c->airborneFlag) {
-                input->PressJoystickButton(1, 0);
-                jumpFrames = 0;
-            }
-            if (jumpFrames >= 40) jumpFrames = -1;
-        }
-        input->ReleaseJoystickButton(1, 0);
-        Stick(0.0f);
-        EXPECT_GE((X(c) - x) * way, 0.0f) << c->gameObject()->name() << " got no further than x " << X(c) << ", y "
-                                         << c->transform()->position().y << " on the way to " << x;
+            if (at.y > -1.0f) return true;
+            ADD_FAILURE() << c->gameObject()->name() << " fell at x " << at.x;
+            return false;
+        });
+        EXPECT_TRUE(there) << c->gameObject()->name() << " got no further than x " << X(c) << ", y "
+                           << c->transform()->position().y << " on the way to " << x;
     }
     void WalkPastTheFarWallAndBack(bool foxPlayed) {
         if (foxPlayed) {
@@ -86,6 +73,10 @@ protected:
             ASSERT_EQ(GameManager::get_Instance()->get_ActiveCharacterKind(), CharacterId::Fox);
         }
         const Ref<CharacterAnimBase> walker = foxPlayed ? Ref<CharacterAnimBase>(fox) : Ref<CharacterAnimBase>(girl);
+        // The other stays where it stands, far west: following, it would take the level's
+        // jumps after the walker and walk off the ledge into the pit.
+        const Ref<CharacterAnimBase> other = foxPlayed ? Ref<CharacterAnimBase>(girl) : Ref<CharacterAnimBase>(fox);
+        other->GetComponent<CompanionAI>()->GoIdle();
         const Vector3 start(36.1f, 0.55f, 0.0f);
         PlaceCharacter(walker->gameObject(), start);
         Step(30);

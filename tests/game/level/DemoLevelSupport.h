@@ -122,6 +122,34 @@ protected:
             afterFrame();
         }
     }
+    // Walks a played character to x with player 1's stick as a player would: where the ground
+    // stops it, it jumps (pad A held 20 frames). `eachFrame()` runs after every frame; false ends
+    // the walk. True when it got there.
+    template <class EachFrame>
+    bool WalkJumpingTo(const engine::Ref<game::CharacterAnimBase>& c, float x, int maxFrames, EachFrame&& eachFrame) {
+        constexpr int kJumpButton = 0;
+        const auto at = [&] { return c->transform()->position().x; };
+        const float way = x > at() ? 1.0f : -1.0f;
+        input->SetJoystickAxis(1, 0, way);
+        float lastX = at();
+        int stalled = 0, jumpFrames = -1;
+        for (int frame = 0; frame < maxFrames && (at() - x) * way < 0.0f; ++frame) {
+            Step();
+            if (!eachFrame()) break;
+            stalled = (at() - lastX) * way < 0.005f ? stalled + 1 : 0;
+            lastX = at();
+            if (jumpFrames >= 0 && ++jumpFrames == 20) {
+                input->ReleaseJoystickButton(1, kJumpButton);
+            } else if (jumpFrames < 0 && stalled >= 10 && !c->airborneFlag) {
+                input->PressJoystickButton(1, kJumpButton);
+                jumpFrames = 0;
+            }
+            if (jumpFrames >= 40) jumpFrames = -1;
+        }
+        input->ReleaseJoystickButton(1, kJumpButton);
+        input->SetJoystickAxis(1, 0, 0.0f);
+        return (at() - x) * way >= 0.0f;
+    }
     // Player 1's pad button held for that many frames, then let go.
     void TapPadButton(int button, int heldFrames = 1) {
         input->PressJoystickButton(1, button);

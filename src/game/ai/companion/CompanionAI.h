@@ -430,8 +430,6 @@ private:
     int returnStateId = 0;
     bool suspended = false;
     bool wasInControlAtSuspend = false;
-    // The up request of the last answer (a climb presses once, as it begins).
-    bool upWasRequested = false;
 
     Ref<CharacterAnimBase> listenedOwn_;
     Ref<CharacterAnimBase> listenedLeader_;

@@ -401,11 +401,11 @@ bool CompanionAI::AnswerButton1Pressed() {
             r = true;
         }
     }
-    // A climb it decided on presses once, as it begins (it stays held while it lasts).
-    const bool up = get_LedgeRequested();
-    const bool upBegins = up && !upWasRequested;
-    upWasRequested = up;
-    if (own->get_queuedJump() || upBegins) r = true;
+    // A climb it decided on presses from the ground, for as long as it is wanted (it stays held
+    // while it lasts): a jump that fell short, or a second face above the first, goes again.
+    // Never in the air, where a press glides, nor in a hang.
+    const bool onFeet = !own->airborneFlag && !own->isOnLedge && !own->IsInStateH5();
+    if (own->get_queuedJump() || (get_LedgeRequested() && onFeet)) r = true;
     // Its own press in the hang is held back while its input points a way.
     else if (own->HasInputDirection()) r = false;
     own->set_queuedJump(false);
