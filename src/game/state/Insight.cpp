@@ -10,7 +10,6 @@
 #include "game/presentation/cinematics/SubtitledClipPlayer.h"
 #include "game/state/InsightVideoFile.h"
 #include "game/presentation/cinematics/DialogManager.h"
-#include "game/ui/stack/NguiScreenTransition.h"
 #include "kits/audio/AudioController.h"
 
 namespace game {
@@ -68,7 +67,7 @@ void Insight::Awake() {
     if (!GetComponent<AudioSource>()) gameObject()->AddComponent<AudioSource>();
 }
 
-void Insight::Show(const Ref<NguiScreenTransition>& overlay) {
+void Insight::Show(const Ref<SubtitleScreen>& overlay) {
     if (!gameObject()->activeInHierarchy()) return;
     for (const char* id : kPausedAudioIds) kits::audio::AudioController::PauseById(id);
     if (player) player->subtitleScreen = overlay;

@@ -43,7 +43,7 @@ public:
 };
 
 class Insight;
-class NguiScreenTransition;
+class SubtitleScreen;
 class SubtitledClipPlayer;
 using InsightHandler = Delegate<void(Ref<Insight>)>;
 
@@ -72,7 +72,7 @@ public:
     void Reflect(Reflector& r) override;
 
     // Starts the presentation into the overlay; nothing on an inactive object.
-    void Show(const Ref<NguiScreenTransition>& overlay);
+    void Show(const Ref<SubtitleScreen>& overlay);
     // Ends it and removes the player; nothing on an inactive object.
     void Close();
     bool IsShowing() const { return isShowing; }

@@ -9,7 +9,6 @@
 #include "game/input/ControlPromptText.h"
 #include "game/core/GameRoot.h"
 #include "game/core/SetupFault.h"
-#include "game/ui/stack/NguiScreenTransition.h"
 #include "kits/audio/AudioController.h"
 #include "kits/widgets/UILabel.h"
 #include "kits/widgets/WidgetTools.h"

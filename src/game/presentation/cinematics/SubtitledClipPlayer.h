@@ -10,10 +10,9 @@
 #include "engine/scene/Resources.h"
 #include "game/core/Prelude.h"
 #include "game/presentation/cinematics/DialogManager.h"
+#include "game/presentation/cinematics/SubtitleScreen.h"
 
 namespace game {
-
-class NguiScreenTransition;
 
 class SubtitledClipPlayer : public MonoBehaviour {
     ENGINE_COMPONENT(SubtitledClipPlayer, MonoBehaviour)
@@ -55,7 +54,7 @@ public:
 
     Ref<TextAsset> timedTextAsset;
     Ref<TextAsset> srtAsset;
-    Ref<NguiScreenTransition> subtitleScreen;
+    Ref<SubtitleScreen> subtitleScreen;
     std::vector<SubtitleEntry> subtitles;
     // The insight that plays it and that insight's name (carried, not read).
     Ref<GameObject> insightObject;

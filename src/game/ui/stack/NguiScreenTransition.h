@@ -11,14 +11,15 @@
 #include "engine/render/Texture.h"
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
+#include "game/presentation/cinematics/SubtitleScreen.h"
 #include "kits/widgets/UILabel.h"
 #include "kits/widgets/UISprite.h"
 #include "kits/widgets/UITweener.h"
 
 namespace game {
 
-class NguiScreenTransition : public MonoBehaviour {
-    ENGINE_COMPONENT(NguiScreenTransition, MonoBehaviour)
+class NguiScreenTransition : public SubtitleScreen {
+    ENGINE_COMPONENT(NguiScreenTransition, SubtitleScreen)
 public:
     // The title and subtitle keys and what goes before their texts.
     static constexpr const char* kTitleKey = "TRANSITION_TITLE";
@@ -33,7 +34,7 @@ public:
     // Plays the object's tweens backward (their finished callbacks, which belong to the way in,
     // are dropped first), the extra tween and the skip hint's tween too, and gives the screen
     // widget its transition texture again.
-    void PlayOut();
+    void PlayOut() override;
     // Plays the skip hint object's tween forward, when there is one.
     void ShowSkipHint();
     Ref<Material> ScreenMaterial() const;
