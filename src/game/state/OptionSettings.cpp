@@ -7,6 +7,11 @@ GraphicsSettings& Graphics() {
     return stored;
 }
 
+bool& LowPerformanceMode() {
+    static bool on = false;
+    return on;
+}
+
 Reloaders& reloaders() {
     static Reloaders hooks;
     return hooks;

@@ -6,7 +6,6 @@
 #include "game/core/EventManager.h"
 #include "game/core/DebugLog.h"
 #include "game/core/InterfacePort.h"
-#include "game/tools/diagnostics/FrameRateMonitor.h"
 #include "game/ui/panels/MenuPanel.h"
 #include "game/ui/panels/OptionsMenu.h"
 #include "game/core/AsyncSaveWriter.h"
@@ -89,8 +88,8 @@ void GraphicsOptionsPage::LoadSettings() {
         if (IsOnOff(setting)) OnOff(s, setting) = store->GetBool(key);
         else Level(s, setting) = store->GetInt(key);
     }
-    if (store->HasKey(FrameRateMonitor::LowPerformanceKey))
-        FrameRateMonitor::set_LowPerformanceMode(store->GetBool(FrameRateMonitor::LowPerformanceKey));
+    if (store->HasKey(OptionSettings::kLowPerformanceKey))
+        OptionSettings::LowPerformanceMode() = store->GetBool(OptionSettings::kLowPerformanceKey);
     // The quality level stays the quality manager's until a preset is set.
     DebugLog::Log("GraphicsOptionsPage: settings loaded");
 }

@@ -42,11 +42,6 @@ FrameRateMonitorLinks& FrameRateMonitor::links() {
     return value;
 }
 
-bool& FrameRateMonitor::lowPerformanceMode() {
-    static bool on = false;
-    return on;
-}
-
 float FrameRateMonitor::get_FrontEndFpsThreshold() {
     const int target = Application::targetFrameRate();
     return static_cast<float>(target > 0 ? target : 60) * kFrontEndTargetShare;

@@ -17,6 +17,7 @@
 #include "game/core/ManagerBase.h"
 #include "game/core/Prelude.h"
 #include "game/core/RingBuffer.h"
+#include "game/state/OptionSettings.h"
 
 namespace game {
 
@@ -54,14 +55,15 @@ public:
     // usual 60, 25 on the devices held at 30 (the in-level threshold).
     static constexpr float kFrontEndTargetShare = 5.0f / 6.0f;
     static constexpr float MenuFpsThreshold = 50.0f;
-    static constexpr const char* LowPerformanceKey = "low_performance";
+    static constexpr const char* LowPerformanceKey = OptionSettings::kLowPerformanceKey;
 
     static FrameRateMonitorLinks& links();
 
     // The front-end threshold for the current target frame rate (60 when none is set).
     static float get_FrontEndFpsThreshold();
-    static bool get_LowPerformanceMode() { return lowPerformanceMode(); }
-    static void set_LowPerformanceMode(bool on) { lowPerformanceMode() = on; }
+    // The switch is an option value, kept below the monitor (state/OptionSettings.h).
+    static bool get_LowPerformanceMode() { return OptionSettings::LowPerformanceMode(); }
+    static void set_LowPerformanceMode(bool on) { OptionSettings::LowPerformanceMode() = on; }
 
     FrameRateMonitor() = default;
     void OnInitialise() override;
@@ -77,7 +79,6 @@ public:
     GameTimer& get_FrontEndLowTimer() { return frontEndLowTimer_; }
 
 private:
-    static bool& lowPerformanceMode();
     void ApplyFrontEndRule(float average);
     void ApplyLevelRule(float average);
 
