@@ -19,7 +19,8 @@ class IPlayableCharacter;
 
 // The real answers of the neighbours that exist; each answers as absent without its owner and
 // never creates the game root. The answers that read a higher floor are written by their owners:
-// the character's input source by the character controller, the open panel by the menu panel,
+// the character's input source by the character controller, the player it follows by the
+// player's input provider, the open panel by the menu panel,
 // the player's settings by the controller settings page.
 namespace InputHookDefaults {
 bool HasLocalPlayers();
@@ -31,6 +32,10 @@ std::optional<PlayState> GameState();
 void ResetIdleTimers();
 bool Button2Allowed();
 IPlayableCharacter* CharacterInputSource(int characterId);
+// The local player id a character's input source follows, resolved now (the player may have
+// joined since the last query; -1 while none has); none for a source no player drives (an
+// AI's) and for a half-built character. Written by the player's input provider.
+std::optional<int> FollowedLocalPlayer(IPlayableCharacter* source);
 bool StampedThisFrame(const std::string& buttonName);
 bool StampedLastFrame(const std::string& buttonName);
 bool AnyMenuPanelOpen();

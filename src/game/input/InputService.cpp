@@ -1,7 +1,5 @@
 #include "game/input/InputService.h"
 
-#include "engine/object/Exception.h"
-#include "game/characters/vitals/PlayerInputProvider.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
@@ -72,14 +70,10 @@ void InputService::SendFeedbackToControllers(Ref<GameObject>, float low, float h
 void InputService::PlayForCharacter(int characterId, const AnimationCurve& curve, float low, float high, float duration) {
     if (!CanPlay() || (characterId != CharacterId::Girl && characterId != CharacterId::Fox)) return;
     IPlayableCharacter* source = InputHooks::Get().characterInputSource(characterId);
-    auto* player = dynamic_cast<PlayerInputProvider*>(source);
-    if (player == nullptr) return;  // AI-driven or missing: no rumble
-    try {
-        player->Resolve();  // the local player may have joined since the last query
-    } catch (const Exception&) {
-        return;  // a half-built character: no rumble rather than a fault in the event bus
-    }
-    if (InputController* c = InputWrapper::GetControllerForPlayer(player->LocalPlayer()))
+    // AI-driven, missing or half-built: no rumble (rather than a fault in the event bus).
+    const std::optional<int> player = InputHookDefaults::FollowedLocalPlayer(source);
+    if (!player) return;
+    if (InputController* c = InputWrapper::GetControllerForPlayer(*player))
         c->PlayRumbleCurve(curve, low, high, duration);
 }
 

@@ -118,4 +118,17 @@ bool PlayerInputProvider::AcceptsStickInteract() { return InputWrapper::IsInputB
 float PlayerInputProvider::GetLookX() { return Axis(kLookX); }
 float PlayerInputProvider::GetLookY() { return Axis(kLookY); }
 
+// The input hooks' answer for the player a character's input source follows (declared with the
+// hooks): only a player's provider follows one.
+std::optional<int> InputHookDefaults::FollowedLocalPlayer(IPlayableCharacter* source) {
+    auto* player = dynamic_cast<PlayerInputProvider*>(source);
+    if (player == nullptr) return std::nullopt;
+    try {
+        player->Resolve();
+    } catch (const Exception&) {
+        return std::nullopt;
+    }
+    return player->LocalPlayer();
+}
+
 }  // namespace game
