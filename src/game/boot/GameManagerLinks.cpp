@@ -3,8 +3,10 @@
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/characters/interaction/ActiveCharacterWatcher.h"
 #include "game/characters/vitals/CharacterLookup.h"
+#include "game/characters/vitals/PlayerAvatarManager.h"
 #include "game/core/GameManager.h"
 #include "game/input/InputWrapper.h"
+#include "game/state/QuestLog.h"
 
 namespace game {
 
@@ -14,6 +16,10 @@ void RefreshControllers() { InputWrapper::RefreshControllerStates(); }
 }  // namespace InputLinks
 
 namespace CharacterLinks {
+bool BothCharactersPresent() { return CharacterLookup::BothCharactersPresent(); }
+void RefreshAvatars() {
+    if (PlayerAvatarManager* avatars = PlayerAvatarManager::Get()) avatars->RefreshIfMainSet();
+}
 bool IsAnyCompanionActive() { return CharacterLookup::IsAnyCompanionActive(); }
 bool AreActiveCompanionsSuspended() { return CharacterLookup::AreActiveCompanionsSuspended(); }
 void HandControlTo(int id) { CharacterLookup::AssignPlayers(id); }
@@ -29,5 +35,9 @@ bool ControllerAllowsSwitch(const Ref<GameObject>& active, int /*id*/) {
 }
 void SetWatcherFlag(bool enabled) { ActiveCharacterWatcher::set_SwitchSoundEnabled(enabled); }
 }  // namespace CharacterLinks
+
+namespace QuestLinks {
+void CreateQuestLog() { QuestLog::get_Instance(); }
+}  // namespace QuestLinks
 
 }  // namespace game

@@ -10,8 +10,6 @@
 #include "engine/object/ReflectionMath.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/Time.h"
-#include "game/characters/vitals/CharacterLookup.h"
-#include "game/characters/vitals/PlayerAvatarManager.h"
 #include "game/core/ConsolePort.h"
 #include "game/core/DebugTextFile.h"
 #include "game/core/DelayedCallScheduler.h"
@@ -19,15 +17,13 @@
 #include "game/core/GameRoot.h"
 #include "game/core/InterfacePort.h"
 #include "game/core/OverlayHooks.h"
+#include "game/core/PlayerInputPort.h"
 #include "game/core/QuietMode.h"
 #include "game/core/platform/LocalPlayerManager.h"
 #include "game/core/platform/DeviceBootSettings.h"
 #include "game/core/platform/FeatureQuery.h"
 #include "game/core/platform/PlatformFactory.h"
-#include "game/input/InputController.h"
-#include "game/input/InputWrapper.h"
 #include "game/core/GameVariable.h"
-#include "game/state/QuestLog.h"
 #include "kits/audio/AudioController.h"
 
 namespace game {
@@ -137,7 +133,7 @@ void GameManager::Awake() {
     statisticsOverlayEnabled_ = Debug::isDebugBuild();
     set_Instance(Ref<GameManager>(this));
     // The quest log exists from here on: the graphs' quest triggers subscribe to it when they begin.
-    QuestLog::get_Instance();
+    QuestLinks::CreateQuestLog();
     for (size_t i = 0; i < kDevSwitches.size(); ++i)
         devSwitches_[i] = std::make_unique<ConsoleVariable>(kDevSwitches[i].name, kDevSwitches[i].defaultValue,
                                                             kDevSwitches[i].flags);
@@ -290,11 +286,11 @@ void GameManager::SetCharacter(int id, const Ref<GameObject>& character) {
         return;
     }
     characters_[static_cast<size_t>(IdToSlot(id))] = character;
-    if (PlayerAvatarManager* avatars = PlayerAvatarManager::Get()) avatars->RefreshIfMainSet();
+    CharacterLinks::RefreshAvatars();
 }
 
 void GameManager::SwitchCharacter(bool force) {
-    if (switchingBlocked_ || !CharacterLookup::BothCharactersPresent()) return;
+    if (switchingBlocked_ || !CharacterLinks::BothCharactersPresent()) return;
     if (Ask(links().eitherCharacterQueryA, false) && !Ask(links().eitherCharacterQueryB, false) && !force) return;
     if (!switchingAllowed_ || !sharedControl_) return;
     if (GetDevSwitch(2) > 0) {
@@ -315,7 +311,7 @@ void GameManager::SwitchCharacter(bool force) {
 }
 
 void GameManager::SetActiveCharacter(int id) {
-    if (!CharacterLookup::BothCharactersPresent() || Ask(links().eitherCharacterQueryA, false)) return;
+    if (!CharacterLinks::BothCharactersPresent() || Ask(links().eitherCharacterQueryA, false)) return;
     activeCharacterId_ = id == CharacterId::Fox ? CharacterId::Fox : CharacterId::Girl;
     ApplyActiveCharacter();
 }
@@ -331,7 +327,7 @@ void GameManager::ResetToGirl() {
 }
 
 void GameManager::ApplyActiveCharacter() {
-    if (!CharacterLookup::BothCharactersPresent()) return;
+    if (!CharacterLinks::BothCharactersPresent()) return;
     Tell(links().handControlTo, activeCharacterId_);
     EventManager::Raise(activeCharacterId_ == CharacterId::Girl ? GameEventId::GirlBecameActive : GameEventId::FoxBecameActive,
                         gameObject());
@@ -423,7 +419,7 @@ void GameManager::ResetPlayersAndInput() {
         ~Done() { resettingPlayers_ = false; }
     } done;
     players->RemoveAll();
-    if (InputManager* manager = InputWrapper::get_InputManager()) manager->RemoveAllControllers();
+    PlayerInputPort::Get().RemoveAllControllers();
 }
 
 void GameManager::LeaveToLevel(int buildIndex, bool askContinue) {
@@ -528,12 +524,13 @@ void GameManager::DebugShortcuts(InputController* controller) {
     // Slow motion and a hidden console are developer aids: never in a shipped build.
     if (controller == nullptr || !Debug::isDebugBuild()) return;
     static constexpr float kScales[] = {1.0f, 0.5f, 0.25f, 0.1f};
-    const bool modifier = controller->GetAxis(InputAction::Trigger) > 0.7f;
-    if (modifier && controller->GetButtonDown(InputAction::TimeSlower)) {
+    PlayerInputPort& input = PlayerInputPort::Get();
+    const bool modifier = input.ModifierAxis(*controller) > 0.7f;
+    if (modifier && input.ButtonDown(*controller, PlayerButton::TimeSlower)) {
         timeScaleStep_ = (timeScaleStep_ + 1) % 4;
         Time::set_timeScale(kScales[timeScaleStep_]);
     }
-    if (modifier && controller->GetButtonDown(InputAction::TimeFaster)) consoleHideStep_ = 1 - consoleHideStep_;
+    if (modifier && input.ButtonDown(*controller, PlayerButton::TimeFaster)) consoleHideStep_ = 1 - consoleHideStep_;
     if (consoleHideStep_ == 1)
         if (ConsolePort* console = GameRoot::GetFromRoot<ConsolePort>(); console && console->get_IsVisible()) console->set_IsVisible(false);
 }
@@ -546,7 +543,7 @@ namespace {
 // down (the project may not define the developer buttons).
 bool ButtonDown(const char* name, bool force) {
     try {
-        return InputWrapper::GetButtonDownIfEnabled(name, force);
+        return PlayerInputPort::Get().NamedButtonDown(name, force);
     } catch (const ArgumentException&) {
         return false;
     }
@@ -555,6 +552,8 @@ bool ButtonDown(const char* name, bool force) {
 int LoadedLevel() { return GameManager::links().loadedLevel ? GameManager::links().loadedLevel() : Application::loadedLevel(); }
 
 LocalPlayerManager* Players() { return GameRoot::Find<LocalPlayerManager>(); }
+
+PlayerInputPort& PlayerInput() { return PlayerInputPort::Get(); }
 
 }  // namespace
 
@@ -585,13 +584,13 @@ void GameManager::UpdateIdleTimers() {
     }
     const float timeout = DevSwitchSeconds(kPlayerTimeoutSwitch);
     if (timeout == 0.0f || (level != 0 && level != 1)) return;
-    const int count = InputWrapper::GetControllerCount();
+    const int count = PlayerInput().ControllerCount();
     // Two timers: only the first two controllers are timed (the manager keeps at most two).
     for (int i = 0; i < count && i < static_cast<int>(realtimePair_.size()); ++i) {
-        const InputController* c = InputWrapper::GetControllerAt(i);
+        const InputController* c = PlayerInput().ControllerAt(i);
         if (c == nullptr) continue;
         GameTimer& timer = realtimePair_[static_cast<size_t>(i)];
-        if (!c->IsIdleNow()) {
+        if (!PlayerInput().IsIdleNow(*c)) {
             timer.Start();
             continue;
         }
@@ -622,7 +621,7 @@ void GameManager::UpdateSecondIdleTimer() {
 }
 
 bool GameManager::Confirmed(const InputController* current) const {
-    return ButtonDown(kConfirmButton, false) || (current != nullptr && current->GetButtonDown(InputAction::Jump));
+    return ButtonDown(kConfirmButton, false) || (current != nullptr && PlayerInput().ButtonDown(*current, PlayerButton::Confirm));
 }
 
 void GameManager::Update() {
@@ -634,22 +633,22 @@ void GameManager::Update() {
     UpdateIdleTimers();
     UpdateSecondIdleTimer();
     // Read after the idle timers: a time-out may have dropped the player and its controller.
-    UpdateState(InputWrapper::GetCurrentController());
+    UpdateState(PlayerInput().CurrentController());
 }
 
 void GameManager::UpdateSecondPlayer() {
     const LocalPlayerManager* players = Players();
     if (players == nullptr || players->get_Count() < 2) return;
-    const InputController* second = InputWrapper::GetSecondPlayerController();
+    const InputController* second = PlayerInput().SecondPlayerController();
     if (second == nullptr) return;
-    const bool toggled = secondPlayerActive_ ? second->GetButtonDown(InputAction::Jump) : second->GetButtonDown(InputAction::SecondPlayerToggle);
+    const bool toggled = PlayerInput().ButtonDown(*second, secondPlayerActive_ ? PlayerButton::Confirm : PlayerButton::SecondPlayerToggle);
     if (!toggled) return;
     secondPlayerActive_ = !secondPlayerActive_;
     Tell(links().assignPlayers, CharacterId::Girl);
 }
 
 void GameManager::EndTransitionIn(PlayState next) {
-    InputWrapper::SetInputBlocked(true);
+    PlayerInput().SetGameInputBlocked(true);
     if (!stateTimer_.HasElapsed(transitionInDuration_)) return;
     stateTimer_.Start();
     state_ = next;
@@ -659,12 +658,12 @@ void GameManager::EndTransitionIn(PlayState next) {
 void GameManager::EndTransitionOut() {
     if (!stateTimer_.HasElapsed(transitionOutDuration_)) return;
     stateTimer_.Stop();
-    InputWrapper::SetInputBlocked(false);
+    PlayerInput().SetGameInputBlocked(false);
     state_ = PlayState::Playing;
 }
 
 void GameManager::UpdateRespawn(InputController* current) {
-    InputWrapper::SetInputBlocked(true);
+    PlayerInput().SetGameInputBlocked(true);
     if (currentRespawnHold_ == 0.0f) {
         skipTimer_.Start();
         currentRespawnHold_ = respawnHold_;
@@ -676,7 +675,7 @@ void GameManager::UpdateRespawn(InputController* current) {
     stateTimer_.Stop();
     state_ = PlayState::RespawnFade;
     if (links().restoreLighting) links().restoreLighting();
-    InputWrapper::SetInputBlocked(false);
+    PlayerInput().SetGameInputBlocked(false);
     stateTimer_.Start();
     kits::audio::AudioController::ResetCategories();
     zoneTimer_.Start();

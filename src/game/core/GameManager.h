@@ -15,7 +15,8 @@
 //
 // Neighbours that are not built yet, and those that tests stand in for, are reached through
 // GameManagerLinks; an entry goes once its neighbour exists and is called directly. The in-game
-// interface above it is asked through its port (InterfacePort).
+// interface above it is asked through its port (InterfacePort), the players' controllers
+// through the input layer's (PlayerInputPort).
 #include <array>
 #include <functional>
 #include <memory>
@@ -46,8 +47,13 @@ void RefreshControllers();
 }  // namespace InputLinks
 
 // The character services' answers (the character lookup, the avatar manager, the active
-// character watcher).
+// character watcher), written on the boot floor.
 namespace CharacterLinks {
+// Both playable characters are in the lookup.
+bool BothCharactersPresent();
+// A character was set: the avatar manager refreshes when its main avatar is set (nothing
+// without one).
+void RefreshAvatars();
 bool IsAnyCompanionActive();
 bool AreActiveCompanionsSuspended();
 void HandControlTo(int id);
@@ -55,6 +61,12 @@ bool CheckCharacterComponents(int id, const Ref<GameObject>& character);
 bool ControllerAllowsSwitch(const Ref<GameObject>& active, int id);
 void SetWatcherFlag(bool enabled);
 }  // namespace CharacterLinks
+
+// The quest log is made (from the game manager's awake on, the graphs' quest triggers subscribe
+// to it when they begin), on the boot floor.
+namespace QuestLinks {
+void CreateQuestLog();
+}  // namespace QuestLinks
 
 // The save game manager's answer: when the respawn countdown ends, the registered save game
 // manager's restart step (its lighting restore); nothing without one.

@@ -12,6 +12,7 @@
 #include "game/core/ConsolePort.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
+#include "game/core/PlayerInputPort.h"
 #include "game/input/InputDiagnostics.h"
 #include "game/input/InputHooks.h"
 #include "game/input/InputPaths.h"
@@ -362,5 +363,47 @@ bool InputWrapper::SaveBindings(const std::string& filePath) {
     }
     return SaveBindings();
 }
+
+namespace {
+
+// What the floors below ask of the input layer (core/PlayerInputPort.h), answered through the
+// wrapper's static reads, which answer nothing without a wrapper; installed when the program
+// loads.
+class WrapperPlayerInput final : public PlayerInputPort {
+public:
+    InputController* CurrentController() override { return InputWrapper::GetCurrentController(); }
+    InputController* SecondPlayerController() override { return InputWrapper::GetSecondPlayerController(); }
+    int ControllerCount() override { return InputWrapper::GetControllerCount(); }
+    InputController* ControllerAt(int index) override { return InputWrapper::GetControllerAt(index); }
+    bool IsIdleNow(const InputController& controller) override { return controller.IsIdleNow(); }
+    bool ButtonDown(const InputController& controller, PlayerButton button) override {
+        return controller.GetButtonDown(ActionOf(button));
+    }
+    float ModifierAxis(const InputController& controller) override { return controller.GetAxis(InputAction::Trigger); }
+    bool NamedButtonDown(const std::string& name, bool force) override {
+        return InputWrapper::GetButtonDownIfEnabled(name, force);
+    }
+    void SetGameInputBlocked(bool blocked) override { InputWrapper::SetInputBlocked(blocked); }
+    void RemoveAllControllers() override {
+        if (InputManager* manager = InputWrapper::get_InputManager()) manager->RemoveAllControllers();
+    }
+    int ApplyBindingsFile(const std::string& path) override { return InputWrapper::ApplyBindingsFile(path); }
+
+private:
+    static InputAction ActionOf(PlayerButton button) {
+        switch (button) {
+            case PlayerButton::Confirm: return InputAction::Jump;
+            case PlayerButton::SecondPlayerToggle: return InputAction::SecondPlayerToggle;
+            case PlayerButton::TimeSlower: return InputAction::TimeSlower;
+            case PlayerButton::TimeFaster: return InputAction::TimeFaster;
+        }
+        return InputAction::None;
+    }
+};
+
+WrapperPlayerInput wrapperPlayerInput;
+[[maybe_unused]] const bool wrapperPlayerInputInstalled = (PlayerInputPort::Install(&wrapperPlayerInput), true);
+
+}  // namespace
 
 }  // namespace game

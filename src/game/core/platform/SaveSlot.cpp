@@ -6,12 +6,12 @@
 #include "engine/io/Files.h"
 #include "game/core/ConsolePort.h"
 #include "game/core/GameRoot.h"
+#include "game/core/PlayerInputPort.h"
 #include "game/core/StringUtils.h"
 #include "game/core/platform/HandlerStack.h"
 #include "game/core/platform/PlatformFactory.h"
 #include "game/core/platform/PlatformPaths.h"
 #include "game/core/ConsoleVariable.h"
-#include "game/input/InputWrapper.h"
 #include "game/core/AsyncSaveWriter.h"
 
 namespace game {
@@ -117,7 +117,7 @@ bool SaveSlotStartup::RestoreSaveFromCopy() {
     if (slot == nullptr) return false;
     // The bindings file is writable by the player: it is applied as binding data, never run
     // through the console, where a "quit" or "exec" line would run.
-    InputWrapper::ApplyBindingsFile(BindingsScriptPath());
+    PlayerInputPort::Get().ApplyBindingsFile(BindingsScriptPath());
     const std::string desktopPath = AsyncSaveWriter::SaveFilePath();
     const std::string defaultPath = AsyncSaveWriter::DefaultSavePath();
     if (!File::Exists(desktopPath) && File::Exists(defaultPath)) {
