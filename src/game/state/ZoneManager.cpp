@@ -56,6 +56,11 @@ void ZoneManager::LoadFirstLevel() {
 
 Ref<ZoneTrigger> ZoneManager::get_CurrentZone() const { return currentZone_.As<ZoneTrigger>(); }
 
+bool ZoneManager::IsCurrentZoneRestricted() const {
+    const Ref<ZoneTrigger> zone = get_CurrentZone();
+    return zone && zone->get_IsRestricted();
+}
+
 Ref<ZoneTrigger> ZoneManager::CurrentZoneOfRoot() {
     const ZoneManager* zones = Get();
     return zones ? zones->get_CurrentZone() : Ref<ZoneTrigger>();

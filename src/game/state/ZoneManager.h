@@ -11,6 +11,7 @@
 #include "engine/scene/AsyncOperation.h"
 #include "game/core/ManagerBase.h"
 #include "game/core/Prelude.h"
+#include "game/core/ZonePort.h"
 #include "game/core/ConsoleVariable.h"
 #include "game/state/ZoneEventArgs.h"
 #include "game/state/ZoneLoadStateMachine.h"
@@ -20,7 +21,7 @@ namespace game {
 
 class ZoneTrigger;
 
-class ZoneManager : public ManagerBase {
+class ZoneManager : public ManagerBase, public ZonePort {
 public:
     // The progress at which the engine holds a load whose activation is not allowed.
     static constexpr float kLoadReadyProgress = 0.9f;
@@ -72,7 +73,8 @@ public:
     ZoneEventHandler ZoneEvent;
     // The current zone is the zone table's default zone (-1 when the table flags none, so with
     // no current zone and no default zone this is true).
-    bool IsOnDefaultLevel() const { return currentZoneId_ == GetDefaultZoneId(); }
+    bool IsOnDefaultLevel() const override { return currentZoneId_ == GetDefaultZoneId(); }
+    bool IsCurrentZoneRestricted() const override;
 
     // ---- the level list ----
     std::vector<LevelRecord>& get_Levels() { return levels_; }

@@ -3,8 +3,6 @@
 #include "engine/input/Input.h"
 #include "engine/io/Device.h"
 #include "engine/scene/Time.h"
-#include "game/characters/animation/controller/CharacterAnimBase.h"
-#include "game/characters/girl/GirlVariantAnimController.h"
 #include "game/core/GameManager.h"
 #include "game/core/InterfacePort.h"
 #include "game/input/InputHooks.h"
@@ -45,11 +43,7 @@ bool MainVisualShown(const Ref<TouchControlGroupView>& group) {
 Ref<TouchControlGroupView> TouchControlState::Group() const { return owner.get_CurrentGroup(); }
 VirtualInputState& TouchControlState::Shared() { return TouchControlsController::get_SharedInput(); }
 
-Ref<GirlAnimController> TouchControlState::Girl() {
-    const GameManager* game = GameManager::get_ExistingInstance();
-    const Ref<GameObject> girl = game ? game->GetCharacter(CharacterId::Girl) : Ref<GameObject>();
-    return girl ? girl->GetComponent<GirlAnimController>() : Ref<GirlAnimController>();
-}
+TouchGirlState TouchControlState::Girl() { return TouchCharacterReads::Girl(); }
 
 void TouchControlState::Enter() { owner.ShowControls(); }
 
@@ -208,12 +202,7 @@ void DefaultTouchState::Enter() {
 void DefaultTouchState::Update() {
     if (owner.get_StickMode()) return;
     bool on = owner.get_AlwaysUseStick();
-    if (!on) {
-        const GameManager* game = GameManager::get_ExistingInstance();
-        const Ref<GameObject> active = game ? game->GetActiveCharacter() : Ref<GameObject>();
-        const Ref<CharacterAnimBase> animation = active ? active->GetComponent<CharacterAnimBase>() : Ref<CharacterAnimBase>();
-        on = animation && (animation.As<GirlVariantAnimController>() || animation->IsMotorOverridden);
-    }
+    if (!on) on = TouchCharacterReads::Active().wantsStick;
     if (!on) return;
     owner.set_StickMode(true);
     if (const Ref<TouchControlGroupView> g = Group()) g->ShowStick(true);
@@ -226,8 +215,8 @@ void DefaultTouchState::OnVisibilityChanged(bool visible) {
 
 void DefaultTouchState::OnGirlFlagChanged() {
     if (!owner.IsGirlControlAllowed()) return;
-    const Ref<GirlAnimController> girl = Girl();
-    if (girl && girl->get_FlagF() && girl->get_FlagG()) owner.ChangeState(std::make_unique<GirlActionWaitState>(owner));
+    const TouchGirlState girl = Girl();
+    if (girl.flagF && girl.flagG) owner.ChangeState(std::make_unique<GirlActionWaitState>(owner));
 }
 
 void DefaultTouchState::OnScreenTouchBegan(Vector2 p) {
@@ -363,12 +352,12 @@ void GirlActionWaitState::Enter() {
 }
 
 void GirlActionWaitState::Update() {
-    const Ref<GirlAnimController> girl = Girl();
-    if (owner.IsGirlControlAllowed() && girl && girl->get_FlagF()) {
+    const TouchGirlState girl = Girl();
+    if (owner.IsGirlControlAllowed() && girl.flagF) {
         timeLeft -= Time::deltaTime();
         if (timeLeft > 0.0f) {
             TouchControlsController::MarkActionActive();
-            if (girl->get_FlagH()) owner.ChangeState(std::make_unique<GirlTargetingState>(owner));
+            if (girl.flagH) owner.ChangeState(std::make_unique<GirlTargetingState>(owner));
             return;
         }
     }
@@ -380,8 +369,8 @@ void GirlActionWaitState::Exit() { TouchControlsController::ClearActionTarget();
 void GirlTargetingState::Enter() { TouchControlsController::MarkActionActive(); }
 
 void GirlTargetingState::Update() {
-    const Ref<GirlAnimController> girl = Girl();
-    if (owner.IsGirlControlAllowed() && girl && girl->get_FlagH()) TouchControlsController::MarkActionActive();
+    const TouchGirlState girl = Girl();
+    if (owner.IsGirlControlAllowed() && girl.flagH) TouchControlsController::MarkActionActive();
     else Finish();
 }
 

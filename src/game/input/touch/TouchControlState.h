@@ -11,11 +11,11 @@
 #include "engine/math/Vector.h"
 #include "engine/object/Object.h"
 #include "game/core/Prelude.h"
+#include "game/input/touch/TouchCharacterReads.h"
 #include "game/input/VirtualInputState.h"
 
 namespace game {
 
-class GirlAnimController;
 class TouchControlGroupView;
 class TouchControlsController;
 
@@ -92,8 +92,8 @@ public:
 protected:
     Ref<TouchControlGroupView> Group() const;
     static VirtualInputState& Shared();
-    // The girl's controller (character 5), or null.
-    static Ref<GirlAnimController> Girl();
+    // The girl's controller (character 5); nothing present without it.
+    static TouchGirlState Girl();
 
     TouchControlsController& owner;
 };

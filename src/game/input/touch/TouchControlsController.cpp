@@ -7,22 +7,19 @@
 #include "engine/object/Transform.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Time.h"
-#include "game/characters/animation/controller/CharacterAnimBase.h"
-#include "game/characters/girl/GirlAnimController.h"
-#include "game/characters/vitals/CharacterLookup.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameOptions.h"
 #include "game/core/GameRoot.h"
 #include "game/core/DebugLog.h"
 #include "game/core/InterfacePort.h"
+#include "game/core/ZonePort.h"
 #include "game/input/InputWrapper.h"
 #include "game/input/touch/TouchControlGroupView.h"
 #include "game/input/touch/TouchControlState.h"
+#include "game/input/touch/TouchCharacterReads.h"
 #include "game/input/touch/TouchInputController.h"
 #include "game/input/touch/TouchStickWidget.h"
-#include "game/state/ZoneManager.h"
-#include "game/state/ZoneTrigger.h"
 #include "kits/widgets/UICamera.h"
 #include "kits/widgets/UIWidget.h"
 
@@ -284,7 +281,7 @@ void TouchControlsController::SelectLayout(int layout) {
 }
 
 void TouchControlsController::RefreshVisibility() {
-    const ZoneManager* zones = ZoneManager::Get();
+    const ZonePort* zones = GameRoot::Find<ZonePort>();
     // Without a zone manager nothing says the player is in a level.
     if (zones == nullptr || zones->IsOnDefaultLevel()) {
         SetVisible(false, false);
@@ -308,8 +305,7 @@ void TouchControlsController::RefreshVisibility() {
         return;
     }
     // A level without a current zone counts as an unrestricted zone.
-    const Ref<ZoneTrigger> zone = zones->get_CurrentZone();
-    if (zone && zone->get_IsRestricted()) {
+    if (zones->IsCurrentZoneRestricted()) {
         SetVisible(false, false);
         return;
     }
@@ -341,19 +337,17 @@ void TouchControlsController::RefreshButtonMask(bool force) {
 
     bool girlActions = false;
     if (IsGirlControlAllowed()) {
-        const Ref<GameObject> girl = game->GetCharacter(CharacterId::Girl);
-        const Ref<GirlAnimController> controller = girl ? girl->GetComponent<GirlAnimController>() : Ref<GirlAnimController>();
-        girlActions = controller && controller->get_FlagF() && !controller->IsMotorOverridden;
+        const TouchGirlState girl = TouchCharacterReads::Girl();
+        girlActions = girl.flagF && !girl.motorOverridden;
     }
     mask = InputButtonMask::SetBit(InputAction::LookX, mask, girlActions);
     mask = InputButtonMask::SetBit(InputAction::LookY, mask, girlActions);
 
-    const Ref<GameObject> active = game ? game->GetActiveCharacter() : Ref<GameObject>();
-    const Ref<CharacterAnimBase> animation = active ? active->GetComponent<CharacterAnimBase>() : Ref<CharacterAnimBase>();
-    mask = InputButtonMask::SetBit(InputAction::Action, mask, animation && animation->button2Flag);
-    mask = InputButtonMask::SetBit(InputAction::Interact, mask, animation && animation->button3Flag);
-    const bool companionsAllow = !CharacterLookup::IsAnyCompanionActive() || CharacterLookup::AreActiveCompanionsSuspended();
-    mask = InputButtonMask::SetBit(InputAction::Special, mask, animation && companionsAllow && !game->get_SwitchingBlocked());
+    const TouchActiveState active = TouchCharacterReads::Active();
+    mask = InputButtonMask::SetBit(InputAction::Action, mask, active.button2);
+    mask = InputButtonMask::SetBit(InputAction::Interact, mask, active.button3);
+    const bool companionsAllow = !CharacterLinks::IsAnyCompanionActive() || CharacterLinks::AreActiveCompanionsSuspended();
+    mask = InputButtonMask::SetBit(InputAction::Special, mask, active.present && companionsAllow && !game->get_SwitchingBlocked());
 
     const int result = static_cast<int>(mask);
     if (result == buttonMask && !force) return;
