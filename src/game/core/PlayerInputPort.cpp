@@ -28,7 +28,7 @@ PlayerInputPort*& Installed() {
 }  // namespace
 
 PlayerInputPort& PlayerInputPort::Get() {
-    static NoPlayerInput none;
+    static NoPlayerInput& none = *new NoPlayerInput();  // never destroyed, as the installed one
     PlayerInputPort* port = Installed();
     return port != nullptr ? *port : none;
 }

@@ -401,8 +401,8 @@ private:
     }
 };
 
-WrapperPlayerInput wrapperPlayerInput;
-[[maybe_unused]] const bool wrapperPlayerInputInstalled = (PlayerInputPort::Install(&wrapperPlayerInput), true);
+// Never destroyed: a game manager torn down at exit may still ask.
+[[maybe_unused]] const bool wrapperPlayerInputInstalled = (PlayerInputPort::Install(new WrapperPlayerInput()), true);
 
 }  // namespace
 
