@@ -217,16 +217,15 @@ TEST_F(DemoPauseMenuTest, TheTitleQuestionOverThePausePageKeepsTheGamePausedUnti
     ASSERT_TRUE(flow);
     ASSERT_EQ(flow->get_OpenCount(), 1);
     EXPECT_TRUE(WidgetPainted("Return to the title?"));
-    TapKey(KeyCode::Escape);
-    EXPECT_TRUE(PausedUnderThePage()) << "Escape does not resume under the question";
-    EXPECT_EQ(flow->get_OpenCount(), 1);
-    EXPECT_TRUE(WidgetPainted("Return to the title?"));
+    EXPECT_TRUE(WidgetPainted("Esc  Stay")) << "the question says how to refuse it";
     EXPECT_TRUE(MenuPanel::inputLocked);
-
-    flow->DismissTopPopup();
+    Step(30);  // past the moment after a show when answers are not heard
+    TapKey(KeyCode::Escape);
     Step(30);
+    EXPECT_EQ(flow->get_OpenCount(), 0) << "Escape answers no";
     EXPECT_FALSE(WidgetPainted("Return to the title?"));
-    EXPECT_TRUE(PausedUnderThePage()) << "closing the question does not resume by itself";
+    EXPECT_TRUE(PausedUnderThePage()) << "refusing the question does not resume: the page is back";
+    EXPECT_EQ(game->get_State(), PlayState::Paused) << "still in the level";
     TapKey(KeyCode::Escape);
     EXPECT_TRUE(PlayingWithoutThePage()) << "answered: Escape resumes";
     MenuPanel::inputLocked = false;

@@ -208,8 +208,9 @@ void FlagSelector::Update() {
     // the panel that opened it.
     if (MenuPanel::IsChildOrDialogOpen()) return;
     if (runningFlash && runningFlash->Step()) runningFlash.reset();
-    // A modal popup over the page has the keys until it is answered.
-    if (MenuFlowController::IsPopupOpen()) return;
+    // A modal popup over the page has the keys until it is answered, and the key that answered
+    // it is not heard again by the page while it fades.
+    if (MenuFlowController::IsPopupOpen() || MenuFlowController::IsPopupClosing()) return;
     const InputController* controller = MenuScreenBase::CurrentButtonController();
     if (controller == nullptr) return;
     float x = 0.0f;

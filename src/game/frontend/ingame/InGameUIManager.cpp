@@ -782,7 +782,7 @@ void InGameUIManager::TogglePause(bool firstPlayer) {
 bool InGameUIManager::CanUnpause() const {
     // An open modal popup keeps the game paused until it is answered.
     return !(insightOpen_ || popups_.inputPopupOpen || popups_.popupPause || notices_.noticeHoldsTime || developerOverlayShown_ ||
-             MenuFlowController::IsPopupOpen());
+             MenuFlowController::IsPopupOpen() || MenuFlowController::IsPopupClosing());
 }
 
 void InGameUIManager::OnGamePaused() {

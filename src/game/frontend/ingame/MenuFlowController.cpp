@@ -101,6 +101,11 @@ bool MenuFlowController::IsPopupOpen() {
     return flow && !flow->openPopups.empty();
 }
 
+bool MenuFlowController::IsPopupClosing() {
+    const Ref<MenuFlowController> flow = Instance();
+    return flow && static_cast<bool>(flow->closingPopup);
+}
+
 void MenuFlowController::Awake() {
     openPopupVariable = std::make_unique<ConsoleVariable>(kOpenPopupVariableName, 0);
     // The game manager's menu-state request opens popups through whichever controller lives.
@@ -309,6 +314,9 @@ void MenuFlowController::HandleCommand(InputController* sender, int command) {
                 if (LocalPlayerManager* players = GameRoot::Find<LocalPlayerManager>()) players->RemoveAllButFirst();
             break;
         case 4:
+            // The back answer says no: it closes the question and the game stays where it was
+            // (keys and pads have no other way to refuse it).
+            if (command == PopupCommand::kBack) break;
             if (command != PopupCommand::kReturnToTitle) return;
             // Resets players and input, unpauses, closes the menus and loads the title level when
             // the interface grants it.

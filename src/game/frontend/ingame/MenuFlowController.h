@@ -108,6 +108,8 @@ public:
     // Two texts into the extra labels of the first popup under the root (keys, or plain texts).
     void SetLabels(const std::string& text1, const std::string& text2);
     static bool IsPopupOpen();
+    // A popup is fading out: the key that closed it is not heard again by the page under it.
+    static bool IsPopupClosing();
     // Closes the top popup without a command; nothing without one.
     void DismissTopPopup();
     float get_ReportedFrameRate() const { return reportedFrameRate; }

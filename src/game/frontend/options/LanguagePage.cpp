@@ -275,8 +275,10 @@ void LanguagePage::ChooseLanguage(OptionsMenu& option) {
     SaveSettings();
     // The game options keep the language under the same keys.
     if (GameOptions* options = GameRoot::Find<GameOptions>()) options->KeepLanguage(*language);
+    // The hidden labels too (a pause tab's entries while another tab shows): shown again, they
+    // would read in the language before.
     for (const Ref<kits::widgets::UILabel>& label :
-         transform()->root()->gameObject()->GetComponentsInChildren<kits::widgets::UILabel>(false))
+         transform()->root()->gameObject()->GetComponentsInChildren<kits::widgets::UILabel>(true))
         ControlPromptText::SetLabelText(label, false);
 }
 

@@ -154,7 +154,7 @@ TEST_F(MenuFlowTest, EachPopupAnswersOnlyItsOwnCommands) {
         int command;
         bool closes;
     } cases[] = {
-        {1, PopupCommand::kConfirm, false}, {2, PopupCommand::kConfirm, false}, {3, PopupCommand::kReturnToTitle, false},
+        {1, PopupCommand::kConfirm, false}, {1, PopupCommand::kBack, true}, {2, PopupCommand::kConfirm, false}, {3, PopupCommand::kReturnToTitle, false},
         {0, PopupCommand::kBack, false},    {3, PopupCommand::kConfirm, true},  {4, PopupCommand::kConfirm, true},
         {5, 77, true},                      {9, PopupCommand::kBack, true},     {13, 0, true},
     };
