@@ -96,7 +96,9 @@ INSTANTIATE_TEST_SUITE_P(Obstacles, DemoCompanionClimbTest,
                                            Obstacle{"TheStepWestGirlLeads", false, 1.5f, 2.3f, -0.47f, -2.5f, 0.3f, -0.3f},
                                            Obstacle{"TheStepWestFoxLeads", true, 1.5f, 2.3f, -0.47f, -2.5f, 0.3f, -0.3f},
                                            Obstacle{"TheGapWestWallWestGirlLeads", false, 4.4f, 5.2f, -0.82f, 1.5f, 3.3f, -0.6f},
-                                           Obstacle{"TheGapWestWallWestFoxLeads", true, 4.4f, 5.2f, -0.82f, 1.5f, 3.3f, -0.6f}),
+                                           Obstacle{"TheGapWestWallWestFoxLeads", true, 4.4f, 5.2f, -0.82f, 1.5f, 3.3f, -0.6f},
+                                           Obstacle{"TheGapEastWallEastGirlLeads", false, 5.0f, 4.2f, -0.82f, 8.6f, 6.1f, -0.6f},
+                                           Obstacle{"TheRampSlideAndTheGapWestFoxLeads", true, 8.6f, 9.3f, 0.52f, 1.5f, 3.3f, -0.6f}),
                          [](const ::testing::TestParamInfo<Obstacle>& info) { return std::string(info.param.name); });
 
 }  // namespace
