@@ -19,6 +19,10 @@ def fox_parameters():
         return [(p["name"], p["type"]) for p in json.load(f)["parameters"]]
 
 
+# The idle bool that every non-player AI signals on its controller (HumanoidNpcAIBase.h).
+IDLE = [("Idle", "Bool")]
+
+
 def params(base, own):
     seen, out = set(), []
     for name, kind in base + own:
@@ -85,7 +89,7 @@ def main():
                       "CreatureAction20", "CreatureAction21", "CreatureAction22", "CreatureAction23", "CreatureAction25",
                       "CreatureAction27", "CreatureAction35", "CreatureAction37", "CreatureAction38", "CreatureAction38End"]
     write("Creature", "The animal creature: it stands in Locomotion until its AI raises a bool; the state the bool names lowers it.",
-          params(fox, [(b, "Bool") for b in creature_bools] + [(e, "Float") for e in creature_events] +
+          params(fox, IDLE + [(b, "Bool") for b in creature_bools] + [(e, "Float") for e in creature_events] +
                  [("Variant", "Int"), ("IdleVariant", "Int"), ("FallVariant", "Float"), ("Reach", "Float"), ("CreatureSpeed", "Float")]),
           [layer("Base Layer", "Locomotion",
                  ["Idle", "WaitBegin", "Wait", "WaitEnd", "TurnToRight", "CreatureTurnLeft", "CreatureIdleA", "CreatureWake",
@@ -99,7 +103,7 @@ def main():
     npc_bools = ["NpcAction0", "NpcRest", "NpcRestEnd", "NpcBackOff", "NpcBackOffTurn", "NpcAction3", "NpcAction4",
                  "NpcAction7", "NpcAction9", "NpcAction10"]
     write("AnimalNpc", "The animal non-player: it stands in Locomotion until its AI raises a bool; the back-off (AnimalState7) turns at NpcTurnEnd and pushes between its two NpcPush crossings.",
-          params(fox, [(b, "Bool") for b in npc_bools] + [("NpcTurnEnd", "Float"), ("NpcPush", "Float")]),
+          params(fox, IDLE + [(b, "Bool") for b in npc_bools] + [("NpcTurnEnd", "Float"), ("NpcPush", "Float")]),
           [layer("Base Layer", "Locomotion",
                  ["Idle", "NpcGreet", "NpcRestBegin", "NpcSniff", "NpcShake", "NpcAlert", "NpcCalm", "NpcDig", "NpcScratch",
                   "NpcStretch", "AnimalState6", "AnimalState7"],
@@ -108,7 +112,7 @@ def main():
                  {"AnimalState7": {"NpcTurnEnd": HALF, "NpcPush": [[0, -1], [0.1, 1], [0.8, 1], [0.82, -1], [1, -1]]}},
                  {"AnimalState7": 1.5})])
     write("AnimalVariant", "The animal variant: Locomotion and Idle, its two poses, the shared airborne, fall and landing states.",
-          params(fox, []), [layer("Base Layer", "Locomotion", ["Idle", "VariantPoseA", "VariantPoseB", "Jump", "Airborne", "Land"], {})])
+          params(fox, IDLE), [layer("Base Layer", "Locomotion", ["Idle", "VariantPoseA", "VariantPoseB", "Jump", "Airborne", "Land"], {})])
     write("ToggleCreature", "The turning creature: its AI raises SimpleRequestA or SimpleRequestB in turn; each action state lowers its bool.",
           params(BASIC, [("SimpleRequestA", "Bool"), ("SimpleRequestB", "Bool"), ("ToggleStart", "Bool")]),
           [layer("Base Layer", "SimpleRest", ["SimpleActionA", "Locomotion", "ToggleA", "SimpleActionB", "ToggleB", "ToggleC"],
@@ -119,7 +123,7 @@ def main():
                                               "TargetRise", "TargetDucked"],
                  {"TargetAwake": "TargetRequestA", "TargetDuck": "TargetRequestB", "TargetHide": "TargetRequestC", "TargetRise": "TargetRequestD"})])
     write("SixStateCreature", "The six-state creature: its AI's requests A to D; SixWatch is the state its flag follows.",
-          params(fox, [("SixRequestA", "Bool"), ("SixRequestC", "Bool"), ("SixRequestD", "Bool"), ("SixStateEvent", "Float")]),
+          params(fox, IDLE + [("SixRequestA", "Bool"), ("SixRequestC", "Bool"), ("SixRequestD", "Bool"), ("SixStateEvent", "Float")]),
           [layer("Base Layer", "Locomotion", ["Idle", "SixRest", "SixWatch", "SixLunge", "SixTurnA", "SixTurnB", "SixCall"],
                  {"SixLunge": "SixRequestA", "SixTurnA": "SixRequestC", "SixCall": "SixRequestD", "SixWatch": "Request"}),
            layer("Rule Layer", "Plain", ["RuleAction1", "RuleAction2", "RuleAction3", "RuleAction4"], {})])

@@ -24,6 +24,10 @@ def girl_parameters():
 CAPSULE = [("CapsuleRadius", "Float"), ("CapsuleHeight", "Float"), ("CapsuleCenterY", "Float"), ("CapsuleCenterZ", "Float")]
 
 
+# The idle bool that every non-player AI signals on its controller (HumanoidNpcAIBase.h).
+IDLE = [("Idle", "Bool")]
+
+
 def params(base, own):
     seen, out = set(), []
     for name, kind in base + own + CAPSULE:
@@ -152,12 +156,12 @@ def npc(girl):
                              go(NPC_PASSIVE[0], cond("RequestIndex", "Equals", 3))]}
     write("HumanoidNpc", "A plain non-player humanoid: it stands in Idle; the request bool and integer take it into a "
           "request state, which lowers them.",
-          params(girl, [("ResetB", "Bool"), ("RequestIndex", "Int")]),
+          params(girl, IDLE + [("ResetB", "Bool"), ("RequestIndex", "Int")]),
           [layer("Base Layer", BASE[1], [BASE[0], BASE[1]] + list(requests) + NPC_PASSIVE, transitions)])
 
 
 def npc_variant(girl):
-    own = [("NpcRequestA", "Bool"), ("NpcRequestB", "Bool"), ("NpcHeadingToA", "Bool"), ("NpcWaiting", "Bool"), ("NpcWalking", "Bool"),
+    own = IDLE + [("NpcRequestA", "Bool"), ("NpcRequestB", "Bool"), ("NpcHeadingToA", "Bool"), ("NpcWaiting", "Bool"), ("NpcWalking", "Bool"),
            ("NpcArrived", "Bool")] + [(e, "Float") for e in NPC_EVENTS]
     idle = BASE[1]
     # Its AI's side bool names the post it walks to next (A lies west of B): facing the other way,
@@ -181,7 +185,7 @@ def npc_variant(girl):
 
 
 def prop(girl):
-    own = [("AskPropSignal", "Bool"), ("AskPropSpawn", "Bool"), ("AskPropHide", "Bool"), ("AskPropStow", "Bool"),
+    own = IDLE + [("AskPropSignal", "Bool"), ("AskPropSpawn", "Bool"), ("AskPropHide", "Bool"), ("AskPropStow", "Bool"),
            ("AskPropActA", "Bool"), ("AskPropActB", "Bool"), ("Direction", "Float"), ("PropSignal", "Float"),
            ("PropSpawn", "Float"), ("PropHide", "Float")]
     idle = BASE[1]
@@ -205,7 +209,7 @@ def paired(girl):
     events = ["PairShow", "PairThrow", "PairStepL", "PairStepR", "PairBreath", "PairSettle"]
     bools = ["AskPairReady", "AskPairStart", "AskPairShow", "AskPairReveal", "AskPairAsk", "AskPairEnd", "AskPairUpper",
              "AskPairThrow"]
-    own = [(b, "Bool") for b in bools] + [(e, "Float") for e in events] + [("Direction", "Float"), ("LandWeight", "Float")]
+    own = IDLE + [(b, "Bool") for b in bools] + [(e, "Float") for e in events] + [("Direction", "Float"), ("LandWeight", "Float")]
     ground = BASE[0]
     base = [BASE[k] for k in (0, 3, 2, 7, 4, 5, 6, 15, 16, 17, 18, 19, 27)]
     layer0 = [p for i, p in enumerate(PAIRED) if i not in (12, 13)]

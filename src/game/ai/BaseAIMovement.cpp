@@ -177,7 +177,11 @@ void BaseAI::UpdateClimbDecision() {
     if (!controller_) return;
     CharacterAnimBase& c = *controller_;
     const Ref<HeightTargetZoneTrigger> zone = c.get_CurrentLedge();
-    if (zone && zone->GrabPoint && !c.hangBlocked && !c.hangLock) {
+    // The hang lock that a slide leaves holds until the character next lands. On its feet it
+    // does not hold the climb back: a follower that slid to a ramp's foot on level ground would
+    // otherwise never climb again, as only the jump its climb asks for would land it.
+    const bool hangLocked = c.hangLock && (c.airborneFlag || c.isOnLedge);
+    if (zone && zone->GrabPoint && !c.hangBlocked && !hangLocked) {
         const Vector3 p = transform()->position();
         const Vector3 forward = transform()->forward();
         const bool behind = c.isOnLedge && Vector3::Dot((waypoint_ - p).normalized(), forward) < 0.0f;

@@ -150,4 +150,18 @@ TEST(ShippedLocalisationTest, EveryListedLanguageWithATableLoadsAndEnglishAndFre
     for (const LanguageInfo& info : manager.GetLanguages()) EXPECT_TRUE(manager.LoadLanguage(info.languageCode)) << info.languageCode;
 }
 
+// A repeated key keeps its first text, so a later translation of it is lost (and each start warns).
+TEST(ShippedLocalisationTest, EveryListedLanguagesTableLoadsWithoutARepeatedKey) {
+    JsonDataFile::resourceTextLookup = nullptr;
+    engine::Application::ResetForTests();
+    LocalisationManager manager;
+    ASSERT_GE(manager.GetLanguages().size(), 2u);
+    for (const LanguageInfo& info : manager.GetLanguages()) {
+        engine::Debug::ClearEntries();
+        EXPECT_TRUE(manager.LoadLanguage(info.languageCode)) << info.languageCode;
+        for (const engine::LogEntry& entry : engine::Debug::Entries())
+            EXPECT_EQ(entry.message.find("repeated"), std::string::npos) << info.languageCode << ": " << entry.message;
+    }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
-// The demo level's east obstacles, crossed by the one played and then by its follower under its
-// AI: where the ground rises more than a character steps (the far wall, the east walk's step),
+// The demo level's obstacles, crossed by the one played and then by its follower under its
+// AI: where the ground rises more than a character steps (the far wall, the east walk's step, and
+// in the west the step and the gap's west wall),
 // the level's ledge volumes there make the follower jump up after the leader, as the played one
 // does, instead of standing at the face.
 #include <gtest/gtest.h>
@@ -89,7 +90,15 @@ INSTANTIATE_TEST_SUITE_P(Obstacles, DemoCompanionClimbTest,
                                            Obstacle{"TheFarWallEastFoxLeads", true, 34.6f, 34.0f, 0.55f, 40.0f, 37.5f, 0.4f},
                                            Obstacle{"TheFarWallWestFoxLeads", true, 38.5f, 39.3f, 0.55f, 33.6f, 36.4f, 0.4f},
                                            Obstacle{"TheEastWalkStepWestGirlLeads", false, 43.5f, 44.3f, -0.47f, 39.5f, 41.0f, 0.4f},
-                                           Obstacle{"TheEastWalkStepWestFoxLeads", true, 43.5f, 44.3f, -0.47f, 39.5f, 41.0f, 0.4f}),
+                                           Obstacle{"TheEastWalkStepWestFoxLeads", true, 43.5f, 44.3f, -0.47f, 39.5f, 41.0f, 0.4f},
+                                           Obstacle{"TheStepEastGirlLeads", false, -2.6f, -3.4f, -0.47f, 1.5f, -1.3f, -0.3f},
+                                           Obstacle{"TheStepEastFoxLeads", true, -2.6f, -3.4f, -0.47f, 1.5f, -1.3f, -0.3f},
+                                           Obstacle{"TheStepWestGirlLeads", false, 1.5f, 2.3f, -0.47f, -2.5f, 0.3f, -0.3f},
+                                           Obstacle{"TheStepWestFoxLeads", true, 1.5f, 2.3f, -0.47f, -2.5f, 0.3f, -0.3f},
+                                           Obstacle{"TheGapWestWallWestGirlLeads", false, 4.4f, 5.2f, -0.82f, 1.5f, 3.3f, -0.6f},
+                                           Obstacle{"TheGapWestWallWestFoxLeads", true, 4.4f, 5.2f, -0.82f, 1.5f, 3.3f, -0.6f},
+                                           Obstacle{"TheGapEastWallEastGirlLeads", false, 5.0f, 4.2f, -0.82f, 8.6f, 6.1f, -0.6f},
+                                           Obstacle{"TheRampSlideAndTheGapWestFoxLeads", true, 8.6f, 9.3f, 0.52f, 1.5f, 3.3f, -0.6f}),
                          [](const ::testing::TestParamInfo<Obstacle>& info) { return std::string(info.param.name); });
 
 }  // namespace

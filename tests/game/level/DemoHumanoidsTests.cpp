@@ -7,6 +7,8 @@
 
 #include "DemoLevelSupport.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Resources.h"
+#include "game/ai/HumanoidNpcAIBase.h"
 #include "game/ai/PairedPropNpcAI.h"
 #include "game/ai/PropNpcAI.h"
 #include "game/characters/girl/GirlVariantAnimController.h"
@@ -83,4 +85,34 @@ TEST_F(DemoHumanoidsTest, TheGirlVariantSwaysInPlaceWhileIdle) {
     EXPECT_LT(most - least, 0.6f);
     EXPECT_EQ(Debug::CountOf(LogType::Warning), 0) << testsupport::LoggedText(LogType::Warning);
     EXPECT_EQ(Debug::CountOf(LogType::Error) + Debug::CountOf(LogType::Exception), 0);
+}
+
+// What the character base and the non-player AIs write to every controller is declared by each
+// controller of the level: a character's action reset (which ends a held breath too, swimmer or
+// not) and an AI's idle signal find their bools, and nothing warns of a missing parameter.
+TEST_F(DemoHumanoidsTest, TheCharactersResetAndTheAIsIdleSignalFindTheirBools) {
+    ASSERT_TRUE(SceneManager::LoadLevelNow(0));
+    Step(120);
+    Debug::ClearEntries();
+    size_t characters = 0, ais = 0;
+    for (const Ref<CharacterAnimBase>& c : Resources::FindObjectsOfTypeAll<CharacterAnimBase>()) {
+        if (Prefabs::IsTemplateObject(c->gameObject().get()) || !c->gameObject()->activeInHierarchy()) continue;
+        c->ResetActions();
+        ++characters;
+        EXPECT_EQ(Debug::CountOf(LogType::Warning), 0) << c->gameObject()->name() << ": " << testsupport::LoggedText(LogType::Warning);
+        Debug::ClearEntries();
+    }
+    for (const Ref<HumanoidNpcAIBase>& ai : Resources::FindObjectsOfTypeAll<HumanoidNpcAIBase>()) {
+        if (Prefabs::IsTemplateObject(ai->gameObject().get()) || !ai->gameObject()->activeInHierarchy()) continue;
+        const Ref<CharacterAnimBase> c = ai->get_Controller();
+        if (!c) continue;
+        ai->SetTriggered(false);
+        ai->SignalIdle();
+        ++ais;
+        EXPECT_EQ(Debug::CountOf(LogType::Warning), 0) << ai->gameObject()->name() << ": " << testsupport::LoggedText(LogType::Warning);
+        EXPECT_TRUE(c->GetBool(HumanoidNpcAIBase::kIdleBool)) << ai->gameObject()->name();
+        Debug::ClearEntries();
+    }
+    EXPECT_GE(characters, 10u) << "the pair and the square's humanoids and creatures";
+    EXPECT_GE(ais, 8u);
 }

@@ -32,6 +32,14 @@ using kits::widgets::WidgetDrawList;
 
 class DemoInterfaceTest : public demotest::DemoLevelTest {
 protected:
+    // A test that plays on the phone leaves the platform as it found it, or the touch controls
+    // would come with every later level of the run.
+    void TearDown() override {
+        DemoLevelTest::TearDown();
+        engine::Application::set_platform(platform_);
+        game::ControlPromptText::deviceClassifier = nullptr;
+    }
+    const engine::RuntimePlatform platform_ = engine::Application::platform();
     // The hint's painted text; "(none)" when nothing is painted for it.
     static std::string PaintedHint() {
         WidgetDrawList::Rebuild();
@@ -126,6 +134,44 @@ TEST_F(DemoInterfaceTest, TheStatisticsCommandShowsTheOverlay) {
     ASSERT_TRUE(engine::SceneManager::LoadLevelNow(1));
     Step(10);
     EXPECT_TRUE(shown()) << "and stays over the next level";
+}
+
+// What a pad's switch popup asks for (a pad names no key) and the touch table's swipes are
+// written in the chosen language.
+TEST_F(DemoInterfaceTest, ThePadsSwitchPromptAndTheTouchSwipesFollowTheLanguage) {
+    ASSERT_TRUE(engine::SceneManager::LoadLevelNow(0));
+    Step(3);
+    JoinPad();
+    const Ref<game::InGameUIManager> ui = game::GameRoot::GetManager<game::InGameUIManager>();
+    ASSERT_TRUE(ui);
+    const auto painted = [](const std::string& text) {
+        WidgetDrawList::Rebuild();
+        for (const kits::widgets::WidgetDrawCommand& c : WidgetDrawList::Commands())
+            if (c.kind == kits::widgets::WidgetDrawCommand::Kind::Text && c.text == text) return true;
+        return false;
+    };
+    struct Case {
+        const char* language;
+        const char* switchPrompt;
+        const char* swipes;  // [left] [right] on touch
+    } cases[] = {
+        {"fr", "Appuie sur le bouton de changement", "glisse à gauche glisse à droite"},
+        {"en", "Press the switch button", "swipe left swipe right"},
+    };
+    for (const Case& c : cases) {
+        input->Tap(game::DemoLanguageSwitch::kSwitchKey);
+        Step(2);
+        ASSERT_EQ(game::GameRoot::GetFromRoot<game::LocalisationManager>()->get_LoadedLanguage(), c.language);
+        ui->ShowInputPopup();
+        Step(30);
+        EXPECT_EQ(ui->get_InputPopupKeyText(), c.switchPrompt) << c.language;
+        EXPECT_TRUE(painted(c.switchPrompt)) << c.language;
+        ui->HideInputPopup();
+        Step(2);
+        game::ControlPromptText::deviceClassifier = [](const game::InputController*) { return game::PromptDevice::Touch; };
+        EXPECT_EQ(game::ControlPromptText::ReplaceAll("[left] [right]", false, false), c.swipes) << c.language;
+        game::ControlPromptText::deviceClassifier = nullptr;
+    }
 }
 
 TEST_F(DemoInterfaceTest, OnThePhoneTheInterfaceMakesTheTouchControlsUnderTheRoot) {

@@ -13,6 +13,7 @@
 #include "game/input/InputBindings.h"
 #include "game/input/InputController.h"
 #include "game/input/InputWrapper.h"
+#include "game/ui/widgets/LabelTextSetter.h"
 #include "kits/widgets/UILabel.h"
 #include "kits/widgets/UITweener.h"
 
@@ -161,7 +162,7 @@ void InGameUIPopups::ShowInputPopup() {
     InputController* controller = InputWrapper::GetCurrentController();
     const bool keys = NamesKeys(controller);
     inputPopupKeyText = keys ? KeyName(controller, InGameUIManager::kSwitchButton)
-                             : ControlPromptText::ReplaceAll(InGameUIManager::kSwitchPromptText, false, false);
+                             : ControlPromptText::ReplaceAll(LocalisedText(InGameUIManager::kSwitchPromptText), false, false);
     SetActive(owner_.inputPopupKeyIcon, keys);
     if (owner_.inputPopupKeyLabel) owner_.inputPopupKeyLabel->set_text(inputPopupKeyText);
     if (GameManager* game = Singleton<GameManager>::get_ExistingInstance()) game->SetPaused(true, true);
