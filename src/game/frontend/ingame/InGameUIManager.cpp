@@ -285,36 +285,23 @@ void InGameUIManager::Start() {
     relabelPending_ = true;
 }
 
-void InGameUIManager::OnEnable() { Listen(true); }
+void InGameUIManager::OnEnable() {
+    if (!events_.Subscribe(kListenedEvents, GameEventHandler::Bind(this, &InGameUIManager::OnGameEvent)))
+        DebugLog::Log("InGameUIManager: no event bus");
+}
 
-void InGameUIManager::OnDisable() { Listen(false); }
+void InGameUIManager::OnDisable() { events_.Unsubscribe(); }
 
 void InGameUIManager::OnDestroy() {
     StopAllCoroutines();
     // A notice holding time must not outlive the interface that would end it.
     notices_.ReleaseTime();
-    Listen(false);
+    events_.Unsubscribe();
     if (registered_) {
         if (HandlerStack* stack = HandlerStack::Get()) stack->Unregister(this);
         registered_ = false;
     }
     EmptyLinks(this);
-}
-
-void InGameUIManager::Listen(bool add) {
-    if (add == listening_) return;
-    EventManager* bus = GameRoot::Find<EventManager>();
-    if (bus == nullptr) {
-        if (add) DebugLog::Log("InGameUIManager: no event bus");
-        listening_ = false;
-        return;
-    }
-    listener_ = GameEventHandler::Bind(this, &InGameUIManager::OnGameEvent);
-    for (const GameEventId id : kListenedEvents) {
-        if (add) bus->AddListener(listener_, id);
-        else bus->RemoveListener(listener_, id);
-    }
-    listening_ = add;
 }
 
 void InGameUIManager::OnGameEvent(GameEventId id, Ref<GameObject>, GameEventArgs* args) {

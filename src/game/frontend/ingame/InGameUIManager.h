@@ -23,6 +23,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/Callbacks.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/GameEventId.h"
 #include "game/core/GameTimer.h"
 #include "game/core/InterfacePort.h"
@@ -523,7 +524,6 @@ private:
     // A camera canvas on panelRoot without a live camera takes the UI camera of its layer.
     void AttachPagesToUiCamera();
     void Announce(GameEventId id);
-    void Listen(bool add);
     void CreateTouchControls();
     void UpdateDeveloperCommands();
     bool UpdateDeveloperOverlay();
@@ -552,8 +552,7 @@ private:
     Ref<TouchControlsController> touchControls_;
     InGameUIFonts fonts_;
     std::array<std::optional<ConsoleVariable>, kVariableCount + 1> variables_;
-    GameEventHandler listener_;
-    bool listening_ = false;
+    EventSubscription events_;
     bool registered_ = false;
 
     Ref<Button> hudElement_;

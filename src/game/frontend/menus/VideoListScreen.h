@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/core/Callbacks.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/Prelude.h"
 #include "game/ui/panels/MenuScreenBase.h"
 #include "game/frontend/options/GameOptionsPage.h"
@@ -42,8 +43,7 @@ protected:
     void OnDisable() override;
 
 private:
-    void Listen(bool on);
-    bool listening_ = false;
+    EventSubscription events_{EventSubscription::BusLookup::CreatingRoot};
 };
 
 class VideoScreenHost : public MenuScreenBase {

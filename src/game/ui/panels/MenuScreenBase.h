@@ -10,6 +10,7 @@
 
 #include "engine/ui/UnityEvent.h"
 #include "game/core/Callbacks.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/Prelude.h"
 #include "game/ui/stack/CanvasGroupTransition.h"
 #include "game/ui/stack/StackScreen.h"
@@ -91,10 +92,9 @@ protected:
     void OnDestroy() override;
 
 private:
-    void Listen(bool on);
     void ShowBadge();
     void FadePromptIn();
-    bool listening_ = false;
+    EventSubscription events_{EventSubscription::BusLookup::CreatingRoot};
     bool promptUp_ = false;
 };
 

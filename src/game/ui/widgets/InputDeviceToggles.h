@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/Callbacks.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
 #include "game/core/platform/HandlerStack.h"
@@ -155,9 +156,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    void Listen(bool on);
-    GameEventHandler handler_;
-    bool listening_ = false;
+    EventSubscription events_;
     bool hiding_ = false;
 };
 
