@@ -81,7 +81,7 @@ void CES2ShowControlPromptEffect::Execute() {
     if (ControlPromptText::DeviceOf(controller) == PromptDevice::Keyboard) {
         // The names come from the current controller's bindings, as the prompt always did.
         auto keyName = [current](int buttonId, float scale) {
-            const int key = current != nullptr ? current->GetKeyForActionAndScale(buttonId, scale) : 0;
+            const int key = current != nullptr ? current->GetKeyForActionAndScale(InputAction(buttonId), scale) : 0;
             return key != 0 ? ControlPromptText::KeyNameText(InputNames::GetKeyName(key, true)) : std::string();
         };
         firstName = keyName(firstButton, firstScale);

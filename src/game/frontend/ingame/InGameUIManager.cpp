@@ -598,7 +598,7 @@ void PlayTween(const Ref<GameObject>& object, bool forward) {
 }
 
 std::string KeyName(const InputController* controller, InputAction action) {
-    return controller != nullptr ? LocalisedKeyName(controller->GetKeyForAction(ActionId(action))) : std::string();
+    return controller != nullptr ? LocalisedKeyName(controller->GetKeyForAction(action)) : std::string();
 }
 
 }  // namespace ingameui
@@ -708,7 +708,7 @@ namespace {
 
 GameManager* Game() { return Singleton<GameManager>::get_ExistingInstance(); }
 
-bool ButtonDown(const InputController* controller, int id) { return controller != nullptr && controller->GetButtonDown(id); }
+bool ButtonDown(const InputController* controller, InputAction action) { return controller != nullptr && controller->GetButtonDown(action); }
 
 void DestroyChildren(const Ref<Transform>& root) {
     if (!root) return;

@@ -171,13 +171,13 @@ public:
     Ref<GameObject> InsightWidgetPrefab() const override { return insightWidgetPrefab; }
 
     // ---- Pause, menus and level transitions ----
-    // Button ids of the input controllers.
-    static constexpr int kPauseButton = 16;
+    // The input controllers' actions the manager reads.
+    static constexpr InputAction kPauseButton = InputAction::InterfacePause;
     // The shipped bindings' pause (Escape, a pad's Start, Tab): pauses and resumes as well.
-    static constexpr int kBoundPauseButton = 19;
-    static constexpr int kTransitionMenuButtonA = 19;
-    static constexpr int kTransitionMenuButtonB = 3;
-    static constexpr int kNoticeMenuButton = 24;
+    static constexpr InputAction kBoundPauseButton = InputAction::Pause;
+    static constexpr InputAction kTransitionMenuButtonA = InputAction::Pause;
+    static constexpr InputAction kTransitionMenuButtonB = InputAction::Interact;
+    static constexpr InputAction kNoticeMenuButton = InputAction::PageForward;
     // The ambient sound the menus pause, the second ambient loop a transition stops, and the two
     // audio categories the level loading fades (towards 1 while loading, back to 0 after).
     static constexpr const char* kAmbientAudioName = "Ambience";

@@ -130,7 +130,7 @@ void VideoScreenHost::Update() {
     closeNextFrame_ = false;
     if (!closeNow) {
         if (controller == nullptr) return;
-        if (backButtonIdB > 0 && controller->GetButtonDown(backButtonIdB)) closeNextFrame_ = true;
+        if (ActionId(backButtonIdB) > 0 && controller->GetButtonDown(backButtonIdB)) closeNextFrame_ = true;
         if (!controller->GetButtonDown(backButtonId)) return;
     }
     kits::audio::AudioController::PlayById(kBackSound);

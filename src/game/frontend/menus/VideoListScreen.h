@@ -8,6 +8,7 @@
 #include "game/core/Callbacks.h"
 #include "game/core/EventSubscription.h"
 #include "game/core/Prelude.h"
+#include "game/input/InputAction.h"
 #include "game/ui/panels/MenuScreenBase.h"
 #include "game/frontend/options/GameOptionsPage.h"
 
@@ -58,9 +59,9 @@ public:
     void OnRevealed(bool animate) override;
     void ResumeGame();
 
-    int backButtonId = 2;
+    InputAction backButtonId = InputAction::Action;
     // A second back button (0: none), as the pause page's Escape and a pad's Start (19).
-    int backButtonIdB = 0;
+    InputAction backButtonIdB = InputAction::None;
 
 protected:
     void Update() override;

@@ -425,8 +425,8 @@ TOUCH_FORWARD(OnStickReleased)
 TOUCH_FORWARD(OnStickDragged)
 #undef TOUCH_FORWARD
 
-void TouchControlsController::OnPress16() { Shared().sharedInput.Press(InputAction::TouchSpecial, 1.0f); }
-void TouchControlsController::OnRelease16() { Shared().sharedInput.Release(InputAction::TouchSpecial); }
+void TouchControlsController::OnPress16() { Shared().sharedInput.Press(InputAction::InterfacePause, 1.0f); }
+void TouchControlsController::OnRelease16() { Shared().sharedInput.Release(InputAction::InterfacePause); }
 
 void TouchControlsController::OnStickPressed() {
     if (!state) return;

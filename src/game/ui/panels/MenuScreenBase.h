@@ -12,6 +12,7 @@
 #include "game/core/Callbacks.h"
 #include "game/core/EventSubscription.h"
 #include "game/core/Prelude.h"
+#include "game/input/InputAction.h"
 #include "game/ui/stack/CanvasGroupTransition.h"
 #include "game/ui/stack/StackScreen.h"
 
@@ -82,7 +83,7 @@ public:
     Ref<GameObject> loadingObject;
     Ref<CanvasGroupTransition> continueGroup;
     Ref<GameObject> newInsightsBadge;
-    int continueButton = 1;
+    InputAction continueButton = InputAction::Jump;
     bool continuing = false;
     bool levelReady = false;
 
@@ -110,7 +111,7 @@ public:
     void Invoke();
 
     UnityEvent<> onAction;
-    int actionButton = 1;
+    InputAction actionButton = InputAction::Jump;
 
 protected:
     void Update() override;

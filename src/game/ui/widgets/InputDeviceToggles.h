@@ -14,6 +14,7 @@
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
 #include "game/core/platform/HandlerStack.h"
+#include "game/input/InputAction.h"
 
 namespace kits::widgets {
 class UITweener;
@@ -38,7 +39,7 @@ public:
     static constexpr const char* kTokenText = "[jump]";
     static constexpr const char* kSeparator = "  ";
     static constexpr const char* kPromptKey = "PROMPT_EXIT_TO_TITLE";
-    static constexpr int kButton = 1;
+    static constexpr InputAction kButton = InputAction::Jump;
 
     void Reflect(Reflector& r) override;
 
