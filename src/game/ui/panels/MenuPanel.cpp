@@ -198,28 +198,20 @@ void MenuPanel::Awake() {
 }
 
 void MenuPanel::OnEnable() {
-    if (queryHandler_ || !GameRoot::get_HasInstance()) return;
-    EventManager* bus = EventManager::Get();
-    if (bus == nullptr) return;
+    if (!GameRoot::get_HasInstance()) return;
     // Held by value: the bus may outlive the panel.
     const Ref<MenuPanel> self(this);
-    queryHandler_ = GameEventHandler::Handler([self](GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
-        if (MenuPanel* live = self.get()) live->OnPendingChangesQuery(id, sender, args);
-    });
-    bus->AddListener(queryHandler_, GameEventId::PanelChangesQuery);
+    queryEvents_.Subscribe({{GameEventId::PanelChangesQuery,
+                        GameEventHandler::Handler([self](GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
+                            if (MenuPanel* live = self.get()) live->OnPendingChangesQuery(id, sender, args);
+                        })}});
 }
 
-void MenuPanel::OnDisable() { StopListening(); }
+void MenuPanel::OnDisable() { queryEvents_.Unsubscribe(); }
 
 void MenuPanel::OnDestroy() {
-    StopListening();
+    queryEvents_.Unsubscribe();
     MonoBehaviour::OnDestroy();
-}
-
-void MenuPanel::StopListening() {
-    if (!queryHandler_) return;
-    if (EventManager* bus = GameRoot::Find<EventManager>()) bus->RemoveListener(queryHandler_, GameEventId::PanelChangesQuery);
-    queryHandler_ = {};
 }
 
 void MenuPanel::OnPendingChangesQuery(GameEventId, Ref<GameObject>, GameEventArgs*) {
