@@ -263,4 +263,20 @@ TEST(EventSubscription, HandlerOfEveryIdIsAddedOnceAndRemovedWithTheSet) {
     events.Unsubscribe();
 }
 
+// A set made for the creating lookup makes the missing root (as its listeners' lookup always
+// did) and hears the bus that root brought.
+TEST(EventSubscription, CreatingLookupMakesTheRootAndSubscribes) {
+    engine::Player player;
+    std::vector<std::string> calls;
+    const GameEventHandler a = GameEventHandler::Handler([&](GameEventId, Ref<GameObject>, GameEventArgs*) { calls.push_back("a"); });
+    EventSubscription events(EventSubscription::BusLookup::CreatingRoot);
+    ASSERT_FALSE(GameRoot::get_HasInstance());
+    EXPECT_TRUE(events.Subscribe({{kId, a}}));
+    EXPECT_TRUE(GameRoot::get_HasInstance());
+    GameManager::get_Instance();
+    EventManager::Raise(kId);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a"}));
+    events.Unsubscribe();
+}
+
 }  // namespace
