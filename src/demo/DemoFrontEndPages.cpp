@@ -32,7 +32,7 @@ void DemoPageShortcut::Open() {
 }
 
 void DemoPageShortcut::Update() {
-    if (actionButton <= 0 || !owner || !owner->enabled()) return;
+    if (ActionId(actionButton) <= 0 || !owner || !owner->enabled()) return;
     const InputController* controller = MenuScreenBase::CurrentButtonController();
     if (controller != nullptr && controller->GetButtonDown(actionButton)) Open();
 }
@@ -62,7 +62,7 @@ void DemoPageBack::Update() {
         return;
     }
     if (controller == nullptr) return;
-    if (backButtonB > 0 && controller->GetButtonDown(backButtonB)) closeNextFrame_ = true;
+    if (ActionId(backButtonB) > 0 && controller->GetButtonDown(backButtonB)) closeNextFrame_ = true;
     else if (controller->GetButtonDown(backButton)) Close();
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/core/Prelude.h"
+#include "game/input/InputAction.h"
 #include "game/ui/panels/MenuScreenBase.h"
 
 namespace game {
@@ -29,7 +30,7 @@ public:
     Ref<StackScreen> owner;
     Ref<GameObject> pagePrefab;
     // A controller button (an action id) that opens the page too; 0: none.
-    int actionButton = 0;
+    InputAction actionButton = InputAction::None;
 
 protected:
     void Update() override;
@@ -44,9 +45,9 @@ public:
 
     Ref<StackScreen> page;
     // The controller button (an action id) that closes the page: Q, a pad's B.
-    int backButton = 2;
+    InputAction backButton = InputAction::Action;
     // A second one (0: none), as the pause page's Escape and a pad's Start (19).
-    int backButtonB = 0;
+    InputAction backButtonB = InputAction::None;
 
 protected:
     void Update() override;

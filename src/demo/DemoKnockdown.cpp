@@ -17,20 +17,13 @@ constexpr int kUpright = 1;
 }  // namespace
 
 void DemoKnockdown::Start() {
-    EventManager* bus = GameRoot::Find<EventManager>();
-    if (bus == nullptr) return;
-    listener_ = GameEventHandler::Handler([self = Ref<DemoKnockdown>(this)](GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
+    events_.SubscribeAll(GameEventHandler::Handler([self = Ref<DemoKnockdown>(this)](GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
         if (self) self->OnGameEvent(id, sender, args);
-    });
-    bus->AddGlobalListener(listener_, EventManager::kGlobalListenerMode);
-    listening_ = true;
+    }));
 }
 
 void DemoKnockdown::OnDestroy() {
-    if (!listening_) return;
-    listening_ = false;
-    if (GameRoot::get_HasInstance())
-        if (EventManager* bus = EventManager::Get()) bus->RemoveGlobalListener(listener_);
+    events_.Unsubscribe();
 }
 
 void DemoKnockdown::OnGameEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {

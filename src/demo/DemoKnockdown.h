@@ -5,6 +5,7 @@
 // alive again (the respawn) it stands up.
 #include "engine/object/Component.h"
 #include "game/core/Callbacks.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/Prelude.h"
 
 namespace game {
@@ -24,8 +25,7 @@ private:
     void LieDown();
     void StandUp();
 
-    GameEventHandler listener_;
-    bool listening_ = false;
+    EventSubscription events_;
     bool down_ = false;
     bool poolWasDown_ = false;
 };

@@ -83,31 +83,22 @@ void BaseAI::Awake() {
     lifetimeSuspended_ = false;
     // Already here rather than at Start: a spawner announces its AI right after making it,
     // before the AI's first Start.
-    ListenForSpawns(true);
+    ListenForSpawns();
 }
 
-void BaseAI::Start() { ListenForSpawns(true); }
+void BaseAI::Start() { ListenForSpawns(); }
 
 void BaseAI::OnDestroy() {
     if (animationSource_) animationSource_->AnimationEvent -= BasicAnimationEventHandler::Bind(this, &BaseAI::OnAnimationEvent);
     animationSource_.reset();
-    ListenForSpawns(false);
+    spawnEvents_.Unsubscribe();
 }
 
-void BaseAI::ListenForSpawns(bool on) {
-    if (on == listeningForSpawns_) return;
-    EventManager* bus = GameRoot::Find<EventManager>();
-    if (bus == nullptr) return;
-    if (on) {
-        spawnListener_ = GameEventHandler::Handler([self = Ref<BaseAI>(this)](GameEventId id, Ref<GameObject> sender,
-                                                                               GameEventArgs* args) {
-            if (self) self->OnSpawned(id, sender, args);
-        });
-        bus->AddListener(spawnListener_, GameEventId::ObjectSpawned);
-    } else {
-        bus->RemoveListener(spawnListener_, GameEventId::ObjectSpawned);
-    }
-    listeningForSpawns_ = on;
+void BaseAI::ListenForSpawns() {
+    spawnEvents_.Subscribe({{GameEventId::ObjectSpawned, GameEventHandler::Handler([self = Ref<BaseAI>(this)](
+                                                             GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
+                                 if (self) self->OnSpawned(id, sender, args);
+                             })}});
 }
 
 void BaseAI::Update() {

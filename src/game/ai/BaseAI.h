@@ -27,6 +27,7 @@
 #include "game/ai/AIStateMachine.h"
 #include "game/characters/vitals/IPlayableCharacter.h"
 #include "game/core/Callbacks.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/GameEventArgs.h"
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
@@ -321,7 +322,7 @@ private:
     // Whether the controller's animator declares the bool (the AI's bools are not every
     // controller's; asking for a missing one would warn every frame).
     bool ControllerHasBool(engine::AnimatorParameterId parameter);
-    void ListenForSpawns(bool on);
+    void ListenForSpawns();
 
     std::unique_ptr<AIStateMachine> stateMachine_;
     Ref<CharacterAnimBase> controller_;
@@ -355,8 +356,7 @@ private:
     float speedScale_ = 1.0f;
     bool thinkSuspended_ = false;
     // The event-64 listener (it tests that the AI lives) and the controller it subscribed to.
-    GameEventHandler spawnListener_;
-    bool listeningForSpawns_ = false;
+    EventSubscription spawnEvents_;
     Ref<BasicAnimation> animationSource_;
     // The bool parameters of the controller's animator, read from this animator controller.
     std::vector<std::string> controllerBools_;

@@ -103,30 +103,18 @@ void CES2TriggerBehaviour::OnDestroy() {
 
 void CES2TriggerBehaviour::ListenGlobally() {
     StopListening();
-    EventManager* bus = EventManager::Get();
-    if (!bus) return;
-    bus->AddGlobalListener(GameEventHandler::Bind(this, &CES2TriggerBehaviour::OnBusEvent), EventManager::kGlobalListenerMode);
-    listening_ = kGlobal;
+    events_.SubscribeAll(GameEventHandler::Bind(this, &CES2TriggerBehaviour::OnBusEvent));
 }
 
 void CES2TriggerBehaviour::ListenFor(GameEventId eventId) {
     StopListening();
-    EventManager* bus = EventManager::Get();
-    if (!bus) return;
-    bus->AddListener(GameEventHandler::Bind(this, &CES2TriggerBehaviour::OnBusEvent), eventId);
-    listening_ = static_cast<int>(eventId);
+    events_.Subscribe({{eventId, GameEventHandler::Bind(this, &CES2TriggerBehaviour::OnBusEvent)}});
 }
 
 void CES2TriggerBehaviour::StopListening() {
-    if (listening_ == kNotListening) return;
-    const int was = listening_;
-    listening_ = kNotListening;
-    // Teardowns run while scenes unload too: never make a game root just to leave it.
-    EventManager* bus = GameRoot::Find<EventManager>();
-    if (!bus) return;
-    const GameEventHandler handler = GameEventHandler::Bind(this, &CES2TriggerBehaviour::OnBusEvent);
-    if (was == kGlobal) bus->RemoveGlobalListener(handler);
-    else bus->RemoveListener(handler, GameEventId(was));
+    // Teardowns run while scenes unload too: never make a game root just to leave it (the
+    // subscription leaves through the existing bus).
+    events_.Unsubscribe();
 }
 
 bool CES2TriggerBehaviour::CanFire() const {

@@ -13,6 +13,7 @@
 #include "game/ces/CES2References.h"
 #include "game/ces/CES2Types.h"
 #include "game/core/Callbacks.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/Prelude.h"
 
 namespace game {
@@ -168,7 +169,7 @@ protected:
     void ListenGlobally();
     void ListenFor(GameEventId eventId);
     void StopListening();
-    bool IsListening() const { return listening_ != kNotListening; }
+    bool IsListening() const { return events_.get_Subscribed(); }
     // What the bus delivers to ListenGlobally and ListenFor.
     virtual void OnGameEvent(GameEventId, Ref<GameObject>, GameEventArgs*) {}
     // The standard tests before a firing: the owning system runs and the node listens.
@@ -190,10 +191,8 @@ protected:
     void FireNode();
 
 private:
-    static constexpr int kNotListening = -2;
-    static constexpr int kGlobal = -1;
     void OnBusEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args) { OnGameEvent(id, std::move(sender), args); }
-    int listening_ = kNotListening;
+    EventSubscription events_{EventSubscription::BusLookup::CreatingRoot};
 };
 
 class CES2ValueBehaviour : public CES2Behaviour {

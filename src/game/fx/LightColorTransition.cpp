@@ -97,10 +97,7 @@ Ref<GameObject> LightColorTransition::Spawn(const Ref<GameObject>& prefab) {
 }
 
 void LightColorTransition::Start() {
-    if (EventManager* bus = EventManager::Get()) {
-        bus->AddListener(GameEventHandler::Bind(this, &LightColorTransition::OnBodyLeft), GameEventId::BodyLeft);
-        listening47_ = true;
-    }
+    events_.Subscribe({{GameEventId::BodyLeft, GameEventHandler::Bind(this, &LightColorTransition::OnBodyLeft)}});
     anim_ = GetComponent<HumanoidAnimController>();
     altSetting_ = std::make_unique<ConsoleVariable>(kAltModeSetting, 1);
     altSetting_->SetInt(1);
@@ -266,9 +263,8 @@ void LightColorTransition::OnDestroy() {
     EventManager* bus = EventManager::Get();
     if (relayHeld_ && bus != nullptr && bus == relayBus && --relayUsers == 0)
         bus->RemoveListener(GameEventHandler(&LightColorTransition::RelayPropReport), GameEventId::PropReport);
-    if (bus != nullptr && listening47_) bus->RemoveListener(GameEventHandler::Bind(this, &LightColorTransition::OnBodyLeft), GameEventId::BodyLeft);
+    events_.Unsubscribe();
     relayHeld_ = false;
-    listening47_ = false;
 }
 
 void LightColorTransition::Update() {

@@ -21,6 +21,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/GameEventId.h"
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
@@ -192,7 +193,7 @@ private:
     bool altMode_ = false;
     bool lit_ = true;
     bool playingOnClip_ = false;
-    bool listening47_ = false;
+    EventSubscription events_{EventSubscription::BusLookup::CreatingRoot};
     // This light counts among the relay's users.
     bool relayHeld_ = false;
 

@@ -24,7 +24,7 @@ enum class InputAction : int {
     LookY = 13,               // axis: second stick Y; negated like MoveY
     Reserved14 = 14,          // not used
     SecondPlayerToggle = 15,  // the second player's toggle (the game manager's update)
-    TouchSpecial = 16,        // touch button; a special case of the went-down test
+    InterfacePause = 16,      // the in-game interface's pause button (a touch button presses it); a special case of the went-down test
     Prompt = 17,              // menu and checkpoint-restore prompts (the restorer's previous checkpoint)
     Restore = 18,             // menu and checkpoint-restore prompts (the restorer's next checkpoint)
     Pause = 19,               // menu / pause; its went-down test also takes the Tab key
@@ -42,5 +42,8 @@ constexpr int ActionId(InputAction action) { return static_cast<int>(action); }
 
 // The member name of an action id; empty outside 0..25.
 std::string InputActionName(int action);
+// The name action 16 had in binding texts written before it was named for the interface's
+// pause button; such texts still load.
+constexpr const char* kFormerInterfacePauseName = "TouchSpecial";
 
 }  // namespace game

@@ -304,6 +304,7 @@ int InputNames::ParseAction(const std::string& text) {
     const std::string wanted = Lower(text);
     for (int a = 0; a < kInputActionCount; ++a)
         if (Lower(InputActionName(a)) == wanted) return a;
+    if (wanted == Lower(kFormerInterfacePauseName)) return ActionId(InputAction::InterfacePause);
     return 0;
 }
 

@@ -109,7 +109,7 @@ void InputController::BuildState() {
         float v = GetRawAxis(entry.slot) * binding->scale;
         if (FlipsVerticalAxes() && (binding->action == ActionId(InputAction::MoveY) || binding->action == ActionId(InputAction::LookY))) v = -v;
         if (std::fabs(v) > binding->deadZone) {
-            if (IsAxisInverted(binding->action)) v = -v;
+            if (IsInverted(binding->action)) v = -v;
             current_.Press(binding->action, v);
         }
     }
@@ -155,29 +155,33 @@ void InputController::ApplyPlayerSettings(int playerIndex) {
         if (settings.invert[i]) invertedActions_.push_back(ActionId(InputAction::MoveX) + i);
 }
 
-bool InputController::GetButtonDown(int id) const {
+bool InputController::GetButtonDown(InputAction action) const {
+    const int id = ActionId(action);
     if (!previous_.IsPressed(id) && current_.IsPressed(id)) return true;
     // Tab always opens the pause menu, even with the console open.
-    if (id == 19) return Input::GetKeyDown(KeyCode::Tab);
-    // Ids 16 and 2 ask the platform, which has no such button here.
+    if (action == InputAction::Pause) return Input::GetKeyDown(KeyCode::Tab);
+    // The interface's pause button and Action ask the platform, which has no such button here.
     return false;
 }
 
-bool InputController::GetButtonUp(int id) const { return previous_.IsPressed(id) && !current_.IsPressed(id); }
+bool InputController::GetButtonUp(InputAction action) const {
+    const int id = ActionId(action);
+    return previous_.IsPressed(id) && !current_.IsPressed(id);
+}
 
-int InputController::GetAxisStep(int id) const {
-    const float v = current_.GetValue(id);
+int InputController::GetAxisStep(InputAction action) const {
+    const float v = current_.GetValue(ActionId(action));
     const int sign = v > 0.0f ? 1 : -1;
     return sign * Mathf::CeilToInt(std::fabs(v));
 }
 
-bool InputController::IsAxisInverted(int action) const {
+bool InputController::IsInverted(int action) const {
     if (InputHooks::Get().anyMenuPanelOpen()) return false;
     return std::find(invertedActions_.begin(), invertedActions_.end(), action) != invertedActions_.end();
 }
 
-void InputController::RegisterAxis(int slot, int action, const std::string& axisName, float deadZone) {
-    axisSlots_.push_back(AxisSlot{slot, action, axisName, deadZone});
+void InputController::RegisterAxis(int slot, InputAction action, const std::string& axisName, float deadZone) {
+    axisSlots_.push_back(AxisSlot{slot, ActionId(action), axisName, deadZone});
 }
 
 const AxisSlot* InputController::FindAxisEntry(int slot) const {

@@ -64,21 +64,15 @@ public:
     virtual void PollAxes();
     virtual void ApplyPlayerSettings(int playerIndex);
 
-    // Edge queries over the previous and the current state.
-    bool GetButtonDown(int id) const;
-    bool GetButtonUp(int id) const;
-    bool GetButton(int id) const { return current_.IsPressed(id); }
-    float GetAxis(int id) const { return current_.GetValue(id); }
-    int GetAxisStep(int id) const;
+    // Edge queries over the previous and the current state, by action (callers name actions,
+    // never their numbers).
+    bool GetButtonDown(InputAction action) const;
+    bool GetButtonUp(InputAction action) const;
+    bool GetButton(InputAction action) const { return current_.IsPressed(ActionId(action)); }
+    float GetAxis(InputAction action) const { return current_.GetValue(ActionId(action)); }
+    int GetAxisStep(InputAction action) const;
     bool IsIdleNow() const { return !previous_.AnyPressed() && !current_.AnyPressed(); }
-    bool IsAxisInverted(int action) const;
-    // The same queries by action name.
-    bool GetButtonDown(InputAction action) const { return GetButtonDown(ActionId(action)); }
-    bool GetButtonUp(InputAction action) const { return GetButtonUp(ActionId(action)); }
-    bool GetButton(InputAction action) const { return GetButton(ActionId(action)); }
-    float GetAxis(InputAction action) const { return GetAxis(ActionId(action)); }
-    int GetAxisStep(InputAction action) const { return GetAxisStep(ActionId(action)); }
-    bool IsAxisInverted(InputAction action) const { return IsAxisInverted(ActionId(action)); }
+    bool IsAxisInverted(InputAction action) const { return IsInverted(ActionId(action)); }
 
     const VirtualInputState& get_PreviousState() const { return previous_; }
     const VirtualInputState& get_CurrentState() const { return current_; }
@@ -104,28 +98,31 @@ public:
     void StopRumble() { rumble_.Stop(); }
     const ControllerRumble& get_Rumble() const { return rumble_; }
 
-    void RegisterAxis(int slot, int action, const std::string& axisName, float deadZone);
-    void RegisterAxis(int slot, InputAction action, const std::string& axisName, float deadZone) {
-        RegisterAxis(slot, ActionId(action), axisName, deadZone);
-    }
+    void RegisterAxis(int slot, InputAction action, const std::string& axisName, float deadZone);
     const AxisSlot* FindAxisEntry(int slot) const;
 
     // The device's binding operations, as the options pages and prompts use them.
-    std::vector<ButtonBinding*> FindBindingsByScale(int table, int action, float scale) {
-        return device_->FindBindingsByActionAndScale(table, action, scale);
+    std::vector<ButtonBinding*> FindBindingsByScale(int table, InputAction action, float scale) {
+        return device_->FindBindingsByActionAndScale(table, ActionId(action), scale);
     }
     std::vector<ButtonBinding*> FindBindingsByKey(int table, int key) { return device_->FindBindingsByKey(table, key); }
     ButtonBinding* FindBinding(int table, int key) { return device_->FindButtonBinding(table, key); }
     ButtonBinding* FindBinding(int key) { return device_->FindButtonBinding(1, key); }
-    int GetKeyForAction(int action) const { return device_->KeyForAction(1, action); }
-    int GetKeyForActionAndScale(int action, float scale) const { return device_->KeyForActionAndScale(1, action, scale); }
-    void AddBinding(int table, int action, int key, float scale) { device_->AddButtonBinding(table, action, key, scale); }
+    int GetKeyForAction(InputAction action) const { return device_->KeyForAction(1, ActionId(action)); }
+    int GetKeyForActionAndScale(InputAction action, float scale) const {
+        return device_->KeyForActionAndScale(1, ActionId(action), scale);
+    }
+    void AddBinding(int table, InputAction action, int key, float scale) {
+        device_->AddButtonBinding(table, ActionId(action), key, scale);
+    }
     void RemoveBindingByKey(int table, int key) { device_->RemoveButtonBindingByKey(table, key); }
     void CopyBindingsTo(InputDevice::TableLists& lists) const { device_->CopyTo(lists); }
     void CopyBindingsFrom(const InputDevice::TableLists& lists) { device_->CopyFrom(lists); }
     bool BindingsEqual(const InputDevice::TableLists& lists) const { return device_->Equals(lists); }
 
 protected:
+    // Whether the player's settings invert the axis of this action id (never in a menu).
+    bool IsInverted(int action) const;
     // Reads an engine axis through the console gate; 0 for a name the input settings lack.
     static float ReadAxis(const std::string& axisName);
 

@@ -133,8 +133,8 @@ void InputTester::Update() {
     if (!log) return;
     for (const InputController* c : manager_->GetControllers()) {
         for (int action = 0; action < kInputActionCount; ++action) {
-            if (c->GetButtonDown(action)) Debug::Log("input tester: " + InputActionName(action) + " down");
-            if (c->GetButtonUp(action)) Debug::Log("input tester: " + InputActionName(action) + " up");
+            if (c->GetButtonDown(InputAction(action))) Debug::Log("input tester: " + InputActionName(action) + " down");
+            if (c->GetButtonUp(InputAction(action))) Debug::Log("input tester: " + InputActionName(action) + " up");
         }
     }
 }

@@ -82,22 +82,13 @@ void InputService::PauseAll() { ForEachController([](InputController& c) { c.Pau
 void InputService::ResumeAll() { ForEachController([](InputController& c) { c.ResumeRumble(); }); }
 
 void InputService::OnInitialise() {
-    EventManager* bus = EventManager::Get();
-    if (bus == nullptr || listening_) return;
-    bus->AddGlobalListener(GameEventHandler::Bind(this, &InputService::OnGameEvent), EventManager::kGlobalListenerMode);
-    bus->AddListener(GameEventHandler::Bind(this, &InputService::OnPaused), GameEventId::GamePaused);
-    bus->AddListener(GameEventHandler::Bind(this, &InputService::OnResumed), GameEventId::GameResumed);
-    listening_ = true;
+    events_.SubscribeAll(GameEventHandler::Bind(this, &InputService::OnGameEvent),
+                         {{GameEventId::GamePaused, GameEventHandler::Bind(this, &InputService::OnPaused)},
+                          {GameEventId::GameResumed, GameEventHandler::Bind(this, &InputService::OnResumed)}});
 }
 
 void InputService::OnShutdown() {
-    if (!listening_) return;
-    if (EventManager* bus = GameRoot::Find<EventManager>()) {
-        bus->RemoveGlobalListener(GameEventHandler::Bind(this, &InputService::OnGameEvent));
-        bus->RemoveListener(GameEventHandler::Bind(this, &InputService::OnPaused), GameEventId::GamePaused);
-        bus->RemoveListener(GameEventHandler::Bind(this, &InputService::OnResumed), GameEventId::GameResumed);
-    }
-    listening_ = false;
+    events_.Unsubscribe();
 }
 
 void InputService::OnSaveSettings(AsyncSaveWriter* store) {

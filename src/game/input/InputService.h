@@ -6,6 +6,7 @@
 // resume all rumble. The vibration switch goes into the save store.
 #include "engine/math/AnimationCurve.h"
 #include "engine/object/GameObject.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/GameEventArgs.h"
 #include "game/core/ManagerBase.h"
 #include "game/core/Prelude.h"
@@ -56,7 +57,7 @@ private:
     bool vibrationOn_ = true;
     bool savedVibrationOn_ = true;
     bool suspended_ = false;
-    bool listening_ = false;
+    EventSubscription events_;
 };
 
 }  // namespace game

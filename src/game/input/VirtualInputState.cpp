@@ -11,7 +11,7 @@ namespace {
 constexpr const char* kActionNames[kInputActionCount] = {
     "None",       "Jump",       "Action",    "Interact",           "InteractAlt",  "Special",
     "MenuUp",     "MenuDown",   "MenuLeft",  "MenuRight",          "MoveX",        "MoveY",
-    "LookX",      "LookY",      "Reserved14", "SecondPlayerToggle", "TouchSpecial", "Prompt",
+    "LookX",      "LookY",      "Reserved14", "SecondPlayerToggle", "InterfacePause", "Prompt",
     "Restore",    "Pause",      "Trigger",   "Reserved21",         "TimeSlower",   "TimeFaster",
     "PageForward", "PageBack",
 };

@@ -103,11 +103,7 @@ void SaveEventListener::StartFlushTimer() {
 
 void SaveEventListener::OnInitialise() {
     ManagerBase::OnInitialise();
-    if (EventManager* bus = EventManager::Get()) {
-        bus->AddGlobalListener(GameEventHandler::Bind(this, &SaveEventListener::OnGameEvent),
-                               EventManager::kGlobalListenerMode);
-        listening_ = true;
-    }
+    events_.SubscribeAll(GameEventHandler::Bind(this, &SaveEventListener::OnGameEvent));
     if (HandlerStack* stack = HandlerStack::Get()) {
         stack->Register(this);
         registered_ = true;
@@ -117,12 +113,10 @@ void SaveEventListener::OnInitialise() {
 void SaveEventListener::OnShutdown() {
     ManagerBase::OnShutdown();
     if (!GameRoot::get_HasInstance()) return;
-    if (listening_)
-        if (EventManager* bus = EventManager::Get())
-            bus->RemoveGlobalListener(GameEventHandler::Bind(this, &SaveEventListener::OnGameEvent));
+    events_.Unsubscribe();
     if (registered_)
         if (HandlerStack* stack = HandlerStack::Get()) stack->Unregister(this);
-    listening_ = registered_ = false;
+    registered_ = false;
 }
 
 void SaveEventListener::OnUpdate() {

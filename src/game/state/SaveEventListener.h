@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/core/Callbacks.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/GameTimer.h"
 #include "game/core/ManagerBase.h"
 #include "game/core/Prelude.h"
@@ -84,7 +85,7 @@ private:
     RealtimeGameTimer flushTimer;
     bool flushEnabled = false;
     int lastCountedFrame = 0;
-    bool listening_ = false;
+    EventSubscription events_;
     bool registered_ = false;
 };
 

@@ -476,10 +476,7 @@ void SaveGameManager::ResetOptionsAndDefaults() {
 void SaveGameManager::OnEnable() {
     // Asking never makes a root: a manager in a scene without the game does nothing.
     if (!GameRoot::get_HasInstance()) return;
-    if (EventManager* bus = EventManager::Get()) {
-        bus->AddListener(GameEventHandler::Bind(this, &SaveGameManager::HandleLevelLoaded), GameEventId::ZoneChanged);
-        listening_ = true;
-    }
+    events_.Subscribe({{GameEventId::ZoneChanged, GameEventHandler::Bind(this, &SaveGameManager::HandleLevelLoaded)}});
     if (HandlerStack* stack = HandlerStack::Get()) {
         stack->Register(this);
         registered_ = true;
@@ -487,10 +484,7 @@ void SaveGameManager::OnEnable() {
 }
 
 void SaveGameManager::OnDisable() {
-    if (listening_ && GameRoot::get_HasInstance())
-        if (EventManager* bus = EventManager::Get())
-            bus->RemoveListener(GameEventHandler::Bind(this, &SaveGameManager::HandleLevelLoaded), GameEventId::ZoneChanged);
-    listening_ = false;
+    events_.Unsubscribe();
     if (registered_ && GameRoot::get_HasInstance())
         if (HandlerStack* stack = HandlerStack::Get()) stack->Unregister(this);
     registered_ = false;

@@ -28,6 +28,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/render/Lighting.h"
 #include "game/core/Callbacks.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
 #include "game/core/platform/HandlerStack.h"
@@ -322,7 +323,7 @@ private:
     float basePlayTime = 0.0f;
     // The zones started since the last level load: entering one again is no fresh start.
     std::set<int> startedZones_;
-    bool listening_ = false;
+    EventSubscription events_;
     bool registered_ = false;
     // Slot 1 is this run's game: it was continued, or a first save has kept what it held.
     bool slotClaimed_ = false;

@@ -235,4 +235,48 @@ TEST(EventSubscription, SubscribesEachPairOnceAndUnsubscribesThemTogether) {
     EXPECT_TRUE(calls.empty());
 }
 
+// The handler of every id: heard for any id, once however often it subscribes, and gone with
+// the rest of the set.
+TEST(EventSubscription, HandlerOfEveryIdIsAddedOnceAndRemovedWithTheSet) {
+    engine::Player player;
+    std::vector<std::string> calls;
+    const GameEventHandler all = GameEventHandler::Handler([&](GameEventId, Ref<GameObject>, GameEventArgs*) { calls.push_back("all"); });
+    EventSubscription events;
+    EXPECT_FALSE(events.SubscribeAll(all));
+    EXPECT_FALSE(GameRoot::get_HasInstance()) << "subscribing made a root";
+
+    EventManager* bus = EventManager::Get();
+    GameManager::get_Instance();
+    EXPECT_TRUE(events.SubscribeAll(all));
+    EXPECT_TRUE(events.SubscribeAll(all));
+    bus->Dispatch(kId, Ref<GameObject>(), nullptr);
+    bus->Dispatch(kOtherId, Ref<GameObject>(), nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"all", "all"}));
+
+    events.Unsubscribe();
+    calls.clear();
+    bus->Dispatch(kId, Ref<GameObject>(), nullptr);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(events.SubscribeAll(all)) << "a set unsubscribed subscribes again";
+    bus->Dispatch(kId, Ref<GameObject>(), nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"all"}));
+    events.Unsubscribe();
+}
+
+// A set made for the creating lookup makes the missing root (as its listeners' lookup always
+// did) and hears the bus that root brought.
+TEST(EventSubscription, CreatingLookupMakesTheRootAndSubscribes) {
+    engine::Player player;
+    std::vector<std::string> calls;
+    const GameEventHandler a = GameEventHandler::Handler([&](GameEventId, Ref<GameObject>, GameEventArgs*) { calls.push_back("a"); });
+    EventSubscription events(EventSubscription::BusLookup::CreatingRoot);
+    ASSERT_FALSE(GameRoot::get_HasInstance());
+    EXPECT_TRUE(events.Subscribe({{kId, a}}));
+    EXPECT_TRUE(GameRoot::get_HasInstance());
+    GameManager::get_Instance();
+    EventManager::Raise(kId);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a"}));
+    events.Unsubscribe();
+}
+
 }  // namespace

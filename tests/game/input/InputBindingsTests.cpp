@@ -191,5 +191,8 @@ TEST(InputNamesTest, JoystickAxisNamesAndKeyNames) {
 
     EXPECT_EQ(InputNames::ParseAction("movey"), 11);
     EXPECT_EQ(InputNames::ParseAction("nothing"), 0);
+    // Action 16 under its name and under the one older binding texts wrote.
+    EXPECT_EQ(InputNames::ParseAction("InterfacePause"), 16);
+    EXPECT_EQ(InputNames::ParseAction("TouchSpecial"), 16);
     EXPECT_EQ(InputNames::ParseKeyCode("joystick3button2"), 392);
 }

@@ -145,7 +145,7 @@ TEST_F(DemoGuidanceTest, InFrenchTheLeversPromptItsKeysNameTheHintAndTheSwitchPo
     ASSERT_TRUE(GameRoot::GetFromRoot<LocalisationManager>()->LoadLanguage("fr"));
     InputController* keyboard = InputWrapper::GetCurrentController();
     ASSERT_NE(keyboard, nullptr);
-    constexpr int kInteract = 3;  // the lever prompt's button
+    constexpr InputAction kInteract = InputAction::Interact;  // the lever prompt's button
     keyboard->RemoveBindingByKey(1, int(KeyCode::E));
     keyboard->AddBinding(1, kInteract, int(KeyCode::Return), 1.0f);
     WalkTo(demotest::Place("Gate Area/Lever Spot").x);

@@ -102,7 +102,15 @@ void CompanionAI::Start() {
     StoreReferencePosition();
     ListenToOwn(true);
     if (!debugSwitch) debugSwitch = std::make_unique<ConsoleVariable>(kDebugSwitchName, 0);
-    ListenToPlatforms(true);
+    const Ref<CompanionAI> self(this);
+    platformEvents_.Subscribe({{GameEventId::PlatformEntered,
+                                GameEventHandler([self](GameEventId, Ref<GameObject> sender, GameEventArgs* args) {
+                                    if (self) self->OnPlatformVolumeEntered(sender, args);
+                                })},
+                               {GameEventId::PlatformExited,
+                                GameEventHandler([self](GameEventId, Ref<GameObject> sender, GameEventArgs* args) {
+                                    if (self) self->OnPlatformVolumeExited(sender, args);
+                                })}});
 }
 
 void CompanionAI::OnDestroy() {
@@ -110,7 +118,7 @@ void CompanionAI::OnDestroy() {
     ListenToLeader(false);
     if (debugMarker) Object::Destroy(debugMarker);
     debugMarker = nullptr;
-    ListenToPlatforms(false);
+    platformEvents_.Unsubscribe();
     BaseAI::OnDestroy();
 }
 
@@ -139,26 +147,6 @@ void CompanionAI::ListenToOwn(bool on) {
     c.Subscribe(&CharacterAnimBase::WindStaggerChanged, CharacterAnimHandler10::Bind(this, &CompanionAI::OnCharacterEvent10));
     c.Subscribe(&CharacterAnimBase::LedgeClimbStarted, CharacterAnimHandler11::Bind(this, &CompanionAI::OnCharacterEvent11));
     listenedOwn_ = own;
-}
-
-void CompanionAI::ListenToPlatforms(bool on) {
-    if (on == listeningToPlatforms_ || !GameRoot::get_HasInstance()) return;
-    EventManager* bus = EventManager::Get();
-    if (bus == nullptr) return;
-    if (on) {
-        platformEnteredListener_ = GameEventHandler([self = Ref<CompanionAI>(this)](GameEventId, Ref<GameObject> sender, GameEventArgs* args) {
-            if (self) self->OnPlatformVolumeEntered(sender, args);
-        });
-        platformExitedListener_ = GameEventHandler([self = Ref<CompanionAI>(this)](GameEventId, Ref<GameObject> sender, GameEventArgs* args) {
-            if (self) self->OnPlatformVolumeExited(sender, args);
-        });
-        bus->AddListener(platformEnteredListener_, GameEventId::PlatformEntered);
-        bus->AddListener(platformExitedListener_, GameEventId::PlatformExited);
-    } else {
-        bus->RemoveListener(platformEnteredListener_, GameEventId::PlatformEntered);
-        bus->RemoveListener(platformExitedListener_, GameEventId::PlatformExited);
-    }
-    listeningToPlatforms_ = on;
 }
 
 void CompanionAI::Update() {

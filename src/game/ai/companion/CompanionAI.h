@@ -21,6 +21,7 @@
 #include "game/ai/BaseAI.h"
 #include "game/ai/companion/CompanionAIState.h"
 #include "game/characters/vitals/IPlayableCharacter.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
 
@@ -387,7 +388,6 @@ protected:
 private:
     void ListenToOwn(bool on);
     void ListenToLeader(bool on);
-    void ListenToPlatforms(bool on);
     void UpdateDebugMarker();
     // The character events it stores its reference position on.
     void OnCharacterEvent02(CharacterAnimBase* sender, LedgeEventArgs* args);
@@ -433,9 +433,7 @@ private:
 
     Ref<CharacterAnimBase> listenedOwn_;
     Ref<CharacterAnimBase> listenedLeader_;
-    GameEventHandler platformEnteredListener_;
-    GameEventHandler platformExitedListener_;
-    bool listeningToPlatforms_ = false;
+    EventSubscription platformEvents_;
 
 public:
     // For the states and the tests: the fields the states and steering write.

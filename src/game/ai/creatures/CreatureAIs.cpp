@@ -216,35 +216,26 @@ void NodeSeekerAI::Awake() {
     HumanoidNpcAIBase::Awake();
     noNode_ = false;
     // Event 31 reaches the base's own listener; the seize (38) needs one of its own.
-    if (EventManager* bus = GameRoot::Find<EventManager>(); bus != nullptr && !listeningSeize_) {
-        const Ref<NodeSeekerAI> self(this);
-        seizeHandler_ = GameEventHandler::Handler([self](GameEventId, Ref<GameObject> sender, GameEventArgs* args) {
-            if (!self) return;
-            if (!sender) {
-                Debug::Log("NodeSeekerAI: attach-point event without a sender");
-                return;
-            }
-            IntObjectEventArgs* seize = dynamic_cast<IntObjectEventArgs*>(args);
-            if (seize != nullptr && sender->GetComponent<CharacterAnimBase>()) self->OnSeize(seize);
-        });
-        bus->AddListener(seizeHandler_, GameEventId::AttachPointSeized);
-        listeningSeize_ = true;
-    }
-}
-
-void NodeSeekerAI::StopListening() {
-    if (EventManager* bus = GameRoot::Find<EventManager>(); bus != nullptr && listeningSeize_)
-        bus->RemoveListener(seizeHandler_, GameEventId::AttachPointSeized);
-    listeningSeize_ = false;
+    const Ref<NodeSeekerAI> self(this);
+    seizeEvents_.Subscribe({{GameEventId::AttachPointSeized,
+                             GameEventHandler::Handler([self](GameEventId, Ref<GameObject> sender, GameEventArgs* args) {
+                                 if (!self) return;
+                                 if (!sender) {
+                                     Debug::Log("NodeSeekerAI: attach-point event without a sender");
+                                     return;
+                                 }
+                                 IntObjectEventArgs* seize = dynamic_cast<IntObjectEventArgs*>(args);
+                                 if (seize != nullptr && sender->GetComponent<CharacterAnimBase>()) self->OnSeize(seize);
+                             })}});
 }
 
 void NodeSeekerAI::OnDestroy() {
-    StopListening();
+    seizeEvents_.Unsubscribe();
     HumanoidNpcAIBase::OnDestroy();
 }
 
 void NodeSeekerAI::Despawn() {
-    StopListening();
+    seizeEvents_.Unsubscribe();
     HumanoidNpcAIBase::Despawn();
 }
 

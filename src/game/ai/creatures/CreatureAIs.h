@@ -9,6 +9,7 @@
 #include "engine/math/Vector.h"
 #include "game/ai/BaseAI.h"
 #include "game/ai/HumanoidNpcAIBase.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/GameTimer.h"
 #include "game/ai/LookAtNpcAI.h"
 #include "game/ai/creatures/AnimalAI.h"
@@ -56,12 +57,9 @@ protected:
     bool caughtByEvent_ = false;
 
 private:
-    void StopListening();
-
     GameTimer seekTimer_;
     bool noNode_ = false;
-    GameEventHandler seizeHandler_;
-    bool listeningSeize_ = false;
+    EventSubscription seizeEvents_;
 };
 
 class TargetCreatureAnimation;

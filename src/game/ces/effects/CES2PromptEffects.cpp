@@ -81,7 +81,7 @@ void CES2ShowControlPromptEffect::Execute() {
     if (ControlPromptText::DeviceOf(controller) == PromptDevice::Keyboard) {
         // The names come from the current controller's bindings, as the prompt always did.
         auto keyName = [current](int buttonId, float scale) {
-            const int key = current != nullptr ? current->GetKeyForActionAndScale(buttonId, scale) : 0;
+            const int key = current != nullptr ? current->GetKeyForActionAndScale(InputAction(buttonId), scale) : 0;
             return key != 0 ? ControlPromptText::KeyNameText(InputNames::GetKeyName(key, true)) : std::string();
         };
         firstName = keyName(firstButton, firstScale);
@@ -132,29 +132,17 @@ void CES2ProgressCounterEffect::Init(CES2Effect* node) {
     CES2EffectBehaviour::Init(node);
     // A graph set running again begins without a teardown: the earlier registration goes first,
     // so that each event counts once.
-    StopListening();
-    if (EventManager* bus = GameRoot::Find<EventManager>()) {
-        // One handler for both events, held by reference: the bus outlives the graph's objects.
-        handler_ = CES2LiveHandler<GameEventHandler>(this, &CES2ProgressCounterEffect::OnBusEvent);
-        bus->AddListener(handler_, GameEventId::WorldNotice);
-        bus->AddListener(handler_, GameEventId::CharacterDied);
-    }
+    events_.Unsubscribe();
+    // One handler for both events, held by reference: the bus outlives the graph's objects.
+    const GameEventHandler handler = CES2LiveHandler<GameEventHandler>(this, &CES2ProgressCounterEffect::OnBusEvent);
+    events_.Subscribe({{GameEventId::WorldNotice, handler}, {GameEventId::CharacterDied, handler}});
     FindControllers();
     accumulateTimer_ = GameTimer();
     windowTimer_ = GameTimer();
 }
 
-void CES2ProgressCounterEffect::StopListening() {
-    if (!handler_) return;
-    if (EventManager* bus = GameRoot::Find<EventManager>()) {
-        bus->RemoveListener(handler_, GameEventId::WorldNotice);
-        bus->RemoveListener(handler_, GameEventId::CharacterDied);
-    }
-    handler_ = {};
-}
-
 void CES2ProgressCounterEffect::OnTeardown() {
-    StopListening();
+    events_.Unsubscribe();
     CES2EffectBehaviour::OnTeardown();
 }
 

@@ -10,6 +10,7 @@
 #include "game/ces/CES2Effect.h"
 #include "game/ces/CES2NodeShell.h"
 #include "game/core/Callbacks.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/GameTimer.h"
 #include "game/core/InterfacePort.h"
 
@@ -90,7 +91,7 @@ class CES2ProgressCounterEffect : public CES2EffectBehaviour {
 
     bool get_PastTarget() const { return pastTarget_; }
     bool get_Completed() const { return completed_; }
-    bool get_Listening() const { return static_cast<bool>(handler_); }
+    bool get_Listening() const { return events_.get_Subscribed(); }
     void OnPropEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args);
     void OnRespawnEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args);
 
@@ -98,7 +99,6 @@ private:
     void OnBusEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args);
     void ComputePastTarget();
     void FindControllers();
-    void StopListening();
     // The node runs (active, not disabled): the only time the handlers count.
     bool NodeCounts() const;
     bool WasPressed(CharacterAnimBase& controller) const;
@@ -114,7 +114,7 @@ private:
     GameTimer windowTimer_;
     Ref<CharacterAnimBase> girlController_;
     Ref<CharacterAnimBase> foxController_;
-    GameEventHandler::Handler handler_;
+    EventSubscription events_;
 };
 
 // Type 125: shows a widget that follows `followTarget` under the UI camera that renders the

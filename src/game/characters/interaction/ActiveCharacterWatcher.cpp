@@ -168,10 +168,7 @@ void ActiveCharacterWatcher::Awake() {
 void ActiveCharacterWatcher::OnEnable() {
     // Asking never makes a root: a watcher in a scene without the game does nothing.
     if (!GameRoot::get_HasInstance()) return;
-    if (EventManager* bus = EventManager::Get()) {
-        bus->AddListener(GameEventHandler::Bind(this, &ActiveCharacterWatcher::OnZoneChanged), GameEventId::ZoneChanged);
-        listening_ = true;
-    }
+    events_.Subscribe({{GameEventId::ZoneChanged, GameEventHandler::Bind(this, &ActiveCharacterWatcher::OnZoneChanged)}});
     if (HandlerStack* stack = HandlerStack::Get()) {
         stack->Register(this);
         registered_ = true;
@@ -179,10 +176,7 @@ void ActiveCharacterWatcher::OnEnable() {
 }
 
 void ActiveCharacterWatcher::OnDisable() {
-    if (listening_ && GameRoot::get_HasInstance())
-        if (EventManager* bus = EventManager::Get())
-            bus->RemoveListener(GameEventHandler::Bind(this, &ActiveCharacterWatcher::OnZoneChanged), GameEventId::ZoneChanged);
-    listening_ = false;
+    events_.Unsubscribe();
     if (registered_)
         if (HandlerStack* stack = HandlerStack::Get()) stack->Unregister(this);
     registered_ = false;

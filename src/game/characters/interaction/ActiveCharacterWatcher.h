@@ -12,6 +12,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "game/core/Callbacks.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
 #include "game/core/platform/HandlerStack.h"
@@ -106,7 +107,7 @@ protected:
     void Update() override;
 
 private:
-    bool listening_ = false;
+    EventSubscription events_;
     bool registered_ = false;
 };
 

@@ -87,14 +87,14 @@ bool PlayerInputProvider::Up(InputAction id) {
     return c && c->GetButtonUp(id);
 }
 
-bool PlayerInputProvider::Merged(bool& queued, bool clear, bool (InputController::*test)(int) const, InputAction id) {
+bool PlayerInputProvider::Merged(bool& queued, bool clear, bool (InputController::*test)(InputAction) const, InputAction id) {
     Resolve();
     if (!IsActive()) return false;
     const bool wasQueued = queued;
     if (clear) queued = false;
     const InputController* c = FindController();
     if (c == nullptr) return wasQueued;
-    return (c->*test)(ActionId(id)) || wasQueued;
+    return (c->*test)(id) || wasQueued;
 }
 
 float PlayerInputProvider::GetMoveX() { return Axis(kMoveX); }

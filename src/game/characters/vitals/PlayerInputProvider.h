@@ -58,7 +58,7 @@ private:
     bool Held(InputAction id);
     bool Up(InputAction id);
     // Reads and (when asked) clears a queued flag, then ORs it with the button test.
-    bool Merged(bool& queued, bool clear, bool (InputController::*test)(int) const, InputAction id);
+    bool Merged(bool& queued, bool clear, bool (InputController::*test)(InputAction) const, InputAction id);
 
     int playerNumber_ = 1;
     Ref<CharacterAnimBase> controller_;

@@ -10,6 +10,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UnityEvent.h"
 #include "game/core/Prelude.h"
+#include "game/input/InputAction.h"
 
 namespace game {
 
@@ -56,11 +57,11 @@ class FlagSelector : public MonoBehaviour {
 public:
     static constexpr const char* kBackSoundId = "ui_back";
     // The controller's buttons and axis the row reads.
-    static constexpr int kStepAxis = 20;
-    static constexpr int kNextButton = 24;
-    static constexpr int kPreviousButton = 25;
+    static constexpr InputAction kStepAxis = InputAction::Trigger;
+    static constexpr InputAction kNextButton = InputAction::PageForward;
+    static constexpr InputAction kPreviousButton = InputAction::PageBack;
     // Runs the action of the tab that is on.
-    static constexpr int kConfirmButton = 1;
+    static constexpr InputAction kConfirmButton = InputAction::Jump;
 
     FlagSelector() = default;
     ~FlagSelector() override;
@@ -84,8 +85,8 @@ public:
     void OpenQuitPanel();
 
     Ref<StackScreen> ownerScreen;
-    int cancelButtonA = 2;
-    int cancelButtonB = 16;
+    InputAction cancelButtonA = InputAction::Action;
+    InputAction cancelButtonB = InputAction::InterfacePause;
     Ref<Transform> highlight;
     Ref<Selectable> lastArrowButton;
     Ref<Selectable> firstArrowButton;

@@ -13,6 +13,7 @@
 #include "game/core/platform/FeatureQuery.h"
 #include "game/frontend/ingame/InGameUIManager.h"
 #include "game/frontend/ingame/InGameUIMessageTools.h"
+#include "game/frontend/ingame/InGameUIPauseMenus.h"
 #include "game/state/Insight.h"
 #include "game/input/InputWrapper.h"
 #include "game/presentation/audio/AudioDynamicsProcessor.h"
@@ -147,15 +148,15 @@ void InGameUILevelTransitions::OnLevelReady(GameEventArgs* args) {
     InputWrapper::SetMenuInputMode(true);
     levelTransition = true;
     owner_.CloseMenus();
-    owner_.menuOpen_ = false;
-    owner_.ClearOpenMenuPanels();
+    owner_.menus_.menuOpen = false;
+    InGameUIPauseMenus::ClearOpenMenuPanels();
     Time::set_timeScale(0.0f);
     transitionTimer.Stop();
     loadingTimer.Stop();
     if (FeatureQuery::IsSwitchOn()) {
-        owner_.transitionMenuAllowed_ = false;
+        owner_.menus_.transitionMenuAllowed = false;
     } else {
-        owner_.transitionMenuAllowed_ = true;
+        owner_.menus_.transitionMenuAllowed = true;
         EventManager::Raise(GameEventId::InterfaceInputBlocked, owner_.gameObject());
     }
     const Ref<SaveGameManager> save = GameRoot::Find<SaveGameManager>();

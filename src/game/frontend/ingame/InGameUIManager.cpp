@@ -182,7 +182,7 @@ void InGameUIManager::Reflect(Reflector& r) {
     r.Field("fontLabel", fontLabel);
     r.Field("developerWidget", developerWidget);
     r.Field("insightOpen", insightOpen_);
-    r.Field("menuOpen", menuOpen_);
+    r.Field("menuOpen", menus_.menuOpen);
     r.Field("confirmDialogPrefab", confirmDialogPrefab);
     r.Field("confirmTitleKey", confirmTitleKey);
     r.Field("confirmTextKey", confirmTextKey);
@@ -208,7 +208,7 @@ void InGameUIManager::Reflect(Reflector& r) {
     r.Method("HideLoadingInsightLayout", &InGameUIManager::HideLoadingInsightLayout);
     // Content may open the pause menu with every pause from the start (else the hint card's
     // end allows it).
-    r.Field("pauseMenuOnPause", pauseMenuOnPause_);
+    r.Field("pauseMenuOnPause", menus_.pauseMenuOnPause);
 }
 
 // ---- Lifecycle ----
@@ -285,36 +285,23 @@ void InGameUIManager::Start() {
     relabelPending_ = true;
 }
 
-void InGameUIManager::OnEnable() { Listen(true); }
+void InGameUIManager::OnEnable() {
+    if (!events_.Subscribe(kListenedEvents, GameEventHandler::Bind(this, &InGameUIManager::OnGameEvent)))
+        DebugLog::Log("InGameUIManager: no event bus");
+}
 
-void InGameUIManager::OnDisable() { Listen(false); }
+void InGameUIManager::OnDisable() { events_.Unsubscribe(); }
 
 void InGameUIManager::OnDestroy() {
     StopAllCoroutines();
     // A notice holding time must not outlive the interface that would end it.
     notices_.ReleaseTime();
-    Listen(false);
+    events_.Unsubscribe();
     if (registered_) {
         if (HandlerStack* stack = HandlerStack::Get()) stack->Unregister(this);
         registered_ = false;
     }
     EmptyLinks(this);
-}
-
-void InGameUIManager::Listen(bool add) {
-    if (add == listening_) return;
-    EventManager* bus = GameRoot::Find<EventManager>();
-    if (bus == nullptr) {
-        if (add) DebugLog::Log("InGameUIManager: no event bus");
-        listening_ = false;
-        return;
-    }
-    listener_ = GameEventHandler::Bind(this, &InGameUIManager::OnGameEvent);
-    for (const GameEventId id : kListenedEvents) {
-        if (add) bus->AddListener(listener_, id);
-        else bus->RemoveListener(listener_, id);
-    }
-    listening_ = add;
 }
 
 void InGameUIManager::OnGameEvent(GameEventId id, Ref<GameObject>, GameEventArgs* args) {
@@ -327,10 +314,10 @@ void InGameUIManager::OnGameEvent(GameEventId id, Ref<GameObject>, GameEventArgs
         case GameEventId::LevelLoadStarted: transitions_.OnLevelLoadStarted(args); break;
         case GameEventId::LevelLoadReady: transitions_.OnLevelReady(args); break;
         case GameEventId::ZoneChanged: transitions_.OnZoneEntered(); break;
-        case GameEventId::GamePaused: OnGamePaused(); break;
+        case GameEventId::GamePaused: menus_.OnGamePaused(); break;
         case GameEventId::AchievementsUnavailable: OnAchievementsFailed(); break;
         default:
-            if (id == GameEventId::PanelChangesAnswer) OnPanelChangesAnswer(args);
+            if (id == GameEventId::PanelChangesAnswer) menus_.OnPanelChangesAnswer(args);
             break;  // load progress: nothing
     }
 }
@@ -365,8 +352,8 @@ void InGameUIManager::OnLevelLoadFailed(const std::string& error) {
     transitions_.Abandon();
     Time::set_timeScale(1.0f);
     CloseMenus();
-    menuOpen_ = false;
-    ClearOpenMenuPanels();
+    menus_.menuOpen = false;
+    InGameUIPauseMenus::ClearOpenMenuPanels();
     transitions_.ShowLoadingScreen(false, -1);
     ShowMessage(kLevelLoadFailedKey, error);
 }
@@ -394,7 +381,7 @@ Ref<StackScreen> InGameUIManager::PushPage(const Ref<GameObject>& prefab, PanelA
 }
 
 void InGameUIManager::Handle(int code, int, GameEventArgs*) {
-    if (code == PlatformMessage::kLocalPlayerRemoved) OnLocalPlayerRemoved();
+    if (code == PlatformMessage::kLocalPlayerRemoved) menus_.OnLocalPlayerRemoved();
     else if (code == PlatformMessage::kControllerJoined) RelocaliseAllLabels();
 }
 
@@ -413,7 +400,7 @@ void InGameUIManager::HideDeveloperWidget() {
     if (FeatureQuery::IsSwitchOn() && developerWidget) developerWidget->set_alpha(0.0f);
 }
 
-void InGameUIManager::BackToParentPanel() { BackToParentMenuPanel(); }
+void InGameUIManager::BackToParentPanel() { InGameUIPauseMenus::BackToParentMenuPanel(); }
 
 void InGameUIManager::RelocaliseLabels() {
     for (const Ref<kits::widgets::UILabel>& label : gameObject()->GetComponentsInChildren<kits::widgets::UILabel>(false))
@@ -448,11 +435,11 @@ void InGameUIManager::Update() {
     if (UpdateDeveloperOverlay()) return;
     UpdatePopupInput();
     RunSaveCommands();
-    UpdateTransitionMenuInput();
+    menus_.UpdateTransitionMenuInput();
     notices_.UpdateTimers();
-    UpdatePauseButton();
-    CloseMenusWhenRunning();
-    resumedThisFrame_ = false;
+    menus_.UpdatePauseButton();
+    menus_.CloseMenusWhenRunning();
+    menus_.resumedThisFrame = false;
 }
 
 namespace {
@@ -611,7 +598,7 @@ void PlayTween(const Ref<GameObject>& object, bool forward) {
 }
 
 std::string KeyName(const InputController* controller, InputAction action) {
-    return controller != nullptr ? LocalisedKeyName(controller->GetKeyForAction(ActionId(action))) : std::string();
+    return controller != nullptr ? LocalisedKeyName(controller->GetKeyForAction(action)) : std::string();
 }
 
 }  // namespace ingameui
@@ -713,95 +700,18 @@ void InGameUIManager::set_PauseMenuSuppressed(bool suppressed) { InterfacePort::
 
 }  // namespace game
 
-// ---- Pause, menus and level transitions ----
+// ---- The popup menu and the pages' camera ----
 
 namespace game {
 
-namespace {
-
-GameManager* Game() { return Singleton<GameManager>::get_ExistingInstance(); }
-
-bool ButtonDown(const InputController* controller, int id) { return controller != nullptr && controller->GetButtonDown(id); }
-
-void DestroyChildren(const Ref<Transform>& root) {
-    if (!root) return;
-    for (int i = root->childCount() - 1; i >= 0; --i) {
-        const Ref<Transform> child = root->GetChild(i);
-        child->SetParent(Ref<Transform>(), true);
-        Object::Destroy(child->gameObject());
-    }
+void InGameUIManager::DestroyPopupMenu() {
+    if (!menuWidget_) return;
+    const Ref<GameObject> widget = menuWidget_;
+    menuWidget_ = {};
+    kits::widgets::WidgetTools::Destroy(widget);
 }
 
-void SetWidgetAlpha(const Ref<GameObject>& object, float alpha) {
-    if (!object) return;
-    if (const Ref<kits::widgets::UIWidget> widget = object->GetComponent<kits::widgets::UIWidget>()) widget->set_alpha(alpha);
-}
-
-}  // namespace
-
-void InGameUIManager::UpdatePauseButton() {
-    const auto pauseDown = [](const auto& controller) {
-        return ButtonDown(controller, kPauseButton) || ButtonDown(controller, kBoundPauseButton);
-    };
-    const bool firstDown = pauseDown(InputWrapper::GetCurrentController());
-    const bool secondDown = pauseDown(InputWrapper::GetSecondPlayerController());
-    if (!(firstDown || secondDown) || quitPanel_ || resumedThisFrame_) return;
-    // A child panel or a dialog over a menu panel takes the press as its own Back: it returns to
-    // the panel that opened it instead of the game resuming under it.
-    if (MenuPanel::IsChildOrDialogOpen()) return;
-    // So does a page over the title that goes back on the pause button.
-    if (const MenuPanelRef top = panelStack && panelStack->Count() > 0 ? panelStack->Top() : MenuPanelRef())
-        if (const auto* page = dynamic_cast<const StackScreen*>(top.get()); page && page->pauseButtonIsBack) return;
-    // From the game's state rather than inverted: a press the game refuses (mid-transition,
-    // or the other player's) must not turn the next press around.
-    const GameManager* game = Game();
-    pauseToggle_ = game == nullptr || !game->IsPaused();
-    TogglePause(firstDown);
-}
-
-void InGameUIManager::TogglePause(bool firstPlayer) {
-    GameManager* game = Game();
-    if (game == nullptr) return;
-    if (pauseToggle_) {
-        if (game->get_State() == PlayState::Playing) game->SetPaused(true, firstPlayer);
-        return;
-    }
-    if (!game->IsPaused()) return;
-    // Only the controller that paused resumes with the button.
-    if (game->get_PausedWithMenu() != firstPlayer) return;
-    if (!CanUnpause()) return;
-    if (dialogOpen()) {
-        dialogOpen() = false;
-        game->SetPaused(false, true);
-        return;
-    }
-    GameEventArgs question;
-    EventManager::Raise(GameEventId::PanelChangesQuery, gameObject(), &question);
-}
-
-bool InGameUIManager::CanUnpause() const {
-    // An open modal popup keeps the game paused until it is answered.
-    return !(insightOpen_ || popups_.inputPopupOpen || popups_.popupPause || notices_.noticeHoldsTime || developerOverlayShown_ ||
-             MenuFlowController::IsPopupOpen() || MenuFlowController::IsPopupClosing());
-}
-
-void InGameUIManager::OnGamePaused() {
-    if (transitionMenuOpen_ || menuOpen_ || popups_.inputPopupOpen || popups_.popupPause || !pauseMenuOnPause_) return;
-    if (get_PauseMenuSuppressed()) return;
-    pausingPlay_ = true;
-    OpenPauseMenu();
-    pausingPlay_ = false;
-}
-
-Ref<StackScreen> InGameUIManager::InstantiateMenuPage(const Ref<GameObject>& prefab, const char* missingScreen) {
-    if (!prefab) throw InvalidOperationException(missingScreen);
-    const Ref<GameObject> page = Object::Instantiate(prefab).As<GameObject>();
-    if (panelRoot) page->transform()->SetParent(panelRoot, false);
-    AttachPagesToUiCamera();
-    const Ref<StackScreen> screen = page->GetComponent<StackScreen>();
-    if (!screen) throw InvalidOperationException(missingScreen);
-    return screen;
-}
+void InGameUIManager::Quit() { Application::Quit(); }
 
 void InGameUIManager::AttachPagesToUiCamera() {
     // The pages' canvas stands in front of the camera that paints the interface's widgets, so
@@ -812,220 +722,5 @@ void InGameUIManager::AttachPagesToUiCamera() {
     if (const Ref<kits::widgets::UICamera> ui = kits::widgets::UICamera::FindCameraForLayer(canvas->gameObject()->layer()))
         canvas->set_worldCamera(ui->GetComponent<Camera>());
 }
-
-void InGameUIManager::OpenPauseMenu() {
-    // An interface without a pause menu has nothing to show.
-    if (!pauseMenuPrefab) {
-        DebugLog::Log("InGameUIManager: no pause menu prefab");
-        return;
-    }
-    menuOpen_ = true;
-    DestroyChildren(menuRoot);
-    Insight::LoadCatalogue();
-    const Ref<StackScreen> page = InstantiateMenuPage(pauseMenuPrefab, kPauseMenuWithoutScreen);
-    if (!panelStack) {
-        SetupFault::Report(*this, "InGameUIManager without its panel stack");
-        return;
-    }
-    pauseMenuWithoutPlay_ = !pausingPlay_;
-    panelStack->Push(page.get(), PanelAnimation::Both);
-    pauseMenuPage_ = page;
-    if (popups_.popupShown && popup) popup->PlayReverse();
-    PauseAmbient(true);
-}
-
-void InGameUIManager::CloseMenus() {
-    HideMenuPanels(menuRoot);
-    // The pause page's own menu panels go with it (widgets fade apart from the page's canvas).
-    if (pauseMenuPage_) HideMenuPanels(pauseMenuPage_->transform());
-    transitionMenuOpen_ = false;
-    if (dimTween) dimTween->PlayReverse();
-    HideDeveloperWidget();
-    if (popups_.popupShown && popup) popup->PlayForward();
-    PauseAmbient(false);
-    menuOpen_ = false;
-    // The page the pause menu pushed leaves the stack wherever it lies, and no other page does:
-    // a title screen under it stays.
-    if (pauseMenuPage_ && panelStack) {
-        const MenuPanelRef pushed(pauseMenuPage_.get());
-        for (int i = panelStack->Count() - 1; i >= 0; --i) {
-            if (panelStack->panels[size_t(i)] != pushed) continue;
-            panelStack->RemoveAt(i, PanelAnimation::Both);
-            break;
-        }
-    }
-    pauseMenuPage_ = {};
-    Resources::UnloadUnusedAssets();
-}
-
-void InGameUIManager::ResumeGame() {
-    // A pause menu opened without a pause of play (the title's Menu) has no play to resume: the
-    // menu only closes.
-    const bool noPlay = menuOpen_ && pauseMenuWithoutPlay_;
-    if (GameManager* game = Game(); game != nullptr && !noPlay) game->SetPaused(false, true);
-    CloseMenus();
-    resumedThisFrame_ = true;
-}
-
-void InGameUIManager::CloseMenusWhenRunning() {
-    const GameManager* game = Game();
-    if ((game != nullptr && game->IsPaused()) || transitions_.levelTransition) return;
-    // The pause menu the interface built; the menu flag alone (set by the menus' owners) is
-    // left to them.
-    if (menuOpen_ && pauseMenuPage_.IsSet()) {
-        CloseMenus();
-        InputWrapper::SetMenuInputMode(false);
-    }
-    if (transitionMenuOpen_) {
-        CloseTransitionMenu();
-        InputWrapper::SetMenuInputMode(false);
-    }
-}
-
-void InGameUIManager::BuildTransitionMenu(bool firstPlayer) {
-    if (transitionMenuOpen_) return;
-    transitionMenuOpen_ = true;
-    if (IsBusy()) {
-        if (!transitions_.levelTransition || !transitionMenuAllowed_) return;
-        menuOpenedByFirstPlayer_ = firstPlayer;
-        Insight::LoadCatalogue();
-        const Ref<StackScreen> page = InstantiateMenuPage(transitionMenuPrefab, kTransitionMenuWithoutScreen);
-        if (panelStack) panelStack->Push(page.get(), PanelAnimation::Both);
-        SetWidgetAlpha(menuWidget_, 0.0f);
-    } else {
-        menuOpen_ = true;
-        DestroyChildren(menuRoot);
-        Insight::LoadCatalogue();
-        const Ref<StackScreen> page = InstantiateMenuPage(pauseMenuPrefab, kPauseMenuWithoutScreen);
-        if (panelStack) {
-            pauseMenuWithoutPlay_ = false;
-            panelStack->Push(page.get(), PanelAnimation::Both);
-            pauseMenuPage_ = page;
-        }
-        if (popups_.popupShown && popup) popup->PlayReverse();
-        if (GameManager* game = Game()) game->SetPaused(true, true);
-    }
-    PauseAmbient(true);
-}
-
-void InGameUIManager::CloseTransitionMenu() {
-    transitionMenuOpen_ = false;
-    SetWidgetAlpha(menuWidget_, 1.0f);
-    if (transitions_.levelTransition) return;
-    PauseAmbient(false);
-    StopAmbientLoop(true);
-}
-
-void InGameUIManager::UpdateTransitionMenuInput() {
-    const ZoneManager* zones = ZoneManager::Get();
-    if (zones == nullptr || !(ZoneManager::get_LoadedLevel() > 0 || zones->get_LoadingLevelIndex() > 0)) return;
-    if (menuOpen_ || popups_.inputPopupOpen || popups_.popupPause) return;
-    const GameManager* game = Game();
-    const bool firstPlayer = game != nullptr && game->IsPaused() ? game->get_PausedWithMenu() : true;
-    const InputController* controller = firstPlayer ? InputWrapper::GetCurrentController() : InputWrapper::GetSecondPlayerController();
-    if (!IsBusy()) {
-        if (!notices_.noticeShown) return;
-        const bool down = firstPlayer ? ButtonDown(controller, kNoticeMenuButton) || ButtonDown(controller, kTransitionMenuButtonA)
-                                      : ButtonDown(controller, kTransitionMenuButtonA);
-        if (down) BuildTransitionMenu(firstPlayer);
-        return;
-    }
-    if (ButtonDown(controller, kTransitionMenuButtonA) || ButtonDown(controller, kTransitionMenuButtonB)) BuildTransitionMenu(firstPlayer);
-}
-
-void InGameUIManager::DestroyPopupMenu() {
-    if (!menuWidget_) return;
-    const Ref<GameObject> widget = menuWidget_;
-    menuWidget_ = {};
-    kits::widgets::WidgetTools::Destroy(widget);
-}
-
-void InGameUIManager::OpenQuitPanel() {
-    // One question at a time: a second Quit while it is up asks nothing more.
-    if (quitPanel_) return;
-    const Ref<StackScreen> page = PushPage(quitPanelPrefab, PanelAnimation::In);
-    if (!page) return;
-    quitPanel_ = page->gameObject();
-    const Ref<ConfirmDialog> dialog = page->GetComponent<ConfirmDialog>();
-    if (!dialog) {
-        SetupFault::Report(*this, "InGameUIManager: the quit page " + quitPanelPrefab->name() + " is not a confirmation dialog");
-        return;
-    }
-    dialog->get_Confirmed().AddListener([self = Ref<InGameUIManager>(this)] {
-        if (self) self->Quit();
-    });
-}
-
-void InGameUIManager::Quit() { Application::Quit(); }
-
-void InGameUIManager::ShowLocalAchievements() {
-    if (!achievementsScreenPrefab) {
-        DebugLog::Log("InGameUIManager: no local achievements screen");
-        return;
-    }
-    PushPage(achievementsScreenPrefab, PanelAnimation::In);
-}
-
-void InGameUIManager::OnLocalPlayerRemoved() {
-    // The game leaving a level takes its players away itself: no controller went.
-    if (GameManager::get_ResettingPlayers()) return;
-    GameManager* game = Game();
-    // Without a pause menu to show the game is not held.
-    if (!menuOpen_ && game != nullptr && !IsBusy() && pauseMenuPrefab) {
-        pausingPlay_ = true;
-        OpenPauseMenu();
-        pausingPlay_ = false;
-        game->SetPaused(true, true);
-    }
-    if (controllerRemovedPrefab) PushPage(controllerRemovedPrefab, PanelAnimation::In);
-}
-
-void InGameUIManager::OnPanelChangesAnswer(GameEventArgs* args) {
-    Ref<MenuPanel> panel;
-    bool pendingChanges = false;
-    if (!ReadPanelAnswer(args, panel, pendingChanges)) return;
-    if (pendingChanges) {
-        ShowConfirmDialog(panel);
-        return;
-    }
-    if (GameManager* game = Game()) game->SetPaused(false, true);
-    dialogOpen() = false;
-}
-
-// ---- Level transitions ----
-
-void InGameUIManager::PauseAmbient(bool pause) {
-    if (pause) kits::audio::AudioController::PauseById(kAmbientAudioName);
-    else kits::audio::AudioController::UnpauseById(kAmbientAudioName);
-}
-
-void InGameUIManager::StopAmbientLoop(bool stop) {
-    if (stop) kits::audio::AudioController::StopById(kAmbientLoopAudioName);
-}
-
-// ---- What the menu panels are asked (wired to their operations as they come) ----
-
-void InGameUIManager::HideMenuPanels(const Ref<Transform>& root) {
-    if (!root) return;
-    // Each panel removes itself once its hide tween has run.
-    for (const Ref<MenuPanel>& panel : root->gameObject()->GetComponentsInChildren<MenuPanel>(false))
-        if (panel) panel->Hide(true);
-}
-
-void InGameUIManager::ClearOpenMenuPanels() { MenuPanel::ClearOpenPanels(); }
-
-bool InGameUIManager::ReadPanelAnswer(GameEventArgs* args, Ref<MenuPanel>& panel, bool& pendingChanges) {
-    const auto* answer = dynamic_cast<MenuPanelEventArgs*>(args);
-    if (answer == nullptr) return false;
-    panel = answer->get_Panel();
-    pendingChanges = answer->get_HasChanges();
-    return true;
-}
-
-void InGameUIManager::ShowConfirmDialog(const Ref<MenuPanel>& panel) {
-    MenuPanel::ShowDialog(panel, confirmDialogPrefab, confirmTitleKey, confirmTextKey);
-}
-
-void InGameUIManager::BackToParentMenuPanel() { MenuPanel::BackToParent(); }
 
 }  // namespace game

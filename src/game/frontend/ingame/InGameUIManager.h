@@ -6,7 +6,9 @@
 // character motors, timed morphs and the dialog manager then stand still), whether the pause
 // menu is open, whether a modal UI is open (event 66 on a change) and the mask of the input
 // buttons the interface blocks (event 67 on a change; 1-based ids, InputButtonMask), which the
-// touch buttons follow.
+// touch buttons follow. Its work is done by four parts it owns and coordinates: the pause and
+// menus (InGameUIPauseMenus), the popups and prompts (InGameUIPopups), the notices and HUD
+// (InGameUINotices) and the level transitions (InGameUILevelTransitions).
 //
 // Wake registers it with the handler stack (messages 1 and 22), makes its developer variable 11,
 // applies the language's fonts once per program, hands the subtitle label to the dialog manager
@@ -23,6 +25,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/Callbacks.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/GameEventId.h"
 #include "game/core/GameTimer.h"
 #include "game/core/InterfacePort.h"
@@ -31,6 +34,7 @@
 #include "game/core/ConsoleVariable.h"
 #include "game/frontend/ingame/InGameUILevelTransitions.h"
 #include "game/frontend/ingame/InGameUINotices.h"
+#include "game/frontend/ingame/InGameUIPauseMenus.h"
 #include "game/frontend/ingame/InGameUIPopups.h"
 #include "game/input/InputAction.h"
 #include "game/ui/widgets/InGameUIFonts.h"
@@ -100,9 +104,9 @@ public:
     void set_IsInsightOpen(bool open) { insightOpen_ = open; }
     // A level loads behind the loading screen, or the level waits between ready and entered.
     bool IsBusy() const override { return transitions_.IsBusy(); }
-    bool IsMenuOpen() const override { return menuOpen_; }
+    bool IsMenuOpen() const override { return menus_.menuOpen; }
     bool get_MenuDisabled() const { return IsMenuOpen(); }
-    void set_MenuDisabled(bool open) { menuOpen_ = open; }
+    void set_MenuDisabled(bool open) { menus_.menuOpen = open; }
     bool IsPopupMenuOpen() const override { return static_cast<bool>(menuWidget_); }
     bool IsLoadingScreenShown() const override { return transitions_.loadingScreenShown; }
     bool get_InputHintFlag() const { return IsLoadingScreenShown(); }
@@ -115,9 +119,9 @@ public:
     bool HudReady() const override { return hudReady_; }
     void set_HudReady(bool ready) override { hudReady_ = ready; }
     // Written by the game manager: it clears the toggle on every resume.
-    void PauseToggle(bool on) override { pauseToggle_ = on; }
+    void PauseToggle(bool on) override { menus_.pauseToggle = on; }
     void set_PauseLock(bool on) { PauseToggle(on); }
-    bool get_PauseToggle() const { return pauseToggle_; }
+    bool get_PauseToggle() const { return menus_.pauseToggle; }
     bool IsDeveloperOverlayShown() const override { return developerOverlayShown_; }
     Ref<Transform> PanelRoot() const { return panelRoot; }
     Ref<TouchControlsController> TouchControls() const { return touchControls_; }
@@ -169,14 +173,14 @@ public:
     bool& DialogOpenFlag() override { return dialogOpen(); }
     Ref<GameObject> InsightWidgetPrefab() const override { return insightWidgetPrefab; }
 
-    // ---- Pause, menus and level transitions ----
-    // Button ids of the input controllers.
-    static constexpr int kPauseButton = 16;
+    // ---- Pause, menus and level transitions (the pause and menus are InGameUIPauseMenus) ----
+    // The input controllers' actions the manager reads.
+    static constexpr InputAction kPauseButton = InputAction::InterfacePause;
     // The shipped bindings' pause (Escape, a pad's Start, Tab): pauses and resumes as well.
-    static constexpr int kBoundPauseButton = 19;
-    static constexpr int kTransitionMenuButtonA = 19;
-    static constexpr int kTransitionMenuButtonB = 3;
-    static constexpr int kNoticeMenuButton = 24;
+    static constexpr InputAction kBoundPauseButton = InputAction::Pause;
+    static constexpr InputAction kTransitionMenuButtonA = InputAction::Pause;
+    static constexpr InputAction kTransitionMenuButtonB = InputAction::Interact;
+    static constexpr InputAction kNoticeMenuButton = InputAction::PageForward;
     // The ambient sound the menus pause, the second ambient loop a transition stops, and the two
     // audio categories the level loading fades (towards 1 while loading, back to 0 after).
     static constexpr const char* kAmbientAudioName = "Ambience";
@@ -195,23 +199,23 @@ public:
     static constexpr const char* kTransitionMenuWithoutScreen = "The transition menu prefab has no stack screen.";
 
     // The pause state machine of the pause button (true: the first player's controller).
-    void TogglePause(bool firstPlayer);
+    void TogglePause(bool firstPlayer) { menus_.TogglePause(firstPlayer); }
     // The game manager's pause-button path for a player (1 the first).
     void TogglePauseForPlayer(int player) override { TogglePause(player == 1); }
-    void OpenPauseMenu();
+    void OpenPauseMenu() { menus_.OpenPauseMenu(); }
     // During a level transition the transition menu, else the pause menu (pausing the game).
-    void BuildTransitionMenu(bool firstPlayer);
+    void BuildTransitionMenu(bool firstPlayer) { menus_.BuildTransitionMenu(firstPlayer); }
     // Closes the pause menu: its page leaves the stack.
-    void CloseMenus() override;
-    void CloseTransitionMenu();
+    void CloseMenus() override { menus_.CloseMenus(); }
+    void CloseTransitionMenu() { menus_.CloseTransitionMenu(); }
     // Resumes the game and closes the menus; a pause press in the same frame is ignored.
-    void ResumeGame() override;
+    void ResumeGame() override { menus_.ResumeGame(); }
     void DestroyPopupMenu() override;
     // Pushes the quit page; its confirmation quits.
-    void OpenQuitPanel();
+    void OpenQuitPanel() { menus_.OpenQuitPanel(); }
     // Pushes the local achievements screen (flags 1), the local social platform's stand-in for
     // Game Center's own; nothing without its prefab.
-    void ShowLocalAchievements() override;
+    void ShowLocalAchievements() override { menus_.ShowLocalAchievements(); }
     Ref<GameObject> achievementsScreenPrefab;
     void Quit();
     // Shows (a level id of 0 or more) or hides the loading screen; the page stack is cleared
@@ -221,25 +225,27 @@ public:
     // exit is remembered for the end of the transition and the answer is false.
     bool TryExitNow() override { return transitions_.TryExitNow(); }
     bool TryConsumeContinue() { return TryExitNow(); }
-    void PauseAmbient(bool pause);
-    void StopAmbientLoop(bool stop);
+    void PauseAmbient(bool pause) { InGameUIPauseMenus::PauseAmbient(pause); }
+    void StopAmbientLoop(bool stop) { InGameUIPauseMenus::StopAmbientLoop(stop); }
     // No insight, popup, notice or queued popup command holds the game, and no developer
     // overlay shows.
-    bool CanUnpause() const;
+    bool CanUnpause() const { return menus_.CanUnpause(); }
     // The game is paused with the menu on event 43 only while this is set.
-    bool get_PauseMenuOnPause() const { return pauseMenuOnPause_; }
-    void set_PauseMenuOnPause(bool on) { pauseMenuOnPause_ = on; }
+    bool get_PauseMenuOnPause() const { return menus_.pauseMenuOnPause; }
+    void set_PauseMenuOnPause(bool on) { menus_.pauseMenuOnPause = on; }
     bool get_LevelTransition() const { return transitions_.levelTransition; }
-    bool get_TransitionMenuOpen() const { return transitionMenuOpen_; }
+    bool get_TransitionMenuOpen() const { return menus_.transitionMenuOpen; }
     bool get_ExitRequested() const { return transitions_.exitRequested; }
-    Ref<GameObject> get_QuitPanel() const { return quitPanel_; }
+    Ref<GameObject> get_QuitPanel() const { return menus_.quitPanel; }
     // The page the pause menu pushed while it is open.
-    Ref<StackScreen> get_PauseMenuPage() const { return pauseMenuPage_; }
+    Ref<StackScreen> get_PauseMenuPage() const { return menus_.pauseMenuPage; }
     // The first player opened the transition menu (the game manager's menu flag).
-    bool get_MenuOpenedByFirstPlayer() const { return menuOpenedByFirstPlayer_; }
+    bool get_MenuOpenedByFirstPlayer() const { return menus_.menuOpenedByFirstPlayer; }
 
     // ---- The HUD element: it shows for hudSeconds and reads as showing only while no menu is open ----
-    bool IsHudShowing() const override { return notices_.hudTimer.IsRunning() && !menuOpen_ && !transitionMenuOpen_; }
+    bool IsHudShowing() const override {
+        return notices_.hudTimer.IsRunning() && !menus_.menuOpen && !menus_.transitionMenuOpen;
+    }
     // Tests: as if shown (or hidden).
     void set_HudShowing(bool showing) {
         if (showing) notices_.hudTimer.Start();
@@ -490,40 +496,23 @@ protected:
 private:
     // ---- The per-frame steps and the event handlers the pause, menus, level transitions,
     // popups and notices fill in ----
-    // Step 3: the input prompt popup, the popup pause and the insight notice.
+    // Step 3: the input prompt popup, the popup pause and the insight notice. Step 4 (after the
+    // save commands) is the transition menu's buttons (InGameUIPauseMenus), step 5 the notices'
+    // timers (InGameUINotices::UpdateTimers), steps 6 and 7 the pause button and the closing of
+    // the menus once the game runs (InGameUIPauseMenus).
     void UpdatePopupInput();
-    // Step 4, after the save commands: the transition menu's buttons.
-    void UpdateTransitionMenuInput();
-    // Step 5 is the notices' timers (InGameUINotices::UpdateTimers). Step 6: the pause button.
-    void UpdatePauseButton();
-    // Step 7: with the game running and no level transition, the open menus close.
-    void CloseMenusWhenRunning();
     void OnGameEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args);
-    // 51, 53 and 49 are the level transitions' (InGameUILevelTransitions); 58: the open panel's
-    // answer (confirm or resume); 43: the pause menu opens when allowed; 73: the achievements
-    // failure page.
-    void OnPanelChangesAnswer(GameEventArgs* args);
-    void OnGamePaused();
+    // 51, 53 and 49 are the level transitions' (InGameUILevelTransitions); 58 (the open panel's
+    // answer) and 43 (the pause menu opens when allowed) the pause and menus'; 73: the
+    // achievements failure page.
     void OnAchievementsFailed();
     // A copy of the page prefab under panelRoot (keeping its local placement), pushed on
     // panelStack; null (an error) without the prefab, the stack or a screen on the copy.
     Ref<StackScreen> PushPage(const Ref<GameObject>& prefab, PanelAnimation flags);
-    // A local player was removed (handler-stack message 1).
-    void OnLocalPlayerRemoved();
 
-    // What the pause and the level transitions ask of the menu panels (the open-panel stack,
-    // their hide, set-up and dialog), kept together until the panel offers them.
-    static void HideMenuPanels(const Ref<Transform>& root);
-    static void ClearOpenMenuPanels();
-    // The panel's answer to the pending-changes question: false for arguments of another kind.
-    static bool ReadPanelAnswer(GameEventArgs* args, Ref<MenuPanel>& panel, bool& pendingChanges);
-    void ShowConfirmDialog(const Ref<MenuPanel>& panel);
-    static void BackToParentMenuPanel();
-    Ref<StackScreen> InstantiateMenuPage(const Ref<GameObject>& prefab, const char* missingScreen);
     // A camera canvas on panelRoot without a live camera takes the UI camera of its layer.
     void AttachPagesToUiCamera();
     void Announce(GameEventId id);
-    void Listen(bool add);
     void CreateTouchControls();
     void UpdateDeveloperCommands();
     bool UpdateDeveloperOverlay();
@@ -531,29 +520,15 @@ private:
     void HideDeveloperOverlay();
 
     bool insightOpen_ = false;
-    bool menuOpen_ = false;
     bool hudReady_ = false;
-    bool pauseToggle_ = false;
     bool developerOverlayShown_ = false;
-    bool resumedThisFrame_ = false;
-    bool transitionMenuOpen_ = false;
-    bool transitionMenuAllowed_ = true;
-    bool pauseMenuOnPause_ = false;
-    bool menuOpenedByFirstPlayer_ = false;
-    Ref<GameObject> quitPanel_;
-    Ref<StackScreen> pauseMenuPage_;
-    // The pause menu opened without a pause of play (the title's Menu): its resume only closes
-    // it. pausingPlay_ is set while a pause of play opens it.
-    bool pauseMenuWithoutPlay_ = false;
-    bool pausingPlay_ = false;
     bool relabelPending_ = false;
     RealtimeGameTimer developerOverlayHideTimer_;
     GameTimer developerOverlayTimer_;
     Ref<TouchControlsController> touchControls_;
     InGameUIFonts fonts_;
     std::array<std::optional<ConsoleVariable>, kVariableCount + 1> variables_;
-    GameEventHandler listener_;
-    bool listening_ = false;
+    EventSubscription events_;
     bool registered_ = false;
 
     Ref<Button> hudElement_;
@@ -573,6 +548,8 @@ private:
     friend class InGameUIPopups;
     friend class InGameUINotices;
     friend class InGameUILevelTransitions;
+    friend class InGameUIPauseMenus;
+    InGameUIPauseMenus menus_{*this};
     InGameUIPopups popups_{*this};
     InGameUINotices notices_{*this};
     InGameUILevelTransitions transitions_{*this};

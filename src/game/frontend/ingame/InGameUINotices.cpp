@@ -145,12 +145,12 @@ void InGameUINotices::ShowHintCard(bool show) {
 
 void InGameUINotices::SetHintTimer(bool show, float seconds) {
     if (FeatureQuery::IsSwitchOn()) {
-        owner_.pauseMenuOnPause_ = true;
+        owner_.menus_.pauseMenuOnPause = true;
         return;
     }
     if (show) {
         if (MenuPanel::IsAnyPanelOpen()) {
-            owner_.pauseMenuOnPause_ = true;
+            owner_.menus_.pauseMenuOnPause = true;
             return;
         }
         owner_.cardSeconds = seconds;
@@ -159,7 +159,7 @@ void InGameUINotices::SetHintTimer(bool show, float seconds) {
     }
     cardTimer.Stop();
     ShowHintCard(false);
-    owner_.pauseMenuOnPause_ = true;
+    owner_.menus_.pauseMenuOnPause = true;
 }
 
 // The hint card's timer stops after its seconds; the HUD element goes after its own.

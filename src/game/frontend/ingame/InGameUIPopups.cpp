@@ -212,8 +212,9 @@ void InGameUIPopups::UpdatePopupPause() {
     if (!popupPause) return;
     const InputController* first = InputWrapper::GetCurrentController();
     if (first == nullptr) return;
-    const bool release = (popupPauseArgument == 1 && first->GetButtonDown(1)) ||
-                         (popupPauseArgument == 10 && (first->GetButtonDown(10) || first->GetButton(10)));
+    const bool release = (popupPauseArgument == ActionId(InputAction::Jump) && first->GetButtonDown(InputAction::Jump)) ||
+                         (popupPauseArgument == ActionId(InputAction::MoveX) &&
+                          (first->GetButtonDown(InputAction::MoveX) || first->GetButton(InputAction::MoveX)));
     if (release) SetPopupPause(false, 0);
 }
 

@@ -268,7 +268,8 @@ void MenuFlowController::Update() {
 }
 
 void MenuFlowController::HandleInput(InputController* controller, const PopupDefinition& definition) {
-    constexpr int kSubmitButton = 1, kCancelButton = 2, kPauseButton = 16;
+    constexpr InputAction kSubmitButton = InputAction::Jump, kCancelButton = InputAction::Action,
+                          kPauseButton = InputAction::InterfacePause;
     if (definition.id == kKeyCapturePopup) {
         if (controller != nullptr && controller->GetButtonDown(kPauseButton)) HandleCommand(controller, definition.backCommand);
         else CaptureKey();

@@ -168,11 +168,7 @@ void InsightGalleryMenu::OnPlayRequested(GameEventId, Ref<GameObject> sender, Ga
     PlayEntry(sender ? sender->GetComponent<InsightEntryButton>() : Ref<InsightEntryButton>());
 }
 
-void InsightGalleryMenu::Listen(bool on) {
-    if (!on) {
-        events_.Unsubscribe();
-        return;
-    }
+void InsightGalleryMenu::Subscribe() {
     if (events_.get_Subscribed()) return;
     // Held by value: the bus may outlive the gallery.
     const Ref<InsightGalleryMenu> self(this);
@@ -193,7 +189,7 @@ void InsightGalleryMenu::Listen(bool on) {
 
 void InsightGalleryMenu::OnEnable() {
     MenuPanel::OnEnable();
-    Listen(true);
+    Subscribe();
     WebRequestService::CheckConnection();
     SetButtonsDisabled(false);
     // Hidden behind a dialog while it loaded, the gallery finishes loading when shown again.
@@ -201,12 +197,12 @@ void InsightGalleryMenu::OnEnable() {
 }
 
 void InsightGalleryMenu::OnDisable() {
-    Listen(false);
+    events_.Unsubscribe();
     MenuPanel::OnDisable();
 }
 
 void InsightGalleryMenu::OnDestroy() {
-    Listen(false);
+    events_.Unsubscribe();
     if (defaultThumbnail) Resources::UnloadAsset(defaultThumbnail);
     if (lockedThumbnail) Resources::UnloadAsset(lockedThumbnail);
     defaultThumbnail = {};

@@ -64,7 +64,7 @@ private:
     void OnDownloadStarted(GameEventId id, Ref<GameObject> sender, GameEventArgs* args);
     void OnDownloadEnded(GameEventId id, Ref<GameObject> sender, GameEventArgs* args);
     void OnPlayRequested(GameEventId id, Ref<GameObject> sender, GameEventArgs* args);
-    void Listen(bool on);
+    void Subscribe();
     void SetListActive(bool on);
     void OnCentredForPlay();
 

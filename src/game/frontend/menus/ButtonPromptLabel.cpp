@@ -77,16 +77,16 @@ void ButtonPromptLabel::WriteKeyNames(const InputController& device) {
     auto write = [](const Ref<UILabel>& label, int key) {
         if (label) label->set_text(LocalisedKeyName(key));
     };
-    write(axis11PositiveLabel, device.GetKeyForActionAndScale(11, 1.0f));
-    write(axis11NegativeLabel, device.GetKeyForActionAndScale(11, -1.0f));
-    write(axis10NegativeLabel, device.GetKeyForActionAndScale(10, -1.0f));
-    write(axis10PositiveLabel, device.GetKeyForActionAndScale(10, 1.0f));
-    write(button1Label, device.GetKeyForAction(1));
-    write(button2Label, device.GetKeyForAction(2));
-    write(button3Label, device.GetKeyForAction(3));
-    write(button5Label, device.GetKeyForAction(5));
-    write(button19Label, device.GetKeyForAction(19));
-    write(button16Label, device.GetKeyForAction(16));
+    write(axis11PositiveLabel, device.GetKeyForActionAndScale(InputAction::MoveY, 1.0f));
+    write(axis11NegativeLabel, device.GetKeyForActionAndScale(InputAction::MoveY, -1.0f));
+    write(axis10NegativeLabel, device.GetKeyForActionAndScale(InputAction::MoveX, -1.0f));
+    write(axis10PositiveLabel, device.GetKeyForActionAndScale(InputAction::MoveX, 1.0f));
+    write(button1Label, device.GetKeyForAction(InputAction::Jump));
+    write(button2Label, device.GetKeyForAction(InputAction::Action));
+    write(button3Label, device.GetKeyForAction(InputAction::Interact));
+    write(button5Label, device.GetKeyForAction(InputAction::Special));
+    write(button19Label, device.GetKeyForAction(InputAction::Pause));
+    write(button16Label, device.GetKeyForAction(InputAction::InterfacePause));
 }
 
 void ButtonPromptLabel::SetLabelsVisible(bool visible) {

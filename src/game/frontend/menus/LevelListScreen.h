@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/core/Prelude.h"
 #include "game/frontend/options/GameOptionsPage.h"
+#include "game/input/InputAction.h"
 #include "game/ui/widgets/MenuItemBase.h"
 
 namespace game {
@@ -57,8 +58,8 @@ public:
     Ref<GameObject> confirmDialogPrefab;
     bool requireConfirmation = true;
     std::string activateSoundId = kActivateSound;
-    int confirmButtonId = 1;
-    int restartButtonId = 3;
+    InputAction confirmButtonId = InputAction::Jump;
+    InputAction restartButtonId = InputAction::Interact;
     Ref<GameObject> currentMarker;
     Ref<Component> iconParent;
     Ref<CollectableIcon> iconPrefab;

@@ -17,6 +17,7 @@
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
 #include "game/data/LocalisationManager.h"
+#include "game/input/InputAction.h"
 #include "game/ui/widgets/MenuItemBase.h"
 
 namespace game {
@@ -29,7 +30,7 @@ public:
     void Reflect(Reflector& r) override;
     void Activate();
 
-    int actionButton = 1;
+    InputAction actionButton = InputAction::Jump;
     Ref<GameObject> panelPrefab;
 
 protected:
@@ -83,8 +84,8 @@ public:
     void SyncToCurrentLanguage();
 
     Ref<CanvasGroup> canvasGroup;
-    int previousButton = 3;
-    int nextButton = 5;
+    InputAction previousButton = InputAction::Interact;
+    InputAction nextButton = InputAction::Special;
     std::vector<Ref<LanguageToggle>> tabs;
     int tabIndex = 0;
 
@@ -96,7 +97,7 @@ protected:
 class CycleSelectorItem : public MenuItemBase {
     ENGINE_COMPONENT(CycleSelectorItem, MenuItemBase)
 public:
-    static constexpr int kNavigationAxis = 11;
+    static constexpr InputAction kNavigationAxis = InputAction::MoveY;
 
     void Reflect(Reflector& r) override;
 

@@ -11,6 +11,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/core/Prelude.h"
+#include "game/input/InputAction.h"
 #include "game/ui/panels/MenuScreenBase.h"
 
 namespace game {
@@ -71,8 +72,8 @@ public:
 
     // Build index of the level a new game loads.
     int newGameLevel = 13;
-    int startButton = 1;
-    int menuButton = 3;
+    InputAction startButton = InputAction::Jump;
+    InputAction menuButton = InputAction::Interact;
     // Level ids whose saved game is not continued (treated as no save).
     int skipLevelIdA = 1538092569;
     int skipLevelIdB = 1756512083;

@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameEventId.h"
 #include "game/core/Prelude.h"
+#include "game/input/InputAction.h"
 #include "game/state/InsightVideoFile.h"
 #include "game/ui/widgets/MenuItemBase.h"
 
@@ -74,7 +75,7 @@ public:
     Ref<Component> downloadIcon;
     Ref<ProgressFill> progressBar;
     std::string clickSoundId = kClickSound;
-    int actionButtonId = 1;
+    InputAction actionButtonId = InputAction::Jump;
     Ref<Text> sizeLabel;
     std::unique_ptr<WWW> download;
     std::unique_ptr<InsightVideoFile> videoFile;

@@ -33,18 +33,10 @@ void VideoListScreen::Awake() {
     if (!pageDots) throw MissingReferenceException("VideoListScreen: the page dots are not assigned");
 }
 
-void VideoListScreen::OnEnable() { Listen(true); }
-void VideoListScreen::OnDisable() { Listen(false); }
-
-void VideoListScreen::Listen(bool on) {
-    if (on == listening_) return;
-    EventManager* bus = EventManager::Get();
-    if (bus == nullptr) return;
-    const GameEventHandler handler = GameEventHandler::Bind(this, &VideoListScreen::OnVideoError);
-    if (on) bus->AddListener(handler, GameEventId::InsightDownloadFailed);
-    else bus->RemoveListener(handler, GameEventId::InsightDownloadFailed);
-    listening_ = on;
+void VideoListScreen::OnEnable() {
+    events_.Subscribe({{GameEventId::InsightDownloadFailed, GameEventHandler::Bind(this, &VideoListScreen::OnVideoError)}});
 }
+void VideoListScreen::OnDisable() { events_.Unsubscribe(); }
 
 void VideoListScreen::OnPushed(bool animate) {
     StackScreen::OnPushed(animate);
@@ -138,7 +130,7 @@ void VideoScreenHost::Update() {
     closeNextFrame_ = false;
     if (!closeNow) {
         if (controller == nullptr) return;
-        if (backButtonIdB > 0 && controller->GetButtonDown(backButtonIdB)) closeNextFrame_ = true;
+        if (ActionId(backButtonIdB) > 0 && controller->GetButtonDown(backButtonIdB)) closeNextFrame_ = true;
         if (!controller->GetButtonDown(backButtonId)) return;
     }
     kits::audio::AudioController::PlayById(kBackSound);

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "game/core/Callbacks.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/Prelude.h"
+#include "game/input/InputAction.h"
 #include "game/ui/panels/MenuScreenBase.h"
 #include "game/frontend/options/GameOptionsPage.h"
 
@@ -42,8 +44,7 @@ protected:
     void OnDisable() override;
 
 private:
-    void Listen(bool on);
-    bool listening_ = false;
+    EventSubscription events_{EventSubscription::BusLookup::CreatingRoot};
 };
 
 class VideoScreenHost : public MenuScreenBase {
@@ -58,9 +59,9 @@ public:
     void OnRevealed(bool animate) override;
     void ResumeGame();
 
-    int backButtonId = 2;
+    InputAction backButtonId = InputAction::Action;
     // A second back button (0: none), as the pause page's Escape and a pad's Start (19).
-    int backButtonIdB = 0;
+    InputAction backButtonIdB = InputAction::None;
 
 protected:
     void Update() override;

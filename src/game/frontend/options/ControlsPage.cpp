@@ -183,10 +183,12 @@ void ButtonRemapPage::OnPanelShown(Ref<MenuPanel> shownPanel) {
 }
 
 int ButtonRemapPage::KeyForEntry(const InputController* on, int entry) {
-    static constexpr std::array<int, kEntryCount> kActions{11, 11, 10, 10, 1, 2, 3, 5, 19};
+    static constexpr std::array<InputAction, kEntryCount> kActions{
+        InputAction::MoveY, InputAction::MoveY,   InputAction::MoveX,   InputAction::MoveX, InputAction::Jump,
+        InputAction::Action, InputAction::Interact, InputAction::Special, InputAction::Pause};
     static constexpr std::array<float, 4> kAxisScales{1.0f, -1.0f, -1.0f, 1.0f};
     if (on == nullptr || entry < 0 || entry >= kEntryCount) return 0;
-    const int action = kActions[size_t(entry)];
+    const InputAction action = kActions[size_t(entry)];
     return entry < 4 ? on->GetKeyForActionAndScale(action, kAxisScales[size_t(entry)]) : on->GetKeyForAction(action);
 }
 
@@ -213,7 +215,7 @@ void ButtonRemapPage::OnEntryActivated() {
     if (const Ref<OptionsMenu> entry = ItemAt<OptionsMenu>(panel, i); entry && entry->captionLabel) title = entry->captionLabel->text();
     else if (i < int(panel->itemInfos.size())) title = panel->itemInfos[size_t(i)].text;
     InputController* on = OptionPageSupport::PlayerDevice(isSecondPlayer);
-    const int key = on != nullptr ? on->GetKeyForActionAndScale(actions[size_t(i)], scales[size_t(i)]) : 0;
+    const int key = on != nullptr ? on->GetKeyForActionAndScale(InputAction(actions[size_t(i)]), scales[size_t(i)]) : 0;
     popups->SetLabels(title, LocalisedKeyName(key));
 }
 
@@ -230,7 +232,7 @@ void ButtonRemapPage::Remap(int entry, int key) {
         Debug::LogWarning("ButtonRemapPage: key code " + std::to_string(key) + " is not a keyboard key; nothing bound");
         return;
     }
-    const int action = actions[size_t(entry)];
+    const InputAction action = InputAction(actions[size_t(entry)]);
     const float scale = scales[size_t(entry)];
     // Keys first, then removals: the bindings found are pointers into the tables being changed.
     auto keyboardKeys = [](const std::vector<ButtonBinding*>& bindings) {
@@ -244,7 +246,7 @@ void ButtonRemapPage::Remap(int entry, int key) {
     for (int t = 0; t < InputDevice::kTableCount; ++t) {
         const ButtonBinding* holder = device->FindBinding(t, key);
         if (holder == nullptr) continue;
-        const int otherAction = holder->action;
+        const InputAction otherAction = InputAction(holder->action);
         const float otherScale = holder->scale;
         for (const int other : keyboardKeys(device->FindBindingsByScale(t, otherAction, otherScale))) device->RemoveBindingByKey(t, other);
     }

@@ -14,6 +14,7 @@
 
 #include "game/core/Prelude.h"
 #include "game/data/LocalisationManager.h"
+#include "game/input/InputAction.h"
 #include "game/ui/stack/StackScreen.h"
 #include "game/ui/widgets/MenuItemBase.h"
 #include "game/ui/widgets/SnappingScrollRect.h"
@@ -25,7 +26,7 @@ class GameOptions;
 class PagedListScreen : public StackScreen {
     ENGINE_COMPONENT(PagedListScreen, StackScreen)
 public:
-    static constexpr int kPageAxis = 10;
+    static constexpr InputAction kPageAxis = InputAction::MoveX;
 
     void Reflect(Reflector& r) override;
 

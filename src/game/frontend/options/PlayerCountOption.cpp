@@ -108,7 +108,7 @@ void PlayerCountOption::Update() {
         refreshPending = false;
     }
     const InputController* current = InputWrapper::GetCurrentController();
-    if (NamedDown(kCancelButton) || (current != nullptr && current->GetButtonDown(2)))
+    if (NamedDown(kCancelButton) || (current != nullptr && current->GetButtonDown(InputAction::Action)))
         if (Option()) SetDialogPrefab({});
 }
 

@@ -17,19 +17,12 @@ void AchievementsNoticeOpener::Reflect(Reflector& r) {
     r.Field("noticePrefab", noticePrefab);
 }
 
-void AchievementsNoticeOpener::OnEnable() { Listen(true); }
-void AchievementsNoticeOpener::OnDisable() { Listen(false); }
-void AchievementsNoticeOpener::OnDestroy() { Listen(false); }
-
-void AchievementsNoticeOpener::Listen(bool on) {
-    if (on == listening_) return;
-    EventManager* bus = GameRoot::get_HasInstance() ? GameRoot::Find<EventManager>() : nullptr;
-    if (bus == nullptr) return;
-    listener_ = GameEventHandler::Bind(this, &AchievementsNoticeOpener::OnAchievementsUnavailable);
-    if (on) bus->AddListener(listener_, GameEventId::AchievementsUnavailable);
-    else bus->RemoveListener(listener_, GameEventId::AchievementsUnavailable);
-    listening_ = on;
+void AchievementsNoticeOpener::OnEnable() {
+    events_.Subscribe({{GameEventId::AchievementsUnavailable,
+                        GameEventHandler::Bind(this, &AchievementsNoticeOpener::OnAchievementsUnavailable)}});
 }
+void AchievementsNoticeOpener::OnDisable() { events_.Unsubscribe(); }
+void AchievementsNoticeOpener::OnDestroy() { events_.Unsubscribe(); }
 
 void AchievementsNoticeOpener::OnAchievementsUnavailable(GameEventId, Ref<GameObject>, GameEventArgs*) {
     const Ref<MenuPanel> panel = GetComponent<MenuPanel>();

@@ -8,6 +8,7 @@
 
 #include "engine/object/Component.h"
 #include "game/core/EventManager.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/Prelude.h"
 
 namespace game {
@@ -29,9 +30,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    void Listen(bool on);
-    GameEventHandler listener_;
-    bool listening_ = false;
+    EventSubscription events_;
 };
 
 class PanelShownHook : public MonoBehaviour {

@@ -170,20 +170,12 @@ Ref<Material> EdgeSmoothEffect::GetModeMaterial() const {
 }
 
 void EdgeSmoothEffect::OnEnable() {
-    if (listening_ || !engine::Application::isPlaying()) return;
-    if (EventManager* bus = EventManager::Get()) {
-        bus->AddListener(GameEventHandler::Bind(this, &EdgeSmoothEffect::OnGraphicsOptionsApplied),
-                         GameEventId::GraphicsOptionsApplied);
-        listening_ = true;
-    }
+    if (!engine::Application::isPlaying()) return;
+    events_.Subscribe({{GameEventId::GraphicsOptionsApplied, GameEventHandler::Bind(this, &EdgeSmoothEffect::OnGraphicsOptionsApplied)}});
 }
 
 void EdgeSmoothEffect::OnDisable() {
-    if (!listening_) return;
-    listening_ = false;
-    if (EventManager* bus = EventManager::Get())
-        bus->RemoveListener(GameEventHandler::Bind(this, &EdgeSmoothEffect::OnGraphicsOptionsApplied),
-                            GameEventId::GraphicsOptionsApplied);
+    events_.Unsubscribe();
 }
 
 void EdgeSmoothEffect::OnGraphicsOptionsApplied(GameEventId, Ref<GameObject>, GameEventArgs*) {

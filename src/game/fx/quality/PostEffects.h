@@ -8,6 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "game/core/Callbacks.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/Prelude.h"
 
 namespace game {
@@ -89,7 +90,7 @@ protected:
 
 private:
     void OnGraphicsOptionsApplied(GameEventId id, Ref<GameObject> sender, GameEventArgs* args);
-    bool listening_ = false;
+    EventSubscription events_{EventSubscription::BusLookup::CreatingRoot};
 };
 
 class VignetteAberrationEffect : public PostEffectBase {

@@ -131,7 +131,8 @@ void TouchControlsController::Start() {
     } else {
         DebugLog::Log("TouchControlsController: no handler registry");
     }
-    Listen(true);
+    if (!events_.Subscribe(kListenedEvents, GameEventHandler::Bind(this, &TouchControlsController::OnGameEvent)))
+        DebugLog::Log("TouchControlsController: no event bus");
     ChangeState(std::make_unique<HiddenTouchState>(*this));
 }
 
@@ -151,23 +152,7 @@ void TouchControlsController::OnDestroy() {
         if (HandlerStack* stack = HandlerStack::Get()) stack->Unregister(this);
         registered_ = false;
     }
-    Listen(false);
-}
-
-void TouchControlsController::Listen(bool add) {
-    if (add == listening_) return;
-    EventManager* bus = GameRoot::Find<EventManager>();
-    if (bus == nullptr) {
-        DebugLog::Log("TouchControlsController: no event bus");
-        listening_ = false;
-        return;
-    }
-    const GameEventHandler handler = GameEventHandler::Bind(this, &TouchControlsController::OnGameEvent);
-    for (GameEventId id : kListenedEvents) {
-        if (add) bus->AddListener(handler, id);
-        else bus->RemoveListener(handler, id);
-    }
-    listening_ = add;
+    events_.Unsubscribe();
 }
 
 void TouchControlsController::OnGameEvent(GameEventId id, Ref<GameObject>, GameEventArgs*) {
@@ -434,8 +419,8 @@ TOUCH_FORWARD(OnStickReleased)
 TOUCH_FORWARD(OnStickDragged)
 #undef TOUCH_FORWARD
 
-void TouchControlsController::OnPress16() { Shared().sharedInput.Press(InputAction::TouchSpecial, 1.0f); }
-void TouchControlsController::OnRelease16() { Shared().sharedInput.Release(InputAction::TouchSpecial); }
+void TouchControlsController::OnPress16() { Shared().sharedInput.Press(InputAction::InterfacePause, 1.0f); }
+void TouchControlsController::OnRelease16() { Shared().sharedInput.Release(InputAction::InterfacePause); }
 
 void TouchControlsController::OnStickPressed() {
     if (!state) return;

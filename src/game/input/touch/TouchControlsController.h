@@ -21,6 +21,7 @@
 #include "engine/math/Vector.h"
 #include "engine/object/Component.h"
 #include "game/core/Callbacks.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/InterfacePort.h"
 #include "game/core/Prelude.h"
 #include "game/core/platform/HandlerStack.h"
@@ -181,7 +182,6 @@ protected:
 private:
     // Game events, by id (the order in which they are added and removed).
     void OnGameEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args);
-    void Listen(bool add);
     // The UI kit's last event position.
     static Vector2 EventPosition();
 
@@ -198,7 +198,7 @@ private:
 
     // States replaced since the last update (one may still be running).
     std::vector<std::unique_ptr<TouchControlState>> retired_;
-    bool listening_ = false;
+    EventSubscription events_;
     bool registered_ = false;
     int characterMode = 0;
 };

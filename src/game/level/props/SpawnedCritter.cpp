@@ -37,7 +37,9 @@ void SpawnedCritter::Awake() {
         }
 }
 
-void SpawnedCritter::OnEnable() { Listen(true); }
+void SpawnedCritter::OnEnable() {
+    events_.Subscribe(kHeard, GameEventHandler::Bind(this, &SpawnedCritter::OnGameEvent));
+}
 
 void SpawnedCritter::OnDisable() {
     if (reportToSpawner && spawner_) {
@@ -45,22 +47,7 @@ void SpawnedCritter::OnDisable() {
         spawner->RemoveSpawned(gameObject());
         if (spawner) spawner->SpawnOne();
     }
-    Listen(false);
-}
-
-void SpawnedCritter::Listen(bool on) {
-    if (on == listening_) return;
-    EventManager* bus = EventManager::Get();
-    if (bus == nullptr) {
-        listening_ = false;
-        return;
-    }
-    const GameEventHandler handler = GameEventHandler::Bind(this, &SpawnedCritter::OnGameEvent);
-    for (GameEventId id : kHeard) {
-        if (on) bus->AddListener(handler, id);
-        else bus->RemoveListener(handler, id);
-    }
-    listening_ = on;
+    events_.Unsubscribe();
 }
 
 void SpawnedCritter::OnGameEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {

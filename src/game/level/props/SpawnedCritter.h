@@ -10,6 +10,7 @@
 #include "engine/object/Component.h"
 #include "game/characters/motor/RigidbodyComponents.h"
 #include "game/core/Callbacks.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
 
@@ -45,14 +46,13 @@ public:
 
 private:
     void OnGameEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args);
-    void Listen(bool on);
 
     GameTimer destroyTimer_;
     GameTimer reEnableTimer_;
     Ref<Behaviour> behaviour_;
     Ref<TraversalSegment> platform_;
     Ref<WeightedRandomSpawner> spawner_;
-    bool listening_ = false;
+    EventSubscription events_{EventSubscription::BusLookup::CreatingRoot};
 };
 
 // The level objects that remove themselves are the spawned critters.

@@ -62,31 +62,20 @@ void AnimatedSpiritObject::Start() {
         platform->OccupantChanged += AutoparentHandler::Bind(this, &AnimatedSpiritObject::OnPlatformEvent);
         platforms_.push_back(platform);
     }
-    if (EventManager* bus = EventManager::Get()) {
-        const Ref<AnimatedSpiritObject> self(this);
-        objectHandler_ = GameEventHandler::Handler([self](GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
-            if (self) self->OnCharacterObjectEvent(id, sender, args);
-        });
-        characterHandler_ = GameEventHandler::Handler([self](GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
-            if (self) self->OnCharacterEvent(id, sender, args);
-        });
-        bus->AddListener(objectHandler_, GameEventId::LedgeEvent);
-        bus->AddListener(characterHandler_, GameEventId::CharacterLanded);
-        listening_ = true;
-    }
+    const Ref<AnimatedSpiritObject> self(this);
+    events_.Subscribe({{GameEventId::LedgeEvent, GameEventHandler::Handler([self](GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
+                            if (self) self->OnCharacterObjectEvent(id, sender, args);
+                        })},
+                       {GameEventId::CharacterLanded, GameEventHandler::Handler([self](GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
+                            if (self) self->OnCharacterEvent(id, sender, args);
+                        })}});
 }
 
 void AnimatedSpiritObject::Unsubscribe() {
     for (const Ref<AutoparentCharacter>& platform : platforms_)
         if (platform) platform->OccupantChanged -= AutoparentHandler::Bind(this, &AnimatedSpiritObject::OnPlatformEvent);
     platforms_.clear();
-    if (listening_) {
-        if (EventManager* bus = EventManager::Get()) {
-            bus->RemoveListener(objectHandler_, GameEventId::LedgeEvent);
-            bus->RemoveListener(characterHandler_, GameEventId::CharacterLanded);
-        }
-    }
-    listening_ = false;
+    events_.Unsubscribe();
 }
 
 void AnimatedSpiritObject::OnDisable() {

@@ -10,6 +10,7 @@
 #include "engine/math/AnimationCurve.h"
 #include "game/characters/animation/AnimStateBase.h"
 #include "game/core/Callbacks.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/GameTimer.h"
 #include "game/level/spirits/SpiritObject.h"
 
@@ -101,9 +102,7 @@ protected:
 private:
     void Unsubscribe();
     std::vector<Ref<AutoparentCharacter>> platforms_;
-    GameEventHandler objectHandler_;
-    GameEventHandler characterHandler_;
-    bool listening_ = false;
+    EventSubscription events_{EventSubscription::BusLookup::CreatingRoot};
 };
 
 // The spirits' states: each keeps its owning spirit, looked up when the state is built.

@@ -59,12 +59,13 @@ void TraversalSegment::Awake() {
     riders_.clear();
     bumpTimer_ = GameTimer();
     ListenToEnds(true);
-    ListenToPlatforms(true);
+    const GameEventHandler handler = GameEventHandler::Bind(this, &TraversalSegment::OnPlatformEvent);
+    events_.Subscribe({{GameEventId::PlatformEntered, handler}, {GameEventId::PlatformExited, handler}});
 }
 
 void TraversalSegment::OnDestroy() {
     ListenToEnds(false);
-    ListenToPlatforms(false);
+    events_.Unsubscribe();
 }
 
 void TraversalSegment::ListenToEnds(bool on) {
@@ -74,21 +75,6 @@ void TraversalSegment::ListenToEnds(bool on) {
         if (on) end->Triggered += handler;
         else end->Triggered -= handler;
     }
-}
-
-void TraversalSegment::ListenToPlatforms(bool on) {
-    if (on == listening_) return;
-    EventManager* bus = EventManager::Get();
-    if (bus == nullptr) return;
-    const GameEventHandler handler = GameEventHandler::Bind(this, &TraversalSegment::OnPlatformEvent);
-    if (on) {
-        bus->AddListener(handler, GameEventId::PlatformEntered);
-        bus->AddListener(handler, GameEventId::PlatformExited);
-    } else {
-        bus->RemoveListener(handler, GameEventId::PlatformEntered);
-        bus->RemoveListener(handler, GameEventId::PlatformExited);
-    }
-    listening_ = on;
 }
 
 void TraversalSegment::OnPlatformEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* /*args*/) {

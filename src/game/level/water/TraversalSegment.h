@@ -17,6 +17,7 @@
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
 #include "game/core/Callbacks.h"
+#include "game/core/EventSubscription.h"
 
 namespace game {
 
@@ -143,14 +144,13 @@ private:
     void OnPlatformEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args);
     void Drift();
     void ListenToEnds(bool on);
-    void ListenToPlatforms(bool on);
 
     Ref<VolumeDrivenMover> drive_;
     std::vector<Ref<BasicAnimation>> riders_;
     GameTimer bumpTimer_;
     bool moving_ = false;
     float currentSag_ = 0.0f;
-    bool listening_ = false;
+    EventSubscription events_{EventSubscription::BusLookup::CreatingRoot};
 
     float load_ = 0.0f;
     float speed_ = 0.0f;

@@ -79,22 +79,14 @@ void CameraShot::Start() {
 }
 
 void CameraShot::OnEnable() {
-    if (listening_ || !GameRoot::get_HasInstance()) return;
-    if (EventManager* bus = EventManager::Get()) {
-        zoneListener_ = GameEventHandler::Handler([self = Ref<CameraShot>(this)](GameEventId id, Ref<GameObject> sender,
-                                                                                 GameEventArgs* args) {
-            if (self) self->OnZoneSet(id, sender, args);
-        });
-        bus->AddListener(zoneListener_, GameEventId::ZoneSet);
-        listening_ = true;
-    }
+    events_.Subscribe({{GameEventId::ZoneSet, GameEventHandler::Handler([self = Ref<CameraShot>(this)](
+                                                   GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
+                            if (self) self->OnZoneSet(id, sender, args);
+                        })}});
 }
 
 void CameraShot::OnDisable() {
-    if (!listening_) return;
-    listening_ = false;
-    if (GameRoot::get_HasInstance())
-        if (EventManager* bus = EventManager::Get()) bus->RemoveListener(zoneListener_, GameEventId::ZoneSet);
+    events_.Unsubscribe();
 }
 
 void CameraShot::OnZoneSet(GameEventId, Ref<GameObject>, GameEventArgs*) { Prepare(); }

@@ -16,6 +16,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "game/core/Callbacks.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
 
@@ -145,8 +146,7 @@ private:
     // Without a framing camera mode 0 comes back to where the camera was when it left it.
     Vector3 framingPosition_;
     Quaternion framingRotation_ = Quaternion::identity;
-    GameEventHandler zoneListener_;
-    bool listening_ = false;
+    EventSubscription events_;
 };
 
 }  // namespace game

@@ -126,22 +126,14 @@ void PairFramingCamera::Start() {
 }
 
 void PairFramingCamera::OnEnable() {
-    if (listening_ || !GameRoot::get_HasInstance()) return;
-    if (EventManager* bus = EventManager::Get()) {
-        listener_ = GameEventHandler::Handler([self = Ref<PairFramingCamera>(this)](GameEventId id, Ref<GameObject> sender,
-                                                                                    GameEventArgs* args) {
-            if (self) self->OnGameEvent(id, sender, args);
-        });
-        bus->AddGlobalListener(listener_, EventManager::kGlobalListenerMode);
-        listening_ = true;
-    }
+    events_.SubscribeAll(GameEventHandler::Handler([self = Ref<PairFramingCamera>(this)](GameEventId id, Ref<GameObject> sender,
+                                                                                         GameEventArgs* args) {
+        if (self) self->OnGameEvent(id, sender, args);
+    }));
 }
 
 void PairFramingCamera::OnDisable() {
-    if (!listening_) return;
-    listening_ = false;
-    if (GameRoot::get_HasInstance())
-        if (EventManager* bus = EventManager::Get()) bus->RemoveGlobalListener(listener_);
+    events_.Unsubscribe();
 }
 
 void PairFramingCamera::LateUpdate() { focus_ = lastPlacementPoint_; }

@@ -14,6 +14,7 @@
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
 #include "game/core/Callbacks.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
 #include "game/presentation/camera/ScreenEdgeEventArgs.h"
@@ -288,8 +289,7 @@ private:
     float baseFocusDistance_ = 0.0f;
     float baseDofValueA_ = 0.0f;
     float baseDofValueB_ = 0.0f;
-    GameEventHandler listener_;
-    bool listening_ = false;
+    EventSubscription events_;
 };
 
 }  // namespace game

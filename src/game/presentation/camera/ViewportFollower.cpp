@@ -33,25 +33,13 @@ void ViewportFollower::Start() {
     worldCamera = FindCameraForLayer(target->gameObject()->layer());
     uiCamera = FindCameraForLayer(gameObject()->layer());
     if (!GameRoot::get_HasInstance()) return;
-    EventManager* bus = EventManager::Get();
-    if (bus == nullptr) return;
     // Held by reference: the bus may outlive this element.
-    handler_ = CES2LiveHandler<GameEventHandler>(this, &ViewportFollower::OnPauseEvent);
-    bus->AddListener(handler_, GameEventId::GamePaused);
-    bus->AddListener(handler_, GameEventId::GameResumed);
-}
-
-void ViewportFollower::StopListening() {
-    if (!handler_) return;
-    if (EventManager* bus = GameRoot::Find<EventManager>()) {
-        bus->RemoveListener(handler_, GameEventId::GamePaused);
-        bus->RemoveListener(handler_, GameEventId::GameResumed);
-    }
-    handler_ = {};
+    const GameEventHandler handler = CES2LiveHandler<GameEventHandler>(this, &ViewportFollower::OnPauseEvent);
+    events_.Subscribe({{GameEventId::GamePaused, handler}, {GameEventId::GameResumed, handler}});
 }
 
 void ViewportFollower::OnDestroy() {
-    StopListening();
+    events_.Unsubscribe();
     MonoBehaviour::OnDestroy();
 }
 

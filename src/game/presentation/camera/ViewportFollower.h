@@ -9,6 +9,7 @@
 #include "engine/object/Component.h"
 #include "engine/render/Camera.h"
 #include "game/core/Callbacks.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/Prelude.h"
 #include "kits/widgets/UITweener.h"
 
@@ -44,14 +45,13 @@ private:
     void ShowWidgets(bool shown);
     // Every widget of the element lies inside the world camera's picture.
     bool ElementInsidePicture() const;
-    void StopListening();
 
     Ref<Transform> ownTransform;
     Ref<Camera> worldCamera;
     Ref<Camera> uiCamera;
     float viewportX = 0.0f, viewportY = 0.0f, viewportZ = 0.0f;
     bool onScreen = true;
-    GameEventHandler::Handler handler_;
+    EventSubscription events_;
 };
 
 }  // namespace game

@@ -44,19 +44,12 @@ FrameRateStatsRecorder::FrameRateStatsRecorder() : records_(kCapacity) {}
 
 void FrameRateStatsRecorder::OnInitialise() {
     ManagerBase::OnInitialise();
-    if (EventManager* bus = EventManager::Get(); bus != nullptr && !listening_) {
-        bus->AddListener(GameEventHandler::Bind(this, &FrameRateStatsRecorder::OnCheckpointReached),
-                         GameEventId::CheckpointReached);
-        listening_ = true;
-    }
+    events_.Subscribe({{GameEventId::CheckpointReached, GameEventHandler::Bind(this, &FrameRateStatsRecorder::OnCheckpointReached)}});
 }
 
 void FrameRateStatsRecorder::OnShutdown() {
     ManagerBase::OnShutdown();
-    if (EventManager* bus = EventManager::Get(); bus != nullptr && listening_)
-        bus->RemoveListener(GameEventHandler::Bind(this, &FrameRateStatsRecorder::OnCheckpointReached),
-                            GameEventId::CheckpointReached);
-    listening_ = false;
+    events_.Unsubscribe();
 }
 
 void FrameRateStatsRecorder::OnCheckpointReached(GameEventId, Ref<GameObject> sender, GameEventArgs*) {
@@ -134,19 +127,12 @@ void FrameRateStatsRecorder::Reset() {
 void AnalyticsReporter::OnInitialise() {
     ManagerBase::OnInitialise();
     deviceGeneration_ = iPhoneGenerationName(iPhone::generation());
-    if (EventManager* bus = EventManager::Get(); bus != nullptr && !listening_) {
-        bus->AddListener(GameEventHandler::Bind(this, &AnalyticsReporter::ReportLevelObject),
-                         GameEventId::CheckpointReached);
-        listening_ = true;
-    }
+    events_.Subscribe({{GameEventId::CheckpointReached, GameEventHandler::Bind(this, &AnalyticsReporter::ReportLevelObject)}});
 }
 
 void AnalyticsReporter::OnShutdown() {
     ManagerBase::OnShutdown();
-    if (EventManager* bus = EventManager::Get(); bus != nullptr && listening_)
-        bus->RemoveListener(GameEventHandler::Bind(this, &AnalyticsReporter::ReportLevelObject),
-                            GameEventId::CheckpointReached);
-    listening_ = false;
+    events_.Unsubscribe();
 }
 
 void AnalyticsReporter::ReportLevelObject(GameEventId, Ref<GameObject> sender, GameEventArgs*) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/core/EventManager.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/GameRoot.h"
 #include "game/core/ManagerBase.h"
 #include "game/core/Prelude.h"
@@ -80,7 +81,7 @@ private:
     std::vector<PlayStats> records_;
     int count_ = 0;
     int refused_ = 0;
-    bool listening_ = false;
+    EventSubscription events_;
 };
 
 class AnalyticsReporter : public ManagerBase {
@@ -100,7 +101,7 @@ public:
 
 private:
     std::string deviceGeneration_;
-    bool listening_ = false;
+    EventSubscription events_;
 };
 
 }  // namespace game

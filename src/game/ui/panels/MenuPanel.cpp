@@ -198,28 +198,20 @@ void MenuPanel::Awake() {
 }
 
 void MenuPanel::OnEnable() {
-    if (queryHandler_ || !GameRoot::get_HasInstance()) return;
-    EventManager* bus = EventManager::Get();
-    if (bus == nullptr) return;
+    if (!GameRoot::get_HasInstance()) return;
     // Held by value: the bus may outlive the panel.
     const Ref<MenuPanel> self(this);
-    queryHandler_ = GameEventHandler::Handler([self](GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
-        if (MenuPanel* live = self.get()) live->OnPendingChangesQuery(id, sender, args);
-    });
-    bus->AddListener(queryHandler_, GameEventId::PanelChangesQuery);
+    queryEvents_.Subscribe({{GameEventId::PanelChangesQuery,
+                        GameEventHandler::Handler([self](GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
+                            if (MenuPanel* live = self.get()) live->OnPendingChangesQuery(id, sender, args);
+                        })}});
 }
 
-void MenuPanel::OnDisable() { StopListening(); }
+void MenuPanel::OnDisable() { queryEvents_.Unsubscribe(); }
 
 void MenuPanel::OnDestroy() {
-    StopListening();
+    queryEvents_.Unsubscribe();
     MonoBehaviour::OnDestroy();
-}
-
-void MenuPanel::StopListening() {
-    if (!queryHandler_) return;
-    if (EventManager* bus = GameRoot::Find<EventManager>()) bus->RemoveListener(queryHandler_, GameEventId::PanelChangesQuery);
-    queryHandler_ = {};
 }
 
 void MenuPanel::OnPendingChangesQuery(GameEventId, Ref<GameObject>, GameEventArgs*) {
@@ -682,11 +674,11 @@ void MenuPanel::Update() {
     InputController* consultB = useA ? nullptr : b;
     const InputController* deciding = pausingPlayer ? a : b;
     const bool axesIgnored = dynamic_cast<const KeyboardMouseController*>(deciding) != nullptr;
-    auto controllerShows = [&](int button, int axis, int step) {
+    auto controllerShows = [&](InputAction button, InputAction axis, int step) {
         for (InputController* c : {consultA, consultB}) {
             if (c == nullptr) continue;
             if (c->GetButtonDown(button)) return true;
-            if (!axesIgnored && axis != 0 && c->GetButtonDown(axis) && c->GetAxisStep(axis) == step) return true;
+            if (!axesIgnored && axis != InputAction::None && c->GetButtonDown(axis) && c->GetAxisStep(axis) == step) return true;
         }
         return false;
     };
@@ -694,39 +686,39 @@ void MenuPanel::Update() {
     if (insight) {
         // An insight playing from the panel takes the input over: only cancel is heard (also
         // when its clip failed to start, so that the panel can come back).
-        if (NamedDown(kCancelInput) || controllerShows(ActionId(InputAction::Action), 0, 0)) CloseInsight(false);
+        if (NamedDown(kCancelInput) || controllerShows(InputAction::Action, InputAction::None, 0)) CloseInsight(false);
         return;
     }
-    constexpr int kMoveX = ActionId(InputAction::MoveX), kMoveY = ActionId(InputAction::MoveY);
-    if (NamedDown(kDownInput) || controllerShows(ActionId(InputAction::MenuDown), kMoveY, -1)) {
+    constexpr InputAction kMoveX = InputAction::MoveX, kMoveY = InputAction::MoveY;
+    if (NamedDown(kDownInput) || controllerShows(InputAction::MenuDown, kMoveY, -1)) {
         if (!horizontal) SelectNext();
         return;
     }
-    if (NamedDown(kUpInput) || controllerShows(ActionId(InputAction::MenuUp), kMoveY, 1)) {
+    if (NamedDown(kUpInput) || controllerShows(InputAction::MenuUp, kMoveY, 1)) {
         if (!horizontal) SelectPrevious();
         return;
     }
-    if (NamedDown(kLeftInput) || controllerShows(ActionId(InputAction::MenuLeft), kMoveX, -1)) {
+    if (NamedDown(kLeftInput) || controllerShows(InputAction::MenuLeft, kMoveX, -1)) {
         if (horizontal) SelectPrevious();
         else SendItemMessage1();
         return;
     }
-    if (NamedDown(kRightInput) || controllerShows(ActionId(InputAction::MenuRight), kMoveX, 1)) {
+    if (NamedDown(kRightInput) || controllerShows(InputAction::MenuRight, kMoveX, 1)) {
         if (horizontal) SelectNext();
         else SendItemMessage2();
         return;
     }
-    if (NamedDown(kSubmitInput) || controllerShows(ActionId(InputAction::Jump), 0, 0)) {
+    if (NamedDown(kSubmitInput) || controllerShows(InputAction::Jump, InputAction::None, 0)) {
         ActivateSelected();
         return;
     }
-    if (NamedDown(kCancelInput) || controllerShows(ActionId(InputAction::Action), 0, 0)) {
+    if (NamedDown(kCancelInput) || controllerShows(InputAction::Action, InputAction::None, 0)) {
         Cancel();
         return;
     }
     if (consultA != nullptr && horizontal) {
-        if (consultA->GetButtonDown(ActionId(InputAction::Restore))) PageForward();
-        else if (consultA->GetButtonDown(ActionId(InputAction::Prompt))) PageBack();
+        if (consultA->GetButtonDown(InputAction::Restore)) PageForward();
+        else if (consultA->GetButtonDown(InputAction::Prompt)) PageBack();
     }
 }
 

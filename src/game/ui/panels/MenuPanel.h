@@ -21,6 +21,7 @@
 #include "engine/object/Delegate.h"
 #include "engine/object/Transform.h"
 #include "game/core/Callbacks.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/GameEventArgs.h"
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
@@ -263,7 +264,6 @@ private:
     void OnShowTweenFinished();
     void OnHiddenForGood();
     void OnPendingChangesQuery(GameEventId id, Ref<GameObject> sender, GameEventArgs* args);
-    void StopListening();
     void Cancel();
     void RunCommand(const MenuItemInfo& info, const Ref<GameObject>& entry);
     void DefaultAction();
@@ -278,7 +278,7 @@ private:
     bool keepOpen_ = false;
     bool tweenHooked_ = false;
     InsightHandler::Handler insightFinishedHandler_;
-    GameEventHandler::Handler queryHandler_;
+    EventSubscription queryEvents_;
 };
 
 template <class T>

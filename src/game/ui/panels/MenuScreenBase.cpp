@@ -105,16 +105,6 @@ void LevelReadyScreen::Start() {
         throw MissingReferenceException("LevelReadyScreen: the new-insights badge is not assigned");
 }
 
-void LevelReadyScreen::Listen(bool on) {
-    if (on == listening_) return;
-    EventManager* bus = EventManager::Get();
-    if (bus == nullptr) return;
-    const GameEventHandler handler = GameEventHandler::Bind(this, &LevelReadyScreen::OnLevelReady);
-    if (on) bus->AddListener(handler, GameEventId::LevelLoadReady);
-    else bus->RemoveListener(handler, GameEventId::LevelLoadReady);
-    listening_ = on;
-}
-
 void LevelReadyScreen::ShowBadge() {
     const SaveGameManager* save = GameRoot::GetManager<SaveGameManager>().get();
     if (newInsightsBadge) newInsightsBadge->SetActive(save != nullptr && save->CountUnviewedInsights() > 0);
@@ -122,7 +112,7 @@ void LevelReadyScreen::ShowBadge() {
 
 void LevelReadyScreen::OnPushed(bool animate) {
     MenuScreenBase::OnPushed(animate);
-    Listen(true);
+    events_.Subscribe({{GameEventId::LevelLoadReady, GameEventHandler::Bind(this, &LevelReadyScreen::OnLevelReady)}});
     if (loadingObject) loadingObject->SetActive(true);
     continuing = false;
 }
@@ -142,11 +132,11 @@ void LevelReadyScreen::FadePromptIn() {
 
 void LevelReadyScreen::OnPopped(bool animate) {
     MenuScreenBase::OnPopped(animate);
-    Listen(false);
+    events_.Unsubscribe();
 }
 
 // The bus holds this component's address: it must not outlive it.
-void LevelReadyScreen::OnDestroy() { Listen(false); }
+void LevelReadyScreen::OnDestroy() { events_.Unsubscribe(); }
 
 void LevelReadyScreen::OnLevelReady(GameEventId, Ref<GameObject>, GameEventArgs* args) {
     const auto* zone = dynamic_cast<const ZoneEventArgs*>(args);

@@ -10,7 +10,9 @@
 
 #include "engine/ui/UnityEvent.h"
 #include "game/core/Callbacks.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/Prelude.h"
+#include "game/input/InputAction.h"
 #include "game/ui/stack/CanvasGroupTransition.h"
 #include "game/ui/stack/StackScreen.h"
 
@@ -81,7 +83,7 @@ public:
     Ref<GameObject> loadingObject;
     Ref<CanvasGroupTransition> continueGroup;
     Ref<GameObject> newInsightsBadge;
-    int continueButton = 1;
+    InputAction continueButton = InputAction::Jump;
     bool continuing = false;
     bool levelReady = false;
 
@@ -91,10 +93,9 @@ protected:
     void OnDestroy() override;
 
 private:
-    void Listen(bool on);
     void ShowBadge();
     void FadePromptIn();
-    bool listening_ = false;
+    EventSubscription events_{EventSubscription::BusLookup::CreatingRoot};
     bool promptUp_ = false;
 };
 
@@ -110,7 +111,7 @@ public:
     void Invoke();
 
     UnityEvent<> onAction;
-    int actionButton = 1;
+    InputAction actionButton = InputAction::Jump;
 
 protected:
     void Update() override;

@@ -15,15 +15,13 @@ AchievementsManager::AchievementsManager() : self_(std::make_shared<Achievements
 
 AchievementsManager::~AchievementsManager() {
     *self_ = nullptr;
-    if (listening_) Shutdown();
+    if (events_.get_Subscribed()) Shutdown();
 }
 
 void AchievementsManager::Start() {
     AchievementsBase::Start();
-    EventManager* bus = EventManager::Get();
-    if (bus == nullptr) throw NullReferenceException("AchievementsManager: no event bus");
-    bus->AddListener(GameEventHandler::Bind(this, &AchievementsManager::OnShowRequested), GameEventId::ShowAchievementsRequested);
-    listening_ = true;
+    if (!events_.Subscribe({{GameEventId::ShowAchievementsRequested, GameEventHandler::Bind(this, &AchievementsManager::OnShowRequested)}}))
+        throw NullReferenceException("AchievementsManager: no event bus");
     const std::weak_ptr<AchievementsManager*> weak = self_;
     Social::localUser().Authenticate([weak](bool ok) {
         if (const auto self = weak.lock(); self && *self) (*self)->OnAuthenticated(ok);
@@ -32,11 +30,7 @@ void AchievementsManager::Start() {
 
 void AchievementsManager::Shutdown() {
     AchievementsBase::Shutdown();
-    if (!listening_) return;
-    if (EventManager* bus = EventManager::Get())
-        bus->RemoveListener(GameEventHandler::Bind(this, &AchievementsManager::OnShowRequested),
-                            GameEventId::ShowAchievementsRequested);
-    listening_ = false;
+    events_.Unsubscribe();
 }
 
 void AchievementsManager::LogReportA(AchievementId id) {

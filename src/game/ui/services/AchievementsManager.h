@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/core/Callbacks.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/Prelude.h"
 #include "game/core/platform/Achievements.h"
 
@@ -48,7 +49,7 @@ private:
     // it lives.
     std::shared_ptr<AchievementsManager*> self_;
     std::function<void(bool)> retryCallback_;
-    bool listening_ = false;
+    EventSubscription events_{EventSubscription::BusLookup::CreatingRoot};
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UnityEvent.h"
 #include "game/core/Prelude.h"
+#include "game/input/InputAction.h"
 #include "game/ui/panels/MenuScreenBase.h"
 
 namespace engine {
@@ -41,8 +42,8 @@ public:
     UnityEvent<> cancelled;
     std::string confirmSoundId = kAcceptSoundId;
     std::string cancelSoundId = kBackSoundId;
-    int confirmButton = 1;
-    int cancelButton = 2;
+    InputAction confirmButton = InputAction::Jump;
+    InputAction cancelButton = InputAction::Action;
     Ref<CanvasGroup> canvasGroup;
 
 protected:
@@ -66,7 +67,7 @@ public:
     void SetMessage(const std::string& key, const std::string& detail);
 
     std::string closeSoundId = ConfirmDialog::kAcceptSoundId;
-    int closeButton = 1;
+    InputAction closeButton = InputAction::Jump;
     Ref<LocalizedUiText> messageLabel;
     Ref<engine::Text> detailLabel;
 

@@ -23,7 +23,7 @@ Ref<kits::widgets::UITweener> HintTweenOf(const Ref<GameObject>& hint) {
 
 }  // namespace
 
-std::function<bool(int)> NguiScreenTransition::controllerButtonDown = [](int button) {
+std::function<bool(InputAction)> NguiScreenTransition::controllerButtonDown = [](InputAction button) {
     const InputController* controller = InputWrapper::GetCurrentController();
     return controller != nullptr && controller->GetButtonDown(button);
 };
@@ -70,7 +70,7 @@ void NguiScreenTransition::OnEnable() {
 bool NguiScreenTransition::SkipPressed() const {
     if (Input::GetButtonDown(kSkipButton)) return true;
     if (!controllerButtonDown) return false;
-    for (int button : {11, 10, 1})
+    for (InputAction button : {InputAction::MoveY, InputAction::MoveX, InputAction::Jump})
         if (controllerButtonDown(button)) return true;
     return false;
 }

@@ -11,6 +11,7 @@
 #include "engine/render/Texture.h"
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
+#include "game/input/InputAction.h"
 #include "game/presentation/cinematics/SubtitleScreen.h"
 #include "kits/widgets/UILabel.h"
 #include "kits/widgets/UISprite.h"
@@ -54,7 +55,7 @@ public:
 
     // Whether the current controller reports the button down this frame; the input wrapper's
     // current controller unless a test replaces it.
-    static std::function<bool(int)> controllerButtonDown;
+    static std::function<bool(InputAction)> controllerButtonDown;
 
 protected:
     void Start() override;

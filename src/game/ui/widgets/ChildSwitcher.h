@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/core/Prelude.h"
+#include "game/input/InputAction.h"
 #include "kits/widgets/EventDelegate.h"
 #include "kits/widgets/UIButton.h"
 #include "kits/widgets/UITweener.h"
@@ -79,7 +80,7 @@ public:
         if (!callback.empty()) callback.Execute();
     }
 
-    int Button = 0;
+    InputAction Button = InputAction::None;
     kits::widgets::EventDelegateList Action;
 
 protected:
@@ -144,7 +145,7 @@ public:
     void Reflect(Reflector& r) override;
     void Press();
 
-    int Button = 0;
+    InputAction Button = InputAction::None;
 };
 
 }  // namespace game

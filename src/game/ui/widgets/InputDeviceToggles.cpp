@@ -215,35 +215,22 @@ void InputDeviceVisibility::Reflect(Reflector& r) {
     r.Field("showForTouch", showForTouch);
 }
 
-void InputDeviceVisibility::Listen(bool on) {
-    if (on == listening_) return;
-    EventManager* bus = GameRoot::get_HasInstance() ? EventManager::Get() : nullptr;
-    if (bus == nullptr) return;
-    if (on) {
-        handler_ = GameEventHandler::Handler([self = Ref<InputDeviceVisibility>(this)](GameEventId, Ref<GameObject>, GameEventArgs*) {
-            if (self) self->Apply();
-        });
-        bus->AddListener(handler_, GameEventId::TouchControllerSwitched);
-    } else {
-        bus->RemoveListener(handler_, GameEventId::TouchControllerSwitched);
-        handler_ = {};
-    }
-    listening_ = on;
-}
-
 void InputDeviceVisibility::OnEnable() {
-    Listen(true);
+    events_.Subscribe({{GameEventId::TouchControllerSwitched,
+                        GameEventHandler::Handler([self = Ref<InputDeviceVisibility>(this)](GameEventId, Ref<GameObject>, GameEventArgs*) {
+                            if (self) self->Apply();
+                        })}});
     Apply();
 }
 
 // Hidden by its own rule it keeps listening: the next device change must be able to show it.
 void InputDeviceVisibility::OnDisable() {
-    if (!hiding_) Listen(false);
+    if (!hiding_) events_.Unsubscribe();
 }
 
 void InputDeviceVisibility::OnDestroy() {
     hiding_ = false;
-    Listen(false);
+    events_.Unsubscribe();
     MonoBehaviour::OnDestroy();
 }
 

@@ -10,9 +10,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/Callbacks.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
 #include "game/core/platform/HandlerStack.h"
+#include "game/input/InputAction.h"
 
 namespace kits::widgets {
 class UITweener;
@@ -37,7 +39,7 @@ public:
     static constexpr const char* kTokenText = "[jump]";
     static constexpr const char* kSeparator = "  ";
     static constexpr const char* kPromptKey = "PROMPT_EXIT_TO_TITLE";
-    static constexpr int kButton = 1;
+    static constexpr InputAction kButton = InputAction::Jump;
 
     void Reflect(Reflector& r) override;
 
@@ -155,9 +157,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    void Listen(bool on);
-    GameEventHandler handler_;
-    bool listening_ = false;
+    EventSubscription events_;
     bool hiding_ = false;
 };
 

@@ -16,6 +16,7 @@
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
 #include "game/core/ConsoleVariable.h"
+#include "game/input/InputAction.h"
 
 namespace game {
 
@@ -37,7 +38,7 @@ public:
     static constexpr const char* kNoSkipFirstSlideVariable = "intro_noskipfirstslide";
     static constexpr float kFitScale = 0.5f;
     static constexpr int kLastSkipKey = 428;
-    static constexpr int kSkipButton = 1;
+    static constexpr InputAction kSkipButton = InputAction::Jump;
 
     bool IsDone() const;
     // Where a texture of that size is drawn when fitted to `scale` of the screen: a texture

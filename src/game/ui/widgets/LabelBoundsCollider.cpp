@@ -32,24 +32,15 @@ void LabelBoundsCollider::Reflect(Reflector& r) {
 void LabelBoundsCollider::Awake() { Collider = GetComponent<BoxCollider>(); }
 
 void LabelBoundsCollider::Start() {
-    if (GameRoot::get_HasInstance()) {
-        if (EventManager* bus = EventManager::Get()) {
-            languageListener_ = GameEventHandler::Handler(
-                [self = Ref<LabelBoundsCollider>(this)](GameEventId, Ref<GameObject>, GameEventArgs*) {
-                    if (self) self->RequestRefit();
-                });
-            bus->AddListener(languageListener_, GameEventId::LanguageChanged);
-            listening_ = true;
-        }
-    }
+    events_.Subscribe({{GameEventId::LanguageChanged,
+                        GameEventHandler::Handler([self = Ref<LabelBoundsCollider>(this)](GameEventId, Ref<GameObject>, GameEventArgs*) {
+                            if (self) self->RequestRefit();
+                        })}});
     RequestRefit();
 }
 
 void LabelBoundsCollider::OnDestroy() {
-    if (!listening_) return;
-    listening_ = false;
-    if (GameRoot::get_HasInstance())
-        if (EventManager* bus = EventManager::Get()) bus->RemoveListener(languageListener_, GameEventId::LanguageChanged);
+    events_.Unsubscribe();
 }
 
 void LabelBoundsCollider::RequestRefit() {

@@ -6,6 +6,7 @@
 #include "engine/object/Component.h"
 #include "engine/physics/Collider.h"
 #include "game/core/EventManager.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/Prelude.h"
 
 namespace kits::widgets {
@@ -48,8 +49,7 @@ protected:
 private:
     void Refit();
 
-    GameEventHandler languageListener_;
-    bool listening_ = false;
+    EventSubscription events_;
 };
 
 }  // namespace game

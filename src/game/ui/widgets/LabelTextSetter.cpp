@@ -68,24 +68,15 @@ void LocalizedUiText::CacheComponents() {
 }
 
 void LocalizedUiText::OnEnable() {
-    if (!listening_ && GameRoot::get_HasInstance()) {
-        if (EventManager* bus = EventManager::Get()) {
-            languageListener_ = GameEventHandler::Handler(
-                [self = Ref<LocalizedUiText>(this)](GameEventId, Ref<GameObject>, GameEventArgs*) {
-                    if (self) self->Refresh();
-                });
-            bus->AddListener(languageListener_, GameEventId::LanguageChanged);
-            listening_ = true;
-        }
-    }
+    events_.Subscribe({{GameEventId::LanguageChanged,
+                        GameEventHandler::Handler([self = Ref<LocalizedUiText>(this)](GameEventId, Ref<GameObject>, GameEventArgs*) {
+                            if (self) self->Refresh();
+                        })}});
     Refresh();
 }
 
 void LocalizedUiText::OnDisable() {
-    if (!listening_) return;
-    listening_ = false;
-    if (GameRoot::get_HasInstance())
-        if (EventManager* bus = EventManager::Get()) bus->RemoveListener(languageListener_, GameEventId::LanguageChanged);
+    events_.Unsubscribe();
 }
 
 void LocalizedUiText::Refresh() {

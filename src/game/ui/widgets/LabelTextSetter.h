@@ -15,6 +15,7 @@
 #include "engine/object/Component.h"
 #include "engine/ui/Text.h"
 #include "game/core/Callbacks.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/Prelude.h"
 
 namespace kits::widgets {
@@ -74,8 +75,7 @@ protected:
     void OnDisable() override;
 
 private:
-    GameEventHandler languageListener_;
-    bool listening_ = false;
+    EventSubscription events_;
 };
 
 // One authored text and its font.

@@ -13,6 +13,7 @@
 #include "engine/math/Color.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/Prelude.h"
+#include "game/input/InputAction.h"
 #include "game/ui/stack/StackScreen.h"
 #include "game/ui/widgets/SnappingScrollRect.h"
 
@@ -56,9 +57,9 @@ public:
     bool get_IsSelected() const { return isSelected; }
     void set_IsSelected(bool selected) { isSelected = selected; }
 
-    int submitButton = 1;
-    int previousButton = 3;
-    int nextButton = 5;
+    InputAction submitButton = InputAction::Jump;
+    InputAction previousButton = InputAction::Interact;
+    InputAction nextButton = InputAction::Special;
     Color highlightColor{43.0f / 255.0f, 206.0f / 255.0f, 195.0f / 255.0f, 1.0f};
     Color normalColor = Color::white;
     std::vector<Ref<Graphic>> graphics;

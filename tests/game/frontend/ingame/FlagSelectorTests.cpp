@@ -100,12 +100,12 @@ TEST_F(TabBarTest, SteppingPastTheFirstTabPressesItsArrowForAFlashOfRealTime) {
     Step();
     EXPECT_EQ(PaintedHighlightTab(), 1);
     Time::set_timeScale(0.0f);  // the pause menu runs on real time
-    Tap(pad, {FlagSelector::kPreviousButton});
+    Tap(pad, {ActionId(FlagSelector::kPreviousButton)});
     EXPECT_EQ(bar->SelectedIndex(), 0);
     EXPECT_EQ(PaintedHighlightTab(), 0);
     EXPECT_EQ(firstClicks, 0) << "not at the end yet";
 
-    Tap(pad, {FlagSelector::kPreviousButton});
+    Tap(pad, {ActionId(FlagSelector::kPreviousButton)});
     EXPECT_EQ(bar->SelectedIndex(), 0) << "no wrap";
     EXPECT_EQ(firstClicks, 1) << "its click ran";
     EXPECT_TRUE(PaintedSprite("first arrow") == first->spriteState().pressedSprite);
@@ -121,14 +121,14 @@ TEST_F(TabBarTest, TheDirectionAxisStepsAgainstItsSign) {
     const std::vector<std::pair<float, int>> cases = {{-1.0f, 2}, {-1.0f, 2}, {1.0f, 1}, {1.0f, 0}, {-0.5f, 1}};
     bar->SelectIndex(1);
     for (const auto& [axis, expected] : cases) {
-        pad->next.insert({FlagSelector::kStepAxis, axis});
+        pad->next.insert({ActionId(FlagSelector::kStepAxis), axis});
         Step(2);
         EXPECT_EQ(bar->SelectedIndex(), expected) << "axis " << axis;
         EXPECT_EQ(PaintedHighlightTab(), expected);
     }
     EXPECT_EQ(lastClicks, 1) << "the second step right ran into the end";
     EXPECT_EQ(firstClicks, 0);
-    Tap(pad, {FlagSelector::kNextButton});
+    Tap(pad, {ActionId(FlagSelector::kNextButton)});
     EXPECT_EQ(bar->SelectedIndex(), 2);
 }
 
@@ -136,8 +136,8 @@ TEST_F(TabBarTest, NoTabOnOrACoveredMenuDoesNothing) {
     ScriptedPad* pad = UseController();
     group->set_allowSwitchOff(true);
     group->SetAllTogglesOff();
-    Tap(pad, {FlagSelector::kNextButton});
-    Tap(pad, {FlagSelector::kPreviousButton});
+    Tap(pad, {ActionId(FlagSelector::kNextButton)});
+    Tap(pad, {ActionId(FlagSelector::kPreviousButton)});
     EXPECT_EQ(bar->SelectedIndex(), -1);
     EXPECT_EQ(firstClicks + lastClicks, 0);
 
@@ -147,7 +147,7 @@ TEST_F(TabBarTest, NoTabOnOrACoveredMenuDoesNothing) {
     const Ref<MenuScreenBase> options = MakeScreen<MenuScreenBase>("options");
     stack->Push(options.get(), PanelAnimation::None);
     Time::set_timeScale(0.0f);
-    Tap(pad, {FlagSelector::kNextButton, 2});
+    Tap(pad, {ActionId(FlagSelector::kNextButton), 2});
     Step(30);
     EXPECT_EQ(bar->SelectedIndex(), 0);
     EXPECT_TRUE(bar->runningFlash) << "the flash waits while covered";

@@ -56,7 +56,7 @@ protected:
         inputs->AddController(InputController::Create<KeyboardMouseController>("Keys", 7, &inputs->get_Device()));
         InputHooks::Get().playerIdAt = [](int index) { return index == 0 ? 7 : -1; };
         inputs->get_Device().Table(1).ClearButtons();
-        inputs->get_Device().AddButtonBinding(1, InGameUIManager::kPauseButton, int(kPauseKey), 1.0f);
+        inputs->get_Device().AddButtonBinding(1, ActionId(InGameUIManager::kPauseButton), int(kPauseKey), 1.0f);
         for (const GameEventId id : {GameEventId::GamePaused, GameEventId::GameResumed, GameEventId::InterfaceInputBlocked,
                                      GameEventId::PanelChangesQuery})
             EventManager::Get()->AddListener(

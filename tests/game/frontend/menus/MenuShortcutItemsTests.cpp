@@ -67,13 +67,13 @@ TEST_F(MenuItemsTest, ThreeTabsWrapBothWays) {
     ASSERT_EQ(item->tabs.size(), 3u);
     EXPECT_EQ(item->tabIndex, 0);  // English is current
     EXPECT_EQ(MarkedTab(), "tab0");
-    Tap(pad, {item->previousButton});
+    Tap(pad, {ActionId(item->previousButton)});
     EXPECT_EQ(item->tabIndex, 2);
     EXPECT_EQ(MarkedTab(), "tab2");
-    Tap(pad, {item->nextButton});
+    Tap(pad, {ActionId(item->nextButton)});
     EXPECT_EQ(item->tabIndex, 0);
     EXPECT_EQ(MarkedTab(), "tab0");
-    Tap(pad, {item->nextButton});
+    Tap(pad, {ActionId(item->nextButton)});
     EXPECT_EQ(item->tabIndex, 1);
     item->SelectTab(3);  // outside: ignored
     item->SelectTab(-1);
@@ -122,7 +122,7 @@ TEST_F(MenuItemsTest, ACycleSelectorStepsItsRowsAndAnEmptyOneIgnoresNavigation) 
     auto* pad = UseController();
     stack->Push(screen.get(), PanelAnimation::None);
     Step(3);
-    pad->next.insert({CycleSelectorItem::kNavigationAxis, -1.0f});
+    pad->next.insert({ActionId(CycleSelectorItem::kNavigationAxis), -1.0f});
     Step(2);
     EXPECT_EQ(item->rowIndex, 0);
     // Three rows: the highlight (the rows' tint) moves down and wraps.
@@ -140,14 +140,14 @@ TEST_F(MenuItemsTest, ACycleSelectorStepsItsRowsAndAnEmptyOneIgnoresNavigation) 
         return c != nullptr && c->color.r < 0.5f;
     };
     EXPECT_TRUE(tinted(0));
-    pad->next.insert({CycleSelectorItem::kNavigationAxis, -1.0f});
+    pad->next.insert({ActionId(CycleSelectorItem::kNavigationAxis), -1.0f});
     Step(2);
     EXPECT_EQ(item->rowIndex, 1);
     EXPECT_TRUE(tinted(1));
     EXPECT_FALSE(tinted(0));
-    pad->next.insert({CycleSelectorItem::kNavigationAxis, 1.0f});
+    pad->next.insert({ActionId(CycleSelectorItem::kNavigationAxis), 1.0f});
     Step(2);
-    pad->next.insert({CycleSelectorItem::kNavigationAxis, 1.0f});
+    pad->next.insert({ActionId(CycleSelectorItem::kNavigationAxis), 1.0f});
     Step(2);
     EXPECT_EQ(item->rowIndex, 2);
     EXPECT_TRUE(tinted(2));
@@ -159,7 +159,7 @@ TEST_F(MenuItemsTest, TheShortcutPushesItsPageOrResumesFromTheGame) {
     auto* pad = UseController();
     stack->Push(screen.get(), PanelAnimation::None);
     Step(3);
-    Tap(pad, {item->actionButton});
+    Tap(pad, {ActionId(item->actionButton)});
     ASSERT_EQ(stack->Count(), 2);
     EXPECT_TRUE(Shows("Target picture"));
     EXPECT_FALSE(Shows("Menu picture"));
@@ -188,7 +188,7 @@ TEST_F(MenuItemsTest, TheTouchControllerReachesNoEntryButton) {
     auto* touch = UseController<screentest::ScriptedTouch>();
     stack->Push(screen.get(), PanelAnimation::None);
     Step(3);
-    Tap(touch, {item->actionButton});
+    Tap(touch, {ActionId(item->actionButton)});
     EXPECT_EQ(stack->Count(), 1);
 }
 

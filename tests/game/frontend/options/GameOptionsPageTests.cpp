@@ -266,18 +266,18 @@ TEST_F(GameOptionsPageTest, ThePageAxisTurnsThePagesOnlyWhileTheOwnerIsOnTop) {
     list->ownerScreen = list;
     stack->Push(list.get(), PanelAnimation::None);
     Step(3);
-    pad->next.insert({PagedListScreen::kPageAxis, 1.0f});
+    pad->next.insert({ActionId(PagedListScreen::kPageAxis), 1.0f});
     Step(20);
     EXPECT_EQ(PaintedPage(list->pages), "listPages1");
     // Covered by another page: the axis does nothing.
     stack->Push(MakeScreen<StackScreen>("Cover").get(), PanelAnimation::None);
     Step(3);
-    pad->next.insert({PagedListScreen::kPageAxis, 1.0f});
+    pad->next.insert({ActionId(PagedListScreen::kPageAxis), 1.0f});
     Step(20);
     EXPECT_EQ(list->pages->CurrentPage(), 1);
     stack->Pop(PanelAnimation::None);
     Step(3);
-    pad->next.insert({PagedListScreen::kPageAxis, -1.0f});
+    pad->next.insert({ActionId(PagedListScreen::kPageAxis), -1.0f});
     Step(20);
     EXPECT_EQ(PaintedPage(list->pages), "listPages0");
 }

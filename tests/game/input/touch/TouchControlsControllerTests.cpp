@@ -120,12 +120,12 @@ TEST_F(TouchControlsTest, ThePauseButtonPressesThePauseIdAndTheAimButtonDoesNot)
     EXPECT_FLOAT_EQ(Alpha(Button("Pause")), 1.0f) << "no character's mask hides it";
     EXPECT_FLOAT_EQ(Alpha(Button("Aim")), 1.0f);
     Touch(2, ScreenOf("Aim"));
-    EXPECT_FALSE(Shared().IsPressed(game::InputAction::TouchSpecial)) << "aiming does not pause";
+    EXPECT_FALSE(Shared().IsPressed(game::InputAction::InterfacePause)) << "aiming does not pause";
     Lift(2);
     Touch(2, ScreenOf("Pause"));
-    EXPECT_TRUE(Shared().IsPressed(game::InputAction::TouchSpecial)) << "the interface's pause button, 16";
+    EXPECT_TRUE(Shared().IsPressed(game::InputAction::InterfacePause)) << "the interface's pause button, 16";
     Lift(2);
-    EXPECT_FALSE(Shared().IsPressed(game::InputAction::TouchSpecial));
+    EXPECT_FALSE(Shared().IsPressed(game::InputAction::InterfacePause));
 }
 
 TEST_F(TouchControlsTest, VisibilityRules) {

@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         WidgetTest::SetUp();
         Time::set_timeScale(0.0f);
-        NguiScreenTransition::controllerButtonDown = [this](int button) { return down.count(button) > 0; };
+        NguiScreenTransition::controllerButtonDown = [this](InputAction button) { return down.count(ActionId(button)) > 0; };
         picture = Object::CreateObject<Texture2D>(16, 16);
         holder = Child("transition");
         holder->SetActive(false);

@@ -139,7 +139,7 @@ TEST_F(SmallBehavioursTest, ThePresserPressesOnTheControllerOrOnTheTouchControls
     manager->AddController(InputController::Create<TouchInputController>("Touch", 50, &manager->get_Device()));
     GameObject::Create("Touch controls")->AddComponent<TouchControlsController>();
     const Ref<VirtualButtonPresser> presser = Node(menuRoot, "Presser")->AddComponent<VirtualButtonPresser>();
-    presser->Button = ActionId(InputAction::Jump);
+    presser->Button = InputAction::Jump;
     struct Case {
         int active;
         bool onPad, onTouch;
@@ -159,7 +159,7 @@ TEST_F(SmallBehavioursTest, AButtonUpRunsTheActionAndNoActiveControllerIsAFaultT
     const Ref<GameObject> go = Node(menuRoot, "Back action");
     const Ref<UpdateCounter> counter = go->AddComponent<UpdateCounter>();
     const Ref<ButtonUpAction> action = go->AddComponent<ButtonUpAction>();
-    action->Button = ActionId(InputAction::Jump);
+    action->Button = InputAction::Jump;
     action->Action.Add(kits::widgets::EventDelegate(Ref<MonoBehaviour>(counter), "Hit"));
     Step();
     Press(InputAction::Jump);

@@ -318,14 +318,11 @@ void CharacterAnimBase::Start() {
     speedCurveTrigger = false;
     ground_.characterTargetRegistry = GameRoot::GetFromRoot<CharacterTargetPointRegistry>();
 
-    EventManager* bus = EventManager::Get();
-    if (bus == nullptr) throw NullReferenceException("CharacterAnimBase on '" + gameObject()->name() + "': no event bus");
-    busListener_ = GameEventHandler::Handler([self = Ref<CharacterAnimBase>(this)](GameEventId id, Ref<GameObject> sender,
-                                                                                    GameEventArgs* args) {
-        if (self) self->OnGameEvent(id, sender, args);
-    });
-    bus->AddGlobalListener(busListener_, EventManager::kGlobalListenerMode);
-    listening_ = true;
+    if (!busEvents_.SubscribeAll(GameEventHandler::Handler([self = Ref<CharacterAnimBase>(this)](
+            GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
+            if (self) self->OnGameEvent(id, sender, args);
+        })))
+        throw NullReferenceException("CharacterAnimBase on '" + gameObject()->name() + "': no event bus");
     traversal_.Reset();
     ConnectHealth();
     debugDrawConsole_ = std::make_unique<ConsoleVariable>(kDebugDrawVariable, 0);
@@ -334,11 +331,8 @@ void CharacterAnimBase::Start() {
 void CharacterAnimBase::OnDestroy() {
     BasicAnimation::OnDestroy();
     DisconnectHealth();
-    if (!listening_) return;
-    listening_ = false;
     // Only an existing bus: a root torn down first took its listeners with it.
-    if (GameRoot::get_HasInstance())
-        if (EventManager* bus = EventManager::Get()) bus->RemoveGlobalListener(busListener_);
+    busEvents_.Unsubscribe();
 }
 
 // ---- the frame ---------------------------------------------------------------------------

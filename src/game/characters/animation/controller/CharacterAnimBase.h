@@ -49,6 +49,7 @@
 #include "game/characters/motor/CharacterMotor.h"
 #include "game/characters/vitals/IPlayableCharacter.h"
 #include "game/core/Callbacks.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/GameTimer.h"
 #include "game/core/Prelude.h"
 #include "game/core/ConsoleVariable.h"
@@ -1393,10 +1394,9 @@ private:
     std::unique_ptr<ConsoleVariable> traceSamplesConsole_;
     std::unique_ptr<ConsoleVariable> button2Console_;
     std::unique_ptr<ConsoleVariable> debugDrawConsole_;
-    // The bus listener: one handler value, so that it is removed again; it checks that this
-    // component is alive before calling it (a dispatch's snapshot may outlive it).
-    GameEventHandler busListener_;
-    bool listening_ = false;
+    // The bus listener: it checks that this component is alive before calling it (a
+    // dispatch's snapshot may outlive it).
+    EventSubscription busEvents_;
     // The mechanisms the controller owns (they keep a reference to it).
     friend class CharacterScreenEdges;
     friend class CharacterSlideDrive;
