@@ -30,7 +30,7 @@ void DemoKnockdown::OnDestroy() {
     if (!listening_) return;
     listening_ = false;
     if (GameRoot::get_HasInstance())
-        if (EventManager* bus = EventManager::Get()) bus->RemoveGlobalListener(listener_);
+        if (EventManager* bus = GameRoot::Find<EventManager>()) bus->RemoveGlobalListener(listener_);
 }
 
 void DemoKnockdown::OnGameEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {

@@ -103,7 +103,7 @@ void CES2TriggerBehaviour::OnDestroy() {
 
 void CES2TriggerBehaviour::ListenGlobally() {
     StopListening();
-    EventManager* bus = EventManager::Get();
+    EventManager* bus = GameRoot::Find<EventManager>();
     if (!bus) return;
     bus->AddGlobalListener(GameEventHandler::Bind(this, &CES2TriggerBehaviour::OnBusEvent), EventManager::kGlobalListenerMode);
     listening_ = kGlobal;
@@ -111,7 +111,7 @@ void CES2TriggerBehaviour::ListenGlobally() {
 
 void CES2TriggerBehaviour::ListenFor(GameEventId eventId) {
     StopListening();
-    EventManager* bus = EventManager::Get();
+    EventManager* bus = GameRoot::Find<EventManager>();
     if (!bus) return;
     bus->AddListener(GameEventHandler::Bind(this, &CES2TriggerBehaviour::OnBusEvent), eventId);
     listening_ = static_cast<int>(eventId);

@@ -39,8 +39,7 @@ int PlayableCharacterOf(const Ref<GameObject>& sender) {
 }  // namespace
 
 InputService* InputService::Get() {
-    if (!GameRoot::get_HasInstance()) return nullptr;
-    return GameRoot::GetFromRoot<InputService>();
+    return GameRoot::Find<InputService>();
 }
 
 void InputService::SetEnabled(bool on) {
@@ -88,7 +87,7 @@ void InputService::PauseAll() { ForEachController([](InputController& c) { c.Pau
 void InputService::ResumeAll() { ForEachController([](InputController& c) { c.ResumeRumble(); }); }
 
 void InputService::OnInitialise() {
-    EventManager* bus = EventManager::Get();
+    EventManager* bus = GameRoot::Find<EventManager>();
     if (bus == nullptr || listening_) return;
     bus->AddGlobalListener(GameEventHandler::Bind(this, &InputService::OnGameEvent), EventManager::kGlobalListenerMode);
     bus->AddListener(GameEventHandler::Bind(this, &InputService::OnPaused), GameEventId::GamePaused);

@@ -103,7 +103,7 @@ void SaveEventListener::StartFlushTimer() {
 
 void SaveEventListener::OnInitialise() {
     ManagerBase::OnInitialise();
-    if (EventManager* bus = EventManager::Get()) {
+    if (EventManager* bus = GameRoot::Find<EventManager>()) {
         bus->AddGlobalListener(GameEventHandler::Bind(this, &SaveEventListener::OnGameEvent),
                                EventManager::kGlobalListenerMode);
         listening_ = true;
@@ -118,7 +118,7 @@ void SaveEventListener::OnShutdown() {
     ManagerBase::OnShutdown();
     if (!GameRoot::get_HasInstance()) return;
     if (listening_)
-        if (EventManager* bus = EventManager::Get())
+        if (EventManager* bus = GameRoot::Find<EventManager>())
             bus->RemoveGlobalListener(GameEventHandler::Bind(this, &SaveEventListener::OnGameEvent));
     if (registered_)
         if (HandlerStack* stack = HandlerStack::Get()) stack->Unregister(this);

@@ -476,7 +476,7 @@ void SaveGameManager::ResetOptionsAndDefaults() {
 void SaveGameManager::OnEnable() {
     // Asking never makes a root: a manager in a scene without the game does nothing.
     if (!GameRoot::get_HasInstance()) return;
-    if (EventManager* bus = EventManager::Get()) {
+    if (EventManager* bus = GameRoot::Find<EventManager>()) {
         bus->AddListener(GameEventHandler::Bind(this, &SaveGameManager::HandleLevelLoaded), GameEventId::ZoneChanged);
         listening_ = true;
     }
@@ -488,7 +488,7 @@ void SaveGameManager::OnEnable() {
 
 void SaveGameManager::OnDisable() {
     if (listening_ && GameRoot::get_HasInstance())
-        if (EventManager* bus = EventManager::Get())
+        if (EventManager* bus = GameRoot::Find<EventManager>())
             bus->RemoveListener(GameEventHandler::Bind(this, &SaveGameManager::HandleLevelLoaded), GameEventId::ZoneChanged);
     listening_ = false;
     if (registered_ && GameRoot::get_HasInstance())

@@ -244,7 +244,7 @@ void CheckpointButton::OnClicked() {
     if (!checkpoint) return;
     DebugTeleport::TeleportCharactersTo(checkpoint->transform());
     if (!GameRoot::get_HasInstance()) return;
-    const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>();
+    const Ref<InGameUIManager> ui = GameRoot::Find<InGameUIManager>();
     if (!ui) return;
     ui->ResumeGame();
     if (ui->panelStack) ui->panelStack->Clear();
@@ -291,7 +291,7 @@ bool PlayStatsScreen::Compare(const PlayStats& a, const PlayStats& b) {
 }
 
 void PlayStatsScreen::Build() {
-    FrameRateStatsRecorder* recorder = GameRoot::GetFromRoot<FrameRateStatsRecorder>();
+    FrameRateStatsRecorder* recorder = GameRoot::Find<FrameRateStatsRecorder>();
     if (recorder == nullptr) return;
     std::vector<PlayStats> records = recorder->GetRecords();
     std::stable_sort(records.begin(), records.end(), &PlayStatsScreen::Compare);

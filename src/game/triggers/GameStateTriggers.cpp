@@ -37,7 +37,7 @@ void GameVariableTrigger::ApplyProgress(float progress) {
         SetupFault::Report(*this, "GameVariableTrigger without a variable name");
         return;
     }
-    GameStateVariables* variables = GameRoot::GetFromRoot<GameStateVariables>();
+    GameStateVariables* variables = GameRoot::Find<GameStateVariables>();
     if (!variables) {
         DebugLog::Log("GameVariableTrigger " + gameObject()->name() + ": no game-state variables");
         return;
@@ -59,7 +59,7 @@ void InsightUnlockTrigger::OnAcceptedEnter(const Ref<Collider>& /*collider*/) {
         SetupFault::Report(*this, "InsightUnlockTrigger without an insight id");
         return;
     }
-    const Ref<SaveGameManager> saves = GameRoot::GetManager<SaveGameManager>();
+    const Ref<SaveGameManager> saves = GameRoot::Find<SaveGameManager>();
     if (!saves || !saves->UnlockInsight(insightId, false, false)) return;
     if (Singleton<GameManager>::get_Instance()->IsDebugModeOne()) return;
     if (const InterfaceRef<InterfacePort> ui = InterfacePort::Find()) ui->ShowPrompt(insightId, promptFlag);

@@ -143,7 +143,7 @@ void CompanionAI::ListenToOwn(bool on) {
 
 void CompanionAI::ListenToPlatforms(bool on) {
     if (on == listeningToPlatforms_ || !GameRoot::get_HasInstance()) return;
-    EventManager* bus = EventManager::Get();
+    EventManager* bus = GameRoot::Find<EventManager>();
     if (bus == nullptr) return;
     if (on) {
         platformEnteredListener_ = GameEventHandler([self = Ref<CompanionAI>(this)](GameEventId, Ref<GameObject> sender, GameEventArgs* args) {
@@ -165,7 +165,7 @@ void CompanionAI::Update() {
     const Ref<CompanionAI> alive(this);
     // 1. The spawn point's request: the route state after the post-spawn delay.
     if (delayedCallRequested && GameRoot::get_HasInstance()) {
-        if (DelayedCallScheduler* scheduler = GameRoot::GetFromRoot<DelayedCallScheduler>()) {
+        if (DelayedCallScheduler* scheduler = GameRoot::Find<DelayedCallScheduler>()) {
             scheduler->Schedule(ActionHandler([self = Ref<CompanionAI>(this)] {
                                     if (self) self->EnterRouteState();
                                 }),

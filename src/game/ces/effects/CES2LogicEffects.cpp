@@ -110,7 +110,7 @@ void CES2CharacterSwitchLockEffect::Reflect(Reflector& r) {
 void CES2CharacterSwitchLockEffect::Execute() {
     if (Singleton<GameManager>::get_HasInstance()) {
         Singleton<GameManager>::get_Instance()->set_SwitchingBlocked(locked);
-        EventManager::RaiseCreatingRoot(GameEventId::CompanionControlChanged, gameObject());
+        EventManager::Raise(GameEventId::CompanionControlChanged, gameObject());
     }
     Node->Fire(true);
 }
@@ -168,7 +168,7 @@ void CES2CommitVariableEffect::Reflect(Reflector& r) {
 
 void CES2CommitVariableEffect::Execute() {
     if (LiveGameManager() && SystemRuns(Node)) {
-        if (GameStateVariables* variables = GameRoot::GetFromRoot<GameStateVariables>()) variables->CommitValue(variableName);
+        if (GameStateVariables* variables = GameRoot::Find<GameStateVariables>()) variables->CommitValue(variableName);
         else Debug::Log("Commit of game variable '" + variableName + "': no variable store");
     }
     Node->Fire(true);
@@ -178,7 +178,7 @@ void CES2CommitVariableEffect::Execute() {
 
 void CES2DispatchGameEventEffect::Execute() {
     GameEventArgs args;
-    EventManager::RaiseCreatingRoot(GameEventId::ScriptedNotice, gameObject(), &args);
+    EventManager::Raise(GameEventId::ScriptedNotice, gameObject(), &args);
     Node->Fire(true);
 }
 

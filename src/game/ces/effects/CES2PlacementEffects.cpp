@@ -218,7 +218,7 @@ void CES2SetActiveEffect::OnTeardown() {
 }
 
 void CES2SetActiveEffect::AnnounceHidden() {
-    EventManager::RaiseCreatingRoot(GameEventId::TriggerSender, targetObject);
+    EventManager::Raise(GameEventId::TriggerSender, targetObject);
 }
 
 void CES2SetActiveEffect::Execute() {

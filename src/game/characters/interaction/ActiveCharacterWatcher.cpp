@@ -168,7 +168,7 @@ void ActiveCharacterWatcher::Awake() {
 void ActiveCharacterWatcher::OnEnable() {
     // Asking never makes a root: a watcher in a scene without the game does nothing.
     if (!GameRoot::get_HasInstance()) return;
-    if (EventManager* bus = EventManager::Get()) {
+    if (EventManager* bus = GameRoot::Find<EventManager>()) {
         bus->AddListener(GameEventHandler::Bind(this, &ActiveCharacterWatcher::OnZoneChanged), GameEventId::ZoneChanged);
         listening_ = true;
     }
@@ -180,7 +180,7 @@ void ActiveCharacterWatcher::OnEnable() {
 
 void ActiveCharacterWatcher::OnDisable() {
     if (listening_ && GameRoot::get_HasInstance())
-        if (EventManager* bus = EventManager::Get())
+        if (EventManager* bus = GameRoot::Find<EventManager>())
             bus->RemoveListener(GameEventHandler::Bind(this, &ActiveCharacterWatcher::OnZoneChanged), GameEventId::ZoneChanged);
     listening_ = false;
     if (registered_)

@@ -253,7 +253,7 @@ void InGameUIManager::CreateTouchControls() {
     const Ref<GameObject> made = Object::Instantiate(prefab->gameObject()).As<GameObject>();
     if (!made) return;
     touchControls_ = made->GetComponent<TouchControlsController>();
-    if (GameRoot::get_HasInstance()) made->transform()->SetParent(GameRoot::get_Instance()->transform(), true);
+    if (const Ref<GameRoot> root = GameRoot::Find<GameRoot>(); root.IsSet()) made->transform()->SetParent(root->transform(), true);
 }
 
 int InGameUIManager::SubtitleOffset(int screenWidth, int screenHeight) {

@@ -60,7 +60,7 @@ void TitleScreenLauncher::Awake() {
 
 void TitleScreenLauncher::Update() {
     if (started) return;
-    const Ref<GameManager> game = GameManager::get_Instance();
+    const Ref<GameManager> game = GameRoot::Find<GameManager>();
     if (!game || static_cast<int>(game->get_State()) < static_cast<int>(PlayState::Intro)) return;
     started = true;
     StartCoroutine(OpenTitleAfterDelay());
@@ -222,7 +222,7 @@ void TitleScreen::StartNewGame() {
 }
 
 void TitleScreen::OpenPauseMenu() {
-    if (const Ref<GameManager> game = GameManager::get_Instance()) game->SetPaused(true, true);
+    if (const Ref<GameManager> game = GameRoot::Find<GameManager>()) game->SetPaused(true, true);
     const Ref<InGameUIManager> ui = Interface();
     if (ui && !ui->IsMenuOpen()) ui->OpenPauseMenu();
 }

@@ -38,7 +38,7 @@ void VideoListScreen::OnDisable() { Listen(false); }
 
 void VideoListScreen::Listen(bool on) {
     if (on == listening_) return;
-    EventManager* bus = EventManager::Get();
+    EventManager* bus = GameRoot::Find<EventManager>();
     if (bus == nullptr) return;
     const GameEventHandler handler = GameEventHandler::Bind(this, &VideoListScreen::OnVideoError);
     if (on) bus->AddListener(handler, GameEventId::InsightDownloadFailed);

@@ -23,7 +23,7 @@ void AchievementsNoticeOpener::OnDestroy() { Listen(false); }
 
 void AchievementsNoticeOpener::Listen(bool on) {
     if (on == listening_) return;
-    EventManager* bus = GameRoot::get_HasInstance() ? GameRoot::Find<EventManager>() : nullptr;
+    EventManager* bus = GameRoot::Find<EventManager>();
     if (bus == nullptr) return;
     listener_ = GameEventHandler::Bind(this, &AchievementsNoticeOpener::OnAchievementsUnavailable);
     if (on) bus->AddListener(listener_, GameEventId::AchievementsUnavailable);
@@ -70,7 +70,7 @@ void VibrationOptionMirror::OnDisable() {
 
 void VibrationOptionMirror::Refresh(Ref<MenuPanel> /*shownPanel*/) {
     const Ref<OptionsMenu> option = OptionPageSupport::ItemAt<OptionsMenu>(panel, optionItem);
-    InputService* service = GameRoot::get_HasInstance() ? InputService::Get() : nullptr;
+    InputService* service = GameRoot::Find<InputService>();
     if (option && service != nullptr) option->Setup(service->get_Enabled() ? 0 : 1);
 }
 

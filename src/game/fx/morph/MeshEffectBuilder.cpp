@@ -19,7 +19,7 @@
 namespace game {
 
 namespace {
-NamedObjectRegistry* Registry() { return GameRoot::GetFromRoot<NamedObjectRegistry>(); }
+NamedObjectRegistry* Registry() { return GameRoot::Find<NamedObjectRegistry>(); }
 }  // namespace
 
 // ---- render queues --------------------------------------------------------------------------

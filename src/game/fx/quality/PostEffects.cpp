@@ -9,6 +9,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Reflection.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameRoot.h"
 #include "game/core/platform/PlatformServicesManager.h"
 #include "game/core/DebugLog.h"
 #include "game/state/OptionSettings.h"
@@ -171,7 +172,7 @@ Ref<Material> EdgeSmoothEffect::GetModeMaterial() const {
 
 void EdgeSmoothEffect::OnEnable() {
     if (listening_ || !engine::Application::isPlaying()) return;
-    if (EventManager* bus = EventManager::Get()) {
+    if (EventManager* bus = GameRoot::Find<EventManager>()) {
         bus->AddListener(GameEventHandler::Bind(this, &EdgeSmoothEffect::OnGraphicsOptionsApplied),
                          GameEventId::GraphicsOptionsApplied);
         listening_ = true;
@@ -181,7 +182,7 @@ void EdgeSmoothEffect::OnEnable() {
 void EdgeSmoothEffect::OnDisable() {
     if (!listening_) return;
     listening_ = false;
-    if (EventManager* bus = EventManager::Get())
+    if (EventManager* bus = GameRoot::Find<EventManager>())
         bus->RemoveListener(GameEventHandler::Bind(this, &EdgeSmoothEffect::OnGraphicsOptionsApplied),
                             GameEventId::GraphicsOptionsApplied);
 }

@@ -18,7 +18,7 @@ namespace game {
 
 namespace {
 QualityManager& Quality(const char* who) {
-    QualityManager* quality = GameRoot::GetFromRoot<QualityManager>();
+    QualityManager* quality = GameRoot::Find<QualityManager>();
     if (quality == nullptr) throw NullReferenceException(std::string(who) + ": no quality manager");
     return *quality;
 }

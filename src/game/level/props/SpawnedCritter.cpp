@@ -4,6 +4,7 @@
 #include "engine/object/Reflection.h"
 #include "game/characters/interaction/HoldObjectBehavior.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameRoot.h"
 #include "game/level/props/WeightedRandomSpawner.h"
 #include "game/level/water/TraversalSegment.h"
 #include "game/triggers/RigidbodyPushTrigger.h"
@@ -50,7 +51,7 @@ void SpawnedCritter::OnDisable() {
 
 void SpawnedCritter::Listen(bool on) {
     if (on == listening_) return;
-    EventManager* bus = EventManager::Get();
+    EventManager* bus = GameRoot::Find<EventManager>();
     if (bus == nullptr) {
         listening_ = false;
         return;

@@ -62,7 +62,7 @@ void AnimatedSpiritObject::Start() {
         platform->OccupantChanged += AutoparentHandler::Bind(this, &AnimatedSpiritObject::OnPlatformEvent);
         platforms_.push_back(platform);
     }
-    if (EventManager* bus = EventManager::Get()) {
+    if (EventManager* bus = GameRoot::Find<EventManager>()) {
         const Ref<AnimatedSpiritObject> self(this);
         objectHandler_ = GameEventHandler::Handler([self](GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
             if (self) self->OnCharacterObjectEvent(id, sender, args);
@@ -81,7 +81,7 @@ void AnimatedSpiritObject::Unsubscribe() {
         if (platform) platform->OccupantChanged -= AutoparentHandler::Bind(this, &AnimatedSpiritObject::OnPlatformEvent);
     platforms_.clear();
     if (listening_) {
-        if (EventManager* bus = EventManager::Get()) {
+        if (EventManager* bus = GameRoot::Find<EventManager>()) {
             bus->RemoveListener(objectHandler_, GameEventId::LedgeEvent);
             bus->RemoveListener(characterHandler_, GameEventId::CharacterLanded);
         }

@@ -78,7 +78,7 @@ void TraversalSegment::ListenToEnds(bool on) {
 
 void TraversalSegment::ListenToPlatforms(bool on) {
     if (on == listening_) return;
-    EventManager* bus = EventManager::Get();
+    EventManager* bus = GameRoot::Find<EventManager>();
     if (bus == nullptr) return;
     const GameEventHandler handler = GameEventHandler::Bind(this, &TraversalSegment::OnPlatformEvent);
     if (on) {

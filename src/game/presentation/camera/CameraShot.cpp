@@ -80,7 +80,7 @@ void CameraShot::Start() {
 
 void CameraShot::OnEnable() {
     if (listening_ || !GameRoot::get_HasInstance()) return;
-    if (EventManager* bus = EventManager::Get()) {
+    if (EventManager* bus = GameRoot::Find<EventManager>()) {
         zoneListener_ = GameEventHandler::Handler([self = Ref<CameraShot>(this)](GameEventId id, Ref<GameObject> sender,
                                                                                  GameEventArgs* args) {
             if (self) self->OnZoneSet(id, sender, args);
@@ -94,7 +94,7 @@ void CameraShot::OnDisable() {
     if (!listening_) return;
     listening_ = false;
     if (GameRoot::get_HasInstance())
-        if (EventManager* bus = EventManager::Get()) bus->RemoveListener(zoneListener_, GameEventId::ZoneSet);
+        if (EventManager* bus = GameRoot::Find<EventManager>()) bus->RemoveListener(zoneListener_, GameEventId::ZoneSet);
 }
 
 void CameraShot::OnZoneSet(GameEventId, Ref<GameObject>, GameEventArgs*) { Prepare(); }

@@ -127,7 +127,7 @@ void PairFramingCamera::Start() {
 
 void PairFramingCamera::OnEnable() {
     if (listening_ || !GameRoot::get_HasInstance()) return;
-    if (EventManager* bus = EventManager::Get()) {
+    if (EventManager* bus = GameRoot::Find<EventManager>()) {
         listener_ = GameEventHandler::Handler([self = Ref<PairFramingCamera>(this)](GameEventId id, Ref<GameObject> sender,
                                                                                     GameEventArgs* args) {
             if (self) self->OnGameEvent(id, sender, args);
@@ -141,7 +141,7 @@ void PairFramingCamera::OnDisable() {
     if (!listening_) return;
     listening_ = false;
     if (GameRoot::get_HasInstance())
-        if (EventManager* bus = EventManager::Get()) bus->RemoveGlobalListener(listener_);
+        if (EventManager* bus = GameRoot::Find<EventManager>()) bus->RemoveGlobalListener(listener_);
 }
 
 void PairFramingCamera::LateUpdate() { focus_ = lastPlacementPoint_; }

@@ -33,7 +33,7 @@ void ViewportFollower::Start() {
     worldCamera = FindCameraForLayer(target->gameObject()->layer());
     uiCamera = FindCameraForLayer(gameObject()->layer());
     if (!GameRoot::get_HasInstance()) return;
-    EventManager* bus = EventManager::Get();
+    EventManager* bus = GameRoot::Find<EventManager>();
     if (bus == nullptr) return;
     // Held by reference: the bus may outlive this element.
     handler_ = CES2LiveHandler<GameEventHandler>(this, &ViewportFollower::OnPauseEvent);

@@ -3,6 +3,7 @@
 #include "engine/io/Application.h"
 #include "engine/io/Handheld.h"
 #include "engine/object/Debug.h"
+#include "game/core/GameRoot.h"
 #include "game/core/StringUtils.h"
 #include "game/core/DebugLog.h"
 #include "kits/analytics/Analytics.h"
@@ -11,7 +12,7 @@ namespace game {
 
 namespace {
 
-FrameRateSampler* FindSampler() { return GameRoot::GetManager<FrameRateSampler>().get(); }
+FrameRateSampler* FindSampler() { return GameRoot::Find<FrameRateSampler>().get(); }
 
 std::string SenderName(const Ref<GameObject>& sender) { return sender ? sender->name() : std::string(); }
 
@@ -44,7 +45,7 @@ FrameRateStatsRecorder::FrameRateStatsRecorder() : records_(kCapacity) {}
 
 void FrameRateStatsRecorder::OnInitialise() {
     ManagerBase::OnInitialise();
-    if (EventManager* bus = EventManager::Get(); bus != nullptr && !listening_) {
+    if (EventManager* bus = GameRoot::Find<EventManager>(); bus != nullptr && !listening_) {
         bus->AddListener(GameEventHandler::Bind(this, &FrameRateStatsRecorder::OnCheckpointReached),
                          GameEventId::CheckpointReached);
         listening_ = true;
@@ -53,7 +54,7 @@ void FrameRateStatsRecorder::OnInitialise() {
 
 void FrameRateStatsRecorder::OnShutdown() {
     ManagerBase::OnShutdown();
-    if (EventManager* bus = EventManager::Get(); bus != nullptr && listening_)
+    if (EventManager* bus = GameRoot::Find<EventManager>(); bus != nullptr && listening_)
         bus->RemoveListener(GameEventHandler::Bind(this, &FrameRateStatsRecorder::OnCheckpointReached),
                             GameEventId::CheckpointReached);
     listening_ = false;
@@ -134,7 +135,7 @@ void FrameRateStatsRecorder::Reset() {
 void AnalyticsReporter::OnInitialise() {
     ManagerBase::OnInitialise();
     deviceGeneration_ = iPhoneGenerationName(iPhone::generation());
-    if (EventManager* bus = EventManager::Get(); bus != nullptr && !listening_) {
+    if (EventManager* bus = GameRoot::Find<EventManager>(); bus != nullptr && !listening_) {
         bus->AddListener(GameEventHandler::Bind(this, &AnalyticsReporter::ReportLevelObject),
                          GameEventId::CheckpointReached);
         listening_ = true;
@@ -143,7 +144,7 @@ void AnalyticsReporter::OnInitialise() {
 
 void AnalyticsReporter::OnShutdown() {
     ManagerBase::OnShutdown();
-    if (EventManager* bus = EventManager::Get(); bus != nullptr && listening_)
+    if (EventManager* bus = GameRoot::Find<EventManager>(); bus != nullptr && listening_)
         bus->RemoveListener(GameEventHandler::Bind(this, &AnalyticsReporter::ReportLevelObject),
                             GameEventId::CheckpointReached);
     listening_ = false;

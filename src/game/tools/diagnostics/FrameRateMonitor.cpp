@@ -114,7 +114,7 @@ void FrameRateMonitor::OnUpdate() {
         return;
     }
     const float average = GetAverage();
-    if (!Ask(links().zoneManagerExists, GameRoot::GetFromRoot<ZoneManager>() != nullptr))
+    if (!Ask(links().zoneManagerExists, GameRoot::Find<ZoneManager>() != nullptr))
         throw NullReferenceException("FrameRateMonitor: no zone manager");
     const bool onFrontEnd = links().isOnDefaultLevel ? links().isOnDefaultLevel()
                                                      : Ask(GameManager::links().isOnDefaultLevel, false);

@@ -199,7 +199,7 @@ void MenuPanel::Awake() {
 
 void MenuPanel::OnEnable() {
     if (queryHandler_ || !GameRoot::get_HasInstance()) return;
-    EventManager* bus = EventManager::Get();
+    EventManager* bus = GameRoot::Find<EventManager>();
     if (bus == nullptr) return;
     // Held by value: the bus may outlive the panel.
     const Ref<MenuPanel> self(this);

@@ -107,7 +107,7 @@ void LevelReadyScreen::Start() {
 
 void LevelReadyScreen::Listen(bool on) {
     if (on == listening_) return;
-    EventManager* bus = EventManager::Get();
+    EventManager* bus = GameRoot::Find<EventManager>();
     if (bus == nullptr) return;
     const GameEventHandler handler = GameEventHandler::Bind(this, &LevelReadyScreen::OnLevelReady);
     if (on) bus->AddListener(handler, GameEventId::LevelLoadReady);
@@ -116,7 +116,7 @@ void LevelReadyScreen::Listen(bool on) {
 }
 
 void LevelReadyScreen::ShowBadge() {
-    const SaveGameManager* save = GameRoot::GetManager<SaveGameManager>().get();
+    const SaveGameManager* save = GameRoot::Find<SaveGameManager>().get();
     if (newInsightsBadge) newInsightsBadge->SetActive(save != nullptr && save->CountUnviewedInsights() > 0);
 }
 

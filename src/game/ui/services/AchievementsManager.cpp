@@ -20,7 +20,7 @@ AchievementsManager::~AchievementsManager() {
 
 void AchievementsManager::Start() {
     AchievementsBase::Start();
-    EventManager* bus = EventManager::Get();
+    EventManager* bus = GameRoot::Find<EventManager>();
     if (bus == nullptr) throw NullReferenceException("AchievementsManager: no event bus");
     bus->AddListener(GameEventHandler::Bind(this, &AchievementsManager::OnShowRequested), GameEventId::ShowAchievementsRequested);
     listening_ = true;
@@ -33,7 +33,7 @@ void AchievementsManager::Start() {
 void AchievementsManager::Shutdown() {
     AchievementsBase::Shutdown();
     if (!listening_) return;
-    if (EventManager* bus = EventManager::Get())
+    if (EventManager* bus = GameRoot::Find<EventManager>())
         bus->RemoveListener(GameEventHandler::Bind(this, &AchievementsManager::OnShowRequested),
                             GameEventId::ShowAchievementsRequested);
     listening_ = false;
@@ -77,7 +77,7 @@ void AchievementsManager::OnShowRequested(GameEventId, Ref<GameObject>, GameEven
         return;
     }
     if (Failed || TooManyAttempts()) {
-        EventManager::RaiseCreatingRoot(GameEventId::AchievementsUnavailable);
+        EventManager::Raise(GameEventId::AchievementsUnavailable);
         return;
     }
     // A retry leaves the counter and the failure flag alone: they speak of the start-up sign-in.

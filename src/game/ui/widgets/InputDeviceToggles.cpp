@@ -217,7 +217,7 @@ void InputDeviceVisibility::Reflect(Reflector& r) {
 
 void InputDeviceVisibility::Listen(bool on) {
     if (on == listening_) return;
-    EventManager* bus = GameRoot::get_HasInstance() ? EventManager::Get() : nullptr;
+    EventManager* bus = GameRoot::Find<EventManager>();
     if (bus == nullptr) return;
     if (on) {
         handler_ = GameEventHandler::Handler([self = Ref<InputDeviceVisibility>(this)](GameEventId, Ref<GameObject>, GameEventArgs*) {

@@ -33,7 +33,7 @@ void LabelBoundsCollider::Awake() { Collider = GetComponent<BoxCollider>(); }
 
 void LabelBoundsCollider::Start() {
     if (GameRoot::get_HasInstance()) {
-        if (EventManager* bus = EventManager::Get()) {
+        if (EventManager* bus = GameRoot::Find<EventManager>()) {
             languageListener_ = GameEventHandler::Handler(
                 [self = Ref<LabelBoundsCollider>(this)](GameEventId, Ref<GameObject>, GameEventArgs*) {
                     if (self) self->RequestRefit();
@@ -49,7 +49,7 @@ void LabelBoundsCollider::OnDestroy() {
     if (!listening_) return;
     listening_ = false;
     if (GameRoot::get_HasInstance())
-        if (EventManager* bus = EventManager::Get()) bus->RemoveListener(languageListener_, GameEventId::LanguageChanged);
+        if (EventManager* bus = GameRoot::Find<EventManager>()) bus->RemoveListener(languageListener_, GameEventId::LanguageChanged);
 }
 
 void LabelBoundsCollider::RequestRefit() {

@@ -69,7 +69,7 @@ void LocalizedUiText::CacheComponents() {
 
 void LocalizedUiText::OnEnable() {
     if (!listening_ && GameRoot::get_HasInstance()) {
-        if (EventManager* bus = EventManager::Get()) {
+        if (EventManager* bus = GameRoot::Find<EventManager>()) {
             languageListener_ = GameEventHandler::Handler(
                 [self = Ref<LocalizedUiText>(this)](GameEventId, Ref<GameObject>, GameEventArgs*) {
                     if (self) self->Refresh();
@@ -85,7 +85,7 @@ void LocalizedUiText::OnDisable() {
     if (!listening_) return;
     listening_ = false;
     if (GameRoot::get_HasInstance())
-        if (EventManager* bus = EventManager::Get()) bus->RemoveListener(languageListener_, GameEventId::LanguageChanged);
+        if (EventManager* bus = GameRoot::Find<EventManager>()) bus->RemoveListener(languageListener_, GameEventId::LanguageChanged);
 }
 
 void LocalizedUiText::Refresh() {

@@ -316,9 +316,9 @@ void CharacterAnimBase::Start() {
     replacementVelocityScale = 1.0f;
     speedOverride = secondarySpeedOverride = -1.0f;
     speedCurveTrigger = false;
-    ground_.characterTargetRegistry = GameRoot::GetFromRoot<CharacterTargetPointRegistry>();
+    ground_.characterTargetRegistry = GameRoot::Find<CharacterTargetPointRegistry>();
 
-    EventManager* bus = EventManager::Get();
+    EventManager* bus = GameRoot::Find<EventManager>();
     if (bus == nullptr) throw NullReferenceException("CharacterAnimBase on '" + gameObject()->name() + "': no event bus");
     busListener_ = GameEventHandler::Handler([self = Ref<CharacterAnimBase>(this)](GameEventId id, Ref<GameObject> sender,
                                                                                     GameEventArgs* args) {
@@ -338,7 +338,7 @@ void CharacterAnimBase::OnDestroy() {
     listening_ = false;
     // Only an existing bus: a root torn down first took its listeners with it.
     if (GameRoot::get_HasInstance())
-        if (EventManager* bus = EventManager::Get()) bus->RemoveGlobalListener(busListener_);
+        if (EventManager* bus = GameRoot::Find<EventManager>()) bus->RemoveGlobalListener(busListener_);
 }
 
 // ---- the frame ---------------------------------------------------------------------------
@@ -356,7 +356,7 @@ void CharacterAnimBase::UpdateAnimation() {
     const Ref<CharacterAnimBase> alive(this);
     // 1. The spawn hold of a character that starts in water.
     if (justSpawned && GameRoot::get_HasInstance()) {
-        if (DelayedCallScheduler* scheduler = GameRoot::GetFromRoot<DelayedCallScheduler>()) {
+        if (DelayedCallScheduler* scheduler = GameRoot::Find<DelayedCallScheduler>()) {
             scheduler->Schedule(ActionHandler([self = Ref<CharacterAnimBase>(this)] {
                                     if (self) self->OnSpawnHoldEnded();
                                 }),
@@ -482,7 +482,7 @@ void CharacterAnimBase::OnMotorMessage() {
 
 void CharacterAnimBase::TraceController(const std::string& text) const {
     if (!GameRoot::get_HasInstance()) return;
-    if (DebugTracePort* tracer = GameRoot::GetFromRoot<DebugTracePort>(); tracer && tracer->IsEnabled())
+    if (DebugTracePort* tracer = GameRoot::Find<DebugTracePort>(); tracer && tracer->IsEnabled())
         tracer->Trace(kControllerTraceKind, gameObject(), text);
 }
 
