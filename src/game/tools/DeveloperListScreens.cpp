@@ -15,6 +15,7 @@
 #include "game/state/GameStateVariables.h"
 #include "game/state/SaveGameManager.h"
 #include "game/frontend/ingame/InGameUIManager.h"
+#include "game/ui/stack/PageCopy.h"
 
 namespace game {
 
@@ -41,11 +42,9 @@ std::string Numbered(const char* format, int i) {
 template <class T>
 Ref<T> InstantiateWith(const Ref<Component>& prefab) {
     if (!prefab) return {};
-    const Ref<GameObject> made = Object::Instantiate(prefab->gameObject()).As<GameObject>();
-    if (!made) return {};
-    const Ref<T> found = made->GetComponent<T>();
-    if (!found) Object::Destroy(made);
-    return found;
+    const PageCopy<T> copy = CopyPage<T>(prefab->gameObject());
+    if (copy.object && !copy.page) Object::Destroy(copy.object);
+    return copy.page;
 }
 
 }  // namespace

@@ -47,6 +47,7 @@
 #include "game/ui/stack/ConfirmDialog.h"
 #include "game/ui/stack/MenuPanelStack.h"
 #include "game/ui/stack/NguiScreenTransition.h"
+#include "game/ui/stack/PageCopy.h"
 #include "game/ui/stack/StackScreen.h"
 #include "game/ui/widgets/LabelTextSetter.h"
 #include "kits/audio/AudioController.h"
@@ -380,11 +381,10 @@ Ref<StackScreen> InGameUIManager::PushPage(const Ref<GameObject>& prefab, PanelA
         SetupFault::Report(*this, "InGameUIManager: a page or the panel stack is missing");
         return {};
     }
-    const Ref<GameObject> page = Object::Instantiate(prefab).As<GameObject>();
-    if (!page) return {};
-    if (panelRoot) page->transform()->SetParent(panelRoot, false);
+    const PageCopy<StackScreen> copy = CopyPage<StackScreen>(prefab, panelRoot);
+    if (!copy.object) return {};
     AttachPagesToUiCamera();
-    const Ref<StackScreen> screen = page->GetComponent<StackScreen>();
+    const Ref<StackScreen> screen = copy.page;
     if (!screen) {
         SetupFault::Report(*this, "InGameUIManager: the page " + prefab->name() + " is not a stack screen");
         return {};
@@ -795,12 +795,10 @@ void InGameUIManager::OnGamePaused() {
 
 Ref<StackScreen> InGameUIManager::InstantiateMenuPage(const Ref<GameObject>& prefab, const char* missingScreen) {
     if (!prefab) throw InvalidOperationException(missingScreen);
-    const Ref<GameObject> page = Object::Instantiate(prefab).As<GameObject>();
-    if (panelRoot) page->transform()->SetParent(panelRoot, false);
+    const PageCopy<StackScreen> copy = CopyPage<StackScreen>(prefab, panelRoot);
     AttachPagesToUiCamera();
-    const Ref<StackScreen> screen = page->GetComponent<StackScreen>();
-    if (!screen) throw InvalidOperationException(missingScreen);
-    return screen;
+    if (!copy.page) throw InvalidOperationException(missingScreen);
+    return copy.page;
 }
 
 void InGameUIManager::AttachPagesToUiCamera() {
