@@ -219,7 +219,7 @@ void InGameUIManager::Awake() {
         stack->Register(this);
         registered_ = true;
     } else {
-        DebugLog::Log("InGameUIManager: no handler stack");
+        SetupFault::Report(*this, "InGameUIManager: no handler stack");
     }
     variables_[11].emplace(kVariableNames[11], 0, 1);
     if (!fontsApplied()) {
@@ -814,7 +814,7 @@ void InGameUIManager::AttachPagesToUiCamera() {
 void InGameUIManager::OpenPauseMenu() {
     // An interface without a pause menu has nothing to show.
     if (!pauseMenuPrefab) {
-        DebugLog::Log("InGameUIManager: no pause menu prefab");
+        SetupFault::Report(*this, "InGameUIManager: no pause menu prefab");
         return;
     }
     menuOpen_ = true;
@@ -958,7 +958,7 @@ void InGameUIManager::Quit() { Application::Quit(); }
 
 void InGameUIManager::ShowLocalAchievements() {
     if (!achievementsScreenPrefab) {
-        DebugLog::Log("InGameUIManager: no local achievements screen");
+        SetupFault::Report(*this, "InGameUIManager: no local achievements screen");
         return;
     }
     PushPage(achievementsScreenPrefab, PanelAnimation::In);
