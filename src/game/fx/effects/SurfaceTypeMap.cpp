@@ -4,7 +4,6 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Reflection.h"
 #include "engine/physics/Collider.h"
-#include "game/core/DebugLog.h"
 #include "game/core/SetupFault.h"
 
 namespace game {
@@ -19,7 +18,7 @@ void SurfaceTypeMap::Start() {
     const Ref<Collider> collider = GetComponent<Collider>();
     if (!collider) SetupFault::Report(*this, "a surface type map without a collider");
     else if (!UseFixedType && !collider.As<MeshCollider>())
-        DebugLog::Log(gameObject()->name() + ": surface types by texture coordinate need a mesh collider");
+        SetupFault::Report(*this, "surface types by texture coordinate need a mesh collider");
 }
 
 int SurfaceTypeMap::UvToCell(float u, float v) {
