@@ -22,7 +22,8 @@ namespace game {
 // ---- GameStateAdvanceTrigger ----
 
 void GameStateAdvanceTrigger::OnAcceptedEnter(const Ref<Collider>& /*collider*/) {
-    Singleton<GameManager>::get_Instance()->TryBeginExitFromPlaying();
+    if (const Ref<GameManager> manager = GameRoot::Find<GameManager>()) manager->TryBeginExitFromPlaying();
+    else SetupFault::Report(*this, "no game manager to advance");
 }
 
 // ---- GameVariableTrigger ----
@@ -61,7 +62,7 @@ void InsightUnlockTrigger::OnAcceptedEnter(const Ref<Collider>& /*collider*/) {
     }
     const Ref<SaveGameManager> saves = GameRoot::Find<SaveGameManager>();
     if (!saves || !saves->UnlockInsight(insightId, false, false)) return;
-    if (Singleton<GameManager>::get_Instance()->IsDebugModeOne()) return;
+    if (const Ref<GameManager> manager = GameRoot::Find<GameManager>(); manager && manager->IsDebugModeOne()) return;
     if (const InterfaceRef<InterfacePort> ui = InterfacePort::Find()) ui->ShowPrompt(insightId, promptFlag);
     shown = true;
     kits::audio::AudioController::PlayById(kUnlockSound);

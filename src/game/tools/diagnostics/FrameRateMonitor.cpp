@@ -175,7 +175,8 @@ std::string FrameRateHistogram::ToText() const {
 // --- FrameRateSampler ---
 
 void FrameRateSampler::Update() {
-    if (Singleton<GameManager>::get_Instance()->get_IsPlaying()) histogram_.AddSample(1.0f / Time::deltaTime());
+    const Ref<GameManager> manager = GameRoot::Find<GameManager>();
+    if (manager && manager->get_IsPlaying()) histogram_.AddSample(1.0f / Time::deltaTime());
 }
 
 // --- FrameStallSimulator ---
