@@ -10,12 +10,15 @@
 #include "engine/scene/Player.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameRoot.h"
 
 namespace {
 
 void BM_EventDispatch(benchmark::State& state) {
     engine::Player player;
-    game::EventManager* bus = game::EventManager::Get();
+    // The root (and its bus) as a level makes it at start-up.
+    game::GameRoot::get_Instance();
+    game::EventManager* bus = game::GameRoot::Find<game::EventManager>();
     game::GameManager::get_Instance();
     int calls = 0;
     for (int i = 0; i < state.range(0); ++i)

@@ -220,7 +220,7 @@ void BaseAI::BuildRoute(const Ref<NavNode>& node) {
 }
 
 void BaseAI::RefreshNodeCandidates(const Vector3& goal) {
-    if (DebugTracePort* tracer = GameRoot::GetFromRoot<DebugTracePort>()) tracer->Trace(7, gameObject(), kCandidateTraceText);
+    if (DebugTracePort* tracer = GameRoot::Find<DebugTracePort>()) tracer->Trace(7, gameObject(), kCandidateTraceText);
     startCandidates_.clear();
     goalCandidates_.clear();
     if (!waypointNetwork_) return;

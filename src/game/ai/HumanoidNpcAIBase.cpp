@@ -39,7 +39,7 @@ void HumanoidNpcAIBase::Awake() {
                         GameEventHandler::Handler([self](GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
                             if (self) self->OnObjectEvent(id, sender, args);
                         })}});
-    RecordTableHolder* holder = GameRoot::FindRegistered<RecordTableHolder>();
+    RecordTableHolder* holder = GameRoot::Find<RecordTableHolder>();
     if (holder == nullptr) return;
     const RecordTable::RecordPtr record = holder->FindById(DamageRecordId);
     damageInfo_ = dynamic_cast<DamageInfo*>(record.get());

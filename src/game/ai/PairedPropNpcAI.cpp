@@ -17,6 +17,7 @@
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/characters/vitals/ThrownProjectile.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameRoot.h"
 #include "game/core/GeometryMath.h"
 
 namespace game {
@@ -245,7 +246,7 @@ void PairedPropNpcAI::CheckBump() {
 Ref<MovingPickup> PairedPropNpcAI::ThrowProjectileAt(float x, float y, float z) {
     lastAimPoint_ = Vector3(x, y, z);
     if (!projectilePrefab) return nullptr;
-    const Ref<GameManager> manager = GameManager::get_Instance();
+    const Ref<GameManager> manager = GameRoot::Find<GameManager>();
     const Ref<Object> spawned = manager ? manager->SpawnPrefabUnder(projectilePrefab, false, Ref<GameObject>(), lastAimPoint_, Quaternion::identity)
                                         : Ref<Object>(Object::Instantiate(projectilePrefab));
     const Ref<GameObject> thrown = spawned.As<GameObject>();
@@ -262,7 +263,7 @@ Ref<MovingPickup> PairedPropNpcAI::ThrowProjectileAt(float x, float y, float z) 
 
 Ref<MovingPickup> PairedPropNpcAI::ThrowProjectileAt(const Ref<GameObject>& target) {
     if (!target || !projectilePrefab) return nullptr;
-    const Ref<GameManager> manager = GameManager::get_Instance();
+    const Ref<GameManager> manager = GameRoot::Find<GameManager>();
     const Ref<GameObject> thrown =
         manager ? manager->SpawnPrefab(projectilePrefab, false) : Object::Instantiate(projectilePrefab);
     if (!thrown) return nullptr;

@@ -192,7 +192,7 @@ protected:
 
 private:
     void OnBusEvent(GameEventId id, Ref<GameObject> sender, GameEventArgs* args) { OnGameEvent(id, std::move(sender), args); }
-    EventSubscription events_{EventSubscription::BusLookup::CreatingRoot};
+    EventSubscription events_;
 };
 
 class CES2ValueBehaviour : public CES2Behaviour {

@@ -42,7 +42,7 @@ void CauseAndEffectSystem::Reflect(Reflector& r) {
 
 void CauseAndEffectSystem::Awake() {
     AdoptNodes();
-    if (auto* scheduler = GameRoot::GetFromRoot<CESUpdateScheduler>()) scheduler->Register(this);
+    if (auto* scheduler = GameRoot::Find<CESUpdateScheduler>()) scheduler->Register(this);
 }
 
 void CauseAndEffectSystem::Start() {
@@ -165,7 +165,7 @@ void CauseAndEffectSystem::RefreshReferences() {
 
 void CauseAndEffectSystem::Teardown() {
     if (GameRoot::get_HasInstance())
-        if (auto* scheduler = GameRoot::GetFromRoot<CESUpdateScheduler>()) scheduler->Unregister(this);
+        if (auto* scheduler = GameRoot::Find<CESUpdateScheduler>()) scheduler->Unregister(this);
     if (!initialised) return;
     ForEachInTickOrder([](CES2Object& node) { node.Teardown(); });
 }

@@ -8,7 +8,7 @@ namespace game {
 namespace {
 
 // The console among the game root's managers (the lookup makes the root when there is none).
-ConsolePort* Console() { return GameRoot::GetFromRoot<ConsolePort>(); }
+ConsolePort* Console() { return GameRoot::Find<ConsolePort>(); }
 
 // Finds the console, binds to the name's record when there is one and applies the declared
 // flags. Returns null (the variable stays unbound) when there is no console; `made` builds the

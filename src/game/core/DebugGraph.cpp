@@ -6,6 +6,7 @@
 #include "engine/gui/GUI.h"
 #include "engine/object/Debug.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameRoot.h"
 
 namespace game {
 
@@ -90,7 +91,9 @@ void DebugGraph::Draw() {
 
 // --- DebugDraw ---
 
-void DebugDraw::PauseGame() { Singleton<GameManager>::get_Instance()->SetPaused(true, true); }
+void DebugDraw::PauseGame() {
+    if (const Ref<GameManager> manager = GameRoot::Find<GameManager>()) manager->SetPaused(true, true);
+}
 
 void DebugDraw::Assert(bool condition) {
     if (condition) return;

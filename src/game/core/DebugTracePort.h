@@ -1,7 +1,7 @@
 #pragma once
 // What game code reports to the developer's event trace: noteworthy moments as entries of a kind,
 // an optional object and a text. The tracer (tools/diagnostics/DebugEventTracer) implements it
-// and joins the game root's managers, so `GameRoot::GetFromRoot<DebugTracePort>()` finds it.
+// and joins the game root's managers, so `GameRoot::Find<DebugTracePort>()` finds it.
 #include <string>
 
 #include "engine/object/GameObject.h"

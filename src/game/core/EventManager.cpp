@@ -7,14 +7,8 @@
 
 namespace game {
 
-EventManager* EventManager::Get() { return GameRoot::GetFromRoot<EventManager>(); }
-
 void EventManager::Raise(GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
     if (EventManager* bus = GameRoot::Find<EventManager>()) bus->Dispatch(id, std::move(sender), args);
-}
-
-void EventManager::RaiseCreatingRoot(GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
-    if (EventManager* bus = Get()) bus->Dispatch(id, std::move(sender), args);
 }
 
 void EventManager::Dispatch(GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {

@@ -17,20 +17,13 @@ public:
 
     EventManager() = default;
 
-    // The bus of the game root; null when the root has none.
-    static EventManager* Get();
     // Dispatchers without a payload pass this: no argument object.
     static GameEventArgs* get_EmptyArgs() { return nullptr; }
 
-    // The way to raise an event: dispatches on the root's bus, and does nothing while there is
-    // no root (none is created for it) or no game manager.
+    // The way to raise an event: dispatches on the root's bus (GameRoot::Find<EventManager>),
+    // and does nothing while there is no root or no game manager.
     static void Raise(GameEventId id, Ref<GameObject> sender = Ref<GameObject>(),
                       GameEventArgs* args = get_EmptyArgs());
-    // As Raise, but a missing game root is created first (the root's creating lookup, Get), as
-    // these callers always did; kept apart so that the creating lookup goes in one place.
-    static void RaiseCreatingRoot(GameEventId id, Ref<GameObject> sender = Ref<GameObject>(),
-                                  GameEventArgs* args = get_EmptyArgs());
-
     // Listeners run on the handler values as they were when each step started; a listener's
     // exception ends the dispatch and reaches the dispatcher.
     void Dispatch(GameEventId id, Ref<GameObject> sender, GameEventArgs* args);

@@ -7,9 +7,7 @@
 
 namespace game {
 
-EventManager* EventSubscription::SubscribingBus() const {
-    return lookup_ == BusLookup::CreatingRoot ? EventManager::Get() : GameRoot::Find<EventManager>();
-}
+EventManager* EventSubscription::SubscribingBus() { return GameRoot::Find<EventManager>(); }
 
 bool EventSubscription::Subscribe(std::vector<Entry> entries) {
     if (subscribed_) return true;

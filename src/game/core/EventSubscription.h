@@ -5,10 +5,7 @@
 // the set is not already subscribed; Unsubscribe removes them, in the same order, from the bus
 // there is then, and leaves the set unsubscribed even when there is none (a bus that went away
 // took its listeners along). Nothing happens at destruction: the owner unsubscribes in its own
-// teardown, as every listener of the bus does. A set made with BusLookup::CreatingRoot looks the
-// bus up for Subscribe with the root's creating lookup (EventManager::Get), as those listeners
-// always did; it is kept apart, as RaiseCreatingRoot is, so that the creating lookup is in one
-// place.
+// teardown, as every listener of the bus does.
 #include <span>
 #include <utility>
 #include <vector>
@@ -23,10 +20,8 @@ class EventManager;
 class EventSubscription {
 public:
     using Entry = std::pair<GameEventId, GameEventHandler>;
-    enum class BusLookup { Existing, CreatingRoot };
 
     EventSubscription() = default;
-    explicit EventSubscription(BusLookup lookup) : lookup_(lookup) {}
 
     // Adds the pairs unless subscribed already; false (nothing kept) without a bus.
     bool Subscribe(std::vector<Entry> entries);
@@ -38,9 +33,8 @@ public:
     bool get_Subscribed() const { return subscribed_; }
 
 private:
-    EventManager* SubscribingBus() const;
+    static EventManager* SubscribingBus();
 
-    BusLookup lookup_ = BusLookup::Existing;
     std::vector<Entry> entries_;
     GameEventHandler global_;
     bool hasGlobal_ = false;

@@ -482,7 +482,7 @@ int GameManager::GetDevSwitch(int number) const {
 
 bool QuietMode::IsOn() {
     if (!GameManager::get_HasInstance()) return false;
-    ConsolePort* console = GameRoot::GetFromRoot<ConsolePort>();
+    ConsolePort* console = GameRoot::Find<ConsolePort>();
     std::shared_ptr<GameVariable> record;
     return console != nullptr && console->TryGetVariable(kSwitchName, record) && record && record->get_AsInt() == 1;
 }
@@ -532,7 +532,7 @@ void GameManager::DebugShortcuts(InputController* controller) {
     }
     if (modifier && input.ButtonDown(*controller, PlayerButton::TimeFaster)) consoleHideStep_ = 1 - consoleHideStep_;
     if (consoleHideStep_ == 1)
-        if (ConsolePort* console = GameRoot::GetFromRoot<ConsolePort>(); console && console->get_IsVisible()) console->set_IsVisible(false);
+        if (ConsolePort* console = GameRoot::Find<ConsolePort>(); console && console->get_IsVisible()) console->set_IsVisible(false);
 }
 
 // --- The frame update ---

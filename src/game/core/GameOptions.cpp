@@ -31,7 +31,7 @@ AsyncSaveWriter& GameOptions::RequireStore(const char* operation) const {
 }
 
 LocalisationManager& GameOptions::RequireLocalisation(const char* operation) const {
-    LocalisationManager* localisation = GameRoot::GetFromRoot<LocalisationManager>();
+    LocalisationManager* localisation = GameRoot::Find<LocalisationManager>();
     if (localisation == nullptr)
         throw InvalidOperationException(std::string("GameOptions::") + operation + ": no localisation manager");
     return *localisation;

@@ -1,10 +1,11 @@
 #pragma once
 // The game root: the one persistent component that starts the game. It builds every game-wide
 // manager in a fixed order, runs their lifecycle hooks, instantiates the root prefabs (game
-// manager, save game manager, in-game interface) and answers lookups by class.
+// manager, save game manager, in-game interface) and answers lookups by class (Find).
 //
-// The first lookup while no root exists creates one: its awake builds everything before the
-// lookup returns. A second root destroys its own object in its awake and builds nothing.
+// It is made once at start-up: each level scene holds one as its first object, and Boot makes
+// one for a level without. No lookup creates it. A second root destroys its own object in its
+// awake and builds nothing.
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -38,57 +39,24 @@ public:
     GameRoot() = default;
     void Reflect(Reflector& r) override;
 
-    // The first manager that is a T (its class or a subclass); null when none is.
-    template <class T>
-    static T* GetFromRoot() {
-        GameRoot* root = get_Instance().get();
-        if (root == nullptr || !root->managers_) return nullptr;
-        return root->managers_->template Get<T>();
-    }
-
-    // The root-prefab component registered under exactly the class T; null when there is none
-    // (and before the root prefabs were instantiated).
-    template <class T>
-    static Ref<T> GetManager() {
-        GameRoot* root = get_Instance().get();
-        if (root == nullptr || !root->rootComponents_) return Ref<T>();
-        const auto it = root->rootComponents_->find(&T::StaticType());
-        if (it == root->rootComponents_->end()) return Ref<T>();
-        return it->second.template As<T>();
-    }
-
-    // The first root object that is a T; null when none is.
-    template <class T>
-    static T* FindRegistered() {
-        GameRoot* root = get_Instance().get();
-        if (root == nullptr) return nullptr;
-        for (const auto& object : root->rootObjects_)
-            if (auto* found = dynamic_cast<T*>(object.get())) return found;
-        return nullptr;
-    }
-
-    // Whether a service exists, without creating anything (not even the root): the lookup for
-    // code that may run before the root or outside it (tests, editors, teardown). A manager or
-    // a root object: the first that is a T, null without a root. A root-prefab component: the
-    // one registered under exactly T, unset without a root. The game manager, a scene
-    // singleton: its registered instance, which does not depend on the root.
+    // The one lookup of a service, which never creates anything (not even the root: the root
+    // and every service are built once at start-up, by the level's root object or by Boot, in
+    // Bootstrap's order). Null (or unset) when the root or the service is not there: the
+    // caller reports that as a set-up fault where the service is required. A manager or a root
+    // object: the first that is a T (its class or a subclass). A root-prefab component: the one
+    // registered under exactly T (unset before the root prefabs were instantiated). A scene or
+    // persistent singleton (the game manager, the root itself): its registered instance.
     template <class T>
     static auto Find() {
-        if constexpr (std::is_base_of_v<Singleton<T>, T>) {
+        if constexpr (std::is_base_of_v<Singleton<T>, T> || std::is_base_of_v<PersistentSingleton<T>, T>) {
             return T::get_HasInstance() ? T::get_Instance() : Ref<T>();
         } else if constexpr (std::is_base_of_v<Component, T>) {
-            return get_HasInstance() ? GetManager<T>() : Ref<T>();
+            return get_HasInstance() ? RootComponentOf<T>() : Ref<T>();
         } else if constexpr (std::is_base_of_v<RootObject, T>) {
-            return get_HasInstance() ? FindRegistered<T>() : static_cast<T*>(nullptr);
+            return get_HasInstance() ? RootObjectOf<T>() : static_cast<T*>(nullptr);
         } else {
-            return get_HasInstance() ? GetFromRoot<T>() : static_cast<T*>(nullptr);
+            return get_HasInstance() ? ManagerOf<T>() : static_cast<T*>(nullptr);
         }
-    }
-
-    // The component T of the configured root game object (which must be set).
-    template <class T>
-    static Ref<T> GetRootComponent() {
-        return get_Instance()->rootGameObject_->template GetComponent<T>();
     }
 
     // Settings passes over every manager in creation order, when a root with managers exists.
@@ -118,6 +86,28 @@ protected:
     void OnApplicationQuit() override;
 
 private:
+    // Find's parts, for a root that exists.
+    template <class T>
+    static T* ManagerOf() {
+        GameRoot* root = get_Instance().get();
+        return root != nullptr && root->managers_ ? root->managers_->template Get<T>() : nullptr;
+    }
+    template <class T>
+    static Ref<T> RootComponentOf() {
+        GameRoot* root = get_Instance().get();
+        if (root == nullptr || !root->rootComponents_) return Ref<T>();
+        const auto it = root->rootComponents_->find(&T::StaticType());
+        return it == root->rootComponents_->end() ? Ref<T>() : it->second.template As<T>();
+    }
+    template <class T>
+    static T* RootObjectOf() {
+        GameRoot* root = get_Instance().get();
+        if (root == nullptr) return nullptr;
+        for (const auto& object : root->rootObjects_)
+            if (auto* found = dynamic_cast<T*>(object.get())) return found;
+        return nullptr;
+    }
+
     void Initialise();
     // Builds every manager in order; written on the boot floor (boot/GameRootBootstrap.cpp),
     // which may name every subsystem.

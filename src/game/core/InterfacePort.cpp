@@ -28,8 +28,9 @@ const bool resetHook = [] {
 }  // namespace
 
 InterfaceRef<InterfacePort> InterfacePort::FindInRoot() {
-    if (!GameRoot::get_HasInstance()) return {};
-    const GameRoot::RootComponentMap* components = GameRoot::get_Instance()->get_RootComponents();
+    const Ref<GameRoot> root = GameRoot::Find<GameRoot>();
+    if (!root.IsSet()) return {};
+    const GameRoot::RootComponentMap* components = root->get_RootComponents();
     if (components == nullptr) return {};
     // The last one found, while the root still holds it under its class (one lookup, as the
     // node graphs and motors ask every frame); else the first component that implements the port.

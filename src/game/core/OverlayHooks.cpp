@@ -4,6 +4,6 @@
 
 namespace game {
 
-OverlayHooks* OverlayHooks::get_Instance() { return GameRoot::GetFromRoot<OverlayHooks>(); }
+OverlayHooks* OverlayHooks::get_Instance() { return GameRoot::Find<OverlayHooks>(); }
 
 }  // namespace game

@@ -71,7 +71,7 @@ void LocalizedLabel::Start() {
 
 void LocalizedLabel::Refresh() {
     if (!label_) return;
-    LocalisationManager* localisation = GameRoot::GetFromRoot<LocalisationManager>();
+    LocalisationManager* localisation = GameRoot::Find<LocalisationManager>();
     label_->SetText(localisation != nullptr ? localisation->GetString(key_) : key_);
 }
 

@@ -39,7 +39,7 @@ std::string LocalisationManager::GetTablePath(const std::string& language) {
 std::string LocalisationManager::AdjustLanguage(const std::string& language) const {
     std::string adjusted = language.empty() ? LanguageDetector::kDefaultCode : language;
     std::shared_ptr<GameVariable> forced;
-    if (ConsolePort* console = GameRoot::GetFromRoot<ConsolePort>();
+    if (ConsolePort* console = GameRoot::Find<ConsolePort>();
         console != nullptr && console->TryGetVariable(kOverrideVariable, forced) && forced) {
         std::string text = forced->get_AsString();
         text.erase(std::remove(text.begin(), text.end(), '"'), text.end());

@@ -133,7 +133,7 @@ void LightColorTransition::Start() {
 void LightColorTransition::Tell(int kind) {
     const Vector3 p = transform()->position();
     WorldEventArgs args(Ref<Object>(this), kind, Ref<Object>(), p.x, p.y, p.z);
-    EventManager::RaiseCreatingRoot(GameEventId::WorldNotice, gameObject(), &args);
+    EventManager::Raise(GameEventId::WorldNotice, gameObject(), &args);
 }
 
 void LightColorTransition::SetLit(bool lit) {
@@ -214,7 +214,7 @@ Ref<WindBlownProp> LightColorTransition::ThrowLight() {
     {
         const Vector3 p = prop->transform()->position();
         WorldEventArgs args(Ref<Object>(this), WorldEventArgs::kLightThrown, Ref<Object>(thrown), p.x, p.y, p.z);
-        EventManager::RaiseCreatingRoot(GameEventId::WorldNotice, thrown, &args);
+        EventManager::Raise(GameEventId::WorldNotice, thrown, &args);
     }
     if (!prop) return prop;
     prop->set_Thrower(Ref<Object>(this));
@@ -224,7 +224,7 @@ Ref<WindBlownProp> LightColorTransition::ThrowLight() {
     // One relay serves every throw of every light: a handler added twice would run twice, and
     // each report of a prop would reach the listeners once per throw so far.
     if (!relayHeld_) {
-        if (EventManager* bus = EventManager::Get()) {
+        if (EventManager* bus = GameRoot::Find<EventManager>()) {
             if (relayBus != bus) {
                 relayBus = bus;
                 relayUsers = 0;
@@ -237,12 +237,12 @@ Ref<WindBlownProp> LightColorTransition::ThrowLight() {
 }
 
 int LightColorTransition::get_RelayCount() const {
-    return relayBus != nullptr && relayBus == EventManager::Get() && relayUsers > 0 ? 1 : 0;
+    return relayBus != nullptr && relayBus == GameRoot::Find<EventManager>() && relayUsers > 0 ? 1 : 0;
 }
 
 void LightColorTransition::RelayPropReport(GameEventId, Ref<GameObject> sender, GameEventArgs* args) {
     if (!sender || !sender->GetComponent<WindBlownProp>()) return;
-    EventManager::RaiseCreatingRoot(GameEventId::WorldNotice, sender, dynamic_cast<WorldEventArgs*>(args));
+    EventManager::Raise(GameEventId::WorldNotice, sender, dynamic_cast<WorldEventArgs*>(args));
 }
 
 void LightColorTransition::OnBodyLeft(GameEventId, Ref<GameObject>, GameEventArgs*) {
@@ -260,7 +260,7 @@ void LightColorTransition::OnBodyLeft(GameEventId, Ref<GameObject>, GameEventArg
 void LightColorTransition::OnDestroy() {
     if (thrownObject_) Object::Destroy(thrownObject_);
     thrownObject_ = Ref<GameObject>();
-    EventManager* bus = EventManager::Get();
+    EventManager* bus = GameRoot::Find<EventManager>();
     if (relayHeld_ && bus != nullptr && bus == relayBus && --relayUsers == 0)
         bus->RemoveListener(GameEventHandler(&LightColorTransition::RelayPropReport), GameEventId::PropReport);
     events_.Unsubscribe();

@@ -193,7 +193,7 @@ private:
     bool altMode_ = false;
     bool lit_ = true;
     bool playingOnClip_ = false;
-    EventSubscription events_{EventSubscription::BusLookup::CreatingRoot};
+    EventSubscription events_;
     // This light counts among the relay's users.
     bool relayHeld_ = false;
 

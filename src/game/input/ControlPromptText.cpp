@@ -144,7 +144,7 @@ void ControlPromptText::SetLabelText(const Ref<kits::widgets::UILabel>& label, b
     if (!label) return;
     const Ref<LocalizedLabel> localized = label->gameObject()->GetComponent<LocalizedLabel>();
     if (!localized || localized->get_Key().empty()) return;
-    LocalisationManager* localisation = GameRoot::GetFromRoot<LocalisationManager>();
+    LocalisationManager* localisation = GameRoot::Find<LocalisationManager>();
     const std::string& key = localized->get_Key();
     const std::string text = localisation != nullptr ? localisation->GetString(key) : key;
     localized->set_enabled(false);

@@ -24,8 +24,9 @@ void InputSettingsAsset::Reflect(Reflector& r) {
 }
 
 Ref<InputSettingsAsset> InputSettingsAsset::Find() {
-    if (!GameRoot::get_HasInstance()) return Ref<InputSettingsAsset>();
-    const Ref<GameObject> root = GameRoot::get_Instance()->get_RootGameObject();
+    const Ref<GameRoot> gameRoot = GameRoot::Find<GameRoot>();
+    if (!gameRoot.IsSet()) return Ref<InputSettingsAsset>();
+    const Ref<GameObject> root = gameRoot->get_RootGameObject();
     if (!root.IsSet() || !root) return Ref<InputSettingsAsset>();
     return root->GetComponent<InputSettingsAsset>();
 }

@@ -37,8 +37,7 @@ int PlayableCharacterOf(const Ref<GameObject>& sender) {
 }  // namespace
 
 InputService* InputService::Get() {
-    if (!GameRoot::get_HasInstance()) return nullptr;
-    return GameRoot::GetFromRoot<InputService>();
+    return GameRoot::Find<InputService>();
 }
 
 void InputService::SetEnabled(bool on) {

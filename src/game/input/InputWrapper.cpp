@@ -209,8 +209,7 @@ void InputWrapper::set_InputBlocked(bool blocked, InputBlockSource source) {
 }
 
 InputWrapper* InputWrapper::Instance() {
-    if (!GameRoot::get_HasInstance()) return nullptr;
-    return GameRoot::GetFromRoot<InputWrapper>();
+    return GameRoot::Find<InputWrapper>();
 }
 
 std::function<std::unique_ptr<InputManager>()>& InputWrapper::platformManagerHook() {
@@ -282,7 +281,7 @@ void InputWrapper::SetMenuInputMode(bool on) {
 
 bool InputWrapper::IsInputAllowed(bool force) {
     if (force || !GameRoot::get_HasInstance()) return true;
-    const ConsolePort* console = GameRoot::GetFromRoot<ConsolePort>();
+    const ConsolePort* console = GameRoot::Find<ConsolePort>();
     return console == nullptr || !console->get_IsVisible();
 }
 
@@ -311,7 +310,7 @@ bool InputWrapper::GetButtonUpIfEnabled(const std::string& buttonName, bool forc
 
 void InputWrapper::RunConsoleScript(const std::string& scriptPath) {
     if (!GameRoot::get_HasInstance()) return;
-    if (ConsolePort* console = GameRoot::GetFromRoot<ConsolePort>()) console->ExecFile(scriptPath);
+    if (ConsolePort* console = GameRoot::Find<ConsolePort>()) console->ExecFile(scriptPath);
 }
 
 int InputWrapper::ApplyBindingsFile(const std::string& path) {

@@ -39,7 +39,7 @@ const bool lastIdReset = [] {
 // The shared health is spent (a player being killed has not reached anything).
 bool PlayerIsDead() {
     if (!GameRoot::get_HasInstance()) return false;
-    const Ref<HealthPool> pool = GameRoot::GetManager<HealthPool>();
+    const Ref<HealthPool> pool = GameRoot::Find<HealthPool>();
     return pool && pool->Value() <= 0.0f;
 }
 

@@ -4,7 +4,7 @@
 
 namespace game {
 
-GameVariables* GameVariables::Store() { return GameRoot::GetFromRoot<GameVariables>(); }
+GameVariables* GameVariables::Store() { return GameRoot::Find<GameVariables>(); }
 
 const GameVariable* GameVariables::Find(const std::string& name) {
     const GameVariables* store = Store();

@@ -11,7 +11,7 @@ void InsightGallery::set_Newest(const InsightRecord* record) {
 }
 
 void InsightGallery::BuildGallery() {
-    const Ref<SaveGameManager> save = GameRoot::GetManager<SaveGameManager>();
+    const Ref<SaveGameManager> save = GameRoot::Find<SaveGameManager>();
     const std::vector<InsightRecord> catalogue = Insight::GetCatalogue();
     std::vector<InsightGalleryItem> items;
     items.reserve(catalogue.size());

@@ -47,7 +47,7 @@ bool InsightVideoFile::IsPlainName(const std::string& text) {
 bool InsightVideoFile::IsKnownLanguage(const std::string& code) {
     if (!IsPlainName(code)) return false;
     // Without a language list (a tool, a test) a plain code is taken: it is safe in a path.
-    LocalisationManager* localisation = GameRoot::GetFromRoot<LocalisationManager>();
+    LocalisationManager* localisation = GameRoot::Find<LocalisationManager>();
     return !localisation || localisation->FindLanguage(code) != nullptr;
 }
 

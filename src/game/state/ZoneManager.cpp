@@ -38,7 +38,7 @@ void ZoneManager::SetZone(int zoneId) {
     // Re-entering the zone announced last announces it again.
     if (zoneId == announcedZoneId_) announcedZoneId_ = -1;
     currentZoneId_ = zoneId;
-    EventManager::RaiseCreatingRoot(GameEventId::ZoneSet);
+    EventManager::Raise(GameEventId::ZoneSet);
 }
 
 void ZoneManager::LoadFirstLevel() {
@@ -156,7 +156,7 @@ void ZoneManager::OnUpdate() {
     }
     if (currentZoneId_ != announcedZoneId_) {
         announcedZoneId_ = currentZoneId_;
-        if (currentZoneId_ != -1) EventManager::RaiseCreatingRoot(GameEventId::ZoneChanged);
+        if (currentZoneId_ != -1) EventManager::Raise(GameEventId::ZoneChanged);
     }
     DebugDraw::EndProfileBlock();
 }
@@ -205,7 +205,7 @@ int ZoneManager::GetBuildIndexByZoneId(int id) const {
 
 namespace {
 void ConsolePrint(const std::string& text) {
-    if (ConsolePort* console = GameRoot::GetFromRoot<ConsolePort>()) console->Print(text);
+    if (ConsolePort* console = GameRoot::Find<ConsolePort>()) console->Print(text);
 }
 }  // namespace
 
@@ -228,7 +228,8 @@ CoroutineHandle ZoneManager::LoadLevelAsync(int buildIndex, bool activateAtOnce,
         throw InvalidOperationException("ZoneManager: level " + std::to_string(loadingLevelIndex_) + " is loading");
     if (buildIndex < 0 || buildIndex >= Application::levelCount())
         throw ArgumentOutOfRangeException("buildIndex: no level of build index " + std::to_string(buildIndex));
-    Ref<GameRoot> root = GameRoot::get_Instance();
+    const Ref<GameRoot> root = GameRoot::Find<GameRoot>();
+    if (!root.IsSet()) throw InvalidOperationException("ZoneManager: no game root to load the level on");
     loadingLevelIndex_ = buildIndex;
     // On the root's persistent object, so it outlives the scene it replaces.
     return root->StartCoroutine(LoadLevelRoutine(buildIndex, activateAtOnce, useTransition));
@@ -246,7 +247,7 @@ namespace {
 // the change and leave the manager loading for good, refusing every later change.
 void DispatchLoadEvent(GameEventId id, ZoneEventArgs& args) {
     try {
-        EventManager::RaiseCreatingRoot(id, Ref<GameObject>(), &args);
+        EventManager::Raise(id, Ref<GameObject>(), &args);
     } catch (const std::exception& e) {
         Debug::LogError("ZoneManager: a listener of event " + std::to_string(static_cast<int>(id)) + " failed: " + e.what());
     }

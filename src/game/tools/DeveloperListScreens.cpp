@@ -15,6 +15,7 @@
 #include "game/state/GameStateVariables.h"
 #include "game/state/SaveGameManager.h"
 #include "game/frontend/ingame/InGameUIManager.h"
+#include "game/ui/stack/PageCopy.h"
 
 namespace game {
 
@@ -41,11 +42,9 @@ std::string Numbered(const char* format, int i) {
 template <class T>
 Ref<T> InstantiateWith(const Ref<Component>& prefab) {
     if (!prefab) return {};
-    const Ref<GameObject> made = Object::Instantiate(prefab->gameObject()).As<GameObject>();
-    if (!made) return {};
-    const Ref<T> found = made->GetComponent<T>();
-    if (!found) Object::Destroy(made);
-    return found;
+    const PageCopy<T> copy = CopyPage<T>(prefab->gameObject());
+    if (copy.object && !copy.page) Object::Destroy(copy.object);
+    return copy.page;
 }
 
 }  // namespace
@@ -244,7 +243,7 @@ void CheckpointButton::OnClicked() {
     if (!checkpoint) return;
     DebugTeleport::TeleportCharactersTo(checkpoint->transform());
     if (!GameRoot::get_HasInstance()) return;
-    const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>();
+    const Ref<InGameUIManager> ui = GameRoot::Find<InGameUIManager>();
     if (!ui) return;
     ui->ResumeGame();
     if (ui->panelStack) ui->panelStack->Clear();
@@ -291,7 +290,7 @@ bool PlayStatsScreen::Compare(const PlayStats& a, const PlayStats& b) {
 }
 
 void PlayStatsScreen::Build() {
-    FrameRateStatsRecorder* recorder = GameRoot::GetFromRoot<FrameRateStatsRecorder>();
+    FrameRateStatsRecorder* recorder = GameRoot::Find<FrameRateStatsRecorder>();
     if (recorder == nullptr) return;
     std::vector<PlayStats> records = recorder->GetRecords();
     std::stable_sort(records.begin(), records.end(), &PlayStatsScreen::Compare);

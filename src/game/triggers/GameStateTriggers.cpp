@@ -22,7 +22,8 @@ namespace game {
 // ---- GameStateAdvanceTrigger ----
 
 void GameStateAdvanceTrigger::OnAcceptedEnter(const Ref<Collider>& /*collider*/) {
-    Singleton<GameManager>::get_Instance()->TryBeginExitFromPlaying();
+    if (const Ref<GameManager> manager = GameRoot::Find<GameManager>()) manager->TryBeginExitFromPlaying();
+    else SetupFault::Report(*this, "no game manager to advance");
 }
 
 // ---- GameVariableTrigger ----
@@ -37,7 +38,7 @@ void GameVariableTrigger::ApplyProgress(float progress) {
         SetupFault::Report(*this, "GameVariableTrigger without a variable name");
         return;
     }
-    GameStateVariables* variables = GameRoot::GetFromRoot<GameStateVariables>();
+    GameStateVariables* variables = GameRoot::Find<GameStateVariables>();
     if (!variables) {
         DebugLog::Log("GameVariableTrigger " + gameObject()->name() + ": no game-state variables");
         return;
@@ -59,9 +60,9 @@ void InsightUnlockTrigger::OnAcceptedEnter(const Ref<Collider>& /*collider*/) {
         SetupFault::Report(*this, "InsightUnlockTrigger without an insight id");
         return;
     }
-    const Ref<SaveGameManager> saves = GameRoot::GetManager<SaveGameManager>();
+    const Ref<SaveGameManager> saves = GameRoot::Find<SaveGameManager>();
     if (!saves || !saves->UnlockInsight(insightId, false, false)) return;
-    if (Singleton<GameManager>::get_Instance()->IsDebugModeOne()) return;
+    if (const Ref<GameManager> manager = GameRoot::Find<GameManager>(); manager && manager->IsDebugModeOne()) return;
     if (const InterfaceRef<InterfacePort> ui = InterfacePort::Find()) ui->ShowPrompt(insightId, promptFlag);
     shown = true;
     kits::audio::AudioController::PlayById(kUnlockSound);

@@ -50,7 +50,7 @@ void JointAttachTrigger::Reflect(Reflector& r) {
 
 std::shared_ptr<DamageInfo> JointAttachTrigger::FindDamageInfo(int id) {
     if (id == RecordTable::InvalidId) return nullptr;
-    const DamageInfoTableManager* table = GameRoot::FindRegistered<DamageInfoTableManager>();
+    const DamageInfoTableManager* table = GameRoot::Find<DamageInfoTableManager>();
     return table ? table->FindDamageInfo(id) : nullptr;
 }
 

@@ -17,7 +17,7 @@ namespace game {
 namespace {
 
 void TraceZone(const Ref<GameObject>& subject, const char* text) {
-    if (DebugTracePort* tracer = GameRoot::GetFromRoot<DebugTracePort>()) tracer->Trace(2, subject, text);
+    if (DebugTracePort* tracer = GameRoot::Find<DebugTracePort>()) tracer->Trace(2, subject, text);
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 #include "game/characters/vitals/Health.h"
 #include "game/core/DestroyAfterTime.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameRoot.h"
+#include "game/core/SetupFault.h"
 #include "game/core/Singleton.h"
 #include "game/characters/vitals/DamageInfo.h"
 #include "game/fx/EffectHelpers.h"
@@ -412,8 +414,12 @@ void SplashSpawnTrigger::OnAcceptedEnter(const Ref<Collider>& collider) {
     for (const Ref<Object>& prefab : std::vector<Ref<Object>>(splashPrefabs)) {
         if (!alive) return;
         if (!prefab) continue;
-        const Ref<Object> spawned =
-            Singleton<GameManager>::get_Instance()->SpawnPrefabUnder(prefab, false, Ref<GameObject>(), q, Quaternion::identity);
+        const Ref<GameManager> manager = GameRoot::Find<GameManager>();
+        if (!manager) {
+            SetupFault::Report(*this, "no game manager to spawn the splash with");
+            return;
+        }
+        const Ref<Object> spawned = manager->SpawnPrefabUnder(prefab, false, Ref<GameObject>(), q, Quaternion::identity);
         // A particle-system prefab comes back as a component, which gets no timer.
         const Ref<GameObject> object = spawned.As<GameObject>();
         if (addDestroyTimer && object) object->AddComponent<DestroyAfterDelay>()->lifetime = kSplashLifetime;

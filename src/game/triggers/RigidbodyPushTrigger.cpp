@@ -117,7 +117,7 @@ void RigidbodyPushTrigger::Launch() {
 
 void RigidbodyPushTrigger::Announce(const Ref<GameObject>& other, int kind) {
     RigidbodyPushEventArgs args(heldBody, other, kind);
-    EventManager::RaiseCreatingRoot(GameEventId::RigidbodyPushed, gameObject(), &args);
+    EventManager::Raise(GameEventId::RigidbodyPushed, gameObject(), &args);
 }
 
 }  // namespace game

@@ -190,7 +190,7 @@ void TriggerBase::OnTriggerExit(Ref<Collider> collider) {
 void TriggerBase::OnDisable() {
     // A listener's fault must not keep the occupants inside.
     try {
-        EventManager::RaiseCreatingRoot(GameEventId::TriggerSender, gameObject());
+        EventManager::Raise(GameEventId::TriggerSender, gameObject());
     } catch (const std::exception& e) {
         Debug::LogException(e);
     }

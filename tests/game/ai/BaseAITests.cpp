@@ -14,6 +14,7 @@
 #include "game/ai/navigation/NavNode.h"
 #include "game/ai/navigation/NavNodeGraph.h"
 #include "game/core/EventManager.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -283,7 +284,7 @@ TEST_F(BaseAITest, ASpawnEventForAnotherObjectChangesNothingAndForThisOneReplace
     ai->SetWaypointNetwork(first);
     const auto send = [&](const Ref<GameObject>& subject, const Ref<Component>& source, const Ref<GameObject>& other, float range) {
         SpawnEventArgs args(subject, source, other, range);
-        EventManager::Get()->Dispatch(GameEventId::ObjectSpawned, source->gameObject(), &args);
+        testsupport::Bus()->Dispatch(GameEventId::ObjectSpawned, source->gameObject(), &args);
     };
 
     send(GameObject::Create("Someone else"), spawner, second->gameObject(), 7.0f);
@@ -311,7 +312,7 @@ TEST_F(BaseAITest, TheAlertedFlagIsToldOnTheBus) {
     const Ref<BaseAI> ai = MakeAI();
     std::vector<int> values;
     Ref<GameObject> sender;
-    EventManager::Get()->AddListener(GameEventHandler([&](GameEventId, Ref<GameObject> from, GameEventArgs* args) {
+    testsupport::Bus()->AddListener(GameEventHandler([&](GameEventId, Ref<GameObject> from, GameEventArgs* args) {
                                          values.push_back(dynamic_cast<AIStateEventArgs*>(args)->get_Value());
                                          sender = from;
                                      }),

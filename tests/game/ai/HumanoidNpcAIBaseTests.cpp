@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "NpcAIFixture.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST_F(HumanoidNpcAIBaseTest, EventFortyTwoEmptiesTheCandidatesAndTheNextUpdateR
     Frames(1);
     ASSERT_EQ(npc->get_Candidates().size(), 2u);
     ASSERT_TRUE(npc->FindTarget());
-    EventManager::Get()->Dispatch(GameEventId::CharacterSpawned, girl.go, nullptr);
+    testsupport::Bus()->Dispatch(GameEventId::CharacterSpawned, girl.go, nullptr);
     EXPECT_FALSE(npc->HasCandidates());
     EXPECT_EQ(npc->GetTargetObject(), girl.go) << "the target stays until the next search";
     EXPECT_FALSE(npc->FindTarget()) << "nothing to search";
@@ -83,8 +84,8 @@ TEST_F(HumanoidNpcAIBaseTest, EventFortyTwoEmptiesTheCandidatesAndTheNextUpdateR
     EXPECT_EQ(npc->get_Candidates().size(), 2u);
     // Destroyed, it hears no more events.
     Object::DestroyImmediate(npc->gameObject());
-    EventManager::Get()->Dispatch(GameEventId::CharacterSpawned, girl.go, nullptr);
-    EventManager::Get()->Dispatch(GameEventId::WorldNotice, girl.go, nullptr);
+    testsupport::Bus()->Dispatch(GameEventId::CharacterSpawned, girl.go, nullptr);
+    testsupport::Bus()->Dispatch(GameEventId::WorldNotice, girl.go, nullptr);
 }
 
 TEST_F(HumanoidNpcAIBaseTest, TheOverrideWinsWhileSetAndClearingItBringsBackTheFoundTarget) {

@@ -19,7 +19,7 @@ class PropNpcAITest : public NpcAITest {
 protected:
     void SetUp() override {
         NpcAITest::SetUp();
-        EventManager::Get()->AddGlobalListener(GameEventHandler([this](GameEventId id, Ref<GameObject>, GameEventArgs*) {
+        testsupport::Bus()->AddGlobalListener(GameEventHandler([this](GameEventId id, Ref<GameObject>, GameEventArgs*) {
             if (id == GameEventId::PropNpcKnockedDown || id == GameEventId::PropNpcRepeated || id == GameEventId::PropNpcForcedCue)
                 propEvents.push_back({id, Time::time()});
         }),
@@ -164,6 +164,7 @@ TEST_F(PropNpcAITest, TheKnockDownDrawsFromTheSeededGeneratorAndLeavesABody) {
 #include "game/characters/girl/HumanoidPropControllers.h"
 #include "game/triggers/FlagControlTriggers.h"
 #include "game/triggers/HumanoidActionZone.h"
+#include "support/RootServices.h"
 
 namespace {
 

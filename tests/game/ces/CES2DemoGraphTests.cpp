@@ -13,6 +13,7 @@
 #include "game/presentation/cinematics/CinematicTimelineObject.h"
 #include "game/state/GameStateVariables.h"
 #include "support/EngineFixture.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST_F(DemoGraphTest, TheDemoGraphStartsByItselfAndTicks) {
     ASSERT_TRUE(logic);
     Ref<CauseAndEffectSystem> s = logic->GetComponent<CauseAndEffectSystem>();
     ASSERT_TRUE(s);
-    EXPECT_TRUE(GameRoot::GetFromRoot<CESUpdateScheduler>()->IsRegistered(s.get()));
+    EXPECT_TRUE(testsupport::RootManager<CESUpdateScheduler>()->IsRegistered(s.get()));
     ASSERT_EQ(s->GetTriggers().size(), 1u);
     EXPECT_TRUE(s->GetTriggers()[0]->GetBehaviour().As<CES2CheckpointTrigger>());
     EXPECT_TRUE(s->GetEffects()[0]->GetBehaviour().As<CES2CameraShakeEffect>());

@@ -15,6 +15,7 @@
 #include "game/state/SaveGameManager.h"
 #include "game/frontend/ingame/InGameUIManager.h"
 #include "support/EngineFixture.h"
+#include "support/RootServices.h"
 
 namespace cestest {
 
@@ -23,7 +24,7 @@ using namespace game;
 class SceneGraphTest : public testsupport::EngineTest {
 public:
     void Dispatch(GameEventId id, const Ref<GameObject>& sender = {}, GameEventArgs* args = nullptr) {
-        EventManager::Get()->Dispatch(id, sender, args);
+        testsupport::Bus()->Dispatch(id, sender, args);
     }
     // An id a graph's content chose (a game-event trigger's "eventId"), not one of the game's own.
     void Dispatch(int contentId, const Ref<GameObject>& sender = {}, GameEventArgs* args = nullptr) {
@@ -48,8 +49,8 @@ protected:
         rootObject->SetActive(false);
         rootObject->AddComponent<GameRoot>()->rootPrefabs().push_back(GameObject::Create("GameManagerPrefab"));
         rootObject->SetActive(true);
-        manager = GameRoot::GetManager<GameManager>();
-        ui = GameRoot::GetManager<InGameUIManager>();
+        manager = testsupport::RootComponent<GameManager>();
+        ui = testsupport::RootComponent<InGameUIManager>();
         CES2Object::EventTraceHook = [this](int, Ref<GameObject>, const std::string& name) { traces.push_back(name); };
     }
     // More managers for the game root's object, before the root takes stock of them.

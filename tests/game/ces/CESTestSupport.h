@@ -15,6 +15,7 @@
 #include "game/ces/CES2Value.h"
 #include "game/ces/CauseAndEffectSystem.h"
 #include "support/EngineFixture.h"
+#include "support/RootServices.h"
 
 namespace cestest {
 
@@ -94,6 +95,8 @@ protected:
         CES2TypeTable::Register(CES2Family::Condition, kTestType, AnswerCondition::StaticType());
         CES2TypeTable::Register(CES2Family::Trigger, kTestType, CountingTrigger::StaticType());
         CES2TypeTable::Register(CES2Family::Value, kTestType, ConstantValue::StaticType());
+        // The root the level gives: a system registers with its scheduler when it wakes.
+        testsupport::MakeGameRoot();
         systemObject = GameObject::Create("Graph");
         system = systemObject->AddComponent<CauseAndEffectSystem>();
         system->SetRunning(true);

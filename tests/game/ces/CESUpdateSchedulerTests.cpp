@@ -5,13 +5,14 @@
 #include "engine/object/Exception.h"
 #include "game/ces/CESTestSupport.h"
 #include "game/core/GameRoot.h"
+#include "support/RootServices.h"
 
 namespace cestest {
 namespace {
 
 class SchedulerTest : public GraphTest {
 protected:
-    CESUpdateScheduler* Scheduler() { return GameRoot::GetFromRoot<CESUpdateScheduler>(); }
+    CESUpdateScheduler* Scheduler() { return testsupport::RootManager<CESUpdateScheduler>(); }
     Ref<CauseAndEffectSystem> MakeSystem(int rate = 0) {
         Ref<GameObject> go = GameObject::Create("System");
         go->SetActive(false);

@@ -8,6 +8,7 @@
 #include "game/ces/CESTestSupport.h"
 #include "game/ces/CESUpdateScheduler.h"
 #include "game/core/GameRoot.h"
+#include "support/RootServices.h"
 
 namespace cestest {
 namespace {
@@ -406,7 +407,7 @@ TEST_F(GraphEditTest, AnUpdateRateOutOfRangeIsRefusedAndChangesNothing) {
     system->SetUpdateRateIndex(1);
     EXPECT_THROW(system->SetUpdateRateIndex(3), ArgumentOutOfRangeException);
     EXPECT_EQ(system->GetUpdateRateIndex(), 1);
-    EXPECT_EQ(GameRoot::GetFromRoot<CESUpdateScheduler>()->GetBucket(1).size(), 1u) << "still scheduled";
+    EXPECT_EQ(testsupport::RootManager<CESUpdateScheduler>()->GetBucket(1).size(), 1u) << "still scheduled";
 }
 
 TEST_F(GraphEditTest, AMistypedNodeFieldIsAnError) {

@@ -16,6 +16,7 @@
 #include "game/ces/triggers/CES2GameEventTriggers.h"
 #include "game/ces/values/CES2Values.h"
 #include "support/InterfacePortStub.h"
+#include "support/RootServices.h"
 
 namespace cestest {
 namespace {
@@ -229,7 +230,7 @@ TEST_F(SystemTest, TeardownBeforeBeginOnlyUnregisters) {
     CES2Trigger* t = s->AddTrigger(std::make_unique<CES2Trigger>("t", s));
     auto* comp = t->GetBehaviour().As<CountingTrigger>().get();
     s->Teardown();
-    EXPECT_FALSE(GameRoot::GetFromRoot<CESUpdateScheduler>()->IsRegistered(s.get()));
+    EXPECT_FALSE(testsupport::RootManager<CESUpdateScheduler>()->IsRegistered(s.get()));
     EXPECT_FALSE(s->IsInitialised());
     EXPECT_EQ(comp->updates, 0);
 }

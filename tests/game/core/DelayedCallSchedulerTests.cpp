@@ -7,6 +7,7 @@
 
 #include "game/core/GameRoot.h"
 #include "support/EngineFixture.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ TEST_F(DelayedCallSchedulerTest, NullCallbacksAreDroppedWhenDueAndArgumentsArePa
 
 // Through the game root: the scheduler runs in its per-frame hook, on game time.
 TEST_F(DelayedCallSchedulerTest, CallsStandStillWhileTheGameIsPaused) {
-    DelayedCallScheduler* rooted = game::GameRoot::GetFromRoot<DelayedCallScheduler>();
+    DelayedCallScheduler* rooted = testsupport::RootManager<DelayedCallScheduler>();
     ASSERT_NE(rooted, nullptr);
     rooted->Schedule(Note("due"), 1.0f);
     engine::Time::set_timeScale(0.0f);

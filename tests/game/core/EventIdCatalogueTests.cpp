@@ -3,17 +3,13 @@
 // bus) is a fault, found by reading the game's and the demo's sources.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
 
-#include "engine/io/SourceTree.h"
+#include "support/GameSources.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // The shapes of an id written as a number: a cast of a literal to the id type, an id made from a
 // literal, or a literal as the id argument of the bus's raise, dispatch and listener calls.
@@ -59,25 +55,10 @@ TEST(EventIdCatalogue, TheScanFindsEachShapeOfANumberedId) {
 }
 
 TEST(EventIdCatalogue, GameCodeNamesEveryEventId) {
-    const fs::path tree(TANDEM_SOURCE_DIR);
-    ASSERT_FALSE(tree.empty()) << "this build names no source tree";
-    std::vector<std::string> found;
     size_t files = 0;
-    for (const char* folder : {"src/game", "src/demo"}) {
-        ASSERT_TRUE(fs::is_directory(tree / folder)) << (tree / folder);
-        for (const auto& entry : fs::recursive_directory_iterator(tree / folder)) {
-            const fs::path& path = entry.path();
-            if (!entry.is_regular_file() || (path.extension() != ".h" && path.extension() != ".cpp")) continue;
-            // The catalogue itself gives each name its number.
-            if (path.filename() == "GameEventId.h") continue;
-            ++files;
-            std::ifstream in(path);
-            std::string line;
-            for (int number = 1; std::getline(in, line); ++number)
-                if (WritesNumberedId(line))
-                    found.push_back(fs::relative(path, tree).string() + ":" + std::to_string(number) + ": " + line);
-        }
-    }
+    // The catalogue itself gives each name its number.
+    const std::vector<std::string> found = testsupport::PickGameSourceLines(
+        [](const std::string& name) { return name == "GameEventId.h"; }, WritesNumberedId, files);
     EXPECT_GT(files, 100u);
     std::string listing;
     for (const std::string& line : found) listing += line + "\n";

@@ -9,6 +9,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
 #include "support/EngineFixture.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ class EventManagerTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
         testsupport::EngineTest::SetUp();
-        bus = EventManager::Get();
+        bus = testsupport::Bus();
         ASSERT_NE(bus, nullptr);
         GameManager::get_Instance();
     }
@@ -63,7 +64,7 @@ TEST_F(EventManagerTest, GlobalListenersRunBeforeTheIdsListenersWithTheSameValue
 TEST_F(EventManagerTest, NothingIsDispatchedWithoutAGameManager) {
     player.reset();
     player = std::make_unique<engine::Player>();
-    EventManager* fresh = EventManager::Get();
+    EventManager* fresh = testsupport::Bus();
     ASSERT_FALSE(GameManager::get_HasInstance());
     fresh->AddListener(Recorder("id"), kId);
     fresh->AddGlobalListener(Recorder("global"), EventManager::kGlobalListenerMode);
@@ -165,7 +166,7 @@ TEST(EventManagerRaise, DeliversThroughTheRootsBusAndDoesNothingWithoutARootOrGa
     EventManager::Raise(kId);
     EXPECT_FALSE(GameRoot::get_HasInstance()) << "raising made a root";
 
-    EventManager* bus = EventManager::Get();
+    EventManager* bus = testsupport::Bus();
     ASSERT_NE(bus, nullptr);
     std::vector<Ref<GameObject>> heard;
     GameEventArgs* heardArgs = reinterpret_cast<GameEventArgs*>(1);
@@ -191,18 +192,14 @@ TEST(EventManagerRaise, DeliversThroughTheRootsBusAndDoesNothingWithoutARootOrGa
     EXPECT_EQ(heardArgs, nullptr) << "and the empty arguments";
 }
 
-// The variant for the callers that always looked the bus up with its creating lookup: without a
-// root it makes one, and then delivers as Raise does.
-TEST(EventManagerRaise, TheCreatingVariantMakesTheRootFirst) {
+// No lookup makes the root: raising and finding the bus without one leave the world as it was.
+TEST(EventManagerRaise, NoLookupMakesTheRoot) {
     engine::Player player;
-    ASSERT_FALSE(GameRoot::get_HasInstance());
-    EventManager::RaiseCreatingRoot(kId);
-    EXPECT_TRUE(GameRoot::get_HasInstance()) << "no root was made";
-    GameManager::get_Instance();
-    int heard = 0;
-    EventManager::Get()->AddListener(GameEventHandler::Handler([&](GameEventId, Ref<GameObject>, GameEventArgs*) { ++heard; }), kId);
-    EventManager::RaiseCreatingRoot(kId);
-    EXPECT_EQ(heard, 1);
+    EventManager::Raise(kId);
+    EXPECT_EQ(GameRoot::Find<EventManager>(), nullptr);
+    EXPECT_FALSE(GameRoot::Find<GameManager>().IsSet());
+    EXPECT_FALSE(GameRoot::get_HasInstance()) << "a root was made";
+    EXPECT_FALSE(GameManager::get_HasInstance()) << "a game manager was made";
 }
 
 // A listener's subscription: each pair once however often it subscribes, all removed together,
@@ -217,7 +214,7 @@ TEST(EventSubscription, SubscribesEachPairOnceAndUnsubscribesThemTogether) {
     EXPECT_FALSE(events.get_Subscribed());
     EXPECT_FALSE(GameRoot::get_HasInstance()) << "subscribing made a root";
 
-    EventManager* bus = EventManager::Get();
+    EventManager* bus = testsupport::Bus();
     GameManager::get_Instance();
     EXPECT_TRUE(events.Subscribe({{kId, a}, {kOtherId, b}}));
     EXPECT_TRUE(events.Subscribe({{kId, a}, {kOtherId, b}}));  // subscribed already: nothing added
@@ -245,7 +242,7 @@ TEST(EventSubscription, HandlerOfEveryIdIsAddedOnceAndRemovedWithTheSet) {
     EXPECT_FALSE(events.SubscribeAll(all));
     EXPECT_FALSE(GameRoot::get_HasInstance()) << "subscribing made a root";
 
-    EventManager* bus = EventManager::Get();
+    EventManager* bus = testsupport::Bus();
     GameManager::get_Instance();
     EXPECT_TRUE(events.SubscribeAll(all));
     EXPECT_TRUE(events.SubscribeAll(all));
@@ -260,22 +257,6 @@ TEST(EventSubscription, HandlerOfEveryIdIsAddedOnceAndRemovedWithTheSet) {
     EXPECT_TRUE(events.SubscribeAll(all)) << "a set unsubscribed subscribes again";
     bus->Dispatch(kId, Ref<GameObject>(), nullptr);
     EXPECT_EQ(calls, (std::vector<std::string>{"all"}));
-    events.Unsubscribe();
-}
-
-// A set made for the creating lookup makes the missing root (as its listeners' lookup always
-// did) and hears the bus that root brought.
-TEST(EventSubscription, CreatingLookupMakesTheRootAndSubscribes) {
-    engine::Player player;
-    std::vector<std::string> calls;
-    const GameEventHandler a = GameEventHandler::Handler([&](GameEventId, Ref<GameObject>, GameEventArgs*) { calls.push_back("a"); });
-    EventSubscription events(EventSubscription::BusLookup::CreatingRoot);
-    ASSERT_FALSE(GameRoot::get_HasInstance());
-    EXPECT_TRUE(events.Subscribe({{kId, a}}));
-    EXPECT_TRUE(GameRoot::get_HasInstance());
-    GameManager::get_Instance();
-    EventManager::Raise(kId);
-    EXPECT_EQ(calls, (std::vector<std::string>{"a"}));
     events.Unsubscribe();
 }
 

@@ -15,6 +15,7 @@
 #include "game/core/platform/PlatformTestSupport.h"
 #include "game/core/ConsoleVariable.h"
 #include "support/InterfacePortStub.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ protected:
         GameManager::links().isOnDefaultLevel = [] { return false; };
         manager = GameObject::Create("Game manager")->AddComponent<GameManager>();
         Step();  // the frame update raises the level start (41) of the new containers
-        EventManager::Get()->AddGlobalListener(
+        testsupport::Bus()->AddGlobalListener(
             GameEventHandler([this](GameEventId id, Ref<GameObject> sender, GameEventArgs*) {
                 events.push_back(static_cast<int>(id));
                 senders.push_back(sender);
@@ -377,7 +378,7 @@ TEST_F(GameManagerTest, DeveloperSwitchesAreConsoleVariables) {
 TEST_F(GameManagerTest, ZoneEventsStartTheGraceAndDropExtraPlayersOnTheDefaultLevel) {
     EXPECT_TRUE(manager->IsZoneGraceOver());
     manager->set_OverlayShown(true);
-    EventManager::Get()->Dispatch(GameEventId::ZoneSet, Ref<GameObject>(), nullptr);
+    testsupport::Bus()->Dispatch(GameEventId::ZoneSet, Ref<GameObject>(), nullptr);
     EXPECT_FALSE(manager->get_OverlayShown());
     EXPECT_FALSE(manager->IsZoneGraceOver());
     Step(16, 0.1f);
@@ -386,10 +387,10 @@ TEST_F(GameManagerTest, ZoneEventsStartTheGraceAndDropExtraPlayersOnTheDefaultLe
     LocalPlayerManager* players = LocalPlayerManager::get_Instance();
     players->AddPlayer(1);
     players->AddPlayer(2);
-    EventManager::Get()->Dispatch(GameEventId::ZoneChanged, Ref<GameObject>(), nullptr);
+    testsupport::Bus()->Dispatch(GameEventId::ZoneChanged, Ref<GameObject>(), nullptr);
     EXPECT_EQ(players->get_Count(), 2);
     GameManager::links().isOnDefaultLevel = [] { return true; };
-    EventManager::Get()->Dispatch(GameEventId::ZoneChanged, Ref<GameObject>(), nullptr);
+    testsupport::Bus()->Dispatch(GameEventId::ZoneChanged, Ref<GameObject>(), nullptr);
     EXPECT_EQ(players->get_Count(), 1);
 }
 

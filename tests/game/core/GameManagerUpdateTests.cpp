@@ -15,6 +15,7 @@
 #include "game/tools/console/DevConsole.h"
 #include "game/input/InputWrapper.h"
 #include "support/InterfacePortStub.h"
+#include "support/RootServices.h"
 
 using namespace game;
 using engine::KeyCode;
@@ -37,7 +38,7 @@ protected:
         manager = GameObject::Create("Game manager")->AddComponent<GameManager>();
         GameManager::links().loadLevel = [this](int index) { loaded.push_back(index); };
         GameManager::links().loadedLevel = [this] { return level; };
-        EventManager::Get()->AddGlobalListener(
+        testsupport::Bus()->AddGlobalListener(
             GameEventHandler([this](GameEventId id, Ref<GameObject>, GameEventArgs*) { events.push_back(static_cast<int>(id)); }),
             EventManager::kGlobalListenerMode);
     }

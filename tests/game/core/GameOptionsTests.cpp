@@ -11,6 +11,7 @@
 #include "game/core/AsyncSaveWriter.h"
 #include "kits/audio/AudioController.h"
 #include "support/EngineFixture.h"
+#include "support/RootServices.h"
 
 using namespace game;
 using kits::audio::AudioController;
@@ -41,7 +42,7 @@ protected:
         engine::Application::set_systemLanguage(engine::SystemLanguage::French);
         ASSERT_TRUE(AudioController::LoadConfigText(Categories()));
         game::Boot();
-        options = GameRoot::GetFromRoot<GameOptions>();
+        options = testsupport::RootManager<GameOptions>();
         ASSERT_NE(options, nullptr);
         store = std::make_unique<AsyncSaveWriter>();
         store->set_Path(folder.path() + "/options.sav");
@@ -124,11 +125,11 @@ TEST_F(GameOptionsTest, VolumeBSetsItsFourCategoriesAndSavesOnce) {
 TEST_F(GameOptionsTest, AStoredLanguageIsLoadedAndAnUnlistedOneFallsBack) {
     engine::Application::set_systemLanguage(engine::SystemLanguage::English);
     store->SetValue(GameOptions::KeyText(OptionKey::LanguageCode), std::string("fr"));
-    GameRoot::GetFromRoot<LocalisationManager>()->LoadLanguage("en");
+    testsupport::RootManager<LocalisationManager>()->LoadLanguage("en");
     options->OnLoadSettings(store.get());
     ASSERT_TRUE(options->get_Language().has_value());
     EXPECT_EQ(options->get_Language()->languageCode, "fr");
-    EXPECT_EQ(GameRoot::GetFromRoot<LocalisationManager>()->get_LoadedLanguage(), "fr");
+    EXPECT_EQ(testsupport::RootManager<LocalisationManager>()->get_LoadedLanguage(), "fr");
 
     store->SetValue(GameOptions::KeyText(OptionKey::LanguageCode), std::string("../../etc"));
     options->Load();
@@ -138,7 +139,7 @@ TEST_F(GameOptionsTest, AStoredLanguageIsLoadedAndAnUnlistedOneFallsBack) {
 
 TEST_F(GameOptionsTest, SetLanguageLoadsStoresAndRefreshesPrompts) {
     options->OnLoadSettings(store.get());
-    LocalisationManager* localisation = GameRoot::GetFromRoot<LocalisationManager>();
+    LocalisationManager* localisation = testsupport::RootManager<LocalisationManager>();
     const LanguageInfo french = *localisation->FindLanguage("fr");
     ASSERT_TRUE(options->SetLanguage(french));
     EXPECT_EQ(store->GetString(GameOptions::KeyText(OptionKey::LanguageChoice)), french.storedChoice);

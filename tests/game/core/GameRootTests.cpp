@@ -46,6 +46,7 @@
 #include "game/state/ZoneManager.h"
 #include "game/core/ManagerTestSupport.h"
 #include "support/EngineFixture.h"
+#include "support/RootServices.h"
 
 namespace gametest {
 
@@ -117,7 +118,7 @@ TEST_F(GameRootTest, LookupBuildsTheRootWithThePlatformsManagersInTableOrder) {
         Application::set_platform(RuntimePlatform(c.platform));
         player = std::make_unique<engine::Player>();
         EXPECT_FALSE(GameRoot::get_HasInstance());
-        ASSERT_NE(GameRoot::GetFromRoot<EventManager>(), nullptr);
+        ASSERT_NE(testsupport::RootManager<EventManager>(), nullptr);
         ManagerList<IManager>* managers = GameRoot::get_Instance()->get_Managers();
         std::vector<std::type_index> expected = CommonOrder();
         if (c.debugManagers) {
@@ -129,7 +130,7 @@ TEST_F(GameRootTest, LookupBuildsTheRootWithThePlatformsManagersInTableOrder) {
             const auto& each = *managers->Get(i);
             EXPECT_EQ(std::type_index(typeid(each)), expected[size_t(i)]) << "manager " << i + 1;
         }
-        EXPECT_NE(GameRoot::FindRegistered<DamageInfoTableManager>(), nullptr);
+        EXPECT_NE(testsupport::RootObjectOf<DamageInfoTableManager>(), nullptr);
     }
 }
 
@@ -152,24 +153,24 @@ TEST_F(GameRootTest, SecondRootDestroysItsOwnObjectAndBuildsNothing) {
     EXPECT_EQ(first->get_Managers()->get_Count(), count);
 }
 
-// GetManager matches the exact class of a root component; GetFromRoot the first manager that is a T.
-TEST_F(GameRootTest, GetManagerIsExactWhileGetFromRootAcceptsSubclasses) {
+// Find matches the exact class of a root component, and the first manager that is a T.
+TEST_F(GameRootTest, FindIsExactForRootComponentsWhileAManagerMayBeASubclass) {
     GameRoot::prefabInstantiator() = [](const Ref<GameObject>&) -> Ref<engine::Object> {
         Ref<GameObject> go = GameObject::Create("Instance");
         go->AddComponent<gametest::DerivedRootPart>();
         return go;
     };
     RootWithPrefabs(1);
-    EXPECT_TRUE(GameRoot::GetManager<gametest::DerivedRootPart>());
-    EXPECT_FALSE(GameRoot::GetManager<RootPart>());
-    EXPECT_FALSE(GameRoot::GetManager<engine::MonoBehaviour>());
+    EXPECT_TRUE(GameRoot::Find<gametest::DerivedRootPart>());
+    EXPECT_FALSE(GameRoot::Find<RootPart>());
+    EXPECT_FALSE(GameRoot::Find<engine::MonoBehaviour>());
 
     ManagerList<IManager>* managers = GameRoot::get_Instance()->get_Managers();
-    EXPECT_EQ(GameRoot::GetFromRoot<ManagerBase>(), managers->Get(0));
-    EXPECT_EQ(GameRoot::GetFromRoot<PlatformServicesManager>(), managers->Get(13));
-    EXPECT_EQ(GameRoot::GetFromRoot<ComponentRegistry<TargetPoint>>(), managers->Get(22));
+    EXPECT_EQ(GameRoot::Find<ManagerBase>(), managers->Get(0));
+    EXPECT_EQ(GameRoot::Find<PlatformServicesManager>(), managers->Get(13));
+    EXPECT_EQ(GameRoot::Find<ComponentRegistry<TargetPoint>>(), managers->Get(22));
     struct NotBuilt : ManagerBase {};
-    EXPECT_EQ(GameRoot::GetFromRoot<NotBuilt>(), nullptr);
+    EXPECT_EQ(GameRoot::Find<NotBuilt>(), nullptr);
 }
 
 // Find answers what the creating lookups answer once a root exists, and makes nothing before.
@@ -188,12 +189,12 @@ TEST_F(GameRootTest, FindNeverCreatesAndAnswersLikeTheLookupsOnceARootExists) {
         return go;
     };
     RootWithPrefabs(1);
-    EXPECT_EQ(GameRoot::Find<EventManager>(), GameRoot::GetFromRoot<EventManager>());
+    EXPECT_EQ(GameRoot::Find<EventManager>(), testsupport::RootManager<EventManager>());
     EXPECT_NE(GameRoot::Find<EventManager>(), nullptr);
     EXPECT_EQ(GameRoot::Find<ManagerBase>(), GameRoot::get_Instance()->get_Managers()->Get(0)) << "a subclass counts";
-    EXPECT_TRUE(GameRoot::Find<gametest::DerivedRootPart>() == GameRoot::GetManager<gametest::DerivedRootPart>());
+    EXPECT_TRUE(GameRoot::Find<gametest::DerivedRootPart>() == testsupport::RootComponent<gametest::DerivedRootPart>());
     EXPECT_FALSE(GameRoot::Find<RootPart>().IsSet()) << "root components by exact class";
-    EXPECT_EQ(GameRoot::Find<DamageInfoTableManager>(), GameRoot::FindRegistered<DamageInfoTableManager>());
+    EXPECT_EQ(GameRoot::Find<DamageInfoTableManager>(), testsupport::RootObjectOf<DamageInfoTableManager>());
     EXPECT_NE(GameRoot::Find<DamageInfoTableManager>(), nullptr);
     EXPECT_FALSE(GameRoot::Find<GameManager>().IsSet()) << "no prefab carried one";
 }
@@ -216,11 +217,11 @@ TEST_F(GameRootTest, RootPrefabsAreInstantiatedUnderTheRootAndRegisteredByExactC
     };
     Ref<GameRoot> root = RootWithPrefabs(3);
     // Two prefabs carry a RootPart: the one instantiated last wins.
-    Ref<RootPart> part = GameRoot::GetManager<RootPart>();
+    Ref<RootPart> part = testsupport::RootComponent<RootPart>();
     ASSERT_TRUE(part);
     EXPECT_EQ(part->tag, 2);
     EXPECT_EQ(part->transform()->parent(), root->transform());
-    Ref<GameManager> gameManager = GameRoot::GetManager<GameManager>();
+    Ref<GameManager> gameManager = testsupport::RootComponent<GameManager>();
     ASSERT_TRUE(gameManager);
     EXPECT_TRUE(GameManager::get_HasInstance());
 
@@ -229,7 +230,7 @@ TEST_F(GameRootTest, RootPrefabsAreInstantiatedUnderTheRootAndRegisteredByExactC
     Step();
     EXPECT_FALSE(gameManager);
     EXPECT_FALSE(part);
-    EXPECT_EQ(GameRoot::GetFromRoot<EventManager>(), nullptr);
+    EXPECT_EQ(testsupport::RootManager<EventManager>(), nullptr);
 }
 
 TEST_F(GameRootTest, ManagersAreUpdatedEachFrameAndShutDownInReverseWhenTheRootGoes) {
@@ -275,6 +276,7 @@ TEST_F(GameRootTest, SettingsBroadcastsReachEveryManagerOnlyWhenARootExists) {
 }
 
 TEST_F(GameRootTest, OverlayHooksArePresentAndAnswerMinusOne) {
+    testsupport::MakeGameRoot();
     ASSERT_NE(OverlayHooks::get_Instance(), nullptr);
     EXPECT_EQ(OverlayHooks::get_Instance()->GetOverlayState(), -1);
 }

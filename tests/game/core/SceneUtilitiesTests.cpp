@@ -10,6 +10,7 @@
 #include "game/core/platform/PlatformTestSupport.h"
 #include "game/data/LocalisationManager.h"
 #include "kits/widgets/UILabel.h"
+#include "support/RootServices.h"
 
 using namespace game;
 
@@ -102,7 +103,7 @@ class LocalizedLabelTest : public gametest::PlatformTest {};
 
 TEST_F(LocalizedLabelTest, ShowsTheKeysTextOrTheKeyAndIgnoresAGoneLabel) {
     MakeRoot();
-    LocalisationManager* localisation = GameRoot::GetFromRoot<LocalisationManager>();
+    LocalisationManager* localisation = testsupport::RootManager<LocalisationManager>();
     ASSERT_NE(localisation, nullptr);
     ASSERT_TRUE(localisation->LoadLanguage("en"));
     const Ref<GameObject> go = GameObject::Create("label");

@@ -12,6 +12,10 @@
 #include "engine/object/Debug.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneManager.h"
+#include "game/frontend/ingame/InGameUIManager.h"
+#include "game/fx/effects/SurfaceTypeMap.h"
+#include "game/fx/morph/TimedMorphs.h"
+#include "game/presentation/cinematics/PathComponent.h"
 #include "game/triggers/LevelLogicTriggers.h"
 #include "support/EngineFixture.h"
 
@@ -45,6 +49,36 @@ TEST_F(SetupFaultTest, EachObjectReportsEachFaultOnceWithItsNameAndPath) {
                                             "Set-up fault on 'Gate' (/Level/Gate): no lock",
                                             "Set-up fault on 'Gate' (/Gate): no key"};
     EXPECT_EQ(Warnings(), expected);
+}
+
+// A component left without what the scene must give it says so once, as a set-up fault, while
+// it keeps running without it.
+TEST_F(SetupFaultTest, ComponentsLeftWithoutWhatTheyNeedReportItOnce) {
+    struct Case {
+        const char* object;
+        void (*add)(const Ref<GameObject>&);
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"Follower", [](const Ref<GameObject>& go) { go->AddComponent<PathParticleFollower>(); }, "no path to follow"},
+        {"Ripples", [](const Ref<GameObject>& go) { go->AddComponent<WaveSpeedMorpher>(); }, "no water surface"},
+        {"Ground", [](const Ref<GameObject>& go) { go->AddComponent<SurfaceTypeMap>(); }, "a surface type map without a collider"},
+        {"Interface", [](const Ref<GameObject>& go) { go->AddComponent<InGameUIManager>()->OpenPauseMenu(); }, "no pause menu prefab"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.object);
+        const Ref<GameObject> go = GameObject::Create(c.object);
+        c.add(go);
+        Step(3);
+        if (const Ref<InGameUIManager> ui = go->GetComponent<InGameUIManager>()) ui->OpenPauseMenu();
+        const std::string expected = std::string(SetupFault::kPrefix) + c.object + "' (/" + c.object + "): ";
+        int found = 0;
+        for (const std::string& line : Warnings())
+            if (line.rfind(expected, 0) == 0 && line.find(c.fault) != std::string::npos) ++found;
+        EXPECT_EQ(found, 1) << testsupport::LoggedText(LogType::Warning);
+        Object::Destroy(go);
+        Step();
+    }
 }
 
 class SetupFaultLevelTest : public testsupport::EngineTest {

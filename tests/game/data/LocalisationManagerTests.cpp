@@ -13,6 +13,7 @@
 #include "kits/widgets/Localization.h"
 #include "kits/widgets/UILabel.h"
 #include "support/EngineFixture.h"
+#include "support/RootServices.h"
 
 using namespace game;
 using kits::widgets::Localization;
@@ -123,7 +124,7 @@ TEST_F(LocalisationManagerTest, SwitchingLanguageRelabelsInstalledLabels) {
 
 TEST_F(LocalisationManagerTest, TheOverrideVariableForcesAListedTable) {
     game::Boot();
-    LocalisationManager* manager = GameRoot::GetFromRoot<LocalisationManager>();
+    LocalisationManager* manager = testsupport::RootManager<LocalisationManager>();
     ASSERT_NE(manager, nullptr);
     DevConsole::get_Instance()->AddVariable(LocalisationManager::kOverrideVariable,
                                             GameVariable::CreateString("\"sv\"", false));

@@ -24,6 +24,7 @@
 #include "game/ui/widgets/SmallWidgets.h"
 #include "game/ui/widgets/SnappingScrollRect.h"
 #include "kits/audio/AudioController.h"
+#include "support/RootServices.h"
 
 namespace frontendtest {
 
@@ -54,7 +55,7 @@ protected:
         localisation = GameRoot::Find<LocalisationManager>();
         ASSERT_NE(localisation, nullptr);
         ASSERT_TRUE(options->SetLanguage(Language("en")));
-        ui = GameRoot::GetManager<InGameUIManager>();
+        ui = testsupport::RootComponent<InGameUIManager>();
         ASSERT_TRUE(ui);
         ui->panelStack = stack;
         ui->panelRoot = canvasObject->transform();

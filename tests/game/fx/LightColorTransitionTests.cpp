@@ -16,6 +16,7 @@
 #include "game/core/EventManager.h"
 #include "game/input/WorldEventArgs.h"
 #include "game/characters/AttachmentSlots.h"
+#include "support/RootServices.h"
 
 using namespace motortest;
 
@@ -35,12 +36,12 @@ protected:
             const auto* w = dynamic_cast<WorldEventArgs*>(args);
             notices.push_back({sender, w ? w->kind : -1, w ? w->get_Position() : Vector3::zero});
         });
-        EventManager::Get()->AddListener(listener, GameEventId::WorldNotice);
+        testsupport::Bus()->AddListener(listener, GameEventId::WorldNotice);
         holder = GameObject::Create("Humanoid");
         holder->transform()->set_position(Vector3(2, 1, 0));
     }
     void TearDown() override {
-        if (EventManager* bus = EventManager::Get()) bus->RemoveListener(listener, GameEventId::WorldNotice);
+        if (EventManager* bus = testsupport::Bus()) bus->RemoveListener(listener, GameEventId::WorldNotice);
         MotorTest::TearDown();
     }
     static Ref<GameObject> Prefab(const std::string& name) {
@@ -147,7 +148,7 @@ TEST_F(LightColorTransitionTest, EventFortySevenTakesTheFiveHeldObjectsAway) {
     std::vector<Ref<GameObject>> held = {light->get_OverrideObject(), light->get_OverrideCompanion(), light->get_LightObject(),
                                          light->get_SecondLightObject(), light->get_ExtraObject()};
     for (const Ref<GameObject>& go : held) ASSERT_TRUE(go);
-    EventManager::Get()->Dispatch(GameEventId::BodyLeft, Ref<GameObject>(), nullptr);
+    testsupport::Bus()->Dispatch(GameEventId::BodyLeft, Ref<GameObject>(), nullptr);
     Step();
     for (const Ref<GameObject>& go : held) EXPECT_FALSE(go);
     light->SetLit(true);
@@ -236,12 +237,12 @@ TEST_F(LightColorTransitionTest, OneRelayServesEveryThrowSoAPropsReportArrivesOn
     EXPECT_EQ(light->get_RelayCount(), 1) << "three throws of one light and one of another";
     notices.clear();
     WorldEventArgs report(Ref<Object>(last), WorldEventArgs::kPropHit, Ref<Object>(), 0, 0, 0);
-    EventManager::Get()->Dispatch(GameEventId::PropReport, last->gameObject(), &report);
+    testsupport::Bus()->Dispatch(GameEventId::PropReport, last->gameObject(), &report);
     ASSERT_EQ(notices.size(), 1u) << "one report, one relay";
     EXPECT_EQ(notices[0].kind, WorldEventArgs::kPropHit);
     EXPECT_EQ(notices[0].sender, last->gameObject());
     // What others than props send on 32 is not relayed.
-    EventManager::Get()->Dispatch(GameEventId::PropReport, holder, &report);
+    testsupport::Bus()->Dispatch(GameEventId::PropReport, holder, &report);
     EXPECT_EQ(notices.size(), 1u);
     // It stays while a light that threw lives.
     Object::Destroy(light);
@@ -250,7 +251,7 @@ TEST_F(LightColorTransitionTest, OneRelayServesEveryThrowSoAPropsReportArrivesOn
     const size_t before = notices.size();
     const Ref<WindBlownProp> next = second->ThrowLight();
     notices.resize(before);
-    EventManager::Get()->Dispatch(GameEventId::PropReport, next->gameObject(), &report);
+    testsupport::Bus()->Dispatch(GameEventId::PropReport, next->gameObject(), &report);
     EXPECT_EQ(notices.size(), before + 1);
     Object::Destroy(second);
     Step();

@@ -10,6 +10,7 @@
 #include "game/frontend/ingame/InGameUIManager.h"
 #include "support/OrthoPictureSupport.h"
 #include "support/EngineFixture.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -187,7 +188,7 @@ protected:
         rootObject->SetActive(false);
         rootObject->AddComponent<GameRoot>()->rootPrefabs().push_back(GameObject::Create("GameManagerPrefab"));
         rootObject->SetActive(true);
-        ui = GameRoot::GetManager<InGameUIManager>();
+        ui = testsupport::RootComponent<InGameUIManager>();
     }
     void TearDown() override {
         TimedAlphaMorpherTest::TearDown();

@@ -14,6 +14,7 @@
 #include "game/input/InputService.h"
 #include "game/input/InputWrapper.h"
 #include "game/core/AsyncSaveWriter.h"
+#include "support/RootServices.h"
 
 using namespace game;
 
@@ -165,7 +166,7 @@ protected:
         asset->girlEvents = {{20, 0.7f, 0.7f, 1.0f, {}}};
         service = InputService::Get();
     }
-    void Send(int id, const Ref<GameObject>& sender) { EventManager::Get()->Dispatch(GameEventId(id), sender, nullptr); }
+    void Send(int id, const Ref<GameObject>& sender) { testsupport::Bus()->Dispatch(GameEventId(id), sender, nullptr); }
 
     Ref<GameManager> manager;
     Ref<GameObject> girl, fox;

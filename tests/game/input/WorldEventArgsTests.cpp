@@ -5,6 +5,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/platform/PlatformTestSupport.h"
+#include "support/RootServices.h"
 
 using namespace game;
 
@@ -19,13 +20,13 @@ TEST_F(WorldEventArgsTest, Event31CarriesThePlaceAndTheObjectsInvolved) {
     const Ref<GameObject> wall = GameObject::Create("Wall");
     const WorldEventArgs* heard = nullptr;
     WorldEventArgs copy(Ref<Object>(), -1, Ref<Object>(), 0, 0, 0);
-    EventManager::Get()->AddListener(GameEventHandler([&](GameEventId, Ref<GameObject>, GameEventArgs* args) {
+    testsupport::Bus()->AddListener(GameEventHandler([&](GameEventId, Ref<GameObject>, GameEventArgs* args) {
                                          heard = dynamic_cast<WorldEventArgs*>(args);
                                          if (heard) copy = *heard;
                                      }),
                                      GameEventId::WorldNotice);
     WorldEventArgs args(prop, WorldEventArgs::kPropHit, wall, 1.0f, 2.0f, 3.0f);
-    EventManager::Get()->Dispatch(GameEventId::WorldNotice, prop, &args);
+    testsupport::Bus()->Dispatch(GameEventId::WorldNotice, prop, &args);
     ASSERT_NE(heard, nullptr);
     EXPECT_EQ(copy.source.identity(), prop.identity());
     EXPECT_EQ(copy.other.identity(), wall.identity());

@@ -30,6 +30,7 @@
 #include "game/frontend/ingame/InGameUIManager.h"
 #include "kits/widgets/UITweener.h"
 #include "kits/widgets/WidgetDrawList.h"
+#include "support/RootServices.h"
 
 using namespace engine;
 using namespace game;
@@ -51,7 +52,7 @@ protected:
         JoinPad();
         girl = CharacterLookup::GetCharacterComponent<GirlAnimController>(CharacterId::Girl);
         ASSERT_TRUE(girl);
-        EventManager::Get()->AddListener(GameEventHandler([this](GameEventId, Ref<GameObject> sender, GameEventArgs*) {
+        testsupport::Bus()->AddListener(GameEventHandler([this](GameEventId, Ref<GameObject> sender, GameEventArgs*) {
                                              announced.push_back(sender ? sender->name() : std::string());
                                          }),
                                          GameEventId::CheckpointReached);
@@ -75,7 +76,7 @@ TEST_F(DemoCheckpointsTest, WalkingEastTheGirlReachesTheThreeCheckpointsInOrder)
     const Ref<GameObject> crate = GameObject::Find("Checkpoint Crate");
     ASSERT_TRUE(crate);
     ASSERT_FALSE(GameObject::Find("Checkpoint Beacon")) << "the beacon is out at the start";
-    const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>();
+    const Ref<InGameUIManager> ui = testsupport::RootComponent<InGameUIManager>();
     ASSERT_TRUE(ui && ui->checkpointIndicator);
     const Ref<kits::widgets::UITweener> fade = ui->checkpointIndicator->GetComponent<kits::widgets::UITweener>();
     ASSERT_TRUE(fade);

@@ -19,6 +19,7 @@
 #include "game/core/GameVariable.h"
 #include "kits/widgets/UIButton.h"
 #include "kits/widgets/WidgetDrawList.h"
+#include "support/RootServices.h"
 
 using namespace engine;
 using namespace game;
@@ -41,7 +42,7 @@ protected:
         DemoDeveloperPageTest::TearDown();
     }
     void SwitchOn() {
-        DevConsole* console = GameRoot::GetFromRoot<DevConsole>();
+        DevConsole* console = testsupport::RootManager<DevConsole>();
         ASSERT_NE(console, nullptr);
         console->AddVariable(FeatureQuery::kDevelopmentSwitchName, GameVariable::CreateInt(1, 0));
     }

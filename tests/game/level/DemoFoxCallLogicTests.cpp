@@ -9,6 +9,7 @@
 #include "game/core/GameRoot.h"
 #include "game/state/GameStateVariables.h"
 #include "game/level/DemoLevelSupport.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ protected:
         ASSERT_TRUE(ai);
         ai->SetPaused(true);
     }
-    static game::GameStateVariables& Variables() { return *game::GameRoot::GetFromRoot<game::GameStateVariables>(); }
+    static game::GameStateVariables& Variables() { return *testsupport::RootManager<game::GameStateVariables>(); }
     static int Calls() { return Variables().GetInt("fox_calls"); }
     float Distance() const { return (fox->transform()->position() - girl->transform()->position()).magnitude(); }
     // Puts the fox beside the girl, `dx` to her right, and lets the logic see it.

@@ -21,6 +21,7 @@
 #include "game/presentation/camera/PairFramingCamera.h"
 #include "game/presentation/camera/ScreenAspectFitter.h"
 #include "game/presentation/camera/ScreenEdgeEventArgs.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ protected:
         ASSERT_TRUE(girl && fox && camera);
         framing = camera->GetComponent<game::PairFramingCamera>();
         ASSERT_TRUE(framing);
-        game::EventManager::Get()->AddListener(
+        testsupport::Bus()->AddListener(
             game::GameEventHandler([this](game::GameEventId, Ref<GameObject>, game::GameEventArgs* args) {
                 if (auto* e = dynamic_cast<game::ScreenEdgeEventArgs*>(args))
                     edges.push_back({e->get_Character() ? e->get_Character()->name() : "", e->get_Direction()});

@@ -26,6 +26,7 @@
 #include "game/frontend/ingame/InGameUIManager.h"
 #include "game/presentation/camera/ViewportFollower.h"
 #include "kits/widgets/WidgetDrawList.h"
+#include "support/RootServices.h"
 
 using namespace engine;
 using namespace game;
@@ -44,11 +45,11 @@ protected:
         input->Tap(KeyCode::Q);
         Step(2);
         girl = CharacterLookup::GetCharacterComponent<GirlAnimController>(CharacterId::Girl);
-        ui = GameRoot::GetManager<InGameUIManager>();
+        ui = testsupport::RootComponent<InGameUIManager>();
         ASSERT_TRUE(girl && ui);
         // The hints option is on once the settings are loaded.
         store.set_Path(folder.path() + "/options.sav");
-        GameRoot::GetFromRoot<GameOptions>()->OnLoadSettings(&store);
+        testsupport::RootManager<GameOptions>()->OnLoadSettings(&store);
     }
     void TearDown() override {
         store.WaitForWrite();
@@ -142,7 +143,7 @@ TEST_F(DemoGuidanceTest, AtTheLeverThePromptNamesTheInteractKeyAndThreePullsShow
 // In French the lever's prompt reads in French, the name of its key too (interact moved to
 // Return, the prompt names "ENTRÉE"), and so do the plate's hint and the switch popup.
 TEST_F(DemoGuidanceTest, InFrenchTheLeversPromptItsKeysNameTheHintAndTheSwitchPopupAreFrench) {
-    ASSERT_TRUE(GameRoot::GetFromRoot<LocalisationManager>()->LoadLanguage("fr"));
+    ASSERT_TRUE(testsupport::RootManager<LocalisationManager>()->LoadLanguage("fr"));
     InputController* keyboard = InputWrapper::GetCurrentController();
     ASSERT_NE(keyboard, nullptr);
     constexpr InputAction kInteract = InputAction::Interact;  // the lever prompt's button

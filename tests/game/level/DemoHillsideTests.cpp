@@ -17,6 +17,7 @@
 #include "game/core/Singleton.h"
 #include "game/triggers/RigidbodyPushTrigger.h"
 #include "game/triggers/WaterEntryTrigger.h"
+#include "support/RootServices.h"
 
 using namespace engine;
 using namespace game;
@@ -65,7 +66,7 @@ TEST_F(DemoHillsideTest, TheGroundIsPaintedUnderASkyAndTheCameraWalksWithTheGirl
 
 TEST_F(DemoHillsideTest, ThePushVolumeHoldsTheBallAndItsGraphThrowsItUp) {
     std::vector<int> kinds;
-    EventManager::Get()->AddListener(GameEventHandler([&](GameEventId, Ref<GameObject>, GameEventArgs* args) {
+    testsupport::Bus()->AddListener(GameEventHandler([&](GameEventId, Ref<GameObject>, GameEventArgs* args) {
         if (const auto* push = dynamic_cast<RigidbodyPushEventArgs*>(args)) kinds.push_back(push->Kind);
     }), GameEventId::RigidbodyPushed);
     const Ref<GameObject> ball = GameObject::Find("Hillside Ball");

@@ -28,6 +28,7 @@
 #include "kits/widgets/WidgetTools.h"
 #include "engine/scene/Resources.h"
 #include "support/EngineFixture.h"
+#include "support/RootServices.h"
 
 using namespace engine;
 using namespace game;
@@ -169,7 +170,7 @@ TEST_F(DemoPausedInsightPlaybackTest, ThePauseMenusExtrasPlayAnInsightWhileTheLe
     input->Tap(KeyCode::Return);
     ASSERT_TRUE(StepUntil([] { return OverlayShown("first_steps_thumb"); }, 30)) << "Return plays the insight shown";
     EXPECT_TRUE(Painted("We learned to walk before we learned to look."));
-    const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>();
+    const Ref<InGameUIManager> ui = testsupport::RootComponent<InGameUIManager>();
     EXPECT_TRUE(ui->get_IsInsightOpen()) << "the level holds";
     EXPECT_TRUE(GameManager::get_Instance()->IsPaused());
     ASSERT_TRUE(StepUntil([] { return !OverlayShown("first_steps_thumb"); }, 90));
@@ -188,7 +189,7 @@ namespace {
 // paints over the pause page's own menu: from the pause menu's Extras entry, and from another
 // panel over the pause page while the pause menu stays up under it.
 TEST_F(DemoPausedInsightPlaybackTest, EveryRowOfTheExtrasOverThePausePageTakesItsClick) {
-    const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>();
+    const Ref<InGameUIManager> ui = testsupport::RootComponent<InGameUIManager>();
     ASSERT_TRUE(ui && ui->menuRoot);
     for (const bool fromAnotherPanel : {false, true}) {
         SCOPED_TRACE(fromAnotherPanel ? "opened by a panel over the pause page" : "opened by the pause menu's Extras");

@@ -33,6 +33,7 @@
 #include "kits/audio/AudioController.h"
 #include "game/triggers/InteractionZone.h"
 #include "game/characters/AttachmentSlots.h"
+#include "support/RootServices.h"
 
 using namespace engine;
 using namespace game;
@@ -54,10 +55,10 @@ protected:
         lifts = GameEventHandler::Handler([this](GameEventId, Ref<GameObject>, GameEventArgs* args) {
             if (const auto* lift = dynamic_cast<LiftCarryEventArgs*>(args)) liftStates.push_back(lift->State);
         });
-        EventManager::Get()->AddListener(lifts, GameEventId::LiftChanged);
+        testsupport::Bus()->AddListener(lifts, GameEventId::LiftChanged);
     }
     void TearDown() override {
-        if (EventManager* bus = EventManager::Get()) bus->RemoveListener(lifts, GameEventId::LiftChanged);
+        if (EventManager* bus = testsupport::Bus()) bus->RemoveListener(lifts, GameEventId::LiftChanged);
         DemoLevelTest::TearDown();
     }
     void Press(int button) {
@@ -166,7 +167,7 @@ TEST_F(DemoInteractionsTest, TheGirlLiftsTheFoxAndPutsItDown) {
 }
 
 TEST_F(DemoInteractionsTest, TheFoxEatsTheBerryAndTheSharedHealthRises) {
-    const Ref<HealthPool> pool = GameRoot::GetManager<HealthPool>();
+    const Ref<HealthPool> pool = testsupport::RootComponent<HealthPool>();
     ASSERT_TRUE(pool);
     Press(kSwitchButton);
     ASSERT_EQ(GameManager::get_Instance()->get_ActiveCharacterKind(), CharacterId::Fox);

@@ -24,6 +24,7 @@
 #include "game/ui/stack/MenuPanelStack.h"
 #include "kits/widgets/WidgetDrawList.h"
 #include "DemoLevelSupport.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -58,12 +59,12 @@ protected:
 TEST_F(DemoInterfaceTest, TheDemoBootsWithItsInterfaceTouchControlsAndSubtitleLabel) {
     ASSERT_TRUE(engine::SceneManager::LoadLevelNow(0));
     Step(3);
-    const Ref<game::InGameUIManager> ui = game::GameRoot::GetManager<game::InGameUIManager>();
+    const Ref<game::InGameUIManager> ui = testsupport::RootComponent<game::InGameUIManager>();
     ASSERT_TRUE(ui);
     EXPECT_FALSE(ui->TouchControls()) << "only on the touch platforms";
     EXPECT_EQ(ControlsInScenes(), 0u) << "the scene's own copy is gone";
     ASSERT_TRUE(ui->subtitleLabel);
-    EXPECT_TRUE(game::GameRoot::GetFromRoot<game::DialogManager>()->get_Label() == ui->subtitleLabel);
+    EXPECT_TRUE(testsupport::RootManager<game::DialogManager>()->get_Label() == ui->subtitleLabel);
     EXPECT_TRUE(ui->panelStack && ui->PanelRoot()) << "the pages' stack and root for the title screens";
     EXPECT_EQ(ui->panelStack->Count(), 0);
 
@@ -77,7 +78,7 @@ TEST_F(DemoInterfaceTest, TheDemoBootsWithItsInterfaceTouchControlsAndSubtitleLa
     // T switches the language: the hint follows.
     input->Tap(game::DemoLanguageSwitch::kSwitchKey);
     Step(2);
-    EXPECT_EQ(game::GameRoot::GetFromRoot<game::LocalisationManager>()->get_LoadedLanguage(), "fr");
+    EXPECT_EQ(testsupport::RootManager<game::LocalisationManager>()->get_LoadedLanguage(), "fr");
     EXPECT_EQ(PaintedHint(), "Appuie sur " + Jump() + " pour sauter");
     EXPECT_EQ(engine::Debug::CountOf(engine::LogType::Error), 0) << testsupport::LoggedText(engine::LogType::Error);
 }
@@ -142,7 +143,7 @@ TEST_F(DemoInterfaceTest, ThePadsSwitchPromptAndTheTouchSwipesFollowTheLanguage)
     ASSERT_TRUE(engine::SceneManager::LoadLevelNow(0));
     Step(3);
     JoinPad();
-    const Ref<game::InGameUIManager> ui = game::GameRoot::GetManager<game::InGameUIManager>();
+    const Ref<game::InGameUIManager> ui = testsupport::RootComponent<game::InGameUIManager>();
     ASSERT_TRUE(ui);
     const auto painted = [](const std::string& text) {
         WidgetDrawList::Rebuild();
@@ -161,7 +162,7 @@ TEST_F(DemoInterfaceTest, ThePadsSwitchPromptAndTheTouchSwipesFollowTheLanguage)
     for (const Case& c : cases) {
         input->Tap(game::DemoLanguageSwitch::kSwitchKey);
         Step(2);
-        ASSERT_EQ(game::GameRoot::GetFromRoot<game::LocalisationManager>()->get_LoadedLanguage(), c.language);
+        ASSERT_EQ(game::GameRoot::Find<game::LocalisationManager>()->get_LoadedLanguage(), c.language);
         ui->ShowInputPopup();
         Step(30);
         EXPECT_EQ(ui->get_InputPopupKeyText(), c.switchPrompt) << c.language;
@@ -178,7 +179,7 @@ TEST_F(DemoInterfaceTest, OnThePhoneTheInterfaceMakesTheTouchControlsUnderTheRoo
     engine::Application::set_platform(engine::RuntimePlatform::IPhonePlayer);
     ASSERT_TRUE(engine::SceneManager::LoadLevelNow(0));
     Step(3);
-    const Ref<game::TouchControlsController> controls = game::GameRoot::GetManager<game::InGameUIManager>()->TouchControls();
+    const Ref<game::TouchControlsController> controls = testsupport::RootComponent<game::InGameUIManager>()->TouchControls();
     ASSERT_TRUE(controls) << "made at wake";
     EXPECT_TRUE(controls->transform()->parent() == game::GameRoot::get_Instance()->transform());
     EXPECT_TRUE(controls->gameObject()->activeInHierarchy());
@@ -222,7 +223,7 @@ TEST_F(DemoKeyboardInterfaceTest, TheLanternsWordAndTheHintsKeyNamesFollowTheLan
     for (const Case& c : cases) {
         input->Tap(game::DemoLanguageSwitch::kSwitchKey);
         Step(2);
-        ASSERT_EQ(game::GameRoot::GetFromRoot<game::LocalisationManager>()->get_LoadedLanguage(), c.language);
+        ASSERT_EQ(testsupport::RootManager<game::LocalisationManager>()->get_LoadedLanguage(), c.language);
         EXPECT_EQ(PaintedHint(), c.hint) << c.language;
         EXPECT_EQ(PaintedLanternWord(), c.lantern) << c.language;
         EXPECT_EQ(game::ControlPromptText::ReplaceAll("[jump] [pause] [grab] [use] [switch]", false, false), c.keys) << c.language;

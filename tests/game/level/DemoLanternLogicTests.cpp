@@ -11,6 +11,7 @@
 #include "game/state/Checkpoint.h"
 #include "game/state/GameStateVariables.h"
 #include "game/level/DemoLevelSupport.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ protected:
         manager = game::GameManager::get_Instance();
         ASSERT_TRUE(manager);
     }
-    static int Switches() { return std::stoi("0" + game::GameRoot::GetFromRoot<game::GameStateVariables>()->GetString("fox_switches")); }
+    static int Switches() { return std::stoi("0" + testsupport::RootManager<game::GameStateVariables>()->GetString("fox_switches")); }
     static int Lanterns() {
         int n = 0;
         for (int i = 0; i < 4; ++i) n += GameObject::Find("Switch Lantern " + std::to_string(i)) ? 1 : 0;

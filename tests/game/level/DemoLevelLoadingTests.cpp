@@ -24,6 +24,7 @@
 #include "game/state/ZoneEventArgs.h"
 #include "game/state/ZoneManager.h"
 #include "game/frontend/ingame/InGameUIManager.h"
+#include "support/RootServices.h"
 
 using namespace engine;
 using namespace game;
@@ -42,7 +43,7 @@ protected:
         zones = ZoneManager::Get();
         ASSERT_NE(zones, nullptr);
         for (GameEventId id : {GameEventId::LevelLoadStarted, GameEventId::LevelLoadProgress, GameEventId::LevelLoadReady})
-            EventManager::Get()->AddListener(GameEventHandler([this](GameEventId e, Ref<GameObject>, GameEventArgs* args) {
+            testsupport::Bus()->AddListener(GameEventHandler([this](GameEventId e, Ref<GameObject>, GameEventArgs* args) {
                                                  const auto* load = dynamic_cast<ZoneEventArgs*>(args);
                                                  events.push_back(e);
                                                  zoneIds.push_back(load ? load->get_ZoneId() : -1);
@@ -87,7 +88,7 @@ TEST_F(DemoLevelLoadingTest, WalkingIntoTheNextLevelVolumeLoadsHillsideThroughTh
     EXPECT_EQ(zones->get_LoadingLevelIndex(), kHillside);
     // The fox following into the volume starts nothing more.
     if (fox) Place(fox, 79.5f);
-    const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>();
+    const Ref<InGameUIManager> ui = testsupport::RootComponent<InGameUIManager>();
     ASSERT_TRUE(ui);
     ASSERT_TRUE(StepUntil([&] { return zones->get_LevelReady(); }, 120));
     EXPECT_EQ(Application::loadedLevel(), kTransition);

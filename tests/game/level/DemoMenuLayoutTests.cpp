@@ -20,6 +20,7 @@
 #include "game/frontend/ingame/InGameUIManager.h"
 #include "kits/widgets/UIWidget.h"
 #include "kits/widgets/WidgetDrawList.h"
+#include "support/RootServices.h"
 
 using namespace engine;
 using namespace game;
@@ -238,7 +239,7 @@ TEST_P(DemoMenuLayoutTest, TheQuitQuestionFramesOnlyTheChosenAnswer) {
 // The checkpoint indicator reads as a mark: its picture (not a plain square) on a dark plate, with
 // the word beside it on the same plate, at the top right of the screen.
 TEST_P(DemoMenuLayoutTest, TheCheckpointIndicatorShowsItsMarkAndItsWordOnAPlate) {
-    const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>();
+    const Ref<InGameUIManager> ui = testsupport::RootComponent<InGameUIManager>();
     ASSERT_TRUE(ui);
     ui->ShowCheckpointIndicator(false);
     Step(60);  // the fade in is over, the hold not yet

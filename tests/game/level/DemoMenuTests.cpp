@@ -19,6 +19,7 @@
 #include "kits/widgets/UiPaintOrder.h"
 #include "kits/widgets/UISprite.h"
 #include "kits/widgets/WidgetDrawList.h"
+#include "support/RootServices.h"
 
 using namespace engine;
 
@@ -79,7 +80,7 @@ TEST_F(DemoMenuTest, NoDemoPanelIsPaintedInPlayAndMOrTheConsoleOpensTheDeveloper
 
 TEST_F(DemoMenuTest, TheCheckpointIndicatorPaintsOverTheDeveloperPagesPager) {
     OpenPage();
-    const Ref<game::InGameUIManager> ui = game::GameRoot::GetManager<game::InGameUIManager>();
+    const Ref<game::InGameUIManager> ui = testsupport::RootComponent<game::InGameUIManager>();
     ASSERT_TRUE(ui);
     ui->ShowCheckpointIndicator(false);
     Step(30);  // the indicator fades in

@@ -18,6 +18,7 @@
 #include "game/input/VirtualInputState.h"
 #include "game/frontend/ingame/InGameUIManager.h"
 #include "kits/widgets/WidgetDrawList.h"
+#include "support/RootServices.h"
 
 using namespace engine;
 using namespace game;
@@ -59,7 +60,7 @@ protected:
             input->Tap(KeyCode::Q);
             Step(2);
         }
-        ui = GameRoot::GetManager<InGameUIManager>();
+        ui = testsupport::RootComponent<InGameUIManager>();
         girl = CharacterLookup::GetCharacterObject(CharacterId::Girl);
         ASSERT_TRUE(ui && girl);
     }

@@ -53,6 +53,7 @@
 #include "kits/widgets/UITweener.h"
 #include "kits/widgets/WidgetDrawList.h"
 #include "kits/widgets/WidgetTools.h"
+#include "support/RootServices.h"
 
 using namespace engine;
 using namespace game;
@@ -84,7 +85,7 @@ protected:
     }
     void LoadDemo() {
         ASSERT_TRUE(SceneManager::LoadLevelNow(0));
-        ui = GameRoot::GetManager<InGameUIManager>();
+        ui = testsupport::RootComponent<InGameUIManager>();
         ASSERT_TRUE(ui);
         Step(30);
         input->Tap(KeyCode::Q);  // a key that does nothing in play: the keyboard joins
@@ -94,7 +95,7 @@ protected:
     void LoadDemoOnThePhone() {
         Application::set_platform(RuntimePlatform::IPhonePlayer);
         ASSERT_TRUE(SceneManager::LoadLevelNow(0));
-        ui = GameRoot::GetManager<InGameUIManager>();
+        ui = testsupport::RootComponent<InGameUIManager>();
         Step(30);
         input->BeginTouch(1, Vector2(500, 300));
         Step();
@@ -162,7 +163,7 @@ protected:
         player = std::make_unique<Player>();
         input = &ScriptedInput::Install();
         ASSERT_TRUE(SceneManager::LoadLevelNow(level));
-        ui = GameRoot::GetManager<InGameUIManager>();
+        ui = testsupport::RootComponent<InGameUIManager>();
         Step(2);
     }
     static std::string CanvasTexts() {
@@ -305,7 +306,7 @@ TEST_F(DemoOptionsMenuTest, OverThePausePageTheVolumesStepAndDragLiveAndHoldAfte
 // Over the title a pad steps the volumes with its stick and goes back with B; Escape goes back too.
 TEST_F(DemoOptionsMenuTest, OverTheTitleAPadStepsTheVolumesAndBOrEscapeGoBackToTheOpener) {
     ASSERT_TRUE(SceneManager::LoadLevelNow(kFrontEnd));
-    ui = GameRoot::GetManager<InGameUIManager>();
+    ui = testsupport::RootComponent<InGameUIManager>();
     ASSERT_TRUE(ui);
     Step(30);
     input->Tap(KeyCode::Return);  // skips the intro
@@ -748,7 +749,7 @@ engine::Vector2 StepButtonOf(const std::string& row, const std::string& side) {
 TEST_F(DemoOptionsMenuTest, APadReachesTheDisplayPageThroughThePauseMenuAndStepsItsRows) {
     constexpr int kPadA = 0;
     ASSERT_TRUE(SceneManager::LoadLevelNow(0));
-    ui = GameRoot::GetManager<InGameUIManager>();
+    ui = testsupport::RootComponent<InGameUIManager>();
     JoinPad();
     Step(30);
     TapPadButton(kStartButton);

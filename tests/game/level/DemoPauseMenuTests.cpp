@@ -42,6 +42,7 @@
 #include "kits/widgets/PaintedLayoutCheck.h"
 #include "kits/widgets/UiPaintOrder.h"
 #include "kits/widgets/WidgetDrawList.h"
+#include "support/RootServices.h"
 
 using namespace engine;
 using namespace game;
@@ -65,7 +66,7 @@ protected:
         DemoLevelTest::SetUp();
         BeforeLoad();
         ASSERT_TRUE(SceneManager::LoadLevelNow(0));
-        ui = GameRoot::GetManager<InGameUIManager>();
+        ui = testsupport::RootComponent<InGameUIManager>();
         game = GameManager::get_Instance();
         ASSERT_TRUE(ui && game);
     }
@@ -383,10 +384,10 @@ TEST_F(DemoPauseMenuTest, TheResumeTabsPanelListsThePauseMenuAndItsResumeEntryRe
     ASSERT_TRUE(PausedUnderThePage());
     std::vector<Ref<GameObject>> answers;
     const GameEventHandler::Handler listen([&](GameEventId, Ref<GameObject> sender, GameEventArgs*) { answers.push_back(sender); });
-    EventManager::Get()->AddListener(listen, GameEventId::PanelChangesAnswer);
+    testsupport::Bus()->AddListener(listen, GameEventId::PanelChangesAnswer);
     ui->PauseToggle(false);
     ui->TogglePause(true);
-    EventManager::Get()->RemoveListener(listen, GameEventId::PanelChangesAnswer);
+    testsupport::Bus()->RemoveListener(listen, GameEventId::PanelChangesAnswer);
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0]->name(), "Pause Menu Panel");
     Step(30);

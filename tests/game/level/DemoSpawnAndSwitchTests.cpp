@@ -26,6 +26,7 @@
 #include "kits/audio/AudioController.h"
 #include "kits/audio/AudioObject.h"
 #include "kits/glow/OutlineGlow.h"
+#include "support/RootServices.h"
 
 using namespace engine;
 using game::CharacterAnimBase;
@@ -60,7 +61,7 @@ protected:
         girl = Controller(game::CharacterId::Girl);
         fox = Controller(game::CharacterId::Fox);
         ASSERT_TRUE(girl && fox);
-        game::EventManager::Get()->AddGlobalListener(
+        testsupport::Bus()->AddGlobalListener(
             game::GameEventHandler([this](game::GameEventId id, Ref<GameObject>, game::GameEventArgs*) {
                 events.push_back(static_cast<int>(id));
             }),

@@ -17,6 +17,7 @@
 #include "kits/widgets/UILabel.h"
 #include "kits/widgets/WidgetDrawList.h"
 #include "game/frontend/ingame/InGameUIManager.h"
+#include "support/RootServices.h"
 
 using namespace engine;
 using kits::audio::AudioController;
@@ -60,7 +61,7 @@ TEST_F(DemoStoryTest, MusicFromTheStartAndTheFirstSwitchSpeaksOverDuckedMusic) {
     ASSERT_TRUE(StepUntil([&] { return game::Checkpoint::GetCurrent() == checkpoint->GetComponent<game::Checkpoint>(); }, 30))
         << "the first switch activates the level's checkpoint";
 
-    game::DialogManager* dialog = game::GameRoot::GetFromRoot<game::DialogManager>();
+    game::DialogManager* dialog = testsupport::RootManager<game::DialogManager>();
     ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(dialog->get_Voice()); }, 30)) << "the checkpoint's trigger plays the line";
     EXPECT_EQ(dialog->get_Voice()->audioID(), "vo_girl_checkpoint");
     ASSERT_EQ(dialog->get_Entries().size(), 1u);
@@ -107,9 +108,9 @@ TEST_F(DemoSubtitlePlaceTest, SubtitlesRiseOnScreensTallerThanSixteenByNine) {
     SystemInfo::SetProfile(screen);
     ASSERT_TRUE(SceneManager::LoadLevelNow(0));
     Step(2);
-    const Ref<kits::widgets::UILabel> label = game::GameRoot::GetManager<game::InGameUIManager>()->subtitleLabel;
+    const Ref<kits::widgets::UILabel> label = testsupport::RootComponent<game::InGameUIManager>()->subtitleLabel;
     ASSERT_TRUE(label);
-    EXPECT_TRUE(game::GameRoot::GetFromRoot<game::DialogManager>()->get_Label() == label) << "handed over at wake";
+    EXPECT_TRUE(testsupport::RootManager<game::DialogManager>()->get_Label() == label) << "handed over at wake";
     label->set_text("A line");
     Step();
     kits::widgets::WidgetDrawList::Rebuild();

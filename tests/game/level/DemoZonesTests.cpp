@@ -16,6 +16,7 @@
 #include "game/core/EventManager.h"
 #include "game/state/ZoneManager.h"
 #include "game/state/ZoneTrigger.h"
+#include "support/RootServices.h"
 
 using namespace engine;
 
@@ -29,7 +30,7 @@ protected:
         DemoLevelTest::SetUp();
         ASSERT_TRUE(SceneManager::LoadLevelNow(0));
         // Every bus event from the first frame on.
-        game::EventManager* bus = game::EventManager::Get();
+        game::EventManager* bus = testsupport::Bus();
         ASSERT_NE(bus, nullptr);
         bus->AddGlobalListener(game::GameEventHandler([this](game::GameEventId id, Ref<GameObject>, game::GameEventArgs*) {
                                    ++counts[int(id)];

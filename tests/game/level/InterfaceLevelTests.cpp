@@ -21,6 +21,7 @@
 #include "demo/DemoLanguageSwitch.h"
 #include "game/frontend/ingame/InGameUIManager.h"
 #include "kits/widgets/WidgetDrawList.h"
+#include "support/RootServices.h"
 
 using namespace engine;
 using namespace game;
@@ -205,7 +206,7 @@ TEST_F(InterfaceLevelTest, TheLanguageLineFollowsTheLanguageShown) {
     EXPECT_EQ(Widget("Language Line").text, "This line is in the language shown");
     input->Tap(DemoLanguageSwitch::kSwitchKey);
     Step(2);
-    ASSERT_EQ(GameRoot::GetFromRoot<LocalisationManager>()->get_LoadedLanguage(), "fr");
+    ASSERT_EQ(testsupport::RootManager<LocalisationManager>()->get_LoadedLanguage(), "fr");
     EXPECT_EQ(Widget("Language Line").text, "Cette ligne est dans la langue affichée");
     EXPECT_TRUE(Painted("Appuie sur N pour changer de langue")) << "the sign follows";
     EXPECT_TRUE(Painted("Marche vers l'est : chaque station montre une pièce de l'interface"));
@@ -275,7 +276,7 @@ TEST_F(InterfaceLevelTest, TheLanternIsDrawnOnlyWhileNoMenuPageIsOpen) {
     ASSERT_TRUE(game);
     game->SetPaused(true, true);
     Step(30);
-    ASSERT_TRUE(GameRoot::GetManager<InGameUIManager>()->IsMenuOpen()) << "the pause menu is open";
+    ASSERT_TRUE(testsupport::RootComponent<InGameUIManager>()->IsMenuOpen()) << "the pause menu is open";
     EXPECT_EQ(PaintedPixels(lantern), 0) << "hidden while the pause menu is up";
     game->SetPaused(false, true);
     Step(30);

@@ -13,6 +13,7 @@
 #include "game/triggers/LevelLogicTriggers.h"
 #include "game/frontend/ingame/InGameUIManager.h"
 #include "kits/widgets/UITweener.h"
+#include "support/RootServices.h"
 
 namespace checkpointtest {
 
@@ -22,8 +23,8 @@ class CheckpointLevelTest : public vitalstest::VitalsTest {
 protected:
     void SetUp() override {
         VitalsTest::SetUp();
-        ui = GameRoot::GetManager<InGameUIManager>();
-        EventManager::Get()->AddListener(GameEventHandler([this](GameEventId, Ref<GameObject> sender, GameEventArgs*) {
+        ui = testsupport::RootComponent<InGameUIManager>();
+        testsupport::Bus()->AddListener(GameEventHandler([this](GameEventId, Ref<GameObject> sender, GameEventArgs*) {
                                              reached.push_back(sender ? sender->name() : std::string());
                                          }),
                                          GameEventId::CheckpointReached);

@@ -11,6 +11,7 @@
 #include "game/core/platform/PlatformTestSupport.h"
 #include "game/tools/console/DevConsole.h"
 #include "game/state/GameStateVariables.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ protected:
                   "variable": {"name": "light", "value": "0.25", "kind": "float"},
                   "variable": {"name": "word", "value": "open", "kind": "string"}})";
         MakeRoot();
-        display = game::GameRoot::GetFromRoot<GameStateDebugDisplay>();
+        display = testsupport::RootManager<GameStateDebugDisplay>();
         ASSERT_NE(display, nullptr);
     }
     static void Switch(int value) {

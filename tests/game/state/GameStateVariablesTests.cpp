@@ -10,6 +10,7 @@
 #include "engine/io/JSONObject.h"
 #include "game/core/platform/PlatformPaths.h"
 #include "game/core/platform/PlatformTestSupport.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ protected:
     GameStateVariables& Boot(const std::string& file = {}) {
         if (!file.empty()) WriteFile(file);
         MakeRoot();
-        GameStateVariables& v = *GameRoot::GetFromRoot<GameStateVariables>();
+        GameStateVariables& v = *testsupport::RootManager<GameStateVariables>();
         v.VariableChanged += VariableChangedHandler([this](const VariableChange& c) { changes.push_back(c); });
         return v;
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/platform/PlatformTestSupport.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ protected:
         engine::Application::SetAssetsDirectory(temp.str());
         MakeRoot();
     }
-    static GameVariables& Store() { return *game::GameRoot::GetFromRoot<GameVariables>(); }
+    static GameVariables& Store() { return *testsupport::RootManager<GameVariables>(); }
 };
 
 TEST_F(GameVariablesTest, ReadsGiveTheDefaultOnlyForAMissingName) {

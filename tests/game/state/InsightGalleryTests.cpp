@@ -8,6 +8,7 @@
 #include "game/state/InsightGallery.h"
 #include "game/state/InsightVideoFile.h"
 #include "support/EngineFixture.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ protected:
         for (const InsightRecord& r : Insight::GetCatalogue()) out.push_back(r.Id + ":" + r.Name);
         return out;
     }
-    InsightGallery& Gallery() { return *GameRoot::GetFromRoot<InsightGallery>(); }
+    InsightGallery& Gallery() { return *testsupport::RootManager<InsightGallery>(); }
     std::string Newest() {
         const InsightRecord* r = Gallery().get_Newest();
         return r ? r->Name : "(none)";

@@ -8,6 +8,7 @@
 #include "engine/io/Files.h"
 #include "game/data/TestTempFolder.h"
 #include "support/EngineFixture.h"
+#include "support/RootServices.h"
 
 using namespace game;
 
@@ -19,6 +20,8 @@ protected:
         EngineTest::SetUp();
         engine::Application::SetDataDirectory(folder.path());
         std::filesystem::create_directories(InsightVideoFile::GetCacheFolder());
+        // The language list is the root's, as in the game.
+        testsupport::MakeGameRoot();
     }
     void TearDown() override {
         engine::Application::SetDataDirectory("");

@@ -10,6 +10,7 @@
 #include "game/core/GameRoot.h"
 #include "game/core/platform/PlatformPaths.h"
 #include "game/core/platform/PlatformTestSupport.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ protected:
         log.QuestCompleted = QuestCompletedHandler();
     }
     static QuestLog& Log() { return *QuestLog::get_Instance(); }
-    static GameStateVariables& Vars() { return *GameRoot::GetFromRoot<GameStateVariables>(); }
+    static GameStateVariables& Vars() { return *testsupport::RootManager<GameStateVariables>(); }
     static void WriteQuestFile(const std::string& text) {
         std::filesystem::create_directories(PlatformPaths::get_DataFolder());
         std::ofstream(PlatformPaths::GetGameStateFilePath()) << text;

@@ -9,6 +9,7 @@
 #include "game/characters/interaction/QueuedInputSource.h"
 #include "game/input/InputWrapper.h"
 #include "game/input/WorldEventArgs.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ int Count(int id) {
 }
 
 void Send(GameEventId id, Ref<GameObject> sender = {}, GameEventArgs* args = nullptr) {
-    EventManager::Get()->Dispatch(id, std::move(sender), args);
+    testsupport::Bus()->Dispatch(id, std::move(sender), args);
 }
 
 class AiInput : public QueuedInputSource {

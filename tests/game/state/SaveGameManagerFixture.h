@@ -26,6 +26,7 @@
 #include "game/state/SaveGameManager.h"
 #include "game/state/ZoneManager.h"
 #include "game/frontend/ingame/InGameUIManager.h"
+#include "support/RootServices.h"
 
 namespace savetest {
 
@@ -103,7 +104,7 @@ protected:
         rootObject->AddComponent<GameRoot>()->rootPrefabs().push_back(GameObject::Create("ServicesPrefab"));
         rootObject->SetActive(true);
         MakeRoot();
-        saves = GameRoot::GetManager<SaveGameManager>();
+        saves = testsupport::RootComponent<SaveGameManager>();
         manager = GameObject::Create("Game manager")->AddComponent<GameManager>();
         Object::DontDestroyOnLoad(manager->gameObject());
         manager->set_StateDirect(PlayState::Playing);

@@ -15,6 +15,7 @@
 #include "game/characters/girl/GirlAnimController.h"
 #include "game/characters/vitals/InventoryItem.h"
 #include "game/state/GameStateVariables.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -334,7 +335,7 @@ TEST_F(ContinueTest, AContinueAtCheckpoint3SettlesOneToThreeAndAppliesOnlyItsCon
     SpawnBoth();
     BuildLevel();
     StartLevel();
-    EventManager::Get()->AddListener(
+    testsupport::Bus()->AddListener(
         GameEventHandler([this](GameEventId id, Ref<GameObject>, GameEventArgs*) { checkpointEvents.push_back(id); }),
         GameEventId::CheckpointReached);
     GameStateVariables* variables = GameStateVariables::FindInRoot();

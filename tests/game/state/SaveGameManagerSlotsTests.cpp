@@ -33,6 +33,7 @@
 #include "game/state/SlotVariables.h"
 #include "game/core/StringUtils.h"
 #include "engine/render/Camera.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -257,7 +258,7 @@ TEST_F(SaveSlotsTest, TheDefaultLevelTurnsGameInputOffAndOnlyADebugBuildForgetsT
         bool switchOn;
         bool forgets;
     } cases[] = {{true, false, false}, {true, true, true}, {false, true, false}, {false, false, false}};
-    DevConsole* console = GameRoot::GetFromRoot<DevConsole>();
+    DevConsole* console = testsupport::RootManager<DevConsole>();
     ASSERT_NE(console, nullptr);
     for (const Case& c : cases) {
         engine::Debug::set_isDebugBuild(c.debugBuild);

@@ -12,6 +12,7 @@
 #include "game/level/culling/ActivationVolume.h"
 #include "game/state/ZoneManager.h"
 #include "support/EngineFixture.h"
+#include "support/RootServices.h"
 
 using namespace game;
 
@@ -130,11 +131,12 @@ TEST_F(ZoneActivityTest, TheCachedListIsReusedAndSurvivesActionsThatChangeTheSce
 TEST_F(ZoneActivityTest, ZoneManagerAnswersWithoutMakingTheRootAndAnnouncesEveryZoneSet) {
     EXPECT_EQ(ZoneManager::Get(), nullptr);
     EXPECT_FALSE(GameRoot::get_HasInstance());
+    testsupport::MakeGameRoot();
     GameManager::get_Instance();
     ZoneManager* zones = ZoneManager::Get();
     ASSERT_NE(zones, nullptr);
     int announced = 0;
-    EventManager::Get()->AddListener(
+    testsupport::Bus()->AddListener(
         GameEventHandler::Handler([&](GameEventId, Ref<GameObject>, GameEventArgs*) { ++announced; }),
         GameEventId::ZoneSet);
     EXPECT_EQ(zones->get_CurrentZoneId(), -1);

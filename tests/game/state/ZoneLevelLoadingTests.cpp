@@ -22,6 +22,7 @@
 #include "game/state/ZoneManager.h"
 #include "game/state/ZoneTrigger.h"
 #include "game/triggers/NextLevelTrigger.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ protected:
         Object::DontDestroyOnLoad(manager);
         zones = ZoneManager::Get();
         for (GameEventId id : {GameEventId::LevelLoadStarted, GameEventId::LevelLoadProgress, GameEventId::LevelLoadReady})
-            EventManager::Get()->AddListener(GameEventHandler([this](GameEventId e, Ref<GameObject>, GameEventArgs* args) {
+            testsupport::Bus()->AddListener(GameEventHandler([this](GameEventId e, Ref<GameObject>, GameEventArgs* args) {
                                                  const auto* zone = dynamic_cast<ZoneEventArgs*>(args);
                                                  ASSERT_NE(zone, nullptr);
                                                  events.push_back({e, zone->get_Entered(), zone->get_ZoneId(), zone->get_ActivatesAtOnce()});
@@ -166,7 +167,7 @@ TEST_F(LevelLoadingTest, TheTransitionLevelComesFirstAndASecondStartIsRefusedMea
 
 TEST_F(LevelLoadingTest, AFailingListenerDoesNotStrandTheChange) {
     Start(false);
-    EventManager::Get()->AddListener(GameEventHandler([](GameEventId, Ref<GameObject>, GameEventArgs*) {
+    testsupport::Bus()->AddListener(GameEventHandler([](GameEventId, Ref<GameObject>, GameEventArgs*) {
                                          throw InvalidOperationException("listener fault");
                                      }),
                                      GameEventId::LevelLoadStarted);

@@ -21,6 +21,7 @@
 #include "game/level/culling/DistanceActivationCuller.h"
 #include "game/fx/timeofday/TimeOfDayClock.h"
 #include "game/state/ZoneTrigger.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ protected:
         manager = GameObject::Create("Game manager")->AddComponent<GameManager>();
         zones = ZoneManager::Get();
         for (GameEventId id : {GameEventId::ZoneSet, GameEventId::ZoneChanged})
-            EventManager::Get()->AddListener(GameEventHandler([this](GameEventId e, Ref<GameObject>, GameEventArgs*) {
+            testsupport::Bus()->AddListener(GameEventHandler([this](GameEventId e, Ref<GameObject>, GameEventArgs*) {
                                                  events.push_back(e);
                                                  log.push_back(std::to_string(int(e)) + " " +
                                                                std::to_string(zones->get_CurrentZoneId()));

@@ -7,6 +7,7 @@
 #include "../characters/animation/controller/CharacterTestSupport.h"
 #include "game/core/EventManager.h"
 #include "game/triggers/TraversalEventArgs.h"
+#include "support/RootServices.h"
 
 using namespace chartest;
 
@@ -61,7 +62,7 @@ TEST_F(AutoparentEventTriggerTest, AcceptedEntriesAndExitsGoOutAsEvents59And60Wi
     };
     std::vector<Heard> heard;
     for (GameEventId id : {GameEventId::PlatformEntered, GameEventId::PlatformExited})
-        EventManager::Get()->AddListener(GameEventHandler([&heard, payload](GameEventId e, Ref<GameObject> sender, GameEventArgs* args) {
+        testsupport::Bus()->AddListener(GameEventHandler([&heard, payload](GameEventId e, Ref<GameObject> sender, GameEventArgs* args) {
                                              const auto* t = dynamic_cast<TraversalEventArgs*>(args);
                                              heard.push_back({e, sender, t && t->Payload.As<GameObject>().SameHandle(payload)});
                                          }),

@@ -17,6 +17,7 @@
 #include "game/state/GameStateVariables.h"
 #include "game/frontend/ingame/InGameUIManager.h"
 #include "VolumeTestSupport.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ TEST_F(GameStateTriggerTest, TheLevelEndsOnlyFromThePlayingState) {
 TEST_F(GameStateTriggerTest, TheVariableKeepsTheEndOnlyWhenLeftThroughIt) {
     MakeVolume<GameVariableTrigger>("Bridge", Vector3(0.5f, 0, 0), Vector3(1, 1, 1),
                                     [](const Ref<GameVariableTrigger>& v) { v->variableName = "bridge.walk"; });
-    GameStateVariables* variables = GameRoot::GetFromRoot<GameStateVariables>();
+    GameStateVariables* variables = testsupport::RootManager<GameStateVariables>();
     ASSERT_NE(variables, nullptr);
     const Ref<GameObject> walker = MakeBody("Walker", Vector3(-1, 0, 0), 0.1f);
     Walk(walker, -1.0f, 0.6f);
@@ -63,7 +64,7 @@ TEST_F(GameStateTriggerTest, TheVariableKeepsTheEndOnlyWhenLeftThroughIt) {
 }
 
 TEST_F(GameStateTriggerTest, TheInsightPromptShowsOnlyForAFirstUnsuppressedUnlock) {
-    const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>();
+    const Ref<InGameUIManager> ui = testsupport::RootComponent<InGameUIManager>();
     ASSERT_TRUE(ui);
     // Only insights of the catalogue unlock; their ids are numbers, as the save keeps them.
     engine::Application::SetAssetsDirectory(temp.str());

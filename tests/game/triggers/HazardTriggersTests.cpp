@@ -12,6 +12,7 @@
 #include "../characters/vitals/VitalsFixture.h"
 #include "game/characters/vitals/DamageInfoTableManager.h"
 #include "VolumeTestSupport.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ protected:
         record->Id = id;
         record->set_Amount(amount);
         record->SecondValue = perSecond;
-        GameRoot::FindRegistered<DamageInfoTableManager>()->get_Table()->Add(record);
+        testsupport::RootObjectOf<DamageInfoTableManager>()->get_Table()->Add(record);
         return record;
     }
     static Ref<GameObject> Victim(const char* name, const Vector3& at = Vector3(20, 0, 0)) {

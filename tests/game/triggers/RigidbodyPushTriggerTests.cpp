@@ -11,6 +11,7 @@
 
 #include "../characters/vitals/VitalsFixture.h"
 #include "VolumeTestSupport.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ protected:
             point->transform()->SetParent(v->transform(), false);
             v->gatherPoint = point->transform();
         });
-        EventManager::Get()->AddListener(GameEventHandler([this](GameEventId, Ref<GameObject> sender, GameEventArgs* args) {
+        testsupport::Bus()->AddListener(GameEventHandler([this](GameEventId, Ref<GameObject> sender, GameEventArgs* args) {
             auto* push = dynamic_cast<RigidbodyPushEventArgs*>(args);
             ASSERT_NE(push, nullptr);
             EXPECT_TRUE(sender == volume->gameObject());

@@ -27,6 +27,7 @@
 #include "game/fx/UniqueObjectId.h"
 #include "game/state/CheckpointRestoreClone.h"
 #include "support/EngineFixture.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -329,7 +330,7 @@ void DisableWithTwoOccupants(const std::function<void(int)>& step, bool destroyF
 // then an empty list; also when an exit handler destroys the other occupant.
 TEST_F(TriggerFilterTest, DisablingMakesEveryOccupantLeaveTheLaterArrivalFirst) {
     std::vector<std::string> log;
-    EventManager::Get()->AddListener(
+    testsupport::Bus()->AddListener(
         GameEventHandler([&](GameEventId e, Ref<GameObject> sender, GameEventArgs*) {
             log.push_back(std::to_string(int(e)) + " " + (sender ? sender->name() : std::string("-")));
         }),

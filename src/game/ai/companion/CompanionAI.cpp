@@ -153,7 +153,7 @@ void CompanionAI::Update() {
     const Ref<CompanionAI> alive(this);
     // 1. The spawn point's request: the route state after the post-spawn delay.
     if (delayedCallRequested && GameRoot::get_HasInstance()) {
-        if (DelayedCallScheduler* scheduler = GameRoot::GetFromRoot<DelayedCallScheduler>()) {
+        if (DelayedCallScheduler* scheduler = GameRoot::Find<DelayedCallScheduler>()) {
             scheduler->Schedule(ActionHandler([self = Ref<CompanionAI>(this)] {
                                     if (self) self->EnterRouteState();
                                 }),

@@ -342,7 +342,7 @@ void NavNodeGraph::ClearQueryLinks() {
 
 float NavNodeGraph::QueryPath(const Ref<BaseAI>& ai, bool capsule, const std::vector<Ref<NavNode>>* startCandidates,
                               const std::vector<Ref<NavNode>>* goalCandidates, const Vector3& goal) {
-    if (DebugTracePort* tracer = GameRoot::GetFromRoot<DebugTracePort>())
+    if (DebugTracePort* tracer = GameRoot::Find<DebugTracePort>())
         tracer->Trace(TraceKind::AI, ai ? ai->gameObject() : Ref<GameObject>(), "QueryPath");
     if (!GameManager::get_ExistingInstance() || !ai) return -1.0f;
 

@@ -15,6 +15,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
+#include "game/core/SetupFault.h"
 #include "game/core/Singleton.h"
 #include "game/input/touch/TouchControlsController.h"
 #include "game/level/props/WeightedRandomSpawner.h"
@@ -443,7 +444,9 @@ void CES2AttachToCharacterEffect::Execute() {
         moved->set_localPosition(localPosition);
         moved->set_localEulerAngles(localEulerAngles);
     } else {
-        const Ref<GameObject> root = Singleton<GameManager>::get_Instance()->get_ContainerA();
+        const Ref<GameManager> manager = GameRoot::Find<GameManager>();
+        if (!manager) SetupFault::Report(*this, "no game manager to hold the moved object");
+        const Ref<GameObject> root = manager ? manager->get_ContainerA() : Ref<GameObject>();
         moved->SetParent(root ? root->transform() : Ref<Transform>(), true);
     }
     Node->Fire(true);
@@ -619,7 +622,7 @@ void CES2AIResetEffect::Execute() {
 // ---- 106 ----
 
 void CES2SelectCharacterEffect::Execute() {
-    const Ref<GameManager> manager = Singleton<GameManager>::get_Instance();
+    const Ref<GameManager> manager = GameRoot::Find<GameManager>();
     if (manager) {
         const Ref<GameObject> active = manager->GetActiveCharacter();
         const Ref<GameObject> other = manager->GetOtherCharacter();

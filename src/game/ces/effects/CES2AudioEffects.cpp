@@ -8,6 +8,7 @@
 #include "game/ces/CES2NodeShell.h"
 #include "game/ces/CES2References.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameRoot.h"
 #include "game/core/Singleton.h"
 #include "game/core/DebugLog.h"
 #include "kits/audio/AudioController.h"
@@ -24,7 +25,8 @@ float CES2CategoryFadeState::ValueNow() const {
 }
 
 Ref<Transform> CES2ObjectRootTransform() {
-    const Ref<GameObject> root = Singleton<GameManager>::get_Instance()->get_ContainerA();
+    const Ref<GameManager> manager = GameRoot::Find<GameManager>();
+    const Ref<GameObject> root = manager ? manager->get_ContainerA() : Ref<GameObject>();
     return root ? root->transform() : Ref<Transform>();
 }
 

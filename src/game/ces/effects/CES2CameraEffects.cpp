@@ -82,7 +82,7 @@ void CES2FramingBlend::Begin(CES2EffectBehaviour& owner, const Ref<PairFramingCa
     timer.Start();
     const Ref<GameObject> go = GameObject::Create(kProxyPrefix + owner.Node->Name + " " + NodeAndSystem(owner.Node));
     proxy = go->transform();
-    if (const Ref<GameManager> manager = GameRoot::GetManager<GameManager>())
+    if (const Ref<GameManager> manager = GameRoot::Find<GameManager>())
         if (const Ref<GameObject> root = manager->get_ContainerA()) proxy->SetParent(root->transform(), true);
     proxy->set_position(camera->get_LookPoint());
     camera->AddTarget(go);
@@ -616,7 +616,7 @@ void CES2ScreenEdgeLockEffect::Execute() {
     if (!edgeLockA && !edgeLockB)
         for (int index : {1, 2}) {
             ScreenEdgeEventArgs args(CharacterLookup::GetCharacter(index), false, false, Vector2(), Vector2());
-            EventManager::RaiseCreatingRoot(GameEventId::ScreenEdgeLockChanged, camera_->gameObject(), &args);
+            EventManager::Raise(GameEventId::ScreenEdgeLockChanged, camera_->gameObject(), &args);
         }
     Node->Fire(true);
 }

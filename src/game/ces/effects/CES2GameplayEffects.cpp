@@ -148,7 +148,7 @@ void CES2ApplyDamageEffect::Init(CES2Effect* node) {
     CES2EffectBehaviour::Init(node);
     if (node->CharacterId != 0)
         if (const Ref<GameObject> c = CharacterLookup::GetCharacter(node->CharacterId)) companionAI_ = c->GetComponent<CompanionAI>();
-    if (const DamageInfoTableManager* table = GameRoot::FindRegistered<DamageInfoTableManager>())
+    if (const DamageInfoTableManager* table = GameRoot::Find<DamageInfoTableManager>())
         damageInfo_ = table->FindDamageInfo(damageId);
 }
 
@@ -479,7 +479,7 @@ void CES2TouchButtonFlagEffectBase::Init(CES2Effect* node) {
 void CES2TouchButtonFlagEffectBase::SetFlag(bool CharacterAnimBase::*flag, GameEventId eventId) {
     if (!resolvedTarget_) return;
     (resolvedTarget_.get()->*flag) = enable;
-    EventManager::RaiseCreatingRoot(eventId, gameObject());
+    EventManager::Raise(eventId, gameObject());
     Node->Fire(true);
 }
 

@@ -14,6 +14,7 @@
 #include "game/core/GameRoot.h"
 #include "game/core/InterfacePort.h"
 #include "game/core/SceneUtilities.h"
+#include "game/core/SetupFault.h"
 #include "game/core/Singleton.h"
 #include "game/core/platform/Achievements.h"
 #include "game/core/platform/PlatformServicesManager.h"
@@ -30,8 +31,8 @@ namespace game {
 
 namespace {
 
-// The game manager when it runs (the accessor makes one when missing, as the effects expect).
-GameManager* LiveGameManager() { return Singleton<GameManager>::get_Instance().get(); }
+// The level's game manager; null without one.
+GameManager* LiveGameManager() { return GameRoot::Find<GameManager>().get(); }
 
 bool SystemRuns(const CES2Effect* node) { return node && node->GetSystem() && node->IsSystemRunning(); }
 
@@ -110,7 +111,7 @@ void CES2CharacterSwitchLockEffect::Reflect(Reflector& r) {
 void CES2CharacterSwitchLockEffect::Execute() {
     if (Singleton<GameManager>::get_HasInstance()) {
         Singleton<GameManager>::get_Instance()->set_SwitchingBlocked(locked);
-        EventManager::RaiseCreatingRoot(GameEventId::CompanionControlChanged, gameObject());
+        EventManager::Raise(GameEventId::CompanionControlChanged, gameObject());
     }
     Node->Fire(true);
 }
@@ -168,7 +169,7 @@ void CES2CommitVariableEffect::Reflect(Reflector& r) {
 
 void CES2CommitVariableEffect::Execute() {
     if (LiveGameManager() && SystemRuns(Node)) {
-        if (GameStateVariables* variables = GameRoot::GetFromRoot<GameStateVariables>()) variables->CommitValue(variableName);
+        if (GameStateVariables* variables = GameRoot::Find<GameStateVariables>()) variables->CommitValue(variableName);
         else Debug::Log("Commit of game variable '" + variableName + "': no variable store");
     }
     Node->Fire(true);
@@ -178,7 +179,7 @@ void CES2CommitVariableEffect::Execute() {
 
 void CES2DispatchGameEventEffect::Execute() {
     GameEventArgs args;
-    EventManager::RaiseCreatingRoot(GameEventId::ScriptedNotice, gameObject(), &args);
+    EventManager::Raise(GameEventId::ScriptedNotice, gameObject(), &args);
     Node->Fire(true);
 }
 
@@ -328,8 +329,10 @@ void CES2SpawnPrefabInBoxEffect::Execute() {
         }
     }
     const Quaternion rotation = spawnPoint ? spawnPoint->rotation() : Quaternion::Euler(eulerAngles);
+    GameManager* manager = LiveGameManager();
+    if (manager == nullptr) SetupFault::Report(*this, "no game manager to spawn with");
     const Ref<GameObject> spawned =
-        Singleton<GameManager>::get_Instance()->SpawnPrefabUnder(prefab, false, Ref<GameObject>(), point, rotation).As<GameObject>();
+        manager ? manager->SpawnPrefabUnder(prefab, false, Ref<GameObject>(), point, rotation).As<GameObject>() : Ref<GameObject>();
     const int n = SpawnCounter()++;
     // A spawn that yields nothing still completes: the graph goes on without it.
     if (spawned) {

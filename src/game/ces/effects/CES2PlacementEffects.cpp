@@ -11,6 +11,8 @@
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameRoot.h"
+#include "game/core/SetupFault.h"
 #include "game/core/Singleton.h"
 #include "game/core/VelocityTracker.h"
 #include "game/core/DebugLog.h"
@@ -23,6 +25,17 @@ namespace game {
 namespace {
 
 Ref<Transform> TransformOf(const Ref<GameObject>& go) { return go ? go->transform() : Ref<Transform>(); }
+
+// One of the game manager's two containers (A holds objects, B characters); without a game
+// manager, a set-up fault of the effect, and none.
+Ref<GameObject> Container(const Component& effect, bool objects) {
+    const Ref<GameManager> manager = GameRoot::Find<GameManager>();
+    if (!manager) {
+        SetupFault::Report(effect, "no game manager to hold the object");
+        return Ref<GameObject>();
+    }
+    return objects ? manager->get_ContainerA() : manager->get_ContainerB();
+}
 
 // The game object of the node's character; nothing for index 0 or an absent character.
 Ref<GameObject> CharacterOf(const CES2Object* node) {
@@ -129,10 +142,10 @@ void CES2SetParentEffect::Init(CES2Effect* node) {
 void CES2SetParentEffect::ResolveParent() {
     switch (parentKind) {
         case CES2ParentKind::ObjectRoot:
-            parent_ = TransformOf(Singleton<GameManager>::get_Instance()->get_ContainerA());
+            parent_ = TransformOf(Container(*this, true));
             break;
         case CES2ParentKind::CharacterRoot:
-            parent_ = TransformOf(Singleton<GameManager>::get_Instance()->get_ContainerB());
+            parent_ = TransformOf(Container(*this, false));
             break;
         case CES2ParentKind::Girl:
         case CES2ParentKind::Fox: {
@@ -218,7 +231,7 @@ void CES2SetActiveEffect::OnTeardown() {
 }
 
 void CES2SetActiveEffect::AnnounceHidden() {
-    EventManager::RaiseCreatingRoot(GameEventId::TriggerSender, targetObject);
+    EventManager::Raise(GameEventId::TriggerSender, targetObject);
 }
 
 void CES2SetActiveEffect::Execute() {

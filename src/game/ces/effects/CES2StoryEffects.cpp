@@ -136,7 +136,8 @@ void CES2QuestEffect::Execute() {
 // ---- 21 ----
 
 void CES2GameManagerAdvanceEffect::Execute() {
-    Singleton<GameManager>::get_Instance()->TryBeginExitFromPlaying();
+    if (const Ref<GameManager> manager = GameRoot::Find<GameManager>()) manager->TryBeginExitFromPlaying();
+    else SetupFault::Report(*this, "no game manager to advance");
     Node->Fire(true);
 }
 

@@ -183,7 +183,7 @@ void CES2LightEventTrigger::OnGameEvent(GameEventId id, Ref<GameObject>, GameEve
     if (!target_ || world->source.get() != static_cast<Object*>(target_.get()) || world->kind != kind) return;
     if (kind != 0 && matchObject && (!lightObject || ObjectOf(world->other).get() != lightObject->gameObject().get())) return;
     FireNode();
-    EventManager::RaiseCreatingRoot(GameEventId::TriggerRelayed, ObjectOf(world->other), args);
+    EventManager::Raise(GameEventId::TriggerRelayed, ObjectOf(world->other), args);
 }
 
 // ---- 16: attach events ----
@@ -259,7 +259,7 @@ void CES2DialogCompletedTrigger::OnTeardown() {
 void CES2DialogCompletedTrigger::Detach() {
     if (!manager_) return;
     // The manager may have gone with its root; remove only from the one that is there now.
-    if (GameRoot::get_HasInstance() && GameRoot::GetFromRoot<DialogManager>() == manager_) manager_->DialogCompleted -= handler_;
+    if (GameRoot::Find<DialogManager>() == manager_) manager_->DialogCompleted -= handler_;
     manager_ = nullptr;
 }
 

@@ -206,7 +206,7 @@ void Animal::StateAnimalHash5::Enter() {
 void Animal::StateAnimalHash5::OnAnimationEvent(const std::string& name) {
     AnimalState::OnAnimationEvent(name);
     if (name != Animal::AnimalCurveEvent(6)) return;
-    EventManager::RaiseCreatingRoot(GameEventId::AnimalDispatchCue);
+    EventManager::Raise(GameEventId::AnimalDispatchCue);
 }
 
 // ---- the grab ----

@@ -340,7 +340,7 @@ void FoxAnimController::SetStateVariant(int value) {
 void FoxAnimController::DispatchFoxGameEvent(int value) {
     if (value == 2) return;
     IntObjectEventArgs args(value, Ref<Object>());
-    EventManager::RaiseCreatingRoot(GameEventId::AttachPointSeized, gameObject(), &args);
+    EventManager::Raise(GameEventId::AttachPointSeized, gameObject(), &args);
 }
 
 void FoxAnimController::SpawnEffect() {

@@ -234,7 +234,7 @@ bool GirlAnimController::StateBaseHash1::EnsureEntered() {
         if (!g.GetBool(kJumpParameter)) g.SetJumpStartPosition(g.transform()->position());
         if (!g.TraversalExitTest()) {
             g.SetBool(kJumpParameter, true);
-            if (DebugTracePort* tracer = GameRoot::GetFromRoot<DebugTracePort>()) tracer->Trace(kTraceLevel, g.gameObject(), "jump");
+            if (DebugTracePort* tracer = GameRoot::Find<DebugTracePort>()) tracer->Trace(kTraceLevel, g.gameObject(), "jump");
         } else {
             g.SetBool(SharedCharacterStates::kTraversalExitJumpParameter, true);
         }

@@ -230,7 +230,7 @@ void HumanoidPropAnimController::PushLocomotion() {
 
 void HumanoidPropAnimController::SpawnHeldProp() {
     if (!HeldProp && HeldPropPrefab) {
-        const Ref<GameManager> manager = GameManager::get_Instance();
+        const Ref<GameManager> manager = GameRoot::Find<GameManager>();
         HeldProp = manager ? manager->SpawnPrefab(HeldPropPrefab, false) : Ref<GameObject>(Object::Instantiate(HeldPropPrefab));
         const Ref<game::AttachmentSlots> slots = GetComponent<game::AttachmentSlots>();
         const Ref<SlotAttachment> attachment = HeldProp ? HeldProp->GetComponent<SlotAttachment>() : Ref<SlotAttachment>();

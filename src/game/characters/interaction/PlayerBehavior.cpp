@@ -51,7 +51,7 @@ void PlayerBehavior::Awake() {
 
 void PlayerBehavior::Trace(const std::string& text) const {
     if (!GameRoot::get_HasInstance()) return;
-    if (DebugTracePort* tracer = GameRoot::GetFromRoot<DebugTracePort>(); tracer && tracer->IsEnabled())
+    if (DebugTracePort* tracer = GameRoot::Find<DebugTracePort>(); tracer && tracer->IsEnabled())
         tracer->Trace(kTraceKind, gameObject(), GetType().name + ": " + text);
 }
 

@@ -150,13 +150,13 @@ void CharacterAttractorPoint::Reflect(Reflector& r) {
 
 void CharacterAttractorPoint::OnEnable() {
     if (!GameRoot::get_HasInstance()) return;
-    if (CharacterAttractorRegistry* registry = GameRoot::GetFromRoot<CharacterAttractorRegistry>())
+    if (CharacterAttractorRegistry* registry = GameRoot::Find<CharacterAttractorRegistry>())
         registry->Register(Ref<TargetPoint>(this));
 }
 
 void CharacterAttractorPoint::OnDisable() {
     if (GameRoot::get_HasInstance())
-        if (CharacterAttractorRegistry* registry = GameRoot::GetFromRoot<CharacterAttractorRegistry>())
+        if (CharacterAttractorRegistry* registry = GameRoot::Find<CharacterAttractorRegistry>())
             registry->Unregister(Ref<TargetPoint>(this));
     const Ref<GameObject> captured = CapturedCharacter;
     if (!captured) return;

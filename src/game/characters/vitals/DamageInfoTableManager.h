@@ -1,6 +1,6 @@
 #pragma once
 // The holder of the damage record table, one of the game root's system objects: damage
-// triggers, effect nodes and the AI find it with GameRoot::FindRegistered and look records up
+// triggers, effect nodes and the AI find it with GameRoot::Find and look records up
 // by id.
 #include "game/core/Prelude.h"
 #include "game/core/RecordTable.h"

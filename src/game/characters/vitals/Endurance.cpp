@@ -119,7 +119,7 @@ void EndurancePool::DriveFrost() {
 void EndurancePool::Respawn() {
     const Ref<EndurancePool> self(this);
     if (GameRoot::get_HasInstance())
-        if (const Ref<SaveGameManager> saves = GameRoot::GetManager<SaveGameManager>())
+        if (const Ref<SaveGameManager> saves = GameRoot::Find<SaveGameManager>())
             saves->PlaceCharactersAtCheckpoint(kRespawnSelector, respawnReason, true, false);
     if (!self) return;
     EventManager::Raise(GameEventId::CharacterDied, gameObject());

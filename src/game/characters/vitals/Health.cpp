@@ -88,7 +88,7 @@ void Health::RemoveImmunity(int type) {
 
 void PlayerHealth::Awake() {
     Health::Awake();
-    pool = GameRoot::GetManager<HealthPool>();
+    pool = GameRoot::Find<HealthPool>();
 }
 
 float PlayerHealth::GetRatio() const {

@@ -57,7 +57,7 @@ HealthPoolState AliveState::NextState(HealthPool& owner) {
 void DeadState::Enter() {
     const Ref<HealthPool> pool(&owner_);
     if (GameRoot::get_HasInstance())
-        if (const Ref<SaveGameManager> saves = GameRoot::GetManager<SaveGameManager>()) saves->RestartFromCheckpoint();
+        if (const Ref<SaveGameManager> saves = GameRoot::Find<SaveGameManager>()) saves->RestartFromCheckpoint();
     if (!pool) return;
     EventManager::Raise(GameEventId::CharacterDied);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The health both playable characters share: a root-prefab component of the game root (found
-// with GameRoot::GetManager), 0 to 100. PlayerHealth passes it every accepted hit; a calm second
+// with GameRoot::Find), 0 to 100. PlayerHealth passes it every accepted hit; a calm second
 // after the last one it regenerates. Its three states: alive, dying (one update), dead.
 //
 // While alive, each update checks whether the value has reached 0 and, when it has, which

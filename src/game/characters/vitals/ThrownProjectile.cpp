@@ -106,7 +106,7 @@ void WindBlownProp::Awake() {
     ThrownProjectile::Awake();
     animator = GetComponent<Animator>();
     excluded.clear();
-    if (GameManager::get_Instance()) {
+    if (GameRoot::Find<GameManager>()) {
         excluded.push_back(CharacterLookup::GetCharacterObject(CharacterId::Girl));
         excluded.push_back(CharacterLookup::GetCharacterObject(CharacterId::Fox));
     }
@@ -118,7 +118,7 @@ void WindBlownProp::Start() { Report(WorldEventArgs::kPropEvent, transform()->po
 
 void WindBlownProp::Report(int kind, const Vector3& at, const Ref<Object>& source, const Ref<Object>& other) {
     WorldEventArgs args(source, kind, other, at.x, at.y, at.z);
-    EventManager::RaiseCreatingRoot(GameEventId::WorldNotice, gameObject(), &args);
+    EventManager::Raise(GameEventId::WorldNotice, gameObject(), &args);
 }
 
 Vector3 WindBlownProp::GrabPosition() const { return grabPoint ? grabPoint->position() : transform()->position(); }
@@ -205,7 +205,7 @@ bool WindBlownProp::IsBehind(const Ref<AiAreaMarker>& marker) const {
 }
 
 void WindBlownProp::SeekTarget() {
-    AiAreaMarkerRegistry* registry = GameRoot::GetFromRoot<AiAreaMarkerRegistry>();
+    AiAreaMarkerRegistry* registry = GameRoot::Find<AiAreaMarkerRegistry>();
     if (registry == nullptr) {
         target = nullptr;
         return;
@@ -273,7 +273,7 @@ void WindBlownProp::Arrive() {
         s = Mathf::Clamp(s, sizeMin, sizeMax);
         animator->SetBool(kCatchParameter, true);
         animator->SetFloat(kTargetSizeParameter, sizeMax > sizeMin ? (s - sizeMin) / (sizeMax - sizeMin) : 0.0f);
-        if (AiAreaMarkerRegistry* registry = GameRoot::GetFromRoot<AiAreaMarkerRegistry>()) registry->Remove(marker);
+        if (AiAreaMarkerRegistry* registry = GameRoot::Find<AiAreaMarkerRegistry>()) registry->Remove(marker);
     } else if (breakPrefab) {
         transform()->set_position(marker->get_Position());
         Shatter();
@@ -342,7 +342,7 @@ void WindBlownProp::BreakApart() {
 void WindBlownProp::Shatter() {
     const Ref<GameObject> prefab = useAltPrefab ? altBreakPrefab : breakPrefab;
     if (!prefab) return;
-    const Ref<GameManager> manager = GameManager::get_Instance();
+    const Ref<GameManager> manager = GameRoot::Find<GameManager>();
     spawned = manager ? manager->SpawnPrefab(prefab, false) : Object::Instantiate(prefab);
     if (!spawned) return;
     DeferredBuildBehaviour::CopyHierarchyPose(gameObject(), spawned);
@@ -398,7 +398,7 @@ void MovingPickup::Expire() {
 
 void MovingPickup::Report(const Vector3& point, const Ref<Transform>& hit, int kind) {
     ProjectileEventArgs args(Ref<Object>(gameObject()), owner, point, hit, kind);
-    EventManager::RaiseCreatingRoot(GameEventId::ProjectileSettled, gameObject(), &args);
+    EventManager::Raise(GameEventId::ProjectileSettled, gameObject(), &args);
 }
 
 void MovingPickup::Home() {

@@ -11,7 +11,7 @@ namespace {
 // A console variable of that name holding an integer above 0; false without a console.
 bool ConsoleSwitchOn(const char* name) {
     if (!GameRoot::get_HasInstance()) return false;
-    ConsolePort* console = GameRoot::GetFromRoot<ConsolePort>();
+    ConsolePort* console = GameRoot::Find<ConsolePort>();
     if (console == nullptr) return false;
     std::shared_ptr<GameVariable> value;
     return console->TryGetVariable(name, value) && value->get_AsInt() > 0;

@@ -19,7 +19,7 @@ LocalPlayer::LocalPlayer(int secondId, int id) : id_(id), secondId_(secondId) { 
 
 std::unique_ptr<LocalPlayer> LocalPlayerFactory::Create(int id) { return std::make_unique<LocalPlayer>(id); }
 
-LocalPlayerManager* LocalPlayerManager::get_Instance() { return GameRoot::GetFromRoot<LocalPlayerManager>(); }
+LocalPlayerManager* LocalPlayerManager::get_Instance() { return GameRoot::Find<LocalPlayerManager>(); }
 
 LocalPlayer* LocalPlayerManager::GetPlayer(int index) const {
     if (index < 0 || index >= get_Count()) return nullptr;

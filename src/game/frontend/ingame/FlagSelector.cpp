@@ -177,17 +177,17 @@ void FlagSelector::PressButton(const Ref<Selectable>& button) {
 }
 
 void FlagSelector::OpenAchievements() {
-    EventManager::RaiseCreatingRoot(GameEventId::ShowAchievementsRequested, gameObject());
+    EventManager::Raise(GameEventId::ShowAchievementsRequested, gameObject());
 }
 
 void FlagSelector::OpenQuitPanel() {
-    const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>();
+    const Ref<InGameUIManager> ui = GameRoot::Find<InGameUIManager>();
     if (!ui) throw NullReferenceException("FlagSelector: no in-game interface to quit through");
     ui->OpenQuitPanel();
 }
 
 void FlagSelector::ResumeGame() {
-    const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>();
+    const Ref<InGameUIManager> ui = GameRoot::Find<InGameUIManager>();
     if (!ui) throw NullReferenceException("FlagSelector: no in-game interface to resume through");
     ui->ResumeGame();
 }

@@ -47,6 +47,7 @@
 #include "game/ui/stack/ConfirmDialog.h"
 #include "game/ui/stack/MenuPanelStack.h"
 #include "game/ui/stack/NguiScreenTransition.h"
+#include "game/ui/stack/PageCopy.h"
 #include "game/ui/stack/StackScreen.h"
 #include "game/ui/widgets/LabelTextSetter.h"
 #include "kits/audio/AudioController.h"
@@ -218,7 +219,7 @@ void InGameUIManager::Awake() {
         stack->Register(this);
         registered_ = true;
     } else {
-        DebugLog::Log("InGameUIManager: no handler stack");
+        SetupFault::Report(*this, "InGameUIManager: no handler stack");
     }
     variables_[11].emplace(kVariableNames[11], 0, 1);
     if (!fontsApplied()) {
@@ -253,7 +254,7 @@ void InGameUIManager::CreateTouchControls() {
     const Ref<GameObject> made = Object::Instantiate(prefab->gameObject()).As<GameObject>();
     if (!made) return;
     touchControls_ = made->GetComponent<TouchControlsController>();
-    if (GameRoot::get_HasInstance()) made->transform()->SetParent(GameRoot::get_Instance()->transform(), true);
+    if (const Ref<GameRoot> root = GameRoot::Find<GameRoot>(); root.IsSet()) made->transform()->SetParent(root->transform(), true);
 }
 
 int InGameUIManager::SubtitleOffset(int screenWidth, int screenHeight) {
@@ -367,11 +368,10 @@ Ref<StackScreen> InGameUIManager::PushPage(const Ref<GameObject>& prefab, PanelA
         SetupFault::Report(*this, "InGameUIManager: a page or the panel stack is missing");
         return {};
     }
-    const Ref<GameObject> page = Object::Instantiate(prefab).As<GameObject>();
-    if (!page) return {};
-    if (panelRoot) page->transform()->SetParent(panelRoot, false);
+    const PageCopy<StackScreen> copy = CopyPage<StackScreen>(prefab, panelRoot);
+    if (!copy.object) return {};
     AttachPagesToUiCamera();
-    const Ref<StackScreen> screen = page->GetComponent<StackScreen>();
+    const Ref<StackScreen> screen = copy.page;
     if (!screen) {
         SetupFault::Report(*this, "InGameUIManager: the page " + prefab->name() + " is not a stack screen");
         return {};

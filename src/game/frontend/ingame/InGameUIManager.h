@@ -1,6 +1,6 @@
 #pragma once
 // The in-game interface's root component, registered with the game root and reached by type
-// (GameRoot::GetManager). It owns the stack of in-game pages, the loading screen, the popups
+// (GameRoot::Find). It owns the stack of in-game pages, the loading screen, the popups
 // and prompts of the level logic, the HUD element and the checkpoint indicator, and it makes the
 // touch controls. Its neighbours read its state: whether an insight video is shown (the
 // character motors, timed morphs and the dialog manager then stand still), whether the pause

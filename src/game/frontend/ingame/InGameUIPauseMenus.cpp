@@ -21,6 +21,7 @@
 #include "game/ui/panels/MenuPanel.h"
 #include "game/ui/stack/ConfirmDialog.h"
 #include "game/ui/stack/MenuPanelStack.h"
+#include "game/ui/stack/PageCopy.h"
 #include "game/ui/stack/StackScreen.h"
 #include "kits/audio/AudioController.h"
 #include "kits/widgets/UITweener.h"
@@ -107,18 +108,16 @@ void InGameUIPauseMenus::OnGamePaused() {
 
 Ref<StackScreen> InGameUIPauseMenus::InstantiateMenuPage(const Ref<GameObject>& prefab, const char* missingScreen) {
     if (!prefab) throw InvalidOperationException(missingScreen);
-    const Ref<GameObject> page = Object::Instantiate(prefab).As<GameObject>();
-    if (owner_.panelRoot) page->transform()->SetParent(owner_.panelRoot, false);
+    const PageCopy<StackScreen> copy = CopyPage<StackScreen>(prefab, owner_.panelRoot);
     owner_.AttachPagesToUiCamera();
-    const Ref<StackScreen> screen = page->GetComponent<StackScreen>();
-    if (!screen) throw InvalidOperationException(missingScreen);
-    return screen;
+    if (!copy.page) throw InvalidOperationException(missingScreen);
+    return copy.page;
 }
 
 void InGameUIPauseMenus::OpenPauseMenu() {
     // An interface without a pause menu has nothing to show.
     if (!owner_.pauseMenuPrefab) {
-        DebugLog::Log("InGameUIManager: no pause menu prefab");
+        SetupFault::Report(owner_, "InGameUIManager: no pause menu prefab");
         return;
     }
     menuOpen = true;
@@ -255,7 +254,7 @@ void InGameUIPauseMenus::OpenQuitPanel() {
 
 void InGameUIPauseMenus::ShowLocalAchievements() {
     if (!owner_.achievementsScreenPrefab) {
-        DebugLog::Log("InGameUIManager: no local achievements screen");
+        SetupFault::Report(owner_, "InGameUIManager: no local achievements screen");
         return;
     }
     owner_.PushPage(owner_.achievementsScreenPrefab, PanelAnimation::In);

@@ -92,7 +92,7 @@ void MenuFlowController::Reflect(Reflector& r) {
 
 Ref<MenuFlowController> MenuFlowController::Instance() {
     if (!GameRoot::get_HasInstance()) return Ref<MenuFlowController>();
-    const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>();
+    const Ref<InGameUIManager> ui = GameRoot::Find<InGameUIManager>();
     return ui ? ui->gameObject()->GetComponent<MenuFlowController>() : Ref<MenuFlowController>();
 }
 
@@ -355,7 +355,7 @@ void MenuFlowController::HandleCommand(InputController* sender, int command) {
 }
 
 void MenuFlowController::RefreshPromptLabels() {
-    const Ref<InGameUIManager> ui = GameRoot::get_HasInstance() ? GameRoot::GetManager<InGameUIManager>() : Ref<InGameUIManager>();
+    const Ref<InGameUIManager> ui = GameRoot::Find<InGameUIManager>();
     const Ref<GameObject> under = ui ? ui->gameObject() : gameObject();
     for (const Ref<UILabel>& label : under->GetComponentsInChildren<UILabel>(true))
         if (label->GetComponent<LocalizedLabel>()) ControlPromptText::SetLabelText(label, false);

@@ -82,7 +82,7 @@ void InsightEntryButton::RefreshFile() {
 Coroutine InsightEntryButton::LoadEntry() {
     given_ = true;
     RefreshFile();
-    if (InsightGallery* gallery = GameRoot::GetFromRoot<InsightGallery>()) {
+    if (InsightGallery* gallery = GameRoot::Find<InsightGallery>()) {
         InsightGalleryItem item;
         if (gallery->TryGetItem(get_Name(), item)) {
             isUnlocked = item.IsUnlocked;
@@ -176,7 +176,7 @@ void InsightEntryButton::OnClick() {
 }
 
 void InsightEntryButton::Send(GameEventId id) {
-    EventManager::RaiseCreatingRoot(id, gameObject());
+    EventManager::Raise(id, gameObject());
 }
 
 void InsightEntryButton::StartDownload() {
@@ -347,7 +347,7 @@ void InsightEntryButton::OnEnable() {
         listenedQueue_ = WebRequestService::get_Queue();
         listenedQueue_->AddListener(reachabilityHandler_);
     }
-    options = GameRoot::GetFromRoot<GameOptions>();
+    options = GameRoot::Find<GameOptions>();
     if (options == nullptr) throw InvalidOperationException(kMissingOptionsMessage);
 }
 

@@ -44,7 +44,7 @@ void InsightGalleryMenu::Build() {
     if (centerOnChild) centerOnChild->Recenter();
     if (!defaultThumbnail) defaultThumbnail = Resources::Load<Texture>(kDefaultThumbnailPath);
     if (!lockedThumbnail) lockedThumbnail = Resources::Load<Texture>(kLockedThumbnailPath);
-    InsightGallery* gallery = GameRoot::GetFromRoot<InsightGallery>();
+    InsightGallery* gallery = GameRoot::Find<InsightGallery>();
     if (gallery == nullptr || !buttonPrefab) return;
     gallery->BuildGallery();
     buttons.clear();
@@ -72,7 +72,7 @@ void InsightGalleryMenu::SetListActive(bool on) {
 Coroutine InsightGalleryMenu::LoadEntries() {
     loading_ = true;
     loadOrder_.clear();
-    InsightGallery* gallery = GameRoot::GetFromRoot<InsightGallery>();
+    InsightGallery* gallery = GameRoot::Find<InsightGallery>();
     SetListActive(false);
     int selected = 0;
     if (gallery != nullptr && gallery->get_Newest() != nullptr)
@@ -88,7 +88,7 @@ Coroutine InsightGalleryMenu::LoadEntries() {
     }
     if (titleLabel && gallery != nullptr) {
         std::string title = std::to_string(gallery->get_UnlockedCount()) + kTitleSeparator + std::to_string(gallery->get_TotalCount());
-        if (const LocalisationManager* localisation = GameRoot::GetFromRoot<LocalisationManager>())
+        if (const LocalisationManager* localisation = GameRoot::Find<LocalisationManager>())
             title += " " + localisation->GetString(kTitleKey);
         titleLabel->set_text(title);
     }

@@ -63,7 +63,7 @@ void ButtonPromptLabel::Refresh(Ref<MenuPanel> shownPanel) {
     if (device != nullptr && !OptionPageSupport::IsKeyboard(device)) {
         SetLabelsVisible(false);
         if (set != nullptr) {
-            const Ref<InGameUIManager> ui = GameRoot::get_HasInstance() ? GameRoot::GetManager<InGameUIManager>() : Ref<InGameUIManager>();
+            const Ref<InGameUIManager> ui = GameRoot::Find<InGameUIManager>();
             picture->set_spriteName(ui && ui->DeveloperPromptFlag() ? set->controllerPictureAlt : set->controllerPicture);
         }
         return;

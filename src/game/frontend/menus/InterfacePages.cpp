@@ -4,6 +4,7 @@
 #include "engine/object/Transform.h"
 #include "game/core/GameRoot.h"
 #include "game/frontend/ingame/InGameUIManager.h"
+#include "game/ui/stack/PageCopy.h"
 
 namespace game {
 
@@ -14,9 +15,8 @@ Ref<Component> PushInterfacePageOf(const Ref<GameObject>& prefab, PanelAnimation
     const Ref<InGameUIManager> ui = FrontEndInterface();
     if (!ui || !prefab || !ui->panelStack) return {};
     const Ref<Transform> parent = root == InterfaceRoot::Menus ? ui->menuRoot : ui->panelRoot;
-    const Ref<GameObject> copy = Object::Instantiate(prefab).As<GameObject>();
+    const Ref<GameObject> copy = CopyPage<Component>(prefab, parent).object;
     if (!copy) return {};
-    if (parent) copy->transform()->SetParent(parent, false);
     const Ref<Component> page = pick(copy);
     if (!page || dynamic_cast<IMenuPanel*>(page.get()) == nullptr) {
         Object::Destroy(copy);

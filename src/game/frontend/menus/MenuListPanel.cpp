@@ -41,7 +41,7 @@ Ref<LocalizedLabel> KeyComponent(const Ref<GameObject>& go, bool addWhenMissing)
 }
 
 std::string Localised(const std::string& key) {
-    const LocalisationManager* localisation = GameRoot::GetFromRoot<LocalisationManager>();
+    const LocalisationManager* localisation = GameRoot::Find<LocalisationManager>();
     return localisation ? localisation->GetString(key) : key;
 }
 
@@ -164,7 +164,7 @@ void MenuListPanel::CreateEntries() {
 Ref<ThumbnailWidget> MenuListPanel::AddButton(const MenuItemInfo& info, bool wide) {
     if (Playing()) {
         const Ref<SaveGameManager> save = SaveGameManager::GetRegistered();
-        const Ref<GameManager> game = GameRoot::GetManager<GameManager>();
+        const Ref<GameManager> game = GameRoot::Find<GameManager>();
         const bool severalLevels = save && save->get_HasSeveralUnlockedLevels();
         if (info.Flag(3) && !severalLevels && !PlatformTraits::get_IsDebugBuild()) return {};
         const InterfaceRef<InterfacePort> ui = InterfacePort::Find();
@@ -205,7 +205,7 @@ Ref<ThumbnailWidget> MenuListPanel::AddButton(const MenuItemInfo& info, bool wid
     }
     if (Playing()) {
         const Ref<SaveGameManager> save = SaveGameManager::GetRegistered();
-        const Ref<GameManager> game = GameRoot::GetManager<GameManager>();
+        const Ref<GameManager> game = GameRoot::Find<GameManager>();
         if (info.Flag(1) && save && save->HasUnviewedInsights()) entry->SetAvailable(true);
         if (info.Flag(2) && game && game->get_OverlayShown()) entry->locked = true;
         if (info.Flag(14) && InputWrapper::GetSecondPlayerController() == nullptr) entry->locked = true;
@@ -241,7 +241,7 @@ void MenuListPanel::SetListCellWidth() {
 }
 
 void MenuListPanel::ShowListTitle(const char* key) {
-    if (GameRoot::GetFromRoot<LocalisationManager>() == nullptr) return;
+    if (GameRoot::Find<LocalisationManager>() == nullptr) return;
     if (const Ref<GameObject> title = extraReference2.As<GameObject>())
         if (const Ref<UILabel> label = title->GetComponent<UILabel>()) label->set_text(Localised(key));
 }
@@ -285,7 +285,7 @@ void MenuListPanel::BuildInsightList() {
     }
     if (bodyLabel) {
         std::string counter = std::to_string(unlockedCount) + kCounterSeparator + std::to_string(catalogue.size()) + kCounterClosing;
-        if (GameRoot::GetFromRoot<LocalisationManager>() != nullptr) {
+        if (GameRoot::Find<LocalisationManager>() != nullptr) {
             const std::string word = Localised(kCounterWordKey);
             if (word != kCounterWordKey)
                 counter = std::to_string(unlockedCount) + kCounterSeparator + std::to_string(catalogue.size()) + kCounterSpacer + word;

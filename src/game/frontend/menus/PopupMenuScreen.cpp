@@ -13,7 +13,7 @@ namespace game {
 namespace {
 
 Ref<InGameUIManager> Interface() {
-    return GameRoot::get_HasInstance() ? GameRoot::GetManager<InGameUIManager>() : Ref<InGameUIManager>();
+    return GameRoot::Find<InGameUIManager>();
 }
 
 void Replay(const Ref<kits::widgets::UITweener>& tween) {

@@ -20,6 +20,7 @@
 #include "game/state/SaveGameManager.h"
 #include "game/state/ZoneManager.h"
 #include "game/frontend/ingame/InGameUIManager.h"
+#include "game/ui/stack/PageCopy.h"
 #include "game/ui/widgets/LabelTextSetter.h"
 
 namespace game {
@@ -32,15 +33,12 @@ Ref<InGameUIManager> Interface() { return GameRoot::Find<InGameUIManager>(); }
 // its root; a copy without one is destroyed again and the fault logged.
 template <class T>
 Ref<T> InstantiatePage(const Ref<GameObject>& prefab, const Ref<Transform>& parent, const char* owner) {
-    const Ref<GameObject> page = Object::Instantiate(prefab).As<GameObject>();
-    if (!page) return {};
-    if (parent) page->transform()->SetParent(parent, false);
-    const Ref<T> screen = page->GetComponent<T>();
-    if (!screen) {
+    const PageCopy<T> copy = CopyPage<T>(prefab, parent);
+    if (copy.object && !copy.page) {
         Debug::LogError(std::string(owner) + ": the page " + prefab->name() + " has no " + T::StaticType().name);
-        Object::Destroy(page);
+        Object::Destroy(copy.object);
     }
-    return screen;
+    return copy.page;
 }
 
 }  // namespace
@@ -60,7 +58,7 @@ void TitleScreenLauncher::Awake() {
 
 void TitleScreenLauncher::Update() {
     if (started) return;
-    const Ref<GameManager> game = GameManager::get_Instance();
+    const Ref<GameManager> game = GameRoot::Find<GameManager>();
     if (!game || static_cast<int>(game->get_State()) < static_cast<int>(PlayState::Intro)) return;
     started = true;
     StartCoroutine(OpenTitleAfterDelay());
@@ -222,7 +220,7 @@ void TitleScreen::StartNewGame() {
 }
 
 void TitleScreen::OpenPauseMenu() {
-    if (const Ref<GameManager> game = GameManager::get_Instance()) game->SetPaused(true, true);
+    if (const Ref<GameManager> game = GameRoot::Find<GameManager>()) game->SetPaused(true, true);
     const Ref<InGameUIManager> ui = Interface();
     if (ui && !ui->IsMenuOpen()) ui->OpenPauseMenu();
 }

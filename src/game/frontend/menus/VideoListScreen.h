@@ -44,7 +44,7 @@ protected:
     void OnDisable() override;
 
 private:
-    EventSubscription events_{EventSubscription::BusLookup::CreatingRoot};
+    EventSubscription events_;
 };
 
 class VideoScreenHost : public MenuScreenBase {

@@ -28,7 +28,7 @@ const bool resetHook = [] {
 constexpr const char* kPageName = "ControllerSettingsPage";
 
 float SensitivityForPlay(float stored) {
-    const Ref<InGameUIManager> ui = GameRoot::get_HasInstance() ? GameRoot::GetManager<InGameUIManager>() : Ref<InGameUIManager>();
+    const Ref<InGameUIManager> ui = GameRoot::Find<InGameUIManager>();
     const float curved = ui && ui->sensitivityCurve.length() > 0 ? ui->sensitivityCurve.Evaluate(stored) : stored;
     return curved * 2.0f;
 }

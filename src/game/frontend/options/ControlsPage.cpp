@@ -35,7 +35,7 @@ const bool resetHook = [] {
 
 constexpr const char* kControlsPageName = "ControlsPage";
 
-InputService* Service() { return GameRoot::get_HasInstance() ? InputService::Get() : nullptr; }
+InputService* Service() { return GameRoot::Find<InputService>(); }
 
 }  // namespace
 

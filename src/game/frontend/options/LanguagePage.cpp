@@ -40,7 +40,7 @@ const bool resetHook = [] {
 
 // A developer variable's text without the removed character; empty when it is not set.
 std::string OverrideValue(const char* name) {
-    ConsolePort* console = GameRoot::GetFromRoot<ConsolePort>();
+    ConsolePort* console = GameRoot::Find<ConsolePort>();
     std::shared_ptr<GameVariable> variable;
     if (console == nullptr || !console->TryGetVariable(name, variable) || !variable) return {};
     std::string text = variable->get_AsString();

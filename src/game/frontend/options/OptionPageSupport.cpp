@@ -34,7 +34,7 @@ bool IsKeyboard(const InputController* device) { return ControlPromptText::Devic
 
 void ListenToPlatformMessages(IPlatformMessageHandler* handler, bool on, bool& listening) {
     if (on == listening) return;
-    HandlerStack* stack = GameRoot::get_HasInstance() ? HandlerStack::Get() : nullptr;
+    HandlerStack* stack = GameRoot::Find<HandlerStack>();
     if (stack == nullptr) return;
     if (on) stack->Register(handler);
     else stack->Unregister(handler);

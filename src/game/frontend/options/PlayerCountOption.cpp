@@ -121,7 +121,7 @@ void PlayerCountOption::SetupFromMode(const Ref<OptionsMenu>& option) {
 }
 
 void PlayerCountOption::RemoveSecondPlayer() {
-    if (LocalPlayerManager* players = GameRoot::get_HasInstance() ? LocalPlayerManager::get_Instance() : nullptr) players->RemovePlayerAt(1);
+    if (LocalPlayerManager* players = GameRoot::Find<LocalPlayerManager>()) players->RemovePlayerAt(1);
 }
 
 }  // namespace game

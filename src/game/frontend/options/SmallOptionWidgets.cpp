@@ -63,7 +63,7 @@ void VibrationOptionMirror::OnDisable() {
 
 void VibrationOptionMirror::Refresh(Ref<MenuPanel> /*shownPanel*/) {
     const Ref<OptionsMenu> option = OptionPageSupport::ItemAt<OptionsMenu>(panel, optionItem);
-    InputService* service = GameRoot::get_HasInstance() ? InputService::Get() : nullptr;
+    InputService* service = GameRoot::Find<InputService>();
     if (option && service != nullptr) option->Setup(service->get_Enabled() ? 0 : 1);
 }
 

@@ -4,7 +4,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Reflection.h"
 #include "engine/physics/Collider.h"
-#include "game/core/DebugLog.h"
+#include "game/core/SetupFault.h"
 
 namespace game {
 
@@ -16,9 +16,9 @@ void SurfaceTypeMap::Reflect(Reflector& r) {
 
 void SurfaceTypeMap::Start() {
     const Ref<Collider> collider = GetComponent<Collider>();
-    if (!collider) DebugLog::Log(gameObject()->name() + ": a surface type map without a collider");
+    if (!collider) SetupFault::Report(*this, "a surface type map without a collider");
     else if (!UseFixedType && !collider.As<MeshCollider>())
-        DebugLog::Log(gameObject()->name() + ": surface types by texture coordinate need a mesh collider");
+        SetupFault::Report(*this, "surface types by texture coordinate need a mesh collider");
 }
 
 int SurfaceTypeMap::UvToCell(float u, float v) {

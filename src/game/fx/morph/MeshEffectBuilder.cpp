@@ -11,6 +11,7 @@
 #include "engine/render/Renderer.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRoot.h"
+#include "game/core/SetupFault.h"
 #include "game/core/Singleton.h"
 #include "game/core/platform/PlatformTraits.h"
 #include "game/core/DebugLog.h"
@@ -19,7 +20,7 @@
 namespace game {
 
 namespace {
-NamedObjectRegistry* Registry() { return GameRoot::GetFromRoot<NamedObjectRegistry>(); }
+NamedObjectRegistry* Registry() { return GameRoot::Find<NamedObjectRegistry>(); }
 }  // namespace
 
 // ---- render queues --------------------------------------------------------------------------
@@ -131,7 +132,7 @@ void MeshEffectBuilder::BuildLayer(int a) {
     if (Skinned) {
         if (!SourceSkinnedRenderer) SourceSkinnedRenderer = GetComponent<SkinnedMeshRenderer>();
         if (!SourceSkinnedRenderer) {
-            DebugLog::Log("MeshEffectBuilder: no skinned mesh renderer on " + gameObject()->name());
+            SetupFault::Report(*this, "MeshEffectBuilder: no skinned mesh renderer");
             return;
         }
         source = SourceSkinnedRenderer->sharedMesh();
@@ -139,7 +140,7 @@ void MeshEffectBuilder::BuildLayer(int a) {
         if (!SourceRenderer) SourceRenderer = GetComponent<MeshRenderer>();
         if (!SourceFilter) SourceFilter = GetComponent<MeshFilter>();
         if (!SourceFilter) {
-            DebugLog::Log("MeshEffectBuilder: no mesh filter on " + gameObject()->name());
+            SetupFault::Report(*this, "MeshEffectBuilder: no mesh filter");
             return;
         }
         SourceMesh = SourceFilter->sharedMesh();

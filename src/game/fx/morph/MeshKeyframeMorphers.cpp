@@ -8,6 +8,7 @@
 #include "engine/object/Reflection.h"
 #include "engine/object/Transform.h"
 #include "game/core/DebugLog.h"
+#include "game/core/SetupFault.h"
 #include "game/fx/morph/TimedMorphs.h"
 
 namespace game {
@@ -120,7 +121,7 @@ void MeshKeyframeMorpher::Start() {
     const Ref<MeshFilter> filter = GetComponent<MeshFilter>();
     const std::string owner = "MeshKeyframeMorpher on " + gameObject()->name();
     if (!filter) {
-        DebugLog::Log(owner + ": no mesh filter");
+        SetupFault::Report(*this, owner + ": no mesh filter");
         return;
     }
     if (!KeyframeBlend::KeysUsable(Keys, owner)) return;
@@ -190,7 +191,7 @@ void SkinnedMeshKeyframeMorpher::Reflect(Reflector& r) {
 void SkinnedMeshKeyframeMorpher::Apply(float value) {
     Value = Mathf::Clamp01(value);
     if (!Animator) {
-        DebugLog::Log("SkinnedMeshKeyframeMorpher on " + gameObject()->name() + ": no animator");
+        SetupFault::Report(*this, "SkinnedMeshKeyframeMorpher: no animator");
         return;
     }
     Animator->SetLayerWeight(0, 1.0f - Value);
@@ -224,7 +225,7 @@ void SkinnedMeshKeyframeMorpher::Start() {
     const std::string owner = "SkinnedMeshKeyframeMorpher on " + gameObject()->name();
     if (!KeyframeBlend::KeysUsable(Keys, owner)) return;
     if (!Renderer || !Renderer->sharedMesh()) {
-        DebugLog::Log(owner + ": no skinned mesh to morph");
+        SetupFault::Report(*this, owner + ": no skinned mesh to morph");
         return;
     }
     SourceMesh = Renderer->sharedMesh();

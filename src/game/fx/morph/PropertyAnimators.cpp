@@ -7,6 +7,7 @@
 #include "engine/object/Transform.h"
 #include "engine/render/Renderer.h"
 #include "game/core/DebugLog.h"
+#include "game/core/SetupFault.h"
 #include "game/fx/morph/MaterialFader.h"
 #include "game/fx/morph/TimedMorphs.h"
 
@@ -192,7 +193,7 @@ void BloomFlareAnimator::Start() {
     if (!EffectObject) return;
     Effect = EffectObject->GetComponent<engine::BloomEffect>();
     if (!Effect) {
-        DebugLog::Log("BloomFlareAnimator: no bloom effect on " + EffectObject->gameObject()->name());
+        SetupFault::Report(*this, "BloomFlareAnimator: no bloom effect on " + EffectObject->gameObject()->name());
         return;
     }
     StartIntensity = Effect->flareIntensity;

@@ -8,6 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "game/core/DebugLog.h"
+#include "game/core/SetupFault.h"
 #include "game/fx/water/VariableSpeedReflectiveWater.h"
 
 namespace game {
@@ -133,7 +134,7 @@ void WaveSpeedMorpher::Apply(float value) { Value = Mathf::Clamp01(value); }
 
 void WaveSpeedMorpher::Start() {
     Water = GetComponent<VariableSpeedReflectiveWater>();
-    if (!Water) DebugLog::Log("WaveSpeedMorpher: no water surface on " + gameObject()->name());
+    if (!Water) SetupFault::Report(*this, "WaveSpeedMorpher: no water surface");
 }
 
 void WaveSpeedMorpher::Update() {

@@ -9,6 +9,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Reflection.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameRoot.h"
 #include "game/core/platform/PlatformServicesManager.h"
 #include "game/core/DebugLog.h"
 #include "game/state/OptionSettings.h"

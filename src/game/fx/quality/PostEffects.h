@@ -90,7 +90,7 @@ protected:
 
 private:
     void OnGraphicsOptionsApplied(GameEventId id, Ref<GameObject> sender, GameEventArgs* args);
-    EventSubscription events_{EventSubscription::BusLookup::CreatingRoot};
+    EventSubscription events_;
 };
 
 class VignetteAberrationEffect : public PostEffectBase {

@@ -10,7 +10,7 @@
 namespace game {
 
 void QualityLevelBehaviour::Start() {
-    QualityManager* quality = GameRoot::GetFromRoot<QualityManager>();
+    QualityManager* quality = GameRoot::Find<QualityManager>();
     if (quality == nullptr) throw NullReferenceException("QualityLevelBehaviour: no quality manager");
     quality->ApplyByQuality(Ref<QualityLevelBehaviour>(this));
 }

@@ -8,6 +8,7 @@
 #include "game/characters/interaction/ActiveCharacterWatcher.h"
 #include "game/core/GameRoot.h"
 #include "game/core/DebugLog.h"
+#include "game/core/SetupFault.h"
 #include "game/fx/morph/MeshEffectBuilder.h"
 #include "game/fx/quality/CameraRenderComponents.h"
 #include "game/fx/quality/QualityManager.h"
@@ -18,7 +19,7 @@ namespace game {
 
 namespace {
 QualityManager& Quality(const char* who) {
-    QualityManager* quality = GameRoot::GetFromRoot<QualityManager>();
+    QualityManager* quality = GameRoot::Find<QualityManager>();
     if (quality == nullptr) throw NullReferenceException(std::string(who) + ": no quality manager");
     return *quality;
 }
@@ -71,7 +72,7 @@ void SwitchReactionSelector::UseMessageReaction() {
     const Ref<BroadcastSwitchReaction> message = GetComponent<BroadcastSwitchReaction>();
     if (curve) Object::Destroy(curve);
     if (message) watcher->Reaction = message;
-    else DebugLog::Log("SwitchReactionSelector: no message reaction on " + gameObject()->name());
+    else SetupFault::Report(*this, "SwitchReactionSelector: no message reaction");
 }
 
 void SwitchReactionSelector::UseCurveReaction() {
@@ -81,7 +82,7 @@ void SwitchReactionSelector::UseCurveReaction() {
     const Ref<BroadcastSwitchReaction> message = GetComponent<BroadcastSwitchReaction>();
     if (message) Object::Destroy(message);
     if (curve) watcher->Reaction = curve;
-    else DebugLog::Log("SwitchReactionSelector: no curve reaction on " + gameObject()->name());
+    else SetupFault::Report(*this, "SwitchReactionSelector: no curve reaction");
 }
 
 void VariantComponentRemover::Start() {

@@ -71,7 +71,7 @@ void QualityManager::SetEffectsToggle(bool on) {
     const Ref<ZoneTrigger> zone = Object::FindObjectOfType<ZoneTrigger>();
     if (!zone) throw NullReferenceException("QualityManager: no zone is loaded");
     ZoneActivity::ForEachInZone<QualityLevelChildSwitch>(zone->gameObject(), [](const Ref<QualityLevelChildSwitch>& sw) {
-        QualityManager* quality = GameRoot::GetFromRoot<QualityManager>();
+        QualityManager* quality = GameRoot::Find<QualityManager>();
         if (quality == nullptr) throw NullReferenceException("QualityManager: no quality manager in the game root");
         quality->ApplyByQuality(sw);
     });

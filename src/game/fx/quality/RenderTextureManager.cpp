@@ -20,7 +20,7 @@ namespace game {
 namespace {
 
 QualityManager& Quality() {
-    QualityManager* quality = GameRoot::GetFromRoot<QualityManager>();
+    QualityManager* quality = GameRoot::Find<QualityManager>();
     if (quality == nullptr) throw NullReferenceException("RenderTextureManager: no quality manager in the game root");
     return *quality;
 }

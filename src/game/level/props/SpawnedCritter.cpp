@@ -4,6 +4,7 @@
 #include "engine/object/Reflection.h"
 #include "game/characters/interaction/HoldObjectBehavior.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameRoot.h"
 #include "game/level/props/WeightedRandomSpawner.h"
 #include "game/level/water/TraversalSegment.h"
 #include "game/triggers/RigidbodyPushTrigger.h"

@@ -52,7 +52,7 @@ private:
     Ref<Behaviour> behaviour_;
     Ref<TraversalSegment> platform_;
     Ref<WeightedRandomSpawner> spawner_;
-    EventSubscription events_{EventSubscription::BusLookup::CreatingRoot};
+    EventSubscription events_;
 };
 
 // The level objects that remove themselves are the spawned critters.

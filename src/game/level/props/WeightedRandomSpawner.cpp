@@ -216,7 +216,7 @@ void WeightedRandomSpawner::Spawn(const WeightedSpawnEntry& entry) {
 
 void WeightedRandomSpawner::OnSpawned(const Ref<GameObject>& spawned) {
     SpawnEventArgs args(spawned, Ref<Component>(this), {}, 0.0f);
-    EventManager::RaiseCreatingRoot(GameEventId::ObjectSpawned, gameObject(), &args);
+    EventManager::Raise(GameEventId::ObjectSpawned, gameObject(), &args);
 }
 
 void WeightedRandomSpawner::RemoveSpawned(const Ref<GameObject>& object) {

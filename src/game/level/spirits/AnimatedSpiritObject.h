@@ -102,7 +102,7 @@ protected:
 private:
     void Unsubscribe();
     std::vector<Ref<AutoparentCharacter>> platforms_;
-    EventSubscription events_{EventSubscription::BusLookup::CreatingRoot};
+    EventSubscription events_;
 };
 
 // The spirits' states: each keeps its owning spirit, looked up when the state is built.

@@ -150,7 +150,7 @@ private:
     GameTimer bumpTimer_;
     bool moving_ = false;
     float currentSag_ = 0.0f;
-    EventSubscription events_{EventSubscription::BusLookup::CreatingRoot};
+    EventSubscription events_;
 
     float load_ = 0.0f;
     float speed_ = 0.0f;

@@ -5,7 +5,7 @@
 
 namespace game {
 
-PlayerAvatarManager* AvatarReattachListener::GetManager() { return GameRoot::GetFromRoot<PlayerAvatarManager>(); }
+PlayerAvatarManager* AvatarReattachListener::GetManager() { return GameRoot::Find<PlayerAvatarManager>(); }
 
 void AvatarReattachListener::AttachTo(const Ref<Component>& component) {
     if (!component.IsSet() || !component) return;

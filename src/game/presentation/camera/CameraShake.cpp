@@ -4,6 +4,7 @@
 #include "engine/object/Reflection.h"
 #include "engine/object/ReflectionMath.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameRoot.h"
 #include "game/presentation/camera/CameraShot.h"
 #include "game/presentation/camera/PairFramingCamera.h"
 
@@ -39,8 +40,7 @@ void CameraShake::Reset() {
 
 void CameraShake::Update() {
     // A paused game keeps the offsets as they were.
-    if (GameManager::get_HasInstance())
-        if (const Ref<GameManager> manager = GameManager::get_Instance(); manager && manager->IsPaused()) return;
+    if (const Ref<GameManager> manager = GameRoot::Find<GameManager>(); manager && manager->IsPaused()) return;
     if (!timer_.IsRunning()) return;
     if (timer_.HasElapsedAny(duration_)) {
         Reset();

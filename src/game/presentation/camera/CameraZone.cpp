@@ -49,8 +49,7 @@ Vector3 CameraZone::GetFocus() {
 
 Vector3 CameraZone::GetSharedOffset() const {
     if (!ExcludeFromCentre) return GetOffset();
-    const Ref<GameObject> girl = GameRoot::get_HasInstance() ? CharacterLookup::GetCharacterObject(CharacterId::Girl)
-                                                              : Ref<GameObject>();
+    const Ref<GameObject> girl = CharacterLookup::GetCharacterObject(CharacterId::Girl);
     const Ref<CameraZone> zone = girl ? girl->GetComponent<CameraZone>() : Ref<CameraZone>();
     return zone ? zone->GetOffset() : GetOffset();
 }
@@ -107,7 +106,7 @@ void CameraZone::UpdateZone() {
         if (!blocked && !framing->get_NoVerticalPush()) along(1);
     }();
 
-    InputController* input = GameRoot::get_HasInstance() ? InputWrapper::GetCurrentController() : nullptr;
+    InputController* input = InputWrapper::GetCurrentController();
     if (input == nullptr) return;
     if (input->GetButton(kLookButtonA) || input->GetButton(kLookButtonB) || input->GetButtonDown(kActionButton))
         RecentreTimer.Start();

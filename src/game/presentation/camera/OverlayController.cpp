@@ -12,7 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/OverlayHooks.h"
 #include "game/core/ConsoleVariable.h"
-#include "game/core/DebugLog.h"
+#include "game/core/SetupFault.h"
 #include "game/input/InputWrapper.h"
 
 namespace game {
@@ -178,7 +178,7 @@ float CinematicBars::GetBarFraction() const {
 void CinematicBars::FitToCamera() {
     duration_ = std::max(LastKeyTime(alphaCurve), LastKeyTime(slideCurve));
     if (!camera) {
-        DebugLog::Log("CinematicBars: no camera to fit the bars to");
+        SetupFault::Report(*this, "CinematicBars: no camera to fit the bars to");
         return;
     }
     const float s = camera->orthographicSize();

@@ -234,7 +234,7 @@ bool PairFramingCamera::CacheCharacters() {
     girlCollider_ = girl->transform()->GetComponent<Collider>();
     foxCollider_ = fox->transform()->GetComponent<Collider>();
     const bool complete = girlController_ && foxController_ && girlZone_ && foxZone_ && girlCollider_ && foxCollider_;
-    if (!complete) DebugLog::Log("Framing camera: a character lacks its controller, camera zone or collider");
+    if (!complete) SetupFault::Report(*this, "Framing camera: a character lacks its controller, camera zone or collider");
     // A zone added this frame has no window until its start centres it on the character: framed
     // now, the camera would swing to the world's origin for a frame.
     if (!complete || !girlZone_->started_() || !foxZone_->started_()) {

@@ -32,7 +32,7 @@ void RegisteredTargetPoint::OnEnable() {
 
 void RegisteredTargetPoint::OnDisable() {
     // The root may have gone first (a level torn down); its registry went with it.
-    if (registry_ != nullptr && GameRoot::get_HasInstance() && GameRoot::GetFromRoot<TargetPointRegistry>() == registry_)
+    if (registry_ != nullptr && GameRoot::Find<TargetPointRegistry>() == registry_)
         registry_->Unregister(Ref<RegisteredTargetPoint>(this));
     registry_ = nullptr;
 }

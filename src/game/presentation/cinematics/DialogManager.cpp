@@ -246,7 +246,7 @@ std::vector<SubtitleEntry> DialogManager::ParseSubtitles(std::string_view text, 
 
 std::vector<SubtitleEntry> DialogManager::ParseTimedText(std::string_view xml, std::string* error) {
     if (error != nullptr) error->clear();
-    const bool hasManager = GameRoot::get_HasInstance() && GameRoot::GetManager<SaveGameManager>();
+    const bool hasManager = static_cast<bool>(GameRoot::Find<SaveGameManager>());
     if (!hasManager) return Refuse(error, "no save game manager to read the language from");
     const AsyncSaveWriter* storage = SaveGameManager::GetSaveStorage();
     if (storage == nullptr) return Refuse(error, "no settings storage to read the language from");

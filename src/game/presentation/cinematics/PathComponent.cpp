@@ -3,7 +3,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/ReflectionMath.h"
 #include "engine/render/Gizmos.h"
-#include "game/core/DebugLog.h"
+#include "game/core/SetupFault.h"
 
 namespace game {
 
@@ -47,7 +47,7 @@ void PathParticleFollower::Reflect(Reflector& r) {
 
 void PathParticleFollower::Start() {
     if (!Path) {
-        DebugLog::Log("PathParticleFollower: no path to follow");
+        SetupFault::Report(*this, "PathParticleFollower: no path to follow");
         return;
     }
     cursor_.emplace(Path->get_Curve().CreateCursor());

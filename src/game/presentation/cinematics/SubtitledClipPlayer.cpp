@@ -46,7 +46,7 @@ bool SubtitledClipPlayer::Play(const std::string& name) {
     }
     RefreshLabels();
     ReadSubtitles();
-    if (DialogManager* dialog = GameRoot::GetFromRoot<DialogManager>())
+    if (DialogManager* dialog = GameRoot::Find<DialogManager>())
         dialog->PlayWithTimeSource(get_TimeSource(), subtitles);
     return true;
 }
@@ -82,7 +82,7 @@ Ref<MonoBehaviour> SubtitledClipPlayer::get_Behaviour() { return Ref<MonoBehavio
 bool SubtitledClipPlayer::HasAudioSource() const { return static_cast<bool>(GetComponent<AudioSource>()); }
 
 void SubtitledClipPlayer::Stop() {
-    if (DialogManager* dialog = GameRoot::GetFromRoot<DialogManager>()) dialog->PlayWithTimeSource(Ref<SubtitledClipPlayer>());
+    if (DialogManager* dialog = GameRoot::Find<DialogManager>()) dialog->PlayWithTimeSource(Ref<SubtitledClipPlayer>());
     if (subtitleScreen) {
         subtitleScreen->PlayOut();
         kits::widgets::WidgetTools::Destroy(subtitleScreen->gameObject());

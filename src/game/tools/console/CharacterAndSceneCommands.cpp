@@ -234,7 +234,7 @@ void TargetPoints(DevConsole& console, const std::string&, Words words) {
                   "  near     the points that hold the active character", "  enable   switches the registry on",
                   "  disable  switches the registry off", "Each line: index, name, position."}))
         return;
-    TargetPointRegistry* registry = GameRoot::GetFromRoot<TargetPointRegistry>();
+    TargetPointRegistry* registry = GameRoot::Find<TargetPointRegistry>();
     if (registry == nullptr) return;
     const std::string& key = words[1];
     std::vector<Ref<RegisteredTargetPoint>> points;

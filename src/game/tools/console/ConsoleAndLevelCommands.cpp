@@ -90,7 +90,7 @@ void FindStateVariables(DevConsole& console, const std::string&, Words words) {
         console.Print("No game");
         return;
     }
-    GameStateVariables* state = GameRoot::GetFromRoot<GameStateVariables>();
+    GameStateVariables* state = GameRoot::Find<GameStateVariables>();
     if (state == nullptr) return;
     const std::vector<std::string> names = state->GetNames();
     if (names.empty()) {
@@ -123,7 +123,7 @@ void SetStateInt(DevConsole& console, const std::string&, Words words) {
         return;
     }
     if (!HasArgs(console, words, 1, {"usage: set_state_int <name> [value]"})) return;
-    GameStateVariables* state = GameRoot::GetFromRoot<GameStateVariables>();
+    GameStateVariables* state = GameRoot::Find<GameStateVariables>();
     if (state == nullptr) return;
     const int value = ArgCount(words) == 2 ? StringUtils::ParseIntOrDefault(words[2], 0) : 0;
     state->SetInt(words[1], value, false);
@@ -160,7 +160,7 @@ void DescribeState(DevConsole& console, const std::string&, Words words) {
                   "Use find_state to filter by name."}))
         return;
     if (words[1] != "all") return;
-    if (GameStateVariables* state = GameRoot::GetFromRoot<GameStateVariables>()) console.Print(state->Describe());
+    if (GameStateVariables* state = GameRoot::Find<GameStateVariables>()) console.Print(state->Describe());
 }
 
 void StatisticsOn(DevConsole& console, const std::string&, Words) {
@@ -171,7 +171,7 @@ void StatisticsOn(DevConsole& console, const std::string&, Words) {
     // No scene carries the overlay: the first switch-on puts one on the game root, which
     // outlives the levels.
     if (Object::FindObjectOfType<StatsOverlay>()) return;
-    if (GameRoot* root = GameRoot::get_HasInstance() ? GameRoot::get_Instance().get() : nullptr) {
+    if (const Ref<GameRoot> root = GameRoot::Find<GameRoot>()) {
         root->gameObject()->AddComponent<StatsOverlay>();
         return;
     }
@@ -204,7 +204,7 @@ void DelayedMessage(DevConsole& console, const std::string&, Words words) {
     if (!HasArgs(console, words, 1, {"usage: delayed <seconds>"})) return;
     const float delay = StringUtils::ParseFloatOrDefault(words[1], 1.0f);
     if (!GameRoot::get_HasInstance()) return;
-    DelayedCallScheduler* scheduler = GameRoot::GetFromRoot<DelayedCallScheduler>();
+    DelayedCallScheduler* scheduler = GameRoot::Find<DelayedCallScheduler>();
     if (scheduler == nullptr) return;
     scheduler->Schedule(ActionHandler([] {
                             if (DevConsole* current = DevConsole::get_Instance()) current->Print("Delayed message");
@@ -254,7 +254,7 @@ void WatchStateVariables(DevConsole& console, const std::string&, Words words) {
         usage();
         return;
     }
-    GameStateVariables* state = GameRoot::GetFromRoot<GameStateVariables>();
+    GameStateVariables* state = GameRoot::Find<GameStateVariables>();
     if (state == nullptr) return;
     const std::string& key = words[1];
     if (key == kListKeyword) {

@@ -86,7 +86,7 @@ DevConsole::DevConsole() {
     Print(kBanner);
 }
 
-DevConsole* DevConsole::get_Instance() { return GameRoot::GetFromRoot<DevConsole>(); }
+DevConsole* DevConsole::get_Instance() { return GameRoot::Find<DevConsole>(); }
 
 bool DevConsole::get_IsRestricted() const { return FeatureQuery::ConstantTrue(); }
 
@@ -201,7 +201,7 @@ void DevConsole::Dispatch(const std::string& line, const std::vector<std::string
     // Console variables are reached only while the game's state is: a game manager and the
     // game state variables must exist.
     if (!Singleton<GameManager>::get_Instance()) return;
-    if (GameRoot::GetFromRoot<GameStateVariables>() == nullptr) return;
+    if (GameRoot::Find<GameStateVariables>() == nullptr) return;
     if (gameStateText) {
         if (std::optional<std::string> text = gameStateText(words[0])) {
             Print(words[0] + kFieldSeparator + *text);

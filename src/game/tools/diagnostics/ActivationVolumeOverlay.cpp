@@ -35,7 +35,7 @@ void ActivationVolumeOverlay::SetShown(bool show) {
 }
 
 void ActivationVolumeOverlay::OnGUI() {
-    const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>();
+    const Ref<InGameUIManager> ui = GameRoot::Find<InGameUIManager>();
     if (!ui) return;
     if (!ui->get_MenuDisabled()) {
         SetShown(false);

@@ -3,6 +3,7 @@
 #include "engine/io/Application.h"
 #include "engine/io/Handheld.h"
 #include "engine/object/Debug.h"
+#include "game/core/GameRoot.h"
 #include "game/core/StringUtils.h"
 #include "game/core/DebugLog.h"
 #include "kits/analytics/Analytics.h"
@@ -11,7 +12,7 @@ namespace game {
 
 namespace {
 
-FrameRateSampler* FindSampler() { return GameRoot::GetManager<FrameRateSampler>().get(); }
+FrameRateSampler* FindSampler() { return GameRoot::Find<FrameRateSampler>().get(); }
 
 std::string SenderName(const Ref<GameObject>& sender) { return sender ? sender->name() : std::string(); }
 

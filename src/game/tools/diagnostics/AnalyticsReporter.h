@@ -23,8 +23,9 @@ namespace game {
 // nothing made) without a root.
 template <class T>
 T* AddRootManager() {
-    if (!GameRoot::get_HasInstance() || GameRoot::get_Instance().get() == nullptr) return nullptr;
-    ManagerList<IManager>* managers = GameRoot::get_Instance()->get_Managers();
+    const Ref<GameRoot> root = GameRoot::Find<GameRoot>();
+    if (root.get() == nullptr) return nullptr;
+    ManagerList<IManager>* managers = root->get_Managers();
     if (managers == nullptr) return nullptr;
     T* made = static_cast<T*>(managers->Add(std::make_unique<T>()));
     made->OnInitialise();

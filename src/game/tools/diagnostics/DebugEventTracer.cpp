@@ -49,7 +49,7 @@ DebugEventTracer::DebugEventTracer() {
     kindColours_ = kColours;
 }
 
-DebugEventTracer* DebugEventTracer::get_Instance() { return GameRoot::GetFromRoot<DebugEventTracer>(); }
+DebugEventTracer* DebugEventTracer::get_Instance() { return GameRoot::Find<DebugEventTracer>(); }
 
 Color DebugEventTracer::KindColour(int kind) { return ValidKind(kind) ? kColours[static_cast<size_t>(kind)] : kColours[0]; }
 

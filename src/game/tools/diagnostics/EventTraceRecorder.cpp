@@ -53,8 +53,7 @@ EventTraceRecorder::~EventTraceRecorder() {
 }
 
 EventTraceRecorder* EventTraceRecorder::get_Instance() {
-    if (!GameRoot::get_HasInstance()) return nullptr;
-    return GameRoot::GetFromRoot<EventTraceRecorder>();
+    return GameRoot::Find<EventTraceRecorder>();
 }
 
 bool EventTraceRecorder::get_IsActive() const { return switch_ && switch_->get_IntValue() > 0; }

@@ -109,7 +109,7 @@ void FrameRateMonitor::OnUpdate() {
         return;
     }
     const float average = GetAverage();
-    if (!Ask(links().zoneManagerExists, GameRoot::GetFromRoot<ZoneManager>() != nullptr))
+    if (!Ask(links().zoneManagerExists, GameRoot::Find<ZoneManager>() != nullptr))
         throw NullReferenceException("FrameRateMonitor: no zone manager");
     const bool onFrontEnd = links().isOnDefaultLevel ? links().isOnDefaultLevel()
                                                      : Ask(GameManager::links().isOnDefaultLevel, false);
@@ -170,7 +170,8 @@ std::string FrameRateHistogram::ToText() const {
 // --- FrameRateSampler ---
 
 void FrameRateSampler::Update() {
-    if (Singleton<GameManager>::get_Instance()->get_IsPlaying()) histogram_.AddSample(1.0f / Time::deltaTime());
+    const Ref<GameManager> manager = GameRoot::Find<GameManager>();
+    if (manager && manager->get_IsPlaying()) histogram_.AddSample(1.0f / Time::deltaTime());
 }
 
 // --- FrameStallSimulator ---

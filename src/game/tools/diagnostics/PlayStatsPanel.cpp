@@ -34,7 +34,7 @@ void Show(const Ref<kits::widgets::UILabel>& label, const std::string& caption, 
     label->set_color(colour);
 }
 
-FrameRateStatsRecorder* FindRecorder() { return GameRoot::GetFromRoot<FrameRateStatsRecorder>(); }
+FrameRateStatsRecorder* FindRecorder() { return GameRoot::Find<FrameRateStatsRecorder>(); }
 
 }  // namespace
 

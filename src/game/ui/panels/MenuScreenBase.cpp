@@ -106,7 +106,7 @@ void LevelReadyScreen::Start() {
 }
 
 void LevelReadyScreen::ShowBadge() {
-    const SaveGameManager* save = GameRoot::GetManager<SaveGameManager>().get();
+    const SaveGameManager* save = GameRoot::Find<SaveGameManager>().get();
     if (newInsightsBadge) newInsightsBadge->SetActive(save != nullptr && save->CountUnviewedInsights() > 0);
 }
 

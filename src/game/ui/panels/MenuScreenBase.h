@@ -95,7 +95,7 @@ protected:
 private:
     void ShowBadge();
     void FadePromptIn();
-    EventSubscription events_{EventSubscription::BusLookup::CreatingRoot};
+    EventSubscription events_;
     bool promptUp_ = false;
 };
 

@@ -71,7 +71,7 @@ void AchievementsManager::OnShowRequested(GameEventId, Ref<GameObject>, GameEven
         return;
     }
     if (Failed || TooManyAttempts()) {
-        EventManager::RaiseCreatingRoot(GameEventId::AchievementsUnavailable);
+        EventManager::Raise(GameEventId::AchievementsUnavailable);
         return;
     }
     // A retry leaves the counter and the failure flag alone: they speak of the start-up sign-in.

@@ -49,7 +49,7 @@ private:
     // it lives.
     std::shared_ptr<AchievementsManager*> self_;
     std::function<void(bool)> retryCallback_;
-    EventSubscription events_{EventSubscription::BusLookup::CreatingRoot};
+    EventSubscription events_;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "game/ui/stack/PageCopy.h"
 
 namespace game {
 
@@ -22,9 +23,7 @@ void StackScreen::OnCovered(bool) { gameObject()->SetActive(false); }
 void StackScreen::OpenPanel(Ref<GameObject> prefab) {
     const Ref<MenuPanelStack> stack = GetComponentInParent<MenuPanelStack>();
     if (!stack) return;
-    const Ref<GameObject> page = Object::Instantiate(prefab);
-    page->transform()->SetParent(transform()->parent(), false);
-    stack->Push(page->GetComponent<StackScreen>().get(), PanelAnimation::Both);
+    stack->Push(CopyPage<StackScreen>(prefab, transform()->parent()).page.get(), PanelAnimation::Both);
 }
 
 void StackScreen::ClosePanel() {

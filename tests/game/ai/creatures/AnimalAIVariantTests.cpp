@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ protected:
         const Ref<GameObject> prop = GameObject::Create("Prop");
         prop->transform()->set_position(Vector3(fromX, 0.5f, 0));
         WorldEventArgs args(prop, WorldEventArgs::kPropHit, ai->gameObject(), fromX, 0.5f, 0.0f);
-        EventManager::Get()->Dispatch(GameEventId::WorldNotice, prop, &args);
+        testsupport::Bus()->Dispatch(GameEventId::WorldNotice, prop, &args);
     }
 };
 
@@ -111,7 +112,7 @@ TEST_F(AnimalAIVariantTest, APropFromBehindTurnsItToWatchingOneFromTheFrontStuns
     ai->ChangeState(Ai::Wander);
     const Ref<GameObject> prop = GameObject::Create("Prop");
     WorldEventArgs other(prop, WorldEventArgs::kPropHit, prop, 2.0f, 0.5f, 0.0f);
-    EventManager::Get()->Dispatch(GameEventId::WorldNotice, prop, &other);
+    testsupport::Bus()->Dispatch(GameEventId::WorldNotice, prop, &other);
     EXPECT_EQ(ai->CurrentStateId(), Ai::Wander);
 }
 

@@ -17,6 +17,7 @@
 #include "game/fx/LightColorTransition.h"
 #include "game/core/EventManager.h"
 #include "game/input/WorldEventArgs.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -148,7 +149,7 @@ TEST_F(NodeSeekerAITest, APropReachingItsMarkerCatchesItForGood) {
     Frames(1);
     ASSERT_EQ(ai->CurrentStateId(), Ai::Rest);
     WorldEventArgs args(ai->gameObject(), WorldEventArgs::kPropHit, ai->gameObject(), 1.0f, 0.0f, 0.0f);
-    EventManager::Get()->Dispatch(GameEventId::WorldNotice, ai->gameObject(), &args);
+    testsupport::Bus()->Dispatch(GameEventId::WorldNotice, ai->gameObject(), &args);
     EXPECT_EQ(ai->CurrentStateId(), Ai::Caught);
     EXPECT_FALSE(ai->get_CaughtByEvent());
     EXPECT_TRUE(ai->get_ThinkSuspended());

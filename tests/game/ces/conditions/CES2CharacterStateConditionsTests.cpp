@@ -13,6 +13,7 @@
 #include "game/characters/vitals/Health.h"
 #include "game/characters/vitals/HealthPool.h"
 #include "game/triggers/CharacterFlagZoneTrigger.h"
+#include "support/RootServices.h"
 
 namespace condtest {
 namespace {
@@ -36,7 +37,7 @@ struct HealthRow {
 
 TEST_F(CharacterStateConditionTest, TheHealthFractionIsComparedByTheNodesOperator) {
     AddGirl(0.0f, [](const Ref<GameObject>& go) { go->AddComponent<PlayerHealth>(); });
-    const Ref<HealthPool> pool = GameRoot::GetManager<HealthPool>();
+    const Ref<HealthPool> pool = testsupport::RootComponent<HealthPool>();
     ASSERT_TRUE(pool);
     pool->regenRate = 0.0f;
     LoadCondition(33, "", R"(, "CharacterId": 1)");

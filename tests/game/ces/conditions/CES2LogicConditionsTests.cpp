@@ -14,6 +14,7 @@
 #include "game/input/touch/TouchInputController.h"
 #include "game/data/JsonDataFile.h"
 #include "game/state/GameStateVariables.h"
+#include "support/RootServices.h"
 
 namespace cestest {
 namespace {
@@ -24,7 +25,7 @@ protected:
         InputHooks::Reset();
         SceneGraphTest::TearDown();
     }
-    GameStateVariables& Variables() { return *GameRoot::GetFromRoot<GameStateVariables>(); }
+    GameStateVariables& Variables() { return *testsupport::RootManager<GameStateVariables>(); }
     // A condition node of the type without inputs (fired when the graph begins), with inline
     // component fields and `node` more node fields; it is evaluated from the second frame on.
     CES2Condition* LoadCondition(int type, const std::string& fields, const std::string& node = "") {

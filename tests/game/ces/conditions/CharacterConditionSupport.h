@@ -15,6 +15,7 @@
 #include "game/characters/fox/FoxAnimController.h"
 #include "game/characters/interaction/InteractionTestSupport.h"
 #include "game/core/GameManager.h"
+#include "support/RootServices.h"
 
 namespace condtest {
 
@@ -25,7 +26,7 @@ protected:
     void SetUp() override {
         InteractionTest::SetUp();
         engine::Random::InitState(46);
-        manager = GameRoot::GetManager<GameManager>();
+        manager = testsupport::RootComponent<GameManager>();
     }
     void TearDown() override {
         built.Discard();

@@ -17,6 +17,7 @@
 #include "game/level/props/WeightedRandomSpawner.h"
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/characters/vitals/PlayerInputProvider.h"
+#include "support/RootServices.h"
 
 namespace cestest {
 namespace {
@@ -33,7 +34,7 @@ protected:
     }
     // Counts bus event 80 and remembers its sender.
     void ListenForCompanionEvents() {
-        EventManager::Get()->AddListener(GameEventHandler([this](GameEventId, Ref<GameObject> sender, GameEventArgs*) {
+        testsupport::Bus()->AddListener(GameEventHandler([this](GameEventId, Ref<GameObject> sender, GameEventArgs*) {
                                              ++companionEvents;
                                              companionEventSender = sender;
                                          }),

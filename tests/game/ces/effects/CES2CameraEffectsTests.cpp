@@ -17,6 +17,7 @@
 #include "game/presentation/camera/PairFramingCamera.h"
 #include "game/presentation/camera/ScreenEdgeEventArgs.h"
 #include "game/state/GameStateVariables.h"
+#include "support/RootServices.h"
 
 namespace cestest {
 namespace {
@@ -51,7 +52,7 @@ protected:
     void SetUp() override {
         CharacterSceneTest::SetUp();
         CES2ReturnCameraShotEffect::ResetShotInProgress();
-        EventManager::Get()->AddListener(GameEventHandler([this](GameEventId, Ref<GameObject> sender, GameEventArgs* args) {
+        testsupport::Bus()->AddListener(GameEventHandler([this](GameEventId, Ref<GameObject> sender, GameEventArgs* args) {
                                              auto* edge = dynamic_cast<ScreenEdgeEventArgs*>(args);
                                              edges.push_back(edge != nullptr ? edge->get_Character() : Ref<GameObject>());
                                              edgeSenders.push_back(sender);

@@ -11,6 +11,7 @@
 #include "game/ces/conditions/CharacterConditionSupport.h"
 #include "game/ces/effects/CES2MovementEffects.h"
 #include "game/ces/effects/EffectRunSupport.h"
+#include "support/RootServices.h"
 
 namespace cestest {
 namespace {
@@ -146,7 +147,7 @@ protected:
         return effect;
     }
     void Go(int id = 90) {
-        EventManager::Get()->Dispatch(GameEventId(id), Ref<GameObject>(), nullptr);
+        testsupport::Bus()->Dispatch(GameEventId(id), Ref<GameObject>(), nullptr);
         Step();
     }
     static Vector3 Anchor() { return GameObject::Find("Anchor")->transform()->position(); }
@@ -253,7 +254,7 @@ TEST_F(CharacterCinematicTest, SuspendedAIOnReleaseHandsControlOnlyToThePlayersC
         IPlayableCharacter* source = &held.In();
         int suspensions = 0;
         GameEventHandler heard([&](GameEventId, Ref<GameObject>, GameEventArgs*) { ++suspensions; });
-        EventManager::Get()->AddListener(heard, GameEventId::CompanionControlChanged);
+        testsupport::Bus()->AddListener(heard, GameEventId::CompanionControlChanged);
         LoadEffect(85, std::string(R"("anchor": {"ref": 10}, ")") + c.include + R"(": true, "suspendAI": true, "duration": 0.5)");
         Go();
         EXPECT_EQ(suspensions, 1);
@@ -265,7 +266,7 @@ TEST_F(CharacterCinematicTest, SuspendedAIOnReleaseHandsControlOnlyToThePlayersC
         IPlayableCharacter* after = held.controller->get_InputProvider();
         EXPECT_EQ(after != source && dynamic_cast<PlayerInputProvider*>(after) != nullptr, c.handedToPlayer);
         EXPECT_EQ(after->IsAIControlled(), !c.handedToPlayer);
-        EventManager::Get()->RemoveListener(heard, GameEventId::CompanionControlChanged);
+        testsupport::Bus()->RemoveListener(heard, GameEventId::CompanionControlChanged);
         built.Discard();
         Step();
     }

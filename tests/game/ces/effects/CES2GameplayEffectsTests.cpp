@@ -22,6 +22,7 @@
 #include "game/level/spirits/AnimatedSpiritObject.h"
 #include "game/triggers/CharacterFlagZoneTrigger.h"
 #include "game/triggers/TriggerVolumeGizmo.h"
+#include "support/RootServices.h"
 
 namespace condtest {
 
@@ -151,7 +152,7 @@ TEST_F(GameplayEffectTest, DamageOnTheFoxTakesTheRecordsAmountWithTheSystemAsIts
     auto record = std::make_shared<DamageInfo>("thorns");
     record->Id = 21;
     record->set_Amount(30.0f);
-    DamageInfoTableManager* table = GameRoot::FindRegistered<DamageInfoTableManager>();
+    DamageInfoTableManager* table = testsupport::RootObjectOf<DamageInfoTableManager>();
     ASSERT_TRUE(table && table->get_Table());
     table->get_Table()->Add(record);
     const Ref<Health> health = fox.Get<Health>();

@@ -10,6 +10,7 @@
 #include "game/fx/TimedAlphaMorpher.h"
 #include "game/level/DemoLevelSupport.h"
 #include "game/state/GameStateVariables.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ protected:
         crate = GameObject::Find("Crate");
         Step(180);  // the crate settles on the ground
     }
-    static void OpenTheGate() { game::GameRoot::GetFromRoot<game::GameStateVariables>()->SetInt("gate.open", 1, false); }
+    static void OpenTheGate() { testsupport::RootManager<game::GameStateVariables>()->SetInt("gate.open", 1, false); }
     void Seconds(float s) { Step(static_cast<int>(s * 60.0f + 0.5f)); }
 
     Ref<game::CauseAndEffectSystem> logic;

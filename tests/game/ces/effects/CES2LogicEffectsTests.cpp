@@ -10,13 +10,14 @@
 #include "game/fx/timeofday/TimeOfDayClock.h"
 #include "game/state/Checkpoint.h"
 #include "game/state/GameStateVariables.h"
+#include "support/RootServices.h"
 
 namespace cestest {
 namespace {
 
 class LogicEffectTest : public SceneGraphTest {
 protected:
-    GameStateVariables& Variables() { return *GameRoot::GetFromRoot<GameStateVariables>(); }
+    GameStateVariables& Variables() { return *testsupport::RootManager<GameStateVariables>(); }
     // Executions of the effect classes so far (the trace names each class that executes).
     int Executions(const std::string& className) const {
         return static_cast<int>(std::count(traces.begin(), traces.end(), className));

@@ -10,6 +10,7 @@
 #include "game/characters/animation/controller/CharacterAnimBase.h"
 #include "game/ces/triggers/CESCharacterSceneSupport.h"
 #include "game/characters/AttachmentSlots.h"
+#include "support/RootServices.h"
 
 namespace cestest {
 namespace {
@@ -51,7 +52,7 @@ class PlacementEffectTest : public CharacterSceneTest {
 protected:
     void SetUp() override {
         CharacterSceneTest::SetUp();
-        EventManager::Get()->AddListener(GameEventHandler([this](GameEventId, Ref<GameObject> sender, GameEventArgs*) {
+        testsupport::Bus()->AddListener(GameEventHandler([this](GameEventId, Ref<GameObject> sender, GameEventArgs*) {
                                              hidden.push_back(sender);
                                          }),
                                          GameEventId::TriggerSender);

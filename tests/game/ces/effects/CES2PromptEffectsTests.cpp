@@ -24,6 +24,7 @@
 #include "kits/widgets/UICamera.h"
 #include "kits/widgets/UIPanel.h"
 #include "kits/widgets/UILabel.h"
+#include "support/RootServices.h"
 
 namespace cestest {
 namespace {
@@ -105,7 +106,7 @@ protected:
     }
     // The game options, loaded (hints on by default).
     GameOptions& Options() {
-        GameOptions* options = GameRoot::GetFromRoot<GameOptions>();
+        GameOptions* options = testsupport::RootManager<GameOptions>();
         if (!store) {
             store = std::make_unique<AsyncSaveWriter>();
             store->set_Path(folder.path() + "/options.sav");
@@ -125,7 +126,7 @@ protected:
     }
     static void Throw(int kind) {
         WorldEventArgs args({}, kind, {}, 0.0f, 0.0f, 0.0f);
-        EventManager::Get()->Dispatch(GameEventId::WorldNotice, {}, &args);
+        testsupport::Bus()->Dispatch(GameEventId::WorldNotice, {}, &args);
     }
 
     Ref<GameObject> prompt;
@@ -398,7 +399,7 @@ TEST_F(PromptEffectTest, TheHintsOptionTheDurationAndTheBlockDecideWhatShows) {
     // The block masks the interface announces (event 67) while a case runs.
     std::vector<int> masks;
     const GameEventHandler::Handler heard([&](GameEventId, Ref<GameObject>, GameEventArgs*) { masks.push_back(ui->get_BlockMask()); });
-    EventManager::Get()->AddListener(heard, GameEventId::InterfaceBlockMaskChanged);
+    testsupport::Bus()->AddListener(heard, GameEventId::InterfaceBlockMaskChanged);
     const int jump = InGameUIManager::ParseBlockNames("Jump");
     struct Case {
         const char* name;
@@ -440,7 +441,7 @@ TEST_F(PromptEffectTest, TheHintsOptionTheDurationAndTheBlockDecideWhatShows) {
         EXPECT_EQ(ui->get_BlockMask(), 0) << k.name;
         UnloadGraph();
     }
-    EventManager::Get()->RemoveListener(heard, GameEventId::InterfaceBlockMaskChanged);
+    testsupport::Bus()->RemoveListener(heard, GameEventId::InterfaceBlockMaskChanged);
     (void)camera;
 }
 

@@ -8,6 +8,7 @@
 #include "game/presentation/cinematics/DialogManager.h"
 #include "game/state/QuestLog.h"
 #include "kits/audio/AudioController.h"
+#include "support/RootServices.h"
 
 namespace cestest {
 namespace {
@@ -18,7 +19,7 @@ class StoryEffectTest : public SceneGraphTest {
 protected:
     void SetUp() override {
         SceneGraphTest::SetUp();
-        EventManager::Get()->AddListener(GameEventHandler([this](GameEventId, Ref<GameObject> sender, GameEventArgs*) {
+        testsupport::Bus()->AddListener(GameEventHandler([this](GameEventId, Ref<GameObject> sender, GameEventArgs*) {
                                              activations.push_back(sender);
                                          }),
                                          GameEventId::CheckpointReached);
@@ -126,8 +127,8 @@ protected:
         QuestLog& log = *QuestLog::get_Instance();
         log.Quests.clear();
         log.CurrentQuestId = -1;
-        GameRoot::GetFromRoot<GameStateVariables>()->SetInt("berries", 0, false);
-        GameRoot::GetFromRoot<GameStateVariables>()->SetInt("berries_goal", 3, false);
+        testsupport::RootManager<GameStateVariables>()->SetInt("berries", 0, false);
+        testsupport::RootManager<GameStateVariables>()->SetInt("berries_goal", 3, false);
         log.AddQuest("gather", "Gather berries", "berries", "berries_goal");
         log.AddQuest("lost", "A quest whose variable is missing", "nowhere", "berries_goal");
     }
@@ -183,7 +184,7 @@ protected:
     void SetUp() override {
         StoryEffectTest::SetUp();
         ASSERT_TRUE(AudioController::LoadConfigText(kDialogAudio));
-        dialog = GameRoot::GetFromRoot<DialogManager>();
+        dialog = testsupport::RootManager<DialogManager>();
         ASSERT_NE(dialog, nullptr);
     }
     // Voice line 900 with the given keys, clips and subtitle resources (one per line).
@@ -194,7 +195,7 @@ protected:
             numbers += std::string(i ? ", " : "") + R"("item": 0)";
             flags += std::string(i ? ", " : "") + R"("item": false)";
         }
-        ASSERT_TRUE(GameRoot::GetFromRoot<VoiceLineTable>()->Parse(
+        ASSERT_TRUE(testsupport::RootManager<VoiceLineTable>()->Parse(
             R"({"entry": {"id": 900, "name": "test", "count": )" + std::to_string(count) + R"(, "flag": false, "keys": {)" + keys +
             R"(}, "clips": {)" + clips + R"(}, "subtitles": {)" + subtitles + R"(}, "numbers": {)" + numbers +
             R"(}, "kinds": {)" + kinds + R"(}, "flags": {)" + flags + "}}}"));

@@ -24,6 +24,7 @@
 #include "game/state/ZoneManager.h"
 #include "game/state/ZoneTrigger.h"
 #include "game/triggers/RigidbodyPushTrigger.h"
+#include "support/RootServices.h"
 
 namespace cestest {
 namespace {
@@ -159,7 +160,7 @@ const BusRow kBusRows[] = {
     {"AttachedBodyState", 24, R"("code": 2)",
      [](GameEventTriggerTest&) {
          CharacterGameEventArgs args({}, 2);
-         EventManager::Get()->Dispatch(GameEventId::CharacterLanded, GameObject::Find("Girl"), &args);
+         testsupport::Bus()->Dispatch(GameEventId::CharacterLanded, GameObject::Find("Girl"), &args);
      },
      false, false, "", R"(, "CharacterId": 1)",
      [](GameEventTriggerTest& t) { t.AddGirlWithController(); }},
@@ -413,12 +414,12 @@ TEST_F(GameEventTriggerTest, CharacterSwitchWithOnlyNodeCharacterHearsOnlyTheFox
 
 TEST_F(GameEventTriggerTest, DialogTriggerMatchesLineNumberOneAtEveryRunEnd) {
     CES2Trigger* trigger = LoadTrigger(23, R"("dialogIndex": 0, "lineNumber": 1)");
-    GameRoot::GetFromRoot<DialogManager>()->RaiseDialogCompleted();
+    testsupport::RootManager<DialogManager>()->RaiseDialogCompleted();
     EXPECT_TRUE(trigger->Completed);
 
     UnloadGraph();
     LoadGraph(R"("triggers": [{"Id": 1, "Name": "never", "TriggerType": 23, "Component": {"fields": {"lineNumber": 0}}}])");
-    GameRoot::GetFromRoot<DialogManager>()->RaiseDialogCompleted();
+    testsupport::RootManager<DialogManager>()->RaiseDialogCompleted();
     EXPECT_FALSE(FirstTrigger()->Completed) << "line number 0 never fires";
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/physics/Collider.h"
 #include "game/ces/triggers/CESCharacterSceneSupport.h"
+#include "support/RootServices.h"
 
 namespace cestest {
 namespace {
@@ -237,7 +238,7 @@ TEST_F(ObjectTriggerTest, HealthTriggerFiltersByAmountAndKind) {
         }
         EXPECT_EQ(Firings(), c.firings) << c.fields;
         UnloadGraph();
-        GameRoot::GetManager<HealthPool>()->Reset();
+        testsupport::RootComponent<HealthPool>()->Reset();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "game/core/VelocityTracker.h"
 #include "game/presentation/camera/CameraZone.h"
 #include "game/state/GameStateVariables.h"
+#include "support/RootServices.h"
 
 namespace cestest {
 namespace {
@@ -151,8 +152,8 @@ TEST_F(ValueComponentTest, ConstantRandomGameVariableAndPosition) {
     EXPECT_GE(a, 0.0f);
     EXPECT_LE(a, 1.0f);
     UnloadGraph();
-    GameRoot::GetFromRoot<GameStateVariables>()->SetFloat("dist", false, 6.5f);
-    GameRoot::GetFromRoot<GameStateVariables>()->SetInt("count", 2, false);
+    testsupport::RootManager<GameStateVariables>()->SetFloat("dist", false, 6.5f);
+    testsupport::RootManager<GameStateVariables>()->SetInt("count", 2, false);
     EXPECT_FLOAT_EQ(LoadValue(13, R"("variableName": "dist")")->GetValue(), 6.5f);
     UnloadGraph();
     EXPECT_FLOAT_EQ(LoadValue(13, R"("variableName": "count")")->GetValue(), 0.0f) << "another kind";

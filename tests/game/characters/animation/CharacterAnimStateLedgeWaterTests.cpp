@@ -11,6 +11,7 @@
 #include "game/core/EventManager.h"
 #include "game/triggers/LedgeTrigger.h"
 #include "game/triggers/WaterEntryTrigger.h"
+#include "support/RootServices.h"
 
 using namespace chartest;
 
@@ -25,10 +26,10 @@ protected:
         listener = GameEventHandler::Handler([this](GameEventId, Ref<GameObject>, GameEventArgs* args) {
             if (const auto* a = dynamic_cast<LedgeEventArgs*>(args)) busKinds.push_back(a->Kind);
         });
-        EventManager::Get()->AddListener(listener, GameEventId::LedgeEvent);
+        testsupport::Bus()->AddListener(listener, GameEventId::LedgeEvent);
     }
     void TearDown() override {
-        EventManager::Get()->RemoveListener(listener, GameEventId::LedgeEvent);
+        testsupport::Bus()->RemoveListener(listener, GameEventId::LedgeEvent);
         ControllerTest::TearDown();
     }
     // A standing character holding a ledge whose grab point is just ahead of its feet.

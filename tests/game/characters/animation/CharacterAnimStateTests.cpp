@@ -10,6 +10,7 @@
 #include "game/core/EventManager.h"
 #include "game/level/paths/PathConstraint.h"
 #include "game/triggers/CharacterTrigger.h"
+#include "support/RootServices.h"
 
 using namespace chartest;
 
@@ -259,10 +260,10 @@ TEST_F(CharacterAnimStateTest, ALandingAnnouncesItselfOnTheBusWithTheBodyBelow) 
         ASSERT_NE(a, nullptr);
         heard.push_back({sender, a->Target, a->Value});
     });
-    EventManager::Get()->AddListener(listener, GameEventId::CharacterLanded);
+    testsupport::Bus()->AddListener(listener, GameEventId::CharacterLanded);
     c.controller->Input().jumpPressed = true;
     ASSERT_TRUE(StepUntilIn(c, 6, 90));
-    EventManager::Get()->RemoveListener(listener, GameEventId::CharacterLanded);
+    testsupport::Bus()->RemoveListener(listener, GameEventId::CharacterLanded);
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_TRUE(heard[0].sender.SameHandle(c.go));
     EXPECT_TRUE(heard[0].target.SameHandle(Ref<Object>(floor->transform())));

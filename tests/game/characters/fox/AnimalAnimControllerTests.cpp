@@ -8,6 +8,7 @@
 #include "engine/physics/Joint.h"
 #include "game/core/EventManager.h"
 #include "game/characters/fox/GripPoint.h"
+#include "support/RootServices.h"
 
 using namespace foxtest;
 
@@ -234,7 +235,7 @@ TEST_F(AnimalTest, TheDispatchStateSendsEvent22OnlyForItsCurveEvent) {
     Ref<Animal> a = MakeFourLegged();
     int count = 0;
     GameEventHandler listener = GameEventHandler::Handler([&](GameEventId, Ref<GameObject>, GameEventArgs*) { ++count; });
-    EventManager::Get()->AddListener(listener, GameEventId::AnimalDispatchCue);
+    testsupport::Bus()->AddListener(listener, GameEventId::AnimalDispatchCue);
     Animal::StateAnimalHash5 dispatch(a->gameObject());
     a->SetBool(Animal::kDispatchParameter, true);
     dispatch.Enter();

@@ -21,6 +21,7 @@
 #include "game/characters/animation/AnimatorParameterWatcher.h"
 #include "game/core/GameManager.h"
 #include "game/frontend/ingame/InGameUIManager.h"
+#include "support/RootServices.h"
 
 using namespace foxtest;
 
@@ -200,7 +201,7 @@ TEST_F(FoxControllerTest, TheFoxGameEventCarriesItsValueAndNothingIsSentFor2) {
         EXPECT_FALSE(args->Object.IsSet());
         values.push_back(args->Value);
     });
-    EventManager::Get()->AddListener(listener, GameEventId::AttachPointSeized);
+    testsupport::Bus()->AddListener(listener, GameEventId::AttachPointSeized);
     f->DispatchFoxGameEvent(0);
     f->DispatchFoxGameEvent(2);
     f->DispatchFoxGameEvent(5);

@@ -21,6 +21,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/level/wind/WindManager.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -43,10 +44,10 @@ struct BusCount {
                 lastHadBody = a->Target.IsSet();
             }
         });
-        EventManager::Get()->AddListener(handler, id);
+        testsupport::Bus()->AddListener(handler, id);
     }
     ~BusCount() {
-        if (EventManager* bus = EventManager::Get()) bus->RemoveListener(handler, id);
+        if (EventManager* bus = testsupport::Bus()) bus->RemoveListener(handler, id);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "game/characters/vitals/Health.h"
 #include "game/characters/vitals/HealthPool.h"
 #include "game/characters/vitals/DamageInfo.h"
+#include "support/RootServices.h"
 
 using namespace interacttest;
 
@@ -102,7 +103,7 @@ TEST_F(ActivateBehaviorTest, ACancelledInteractionEndsAHoldToActivate) {
 
 TEST_F(ActivateBehaviorTest, ConsumingGivesTheHealthOneTypeOneRecordAndTheTargetIsGoneAtOnce) {
     const Ref<PlayerHealth> health = a.Get<PlayerHealth>();
-    const Ref<HealthPool> pool = GameRoot::GetManager<HealthPool>();
+    const Ref<HealthPool> pool = testsupport::RootComponent<HealthPool>();
     ASSERT_TRUE(pool);
     pool->value = 50.0f;
     pool->regenRate = 0.0f;

@@ -14,6 +14,7 @@
 #include "game/core/platform/PlatformTestSupport.h"
 #include "kits/audio/AudioController.h"
 #include "kits/glow/OutlineGlow.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ TEST_F(ActiveCharacterWatcherTest, AfterAZoneChangeTheFirstCharacterSeenOnlySwit
     fox->GetComponentInChildren<OutlineGlowRenderer>()->set_enabled(true);
     effect->glowAmount = 0.7f;
     ActiveCharacterWatcher::set_SwitchSoundEnabled(false);
-    EventManager::Get()->Dispatch(GameEventId::ZoneChanged, Ref<GameObject>(), nullptr);
+    testsupport::Bus()->Dispatch(GameEventId::ZoneChanged, Ref<GameObject>(), nullptr);
     EXPECT_FALSE(watcher->Current.IsSet());
     EXPECT_TRUE(ActiveCharacterWatcher::get_SwitchSoundEnabled());
     Step();

@@ -10,6 +10,7 @@
 #include "game/characters/fox/AnimalAnimController.h"
 #include "game/characters/fox/FoxAnimController.h"
 #include "game/characters/interaction/CharacterAttachPoint.h"
+#include "support/RootServices.h"
 
 using namespace interacttest;
 
@@ -23,10 +24,10 @@ protected:
             const auto* a = dynamic_cast<IntObjectEventArgs*>(args);
             seizes.push_back({sender, a ? a->Value : -1, a ? a->Object : Ref<Object>()});
         });
-        EventManager::Get()->AddListener(handler, GameEventId::AttachPointSeized);
+        testsupport::Bus()->AddListener(handler, GameEventId::AttachPointSeized);
     }
     void TearDown() override {
-        if (EventManager* bus = EventManager::Get()) bus->RemoveListener(handler, GameEventId::AttachPointSeized);
+        if (EventManager* bus = testsupport::Bus()) bus->RemoveListener(handler, GameEventId::AttachPointSeized);
         InteractionTest::TearDown();
     }
 

@@ -24,6 +24,7 @@
 #include "game/core/EventManager.h"
 #include "game/level/paths/PathConstraint.h"
 #include "game/triggers/InteractionZone.h"
+#include "support/RootServices.h"
 
 namespace interacttest {
 
@@ -144,10 +145,10 @@ struct BusRecorder {
             const auto* lift = dynamic_cast<LiftCarryEventArgs*>(args);
             states.push_back(lift ? lift->State : -1);
         });
-        EventManager::Get()->AddListener(handler, id);
+        testsupport::Bus()->AddListener(handler, id);
     }
     ~BusRecorder() {
-        if (EventManager* bus = EventManager::Get()) bus->RemoveListener(handler, id);
+        if (EventManager* bus = testsupport::Bus()) bus->RemoveListener(handler, id);
     }
 };
 

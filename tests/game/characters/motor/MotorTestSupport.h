@@ -24,6 +24,7 @@
 #include "game/core/VelocityTracker.h"
 #include "game/frontend/ingame/InGameUIManager.h"
 #include "support/EngineFixture.h"
+#include "support/RootServices.h"
 
 namespace motortest {
 
@@ -124,7 +125,7 @@ protected:
         Ref<GameRoot> root = rootObject->AddComponent<GameRoot>();
         root->rootPrefabs().push_back(GameObject::Create("GameManagerPrefab"));
         rootObject->SetActive(true);
-        ui = GameRoot::GetManager<InGameUIManager>();
+        ui = testsupport::RootComponent<InGameUIManager>();
         floor = MakeBox("Floor", Vector3(0, -0.5f, 0), Vector3(40, 1, 4));
     }
     void TearDown() override {

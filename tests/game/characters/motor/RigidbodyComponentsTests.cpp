@@ -7,6 +7,7 @@
 #include "MotorTestSupport.h"
 #include "engine/physics/Collision.h"
 #include "game/characters/AttachmentSlots.h"
+#include "support/RootServices.h"
 
 using namespace motortest;
 
@@ -162,7 +163,7 @@ TEST_F(RigidbodyComponentsTest, TheFallGuardMeasuresTheGroundAroundItOnceAndEnds
 }
 
 TEST_F(RigidbodyComponentsTest, TheAttractorRegistryHoldsExactlyTheLivePoints) {
-    CharacterAttractorRegistry* registry = GameRoot::GetFromRoot<CharacterAttractorRegistry>();
+    CharacterAttractorRegistry* registry = testsupport::RootManager<CharacterAttractorRegistry>();
     ASSERT_NE(registry, nullptr);
     std::vector<Ref<CharacterAttractorPoint>> points;
     for (int i = 0; i < 3; ++i) points.push_back(GameObject::Create("Attractor")->AddComponent<CharacterAttractorPoint>());

@@ -22,6 +22,7 @@
 #include "game/core/platform/LocalPlayerManager.h"
 #include "game/core/platform/PlatformTestSupport.h"
 #include "game/characters/AttachmentSlots.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -271,7 +272,7 @@ TEST_F(CharacterHandOverTest, TheGirlsControllerRaisesItsModeFlagOnTheBusOncePer
     EXPECT_TRUE(girl->get_FlagF());
     girl->DispatchEvent(false);
     int raised = 0;
-    EventManager::Get()->AddListener(
+    testsupport::Bus()->AddListener(
         GameEventHandler([&](GameEventId, Ref<GameObject> sender, GameEventArgs*) { raised += sender == girl->gameObject(); }),
         GameEventId::GirlFlagChanged);
     girl->DispatchEvent(true);
@@ -289,10 +290,10 @@ TEST_F(CharacterHandOverTest, TheirControllersTakeTheScreenEdgesOfTheBusThatName
     Step();
     ScreenEdgeEventArgs args(fox->gameObject(), true, false, Vector2(-1, 0), Vector2(-1, 0));
     // The fox takes them only from a live sender (the framing camera's object).
-    EventManager::Get()->Dispatch(GameEventId::ScreenEdgeLockChanged, Ref<GameObject>(), &args);
+    testsupport::Bus()->Dispatch(GameEventId::ScreenEdgeLockChanged, Ref<GameObject>(), &args);
     EXPECT_FALSE(fox->ScreenEdges().edgeBlockX);
     const Ref<GameObject> camera = GameObject::Create("Camera");
-    EventManager::Get()->Dispatch(GameEventId::ScreenEdgeLockChanged, camera, &args);
+    testsupport::Bus()->Dispatch(GameEventId::ScreenEdgeLockChanged, camera, &args);
     EXPECT_TRUE(fox->ScreenEdges().edgeBlockX);
     EXPECT_EQ(fox->ScreenEdges().edgeSideX, 1);
     EXPECT_FALSE(girl->ScreenEdges().edgeBlockX);

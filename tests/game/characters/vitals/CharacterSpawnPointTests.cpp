@@ -29,6 +29,7 @@
 #include "game/triggers/InteractionZone.h"
 #include "game/characters/AttachmentSlots.h"
 #include "kits/glow/OutlineGlow.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ protected:
         girlTemplate->AddComponent<Inventory>()->SetItem(GameObject::Create("Lantern"));
         girlTemplate->AddComponent<ChildComponentSwitcher>()->activeIndex = 2;
         foxTemplate = MakeTemplate("Fox");
-        EventManager::Get()->AddListener(GameEventHandler([this](GameEventId id, Ref<GameObject> sender, GameEventArgs*) {
+        testsupport::Bus()->AddListener(GameEventHandler([this](GameEventId id, Ref<GameObject> sender, GameEventArgs*) {
                                              spawned.push_back(sender);
                                              (void)id;
                                          }),
@@ -231,7 +232,7 @@ TEST_F(CharacterSpawnPointTest, AListenerOrTheEventMayDestroyTheSpawnPointOrTheC
             if (victim) Object::DestroyImmediate(victim);
         };
         if (c.fromEvent) {
-            EventManager::Get()->AddListener(GameEventHandler([destroy](GameEventId, Ref<GameObject>, GameEventArgs*) { destroy(); }),
+            testsupport::Bus()->AddListener(GameEventHandler([destroy](GameEventId, Ref<GameObject>, GameEventArgs*) { destroy(); }),
                                              GameEventId::CharacterSpawned);
         } else {
             GameObject::Create("Listener")->AddComponent<RecordingSpawnListener>()->then = destroy;

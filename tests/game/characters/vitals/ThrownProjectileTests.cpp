@@ -13,6 +13,7 @@
 #include "game/fx/LightColorTransition.h"
 #include "game/input/WorldEventArgs.h"
 #include "game/level/wind/WindManager.h"
+#include "support/RootServices.h"
 
 using namespace motortest;
 
@@ -29,7 +30,7 @@ protected:
             if (id == GameEventId::ProjectileSettled)
                 if (auto* p = dynamic_cast<ProjectileEventArgs*>(args)) pickupKinds.push_back(p->kind);
         });
-        EventManager::Get()->AddGlobalListener(listener_, EventManager::kGlobalListenerMode);
+        testsupport::Bus()->AddGlobalListener(listener_, EventManager::kGlobalListenerMode);
     }
     void TearDown() override {
         WindManager::SetWind(0.0f);

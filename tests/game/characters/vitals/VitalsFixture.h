@@ -26,6 +26,7 @@
 #include "game/core/platform/PlatformTestSupport.h"
 #include "game/characters/vitals/DamageInfo.h"
 #include "game/state/SaveGameManager.h"
+#include "support/RootServices.h"
 
 namespace vitalstest {
 
@@ -91,11 +92,11 @@ protected:
         rootObject->SetActive(false);
         rootObject->AddComponent<GameRoot>()->rootPrefabs().push_back(GameObject::Create("ServicesPrefab"));
         rootObject->SetActive(true);
-        pool = GameRoot::GetManager<HealthPool>();
-        saves = GameRoot::GetManager<SaveGameManager>();
+        pool = testsupport::RootComponent<HealthPool>();
+        saves = testsupport::RootComponent<SaveGameManager>();
         manager = GameObject::Create("Game manager")->AddComponent<GameManager>();
         manager->set_StateDirect(PlayState::Playing);
-        EventManager::Get()->AddGlobalListener(
+        testsupport::Bus()->AddGlobalListener(
             GameEventHandler([this](GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
                 const int n = static_cast<int>(id);
                 if (std::find(std::begin(kRecorded), std::end(kRecorded), n) == std::end(kRecorded)) return;

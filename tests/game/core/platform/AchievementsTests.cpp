@@ -5,6 +5,7 @@
 #include "engine/object/Debug.h"
 #include "game/core/EventManager.h"
 #include "game/core/platform/PlatformTestSupport.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -22,12 +23,12 @@ protected:
     DesktopAchievements* StartDesktop() {
         MakeRoot();
         GameObject::Create("Game manager")->AddComponent<GameManager>();
-        EventManager::Get()->AddListener(
+        testsupport::Bus()->AddListener(
             GameEventHandler([this](GameEventId, Ref<GameObject>, GameEventArgs*) { ++unavailable; }),
             GameEventId::AchievementsUnavailable);
         return dynamic_cast<DesktopAchievements*>(PlatformServicesManager::Get()->get_Achievements());
     }
-    static void RequestShow() { EventManager::Get()->Dispatch(GameEventId::ShowAchievementsRequested, Ref<GameObject>(), nullptr); }
+    static void RequestShow() { testsupport::Bus()->Dispatch(GameEventId::ShowAchievementsRequested, Ref<GameObject>(), nullptr); }
 
     std::shared_ptr<ScriptedSocialPlatform> social;
     int unavailable = 0;

@@ -13,6 +13,7 @@
 #include "game/frontend/menus/ScreenTestSupport.h"
 #include "support/EngineFixture.h"
 #include "support/InterfacePortStub.h"
+#include "support/RootServices.h"
 
 namespace screentest {
 namespace {
@@ -200,7 +201,7 @@ TEST_F(TabBarTest, AResumeThatClosedThePauseMenuAlreadyLeavesTheScreenUnderIt) {
 
 TEST_F(TabBarTest, OpenAchievementsAsksWithTheBarAsSender) {
     std::vector<Ref<GameObject>> senders;
-    EventManager::Get()->AddListener(GameEventHandler([&](GameEventId, Ref<GameObject> sender, GameEventArgs* args) {
+    testsupport::Bus()->AddListener(GameEventHandler([&](GameEventId, Ref<GameObject> sender, GameEventArgs* args) {
                                          EXPECT_EQ(args, nullptr);
                                          senders.push_back(sender);
                                      }),
@@ -224,7 +225,7 @@ TEST_F(TabBarTest, AMissingOwnerOrHighlightFailsOnWake) {
         EXPECT_NE(log.find(missing == 0 ? "owner" : "highlight"), std::string::npos) << log;
     }
     // Resuming needs the interface.
-    Object::DestroyImmediate(GameRoot::GetManager<InGameUIManager>());
+    Object::DestroyImmediate(testsupport::RootComponent<InGameUIManager>());
     EXPECT_THROW(FlagSelector::ResumeGame(), NullReferenceException);
 }
 

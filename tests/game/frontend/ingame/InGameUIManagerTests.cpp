@@ -33,6 +33,7 @@
 #include "kits/widgets/UILabel.h"
 #include "kits/widgets/UITweener.h"
 #include "kits/widgets/UIWidget.h"
+#include "support/RootServices.h"
 
 using namespace game;
 using kits::widgets::UILabel;
@@ -65,7 +66,7 @@ protected:
         rootObject->SetActive(false);
         rootObject->AddComponent<GameRoot>()->rootPrefabs().push_back(GameObject::Create("InterfacePrefab"));
         rootObject->SetActive(true);
-        ui = GameRoot::GetManager<InGameUIManager>();
+        ui = testsupport::RootComponent<InGameUIManager>();
         ASSERT_TRUE(ui);
     }
 
@@ -155,13 +156,13 @@ TEST_F(InGameUIManagerTest, WakeRegistersHandsTheSubtitlesOverAndMakesTheTouchCo
     Application::set_platform(RuntimePlatform::IPhonePlayer);
     int languageEvents = 0;
     beforeWake = [&] {
-        EventManager::Get()->AddListener(
+        testsupport::Bus()->AddListener(
             GameEventHandler([&](GameEventId, Ref<GameObject>, GameEventArgs*) { ++languageEvents; }), GameEventId::LanguageChanged);
     };
     Boot();
     std::vector<IPlatformMessageHandler*>& handlers = HandlerStack::Get()->get_Handlers();
     EXPECT_NE(std::find(handlers.begin(), handlers.end(), static_cast<IPlatformMessageHandler*>(ui.get())), handlers.end());
-    EXPECT_TRUE(GameRoot::GetFromRoot<DialogManager>()->get_Label() == ui->subtitleLabel);
+    EXPECT_TRUE(testsupport::RootManager<DialogManager>()->get_Label() == ui->subtitleLabel);
     EXPECT_EQ(languageEvents, 1) << "the system language's fonts, once";
     EXPECT_EQ(setterLabel->text(), JumpHint()) << "the font pass re-applies the setters' texts";
 
@@ -207,7 +208,7 @@ TEST_F(InGameUIManagerTest, TheFirstWakeOfTheProgramAppliesTheDeveloperPromptSwi
     ControlPromptText::SetAlternateLayout(false);
     InputManager::set_PromptDebugFlag(false);
     int languageEvents = 0;
-    EventManager::Get()->AddListener(GameEventHandler([&](GameEventId, Ref<GameObject>, GameEventArgs*) { ++languageEvents; }),
+    testsupport::Bus()->AddListener(GameEventHandler([&](GameEventId, Ref<GameObject>, GameEventArgs*) { ++languageEvents; }),
                                      GameEventId::LanguageChanged);
     GameObject::Create("Second Interface")->AddComponent<InGameUIManager>();
     EXPECT_FALSE(ControlPromptText::get_AlternateLayout());
@@ -235,7 +236,7 @@ TEST_F(InGameUIManagerTest, TheAchievementsFailurePageComesOnlyWhileTheInterface
     beforeWake = [this] { AddPages(); };
     Boot();
     Step();
-    EventManager* bus = EventManager::Get();
+    EventManager* bus = testsupport::Bus();
     bus->Dispatch(GameEventId::AchievementsUnavailable, {}, nullptr);
     ASSERT_EQ(stack->Count(), 1);
     const Ref<StackScreen> page = stack->Top().component().As<StackScreen>();
@@ -284,7 +285,7 @@ TEST_F(InGameUIManagerTest, LabelsShowTheDevicesKeysAndAControllerOrALanguageRel
     ControlPromptText::deviceClassifier = nullptr;
 
     // The options' prompt refresh after a language change: the active keyed labels.
-    LocalisationManager* localisation = GameRoot::GetFromRoot<LocalisationManager>();
+    LocalisationManager* localisation = testsupport::RootManager<LocalisationManager>();
     ASSERT_TRUE(localisation->LoadLanguage("fr"));
     hiddenHint->set_text("stale");
     ASSERT_TRUE(GameOptions::links().refreshPrompts);

@@ -27,6 +27,7 @@
 #include "game/ui/stack/ConfirmDialog.h"
 #include "game/ui/stack/MenuPanelStack.h"
 #include "game/ui/stack/StackScreen.h"
+#include "support/RootServices.h"
 
 using namespace game;
 
@@ -46,7 +47,7 @@ protected:
         rootObject->SetActive(false);
         rootObject->AddComponent<GameRoot>()->rootPrefabs().push_back(GameObject::Create("InterfacePrefab"));
         rootObject->SetActive(true);
-        ui = GameRoot::GetManager<InGameUIManager>();
+        ui = testsupport::RootComponent<InGameUIManager>();
         game = GameManager::get_Instance();
         game->set_StateDirect(PlayState::Playing);
         ZoneManager::Get()->SetZone(1);
@@ -59,7 +60,7 @@ protected:
         inputs->get_Device().AddButtonBinding(1, ActionId(InGameUIManager::kPauseButton), int(kPauseKey), 1.0f);
         for (const GameEventId id : {GameEventId::GamePaused, GameEventId::GameResumed, GameEventId::InterfaceInputBlocked,
                                      GameEventId::PanelChangesQuery})
-            EventManager::Get()->AddListener(
+            testsupport::Bus()->AddListener(
                 GameEventHandler([this](GameEventId heardId, Ref<GameObject>, GameEventArgs*) { heard.push_back(int(heardId)); }), id);
         Step();
     }
@@ -107,7 +108,7 @@ protected:
     int Heard(GameEventId id) const { return int(std::count(heard.begin(), heard.end(), int(id))); }
     void Dispatch(GameEventId id, int levelId) {
         ZoneEventArgs args(false, levelId, false);
-        EventManager::Get()->Dispatch(id, {}, &args);
+        testsupport::Bus()->Dispatch(id, {}, &args);
     }
 
     ScriptedInput* input = nullptr;

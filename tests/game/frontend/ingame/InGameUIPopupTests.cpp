@@ -26,6 +26,7 @@
 #include "kits/widgets/UILabel.h"
 #include "kits/widgets/UISprite.h"
 #include "kits/widgets/UITweener.h"
+#include "support/RootServices.h"
 
 using namespace game;
 using kits::widgets::UILabel;
@@ -47,7 +48,7 @@ class PopupTest : public uitest::InterfaceTest {
 protected:
     void SetUp() override {
         InterfaceTest::SetUp();
-        ui = GameRoot::GetManager<InGameUIManager>();
+        ui = testsupport::RootComponent<InGameUIManager>();
         ASSERT_TRUE(ui);
         widgets = AddWidgetRoot("UI Root");
         // The popup.
@@ -85,8 +86,8 @@ protected:
             if (id == GameEventId::InterfaceModalChanged) ++modalEvents;
             else ++maskEvents;
         });
-        EventManager::Get()->AddListener(listener, GameEventId::InterfaceModalChanged);
-        EventManager::Get()->AddListener(listener, GameEventId::InterfaceBlockMaskChanged);
+        testsupport::Bus()->AddListener(listener, GameEventId::InterfaceModalChanged);
+        testsupport::Bus()->AddListener(listener, GameEventId::InterfaceBlockMaskChanged);
         InputManager* inputs = InputWrapper::get_InputManager();
         keyboard = InputController::Create<KeyboardMouseController>("Keys", 90, &inputs->get_Device());
         Step();

@@ -4,6 +4,7 @@
 
 #include "game/state/SaveGameManagerFixture.h"
 #include "game/frontend/ingame/InGameUIManager.h"
+#include "support/RootServices.h"
 
 using namespace game;
 
@@ -12,7 +13,7 @@ namespace {
 class InGameUISaveCommandTest : public savetest::SaveManagerTest {
 protected:
     void Run(std::initializer_list<int> numbers) {
-        const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>();
+        const Ref<InGameUIManager> ui = testsupport::RootComponent<InGameUIManager>();
         for (const int n : numbers) ui->Variable(n)->SetInt(1);
         Step();
         for (const int n : numbers) EXPECT_EQ(ui->Variable(n)->get_IntValue(), 0) << n;

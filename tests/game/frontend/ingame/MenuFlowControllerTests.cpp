@@ -11,6 +11,7 @@
 #include "game/ui/panels/MenuCommandEventArgs.h"
 #include "game/ui/InterfaceTestSupport.h"
 #include "game/ui/widgets/LabelTextSetter.h"
+#include "support/RootServices.h"
 
 using namespace game;
 using kits::widgets::WidgetDrawCommand;
@@ -90,7 +91,7 @@ TEST_F(MenuFlowTest, WhileAPopupIsOpenThePauseButtonDoesNotResume) {
     flow->ShowPopup(3);
     Settle();
     ASSERT_TRUE(Paused());
-    const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>();
+    const Ref<InGameUIManager> ui = testsupport::RootComponent<InGameUIManager>();
     ASSERT_TRUE(ui);
     EXPECT_FALSE(ui->CanUnpause());
     InGameUIManager::dialogOpen() = true;  // the shortest way the button resumes

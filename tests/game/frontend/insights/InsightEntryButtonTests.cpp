@@ -22,6 +22,7 @@
 #include "game/ui/widgets/ThumbnailWidget.h"
 #include "kits/widgets/UISprite.h"
 #include "support/EngineFixture.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ protected:
             "d": {"id": "6", "titleKey": "insight_6", "name": "cut"}})");
         RestartGame();
         // The plain videos unless a test asks for the language variants.
-        GameRoot::GetFromRoot<GameOptions>()->SetBoolOptionC(false);
+        testsupport::RootManager<GameOptions>()->SetBoolOptionC(false);
         savedLanguage = LanguagePage::currentLanguageCode;
         // Every insight's thumbnail (only unlocked ones load theirs).
         const std::string thumbs = temp.str() + "/Resources/Insights/Thumbnails";
@@ -92,7 +93,7 @@ protected:
         InsightVideoFile::ServerUrl() = server.Url("/v");
         WebRequestQueue::ProbeUrls = {server.Url("/probe")};
 
-        EventManager::Get()->AddGlobalListener(GameEventHandler([this](GameEventId id, Ref<GameObject> sender, GameEventArgs*) {
+        testsupport::Bus()->AddGlobalListener(GameEventHandler([this](GameEventId id, Ref<GameObject> sender, GameEventArgs*) {
                                                    const int n = int(id);
                                                    if ((n == 71 || (n >= 75 && n <= 77)) && sender == entryObject) events.push_back(n);
                                                }),
@@ -123,7 +124,7 @@ protected:
             for (const InsightRecord& r : Insight::GetCatalogue())
                 if (r.Name == name) saves->UnlockInsight(r.Id, false, false);
         }
-        GameRoot::GetFromRoot<InsightGallery>()->BuildGallery();
+        testsupport::RootManager<InsightGallery>()->BuildGallery();
         const Ref<GameObject> go = GameObject::Create("Entry");
         entryObject = go;
         go->AddComponent<ThumbnailWidget>();
@@ -132,7 +133,7 @@ protected:
         entry->downloadingMarker = GameObject::Create("DownloadingMarker");
         entry->textureWidget = GameObject::Create("Picture")->AddComponent<kits::widgets::UITexture>();
         InsightGalleryItem item;
-        GameRoot::GetFromRoot<InsightGallery>()->TryGetItem(name, item);
+        testsupport::RootManager<InsightGallery>()->TryGetItem(name, item);
         entry->Setup(item.record, item, defaultTexture, lockedTexture);
         entry->StartCoroutine(entry->LoadEntry());
         Step(2);
@@ -238,7 +239,7 @@ TEST_F(InsightEntryTest, FailedDownloadsSendFailedAndEndedTwiceAndLeaveNoFile) {
 }
 
 TEST_F(InsightEntryTest, AMissingLanguageVariantFallsBackToThePlainVideoOnceAndForGood) {
-    GameRoot::GetFromRoot<GameOptions>()->SetBoolOptionC(true);
+    testsupport::RootManager<GameOptions>()->SetBoolOptionC(true);
     LanguagePage::currentLanguageCode = "fr";
     const Ref<InsightEntryButton> entry = MakeEntry("first", true);
     ASSERT_EQ(entry->get_VideoFile()->get_Language(), "fr");

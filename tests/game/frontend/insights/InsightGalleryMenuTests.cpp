@@ -15,6 +15,7 @@
 #include "game/ui/services/WebRequestService.h"
 #include "kits/widgets/UISprite.h"
 #include "support/EngineFixture.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ protected:
         std::filesystem::create_directories(videos);
         for (const InsightRecord& r : Insight::GetCatalogue()) engine::File::WriteAllText(videos + "/" + r.Name + ".mp4", "video " + r.Name);
         InsightVideoFile::ServerUrl() = "file://" + videos;
-        GameRoot::GetFromRoot<GameOptions>()->SetBoolOptionC(false);
+        testsupport::RootManager<GameOptions>()->SetBoolOptionC(false);
         engine::Handheld::set_defaultMovieLength(0.2f);
         save = SaveGameManager::GetRegistered();
         // The newest insight is the last of the three.
@@ -77,7 +78,7 @@ protected:
         gallery->errorDialogPrefab = DialogPrefab();
         // Global listeners hear an event before the gallery does: at the first 76 the entries
         // are still as the download left them.
-        EventManager::Get()->AddGlobalListener(GameEventHandler([this](GameEventId id, Ref<GameObject>, GameEventArgs*) {
+        testsupport::Bus()->AddGlobalListener(GameEventHandler([this](GameEventId id, Ref<GameObject>, GameEventArgs*) {
                                                    if (int(id) != 76) return;
                                                    if (ended++ > 0 || !watched) return;
                                                    disabledUntilEnd = !watched->ready;
@@ -102,7 +103,7 @@ protected:
     // An entry's title as its label shows it: the key's text in the language's table.
     static std::string Title(size_t i) {
         const std::string& key = Insight::GetCatalogue()[i].TitleKey;
-        const LocalisationManager* localisation = GameRoot::GetFromRoot<LocalisationManager>();
+        const LocalisationManager* localisation = testsupport::RootManager<LocalisationManager>();
         return localisation ? localisation->GetString(key) : key;
     }
     static bool TitlePainted(const std::string& start) {
@@ -130,7 +131,7 @@ TEST_F(InsightGalleryMenuTest, TheGalleryLoadsOutwardFromTheNewestAndCountsInIts
     ASSERT_EQ(gallery->get_Buttons().size(), Insight::GetCatalogue().size());
     EXPECT_EQ(gallery->get_LoadOrder(), (std::vector<int>{2, 1, 0}));
     EXPECT_TRUE(AllLoadedAndFree(gallery));
-    const InsightGallery* model = GameRoot::GetFromRoot<InsightGallery>();
+    const InsightGallery* model = testsupport::RootManager<InsightGallery>();
     EXPECT_TRUE(TitlePainted(std::to_string(model->get_UnlockedCount()) + " / 3"));
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(gallery->get_Buttons()[i]->gameObject()->name(), Insight::GetCatalogue()[i].Name);
@@ -180,7 +181,7 @@ TEST_F(InsightGalleryMenuTest, AFailedDownloadOpensTheErrorDialogAndTheGalleryLo
     const Ref<MenuPanel> dialog = panel->childPanel;
     EXPECT_TRUE(Visible("Answer 9"));
     // Not the current panel any more: another failure opens nothing.
-    EventManager::Get()->Dispatch(GameEventId::InsightDownloadFailed, gallery->get_Buttons()[1]->gameObject(), nullptr);
+    testsupport::Bus()->Dispatch(GameEventId::InsightDownloadFailed, gallery->get_Buttons()[1]->gameObject(), nullptr);
     Settle();
     EXPECT_EQ(panel->childPanel, dialog);
     EXPECT_FALSE(gallery->gameObject()->activeSelf());

@@ -11,6 +11,7 @@
 #include "game/state/SaveGameManager.h"
 #include "game/state/ZoneManager.h"
 #include "game/ui/widgets/PageControls.h"
+#include "support/RootServices.h"
 
 using namespace game;
 
@@ -157,7 +158,7 @@ TEST_F(LevelListTest, RestartOnlyOnTheCurrentEntryNeverOnTheDefaultLevelOrUnderA
     BuildList(true, false);
     auto* pad = UseController();
     int restarts = 0;
-    EventManager::Get()->AddListener(GameEventHandler([&](GameEventId, Ref<GameObject>, GameEventArgs*) { ++restarts; }),
+    testsupport::Bus()->AddListener(GameEventHandler([&](GameEventId, Ref<GameObject>, GameEventArgs*) { ++restarts; }),
                                      GameEventId::RestartFromCheckpoint);
     // On the default (front-end) zone: no marker, no restart.
     PlayIn(9);

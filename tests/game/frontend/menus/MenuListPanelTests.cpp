@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuTestSupport.h"
+#include "game/core/GameManager.h"
 #include "game/state/Insight.h"
 #include "game/frontend/menus/MenuListPanel.h"
 #include "game/state/ZoneManager.h"
@@ -122,6 +123,22 @@ TEST_F(MenuListPanelTest, DescriptorsBuildTheirEntriesOrAreLeftOut) {
     ASSERT_EQ(second->items.size(), 2u);
     EXPECT_EQ(second->items[0]->GetComponent<ThumbnailWidget>()->locked, InputWrapper::GetSecondPlayerController() == nullptr);
     EXPECT_TRUE(second->items[1]->GetComponent<ThumbnailWidget>()->get_Available());
+}
+
+// The game manager is the level's own object (not one of the root's prefabs): an entry locked
+// while the overlay shows finds it.
+TEST_F(MenuListPanelTest, AnEntryIsLockedWhileTheLevelsGameManagerShowsTheOverlay) {
+    const Ref<GameManager> game = GameObject::Create("Game Manager")->AddComponent<GameManager>();
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown);
+        game->set_OverlayShown(shown);
+        const Ref<MenuListPanel> panel = Build({Info("Overlay", 3, 0, {2})});
+        ASSERT_EQ(panel->items.size(), 1u);
+        EXPECT_EQ(panel->items[0]->GetComponent<ThumbnailWidget>()->locked, shown);
+        Object::Destroy(panel->gameObject());
+        MenuPanel::ClearOpenPanels();
+        Step();
+    }
 }
 
 TEST_F(MenuListPanelTest, StatisticEntriesPaintTheirNumbers) {

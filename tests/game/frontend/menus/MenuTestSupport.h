@@ -32,6 +32,7 @@
 #include "kits/widgets/WidgetDrawList.h"
 #include "kits/widgets/WidgetTools.h"
 #include "support/InterfacePortStub.h"
+#include "support/RootServices.h"
 
 namespace menutest {
 
@@ -152,8 +153,8 @@ protected:
         rootObject->SetActive(false);
         rootObject->AddComponent<GameRoot>()->rootPrefabs().push_back(GameObject::Create("GameManagerPrefab"));
         rootObject->SetActive(true);
-        game = GameRoot::GetManager<GameManager>().get();
-        ui = GameRoot::GetManager<InGameUIManager>();
+        game = testsupport::RootComponent<GameManager>().get();
+        ui = testsupport::RootComponent<InGameUIManager>();
         // The panels on their own: a stand-in answers their questions of the interface.
         port = gametest::InterfacePortStub::Install(true);
         port->closeMenus = [this] { ++closeAll; };
@@ -166,7 +167,7 @@ protected:
         manager->AddController(std::move(b));
         manager->set_ActiveId(kPadA);
         LocalPlayerManager::get_Instance()->AddPlayer(kPadA);
-        EventManager::Get()->AddGlobalListener(GameEventHandler([this](GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
+        testsupport::Bus()->AddGlobalListener(GameEventHandler([this](GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
                                                    events.push_back(int(id));
                                                    if (id == GameEventId::PanelChangesAnswer) {
                                                        answers.push_back(sender);

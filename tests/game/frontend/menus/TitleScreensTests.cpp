@@ -17,6 +17,7 @@
 #include "game/state/ZoneManager.h"
 #include "game/frontend/ingame/InGameUIManager.h"
 #include "support/EngineFixture.h"
+#include "support/RootServices.h"
 
 namespace screentest {
 namespace {
@@ -44,7 +45,7 @@ class TitleScreenTest : public ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        ui = GameRoot::GetManager<InGameUIManager>();
+        ui = testsupport::RootComponent<InGameUIManager>();
         ASSERT_TRUE(ui);
         ui->panelStack = stack;
         ui->panelRoot = canvasObject->transform();

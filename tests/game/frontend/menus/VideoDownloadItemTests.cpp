@@ -17,6 +17,7 @@
 #include "game/state/SaveGameManager.h"
 #include "game/ui/services/WebRequestService.h"
 #include "game/ui/widgets/PageControls.h"
+#include "support/RootServices.h"
 
 using namespace game;
 
@@ -291,7 +292,7 @@ TEST_F(VideoTest, OfflineAfterTwoSecondsSendsOneFailureAndTheListShowsOnePopupEa
     Step(3);
     int failures = 0;
     const GameEventHandler counter = GameEventHandler([&](GameEventId, Ref<GameObject>, GameEventArgs*) { ++failures; });
-    EventManager::Get()->AddListener(counter, GameEventId::InsightDownloadFailed);
+    testsupport::Bus()->AddListener(counter, GameEventId::InsightDownloadFailed);
     Application::set_internetReachability(NetworkReachability::NotReachable);
     WebRequestService::CheckConnection();
     ASSERT_FALSE(WebRequestService::get_IsOnline());
@@ -322,7 +323,7 @@ TEST_F(VideoTest, AFailedWriteShowsTheItemsPopupAndSendsNoFailure) {
     list->pages->JumpToPage(0);
     Step(3);
     int failures = 0;
-    EventManager::Get()->AddListener(GameEventHandler([&](GameEventId, Ref<GameObject>, GameEventArgs*) { ++failures; }),
+    testsupport::Bus()->AddListener(GameEventHandler([&](GameEventId, Ref<GameObject>, GameEventArgs*) { ++failures; }),
                                      GameEventId::InsightDownloadFailed);
     // The cache folder's place is taken by a file: the bytes cannot be written there.
     fs::remove_all(InsightVideoFile::GetCacheFolder());
@@ -353,7 +354,7 @@ TEST_F(VideoTest, ASilentOrOversizedVideoEndsAsAFailureAndLeavesNoFile) {
     list->pages->JumpToPage(0);
     Step(3);
     int failures = 0;
-    EventManager::Get()->AddListener(GameEventHandler([&](GameEventId, Ref<GameObject>, GameEventArgs*) { ++failures; }),
+    testsupport::Bus()->AddListener(GameEventHandler([&](GameEventId, Ref<GameObject>, GameEventArgs*) { ++failures; }),
                                      GameEventId::InsightDownloadFailed);
     const auto leftInCache = [] {
         std::vector<std::string> names;

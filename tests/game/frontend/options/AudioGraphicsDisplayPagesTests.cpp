@@ -6,6 +6,7 @@
 #include "game/core/LanguageDetector.h"
 #include "game/frontend/OptionPages.h"
 #include "game/frontend/options/BoolOptionASelector.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ protected:
                                                 "Flag6", "WindParticles", "Level8"};
     void SetUp() override {
         OptionsPageTest::SetUp();
-        bus = EventManager::Get();
+        bus = testsupport::Bus();
     }
     void Open() {
         rows.clear();
@@ -420,7 +421,7 @@ TEST_F(OptionsRestartTest, EveryPagesStoredChoicesComeBackWhenTheStorageLoads) {
     GraphicsOptionsPage::ResetForTests();
     DisplayOptionsPage::ResetForTests();
     AudioController::SetCategoryVolume("Effects", 1.0f);
-    GameRoot::GetManager<SaveGameManager>()->ResetOptionsAndDefaults();
+    testsupport::RootComponent<SaveGameManager>()->ResetOptionsAndDefaults();
     EXPECT_EQ(LanguagePage::currentLanguageCode, "fr");
     EXPECT_EQ(GameRoot::Find<LocalisationManager>()->get_LoadedLanguage(), "fr");
     EXPECT_EQ(AudioOptionsPage::volumes(), (std::array<float, 4>{0.5f, 0.25f, 0.75f, 0.1f}));

@@ -7,6 +7,7 @@
 #include "game/core/ConsoleVariable.h"
 #include "game/ui/panels/LabelFontStyle.h"
 #include "game/core/SceneUtilities.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ protected:
         OptionsPageTest::SetUp();
         localisation = GameRoot::Find<LocalisationManager>();
         ASSERT_NE(localisation, nullptr);
-        EventManager::Get()->AddListener(GameEventHandler([this](GameEventId, Ref<GameObject>, GameEventArgs*) { ++swaps; }),
+        testsupport::Bus()->AddListener(GameEventHandler([this](GameEventId, Ref<GameObject>, GameEventArgs*) { ++swaps; }),
                                          GameEventId::LanguageChanged);
     }
     static LanguageInfo Language(const std::string& code) {

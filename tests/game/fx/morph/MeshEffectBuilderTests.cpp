@@ -9,6 +9,7 @@
 #include "game/core/GameRoot.h"
 #include "game/level/paths/NamedObjectRegistry.h"
 #include "support/OrthoPictureSupport.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ TEST_F(MeshEffectBuilderTest, RegisteredLayersAreParkedAndTakenUpAgainByName) {
     Step();
     ASSERT_EQ(first->Layers.size(), 3u);
     const std::vector<Ref<GameObject>> layers = first->Layers;
-    NamedObjectRegistry* registry = GameRoot::GetFromRoot<NamedObjectRegistry>();
+    NamedObjectRegistry* registry = testsupport::RootManager<NamedObjectRegistry>();
     ASSERT_NE(registry, nullptr);
     EXPECT_TRUE(registry->Find("Shell_2").SameHandle(layers[1]));
     Object::DestroyImmediate(first);

@@ -17,6 +17,7 @@
 #include "game/presentation/camera/RenderToTextureEffect.h"
 #include "game/state/ZoneManager.h"
 #include "game/state/ZoneTrigger.h"
+#include "support/RootServices.h"
 
 namespace gametest {
 
@@ -215,7 +216,7 @@ TEST_F(QualityManagerTest, VariantNamesCarryTheFormFactorAndATabletsGeneration) 
 TEST_F(QualityManagerTest, TheBootWithoutManagerOrZoneStopsTheResetAndGoesOn) {
     iPhone::set_generation(iPhoneGeneration::iPadAir1);
     GameRoot::get_Instance();
-    QualityManager* quality = GameRoot::GetFromRoot<QualityManager>();
+    QualityManager* quality = testsupport::RootManager<QualityManager>();
     ASSERT_NE(quality, nullptr);
     ASSERT_NE(ZoneManager::Get(), nullptr) << "the list went on after the quality manager";
     EXPECT_FALSE(QualityManager::get_IsQualityApplied());

@@ -7,6 +7,7 @@
 #include "game/ai/companion/CompanionAI.h"
 #include "game/core/GameOptions.h"
 #include "game/state/ZoneTrigger.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ TEST_F(TouchControlsTest, TheSwitchLockHidesTheSwitchButtonAndAHiddenControlSkip
     EXPECT_FLOAT_EQ(Alpha(Button("Aim")), 0.0f) << "the girl's special button waits for her action flag";
 
     game->set_SwitchingBlocked(true);
-    EventManager::Get()->Dispatch(GameEventId::CompanionControlChanged, Ref<GameObject>(), nullptr);
+    testsupport::Bus()->Dispatch(GameEventId::CompanionControlChanged, Ref<GameObject>(), nullptr);
     Step();
     EXPECT_FLOAT_EQ(Alpha(sw), 0.0f);
     EXPECT_FLOAT_EQ(Alpha(Button("Jump")), 1.0f);
@@ -95,7 +96,7 @@ TEST_F(TouchControlsTest, TheSwitchLockHidesTheSwitchButtonAndAHiddenControlSkip
     Lift(2);
 
     game->set_SwitchingBlocked(false);
-    EventManager::Get()->Dispatch(GameEventId::CompanionControlChanged, Ref<GameObject>(), nullptr);
+    testsupport::Bus()->Dispatch(GameEventId::CompanionControlChanged, Ref<GameObject>(), nullptr);
     Step();
     EXPECT_FLOAT_EQ(Alpha(sw), 1.0f);
 
@@ -182,14 +183,14 @@ TEST_F(TouchControlsTest, GameEventsMoveTheState) {
     EXPECT_EQ(controller->get_CurrentStateName(), "ModalTouchState");
     ui->set_IsModalOpen(false);
     EXPECT_EQ(controller->get_CurrentStateName(), "DefaultTouchState");
-    EventManager::Get()->Dispatch(GameEventId::InterfaceInputBlocked, Ref<GameObject>(), nullptr);
+    testsupport::Bus()->Dispatch(GameEventId::InterfaceInputBlocked, Ref<GameObject>(), nullptr);
     EXPECT_EQ(controller->get_CurrentStateName(), "HiddenTouchState");
     Step(3);
     EXPECT_EQ(controller->get_CurrentStateName(), "DefaultTouchState");
 
     Touch(0, {300, 300});
     ASSERT_TRUE(Group()->mainVisual->get_IsShown());
-    EventManager::Get()->Dispatch(GameEventId::LevelLoadStarted, Ref<GameObject>(), nullptr);  // a level load starts
+    testsupport::Bus()->Dispatch(GameEventId::LevelLoadStarted, Ref<GameObject>(), nullptr);  // a level load starts
     EXPECT_EQ(controller->get_CurrentStateName(), "HiddenTouchState");
     EXPECT_FALSE(Group()->mainVisual->get_IsShown());
     Lift(0);
@@ -198,14 +199,14 @@ TEST_F(TouchControlsTest, GameEventsMoveTheState) {
     // A zone change puts the base back at rest and takes the girl's controls away.
     TouchControlsController::SetGirlControlsAllowed(true);
     Group()->SetValuesClamped(0.4f, 0.4f);
-    EventManager::Get()->Dispatch(GameEventId::ZoneChanged, Ref<GameObject>(), nullptr);
+    testsupport::Bus()->Dispatch(GameEventId::ZoneChanged, Ref<GameObject>(), nullptr);
     EXPECT_FALSE(controller->get_GirlControlsAllowed());
     EXPECT_NEAR(Group()->mainVisual->GetAnchors().x, Group()->restX, 1e-6);
     EXPECT_NEAR(Group()->mainVisual->GetAnchors().y, Group()->restY, 1e-6);
 
     // Event 82 brings the base back while the touch controller plays.
     ASSERT_EQ(controller->get_CurrentStateName(), "DefaultTouchState");
-    EventManager::Get()->Dispatch(GameEventId::ScriptedNotice, Ref<GameObject>(), nullptr);
+    testsupport::Bus()->Dispatch(GameEventId::ScriptedNotice, Ref<GameObject>(), nullptr);
     EXPECT_TRUE(Group()->mainVisual->get_IsShown());
 }
 

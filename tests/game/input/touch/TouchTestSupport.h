@@ -33,6 +33,7 @@
 #include "game/frontend/ingame/InGameUIManager.h"
 #include "kits/widgets/UICamera.h"
 #include "kits/widgets/UIWidget.h"
+#include "support/RootServices.h"
 
 namespace touchtest {
 
@@ -65,11 +66,11 @@ protected:
         rootObject->AddComponent<GameRoot>()->rootPrefabs().push_back(GameObject::Create("GameManagerPrefab"));
         rootObject->SetActive(true);
         HandlerStack::Get()->Register(&handler);
-        game = GameRoot::GetManager<GameManager>().get();
-        ui = GameRoot::GetManager<InGameUIManager>();
+        game = testsupport::RootComponent<GameManager>().get();
+        ui = testsupport::RootComponent<InGameUIManager>();
         game->SetState(PlayState::Playing);
         ZoneManager::Get()->SetZone(1);
-        EventManager::Get()->AddListener(GameEventHandler([this](GameEventId id, Ref<GameObject>, GameEventArgs*) {
+        testsupport::Bus()->AddListener(GameEventHandler([this](GameEventId id, Ref<GameObject>, GameEventArgs*) {
                                              if (id == GameEventId::TouchControllerSwitched) ++switches;
                                          }),
                                          GameEventId::TouchControllerSwitched);

@@ -13,6 +13,7 @@
 #include "game/presentation/camera/CameraFrustumHelper.h"
 #include "game/frontend/ingame/InGameUIManager.h"
 #include "game/tools/diagnostics/CullingTestSupport.h"
+#include "support/RootServices.h"
 
 namespace cullingtest {
 namespace {
@@ -238,7 +239,7 @@ TEST_F(VolumeTest, FittingTakesCollidersRenderersAndLightsButNotNestedVolumes) {
 }
 
 TEST_F(VolumeTest, TheOverlayListsTheVolumesWhileMenusAreDisabled) {
-    Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>();
+    Ref<InGameUIManager> ui = testsupport::RootComponent<InGameUIManager>();
     ASSERT_TRUE(ui);
     Ref<TouchControlsController> touch = Make("Touch", Vector3::zero)->AddComponent<TouchControlsController>();
 

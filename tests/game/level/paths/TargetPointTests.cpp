@@ -6,6 +6,7 @@
 
 #include "../../characters/motor/MotorTestSupport.h"
 #include "game/level/paths/CharacterTargetPointRegistry.h"
+#include "support/RootServices.h"
 
 using namespace motortest;
 
@@ -67,7 +68,7 @@ TEST_F(TargetPointTest, ACharacterPointIsReachedAboveItsThresholdAndLeftOnceOuts
 }
 
 TEST_F(TargetPointTest, ACharacterPointIsForItsObjectAndListedWhileEnabled) {
-    CharacterTargetPointRegistry* registry = GameRoot::GetFromRoot<CharacterTargetPointRegistry>();
+    CharacterTargetPointRegistry* registry = testsupport::RootManager<CharacterTargetPointRegistry>();
     const Ref<CharacterTargetPoint> point = GameObject::Create("Point")->AddComponent<CharacterTargetPoint>();
     const Ref<GameObject> someone = GameObject::Create("Someone");
     EXPECT_TRUE(point->IsTargetCharacter(someone)) << "without an object any character";

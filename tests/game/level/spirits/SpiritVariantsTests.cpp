@@ -17,6 +17,7 @@
 #include "game/level/ropes/ProceduralRope.h"
 #include "game/level/spirits/CurveSpiritObject.h"
 #include "game/level/spirits/SpiritAnchor.h"
+#include "support/RootServices.h"
 
 using namespace motortest;
 
@@ -106,7 +107,7 @@ TEST_F(SpiritVariantTest, ARiddenSpiritWithoutAutoReturnHidesFiveSecondsAfterThe
     ASSERT_TRUE(s->get_Visible());
     // A character's object event names the spirit's deck: the first ride.
     LedgeEventArgs args(deck, 0, true);
-    EventManager::Get()->Dispatch(GameEventId::LedgeEvent, fox, &args);
+    testsupport::Bus()->Dispatch(GameEventId::LedgeEvent, fox, &args);
     EXPECT_EQ(Count(SpiritEventKind::CharacterObjectOnSpirit), 1);
     EXPECT_TRUE(s->get_Released());
     EXPECT_TRUE(s->get_ReleaseTimer().IsRunning());

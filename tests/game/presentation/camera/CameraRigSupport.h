@@ -22,6 +22,7 @@
 #include "game/presentation/camera/CameraZone.h"
 #include "game/presentation/camera/PairFramingCamera.h"
 #include "game/presentation/camera/ScreenEdgeEventArgs.h"
+#include "support/RootServices.h"
 
 namespace camtest {
 
@@ -76,7 +77,7 @@ protected:
         camera->set_fieldOfView(40.0f);
         framing = rig->AddComponent<PairFramingCamera>();
         PlayerAvatarManager::Get()->SetMainAvatar(rig->GetComponent<PlayerAvatar>());
-        EventManager::Get()->AddListener(GameEventHandler([this](GameEventId, Ref<GameObject>, GameEventArgs* args) {
+        testsupport::Bus()->AddListener(GameEventHandler([this](GameEventId, Ref<GameObject>, GameEventArgs* args) {
                                              if (auto* e = dynamic_cast<ScreenEdgeEventArgs*>(args))
                                                  edges.push_back({e->get_Character() ? e->get_Character()->name() : "",
                                                                   e->get_Direction(), e->get_HorizontalEdge(),

@@ -11,6 +11,7 @@
 #include "game/presentation/camera/CameraRigSupport.h"
 #include "game/presentation/camera/RegisteredTargetPoint.h"
 #include "game/state/CheckpointRestoreClone.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -285,7 +286,7 @@ TEST_F(PairFramingCameraTest, CharacterSwitchReleasesBothActiveFirst) {
         ASSERT_TRUE(framing->IsAnyEdgeHeld());
         edges.clear();
         if (k.switchToFox) manager->SetActiveCharacter(CharacterId::Fox);
-        else EventManager::Get()->Dispatch(GameEventId::GirlBecameActive, Ref<GameObject>(), nullptr);
+        else testsupport::Bus()->Dispatch(GameEventId::GirlBecameActive, Ref<GameObject>(), nullptr);
         ASSERT_EQ(edges.size(), 2u);
         EXPECT_EQ(edges[0].character, k.first);
         EXPECT_EQ(edges[1].character, k.second);

@@ -18,6 +18,7 @@
 #include "game/presentation/cinematics/SubtitleTestSupport.h"
 #include "kits/audio/AudioController.h"
 #include "kits/widgets/UILabel.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -377,7 +378,7 @@ TEST_F(SubtitleDisplayTest, ScreensBelowAThousandPixelsShowALineOnOneRow) {
 }
 
 TEST_F(SubtitleDisplayTest, APauseEmptiesTheLabelUnlessAnInsightIsOpen) {
-    const Ref<game::InGameUIManager> ui = game::GameRoot::GetManager<game::InGameUIManager>();
+    const Ref<game::InGameUIManager> ui = testsupport::RootComponent<game::InGameUIManager>();
     ASSERT_TRUE(ui.IsSet());
     const Entries line = {{0, 5000, "GREETING_FOX"}};
     manager->set_StateDirect(game::PlayState::Paused);

@@ -16,6 +16,7 @@
 #include "kits/audio/AudioController.h"
 #include "kits/widgets/UILabel.h"
 #include "kits/widgets/UITweener.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ protected:
             return name == "audio/voice/intro" ? AudioClip::Create("intro", 44100, 1, 44100) : Ref<AudioClip>();
         });
         BootWithSaveGameManager();
-        dialog = game::GameRoot::GetFromRoot<DialogManager>();
+        dialog = testsupport::RootManager<DialogManager>();
         ASSERT_NE(dialog, nullptr);
     }
     void TearDown() override {

@@ -43,6 +43,7 @@
 #include "game/state/GameStateVariables.h"
 #include "game/state/SaveEventListener.h"
 #include "game/triggers/OnScreenHintTrigger.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ protected:
         const auto& out = console->get_OutputLines();
         return Lines(out.begin() + static_cast<std::ptrdiff_t>(std::min(before, out.size())), out.end());
     }
-    GameStateVariables& State() { return *GameRoot::GetFromRoot<GameStateVariables>(); }
+    GameStateVariables& State() { return *testsupport::RootManager<GameStateVariables>(); }
     Ref<GameObject> Named(const std::string& name, const Vector3& at = Vector3::zero) {
         const Ref<GameObject> go = GameObject::Create(name);
         go->transform()->set_position(at);

@@ -9,6 +9,7 @@
 #include "engine/io/LoopbackHttpServer.h"
 #include "game/tools/diagnostics/DiagnosticsTestSupport.h"
 #include "kits/analytics/Analytics.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ class AnalyticsReporterTest : public gametest::DiagnosticsTest {
 protected:
     void Checkpoint(const std::string& name) {
         auto go = engine::GameObject::Create(name);
-        EventManager::Get()->Dispatch(GameEventId::CheckpointReached, go, nullptr);
+        testsupport::Bus()->Dispatch(GameEventId::CheckpointReached, go, nullptr);
     }
     void Play(int frames, float dt) {
         Manager().set_StateDirect(game::PlayState::Playing);

@@ -11,6 +11,7 @@
 #include "engine/gui/GUI.h"
 #include "game/tools/console/DevConsole.h"
 #include "game/tools/diagnostics/DiagnosticsTestSupport.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ protected:
 
 TEST_F(DebugGuiWindowTest, IdleFramesSampleNoWorkAndTheBoxShowsWhileSwitchedOn) {
     BootWithSampler();
-    DebugGuiWindow* window = game::GameRoot::GetFromRoot<DebugGuiWindow>();
+    DebugGuiWindow* window = testsupport::RootManager<DebugGuiWindow>();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->get_WorkerCount(), 1);
     EXPECT_EQ(window->get_RunningWorkers(), 1);
@@ -200,7 +201,7 @@ TEST_F(DebugGuiWindowTest, JobsScheduledFromManyThreadsEachReportOnce) {
 
 TEST_F(DebugGuiWindowTest, AJobOutlivesAWindowDestroyedBeforeItReports) {
     auto root = BootWithSampler();
-    DebugGuiWindow* window = game::GameRoot::GetFromRoot<DebugGuiWindow>();
+    DebugGuiWindow* window = testsupport::RootManager<DebugGuiWindow>();
     ASSERT_NE(window, nullptr);
     auto running = std::make_shared<ProbeJob>();
     running->blockUntilReleased = true;
@@ -218,7 +219,7 @@ TEST_F(DebugGuiWindowTest, AJobOutlivesAWindowDestroyedBeforeItReports) {
     engine::Object::Destroy(root->gameObject());
     Step(1);
     releaser.join();
-    EXPECT_EQ(game::GameRoot::GetFromRoot<DebugGuiWindow>(), nullptr);
+    EXPECT_EQ(testsupport::RootManager<DebugGuiWindow>(), nullptr);
     Step(2);
     EXPECT_TRUE(running->IsDone());
     EXPECT_EQ(queued->executed.load(), 1);

@@ -16,6 +16,7 @@
 #include "game/tools/diagnostics/EventTraceRecorder.h"
 #include "game/tools/diagnostics/FrameRateMonitor.h"
 #include "support/EngineFixture.h"
+#include "support/RootServices.h"
 
 namespace gametest {
 
@@ -77,7 +78,7 @@ protected:
         return root;
     }
     static game::GameManager& Manager() { return *game::Singleton<game::GameManager>::get_Instance(); }
-    static game::FrameRateSampler& Sampler() { return *game::GameRoot::GetManager<game::FrameRateSampler>(); }
+    static game::FrameRateSampler& Sampler() { return *testsupport::RootComponent<game::FrameRateSampler>(); }
 };
 
 }  // namespace gametest

@@ -12,6 +12,7 @@
 #include "engine/io/TempDir.h"
 #include "game/tools/console/DevConsole.h"
 #include "game/tools/diagnostics/DiagnosticsTestSupport.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ protected:
         Application::SetDataDirectory(dir / "user");
         File::WriteAllText(Path::Combine(Application::persistentDataPath(), "console.cfg"), traceOn ? "set trace_events 1\n" : "");
         BootWithSampler();
-        return *GameRoot::GetFromRoot<EventTraceRecorder>();
+        return *testsupport::RootManager<EventTraceRecorder>();
     }
     std::string TracePath() const { return dir / "assets/EventTrace.json"; }
     std::vector<std::string> Lines() const {

@@ -8,6 +8,7 @@
 
 #include "game/tools/diagnostics/DiagnosticsTestSupport.h"
 #include "support/InterfacePortStub.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ class FrameRateMonitorTest : public gametest::DiagnosticsTest {
 protected:
     FrameRateMonitor& Monitor() {
         if (!GameRoot::get_HasInstance()) BootWithSampler();
-        return *GameRoot::GetFromRoot<FrameRateMonitor>();
+        return *testsupport::RootManager<FrameRateMonitor>();
     }
     // The in-game interface, up and idle (a stand-in).
     gametest::InterfacePortStub& Interface() {

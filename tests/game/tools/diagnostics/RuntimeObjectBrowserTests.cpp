@@ -8,6 +8,7 @@
 #include "engine/io/Device.h"
 #include "game/tools/console/DevConsole.h"
 #include "game/tools/diagnostics/DiagnosticsTestSupport.h"
+#include "support/RootServices.h"
 
 namespace game {
 // A value whose field can be neither read nor written.
@@ -61,7 +62,7 @@ class RuntimeObjectBrowserTest : public gametest::DiagnosticsTest {
 protected:
     RuntimeObjectBrowser& Boot() {
         BootWithSampler();
-        RuntimeObjectBrowser* browser = game::GameRoot::GetFromRoot<RuntimeObjectBrowser>();
+        RuntimeObjectBrowser* browser = testsupport::RootManager<RuntimeObjectBrowser>();
         EXPECT_NE(browser, nullptr);
         return *browser;
     }

@@ -12,6 +12,7 @@
 #include "game/core/platform/PlatformFactory.h"
 #include "game/core/platform/PlatformServicesManager.h"
 #include "game/core/platform/PlatformTestSupport.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ protected:
         AchievementsFactory::iPhoneService() = [] { return std::make_unique<NullAchievements>(); };
         MakeRoot();
         GameObject::Create("Game manager")->AddComponent<GameManager>();
-        EventManager::Get()->AddListener(GameEventHandler([this](GameEventId, Ref<GameObject> sender, GameEventArgs* args) {
+        testsupport::Bus()->AddListener(GameEventHandler([this](GameEventId, Ref<GameObject> sender, GameEventArgs* args) {
                                              EXPECT_FALSE(sender.IsSet());
                                              EXPECT_EQ(args, nullptr);
                                              ++unavailable;
@@ -46,7 +47,7 @@ protected:
         PlatformTest::TearDown();
         AchievementsFactory::iPhoneService() = nullptr;
     }
-    static void AskToShow() { EventManager::Get()->Dispatch(GameEventId::ShowAchievementsRequested, Ref<GameObject>(), nullptr); }
+    static void AskToShow() { testsupport::Bus()->Dispatch(GameEventId::ShowAchievementsRequested, Ref<GameObject>(), nullptr); }
     // One run of the program: the service starts and its start-up sign-in is answered.
     std::unique_ptr<AchievementsManager> Run(bool signInWorks) {
         social->set_authenticateResult(signInWorks);
@@ -153,7 +154,7 @@ TEST_F(PhoneAchievementsTest, ThePhonePlayersServicesRunTheGameCenterManager) {
     ASSERT_NE(PlatformServicesManager::Get(), nullptr);
     EXPECT_NE(dynamic_cast<AchievementsManager*>(PlatformServicesManager::Get()->get_Achievements()), nullptr);
     EXPECT_TRUE(AchievementsManager::IsAuthenticated());
-    EventManager::Get()->Dispatch(GameEventId::ShowAchievementsRequested, Ref<GameObject>(), nullptr);
+    testsupport::Bus()->Dispatch(GameEventId::ShowAchievementsRequested, Ref<GameObject>(), nullptr);
     EXPECT_EQ(social->shownCount(), 1);
 }
 

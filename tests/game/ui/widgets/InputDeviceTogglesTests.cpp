@@ -14,6 +14,7 @@
 #include "game/ui/stack/CanvasGroupTransition.h"
 #include "kits/widgets/UILabel.h"
 #include "kits/widgets/UITweener.h"
+#include "support/RootServices.h"
 
 using namespace game;
 using uitest::PadStub;
@@ -58,11 +59,11 @@ TEST_F(ToggleTest, OnePressShowsTheExitPromptForThreeSecondsAndTwoReturnToTheTit
     PadStub* pad = UsePad(41, 0);
     Step();
     ASSERT_TRUE(exit->get_Prompt());
-    ASSERT_TRUE(GameRoot::GetFromRoot<LocalisationManager>()->LoadLanguage("en"));
+    ASSERT_TRUE(testsupport::RootManager<LocalisationManager>()->LoadLanguage("en"));
     Step();
     const std::string text = "Press again to return to the title";
     EXPECT_FALSE(PaintedWith(text)) << "hidden until the first press";
-    const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>();
+    const Ref<InGameUIManager> ui = testsupport::RootComponent<InGameUIManager>();
     EXPECT_FALSE(ui->get_CardShown());
 
     Tap(pad, 1);
@@ -183,7 +184,7 @@ TEST_F(ToggleTest, AMousePressDismissesTheTopPopupOnly) {
 }
 
 TEST_F(ToggleTest, AHintLabelIsShownWithItsKeysTextAndItsLocaliserOff) {
-    LocalisationManager* localisation = GameRoot::GetFromRoot<LocalisationManager>();
+    LocalisationManager* localisation = testsupport::RootManager<LocalisationManager>();
     ASSERT_NE(localisation, nullptr);
     ASSERT_TRUE(localisation->LoadLanguage("en"));
     const Ref<GameObject> hints = GameObject::Create("Hints");

@@ -9,6 +9,7 @@
 #include "game/core/EventManager.h"
 #include "game/ui/InterfaceTestSupport.h"
 #include "kits/widgets/UILabel.h"
+#include "support/RootServices.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ TEST_F(LabelBoundsColliderTest, ALanguageSwitchRefitsOnceAndAnIgnoringColliderKe
     const float before = box->size().x;
     label->set_text("Quitter la partie");
     // Several requests in one frame: one refit.
-    EventManager::Get()->Dispatch(GameEventId::LanguageChanged, Ref<GameObject>(), nullptr);
+    testsupport::Bus()->Dispatch(GameEventId::LanguageChanged, Ref<GameObject>(), nullptr);
     element->SendMessage(LabelBoundsCollider::kRefitMessage);
     element->SendMessage(LabelBoundsCollider::kTextChangedMessage);
     EXPECT_TRUE(fit->enabled());
@@ -129,7 +130,7 @@ TEST_F(LabelBoundsColliderTest, ALanguageSwitchRefitsOnceAndAnIgnoringColliderKe
     fit->RefitOnRequest = false;
     box->set_size(Vector3(3, 3, 0));
     label->set_text("Beenden");
-    EventManager::Get()->Dispatch(GameEventId::LanguageChanged, Ref<GameObject>(), nullptr);
+    testsupport::Bus()->Dispatch(GameEventId::LanguageChanged, Ref<GameObject>(), nullptr);
     element->SendMessage(LabelBoundsCollider::kRefitMessage);
     element->SendMessage(LabelBoundsCollider::kTextChangedMessage);
     Step();
@@ -141,7 +142,7 @@ TEST_F(LabelBoundsColliderTest, AColliderThatIgnoresRequestsKeepsItsSceneValuesF
     Label("Continue", Vector3(10, 0, 0));
     const Ref<LabelBoundsCollider> fit = Fitter(false);
     Step(2);
-    EventManager::Get()->Dispatch(GameEventId::LanguageChanged, Ref<GameObject>(), nullptr);
+    testsupport::Bus()->Dispatch(GameEventId::LanguageChanged, Ref<GameObject>(), nullptr);
     Step();
     EXPECT_EQ(box->center(), Vector3(7, 7, 0));
     EXPECT_EQ(box->size(), Vector3(3, 3, 0));

@@ -23,6 +23,7 @@
 #include "kits/widgets/UILabel.h"
 #include "kits/widgets/UIPanel.h"
 #include "kits/widgets/WidgetDrawList.h"
+#include "support/RootServices.h"
 
 using namespace game;
 using kits::widgets::UILabel;
@@ -52,7 +53,7 @@ protected:
         rootObject->SetActive(true);
         GameObject::Create("Game manager")->AddComponent<GameManager>();
         Step();
-        localisation = GameRoot::GetFromRoot<LocalisationManager>();
+        localisation = testsupport::RootManager<LocalisationManager>();
         ASSERT_NE(localisation, nullptr);
         ASSERT_TRUE(localisation->LoadLanguage("en"));
 

@@ -316,7 +316,7 @@ void CharacterAnimBase::Start() {
     replacementVelocityScale = 1.0f;
     speedOverride = secondarySpeedOverride = -1.0f;
     speedCurveTrigger = false;
-    ground_.characterTargetRegistry = GameRoot::GetFromRoot<CharacterTargetPointRegistry>();
+    ground_.characterTargetRegistry = GameRoot::Find<CharacterTargetPointRegistry>();
 
     if (!busEvents_.SubscribeAll(GameEventHandler::Handler([self = Ref<CharacterAnimBase>(this)](
             GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
@@ -350,7 +350,7 @@ void CharacterAnimBase::UpdateAnimation() {
     const Ref<CharacterAnimBase> alive(this);
     // 1. The spawn hold of a character that starts in water.
     if (justSpawned && GameRoot::get_HasInstance()) {
-        if (DelayedCallScheduler* scheduler = GameRoot::GetFromRoot<DelayedCallScheduler>()) {
+        if (DelayedCallScheduler* scheduler = GameRoot::Find<DelayedCallScheduler>()) {
             scheduler->Schedule(ActionHandler([self = Ref<CharacterAnimBase>(this)] {
                                     if (self) self->OnSpawnHoldEnded();
                                 }),
@@ -476,7 +476,7 @@ void CharacterAnimBase::OnMotorMessage() {
 
 void CharacterAnimBase::TraceController(const std::string& text) const {
     if (!GameRoot::get_HasInstance()) return;
-    if (DebugTracePort* tracer = GameRoot::GetFromRoot<DebugTracePort>(); tracer && tracer->IsEnabled())
+    if (DebugTracePort* tracer = GameRoot::Find<DebugTracePort>(); tracer && tracer->IsEnabled())
         tracer->Trace(kControllerTraceKind, gameObject(), text);
 }
 

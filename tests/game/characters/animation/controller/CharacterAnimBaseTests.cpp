@@ -9,6 +9,7 @@
 #include "game/characters/vitals/PlayerAvatarManager.h"
 #include "game/core/EventManager.h"
 #include "game/presentation/camera/PairFramingCamera.h"
+#include "support/RootServices.h"
 
 using namespace chartest;
 
@@ -21,7 +22,7 @@ int Count(const std::vector<std::string>& log, const std::string& line) {
 class CharacterAnimBaseTest : public ControllerTest {
 protected:
     void Listen() {
-        EventManager::Get()->AddGlobalListener(
+        testsupport::Bus()->AddGlobalListener(
             GameEventHandler([this](GameEventId id, Ref<GameObject> sender, GameEventArgs* args) {
                 if (id != GameEventId::AIStateChanged) return;
                 const auto* a = dynamic_cast<AIStateEventArgs*>(args);
@@ -54,10 +55,10 @@ TEST_F(CharacterAnimBaseTest, StartAnnouncesTheAIStateAndTheBusIsHeardUntilDestr
     EXPECT_EQ(c.controller->get_CurveEventCount(), 1u);
 
     const int before = heard;
-    EventManager::Get()->Dispatch(GameEventId::TriggerSender, Ref<GameObject>(), nullptr);
+    testsupport::Bus()->Dispatch(GameEventId::TriggerSender, Ref<GameObject>(), nullptr);
     EXPECT_EQ(heard, before + 1);
     Object::DestroyImmediate(c.go);
-    EventManager::Get()->Dispatch(GameEventId::TriggerSender, Ref<GameObject>(), nullptr);
+    testsupport::Bus()->Dispatch(GameEventId::TriggerSender, Ref<GameObject>(), nullptr);
     EXPECT_EQ(heard, before + 1);
 }
 

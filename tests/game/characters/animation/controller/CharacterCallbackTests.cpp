@@ -4,6 +4,7 @@
 
 #include "CharacterTestSupport.h"
 #include "game/core/EventManager.h"
+#include "support/RootServices.h"
 
 using namespace chartest;
 
@@ -24,7 +25,7 @@ protected:
             c.controller->Input().x = 1.0f;
             c.controller->walkVelocity = Vector3(1.5f, 0, 0);
         }
-        EventManager::Get()->Dispatch(GameEventId::TriggerSender, Ref<GameObject>(), nullptr);
+        testsupport::Bus()->Dispatch(GameEventId::TriggerSender, Ref<GameObject>(), nullptr);
         Step(120);
     }
 };
@@ -89,9 +90,9 @@ TEST_F(CharacterCallbackTest, ABusListenerMayDestroyACharacterThatListensAfterIt
     };
     second.controller->react = [&](const std::string& where) { heard += where == "OnGameEvent"; };
     // The dispatch's copy of the listeners still holds the second one: it is skipped.
-    EventManager::Get()->Dispatch(GameEventId::TriggerSender, Ref<GameObject>(), nullptr);
+    testsupport::Bus()->Dispatch(GameEventId::TriggerSender, Ref<GameObject>(), nullptr);
     EXPECT_FALSE(second.go);
     EXPECT_EQ(heard, 0);
-    EventManager::Get()->Dispatch(GameEventId::TriggerSender, Ref<GameObject>(), nullptr);
+    testsupport::Bus()->Dispatch(GameEventId::TriggerSender, Ref<GameObject>(), nullptr);
     Step();
 }

@@ -6,6 +6,7 @@
 #include "game/core/EventManager.h"
 #include "game/level/water/TraversalSegment.h"
 #include "game/triggers/TraversalEventArgs.h"
+#include "support/RootServices.h"
 
 using namespace chartest;
 
@@ -14,11 +15,11 @@ namespace {
 class CharacterEventTest : public ControllerTest {
 protected:
     static void Dispatch(GameEventId id, const Ref<GameObject>& sender, GameEventArgs* args = nullptr) {
-        EventManager::Get()->Dispatch(id, sender, args);
+        testsupport::Bus()->Dispatch(id, sender, args);
     }
     // Records bus event 40 from now on (the fixture outlives the bus).
     void ListenToAIState() {
-        EventManager::Get()->AddListener(GameEventHandler([this](GameEventId, Ref<GameObject> sender, GameEventArgs* args) {
+        testsupport::Bus()->AddListener(GameEventHandler([this](GameEventId, Ref<GameObject> sender, GameEventArgs* args) {
                                              const auto* a = dynamic_cast<AIStateEventArgs*>(args);
                                              aiEvents.push_back({sender, a ? a->get_Value() : -1});
                                          }),
@@ -224,7 +225,7 @@ TEST_F(CharacterEventTest, OnlyASwimmingCharacterRaisesItsAIStateFlagAndOnlyOnce
 
 TEST_F(CharacterEventTest, ADestroyedCharacterHearsNoMoreBusEvents) {
     // A listener ahead of the characters destroys one in the middle of a dispatch.
-    EventManager::Get()->AddGlobalListener(GameEventHandler([this](GameEventId id, Ref<GameObject>, GameEventArgs*) {
+    testsupport::Bus()->AddGlobalListener(GameEventHandler([this](GameEventId id, Ref<GameObject>, GameEventArgs*) {
                                                if (id == GameEventId::PlatformEntered && doomed)
                                                    Object::DestroyImmediate(doomed);
                                            }),
