@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@
 #include "game/data/LocalisationManager.h"
 #include "demo/DemoLanguageSwitch.h"
 #include "game/frontend/ingame/InGameUIManager.h"
+#include "game/input/InputManager.h"
+#include "game/input/InputWrapper.h"
 #include "kits/widgets/WidgetDrawList.h"
 
 using namespace engine;
@@ -47,6 +50,8 @@ const Station kStations[] = {
     {20.0f, "Language Station", "Press N to switch the language", false},
     {25.0f, "Toggle Station", "Click the box to light the lamp; drag the bar along its track", false},
     {30.0f, "Play Station", "The lantern stands only while you play: pause, and it is gone", true},
+    {35.0f, "Walk Prompt Station", "The prompt below names two keys, one for each way", true},
+    {40.0f, "Jump Prompt Station", "The prompt below names one key on its keycap", true},
 };
 
 class InterfaceLevelTest : public demotest::DemoLevelTest {
@@ -280,6 +285,72 @@ TEST_F(InterfaceLevelTest, TheLanternIsDrawnOnlyWhileNoMenuPageIsOpen) {
     game->SetPaused(false, true);
     Step(30);
     EXPECT_GT(PaintedPixels(lantern), 20) << "back once play runs";
+}
+
+// The in-game prompt at the two prompt stations, with the keyboard's player: the walk's two keys
+// on two keycaps either side of a slash, the jump key on one keycap; the prompt goes as she walks
+// on.
+class InterfacePromptTest : public InterfaceLevelTest {
+protected:
+    void SetUp() override {
+        // As the program: a typing key lets the keyboard join.
+        InputWrapper::platformManagerHook() = [] { return std::make_unique<DesktopKeyboardInputManager>(); };
+        InterfaceLevelTest::SetUp();
+        input->Tap(KeyCode::Q);  // joined on the keyboard, with a key that does nothing in play
+        Step(2);
+    }
+    void TearDown() override {
+        InterfaceLevelTest::TearDown();
+        InputWrapper::platformManagerHook() = nullptr;
+    }
+};
+
+TEST_F(InterfacePromptTest, ThePromptStationsNameTheirKeysOnKeycaps) {
+    const auto shown = [](const char* name) {
+        WidgetDrawList::Rebuild();
+        const WidgetDrawCommand* c = WidgetDrawList::Find(name);
+        return c != nullptr && c->color.a > 0.5f;
+    };
+    const auto inside = [](const Rect& inner, const Rect& outer) {
+        return inner.xMin() >= outer.xMin() - 0.5f && inner.xMax() <= outer.xMax() + 0.5f && inner.yMin() >= outer.yMin() - 0.5f &&
+               inner.yMax() <= outer.yMax() + 0.5f;
+    };
+    struct Key { const char* label; const char* text; const char* keycap; };
+    struct Case {
+        float x;
+        const char* message;
+        std::vector<Key> keys;
+        std::vector<const char*> hidden;
+    };
+    const Case cases[] = {
+        {35.0f, "Walk west or east", {{"First Key", "A", "First Key Icon"}, {"Single Key", "/", nullptr}, {"Second Key", "D", "Second Key Icon"}},
+         {"Single Key Icon"}},
+        {40.0f, "Jump", {{"Single Key", "SPACE", "Single Key Icon"}}, {"First Key", "Second Key", "First Key Icon", "Second Key Icon"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        StandAt(c.x, 30);
+        EXPECT_EQ(Widget("Keyboard Text").text, c.message);
+        EXPECT_TRUE(shown("Keyboard Text"));
+        std::vector<Rect> labels;
+        for (const Key& k : c.keys) {
+            SCOPED_TRACE(k.label);
+            const WidgetDrawCommand& label = Widget(k.label);
+            EXPECT_EQ(label.text, k.text);
+            EXPECT_TRUE(shown(k.label));
+            if (k.keycap != nullptr) {
+                EXPECT_TRUE(shown(k.keycap));
+                EXPECT_TRUE(inside(label.rect, Widget(k.keycap).rect)) << "on its keycap";
+            }
+            for (const Rect& other : labels) EXPECT_FALSE(label.rect.Overlaps(other)) << "beside the others";
+            labels.push_back(label.rect);
+            EXPECT_GT(label.rect.yMin(), Widget("Keyboard Text").rect.yMax() - 0.5f) << "above the message";
+        }
+        for (const char* name : c.hidden) EXPECT_FALSE(shown(name)) << name;
+        StandAt(c.x + kBetweenStations, 30);
+        EXPECT_FALSE(shown("Keyboard Text")) << "gone once she walks on";
+    }
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
 }
 
 }  // namespace
