@@ -52,6 +52,7 @@ const Station kStations[] = {
     {30.0f, "Play Station", "The lantern stands only while you play: pause, and it is gone", true},
     {35.0f, "Walk Prompt Station", "The prompt below names two keys, one for each way", true},
     {40.0f, "Jump Prompt Station", "The prompt below names one key on its keycap", true},
+    {45.0f, "Buttons Station", "Buttons hide and show the square; a line comes late", false},
 };
 
 class InterfaceLevelTest : public demotest::DemoLevelTest {
@@ -350,6 +351,33 @@ TEST_F(InterfacePromptTest, ThePromptStationsNameTheirKeysOnKeycaps) {
         StandAt(c.x + kBetweenStations, 30);
         EXPECT_FALSE(shown("Keyboard Text")) << "gone once she walks on";
     }
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+// The buttons station: a line drawn a moment after the board shows, and the square hidden and
+// shown again by clicks on its two buttons.
+TEST_F(InterfaceLevelTest, TheButtonsStationHidesAndShowsItsSquareAndDrawsALineLate) {
+    const auto drawn = [](const char* name) {
+        WidgetDrawList::Rebuild();
+        const WidgetDrawCommand* c = WidgetDrawList::Find(name);
+        return c != nullptr && c->color.a > 0.5f;
+    };
+    StandAt(45.0f, 2);
+    ASSERT_TRUE(drawn("Board"));
+    EXPECT_FALSE(drawn("Late Line")) << "not yet";
+    Step(30);
+    EXPECT_TRUE(drawn("Late Line")) << "a moment after the board";
+    EXPECT_EQ(Widget("Late Line").text, "This line came a moment after");
+
+    struct Click { const char* button; bool squareDrawn; };
+    const Click clicks[] = {{"Hide Button", false}, {"Hide Button", false}, {"Show Button", true}};
+    EXPECT_TRUE(drawn("Shown Square"));
+    for (const Click& c : clicks) {
+        SCOPED_TRACE(c.button);
+        ClickScreenAt(Widget(c.button).rect.center(), 10);
+        EXPECT_EQ(drawn("Shown Square"), c.squareDrawn);
+    }
+
     EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
 }
 
