@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,8 +20,6 @@
 #include "game/data/LocalisationManager.h"
 #include "demo/DemoLanguageSwitch.h"
 #include "game/frontend/ingame/InGameUIManager.h"
-#include "game/input/InputManager.h"
-#include "game/input/InputWrapper.h"
 #include "kits/widgets/WidgetDrawList.h"
 
 using namespace engine;
@@ -294,15 +291,13 @@ TEST_F(InterfaceLevelTest, TheLanternIsDrawnOnlyWhileNoMenuPageIsOpen) {
 class InterfacePromptTest : public InterfaceLevelTest {
 protected:
     void SetUp() override {
-        // As the program: a typing key lets the keyboard join.
-        InputWrapper::platformManagerHook() = [] { return std::make_unique<DesktopKeyboardInputManager>(); };
+        UseDesktopKeyboard();
         InterfaceLevelTest::SetUp();
-        input->Tap(KeyCode::Q);  // joined on the keyboard, with a key that does nothing in play
-        Step(2);
+        JoinKeyboard();
     }
     void TearDown() override {
         InterfaceLevelTest::TearDown();
-        InputWrapper::platformManagerHook() = nullptr;
+        ForgetDesktopKeyboard();
     }
 };
 
