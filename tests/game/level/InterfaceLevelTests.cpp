@@ -50,6 +50,7 @@ const Station kStations[] = {
     {35.0f, "Walk Prompt Station", "The prompt below names two keys, one for each way", true},
     {40.0f, "Jump Prompt Station", "The prompt below names one key on its keycap", true},
     {45.0f, "Buttons Station", "Buttons hide and show the square; a line comes late", false},
+    {50.0f, "Confirm Station", "Jump or act to bring up Confirm; confirm to light the lamp", true},
 };
 
 class InterfaceLevelTest : public demotest::DemoLevelTest {
@@ -373,6 +374,59 @@ TEST_F(InterfaceLevelTest, TheButtonsStationHidesAndShowsItsSquareAndDrawsALineL
         EXPECT_EQ(drawn("Shown Square"), c.squareDrawn);
     }
 
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+// The confirm station, with the keyboard's player: a press of a play button there (E) brings up
+// the interface's Confirm button for its seconds; confirming it (the jump key, or a click) lights
+// the lamp and takes the button away. Elsewhere the play buttons bring up nothing.
+TEST_F(InterfacePromptTest, AtTheConfirmStationAPressBringsUpConfirmAndConfirmingLightsTheLamp) {
+    const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>();
+    const auto confirmShown = [] {
+        CanvasDrawList::Build();
+        const CanvasDrawCommand* c = CanvasDrawList::Find("HUD Element Label");
+        return c != nullptr && c->color.a > 0.5f;
+    };
+    const auto lit = [] {
+        CanvasDrawList::Build();
+        return CanvasDrawList::Find("Confirm Lamp Lit") != nullptr;
+    };
+    StandAt(kStations[0].x);
+    input->Tap(KeyCode::E);
+    Step(20);
+    EXPECT_FALSE(ui->IsHudShowing()) << "not away from the station";
+
+    struct Confirm { const char* how; bool click; };
+    for (const Confirm& c : {Confirm{"the jump key", false}, Confirm{"a click", true}}) {
+        SCOPED_TRACE(c.how);
+        StandAt(50.0f, 10);
+        EXPECT_FALSE(lit());
+        input->Tap(KeyCode::E);
+        Step(20);
+        ASSERT_TRUE(ui->IsHudShowing());
+        EXPECT_TRUE(confirmShown());
+        EXPECT_FALSE(lit());
+        if (c.click) ClickScreenAt(OnCanvas("HUD Element").rect.center(), 2);
+        else input->Tap(KeyCode::Space);  // the jump button confirms
+        Step(20);
+        EXPECT_TRUE(lit()) << "confirmed";
+        EXPECT_FALSE(ui->IsHudShowing());
+        EXPECT_FALSE(confirmShown()) << "faded out";
+        const Ref<GameObject> lamp = GameObject::Find("Confirm Lamp Lit");
+        ASSERT_TRUE(lamp);
+        lamp->SetActive(false);  // dark again for the next confirm
+        StandAt(55.0f, 90);  // away, while the brief hold after the confirm ends
+    }
+
+    // Unconfirmed, the button goes by itself after its seconds.
+    StandAt(50.0f, 10);
+    input->Tap(KeyCode::E);
+    Step(20);
+    ASSERT_TRUE(confirmShown());
+    Step(int(2.5f * 60));
+    EXPECT_FALSE(ui->IsHudShowing());
+    EXPECT_FALSE(confirmShown());
+    EXPECT_FALSE(lit());
     EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
 }
 
