@@ -51,6 +51,7 @@ const Station kStations[] = {
     {40.0f, "Jump Prompt Station", "The prompt below names one key on its keycap", true},
     {45.0f, "Buttons Station", "Buttons hide and show the square; a line comes late", false},
     {50.0f, "Confirm Station", "Jump or act to bring up Confirm; confirm to light the lamp", true},
+    {55.0f, "Text Station", "Click the box and type; click the list to pick a colour", false},
 };
 
 class InterfaceLevelTest : public demotest::DemoLevelTest {
@@ -427,6 +428,41 @@ TEST_F(InterfacePromptTest, AtTheConfirmStationAPressBringsUpConfirmAndConfirmin
     EXPECT_FALSE(ui->IsHudShowing());
     EXPECT_FALSE(confirmShown());
     EXPECT_FALSE(lit());
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+// The text station: the box shows its hint until a click selects it; then typing goes into it
+// (a caret after the text, a backspace takes a letter back). The list drops its colours down at a
+// click, and a click on one takes it.
+TEST_F(InterfaceLevelTest, TheTextStationsBoxTakesTypingAndItsListDropsDownItsColours) {
+    StandAt(55.0f);
+    EXPECT_EQ(Widget("Name Text").text, "Your name");
+    ClickScreenAt(Widget("Name Box").rect.center(), 2);
+    EXPECT_EQ(Widget("Name Text").text, "|") << "selected: the caret";
+    struct Typing { const char* typed; const char* shown; };
+    for (const Typing& k : {Typing{"Ivy", "Ivy|"}, Typing{"\b", "Iv|"}, Typing{"a", "Iva|"}}) {
+        input->TypeText(k.typed);
+        Step(2);
+        EXPECT_EQ(Widget("Name Text").text, k.shown) << k.typed;
+    }
+
+    EXPECT_EQ(Widget("Colour Text").text, "Amber");
+    WidgetDrawList::Rebuild();
+    EXPECT_EQ(WidgetDrawList::Find("Item 0"), nullptr) << "closed";
+    ClickScreenAt(Widget("Colour List").rect.center(), 2);
+    const std::vector<std::string> colours = {"Amber", "Green", "Blue"};
+    std::vector<Rect> items;
+    for (size_t i = 0; i < colours.size(); ++i) {
+        const WidgetDrawCommand& item = Widget("Item " + std::to_string(i));
+        EXPECT_EQ(item.text, colours[i]);
+        items.push_back(item.rect);
+        EXPECT_LT(item.rect.yMax(), Widget("Colour List").rect.yMin() + 1.0f) << "under the list";
+    }
+    ClickScreenAt(items[2].center(), 2);
+    EXPECT_EQ(Widget("Colour Text").text, "Blue");
+    WidgetDrawList::Rebuild();
+    EXPECT_EQ(WidgetDrawList::Find("Item 0"), nullptr) << "closed again";
+    EXPECT_EQ(Widget("Name Text").text, "Iva") << "the box lost its selection to the list: no caret";
     EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
 }
 
