@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DemoLevelSupport.h"
+#include "engine/io/Application.h"
 #include "engine/io/Device.h"
 #include "engine/render/Camera.h"
 #include "engine/object/Debug.h"
@@ -52,6 +53,7 @@ const Station kStations[] = {
     {45.0f, "Buttons Station", "Buttons hide and show the square; a line comes late", false},
     {50.0f, "Confirm Station", "Jump or act to bring up Confirm; confirm to light the lamp", true},
     {55.0f, "Text Station", "Click the box and type; click the list to pick a colour", false},
+    {60.0f, "Exit Station", "Jump twice to go back to the title", true},
 };
 
 class InterfaceLevelTest : public demotest::DemoLevelTest {
@@ -463,6 +465,36 @@ TEST_F(InterfaceLevelTest, TheTextStationsBoxTakesTypingAndItsListDropsDownItsCo
     WidgetDrawList::Rebuild();
     EXPECT_EQ(WidgetDrawList::Find("Item 0"), nullptr) << "closed again";
     EXPECT_EQ(Widget("Name Text").text, "Iva") << "the box lost its selection to the list: no caret";
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+// The exit station, with the keyboard's player: the jump key once shows the press-again prompt
+// for three seconds; pressed twice within them, it returns to the title.
+TEST_F(InterfacePromptTest, AtTheExitStationJumpingOnceAsksAgainAndTwiceReturnsToTheTitle) {
+    const std::string prompt = "Space  Press again to return to the title";
+    const auto promptShown = [&] {
+        WidgetDrawList::Rebuild();
+        const WidgetDrawCommand* c = WidgetDrawList::Find("Exit Prompt Text");
+        return c != nullptr && c->text == prompt && c->color.a > 0.5f;
+    };
+    StandAt(60.0f, 10);
+    EXPECT_FALSE(promptShown());
+    input->Tap(KeyCode::Space);
+    Step(20);
+    EXPECT_TRUE(promptShown()) << "asked once";
+    const Rect line = Widget("Exit Prompt Text").rect;
+    EXPECT_GT(line.yMin(), Screen::height() * 0.7f) << "across the upper part of the screen";
+    EXPECT_LT(line.yMax(), Screen::height() * 0.95f);
+    EXPECT_GT(line.yMin(), OnCanvas("Exit Station").rect.yMax()) << "above the station's board, clear of its sign";
+    Step(3 * 60 + 20);
+    EXPECT_FALSE(promptShown()) << "gone after its three seconds";
+    EXPECT_EQ(Application::loadedLevel(), BuildSettings::IndexOf("Interface")) << "still here";
+
+    input->Tap(KeyCode::Space);
+    Step(30);
+    ASSERT_TRUE(promptShown());
+    input->Tap(KeyCode::Space);
+    EXPECT_TRUE(StepUntil([] { return Application::loadedLevel() == 1; }, 600)) << "back to the title";
     EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
 }
 
