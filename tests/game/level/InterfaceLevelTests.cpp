@@ -54,6 +54,7 @@ const Station kStations[] = {
     {50.0f, "Confirm Station", "Jump or act to bring up Confirm; confirm to light the lamp", true},
     {55.0f, "Text Station", "Click the box and type; click the list to pick a colour", false},
     {60.0f, "Exit Station", "Jump twice to go back to the title", true},
+    {65.0f, "Devices Station", "What shows here follows the device in use", false},
 };
 
 class InterfaceLevelTest : public demotest::DemoLevelTest {
@@ -93,6 +94,12 @@ protected:
         static const WidgetDrawCommand none;
         EXPECT_TRUE(c) << name << " is painted";
         return c ? *c : none;
+    }
+    // That widget is painted, mostly opaque.
+    static bool Drawn(const std::string& name) {
+        WidgetDrawList::Rebuild();
+        const WidgetDrawCommand* c = WidgetDrawList::Find(name);
+        return c != nullptr && c->color.a > 0.5f;
     }
     static const CanvasDrawCommand& OnCanvas(const std::string& name) {
         CanvasDrawList::Build();
@@ -292,12 +299,12 @@ TEST_F(InterfaceLevelTest, TheLanternIsDrawnOnlyWhileNoMenuPageIsOpen) {
 // The in-game prompt at the two prompt stations, with the keyboard's player: the walk's two keys
 // on two keycaps either side of a slash, the jump key on one keycap; the prompt goes as she walks
 // on.
-class InterfacePromptTest : public InterfaceLevelTest {
+// The level as the program plays it on the desktop: a typing key lets the keyboard join.
+class InterfaceKeyboardTest : public InterfaceLevelTest {
 protected:
     void SetUp() override {
         UseDesktopKeyboard();
         InterfaceLevelTest::SetUp();
-        JoinKeyboard();
     }
     void TearDown() override {
         InterfaceLevelTest::TearDown();
@@ -305,12 +312,16 @@ protected:
     }
 };
 
+// With the keyboard's player joined.
+class InterfacePromptTest : public InterfaceKeyboardTest {
+protected:
+    void SetUp() override {
+        InterfaceKeyboardTest::SetUp();
+        JoinKeyboard();
+    }
+};
+
 TEST_F(InterfacePromptTest, ThePromptStationsNameTheirKeysOnKeycaps) {
-    const auto shown = [](const char* name) {
-        WidgetDrawList::Rebuild();
-        const WidgetDrawCommand* c = WidgetDrawList::Find(name);
-        return c != nullptr && c->color.a > 0.5f;
-    };
     const auto inside = [](const Rect& inner, const Rect& outer) {
         return inner.xMin() >= outer.xMin() - 0.5f && inner.xMax() <= outer.xMax() + 0.5f && inner.yMin() >= outer.yMin() - 0.5f &&
                inner.yMax() <= outer.yMax() + 0.5f;
@@ -331,24 +342,24 @@ TEST_F(InterfacePromptTest, ThePromptStationsNameTheirKeysOnKeycaps) {
         SCOPED_TRACE(c.message);
         StandAt(c.x, 30);
         EXPECT_EQ(Widget("Keyboard Text").text, c.message);
-        EXPECT_TRUE(shown("Keyboard Text"));
+        EXPECT_TRUE(Drawn("Keyboard Text"));
         std::vector<Rect> labels;
         for (const Key& k : c.keys) {
             SCOPED_TRACE(k.label);
             const WidgetDrawCommand& label = Widget(k.label);
             EXPECT_EQ(label.text, k.text);
-            EXPECT_TRUE(shown(k.label));
+            EXPECT_TRUE(Drawn(k.label));
             if (k.keycap != nullptr) {
-                EXPECT_TRUE(shown(k.keycap));
+                EXPECT_TRUE(Drawn(k.keycap));
                 EXPECT_TRUE(inside(label.rect, Widget(k.keycap).rect)) << "on its keycap";
             }
             for (const Rect& other : labels) EXPECT_FALSE(label.rect.Overlaps(other)) << "beside the others";
             labels.push_back(label.rect);
             EXPECT_GT(label.rect.yMin(), Widget("Keyboard Text").rect.yMax() - 0.5f) << "above the message";
         }
-        for (const char* name : c.hidden) EXPECT_FALSE(shown(name)) << name;
+        for (const char* name : c.hidden) EXPECT_FALSE(Drawn(name)) << name;
         StandAt(c.x + kBetweenStations, 30);
-        EXPECT_FALSE(shown("Keyboard Text")) << "gone once she walks on";
+        EXPECT_FALSE(Drawn("Keyboard Text")) << "gone once she walks on";
     }
     EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
 }
@@ -356,25 +367,20 @@ TEST_F(InterfacePromptTest, ThePromptStationsNameTheirKeysOnKeycaps) {
 // The buttons station: a line drawn a moment after the board shows, and the square hidden and
 // shown again by clicks on its two buttons.
 TEST_F(InterfaceLevelTest, TheButtonsStationHidesAndShowsItsSquareAndDrawsALineLate) {
-    const auto drawn = [](const char* name) {
-        WidgetDrawList::Rebuild();
-        const WidgetDrawCommand* c = WidgetDrawList::Find(name);
-        return c != nullptr && c->color.a > 0.5f;
-    };
     StandAt(45.0f, 2);
-    ASSERT_TRUE(drawn("Board"));
-    EXPECT_FALSE(drawn("Late Line")) << "not yet";
+    ASSERT_TRUE(Drawn("Board"));
+    EXPECT_FALSE(Drawn("Late Line")) << "not yet";
     Step(30);
-    EXPECT_TRUE(drawn("Late Line")) << "a moment after the board";
+    EXPECT_TRUE(Drawn("Late Line")) << "a moment after the board";
     EXPECT_EQ(Widget("Late Line").text, "This line came a moment after");
 
     struct Click { const char* button; bool squareDrawn; };
     const Click clicks[] = {{"Hide Button", false}, {"Hide Button", false}, {"Show Button", true}};
-    EXPECT_TRUE(drawn("Shown Square"));
+    EXPECT_TRUE(Drawn("Shown Square"));
     for (const Click& c : clicks) {
         SCOPED_TRACE(c.button);
         ClickScreenAt(Widget(c.button).rect.center(), 10);
-        EXPECT_EQ(drawn("Shown Square"), c.squareDrawn);
+        EXPECT_EQ(Drawn("Shown Square"), c.squareDrawn);
     }
 
     EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
@@ -495,6 +501,24 @@ TEST_F(InterfacePromptTest, AtTheExitStationJumpingOnceAsksAgainAndTwiceReturnsT
     ASSERT_TRUE(promptShown());
     input->Tap(KeyCode::Space);
     EXPECT_TRUE(StepUntil([] { return Application::loadedLevel() == 1; }, 600)) << "back to the title";
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+// The devices station: with no controller (the touch screen's way, or a player with the mouse
+// alone) its grey mark and touch line show; once the keyboard joins, the green mark and the
+// controller line instead.
+TEST_F(InterfaceKeyboardTest, TheDevicesStationFollowsTheDeviceInUse) {
+    StandAt(65.0f, 4);
+    struct Shown { const char* when; bool touch; };
+    for (const Shown& s : {Shown{"no controller", true}, Shown{"the keyboard joined", false}}) {
+        SCOPED_TRACE(s.when);
+        if (!s.touch) JoinKeyboard();
+        EXPECT_EQ(Drawn("Touch Mark"), s.touch);
+        EXPECT_EQ(Drawn("Touch Line"), s.touch);
+        EXPECT_EQ(Drawn("Controller Mark"), !s.touch);
+        EXPECT_EQ(Drawn("Controller Line"), !s.touch);
+    }
+    EXPECT_EQ(Widget("Controller Line").text, "A controller plays: the keyboard or a pad");
     EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
 }
 
