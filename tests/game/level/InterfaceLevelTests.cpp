@@ -50,7 +50,7 @@ const Station kStations[] = {
     {30.0f, "Play Station", "The lantern stands only while you play: pause, and it is gone", true},
     {35.0f, "Walk Prompt Station", "The prompt below names two keys, one for each way", true},
     {40.0f, "Jump Prompt Station", "The prompt below names one key on its keycap", true},
-    {45.0f, "Buttons Station", "Buttons hide and show the square; a line comes late", false},
+    {45.0f, "Buttons Station", "Buttons hide, show and fade; a line comes late", false},
     {50.0f, "Confirm Station", "Jump or act to bring up Confirm; confirm to light the lamp", true},
     {55.0f, "Text Station", "Click the box and type; click the list to pick a colour", false},
     {60.0f, "Exit Station", "Jump twice to go back to the title", true},
@@ -364,8 +364,8 @@ TEST_F(InterfacePromptTest, ThePromptStationsNameTheirKeysOnKeycaps) {
     EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
 }
 
-// The buttons station: a line drawn a moment after the board shows, and the square hidden and
-// shown again by clicks on its two buttons.
+// The buttons station: a line drawn a moment after the board shows, the square hidden and shown
+// again by clicks on its two buttons, and a line that Fade fades out until it goes.
 TEST_F(InterfaceLevelTest, TheButtonsStationHidesAndShowsItsSquareAndDrawsALineLate) {
     StandAt(45.0f, 2);
     ASSERT_TRUE(Drawn("Board"));
@@ -382,6 +382,21 @@ TEST_F(InterfaceLevelTest, TheButtonsStationHidesAndShowsItsSquareAndDrawsALineL
         ClickScreenAt(Widget(c.button).rect.center(), 10);
         EXPECT_EQ(Drawn("Shown Square"), c.squareDrawn);
     }
+
+    // Fade: the line fades out over 0.4 s and, at nothing, switches itself off.
+    const Ref<GameObject> fading = GameObject::Find("Fading Line");
+    ASSERT_TRUE(fading);
+    EXPECT_TRUE(Drawn("Fading Line"));
+    ClickScreenAt(Widget("Fade Button").rect.center(), 8);
+    WidgetDrawList::Rebuild();
+    const WidgetDrawCommand* half = WidgetDrawList::Find("Fading Line");
+    ASSERT_NE(half, nullptr) << "on its way out";
+    EXPECT_LT(half->color.a, 0.9f);
+    EXPECT_GT(half->color.a, 0.1f);
+    Step(30);
+    EXPECT_FALSE(fading->activeSelf()) << "faded to nothing, it went";
+    WidgetDrawList::Rebuild();
+    EXPECT_EQ(WidgetDrawList::Find("Fading Line"), nullptr);
 
     EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
 }
