@@ -55,6 +55,7 @@ const Station kStations[] = {
     {55.0f, "Text Station", "Click the box and type; click the list to pick a colour", false},
     {60.0f, "Exit Station", "Jump twice to go back to the title", true},
     {65.0f, "Devices Station", "What shows here follows the device in use", false},
+    {70.0f, "Language Tabs Station", "Click a tab to switch the language", true},
 };
 
 class InterfaceLevelTest : public demotest::DemoLevelTest {
@@ -534,6 +535,24 @@ TEST_F(InterfaceKeyboardTest, TheDevicesStationFollowsTheDeviceInUse) {
         EXPECT_EQ(Drawn("Controller Line"), !s.touch);
     }
     EXPECT_EQ(Widget("Controller Line").text, "A controller plays: the keyboard or a pad");
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+// The language tabs: a click on a tab switches the interface to its language a moment later (the
+// signs follow) and moves the marker behind that tab.
+TEST_F(InterfaceLevelTest, ALanguageTabsClickSwitchesTheLanguageAndMovesItsMarker) {
+    StandAt(70.0f);
+    struct Tab { const char* name; const char* language; const char* sign; };
+    for (const Tab& tab : {Tab{"French Tab", "fr", "Clique un onglet pour changer de langue"},
+                           Tab{"English Tab", "en", "Click a tab to switch the language"}}) {
+        SCOPED_TRACE(tab.name);
+        const Rect at = OnCanvas(tab.name).rect;
+        ClickScreenAt(at.center(), 10);
+        EXPECT_EQ(GameRoot::GetFromRoot<LocalisationManager>()->get_LoadedLanguage(), tab.language);
+        EXPECT_TRUE(Painted(tab.sign));
+        EXPECT_NEAR(OnCanvas("Language Marker").rect.center().x, at.center().x, 1.0f) << "the marker behind the tab";
+    }
+    EXPECT_TRUE(Painted("Walk east: each station shows a piece of the interface")) << "the level's sign follows too";
     EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
 }
 
