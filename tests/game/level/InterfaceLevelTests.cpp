@@ -481,6 +481,7 @@ TEST_F(InterfaceLevelTest, TheTextStationsBoxTakesTypingAndItsListDropsDownItsCo
         EXPECT_EQ(item.text, colours[i]);
         items.push_back(item.rect);
         EXPECT_LT(item.rect.yMax(), Widget("Colour List").rect.yMin() + 1.0f) << "under the list";
+        EXPECT_FALSE(item.rect.Overlaps(Widget("SelfHider Note Text").rect)) << "clear of the note";
     }
     ClickScreenAt(items[2].center(), 2);
     EXPECT_EQ(Widget("Colour Text").text, "Blue");
@@ -553,6 +554,25 @@ TEST_F(InterfaceLevelTest, ALanguageTabsClickSwitchesTheLanguageAndMovesItsMarke
         EXPECT_NEAR(OnCanvas("Language Marker").rect.center().x, at.center().x, 1.0f) << "the marker behind the tab";
     }
     EXPECT_TRUE(Painted("Walk east: each station shows a piece of the interface")) << "the level's sign follows too";
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+// The notes at the bottom of the text and devices boards: a click puts each away for good.
+TEST_F(InterfaceLevelTest, ANoteOnABoardGoesAtAClick) {
+    for (const auto& [station, note] : {std::pair{55.0f, "SelfHider Note"}, std::pair{65.0f, "HideSelf Note"}}) {
+        SCOPED_TRACE(note);
+        StandAt(station);
+        ASSERT_TRUE(Drawn(note));
+        EXPECT_EQ(Widget(std::string(note) + " Text").text, "Click this note to put it away");
+        const Ref<GameObject> object = GameObject::Find(note);
+        ClickScreenAt(Widget(note).rect.center(), 2);
+        EXPECT_FALSE(Drawn(note));
+        ASSERT_TRUE(object);
+        EXPECT_FALSE(object->activeSelf());
+        StandAt(station + kBetweenStations);
+        StandAt(station);
+        EXPECT_FALSE(Drawn(note)) << "put away for good";
+    }
     EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
 }
 
