@@ -93,11 +93,12 @@ void UIPopupList::Open() {
     const int pad = 4;
     list_ = WidgetTools::AddChild(gameObject());
     list_->set_name("Drop-down List");
-    // The list hangs from the widget's bottom-left corner.
-    const Vector3 corner = own ? own->localCorners()[0] : Vector3::zero;
-    list_->transform()->set_localPosition({corner.x, corner.y, 0});
     const Ref<UISprite> background = list_->AddComponent<UISprite>();
     background->set_pivot(Pivot::TopLeft);
+    // The list hangs from the widget's bottom-left corner: placed once the pivots are set, as
+    // setting a pivot moves the widget's transform to keep its rectangle.
+    const Vector3 corner = own ? own->localCorners()[0] : Vector3::zero;
+    list_->transform()->set_localPosition({corner.x, corner.y, 0});
     background->SetDimensions(width, int(items.size()) * lineHeight + 2 * pad);
     background->set_color(backgroundColor);
     background->set_depth(depth);
@@ -105,9 +106,9 @@ void UIPopupList::Open() {
     for (size_t i = 0; i < items.size(); ++i) {
         const Ref<engine::GameObject> line = WidgetTools::AddChild(list_);
         line->set_name("Item " + std::to_string(i));
-        line->transform()->set_localPosition({float(pad), -float(pad) - float(i) * float(lineHeight), 0});
         const Ref<UILabel> label = line->AddComponent<UILabel>();
         label->set_pivot(Pivot::TopLeft);
+        line->transform()->set_localPosition({float(pad), -float(pad) - float(i) * float(lineHeight), 0});
         label->set_overflowMethod(LabelOverflow::ClampContent);
         label->set_fontSize(fontSize);
         label->SetDimensions(width - 2 * pad, lineHeight);

@@ -257,3 +257,55 @@ TEST_F(DemoPausedInsightPlaybackTest, EveryRowOfTheExtrasOverThePausePageTakesIt
 }
 
 }  // namespace
+
+namespace {
+
+// While an insight plays from the pause menu's extras, the interface's insight cover darkens
+// everything under the insight (play, the pause page): drawn over the whole screen, under the
+// insight's own picture and lines. Once the insight closes the cover fades out.
+TEST_F(DemoPausedInsightPlaybackTest, WhileAnInsightPlaysTheInterfaceCoversWhatLiesUnderItAndThenFadesTheCoverOut) {
+    const auto cover = [] {
+        WidgetDrawList::Rebuild();
+        return WidgetDrawList::Find("Insight Cover Backdrop");
+    };
+    const auto coverAlpha = [&] {
+        const WidgetDrawCommand* c = cover();
+        return c != nullptr ? c->color.a : 0.0f;
+    };
+    input->Tap(KeyCode::Escape);
+    Step(30);
+    EXPECT_LT(coverAlpha(), 0.01f) << "no cover before";
+    Click("Extras Entry");
+    ASSERT_TRUE(StepUntil([] { return Painted("Watch") && Painted("First steps"); }, 60));
+    const Ref<MenuPanel> extras = MenuPanel::currentPanel;
+    ASSERT_TRUE(extras);
+    for (int i = 0; i < 10 && !extras->items.at(size_t(extras->selectedIndex))->GetComponent<OptionsMenu>(); ++i) {
+        input->Tap(KeyCode::DownArrow);
+        Step(3);
+    }
+    input->Tap(KeyCode::Return);
+    ASSERT_TRUE(StepUntil([] { return OverlayShown("first_steps_thumb"); }, 30));
+    EXPECT_FLOAT_EQ(coverAlpha(), 1.0f) << "the cover is up while the insight shows";
+    const WidgetDrawCommand* shown = cover();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NEAR(shown->rect.width, float(Screen::width()), 1.0f);
+    EXPECT_NEAR(shown->rect.height, float(Screen::height()), 1.0f);
+    // Drawn before (under) the insight's lines.
+    const std::vector<WidgetDrawCommand>& commands = WidgetDrawList::Commands();
+    size_t coverAt = commands.size(), lineAt = commands.size();
+    for (size_t i = 0; i < commands.size(); ++i) {
+        if (commands[i].widget && commands[i].widget->gameObject()->name() == "Insight Cover Backdrop") coverAt = i;
+        if (commands[i].kind == WidgetDrawCommand::Kind::Text && commands[i].text == "Now playing...") lineAt = i;
+    }
+    ASSERT_LT(lineAt, commands.size());
+    EXPECT_LT(coverAt, lineAt) << "under the insight";
+
+    ASSERT_TRUE(StepUntil([] { return !OverlayShown("first_steps_thumb"); }, 90));
+    EXPECT_GT(coverAlpha(), 0.5f) << "it fades out after the insight";
+    Step(40);
+    EXPECT_LT(coverAlpha(), 0.01f) << "gone";
+    EXPECT_TRUE(Painted("Watch") && Painted("First steps")) << "the extras again";
+    EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/input/ScriptedInput.h"
@@ -22,6 +23,8 @@
 #include "game/characters/vitals/CharacterLookup.h"
 #include "game/core/CharacterId.h"
 #include "game/core/VelocityTracker.h"
+#include "game/input/InputManager.h"
+#include "game/input/InputWrapper.h"
 #include "demo/DemoCameraRig.h"
 #include "support/EngineFixture.h"
 
@@ -86,6 +89,17 @@ protected:
         engine::Application::SetAssetsDirectory("");
         engine::Tags::ResetForTests();
         engine::Layers::ResetForTests();
+    }
+    // As the program on the desktop, a typing key lets the keyboard join: set before the level
+    // loads, undone by the caller's tear-down (ForgetDesktopKeyboard).
+    static void UseDesktopKeyboard() {
+        game::InputWrapper::platformManagerHook() = [] { return std::make_unique<game::DesktopKeyboardInputManager>(); };
+    }
+    static void ForgetDesktopKeyboard() { game::InputWrapper::platformManagerHook() = nullptr; }
+    // The keyboard joins as player 1's controller with a key that does nothing in play.
+    void JoinKeyboard() {
+        input->Tap(engine::KeyCode::Q);
+        Step(2);
     }
     // A pad joins as player 1's controller with a button that does nothing in play.
     void JoinPad() {

@@ -211,7 +211,7 @@ TEST_P(DemoMenuLayoutTest, ThePausePageItsOptionsAndTheLanguagePageKeepTheirText
 }
 
 // The pause menu's question before it quits: its two answers keep their blue, with white text
-// that reads on it, and only the chosen answer is framed; Down moves the frame to the other.
+// that reads on it, and only the chosen answer is framed and lighter; Down moves both to the other.
 TEST_P(DemoMenuLayoutTest, TheQuitQuestionFramesOnlyTheChosenAnswer) {
     TapKey(KeyCode::Escape);
     TapKey(KeyCode::UpArrow, 10);  // the panel wraps to its last entry, Quit
@@ -228,11 +228,19 @@ TEST_P(DemoMenuLayoutTest, TheQuitQuestionFramesOnlyTheChosenAnswer) {
         EXPECT_LT(button->color.g, 0.6f) << answer;
         EXPECT_LT(button->color.r + button->color.g + button->color.b, 1.8f) << answer << " leaves its white text readable";
     }
+    // The chosen answer also takes the lighter blue (its highlight colour switch).
+    const auto lighter = [](const char* chosen, const char* other) {
+        const WidgetDrawCommand* a = Widget(std::string("Quit Question ") + chosen);
+        const WidgetDrawCommand* b = Widget(std::string("Quit Question ") + other);
+        return a != nullptr && b != nullptr && a->color.b > b->color.b + 0.08f && a->color.r > b->color.r + 0.05f;
+    };
     EXPECT_TRUE(framed("No")) << "the first answer is chosen";
     EXPECT_FALSE(framed("Yes"));
+    EXPECT_TRUE(lighter("No", "Yes"));
     TapKey(KeyCode::DownArrow);
     EXPECT_TRUE(framed("Yes"));
     EXPECT_FALSE(framed("No"));
+    EXPECT_TRUE(lighter("Yes", "No"));
     ExpectTextsApartOver("the quit question", "Quit Question Backdrop");
 }
 

@@ -300,6 +300,26 @@ TEST_F(FrontEndPagesTest, LevelSelectOffersTheInterfaceLevelAfterTheDemo) {
     EXPECT_TRUE(inView("A row of stations, each showing a piece of the interface."));
     EXPECT_FALSE(inView("The demo")) << "its page alone in the view";
     EXPECT_FALSE(CanvasPainted("Hillside"));
+
+    // Its entry asks before the level starts: No leaves the level select as it was, Yes starts it.
+    struct Answer { const char* button; bool starts; };
+    for (const Answer& a : {Answer{"No", false}, Answer{"Yes", true}}) {
+        SCOPED_TRACE(a.button);
+        ClickCanvas("Level Interface");
+        ASSERT_TRUE(StepUntil([] { return CanvasPainted("Start this level?"); }, 30)) << Dump();
+        EXPECT_EQ(Application::loadedLevel(), kFrontEnd) << "nothing loads before the answer";
+        Step(20);
+        ClickCanvas(a.button);
+        if (!a.starts) {
+            ASSERT_TRUE(StepUntil([] { return !CanvasPainted("Start this level?"); }, 30));
+            Step(20);
+            EXPECT_TRUE(inView("Interface")) << "the level select as it was";
+            EXPECT_EQ(Application::loadedLevel(), kFrontEnd);
+        } else {
+            EXPECT_TRUE(StepUntil([] { return ZoneManager::Get()->get_LoadingLevelIndex() == BuildSettings::IndexOf("Interface"); }, 60))
+                << "the interface level loads";
+        }
+    }
     EXPECT_EQ(testsupport::LoggedText(LogType::Exception), "");
 }
 

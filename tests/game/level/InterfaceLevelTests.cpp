@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DemoLevelSupport.h"
+#include "engine/io/Application.h"
 #include "engine/io/Device.h"
 #include "engine/render/Camera.h"
 #include "engine/object/Debug.h"
@@ -48,6 +49,14 @@ const Station kStations[] = {
     {20.0f, "Language Station", "Press N to switch the language", false},
     {25.0f, "Toggle Station", "Click the box to light the lamp; drag the bar along its track", false},
     {30.0f, "Play Station", "The lantern stands only while you play: pause, and it is gone", true},
+    {35.0f, "Walk Prompt Station", "The prompt below names two keys, one for each way", true},
+    {40.0f, "Jump Prompt Station", "The prompt below names one key on its keycap", true},
+    {45.0f, "Buttons Station", "Buttons hide, show and fade; a line comes late", false},
+    {50.0f, "Confirm Station", "Jump or act to bring up Confirm; confirm to light the lamp", true},
+    {55.0f, "Text Station", "Click the box and type; click the list to pick a colour", false},
+    {60.0f, "Exit Station", "Jump twice to go back to the title", true},
+    {65.0f, "Devices Station", "What shows here follows the device in use", false},
+    {70.0f, "Language Tabs Station", "Click a tab to switch the language", true},
 };
 
 class InterfaceLevelTest : public demotest::DemoLevelTest {
@@ -87,6 +96,12 @@ protected:
         static const WidgetDrawCommand none;
         EXPECT_TRUE(c) << name << " is painted";
         return c ? *c : none;
+    }
+    // That widget is painted, mostly opaque.
+    static bool Drawn(const std::string& name) {
+        WidgetDrawList::Rebuild();
+        const WidgetDrawCommand* c = WidgetDrawList::Find(name);
+        return c != nullptr && c->color.a > 0.5f;
     }
     static const CanvasDrawCommand& OnCanvas(const std::string& name) {
         CanvasDrawList::Build();
@@ -281,6 +296,285 @@ TEST_F(InterfaceLevelTest, TheLanternIsDrawnOnlyWhileNoMenuPageIsOpen) {
     game->SetPaused(false, true);
     Step(30);
     EXPECT_GT(PaintedPixels(lantern), 20) << "back once play runs";
+}
+
+// The in-game prompt at the two prompt stations, with the keyboard's player: the walk's two keys
+// on two keycaps either side of a slash, the jump key on one keycap; the prompt goes as she walks
+// on.
+// The level as the program plays it on the desktop: a typing key lets the keyboard join.
+class InterfaceKeyboardTest : public InterfaceLevelTest {
+protected:
+    void SetUp() override {
+        UseDesktopKeyboard();
+        InterfaceLevelTest::SetUp();
+    }
+    void TearDown() override {
+        InterfaceLevelTest::TearDown();
+        ForgetDesktopKeyboard();
+    }
+};
+
+// With the keyboard's player joined.
+class InterfacePromptTest : public InterfaceKeyboardTest {
+protected:
+    void SetUp() override {
+        InterfaceKeyboardTest::SetUp();
+        JoinKeyboard();
+    }
+};
+
+TEST_F(InterfacePromptTest, ThePromptStationsNameTheirKeysOnKeycaps) {
+    const auto inside = [](const Rect& inner, const Rect& outer) {
+        return inner.xMin() >= outer.xMin() - 0.5f && inner.xMax() <= outer.xMax() + 0.5f && inner.yMin() >= outer.yMin() - 0.5f &&
+               inner.yMax() <= outer.yMax() + 0.5f;
+    };
+    struct Key { const char* label; const char* text; const char* keycap; };
+    struct Case {
+        float x;
+        const char* message;
+        std::vector<Key> keys;
+        std::vector<const char*> hidden;
+    };
+    const Case cases[] = {
+        {35.0f, "Walk west or east", {{"First Key", "A", "First Key Icon"}, {"Single Key", "/", nullptr}, {"Second Key", "D", "Second Key Icon"}},
+         {"Single Key Icon"}},
+        {40.0f, "Jump", {{"Single Key", "SPACE", "Single Key Icon"}}, {"First Key", "Second Key", "First Key Icon", "Second Key Icon"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        StandAt(c.x, 30);
+        EXPECT_EQ(Widget("Keyboard Text").text, c.message);
+        EXPECT_TRUE(Drawn("Keyboard Text"));
+        std::vector<Rect> labels;
+        for (const Key& k : c.keys) {
+            SCOPED_TRACE(k.label);
+            const WidgetDrawCommand& label = Widget(k.label);
+            EXPECT_EQ(label.text, k.text);
+            EXPECT_TRUE(Drawn(k.label));
+            if (k.keycap != nullptr) {
+                EXPECT_TRUE(Drawn(k.keycap));
+                EXPECT_TRUE(inside(label.rect, Widget(k.keycap).rect)) << "on its keycap";
+            }
+            for (const Rect& other : labels) EXPECT_FALSE(label.rect.Overlaps(other)) << "beside the others";
+            labels.push_back(label.rect);
+            EXPECT_GT(label.rect.yMin(), Widget("Keyboard Text").rect.yMax() - 0.5f) << "above the message";
+        }
+        for (const char* name : c.hidden) EXPECT_FALSE(Drawn(name)) << name;
+        StandAt(c.x + kBetweenStations, 30);
+        EXPECT_FALSE(Drawn("Keyboard Text")) << "gone once she walks on";
+    }
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+// The buttons station: a line drawn a moment after the board shows, the square hidden and shown
+// again by clicks on its two buttons, and a line that Fade fades out until it goes.
+TEST_F(InterfaceLevelTest, TheButtonsStationHidesAndShowsItsSquareAndDrawsALineLate) {
+    StandAt(45.0f, 2);
+    ASSERT_TRUE(Drawn("Board"));
+    EXPECT_FALSE(Drawn("Late Line")) << "not yet";
+    Step(30);
+    EXPECT_TRUE(Drawn("Late Line")) << "a moment after the board";
+    EXPECT_EQ(Widget("Late Line").text, "This line came a moment after");
+
+    struct Click { const char* button; bool squareDrawn; };
+    const Click clicks[] = {{"Hide Button", false}, {"Hide Button", false}, {"Show Button", true}};
+    EXPECT_TRUE(Drawn("Shown Square"));
+    for (const Click& c : clicks) {
+        SCOPED_TRACE(c.button);
+        ClickScreenAt(Widget(c.button).rect.center(), 10);
+        EXPECT_EQ(Drawn("Shown Square"), c.squareDrawn);
+    }
+
+    // Fade: the line fades out over 0.4 s and, at nothing, switches itself off.
+    const Ref<GameObject> fading = GameObject::Find("Fading Line");
+    ASSERT_TRUE(fading);
+    EXPECT_TRUE(Drawn("Fading Line"));
+    ClickScreenAt(Widget("Fade Button").rect.center(), 8);
+    WidgetDrawList::Rebuild();
+    const WidgetDrawCommand* half = WidgetDrawList::Find("Fading Line");
+    ASSERT_NE(half, nullptr) << "on its way out";
+    EXPECT_LT(half->color.a, 0.9f);
+    EXPECT_GT(half->color.a, 0.1f);
+    Step(30);
+    EXPECT_FALSE(fading->activeSelf()) << "faded to nothing, it went";
+    WidgetDrawList::Rebuild();
+    EXPECT_EQ(WidgetDrawList::Find("Fading Line"), nullptr);
+
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+// The confirm station, with the keyboard's player: a press of a play button there (E) brings up
+// the interface's Confirm button for its seconds; confirming it (the jump key, or a click) lights
+// the lamp and takes the button away. Elsewhere the play buttons bring up nothing.
+TEST_F(InterfacePromptTest, AtTheConfirmStationAPressBringsUpConfirmAndConfirmingLightsTheLamp) {
+    const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>();
+    const auto confirmShown = [] {
+        CanvasDrawList::Build();
+        const CanvasDrawCommand* c = CanvasDrawList::Find("HUD Element Label");
+        return c != nullptr && c->color.a > 0.5f;
+    };
+    const auto lit = [] {
+        CanvasDrawList::Build();
+        return CanvasDrawList::Find("Confirm Lamp Lit") != nullptr;
+    };
+    StandAt(kStations[0].x);
+    input->Tap(KeyCode::E);
+    Step(20);
+    EXPECT_FALSE(ui->IsHudShowing()) << "not away from the station";
+
+    struct Confirm { const char* how; bool click; };
+    for (const Confirm& c : {Confirm{"the jump key", false}, Confirm{"a click", true}}) {
+        SCOPED_TRACE(c.how);
+        StandAt(50.0f, 10);
+        EXPECT_FALSE(lit());
+        input->Tap(KeyCode::E);
+        Step(20);
+        ASSERT_TRUE(ui->IsHudShowing());
+        EXPECT_TRUE(confirmShown());
+        EXPECT_FALSE(lit());
+        if (c.click) ClickScreenAt(OnCanvas("HUD Element").rect.center(), 2);
+        else input->Tap(KeyCode::Space);  // the jump button confirms
+        Step(20);
+        EXPECT_TRUE(lit()) << "confirmed";
+        EXPECT_FALSE(ui->IsHudShowing());
+        EXPECT_FALSE(confirmShown()) << "faded out";
+        const Ref<GameObject> lamp = GameObject::Find("Confirm Lamp Lit");
+        ASSERT_TRUE(lamp);
+        lamp->SetActive(false);  // dark again for the next confirm
+        StandAt(55.0f, 90);  // away, while the brief hold after the confirm ends
+    }
+
+    // Unconfirmed, the button goes by itself after its seconds.
+    StandAt(50.0f, 10);
+    input->Tap(KeyCode::E);
+    Step(20);
+    ASSERT_TRUE(confirmShown());
+    Step(int(2.5f * 60));
+    EXPECT_FALSE(ui->IsHudShowing());
+    EXPECT_FALSE(confirmShown());
+    EXPECT_FALSE(lit());
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+// The text station: the box shows its hint until a click selects it; then typing goes into it
+// (a caret after the text, a backspace takes a letter back). The list drops its colours down at a
+// click, and a click on one takes it.
+TEST_F(InterfaceLevelTest, TheTextStationsBoxTakesTypingAndItsListDropsDownItsColours) {
+    StandAt(55.0f);
+    EXPECT_EQ(Widget("Name Text").text, "Your name");
+    ClickScreenAt(Widget("Name Box").rect.center(), 2);
+    EXPECT_EQ(Widget("Name Text").text, "|") << "selected: the caret";
+    struct Typing { const char* typed; const char* shown; };
+    for (const Typing& k : {Typing{"Ivy", "Ivy|"}, Typing{"\b", "Iv|"}, Typing{"a", "Iva|"}}) {
+        input->TypeText(k.typed);
+        Step(2);
+        EXPECT_EQ(Widget("Name Text").text, k.shown) << k.typed;
+    }
+
+    EXPECT_EQ(Widget("Colour Text").text, "Amber");
+    WidgetDrawList::Rebuild();
+    EXPECT_EQ(WidgetDrawList::Find("Item 0"), nullptr) << "closed";
+    ClickScreenAt(Widget("Colour List").rect.center(), 2);
+    const std::vector<std::string> colours = {"Amber", "Green", "Blue"};
+    std::vector<Rect> items;
+    for (size_t i = 0; i < colours.size(); ++i) {
+        const WidgetDrawCommand& item = Widget("Item " + std::to_string(i));
+        EXPECT_EQ(item.text, colours[i]);
+        items.push_back(item.rect);
+        EXPECT_LT(item.rect.yMax(), Widget("Colour List").rect.yMin() + 1.0f) << "under the list";
+        EXPECT_FALSE(item.rect.Overlaps(Widget("SelfHider Note Text").rect)) << "clear of the note";
+    }
+    ClickScreenAt(items[2].center(), 2);
+    EXPECT_EQ(Widget("Colour Text").text, "Blue");
+    WidgetDrawList::Rebuild();
+    EXPECT_EQ(WidgetDrawList::Find("Item 0"), nullptr) << "closed again";
+    EXPECT_EQ(Widget("Name Text").text, "Iva") << "the box lost its selection to the list: no caret";
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+// The exit station, with the keyboard's player: the jump key once shows the press-again prompt
+// for three seconds; pressed twice within them, it returns to the title.
+TEST_F(InterfacePromptTest, AtTheExitStationJumpingOnceAsksAgainAndTwiceReturnsToTheTitle) {
+    const std::string prompt = "Space  Press again to return to the title";
+    const auto promptShown = [&] {
+        WidgetDrawList::Rebuild();
+        const WidgetDrawCommand* c = WidgetDrawList::Find("Exit Prompt Text");
+        return c != nullptr && c->text == prompt && c->color.a > 0.5f;
+    };
+    StandAt(60.0f, 10);
+    EXPECT_FALSE(promptShown());
+    input->Tap(KeyCode::Space);
+    Step(20);
+    EXPECT_TRUE(promptShown()) << "asked once";
+    const Rect line = Widget("Exit Prompt Text").rect;
+    EXPECT_GT(line.yMin(), Screen::height() * 0.7f) << "across the upper part of the screen";
+    EXPECT_LT(line.yMax(), Screen::height() * 0.95f);
+    EXPECT_GT(line.yMin(), OnCanvas("Exit Station").rect.yMax()) << "above the station's board, clear of its sign";
+    Step(3 * 60 + 20);
+    EXPECT_FALSE(promptShown()) << "gone after its three seconds";
+    EXPECT_EQ(Application::loadedLevel(), BuildSettings::IndexOf("Interface")) << "still here";
+
+    input->Tap(KeyCode::Space);
+    Step(30);
+    ASSERT_TRUE(promptShown());
+    input->Tap(KeyCode::Space);
+    EXPECT_TRUE(StepUntil([] { return Application::loadedLevel() == 1; }, 600)) << "back to the title";
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+// The devices station: with no controller (the touch screen's way, or a player with the mouse
+// alone) its grey mark and touch line show; once the keyboard joins, the green mark and the
+// controller line instead.
+TEST_F(InterfaceKeyboardTest, TheDevicesStationFollowsTheDeviceInUse) {
+    StandAt(65.0f, 4);
+    struct Shown { const char* when; bool touch; };
+    for (const Shown& s : {Shown{"no controller", true}, Shown{"the keyboard joined", false}}) {
+        SCOPED_TRACE(s.when);
+        if (!s.touch) JoinKeyboard();
+        EXPECT_EQ(Drawn("Touch Mark"), s.touch);
+        EXPECT_EQ(Drawn("Touch Line"), s.touch);
+        EXPECT_EQ(Drawn("Controller Mark"), !s.touch);
+        EXPECT_EQ(Drawn("Controller Line"), !s.touch);
+    }
+    EXPECT_EQ(Widget("Controller Line").text, "A controller plays: the keyboard or a pad");
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+// The language tabs: a click on a tab switches the interface to its language a moment later (the
+// signs follow) and moves the marker behind that tab.
+TEST_F(InterfaceLevelTest, ALanguageTabsClickSwitchesTheLanguageAndMovesItsMarker) {
+    StandAt(70.0f);
+    struct Tab { const char* name; const char* language; const char* sign; };
+    for (const Tab& tab : {Tab{"French Tab", "fr", "Clique un onglet pour changer de langue"},
+                           Tab{"English Tab", "en", "Click a tab to switch the language"}}) {
+        SCOPED_TRACE(tab.name);
+        const Rect at = OnCanvas(tab.name).rect;
+        ClickScreenAt(at.center(), 10);
+        EXPECT_EQ(GameRoot::GetFromRoot<LocalisationManager>()->get_LoadedLanguage(), tab.language);
+        EXPECT_TRUE(Painted(tab.sign));
+        EXPECT_NEAR(OnCanvas("Language Marker").rect.center().x, at.center().x, 1.0f) << "the marker behind the tab";
+    }
+    EXPECT_TRUE(Painted("Walk east: each station shows a piece of the interface")) << "the level's sign follows too";
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+// The notes at the bottom of the text and devices boards: a click puts each away for good.
+TEST_F(InterfaceLevelTest, ANoteOnABoardGoesAtAClick) {
+    for (const auto& [station, note] : {std::pair{55.0f, "SelfHider Note"}, std::pair{65.0f, "HideSelf Note"}}) {
+        SCOPED_TRACE(note);
+        StandAt(station);
+        ASSERT_TRUE(Drawn(note));
+        EXPECT_EQ(Widget(std::string(note) + " Text").text, "Click this note to put it away");
+        const Ref<GameObject> object = GameObject::Find(note);
+        ClickScreenAt(Widget(note).rect.center(), 2);
+        EXPECT_FALSE(Drawn(note));
+        ASSERT_TRUE(object);
+        EXPECT_FALSE(object->activeSelf());
+        StandAt(station + kBetweenStations);
+        StandAt(station);
+        EXPECT_FALSE(Drawn(note)) << "put away for good";
+    }
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
 }
 
 }  // namespace
