@@ -407,7 +407,7 @@ TEST_F(InterfaceLevelTest, TheButtonsStationHidesAndShowsItsSquareAndDrawsALineL
 // the interface's Confirm button for its seconds; confirming it (the jump key, or a click) lights
 // the lamp and takes the button away. Elsewhere the play buttons bring up nothing.
 TEST_F(InterfacePromptTest, AtTheConfirmStationAPressBringsUpConfirmAndConfirmingLightsTheLamp) {
-    const Ref<InGameUIManager> ui = GameRoot::GetManager<InGameUIManager>();
+    const Ref<InGameUIManager> ui = testsupport::RootComponent<InGameUIManager>();
     const auto confirmShown = [] {
         CanvasDrawList::Build();
         const CanvasDrawCommand* c = CanvasDrawList::Find("HUD Element Label");
@@ -550,7 +550,7 @@ TEST_F(InterfaceLevelTest, ALanguageTabsClickSwitchesTheLanguageAndMovesItsMarke
         SCOPED_TRACE(tab.name);
         const Rect at = OnCanvas(tab.name).rect;
         ClickScreenAt(at.center(), 10);
-        EXPECT_EQ(GameRoot::GetFromRoot<LocalisationManager>()->get_LoadedLanguage(), tab.language);
+        EXPECT_EQ(GameRoot::Find<LocalisationManager>()->get_LoadedLanguage(), tab.language);
         EXPECT_TRUE(Painted(tab.sign));
         EXPECT_NEAR(OnCanvas("Language Marker").rect.center().x, at.center().x, 1.0f) << "the marker behind the tab";
     }

@@ -16,6 +16,7 @@
 #include "game/frontend/ingame/InGameUIManager.h"
 #include "game/state/ZoneManager.h"
 #include "kits/widgets/WidgetDrawList.h"
+#include "support/RootServices.h"
 
 using namespace engine;
 using namespace game;
@@ -37,7 +38,7 @@ protected:
         ASSERT_TRUE(SceneManager::LoadLevelNow(0));
         Step(30);
         JoinKeyboard();
-        ui = GameRoot::GetManager<InGameUIManager>();
+        ui = testsupport::RootComponent<InGameUIManager>();
         ASSERT_TRUE(ui);
     }
     void TearDown() override {
@@ -73,7 +74,7 @@ TEST_F(TransitionMenuTest, TheInteractOrPauseKeyOnTheReadyPageShowsTheCardUntilT
         if (key != KeyCode::E) {
             ASSERT_TRUE(SceneManager::LoadLevelNow(0));
             Step(10);
-            ui = GameRoot::GetManager<InGameUIManager>();
+            ui = testsupport::RootComponent<InGameUIManager>();
         }
         WalkIntoTheNextLevel();
         ASSERT_EQ(ui->panelStack->Count(), 1) << "the level-ready page";
