@@ -4,6 +4,7 @@
 // keys, a switch of character) and reads the lamp, the dial or the sound a player would notice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -11,15 +12,23 @@
 #include <vector>
 
 #include "DemoLevelSupport.h"
+#include "engine/io/Application.h"
 #include "engine/object/Debug.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Lighting.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "game/characters/animation/BasicAnimation.h"
 #include "game/core/GameManager.h"
 #include "game/input/InputManager.h"
 #include "game/input/InputWrapper.h"
+#include "game/state/SaveGameManager.h"
+#include "game/state/ZoneManager.h"
 #include "kits/audio/AudioController.h"
 
 using namespace engine;
@@ -30,6 +39,7 @@ namespace {
 constexpr float kFeet = -0.47f;
 // The stations' middles, west to east.
 constexpr float kLamps = 0.0f, kThings = 14.0f, kCarry = 28.0f, kDials = 42.0f, kMachines = 56.0f;
+constexpr float kSounds = 70.0f, kHeld = 84.0f, kDoors = 98.0f, kHolding = 112.0f;
 
 class CausesLevelTest : public demotest::DemoLevelTest {
 protected:
@@ -363,6 +373,168 @@ TEST_F(CausesDialTest, EachNeedleShowsItsValue) {
     bool raised = false;
     for (int i = 0; i < 60 && !raised; ++i, Step()) raised = std::abs(Needle("Hand Dial") - handStanding) > 10.0f;
     EXPECT_TRUE(raised) << "her hand rises with her jump";
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+// Sounds and saves: her coming starts the music, each plate does one thing a player hears or sees.
+TEST_F(CausesLampTest, TheSoundsStationPlaysAndStopsTheMusicTeachesAnInsightAndSwaps) {
+    using kits::audio::AudioController;
+    StandAt(kSounds - 7.0f, 30);
+    EXPECT_FALSE(AudioController::IsIdPlaying("music_demo")) << "no music before she comes";
+    StandAt(kSounds, 30);
+    EXPECT_TRUE(AudioController::IsIdPlaying("music_demo")) << "her coming starts it";
+    EXPECT_TRUE(Lit("Music Lamp"));
+    // The quiet plate stops it.
+    StandAt(kSounds - 3.0f, 60);
+    EXPECT_FALSE(AudioController::IsIdPlaying("music_demo")) << "the quiet plate stops it";
+    EXPECT_FALSE(Lit("Music Lamp"));
+
+    // The stone plate teaches the hillside stone's insight, once: the save keeps it and its lamp follows.
+    const Ref<SaveGameManager> saves = SaveGameManager::GetRegistered();
+    ASSERT_TRUE(saves);
+    const auto learnt = [&] {
+        const std::vector<std::string> ids = saves->GetUnlockedInsightIds();
+        return std::find(ids.begin(), ids.end(), "3") != ids.end();
+    };
+    saves->DeleteViewedInsightKeys();  // a save that has not met it yet
+    Step(2);
+    EXPECT_FALSE(learnt());
+    EXPECT_FALSE(Lit("Learnt Lamp"));
+    StandAt(kSounds + 1.2f, 30);
+    EXPECT_TRUE(learnt()) << "unlocked in the save";
+    EXPECT_TRUE(Lit("Learnt Lamp"));
+    // Its notice holds play still until she goes on.
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
+    input->Tap(KeyCode::Q);
+    EXPECT_TRUE(StepUntil([] { return Time::timeScale() == 1.0f; }, 300)) << "play goes on";
+
+    // The swap plate hands the play to the fox.
+    ASSERT_EQ(GameManager::get_Instance()->GetActiveCharacter(), girl);
+    StandAt(kSounds + 3.2f, 30);
+    EXPECT_EQ(GameManager::get_Instance()->GetActiveCharacter(), fox);
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+// Held: each plate holds her back in one way; she walks east from it with the key held.
+TEST_F(CausesLampTest, TheHeldPlatesTakeTheKeysSlowHerWalkAndSlowHerAnimation) {
+    // How far she walks east in a second from x, after standing there for `after` frames.
+    const auto walk = [&](float x, int after) {
+        StandAt(x, after);
+        const float from = girl->transform()->position().x;
+        Hold(KeyCode::D, 60);
+        const float to = girl->transform()->position().x;
+        Step(20);
+        return to - from;
+    };
+    const float free = walk(kHeld - 7.0f, 10);
+    EXPECT_GT(free, 1.0f) << "she walks freely between the stations";
+    const float still = walk(kHeld - 3.0f, 6);
+    EXPECT_LT(still, 0.1f) << "no keys on the still plate";
+    Step(120);
+    EXPECT_GT(walk(kHeld - 7.0f, 10), free * 0.8f) << "the keys back after two seconds";
+    const float heavy = walk(kHeld - 1.5f, 6);
+    EXPECT_GT(heavy, 0.05f);
+    EXPECT_LT(heavy, free * 0.6f) << "slowed on the heavy plate";
+    Step(200);
+    EXPECT_GT(walk(kHeld - 7.0f, 10), free * 0.8f) << "her pace back after three seconds";
+
+    // The dream plate: her animation at half speed while she stands on it.
+    const Ref<BasicAnimation> animation = girl->GetComponent<BasicAnimation>();
+    ASSERT_TRUE(animation);
+    EXPECT_FLOAT_EQ(animation->GetAnimatorSpeedOverride(), 1.0f);
+    StandAt(kHeld + 3.4f, 10);
+    EXPECT_FLOAT_EQ(animation->GetAnimatorSpeedOverride(), 0.5f);
+    StandAt(kHeld + 2.4f, 10);
+    EXPECT_FLOAT_EQ(animation->GetAnimatorSpeedOverride(), 1.0f) << "full speed again as she steps off";
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+// Doors: each leads to another level as she steps into it.
+TEST_F(CausesLevelTest, EachDoorLeadsToItsLevel) {
+    struct DoorCase {
+        const char* door;
+        float x;
+        int level;  // the build index the game goes to
+    };
+    const int causes = BuildSettings::IndexOf("Causes");
+    const std::vector<DoorCase> cases = {{"to the front end", kDoors - 2.5f, BuildSettings::IndexOf("FrontEnd")},
+                                         {"to the hillside", kDoors, BuildSettings::IndexOf("Hillside")},
+                                         {"round the list to the demo", kDoors + 2.5f, BuildSettings::IndexOf("Demo")}};
+    for (const DoorCase& c : cases) {
+        SCOPED_TRACE(c.door);
+        if (Application::loadedLevel() != causes) {
+            ASSERT_TRUE(SceneManager::LoadLevelNow(causes));
+            Step(10);
+            girl = CharacterLookup::GetCharacterObject(CharacterId::Girl);
+            fox = CharacterLookup::GetCharacterObject(CharacterId::Fox);
+            ASSERT_TRUE(girl && fox);
+        }
+        StandAt(kDoors - 7.0f, 20);
+        ASSERT_EQ(Application::loadedLevel(), causes);
+        PlaceCharacter(girl, Vector3(c.x, kFeet, 0.0f));
+        const auto bound = [] {
+            const ZoneManager* zones = ZoneManager::Get();
+            return zones && zones->get_IsLoading() ? zones->get_LoadingLevelIndex() : Application::loadedLevel();
+        };
+        int heading = causes;
+        for (int i = 0; i < 120 && heading == causes; ++i, Step()) heading = bound();
+        EXPECT_EQ(heading, c.level);
+        // The next door's case starts once this level is in (the last waits behind the
+        // transition level's ready page).
+        if (&c != &cases.back()) EXPECT_TRUE(StepUntil([&] { return Application::loadedLevel() == c.level && bound() == c.level; }, 300));
+    }
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+// Things she holds: her coming and going move, hide, fade and puff the things of the station.
+TEST_F(CausesLevelTest, TheThingsSheHoldsRideOnHerSpinHideFadeAndPuff) {
+    const Ref<Transform> cap = Find("Cap")->transform();
+    const Ref<Transform> hook = Find("Cap Hook")->transform();
+    const Ref<Transform> flag = Find("Flag")->transform();
+    const Ref<Transform> spinner = Find("Spinner")->transform();
+    const Ref<GameObject> shy = Find("Shy Block");
+    const Ref<Renderer> fading = Find("Fading Block")->GetComponent<Renderer>();
+    const Ref<ParticleSystem> puff = Find("Puff")->GetComponent<ParticleSystem>();
+    const Ref<Camera> camera = Camera::main();
+    ASSERT_TRUE(fading && puff && camera);
+    const auto seen = [&] { return (camera->cullingMask() & (1 << shy->layer())) != 0; };
+    const auto alpha = [&] { return fading->material()->GetColor("_Color").a; };
+    const Vector3 flagHome = flag->position();
+    StandAt(kHolding - 7.0f, 20);
+    EXPECT_TRUE(seen());
+    EXPECT_NEAR(alpha(), 1.0f, 0.01f);
+    EXPECT_EQ(puff->particleCount(), 0);
+    const Quaternion spinnerStill = spinner->rotation();
+    const Vector3 spinnerAt = spinner->position();
+
+    StandAt(kHolding + 0.5f, 20);
+    EXPECT_TRUE(cap->parent() == girl->transform()) << "the cap rides on her";
+    EXPECT_FALSE(seen()) << "the camera no longer draws the shy block";
+    EXPECT_GT(puff->particleCount(), 10) << "a puff";
+    Step(60);
+    EXPECT_NEAR(alpha(), 0.0f, 0.01f) << "the block faded";
+    EXPECT_GT(Quaternion::Angle(spinnerStill, spinner->rotation()), 20.0f) << "the spinner spins";
+    EXPECT_LT(Vector3::Distance(spinnerAt, spinner->position()), 0.01f) << "on its pin";
+    const float capFromHer = cap->position().x - girl->transform()->position().x;
+    Hold(KeyCode::D, 30);
+    EXPECT_NEAR(cap->position().x - girl->transform()->position().x, capFromHer, 0.05f) << "the cap goes with her";
+
+    // The flag plate hangs the flag in her hand.
+    StandAt(kHolding - 1.0f, 20);
+    EXPECT_TRUE(flag->IsChildOf(girl->transform())) << "the flag on her slot";
+    const float flagFromHer = flag->position().x - girl->transform()->position().x;
+    Hold(KeyCode::D, 30);
+    EXPECT_NEAR(flag->position().x - girl->transform()->position().x, flagFromHer, 0.3f) << "the flag goes with her";
+    EXPECT_GT(flag->position().x, flagHome.x + 0.5f);
+
+    // Her leaving puts everything back.
+    StandAt(kHolding - 7.0f, 60);
+    EXPECT_TRUE(cap->parent() == hook) << "the cap back on its stand";
+    EXPECT_LT(Vector3::Distance(cap->position(), hook->position()), 0.01f);
+    EXPECT_FALSE(flag->IsChildOf(girl->transform()));
+    EXPECT_LT(Vector3::Distance(flag->position(), flagHome), 0.01f) << "the flag back by its plate";
+    EXPECT_TRUE(seen());
+    EXPECT_NEAR(alpha(), 1.0f, 0.01f) << "the block back";
     EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
 }
 
