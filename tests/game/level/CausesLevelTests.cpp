@@ -39,7 +39,7 @@ namespace {
 constexpr float kFeet = -0.47f;
 // The stations' middles, west to east.
 constexpr float kLamps = 0.0f, kThings = 14.0f, kCarry = 28.0f, kDials = 42.0f, kMachines = 56.0f;
-constexpr float kSounds = 70.0f, kHeld = 84.0f, kDoors = 98.0f, kHolding = 112.0f;
+constexpr float kSounds = 70.0f, kHeld = 84.0f, kDoors = 98.0f, kHolding = 112.0f, kWithFox = 126.0f;
 
 class CausesLevelTest : public demotest::DemoLevelTest {
 protected:
@@ -377,17 +377,27 @@ TEST_F(CausesDialTest, EachNeedleShowsItsValue) {
 }
 
 // Sounds and saves: her coming starts the music, each plate does one thing a player hears or sees.
-TEST_F(CausesLampTest, TheSoundsStationPlaysAndStopsTheMusicTeachesAnInsightAndSwaps) {
+TEST_F(CausesLampTest, TheSoundsStationPlaysAndStopsTheMusicHushesTheWorldTeachesAnInsightAndSwaps) {
     using kits::audio::AudioController;
     StandAt(kSounds - 7.0f, 30);
     EXPECT_FALSE(AudioController::IsIdPlaying("music_demo")) << "no music before she comes";
     StandAt(kSounds, 30);
     EXPECT_TRUE(AudioController::IsIdPlaying("music_demo")) << "her coming starts it";
     EXPECT_TRUE(Lit("Music Lamp"));
-    // The quiet plate stops it.
+    // The quiet plate stops the music.
     StandAt(kSounds - 3.0f, 60);
     EXPECT_FALSE(AudioController::IsIdPlaying("music_demo")) << "the quiet plate stops it";
     EXPECT_FALSE(Lit("Music Lamp"));
+
+    // The hush plate quietens the world's sounds while she stands on it, and rings the bell there.
+    EXPECT_FLOAT_EQ(AudioController::GetCategoryAttenuation("World"), 0.0f) << "the world heard in full";
+    StandAt(kSounds - 1.2f, 50);
+    EXPECT_TRUE(AudioController::IsIdPlaying("causes_bell"));
+    EXPECT_NEAR(AudioController::GetCategoryAttenuation("World"), 0.8f, 0.01f) << "hushed to a fifth";
+    EXPECT_TRUE(Lit("Hushed Lamp"));
+    StandAt(kSounds - 0.2f, 50);
+    EXPECT_NEAR(AudioController::GetCategoryAttenuation("World"), 0.0f, 0.01f) << "in full again as she steps off";
+    EXPECT_FALSE(Lit("Hushed Lamp"));
 
     // The stone plate teaches the hillside stone's insight, once: the save keeps it and its lamp follows.
     const Ref<SaveGameManager> saves = SaveGameManager::GetRegistered();
@@ -535,6 +545,46 @@ TEST_F(CausesLevelTest, TheThingsSheHoldsRideOnHerSpinHideFadeAndPuff) {
     EXPECT_LT(Vector3::Distance(flag->position(), flagHome), 0.01f) << "the flag back by its plate";
     EXPECT_TRUE(seen());
     EXPECT_NEAR(alpha(), 1.0f, 0.01f) << "the block back";
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+// With the fox: the plates tell the fox's AI to stay, to come, to walk beside the girl and to lag.
+TEST_F(CausesLampTest, TheFoxPlatesMakeTheFoxStayComeWalkBesideAndLag) {
+    const auto foxX = [&] { return fox->transform()->position().x; };
+    // How far the fox comes toward the girl in half a second, set down 3.5 west of her at x (the
+    // plate heard first).
+    const auto comes = [&](float x) {
+        StandAt(x, 8);
+        const float from = foxX();
+        Step(30);
+        return foxX() - from;
+    };
+    const float free = comes(kWithFox - 7.0f);
+    EXPECT_GT(free, 0.5f) << "the fox comes to her";
+    EXPECT_FALSE(Lit("Staying Lamp"));
+    EXPECT_LT(std::abs(comes(kWithFox - 3.0f)), free * 0.3f) << "the stay plate: the fox stays";
+    EXPECT_TRUE(Lit("Staying Lamp"));
+    EXPECT_LT(std::abs(comes(kWithFox - 7.0f + 0.01f) - free), 0.3f) << "and comes again once she leaves";
+    EXPECT_LT(std::abs(comes(kWithFox - 3.0f)), free * 0.3f);
+    EXPECT_GT(comes(kWithFox - 1.2f), free * 0.8f) << "the come plate: the fox comes";
+    EXPECT_FALSE(Lit("Staying Lamp"));
+
+    // The side plate sends the fox to walk beside her, on the east of her.
+    StandAt(kWithFox - 7.0f, 30);
+    EXPECT_FALSE(Lit("Beside Lamp"));
+    StandAt(kWithFox + 1.2f, 4);
+    EXPECT_TRUE(Lit("Sent Lamp")) << "a flash as the fox goes";
+    EXPECT_TRUE(Lit("Beside Lamp"));
+    EXPECT_TRUE(StepUntil([&] { return foxX() > girl->transform()->position().x + 0.5f; }, 240)) << "the fox goes past her to her east side";
+    Step(80);
+    EXPECT_FALSE(Lit("Sent Lamp"));
+    EXPECT_TRUE(Lit("Beside Lamp"));
+    StandAt(kWithFox - 7.0f, 20);
+    EXPECT_FALSE(Lit("Beside Lamp")) << "following again once she leaves";
+
+    // The lag plate slows the fox's coming to her while she stands on it.
+    EXPECT_LT(comes(kWithFox + 3.2f), free * 0.6f) << "the fox lags";
+    EXPECT_GT(comes(kWithFox - 7.0f), free * 0.8f) << "at her pace again";
     EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
 }
 
