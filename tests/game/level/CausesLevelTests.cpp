@@ -39,7 +39,8 @@ namespace {
 constexpr float kFeet = -0.47f;
 // The stations' middles, west to east.
 constexpr float kLamps = 0.0f, kThings = 14.0f, kCarry = 28.0f, kDials = 42.0f, kMachines = 56.0f;
-constexpr float kSounds = 70.0f, kHeld = 84.0f, kDoors = 98.0f, kHolding = 112.0f, kWithFox = 126.0f;
+constexpr float kSounds = 70.0f, kHeld = 84.0f, kDoors = 98.0f, kHolding = 112.0f, kWithFox = 126.0f,
+                kHandling = 140.0f;
 
 class CausesLevelTest : public demotest::DemoLevelTest {
 protected:
@@ -585,6 +586,43 @@ TEST_F(CausesLampTest, TheFoxPlatesMakeTheFoxStayComeWalkBesideAndLag) {
     // The lag plate slows the fox's coming to her while she stands on it.
     EXPECT_LT(comes(kWithFox + 3.2f), free * 0.6f) << "the fox lags";
     EXPECT_GT(comes(kWithFox - 7.0f), free * 0.8f) << "at her pace again";
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+// Handling: lamps answer what her hands do with the crates and the post; E is the interact key.
+TEST_F(CausesLampTest, TheHandlingLampsAnswerHerLiftHerPushAndHerHold) {
+    using T = CausesLampTest;
+    const auto let = [](T& t) {
+        t.input->Release(KeyCode::E);
+        t.input->Release(KeyCode::D);
+        t.Step(20);
+    };
+    struct HandCase {
+        const char* lamp;
+        const char* flash;
+        std::function<void(T&)> take;
+        std::function<void(T&)> leave;
+    };
+    const std::vector<HandCase> cases = {
+        {"Carrying Lamp", "Lifted Lamp", [](T& t) { t.StandAt(kHandling - 3.1f, 20); t.input->Tap(KeyCode::E); t.Step(40); },
+         [](T& t) { t.input->Tap(KeyCode::E); t.Step(90); }},
+        {"Pushing Lamp", "Gripped Lamp", [](T& t) { t.StandAt(kHandling + 0.3f, 20); t.input->Press(KeyCode::E); t.Step(20); t.input->Press(KeyCode::D); t.Step(20); },
+         let},
+        {"Holding On Lamp", "Grabbed Lamp", [](T& t) { t.StandAt(kHandling + 3.1f, 20); t.input->Press(KeyCode::E); t.Step(20); }, let},
+    };
+    for (const HandCase& c : cases) {
+        SCOPED_TRACE(c.lamp);
+        EXPECT_FALSE(Lit(c.lamp));
+        EXPECT_FALSE(Lit(c.flash));
+        c.take(*this);
+        EXPECT_TRUE(Lit(c.lamp)) << "lit while she does it";
+        EXPECT_TRUE(Lit(c.flash)) << "a flash as she begins";
+        Step(60);
+        EXPECT_FALSE(Lit(c.flash)) << "the flash is over";
+        EXPECT_TRUE(Lit(c.lamp));
+        c.leave(*this);
+        EXPECT_FALSE(Lit(c.lamp)) << "dark once she lets go";
+    }
     EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
 }
 
