@@ -40,7 +40,7 @@ constexpr float kFeet = -0.47f;
 // The stations' middles, west to east.
 constexpr float kLamps = 0.0f, kThings = 14.0f, kCarry = 28.0f, kDials = 42.0f, kMachines = 56.0f;
 constexpr float kSounds = 70.0f, kHeld = 84.0f, kDoors = 98.0f, kHolding = 112.0f, kWithFox = 126.0f,
-                kHandling = 140.0f;
+                kHandling = 140.0f, kClockwork = 154.0f;
 
 class CausesLevelTest : public demotest::DemoLevelTest {
 protected:
@@ -623,6 +623,50 @@ TEST_F(CausesLampTest, TheHandlingLampsAnswerHerLiftHerPushAndHerHold) {
         c.leave(*this);
         EXPECT_FALSE(Lit(c.lamp)) << "dark once she lets go";
     }
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+// Clockwork: the plates play the pendulum's clip, hold it and set it back.
+TEST_F(CausesLampTest, TheClockworkPlatesSwingHoldAndSetBackThePendulum) {
+    const Ref<Transform> arm = Find("Pendulum Arm")->transform();
+    const auto angle = [&] {
+        float z = arm->localEulerAngles().z;
+        while (z > 180.0f) z -= 360.0f;
+        return z;
+    };
+    StandAt(kClockwork - 7.0f, 20);
+    EXPECT_FALSE(Lit("Swinging Lamp"));
+    EXPECT_NEAR(angle(), 0.0f, 0.5f) << "hanging still before she comes";
+
+    // The swing: the arm goes from side to side; the second lamp lights for the second half of each swing.
+    StandAt(kClockwork - 2.5f, 10);
+    EXPECT_TRUE(Lit("Swinging Lamp"));
+    float lowest = 90.0f, highest = -90.0f;
+    int secondHalf = 0;
+    for (int i = 0; i < 150; ++i, Step()) {
+        lowest = std::min(lowest, angle());
+        highest = std::max(highest, angle());
+        secondHalf += Lit("Second Half Lamp") ? 1 : 0;
+    }
+    EXPECT_LT(lowest, -25.0f);
+    EXPECT_GT(highest, 25.0f);
+    EXPECT_GT(secondHalf, 50) << "lit for half of each swing";
+    EXPECT_LT(secondHalf, 100);
+
+    // The hold plate holds it while she stands there.
+    StandAt(kClockwork - 0.8f, 10);
+    const float held = angle();
+    Step(40);
+    EXPECT_NEAR(angle(), held, 0.1f) << "held";
+    EXPECT_TRUE(Lit("Swinging Lamp"));
+    StandAt(kClockwork + 0.5f, 20);
+    EXPECT_GT(std::abs(angle() - held), 2.0f) << "swinging again once she steps off";
+
+    // The reset plate sets it back to the start of its swing, and holds it there.
+    StandAt(kClockwork + 2.5f, 10);
+    EXPECT_NEAR(angle(), -30.0f, 0.5f);
+    Step(40);
+    EXPECT_NEAR(angle(), -30.0f, 0.5f);
     EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
 }
 
