@@ -24,7 +24,9 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "game/characters/animation/BasicAnimation.h"
+#include "game/characters/vitals/HealthPool.h"
 #include "game/core/GameManager.h"
+#include "game/input/InputController.h"
 #include "game/input/InputManager.h"
 #include "game/input/InputWrapper.h"
 #include "game/state/SaveGameManager.h"
@@ -40,7 +42,8 @@ constexpr float kFeet = -0.47f;
 // The stations' middles, west to east.
 constexpr float kLamps = 0.0f, kThings = 14.0f, kCarry = 28.0f, kDials = 42.0f, kMachines = 56.0f;
 constexpr float kSounds = 70.0f, kHeld = 84.0f, kDoors = 98.0f, kHolding = 112.0f, kWithFox = 126.0f,
-                kHandling = 140.0f, kClockwork = 154.0f;
+                kHandling = 140.0f, kClockwork = 154.0f,
+                kHarm = 168.0f;
 
 class CausesLevelTest : public demotest::DemoLevelTest {
 protected:
@@ -667,6 +670,49 @@ TEST_F(CausesLampTest, TheClockworkPlatesSwingHoldAndSetBackThePendulum) {
     EXPECT_NEAR(angle(), -30.0f, 0.5f);
     Step(40);
     EXPECT_NEAR(angle(), -30.0f, 0.5f);
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+// Hurt and safe: the brambles scratch her unless the shield plate keeps her from harm; the rumble
+// plate shakes the pad.
+TEST_F(CausesLampTest, TheShieldKeepsTheBramblesFromHurtingHerAndTheRumblePlateShakesThePad) {
+    const Ref<HealthPool> pool = CharacterLookup::GetHealthPool();
+    ASSERT_TRUE(pool);
+    const float inside = kHarm + 1.8f, away = kHarm - 7.0f;
+    // She steps into the brambles from inside the station: how much of her health goes.
+    const auto scratch = [&] {
+        StandAt(inside, 10);
+        const float before = pool->Value();
+        StandAt(kHarm + 0.5f, 10);
+        return before - pool->Value();
+    };
+    StandAt(away, 20);
+    EXPECT_FALSE(Lit("Scratched Lamp"));
+    EXPECT_GT(scratch(), 1.0f) << "the brambles hurt her";
+    EXPECT_TRUE(Lit("Scratched Lamp")) << "a flash at the scratch";
+    Step(80);
+    EXPECT_FALSE(Lit("Scratched Lamp"));
+
+    // The shield plate: no harm while she stays.
+    EXPECT_FALSE(Lit("Shielded Lamp"));
+    StandAt(kHarm - 2.5f, 10);
+    EXPECT_TRUE(Lit("Shielded Lamp"));
+    EXPECT_FLOAT_EQ(scratch(), 0.0f) << "shielded";
+    StandAt(away, 20);
+    EXPECT_FALSE(Lit("Shielded Lamp")) << "the shield goes as she leaves";
+    EXPECT_GT(scratch(), 1.0f) << "hurt again";
+
+    // The rumble plate starts the pad's rumble player.
+    JoinPad();
+    InputController* pad = nullptr;
+    for (int player = 1; player <= 2 && !pad; ++player)
+        if (InputController* c = InputWrapper::GetControllerForPlayer(player); c && c != InputWrapper::GetControllerForPlayer(1)) pad = c;
+    if (!pad) pad = InputWrapper::GetControllerForPlayer(1);
+    ASSERT_NE(pad, nullptr);
+    StandAt(kHarm + 1.5f, 20);
+    EXPECT_FALSE(pad->get_Rumble().get_Active());
+    StandAt(kHarm + 3.0f, 4);
+    EXPECT_TRUE(pad->get_Rumble().get_Active()) << "the pad rumbles";
     EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
 }
 
