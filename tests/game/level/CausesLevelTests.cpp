@@ -43,7 +43,7 @@ constexpr float kFeet = -0.47f;
 constexpr float kLamps = 0.0f, kThings = 14.0f, kCarry = 28.0f, kDials = 42.0f, kMachines = 56.0f;
 constexpr float kSounds = 70.0f, kHeld = 84.0f, kDoors = 98.0f, kHolding = 112.0f, kWithFox = 126.0f,
                 kHandling = 140.0f, kClockwork = 154.0f,
-                kHarm = 168.0f;
+                kHarm = 168.0f, kErrands = 182.0f;
 
 class CausesLevelTest : public demotest::DemoLevelTest {
 protected:
@@ -713,6 +713,26 @@ TEST_F(CausesLampTest, TheShieldKeepsTheBramblesFromHurtingHerAndTheRumblePlateS
     EXPECT_FALSE(pad->get_Rumble().get_Active());
     StandAt(kHarm + 3.0f, 4);
     EXPECT_TRUE(pad->get_Rumble().get_Active()) << "the pad rumbles";
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+// The fox waits: the wait plate makes the fox wait until she leaves the station.
+TEST_F(CausesLampTest, TheWaitPlateHoldsTheFoxUntilSheLeaves) {
+    const auto foxX = [&] { return fox->transform()->position().x; };
+    StandAt(kErrands - 7.0f, 20);
+    // Made to wait: it stays put while she stands away east, until she leaves the station.
+    EXPECT_FALSE(Lit("Waiting Lamp"));
+    StandAt(kErrands + 1.0f, 10);
+    EXPECT_TRUE(Lit("Waiting Lamp"));
+    const float waiting = foxX();
+    PlaceCharacter(girl, Vector3(kErrands + 3.5f, kFeet, 0.0f));
+    Step(90);
+    EXPECT_NEAR(foxX(), waiting, 0.3f) << "the fox waits";
+    StandAt(kErrands - 7.0f, 30);
+    EXPECT_FALSE(Lit("Waiting Lamp")) << "it goes on once she leaves";
+    const float goesOn = foxX();
+    Step(30);
+    EXPECT_GT(foxX(), goesOn + 0.2f) << "following her again";
     EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
 }
 
