@@ -27,6 +27,7 @@
 #include "game/characters/vitals/HealthPool.h"
 #include "game/core/GameManager.h"
 #include "game/input/InputController.h"
+#include "game/level/props/WeightedRandomSpawner.h"
 #include "game/input/InputManager.h"
 #include "game/input/InputWrapper.h"
 #include "game/state/SaveGameManager.h"
@@ -43,7 +44,7 @@ constexpr float kFeet = -0.47f;
 constexpr float kLamps = 0.0f, kThings = 14.0f, kCarry = 28.0f, kDials = 42.0f, kMachines = 56.0f;
 constexpr float kSounds = 70.0f, kHeld = 84.0f, kDoors = 98.0f, kHolding = 112.0f, kWithFox = 126.0f,
                 kHandling = 140.0f, kClockwork = 154.0f,
-                kHarm = 168.0f, kErrands = 182.0f;
+                kHarm = 168.0f, kErrands = 182.0f, kCritters = 196.0f;
 
 class CausesLevelTest : public demotest::DemoLevelTest {
 protected:
@@ -733,6 +734,22 @@ TEST_F(CausesLampTest, TheWaitPlateHoldsTheFoxUntilSheLeaves) {
     const float goesOn = foxX();
     Step(30);
     EXPECT_GT(foxX(), goesOn + 0.2f) << "following her again";
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+// Critters: standing in the ring wakes its spawner; each critter it lets out flashes a lamp.
+TEST_F(CausesLampTest, TheCritterRingWakesItsSpawnerAndEachCritterFlashesALamp) {
+    const Ref<WeightedRandomSpawner> spawner = Find("Critter Ring")->GetComponent<WeightedRandomSpawner>();
+    ASSERT_TRUE(spawner);
+    StandAt(kCritters + 1.5f, 30);
+    EXPECT_FALSE(Lit("Spawning Lamp"));
+    EXPECT_FALSE(spawner->get_HasSpawned());
+    StandAt(kCritters - 1.5f, 4);
+    EXPECT_TRUE(Lit("Spawning Lamp")) << "awake while she stands in the ring";
+    EXPECT_TRUE(StepUntil([&] { return spawner->get_HasSpawned(); }, 150)) << "a critter comes out";
+    EXPECT_TRUE(StepUntil([] { return Lit("Born Lamp"); }, 3)) << "a flash";
+    StandAt(kCritters + 1.5f, 10);
+    EXPECT_FALSE(Lit("Spawning Lamp")) << "asleep once she steps out";
     EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
 }
 
