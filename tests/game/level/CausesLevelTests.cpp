@@ -44,7 +44,8 @@ constexpr float kFeet = -0.47f;
 constexpr float kLamps = 0.0f, kThings = 14.0f, kCarry = 28.0f, kDials = 42.0f, kMachines = 56.0f;
 constexpr float kSounds = 70.0f, kHeld = 84.0f, kDoors = 98.0f, kHolding = 112.0f, kWithFox = 126.0f,
                 kHandling = 140.0f, kClockwork = 154.0f,
-                kHarm = 168.0f, kErrands = 182.0f, kCritters = 196.0f;
+                kHarm = 168.0f, kErrands = 182.0f, kCritters = 196.0f,
+                kLever = 210.0f;
 
 class CausesLevelTest : public demotest::DemoLevelTest {
 protected:
@@ -750,6 +751,24 @@ TEST_F(CausesLampTest, TheCritterRingWakesItsSpawnerAndEachCritterFlashesALamp) 
     EXPECT_TRUE(StepUntil([] { return Lit("Born Lamp"); }, 3)) << "a flash";
     StandAt(kCritters + 1.5f, 10);
     EXPECT_FALSE(Lit("Spawning Lamp")) << "asleep once she steps out";
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+// Lever: a lamp while she works the lever (holding E in front of it), a flash as she takes hold.
+TEST_F(CausesLampTest, TheLeverLampsAnswerHerWorkingIt) {
+    StandAt(kLever - 0.1f, 20);
+    EXPECT_FALSE(Lit("Working Lamp"));
+    EXPECT_FALSE(Lit("Took Hold Lamp"));
+    input->Press(KeyCode::E);
+    EXPECT_TRUE(StepUntil([] { return Lit("Working Lamp"); }, 30)) << "lit while she works it";
+    EXPECT_TRUE(Lit("Took Hold Lamp")) << "a flash as she takes hold";
+    Step(70);
+    EXPECT_TRUE(Lit("Working Lamp"));
+    EXPECT_FALSE(Lit("Took Hold Lamp"));
+    input->Release(KeyCode::E);
+    Step(10);
+    EXPECT_FALSE(Lit("Working Lamp")) << "dark once she lets go";
+    EXPECT_GT(Quaternion::Angle(Quaternion::identity, Find("Causes Lever")->transform()->rotation()), 20.0f) << "the lever tipped over";
     EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
 }
 
