@@ -16,10 +16,10 @@
 #include "engine/object/Debug.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Lighting.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Lighting.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
@@ -27,9 +27,9 @@
 #include "game/characters/vitals/HealthPool.h"
 #include "game/core/GameManager.h"
 #include "game/input/InputController.h"
-#include "game/level/props/WeightedRandomSpawner.h"
 #include "game/input/InputManager.h"
 #include "game/input/InputWrapper.h"
+#include "game/level/props/WeightedRandomSpawner.h"
 #include "game/state/SaveGameManager.h"
 #include "game/state/ZoneManager.h"
 #include "kits/audio/AudioController.h"
@@ -42,10 +42,9 @@ namespace {
 constexpr float kFeet = -0.47f;
 // The stations' middles, west to east.
 constexpr float kLamps = 0.0f, kThings = 14.0f, kCarry = 28.0f, kDials = 42.0f, kMachines = 56.0f;
-constexpr float kSounds = 70.0f, kHeld = 84.0f, kDoors = 98.0f, kHolding = 112.0f, kWithFox = 126.0f,
-                kHandling = 140.0f, kClockwork = 154.0f,
-                kHarm = 168.0f, kErrands = 182.0f, kCritters = 196.0f,
-                kLever = 210.0f;
+constexpr float kSounds = 70.0f, kHeld = 84.0f, kHolding = 112.0f, kWithFox = 126.0f, kHandling = 140.0f,
+                kClockwork = 154.0f, kHarm = 168.0f, kErrands = 182.0f, kCritters = 196.0f, kLever = 210.0f,
+                kDoors = 224.0f;
 
 class CausesLevelTest : public demotest::DemoLevelTest {
 protected:
