@@ -524,6 +524,8 @@ TEST_F(CausesLevelTest, TheThingsSheHoldsRideOnHerSpinHideFadeAndPuff) {
 
     StandAt(kHolding + 0.5f, 20);
     EXPECT_TRUE(cap->parent() == girl->transform()) << "the cap rides on her";
+    EXPECT_NEAR(cap->position().x, girl->transform()->position().x, 0.05f) << "on her head";
+    EXPECT_GT(cap->position().y, girl->transform()->position().y + 1.4f);
     EXPECT_FALSE(seen()) << "the camera no longer draws the shy block";
     EXPECT_GT(puff->particleCount(), 10) << "a puff";
     Step(60);
