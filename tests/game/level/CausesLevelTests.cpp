@@ -616,6 +616,8 @@ TEST_F(CausesLampTest, TheHandlingLampsAnswerHerLiftHerPushAndHerHold) {
          let},
         {"Holding On Lamp", "Grabbed Lamp", [](T& t) { t.StandAt(kHandling + 3.1f, 20); t.input->Press(KeyCode::E); t.Step(20); }, let},
     };
+    const Ref<Transform> pushed = Find("Push Crate")->transform();
+    const float pushedFrom = pushed->position().x;
     for (const HandCase& c : cases) {
         SCOPED_TRACE(c.lamp);
         EXPECT_FALSE(Lit(c.lamp));
@@ -629,6 +631,7 @@ TEST_F(CausesLampTest, TheHandlingLampsAnswerHerLiftHerPushAndHerHold) {
         c.leave(*this);
         EXPECT_FALSE(Lit(c.lamp)) << "dark once she lets go";
     }
+    EXPECT_GT(pushed->position().x, pushedFrom + 0.2f) << "she pushed the crate east";
     EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
 }
 
