@@ -14,6 +14,7 @@
 #include "DemoLevelSupport.h"
 #include "engine/io/Application.h"
 #include "engine/object/Debug.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Lighting.h"
@@ -44,7 +45,7 @@ constexpr float kFeet = -0.47f;
 constexpr float kLamps = 0.0f, kThings = 14.0f, kCarry = 28.0f, kDials = 42.0f, kMachines = 56.0f;
 constexpr float kSounds = 70.0f, kHeld = 84.0f, kHolding = 112.0f, kWithFox = 126.0f, kHandling = 140.0f,
                 kClockwork = 154.0f, kHarm = 168.0f, kErrands = 182.0f, kCritters = 196.0f, kLever = 210.0f,
-                kDoors = 224.0f;
+                kSensing = 224.0f, kDoors = 238.0f;
 
 class CausesLevelTest : public demotest::DemoLevelTest {
 protected:
@@ -774,6 +775,17 @@ TEST_F(CausesLampTest, TheLeverLampsAnswerHerWorkingIt) {
     EXPECT_FALSE(Lit("Working Lamp")) << "dark once she lets go";
     EXPECT_GT(Quaternion::Angle(Quaternion::identity, Find("Causes Lever")->transform()->rotation()), 20.0f) << "the lever tipped over";
     EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+// Sensing zone: the grow plate widens the zone so that it reaches where she stands.
+TEST_F(CausesLampTest, TheGrowPlateWidensTheSensingZoneToWhereSheStands) {
+    using T = CausesLampTest;
+    const Ref<BoxCollider> box = Find("Sensing Zone")->GetComponent<BoxCollider>();
+    ASSERT_TRUE(box);
+    RunCases({{"Sensed Lamp", [](T& t) { t.StandAt(kSensing - 7.0f); t.StandAt(kSensing - 0.5f, 20); },
+               [](T& t) { t.StandAt(kSensing - 2.5f, 10); t.StandAt(kSensing - 0.5f, 60); }}});
+    EXPECT_NEAR(box->size().x, 1.0f, 0.01f) << "narrow again once she left";
+    EXPECT_NEAR(Find("Sensing Zone Band")->transform()->localScale().x, 1.0f, 0.05f);
 }
 
 }  // namespace
