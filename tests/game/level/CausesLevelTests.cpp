@@ -45,7 +45,7 @@ constexpr float kFeet = -0.47f;
 constexpr float kLamps = 0.0f, kThings = 14.0f, kCarry = 28.0f, kDials = 42.0f, kMachines = 56.0f;
 constexpr float kSounds = 70.0f, kHeld = 84.0f, kHolding = 112.0f, kWithFox = 126.0f, kHandling = 140.0f,
                 kClockwork = 154.0f, kHarm = 168.0f, kErrands = 182.0f, kCritters = 196.0f, kLever = 210.0f,
-                kSensing = 224.0f, kDoors = 238.0f;
+                kSensing = 224.0f, kReach = 238.0f, kDoors = 252.0f;
 
 class CausesLevelTest : public demotest::DemoLevelTest {
 protected:
@@ -786,6 +786,26 @@ TEST_F(CausesLampTest, TheGrowPlateWidensTheSensingZoneToWhereSheStands) {
                [](T& t) { t.StandAt(kSensing - 2.5f, 10); t.StandAt(kSensing - 0.5f, 60); }}});
     EXPECT_NEAR(box->size().x, 1.0f, 0.01f) << "narrow again once she left";
     EXPECT_NEAR(Find("Sensing Zone Band")->transform()->localScale().x, 1.0f, 0.05f);
+}
+
+// Reach: in the station, walking toward the apple, E makes her reach for it; outside it does nothing.
+TEST_F(CausesLampTest, InTheReachStationSheReachesForTheApple) {
+    const auto walkAndReach = [&](float x) {
+        StandAt(x, 20);
+        input->Press(KeyCode::D);
+        Step(15);
+        input->Tap(KeyCode::E);
+        Step(10);
+        input->Release(KeyCode::D);
+    };
+    walkAndReach(kReach - 7.0f);
+    Step(20);
+    EXPECT_FALSE(Lit("Reached Lamp")) << "nothing to reach for outside the station";
+    walkAndReach(kReach - 1.5f);
+    EXPECT_TRUE(StepUntil([] { return Lit("Reached Lamp"); }, 20)) << "she reaches for it";
+    Step(80);
+    EXPECT_FALSE(Lit("Reached Lamp"));
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
 }
 
 }  // namespace
