@@ -4,6 +4,7 @@
 // keys, a switch of character) and reads the lamp, the dial or the sound a player would notice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -11,15 +12,27 @@
 #include <vector>
 
 #include "DemoLevelSupport.h"
+#include "engine/io/Application.h"
 #include "engine/object/Debug.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Lighting.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "game/characters/animation/BasicAnimation.h"
+#include "game/characters/vitals/HealthPool.h"
 #include "game/core/GameManager.h"
+#include "game/input/InputController.h"
 #include "game/input/InputManager.h"
 #include "game/input/InputWrapper.h"
+#include "game/level/props/WeightedRandomSpawner.h"
+#include "game/state/SaveGameManager.h"
+#include "game/state/ZoneManager.h"
 #include "kits/audio/AudioController.h"
 
 using namespace engine;
@@ -30,6 +43,9 @@ namespace {
 constexpr float kFeet = -0.47f;
 // The stations' middles, west to east.
 constexpr float kLamps = 0.0f, kThings = 14.0f, kCarry = 28.0f, kDials = 42.0f, kMachines = 56.0f;
+constexpr float kSounds = 70.0f, kHeld = 84.0f, kHolding = 112.0f, kWithFox = 126.0f, kHandling = 140.0f,
+                kClockwork = 154.0f, kHarm = 168.0f, kErrands = 182.0f, kCritters = 196.0f, kLever = 210.0f,
+                kSensing = 224.0f, kReach = 238.0f, kDoors = 252.0f;
 
 class CausesLevelTest : public demotest::DemoLevelTest {
 protected:
@@ -363,6 +379,432 @@ TEST_F(CausesDialTest, EachNeedleShowsItsValue) {
     bool raised = false;
     for (int i = 0; i < 60 && !raised; ++i, Step()) raised = std::abs(Needle("Hand Dial") - handStanding) > 10.0f;
     EXPECT_TRUE(raised) << "her hand rises with her jump";
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+// Sounds and saves: her coming starts the music, each plate does one thing a player hears or sees.
+TEST_F(CausesLampTest, TheSoundsStationPlaysAndStopsTheMusicHushesTheWorldTeachesAnInsightAndSwaps) {
+    using kits::audio::AudioController;
+    StandAt(kSounds - 7.0f, 30);
+    EXPECT_FALSE(AudioController::IsIdPlaying("music_demo")) << "no music before she comes";
+    StandAt(kSounds, 30);
+    EXPECT_TRUE(AudioController::IsIdPlaying("music_demo")) << "her coming starts it";
+    EXPECT_TRUE(Lit("Music Lamp"));
+    // The quiet plate stops the music.
+    StandAt(kSounds - 3.0f, 60);
+    EXPECT_FALSE(AudioController::IsIdPlaying("music_demo")) << "the quiet plate stops it";
+    EXPECT_FALSE(Lit("Music Lamp"));
+
+    // The hush plate quietens the world's sounds while she stands on it, and rings the bell there.
+    EXPECT_FLOAT_EQ(AudioController::GetCategoryAttenuation("World"), 0.0f) << "the world heard in full";
+    StandAt(kSounds - 1.2f, 50);
+    EXPECT_TRUE(AudioController::IsIdPlaying("causes_bell"));
+    EXPECT_NEAR(AudioController::GetCategoryAttenuation("World"), 0.8f, 0.01f) << "hushed to a fifth";
+    EXPECT_TRUE(Lit("Hushed Lamp"));
+    StandAt(kSounds - 0.2f, 50);
+    EXPECT_NEAR(AudioController::GetCategoryAttenuation("World"), 0.0f, 0.01f) << "in full again as she steps off";
+    EXPECT_FALSE(Lit("Hushed Lamp"));
+
+    // The stone plate teaches the hillside stone's insight, once: the save keeps it and its lamp follows.
+    const Ref<SaveGameManager> saves = SaveGameManager::GetRegistered();
+    ASSERT_TRUE(saves);
+    const auto learnt = [&] {
+        const std::vector<std::string> ids = saves->GetUnlockedInsightIds();
+        return std::find(ids.begin(), ids.end(), "3") != ids.end();
+    };
+    saves->DeleteViewedInsightKeys();  // a save that has not met it yet
+    Step(2);
+    EXPECT_FALSE(learnt());
+    EXPECT_FALSE(Lit("Learnt Lamp"));
+    StandAt(kSounds + 1.2f, 30);
+    EXPECT_TRUE(learnt()) << "unlocked in the save";
+    EXPECT_TRUE(Lit("Learnt Lamp"));
+    // Its notice holds play still until she goes on.
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
+    input->Tap(KeyCode::Q);
+    EXPECT_TRUE(StepUntil([] { return Time::timeScale() == 1.0f; }, 300)) << "play goes on";
+
+    // The swap plate hands the play to the fox.
+    ASSERT_EQ(GameManager::get_Instance()->GetActiveCharacter(), girl);
+    StandAt(kSounds + 3.2f, 30);
+    EXPECT_EQ(GameManager::get_Instance()->GetActiveCharacter(), fox);
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+// Held: each plate holds her back in one way; she walks east from it with the key held.
+TEST_F(CausesLampTest, TheHeldPlatesTakeTheKeysSlowHerWalkAndSlowHerAnimation) {
+    // How far she walks east in a second from x, after standing there for `after` frames.
+    const auto walk = [&](float x, int after) {
+        StandAt(x, after);
+        const float from = girl->transform()->position().x;
+        Hold(KeyCode::D, 60);
+        const float to = girl->transform()->position().x;
+        Step(20);
+        return to - from;
+    };
+    const float free = walk(kHeld - 7.0f, 10);
+    EXPECT_GT(free, 1.0f) << "she walks freely between the stations";
+    const float still = walk(kHeld - 3.0f, 6);
+    EXPECT_LT(still, 0.1f) << "no keys on the still plate";
+    Step(120);
+    EXPECT_GT(walk(kHeld - 7.0f, 10), free * 0.8f) << "the keys back after two seconds";
+    const float heavy = walk(kHeld - 1.5f, 6);
+    EXPECT_GT(heavy, 0.05f);
+    EXPECT_LT(heavy, free * 0.6f) << "slowed on the heavy plate";
+    Step(200);
+    EXPECT_GT(walk(kHeld - 7.0f, 10), free * 0.8f) << "her pace back after three seconds";
+
+    // The dream plate: her animation at half speed while she stands on it.
+    const Ref<BasicAnimation> animation = girl->GetComponent<BasicAnimation>();
+    ASSERT_TRUE(animation);
+    EXPECT_FLOAT_EQ(animation->GetAnimatorSpeedOverride(), 1.0f);
+    StandAt(kHeld + 3.4f, 10);
+    EXPECT_FLOAT_EQ(animation->GetAnimatorSpeedOverride(), 0.5f);
+    StandAt(kHeld + 2.4f, 10);
+    EXPECT_FLOAT_EQ(animation->GetAnimatorSpeedOverride(), 1.0f) << "full speed again as she steps off";
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+// Doors: each leads to another level as she steps into it.
+TEST_F(CausesLevelTest, EachDoorLeadsToItsLevel) {
+    struct DoorCase {
+        const char* door;
+        float x;
+        int level;  // the build index the game goes to
+    };
+    const int causes = BuildSettings::IndexOf("Causes");
+    const std::vector<DoorCase> cases = {{"to the front end", kDoors - 2.5f, BuildSettings::IndexOf("FrontEnd")},
+                                         {"to the hillside", kDoors, BuildSettings::IndexOf("Hillside")},
+                                         {"round the list to the demo", kDoors + 2.5f, BuildSettings::IndexOf("Demo")}};
+    for (const DoorCase& c : cases) {
+        SCOPED_TRACE(c.door);
+        if (Application::loadedLevel() != causes) {
+            ASSERT_TRUE(SceneManager::LoadLevelNow(causes));
+            Step(10);
+            girl = CharacterLookup::GetCharacterObject(CharacterId::Girl);
+            fox = CharacterLookup::GetCharacterObject(CharacterId::Fox);
+            ASSERT_TRUE(girl && fox);
+        }
+        StandAt(kDoors - 7.0f, 20);
+        ASSERT_EQ(Application::loadedLevel(), causes);
+        PlaceCharacter(girl, Vector3(c.x, kFeet, 0.0f));
+        const auto bound = [] {
+            const ZoneManager* zones = ZoneManager::Get();
+            return zones && zones->get_IsLoading() ? zones->get_LoadingLevelIndex() : Application::loadedLevel();
+        };
+        int heading = causes;
+        for (int i = 0; i < 120 && heading == causes; ++i, Step()) heading = bound();
+        EXPECT_EQ(heading, c.level);
+        // The next door's case starts once this level is in (the last waits behind the
+        // transition level's ready page).
+        if (&c != &cases.back()) EXPECT_TRUE(StepUntil([&] { return Application::loadedLevel() == c.level && bound() == c.level; }, 300));
+    }
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+// Things she holds: her coming and going move, hide, fade and puff the things of the station.
+TEST_F(CausesLevelTest, TheThingsSheHoldsRideOnHerSpinHideFadeAndPuff) {
+    const Ref<Transform> cap = Find("Cap")->transform();
+    const Ref<Transform> hook = Find("Cap Hook")->transform();
+    const Ref<Transform> flag = Find("Flag")->transform();
+    const Ref<Transform> spinner = Find("Spinner")->transform();
+    const Ref<GameObject> shy = Find("Shy Block");
+    const Ref<Renderer> fading = Find("Fading Block")->GetComponent<Renderer>();
+    const Ref<ParticleSystem> puff = Find("Puff")->GetComponent<ParticleSystem>();
+    const Ref<Camera> camera = Camera::main();
+    ASSERT_TRUE(fading && puff && camera);
+    const auto seen = [&] { return (camera->cullingMask() & (1 << shy->layer())) != 0; };
+    const auto alpha = [&] { return fading->material()->GetColor("_Color").a; };
+    const Vector3 flagHome = flag->position();
+    StandAt(kHolding - 7.0f, 20);
+    EXPECT_TRUE(seen());
+    EXPECT_NEAR(alpha(), 1.0f, 0.01f);
+    EXPECT_EQ(puff->particleCount(), 0);
+    const Quaternion spinnerStill = spinner->rotation();
+    const Vector3 spinnerAt = spinner->position();
+
+    StandAt(kHolding + 0.5f, 20);
+    EXPECT_TRUE(cap->parent() == girl->transform()) << "the cap rides on her";
+    EXPECT_NEAR(cap->position().x, girl->transform()->position().x, 0.05f) << "on her head";
+    EXPECT_GT(cap->position().y, girl->transform()->position().y + 1.4f);
+    EXPECT_FALSE(seen()) << "the camera no longer draws the shy block";
+    EXPECT_GT(puff->particleCount(), 10) << "a puff";
+    Step(60);
+    EXPECT_NEAR(alpha(), 0.0f, 0.01f) << "the block faded";
+    EXPECT_GT(Quaternion::Angle(spinnerStill, spinner->rotation()), 20.0f) << "the spinner spins";
+    EXPECT_LT(Vector3::Distance(spinnerAt, spinner->position()), 0.01f) << "on its pin";
+    const float capFromHer = cap->position().x - girl->transform()->position().x;
+    Hold(KeyCode::D, 30);
+    EXPECT_NEAR(cap->position().x - girl->transform()->position().x, capFromHer, 0.05f) << "the cap goes with her";
+
+    // The flag plate hangs the flag in her hand.
+    StandAt(kHolding - 1.0f, 20);
+    EXPECT_TRUE(flag->IsChildOf(girl->transform())) << "the flag on her slot";
+    const float flagFromHer = flag->position().x - girl->transform()->position().x;
+    Hold(KeyCode::D, 30);
+    EXPECT_NEAR(flag->position().x - girl->transform()->position().x, flagFromHer, 0.3f) << "the flag goes with her";
+    EXPECT_GT(flag->position().x, flagHome.x + 0.5f);
+
+    // Her leaving puts everything back.
+    StandAt(kHolding - 7.0f, 60);
+    EXPECT_TRUE(cap->parent() == hook) << "the cap back on its stand";
+    EXPECT_LT(Vector3::Distance(cap->position(), hook->position()), 0.01f);
+    EXPECT_FALSE(flag->IsChildOf(girl->transform()));
+    EXPECT_LT(Vector3::Distance(flag->position(), flagHome), 0.01f) << "the flag back by its plate";
+    EXPECT_TRUE(seen());
+    EXPECT_NEAR(alpha(), 1.0f, 0.01f) << "the block back";
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+// With the fox: the plates tell the fox's AI to stay, to come, to walk beside the girl and to lag.
+TEST_F(CausesLampTest, TheFoxPlatesMakeTheFoxStayComeWalkBesideAndLag) {
+    const auto foxX = [&] { return fox->transform()->position().x; };
+    // How far the fox comes toward the girl in half a second, set down 3.5 west of her at x (the
+    // plate heard first).
+    const auto comes = [&](float x) {
+        StandAt(x, 8);
+        const float from = foxX();
+        Step(30);
+        return foxX() - from;
+    };
+    const float free = comes(kWithFox - 7.0f);
+    EXPECT_GT(free, 0.5f) << "the fox comes to her";
+    EXPECT_FALSE(Lit("Staying Lamp"));
+    EXPECT_LT(std::abs(comes(kWithFox - 3.0f)), free * 0.3f) << "the stay plate: the fox stays";
+    EXPECT_TRUE(Lit("Staying Lamp"));
+    EXPECT_LT(std::abs(comes(kWithFox - 7.0f + 0.01f) - free), 0.3f) << "and comes again once she leaves";
+    EXPECT_LT(std::abs(comes(kWithFox - 3.0f)), free * 0.3f);
+    EXPECT_GT(comes(kWithFox - 1.2f), free * 0.8f) << "the come plate: the fox comes";
+    EXPECT_FALSE(Lit("Staying Lamp"));
+
+    // The side plate sends the fox to walk beside her, on the east of her.
+    StandAt(kWithFox - 7.0f, 30);
+    EXPECT_FALSE(Lit("Beside Lamp"));
+    StandAt(kWithFox + 1.2f, 4);
+    EXPECT_TRUE(Lit("Sent Lamp")) << "a flash as the fox goes";
+    EXPECT_TRUE(Lit("Beside Lamp"));
+    EXPECT_TRUE(StepUntil([&] { return foxX() > girl->transform()->position().x + 0.5f; }, 240)) << "the fox goes past her to her east side";
+    Step(80);
+    EXPECT_FALSE(Lit("Sent Lamp"));
+    EXPECT_TRUE(Lit("Beside Lamp"));
+    StandAt(kWithFox - 7.0f, 20);
+    EXPECT_FALSE(Lit("Beside Lamp")) << "following again once she leaves";
+
+    // The lag plate slows the fox's coming to her while she stands on it.
+    EXPECT_LT(comes(kWithFox + 3.2f), free * 0.6f) << "the fox lags";
+    EXPECT_GT(comes(kWithFox - 7.0f), free * 0.8f) << "at her pace again";
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+// Handling: lamps answer what her hands do with the crates and the post; E is the interact key.
+TEST_F(CausesLampTest, TheHandlingLampsAnswerHerLiftHerPushAndHerHold) {
+    using T = CausesLampTest;
+    const auto let = [](T& t) {
+        t.input->Release(KeyCode::E);
+        t.input->Release(KeyCode::D);
+        t.Step(20);
+    };
+    struct HandCase {
+        const char* lamp;
+        const char* flash;
+        std::function<void(T&)> take;
+        std::function<void(T&)> leave;
+    };
+    const std::vector<HandCase> cases = {
+        {"Carrying Lamp", "Lifted Lamp", [](T& t) { t.StandAt(kHandling - 3.1f, 20); t.input->Tap(KeyCode::E); t.Step(40); },
+         [](T& t) { t.input->Tap(KeyCode::E); t.Step(90); }},
+        {"Pushing Lamp", "Gripped Lamp", [](T& t) { t.StandAt(kHandling + 0.3f, 20); t.input->Press(KeyCode::E); t.Step(20); t.input->Press(KeyCode::D); t.Step(20); },
+         let},
+        {"Holding On Lamp", "Grabbed Lamp", [](T& t) { t.StandAt(kHandling + 3.1f, 20); t.input->Press(KeyCode::E); t.Step(20); }, let},
+    };
+    const Ref<Transform> pushed = Find("Push Crate")->transform();
+    const float pushedFrom = pushed->position().x;
+    for (const HandCase& c : cases) {
+        SCOPED_TRACE(c.lamp);
+        EXPECT_FALSE(Lit(c.lamp));
+        EXPECT_FALSE(Lit(c.flash));
+        c.take(*this);
+        EXPECT_TRUE(Lit(c.lamp)) << "lit while she does it";
+        EXPECT_TRUE(Lit(c.flash)) << "a flash as she begins";
+        Step(60);
+        EXPECT_FALSE(Lit(c.flash)) << "the flash is over";
+        EXPECT_TRUE(Lit(c.lamp));
+        c.leave(*this);
+        EXPECT_FALSE(Lit(c.lamp)) << "dark once she lets go";
+    }
+    EXPECT_GT(pushed->position().x, pushedFrom + 0.2f) << "she pushed the crate east";
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+// Clockwork: the plates play the pendulum's clip, hold it and set it back.
+TEST_F(CausesLampTest, TheClockworkPlatesSwingHoldAndSetBackThePendulum) {
+    const Ref<Transform> arm = Find("Pendulum Arm")->transform();
+    const auto angle = [&] {
+        float z = arm->localEulerAngles().z;
+        while (z > 180.0f) z -= 360.0f;
+        return z;
+    };
+    StandAt(kClockwork - 7.0f, 20);
+    EXPECT_FALSE(Lit("Swinging Lamp"));
+    EXPECT_NEAR(angle(), 0.0f, 0.5f) << "hanging still before she comes";
+
+    // The swing: the arm goes from side to side; the second lamp lights for the second half of each swing.
+    StandAt(kClockwork - 2.5f, 10);
+    EXPECT_TRUE(Lit("Swinging Lamp"));
+    float lowest = 90.0f, highest = -90.0f;
+    int secondHalf = 0;
+    for (int i = 0; i < 150; ++i, Step()) {
+        lowest = std::min(lowest, angle());
+        highest = std::max(highest, angle());
+        secondHalf += Lit("Second Half Lamp") ? 1 : 0;
+    }
+    EXPECT_LT(lowest, -25.0f);
+    EXPECT_GT(highest, 25.0f);
+    EXPECT_GT(secondHalf, 50) << "lit for half of each swing";
+    EXPECT_LT(secondHalf, 100);
+
+    // The hold plate holds it while she stands there.
+    StandAt(kClockwork - 0.8f, 10);
+    const float held = angle();
+    Step(40);
+    EXPECT_NEAR(angle(), held, 0.1f) << "held";
+    EXPECT_TRUE(Lit("Swinging Lamp"));
+    StandAt(kClockwork + 0.5f, 20);
+    EXPECT_GT(std::abs(angle() - held), 2.0f) << "swinging again once she steps off";
+
+    // The reset plate sets it back to the start of its swing, and holds it there.
+    StandAt(kClockwork + 2.5f, 10);
+    EXPECT_NEAR(angle(), -30.0f, 0.5f);
+    Step(40);
+    EXPECT_NEAR(angle(), -30.0f, 0.5f);
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+// Hurt and safe: the brambles scratch her unless the shield plate keeps her from harm; the rumble
+// plate shakes the pad.
+TEST_F(CausesLampTest, TheShieldKeepsTheBramblesFromHurtingHerAndTheRumblePlateShakesThePad) {
+    const Ref<HealthPool> pool = CharacterLookup::GetHealthPool();
+    ASSERT_TRUE(pool);
+    const float inside = kHarm + 1.8f, away = kHarm - 7.0f;
+    // She steps into the brambles from inside the station: how much of her health goes.
+    const auto scratch = [&] {
+        StandAt(inside, 10);
+        const float before = pool->Value();
+        StandAt(kHarm + 0.5f, 10);
+        return before - pool->Value();
+    };
+    StandAt(away, 20);
+    EXPECT_FALSE(Lit("Scratched Lamp"));
+    EXPECT_GT(scratch(), 1.0f) << "the brambles hurt her";
+    EXPECT_TRUE(Lit("Scratched Lamp")) << "a flash at the scratch";
+    Step(80);
+    EXPECT_FALSE(Lit("Scratched Lamp"));
+
+    // The shield plate: no harm while she stays.
+    EXPECT_FALSE(Lit("Shielded Lamp"));
+    StandAt(kHarm - 2.5f, 10);
+    EXPECT_TRUE(Lit("Shielded Lamp"));
+    EXPECT_FLOAT_EQ(scratch(), 0.0f) << "shielded";
+    StandAt(away, 20);
+    EXPECT_FALSE(Lit("Shielded Lamp")) << "the shield goes as she leaves";
+    EXPECT_GT(scratch(), 1.0f) << "hurt again";
+
+    // The rumble plate starts the pad's rumble player.
+    JoinPad();
+    InputController* pad = nullptr;
+    for (int player = 1; player <= 2 && !pad; ++player)
+        if (InputController* c = InputWrapper::GetControllerForPlayer(player); c && c != InputWrapper::GetControllerForPlayer(1)) pad = c;
+    if (!pad) pad = InputWrapper::GetControllerForPlayer(1);
+    ASSERT_NE(pad, nullptr);
+    StandAt(kHarm + 1.5f, 20);
+    EXPECT_FALSE(pad->get_Rumble().get_Active());
+    StandAt(kHarm + 3.0f, 4);
+    EXPECT_TRUE(pad->get_Rumble().get_Active()) << "the pad rumbles";
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+// The fox waits: the wait plate makes the fox wait until she leaves the station.
+TEST_F(CausesLampTest, TheWaitPlateHoldsTheFoxUntilSheLeaves) {
+    const auto foxX = [&] { return fox->transform()->position().x; };
+    StandAt(kErrands - 7.0f, 20);
+    // Made to wait: it stays put while she stands away east, until she leaves the station.
+    EXPECT_FALSE(Lit("Waiting Lamp"));
+    StandAt(kErrands + 1.0f, 10);
+    EXPECT_TRUE(Lit("Waiting Lamp"));
+    const float waiting = foxX();
+    PlaceCharacter(girl, Vector3(kErrands + 3.5f, kFeet, 0.0f));
+    Step(90);
+    EXPECT_NEAR(foxX(), waiting, 0.3f) << "the fox waits";
+    StandAt(kErrands - 7.0f, 30);
+    EXPECT_FALSE(Lit("Waiting Lamp")) << "it goes on once she leaves";
+    const float goesOn = foxX();
+    Step(30);
+    EXPECT_GT(foxX(), goesOn + 0.2f) << "following her again";
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+// Critters: standing in the ring wakes its spawner; each critter it lets out flashes a lamp.
+TEST_F(CausesLampTest, TheCritterRingWakesItsSpawnerAndEachCritterFlashesALamp) {
+    const Ref<WeightedRandomSpawner> spawner = Find("Critter Ring")->GetComponent<WeightedRandomSpawner>();
+    ASSERT_TRUE(spawner);
+    StandAt(kCritters + 1.5f, 30);
+    EXPECT_FALSE(Lit("Spawning Lamp"));
+    EXPECT_FALSE(spawner->get_HasSpawned());
+    StandAt(kCritters - 1.5f, 4);
+    EXPECT_TRUE(Lit("Spawning Lamp")) << "awake while she stands in the ring";
+    EXPECT_TRUE(StepUntil([&] { return spawner->get_HasSpawned(); }, 150)) << "a critter comes out";
+    EXPECT_TRUE(StepUntil([] { return Lit("Born Lamp"); }, 3)) << "a flash";
+    StandAt(kCritters + 1.5f, 10);
+    EXPECT_FALSE(Lit("Spawning Lamp")) << "asleep once she steps out";
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+// Lever: a lamp while she works the lever (holding E in front of it), a flash as she takes hold.
+TEST_F(CausesLampTest, TheLeverLampsAnswerHerWorkingIt) {
+    StandAt(kLever - 0.1f, 20);
+    EXPECT_FALSE(Lit("Working Lamp"));
+    EXPECT_FALSE(Lit("Took Hold Lamp"));
+    input->Press(KeyCode::E);
+    EXPECT_TRUE(StepUntil([] { return Lit("Working Lamp"); }, 30)) << "lit while she works it";
+    EXPECT_TRUE(Lit("Took Hold Lamp")) << "a flash as she takes hold";
+    Step(70);
+    EXPECT_TRUE(Lit("Working Lamp"));
+    EXPECT_FALSE(Lit("Took Hold Lamp"));
+    input->Release(KeyCode::E);
+    Step(10);
+    EXPECT_FALSE(Lit("Working Lamp")) << "dark once she lets go";
+    EXPECT_GT(Quaternion::Angle(Quaternion::identity, Find("Causes Lever")->transform()->rotation()), 20.0f) << "the lever tipped over";
+    EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+// Sensing zone: the grow plate widens the zone so that it reaches where she stands.
+TEST_F(CausesLampTest, TheGrowPlateWidensTheSensingZoneToWhereSheStands) {
+    using T = CausesLampTest;
+    const Ref<BoxCollider> box = Find("Sensing Zone")->GetComponent<BoxCollider>();
+    ASSERT_TRUE(box);
+    RunCases({{"Sensed Lamp", [](T& t) { t.StandAt(kSensing - 7.0f); t.StandAt(kSensing - 0.5f, 20); },
+               [](T& t) { t.StandAt(kSensing - 2.5f, 10); t.StandAt(kSensing - 0.5f, 60); }}});
+    EXPECT_NEAR(box->size().x, 1.0f, 0.01f) << "narrow again once she left";
+    EXPECT_NEAR(Find("Sensing Zone Band")->transform()->localScale().x, 1.0f, 0.05f);
+}
+
+// Reach: in the station, walking toward the apple, E makes her reach for it; outside it does nothing.
+TEST_F(CausesLampTest, InTheReachStationSheReachesForTheApple) {
+    const auto walkAndReach = [&](float x) {
+        StandAt(x, 20);
+        input->Press(KeyCode::D);
+        Step(15);
+        input->Tap(KeyCode::E);
+        Step(10);
+        input->Release(KeyCode::D);
+    };
+    walkAndReach(kReach - 7.0f);
+    Step(20);
+    EXPECT_FALSE(Lit("Reached Lamp")) << "nothing to reach for outside the station";
+    walkAndReach(kReach - 1.5f);
+    EXPECT_TRUE(StepUntil([] { return Lit("Reached Lamp"); }, 20)) << "she reaches for it";
+    Step(80);
+    EXPECT_FALSE(Lit("Reached Lamp"));
     EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
 }
 

@@ -197,12 +197,12 @@ bool GirlAnimController::StateBaseHash0::EnsureEntered() {
     } else if (!TakeHoldRequest(g)) {
         if (IsCurrent) {
             TakeTraversalEnter(g, InTransition);
-            if (source != nullptr && source->IsTopAction(8) && !InTransition) g.TryStartReach();
-            g.SetActionSlot(8, false);
+            if (source != nullptr && source->IsTopAction(kReachAction) && !InTransition) g.TryStartReach();
+            g.SetActionSlot(kReachAction, false);
             if (g.GetAnimatorFlag()) g.UpdateRootMotion();
             if (!InTransition) {
                 if (g.reachTarget && source != nullptr && source->WasInteractPressed()) {
-                    g.SetActionSlot(8, true);
+                    g.SetActionSlot(kReachAction, true);
                 } else {
                     g.SyncFacingWithTransform();
                     g.UpdateFacingFromInput(true);

@@ -163,12 +163,14 @@ public:
     // The dead zone of the input values (both axes) and of the facing.
     static constexpr float kInputDeadZone = 0.1f;
     static constexpr float kNoHeight = -1000.0f;
-    static constexpr int kOfferedActionCount = 8;
+    // One past the highest slot in use: the girl's reach for her pass target takes slot 8.
+    static constexpr int kOfferedActionCount = 9;
     // The offered-action slots the system uses: the carry action, the interaction sensor's,
-    // and the girl's and the fox's own.
+    // the girl's and the fox's own, and the girl's reach.
     static constexpr int kCarryAction = 0;
     static constexpr int kInteractionAction = 4;
     static constexpr int kOwnAction = 7;
+    static constexpr int kReachAction = 8;
     // The wind's lean blends in on this animator layer.
     static constexpr int kWindLayer = 2;
     // Bodies with this tag are pushed down by a character standing on them.
