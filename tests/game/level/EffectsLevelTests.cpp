@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "../fx/quality/QualityTestSupport.h"
 #include "DemoLevelSupport.h"
 #include "game/presentation/camera/CameraZone.h"
 #include "game/presentation/camera/PairFramingCamera.h"
@@ -22,6 +23,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/fx/morph/MaterialFader.h"
 #include "game/fx/quality/PostEffects.h"
+#include "game/fx/water/WaterSurface.h"
 
 using namespace engine;
 
@@ -32,7 +34,9 @@ constexpr int kWidth = 320, kHeight = 180;
 
 class EffectsLevelTest : public demotest::DemoLevelTest {
 protected:
+    // The quality level and its options as the program starts, whatever a test before left.
     void SetUp() override {
+        qualitytest::ResetQualityState();
         DemoLevelTest::SetUp();
         const int level = BuildSettings::IndexOf("Effects");
         ASSERT_GE(level, 0) << "the effects level is in the build";
@@ -61,6 +65,11 @@ protected:
             if (go && go->name() == name) return go;
         ADD_FAILURE() << "the effects level has no \"" << name << "\"";
         return Ref<GameObject>();
+    }
+
+    void TearDown() override {
+        DemoLevelTest::TearDown();
+        qualitytest::ResetQualityState();
     }
 
     Ref<GameObject> girl, fox;
@@ -295,6 +304,46 @@ TEST_F(EffectsLevelTest, TheWeightsHangOnTheirJointsUnderTheBeam) {
     EXPECT_NEAR(w.x, b.x, 0.3f);
     EXPECT_LT(s.y, w.y) << "the second weight hangs below the first";
     EXPECT_LT(Vector3::Distance(s, w), 1.5f) << "held by its joint";
+}
+
+TEST_F(EffectsLevelTest, TheLanternWearsTheHighQualityDressAndTheStandInIsPutAway) {
+    const struct {
+        const char* name;
+        bool shown;
+    } expected[] = {{"Lantern_Low", false}, {"Lantern_Medium", false}, {"Lantern_High", true}, {"Quality Stand-in", false}};
+    for (const auto& e : expected) {
+        const Ref<GameObject> go = Find(e.name);
+        ASSERT_TRUE(go);
+        EXPECT_EQ(go->activeSelf(), e.shown) << e.name;
+    }
+    StandAt(46.0f, 10);
+    EXPECT_GT(PaintedPixels(Find("Lantern_High"), kWidth, kHeight), 10) << "the lantern is drawn";
+}
+
+TEST_F(EffectsLevelTest, ThePoolReflectsWhatStandsOverItAndTakesTheSunsDirection) {
+    const Ref<GameObject> pool = Find("Reflecting Pool"), tile = Find("Pool Tile");
+    ASSERT_TRUE(pool && tile);
+    const Ref<game::WaterPlaneReflection> reflection = pool->GetComponent<game::WaterPlaneReflection>();
+    const Ref<game::WaterSurface> surface = pool->GetComponent<game::WaterSurface>();
+    ASSERT_TRUE(reflection && surface && surface->sharedMaterial);
+    StandAt(70.0f, 30);
+    SideView::set_liveTextures(true);
+    SideView::Render(kWidth, kHeight);
+    Step();
+    const SideView::Image shown = SideView::Render(kWidth, kHeight);
+    SideView::set_liveTextures(false);
+    demotest::DumpPicture("effects-Pool", shown);
+    EXPECT_GT(reflection->get_RenderCount(), 0) << "drawing the tile renders the reflection";
+    ASSERT_TRUE(reflection->reflectionCamera);
+    const Ref<Texture> picture = surface->sharedMaterial->GetTexture("_ReflectionTex");
+    ASSERT_TRUE(picture) << "the pool's material carries the reflection";
+    EXPECT_EQ(picture.get(), reflection->reflectionCamera->targetTexture().get());
+    EXPECT_FALSE(reflection->reflectionCamera->cullingMask() & (1 << tile->layer())) << "the tiles stay out of their own reflection";
+    const Vector4 light = surface->sharedMaterial->GetVector("_WorldLightDir");
+    const Vector3 sun = Find("Sun")->transform()->forward();
+    EXPECT_NEAR(light.x, sun.x, 1e-4f);
+    EXPECT_NEAR(light.y, sun.y, 1e-4f);
+    EXPECT_NEAR(light.z, sun.z, 1e-4f);
 }
 
 }  // namespace
