@@ -21,6 +21,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "game/fx/effects/ContactFx.h"
+#include "game/fx/effects/FxInstance.h"
+#include "game/fx/effects/MotionFx.h"
 #include "game/fx/morph/MaterialFader.h"
 #include "game/fx/quality/PostEffects.h"
 #include "game/fx/water/WaterSurface.h"
@@ -344,6 +347,41 @@ TEST_F(EffectsLevelTest, ThePoolReflectsWhatStandsOverItAndTakesTheSunsDirection
     EXPECT_NEAR(light.x, sun.x, 1e-4f);
     EXPECT_NEAR(light.y, sun.y, 1e-4f);
     EXPECT_NEAR(light.z, sun.z, 1e-4f);
+}
+
+// The stone drops onto the earth strip and its dust bursts there; the block slides over the
+// strip, its scrape and its flame strongest while it moves fastest, and both die down once it
+// stops at the far end.
+TEST_F(EffectsLevelTest, TheSurfaceStationsStoneKnocksUpDustAndItsBlockScrapesAndFlaresByItsSpeed) {
+    const Ref<GameObject> stone = Find("Falling Stone"), slab = Find("Earth Slab"), block = Find("Sliding Block");
+    ASSERT_TRUE(stone && slab && block);
+    const Ref<game::KinematicSlideFx> slide = block->GetComponent<game::KinematicSlideFx>();
+    const Ref<game::MotionDrivenFx> motion = block->GetComponent<game::MotionDrivenFx>();
+    ASSERT_TRUE(slide && motion);
+    EXPECT_FALSE(stone->activeSelf());
+    const float startX = block->transform()->position().x;
+    StandAt(76.0f, 1);
+    ASSERT_TRUE(stone->activeSelf()) << "the girl's coming lets the stone drop";
+    float scrape = 0.0f, flame = 0.0f;
+    int dust = 0;
+    for (int frame = 0; frame < 100; ++frame) {
+        Step();
+        if (slide->get_Slide()) scrape = std::max(scrape, slide->get_Slide()->get_Intensity());
+        if (motion->get_LinearInstance()) flame = std::max(flame, motion->get_LinearInstance()->get_Intensity());
+        for (const Ref<ParticleSystem>& p : slab->GetComponentsInChildren<ParticleSystem>()) dust = std::max(dust, p->particleCount());
+        if (frame == 50) demotest::DumpPicture("effects-Surface", SideView::Render(640, 360));
+    }
+    EXPECT_GT(dust, 3) << "the stone's knock raises the strip's dust under the strip";
+    EXPECT_LT(stone->transform()->position().y, 0.0f) << "it lies on the strip";
+    EXPECT_GT(block->transform()->position().x, startX + 2.0f) << "the block slid east";
+    EXPECT_GT(scrape, 0.5f) << "its scrape follows its speed (1.7 units/s of 2)";
+    EXPECT_GT(flame, 0.5f) << "and so does its flame";
+    const Ref<ParticleSystem> scrapeDust = slide->get_Slide()->GetComponentInChildren<ParticleSystem>();
+    ASSERT_TRUE(scrapeDust);
+    EXPECT_GT(PaintedPixels(slab, kWidth, kHeight), 10) << "the strip's dust is drawn";
+    Step(60);  // the slide's 2 s are over
+    EXPECT_LT(slide->get_Slide()->get_Intensity(), 0.05f) << "stopped at the end, it scrapes no more";
+    EXPECT_LT(motion->get_LinearInstance()->get_Intensity(), 0.05f) << "and its flame dies down";
 }
 
 }  // namespace
