@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "../fx/quality/QualityTestSupport.h"
 #include "DemoLevelSupport.h"
@@ -24,6 +25,7 @@
 #include "game/fx/effects/ContactFx.h"
 #include "game/fx/effects/FxInstance.h"
 #include "game/fx/effects/MotionFx.h"
+#include "game/fx/SmallEffectComponents.h"
 #include "game/fx/morph/MaterialFader.h"
 #include "game/fx/quality/PostEffects.h"
 #include "game/fx/water/WaterSurface.h"
@@ -382,6 +384,41 @@ TEST_F(EffectsLevelTest, TheSurfaceStationsStoneKnocksUpDustAndItsBlockScrapesAn
     Step(60);  // the slide's 2 s are over
     EXPECT_LT(slide->get_Slide()->get_Intensity(), 0.05f) << "stopped at the end, it scrapes no more";
     EXPECT_LT(motion->get_LinearInstance()->get_Intensity(), 0.05f) << "and its flame dies down";
+}
+
+// The spiral lies in the picture's plane, three arms of 40 sparks; its tips die first, and a
+// new spiral comes every 4 s.
+TEST_F(EffectsLevelTest, TheSpiralStationLaysOutSparksInArmsThatUnwindFromTheirTips) {
+    const Ref<GameObject> spawner = Find("Spiral Spawner");
+    ASSERT_TRUE(spawner);
+    EXPECT_FALSE(spawner->activeSelf());
+    StandAt(82.0f, 10);
+    ASSERT_TRUE(spawner->activeSelf());
+    const auto sparks = [&] {
+        std::vector<LegacyParticle> all;
+        for (const Ref<ParticleEmitter>& e : spawner->GetComponentsInChildren<ParticleEmitter>())
+            all.insert(all.end(), e->particles().begin(), e->particles().end());
+        return all;
+    };
+    const std::vector<LegacyParticle> first = sparks();
+    ASSERT_EQ(first.size(), 120u) << "three arms of 40";
+    float left = 1e9f, right = -1e9f, low = 1e9f, high = -1e9f, deepest = 0.0f;
+    for (const LegacyParticle& p : first) {
+        left = std::min(left, p.position.x), right = std::max(right, p.position.x);
+        low = std::min(low, p.position.y), high = std::max(high, p.position.y);
+        deepest = std::max(deepest, std::abs(p.position.z - 1.0f));
+    }
+    EXPECT_GT(right - left, 1.5f) << "wide";
+    EXPECT_GT(high - low, 1.5f) << "and high";
+    EXPECT_LT(deepest, 0.01f) << "in the picture's plane";
+    demotest::DumpPicture("effects-Spiral", SideView::Render(640, 360));
+    EXPECT_GT(PaintedPixels(spawner, kWidth, kHeight), 20) << "the sparks are drawn";
+    Step(90);
+    const size_t left1 = sparks().size();
+    EXPECT_LT(left1, 120u) << "the tips have died";
+    EXPECT_GT(left1, 40u) << "the inner parts last";
+    Step(150);
+    EXPECT_EQ(spawner->GetComponent<game::ParticlePrefabSpawner>()->SpawnCount, 2) << "a second spiral after 4 s";
 }
 
 }  // namespace
