@@ -26,6 +26,7 @@
 #include "game/fx/effects/FxInstance.h"
 #include "game/fx/effects/MotionFx.h"
 #include "game/fx/SmallEffectComponents.h"
+#include "game/fx/morph/GravityScaleMorpher.h"
 #include "game/fx/morph/MaterialFader.h"
 #include "game/fx/quality/PostEffects.h"
 #include "game/fx/water/WaterSurface.h"
@@ -419,6 +420,42 @@ TEST_F(EffectsLevelTest, TheSpiralStationLaysOutSparksInArmsThatUnwindFromTheirT
     EXPECT_GT(left1, 40u) << "the inner parts last";
     Step(150);
     EXPECT_EQ(spawner->GetComponent<game::ParticlePrefabSpawner>()->SpawnCount, 2) << "a second spiral after 4 s";
+}
+
+// The spawn points bind the gravity morpher to the girl, spawned last; at the station she grows
+// light, and her take-off, which the controller scales by her gravity, lifts her far less than
+// the same jump before and after the station, where her weight is back.
+TEST_F(EffectsLevelTest, AtTheGravityStationTheGirlGrowsLightAndHerJumpStaysLow) {
+    const Ref<game::GravityScaleMorpher> morpher = Find("Gravity Driver")->GetComponent<game::GravityScaleMorpher>();
+    ASSERT_TRUE(morpher);
+    ASSERT_TRUE(morpher->get_Target()) << "bound when the spawn point spawned her";
+    EXPECT_TRUE(morpher->get_Target()->gameObject().SameHandle(girl));
+    JoinPad();
+    const auto jumpPeak = [&] {
+        constexpr int kJumpButton = 0;
+        const float ground = girl->transform()->position().y;
+        float peak = ground;
+        input->PressJoystickButton(1, kJumpButton);
+        for (int frame = 0; frame < 180; ++frame) {
+            if (frame == 20) input->ReleaseJoystickButton(1, kJumpButton);
+            Step();
+            peak = std::max(peak, girl->transform()->position().y);
+        }
+        return peak - ground;
+    };
+    const struct {
+        float x;
+        const char* where;
+    } places[] = {{95.0f, "past it"}, {89.0f, "at the station"}, {95.0f, "past it"}};
+    float peaks[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(places[i].where);
+        StandAt(places[i].x, 90);
+        peaks[i] = jumpPeak();
+        EXPECT_GT(peaks[i], 0.1f) << "she jumps";
+    }
+    EXPECT_LT(peaks[1], peaks[0] * 0.5f) << "light, her jump stays low: " << peaks[1] << " against " << peaks[0];
+    EXPECT_NEAR(peaks[2], peaks[0], 0.02f) << "past the station her weight is back";
 }
 
 }  // namespace
