@@ -29,6 +29,7 @@
 #include "game/fx/morph/GravityScaleMorpher.h"
 #include "game/fx/morph/MaterialFader.h"
 #include "game/fx/quality/PostEffects.h"
+#include "game/fx/water/VariableSpeedReflectiveWater.h"
 #include "game/fx/water/WaterSurface.h"
 
 using namespace engine;
@@ -76,6 +77,16 @@ protected:
     void TearDown() override {
         DemoLevelTest::TearDown();
         qualitytest::ResetQualityState();
+    }
+    // The picture as the window shows it, with the live textures (reflections) drawn: a first
+    // picture asks for them, a frame renders them, the second shows them.
+    void ShowLive(const std::string& name) {
+        SideView::set_liveTextures(true);
+        SideView::Render(kWidth, kHeight);
+        Step();
+        const SideView::Image shown = SideView::Render(kWidth, kHeight);
+        SideView::set_liveTextures(false);
+        demotest::DumpPicture(name, shown);
     }
 
     Ref<GameObject> girl, fox;
@@ -333,12 +344,7 @@ TEST_F(EffectsLevelTest, ThePoolReflectsWhatStandsOverItAndTakesTheSunsDirection
     const Ref<game::WaterSurface> surface = pool->GetComponent<game::WaterSurface>();
     ASSERT_TRUE(reflection && surface && surface->sharedMaterial);
     StandAt(70.0f, 30);
-    SideView::set_liveTextures(true);
-    SideView::Render(kWidth, kHeight);
-    Step();
-    const SideView::Image shown = SideView::Render(kWidth, kHeight);
-    SideView::set_liveTextures(false);
-    demotest::DumpPicture("effects-Pool", shown);
+    ShowLive("effects-Pool");
     EXPECT_GT(reflection->get_RenderCount(), 0) << "drawing the tile renders the reflection";
     ASSERT_TRUE(reflection->reflectionCamera);
     const Ref<Texture> picture = surface->sharedMaterial->GetTexture("_ReflectionTex");
@@ -456,6 +462,46 @@ TEST_F(EffectsLevelTest, AtTheGravityStationTheGirlGrowsLightAndHerJumpStaysLow)
     }
     EXPECT_LT(peaks[1], peaks[0] * 0.5f) << "light, her jump stays low: " << peaks[1] << " against " << peaks[0];
     EXPECT_NEAR(peaks[2], peaks[0], 0.02f) << "past the station her weight is back";
+}
+
+// The wave pool renders its reflection into its material as it is drawn; at the station its
+// waves scroll six times as fast, and calm again once the girl has walked on.
+TEST_F(EffectsLevelTest, TheWavePoolReflectsAndItsWavesQuickenWhileTheGirlStandsThere) {
+    const Ref<GameObject> pool = Find("Wave Pool");
+    ASSERT_TRUE(pool);
+    const Ref<game::VariableSpeedReflectiveWater> water = pool->GetComponent<game::VariableSpeedReflectiveWater>();
+    const Ref<Material> material = pool->GetComponent<Renderer>() ? pool->GetComponent<Renderer>()->sharedMaterial() : Ref<Material>();
+    ASSERT_TRUE(water && material);
+    // How far the first wave layer scrolls in a frame.
+    const auto step = [&] {
+        const float before = water->waveOffset.x;
+        Step();
+        float d = water->waveOffset.x - before;
+        return d < 0.0f ? d + 1.0f : d;
+    };
+    const struct {
+        float x;
+        float factor;
+        const char* where;
+    } places[] = {{101.0f, 1.0f, "past the station"}, {96.0f, 6.0f, "at the station"}, {101.0f, 1.0f, "walked on"}};
+    float steps[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(places[i].where);
+        StandAt(places[i].x, 120);
+        EXPECT_NEAR(water->get_WaveSpeedFactor(), places[i].factor, 1e-3f);
+        steps[i] = step();
+        EXPECT_GT(steps[i], 0.0f) << "the waves scroll";
+        EXPECT_EQ(material->GetVector(game::ReflectiveWaterBase::kWaveOffset).x, water->waveOffset.x) << "into the material";
+    }
+    EXPECT_NEAR(steps[1] / steps[0], 6.0f, 0.05f);
+    EXPECT_NEAR(steps[2], steps[0], 1e-5f);
+
+    StandAt(96.0f, 10);
+    ShowLive("effects-Waves");
+    EXPECT_TRUE(water->reflectionTexture) << "drawing the pool renders its reflection";
+    EXPECT_EQ(material->GetTexture(game::ReflectiveWaterBase::kReflectionTexture), water->reflectionTexture);
+    // The material is the asset's: the next test starts without this level's texture.
+    material->SetTexture(game::ReflectiveWaterBase::kReflectionTexture, Ref<Texture>());
 }
 
 }  // namespace
