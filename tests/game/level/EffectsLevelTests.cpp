@@ -30,6 +30,7 @@
 #include "game/fx/morph/MaterialFader.h"
 #include "game/fx/quality/PostEffects.h"
 #include "game/fx/water/VariableSpeedReflectiveWater.h"
+#include "game/fx/timeofday/TimeOfDayClock.h"
 #include "game/fx/water/WaterSurface.h"
 
 using namespace engine;
@@ -502,6 +503,57 @@ TEST_F(EffectsLevelTest, TheWavePoolReflectsAndItsWavesQuickenWhileTheGirlStands
     EXPECT_EQ(material->GetTexture(game::ReflectiveWaterBase::kReflectionTexture), water->reflectionTexture);
     // The material is the asset's: the next test starts without this level's texture.
     material->SetTexture(game::ReflectiveWaterBase::kReflectionTexture, Ref<Texture>());
+}
+
+// The mean colour of the pixels an object paints (those that change when it is hidden).
+Color PaintedColour(const Ref<GameObject>& go) {
+    const SideView::Image shown = SideView::Render(kWidth, kHeight);
+    go->SetActive(false);
+    const SideView::Image bare = SideView::Render(kWidth, kHeight);
+    go->SetActive(true);
+    double r = 0, g = 0, b = 0;
+    int n = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const Color32 a = shown.GetPixel(x, y), c = bare.GetPixel(x, y);
+            if (std::abs(a.r - c.r) + std::abs(a.g - c.g) + std::abs(a.b - c.b) <= 30) continue;
+            r += a.r, g += a.g, b += a.b, ++n;
+        }
+    return n ? Color(float(r / n / 255.0), float(g / n / 255.0), float(b / n / 255.0), float(n)) : Color(0, 0, 0, 0);
+}
+
+// The station sets the zone's clock to the evening: the board, wood by day, shows stone, and
+// the pane in front of it darkens; walking on sets noon again and both come back.
+TEST_F(EffectsLevelTest, TheClockStationBringsTheEveningToTheBoardAndThePane) {
+    const Ref<GameObject> board = Find("Day Board"), pane = Find("Dusk Pane");
+    ASSERT_TRUE(board && pane);
+    const Ref<Renderer> paneRenderer = pane->GetComponent<Renderer>();
+    ASSERT_TRUE(paneRenderer);
+    const struct {
+        float x;
+        bool evening;
+        const char* where;
+    } visits[] = {{99.0f, false, "before the station"}, {103.0f, true, "at the station"}, {107.0f, false, "walked on"}};
+    for (const auto& v : visits) {
+        SCOPED_TRACE(v.where);
+        StandAt(v.x, 30);
+        const Ref<game::TimeOfDayClock> clock = Find("Zone Clock")->GetComponent<game::TimeOfDayClock>();
+        ASSERT_TRUE(clock);
+        EXPECT_NEAR(clock->GetHour(), v.evening ? 21.0f : 12.0f, 0.01f);
+        // The board alone, the pane put aside for it.
+        pane->SetActive(false);
+        const Color wood = PaintedColour(board);
+        pane->SetActive(true);
+        ASSERT_GT(wood.a, 20.0f) << "the board is drawn";
+        const float warmth = wood.r - wood.b;
+        if (v.evening) EXPECT_LT(warmth, 0.1f) << "grey stone: " << wood.r << " " << wood.g << " " << wood.b;
+        else EXPECT_GT(warmth, 0.15f) << "brown wood: " << wood.r << " " << wood.g << " " << wood.b;
+        EXPECT_NEAR(paneRenderer->material()->GetColor("_Color").a, v.evening ? 0.5f : 0.0f, 0.01f) << "the pane's glass";
+        if (v.evening) {
+            demotest::DumpPicture("effects-Clock", SideView::Render(640, 360));
+            EXPECT_GT(PaintedPixels(pane, kWidth, kHeight), 20) << "the darkened pane is seen";
+        }
+    }
 }
 
 }  // namespace
