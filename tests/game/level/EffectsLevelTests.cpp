@@ -556,4 +556,52 @@ TEST_F(EffectsLevelTest, TheClockStationBringsTheEveningToTheBoardAndThePane) {
     }
 }
 
+// The blue glass stands behind the red one but its queue draws it last, so where they overlap
+// the blue shows over the red; the lantern's glass is put out by its visibility switch; the
+// frame swings its glasses' settings, and the sun's direction is in the red glass's material.
+TEST_F(EffectsLevelTest, TheGlassStationDrawsTheBlueGlassOverTheRedAndPutsTheLanternOut) {
+    const Ref<GameObject> red = Find("Red Glass"), blue = Find("Blue Glass"), lantern = Find("Dark Lantern Glass");
+    ASSERT_TRUE(red && blue && lantern);
+    StandAt(110.0f, 20);
+    EXPECT_EQ(blue->GetComponent<Renderer>()->sharedMaterial()->renderQueue(), 3100);
+    // Where both are painted: the pixels that each glass alone changes.
+    const SideView::Image both = SideView::Render(kWidth, kHeight);
+    demotest::DumpPicture("effects-Glass", SideView::Render(640, 360));
+    red->SetActive(false);
+    const SideView::Image blueOnly = SideView::Render(kWidth, kHeight);
+    blue->SetActive(false);
+    const SideView::Image bare = SideView::Render(kWidth, kHeight);
+    red->SetActive(true);
+    const SideView::Image redOnly = SideView::Render(kWidth, kHeight);
+    blue->SetActive(true);
+    const auto differs = [](const Color32& p, const Color32& q) { return std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 30; };
+    int overlap = 0, blueOnTop = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const Color32 none = bare.GetPixel(x, y);
+            if (!differs(blueOnly.GetPixel(x, y), none) || !differs(redOnly.GetPixel(x, y), none)) continue;
+            ++overlap;
+            const Color32 a = both.GetPixel(x, y);
+            if (a.b > a.r) ++blueOnTop;
+        }
+    ASSERT_GT(overlap, 10) << "the glasses overlap in the picture";
+    EXPECT_GT(blueOnTop, overlap * 9 / 10) << "the blue glass blends last: bluer than red where they overlap";
+    EXPECT_EQ(PaintedPixels(lantern, kWidth, kHeight), 0) << "the lantern's glass is put out";
+    EXPECT_TRUE(lantern->activeInHierarchy()) << "though it is there";
+
+    const Ref<Material> redMaterial = red->GetComponent<Renderer>()->material();
+    const Vector3 back = Find("Sun")->transform()->rotation() * Vector3(0.0f, 0.0f, -1.0f);
+    const Vector4 dir = redMaterial->GetVector("_LightDir0");
+    EXPECT_NEAR(dir.x, back.x, 1e-4f);
+    EXPECT_NEAR(dir.y, back.y, 1e-4f);
+    EXPECT_NEAR(dir.z, back.z, 1e-4f);
+    const float first = redMaterial->GetFloat("_SwingA");
+    Step(30);
+    const float later = redMaterial->GetFloat("_SwingA");
+    EXPECT_GE(first, 3.0f);
+    EXPECT_LE(later, 12.0f);
+    EXPECT_GT(std::abs(later - first), 1.0f) << "the frame swings the glasses' settings (3 to 12 over 2 s)";
+    EXPECT_FLOAT_EQ(blue->GetComponent<Renderer>()->material()->GetFloat("_SwingA"), later) << "both glasses alike";
+}
+
 }  // namespace
