@@ -27,6 +27,8 @@
 #include "game/presentation/camera/OverlayController.h"
 #include "game/presentation/camera/RegisteredTargetPoint.h"
 #include "game/presentation/cinematics/PresentationComponents.h"
+#include "kits/audio/AudioController.h"
+#include "kits/audio/AudioObject.h"
 #include "game/state/ZoneManager.h"
 #include "game/triggers/LevelLogicTriggers.h"
 
@@ -337,6 +339,27 @@ TEST_F(PresentationLevelTest, SparksBurstInTheSkyOverTheStart) {
     EXPECT_FALSE(Find("Burst Sparks")->GetComponent<ParticleEmitter>()->particleCount()) << "the template emits nothing";
     Step(150);
     EXPECT_FALSE(burst) << "gone with its sparks";
+}
+
+// The chime at the lookout rings at every swing of its animator, 3 s apart, from where it hangs.
+TEST_F(PresentationLevelTest, TheWindChimeAtTheLookoutRingsEveryThreeSeconds) {
+    const Ref<GameObject> chime = Find("Wind Chime");
+    ASSERT_TRUE(chime);
+    PlacePair(9.0f);
+    int rings = 0;
+    bool was = false;
+    for (int frame = 0; frame < 400; ++frame) {
+        Step();
+        const bool now = kits::audio::AudioController::IsIdPlaying("presentation_chime");
+        if (now && !was) {
+            ++rings;
+            for (const Ref<kits::audio::AudioObject>& ring : kits::audio::AudioController::GetPlayingAudioObjectsById("presentation_chime"))
+                EXPECT_LT(Vector3::Distance(ring->transform()->position(), chime->transform()->position()), 0.01f) << "heard from the chime";
+        }
+        was = now;
+    }
+    EXPECT_GE(rings, 2) << "a ring every 3 s";
+    EXPECT_LE(rings, 3);
 }
 
 }  // namespace
