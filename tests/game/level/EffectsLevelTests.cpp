@@ -32,6 +32,8 @@
 #include "game/fx/water/VariableSpeedReflectiveWater.h"
 #include "game/fx/timeofday/TimeOfDayClock.h"
 #include "game/fx/water/WaterSurface.h"
+#include "kits/audio/AudioController.h"
+#include "kits/audio/ObjectPool.h"
 
 using namespace engine;
 
@@ -374,14 +376,22 @@ TEST_F(EffectsLevelTest, TheSurfaceStationsStoneKnocksUpDustAndItsBlockScrapesAn
     ASSERT_TRUE(stone->activeSelf()) << "the girl's coming lets the stone drop";
     float scrape = 0.0f, flame = 0.0f;
     int dust = 0;
+    bool thud = false;
+    Ref<kits::audio::PoolableObject> knock;
     for (int frame = 0; frame < 100; ++frame) {
         Step();
+        thud = thud || kits::audio::AudioController::IsIdPlaying("crate_land");
+        if (!knock) knock = slab->GetComponentInChildren<kits::audio::PoolableObject>();
         if (slide->get_Slide()) scrape = std::max(scrape, slide->get_Slide()->get_Intensity());
         if (motion->get_LinearInstance()) flame = std::max(flame, motion->get_LinearInstance()->get_Intensity());
         for (const Ref<ParticleSystem>& p : slab->GetComponentsInChildren<ParticleSystem>()) dust = std::max(dust, p->particleCount());
         if (frame == 50) demotest::DumpPicture("effects-Surface", SideView::Render(640, 360));
     }
     EXPECT_GT(dust, 3) << "the stone's knock raises the strip's dust under the strip";
+    EXPECT_TRUE(thud) << "and is heard";
+    ASSERT_TRUE(knock) << "the knock is a copy of its pooled prefab";
+    EXPECT_TRUE(knock->IsPooledInstance());
+    EXPECT_TRUE(knock->IsInPool()) << "back in the pool once its dust has settled";
     EXPECT_LT(stone->transform()->position().y, 0.0f) << "it lies on the strip";
     EXPECT_GT(block->transform()->position().x, startX + 2.0f) << "the block slid east";
     EXPECT_GT(scrape, 0.5f) << "its scrape follows its speed (1.7 units/s of 2)";
