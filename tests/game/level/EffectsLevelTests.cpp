@@ -20,6 +20,7 @@
 #include "engine/render/Lighting.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Terrain.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "game/fx/effects/ContactFx.h"
@@ -612,6 +613,22 @@ TEST_F(EffectsLevelTest, TheGlassStationDrawsTheBlueGlassOverTheRedAndPutsTheLan
     EXPECT_LE(later, 12.0f);
     EXPECT_GT(std::abs(later - first), 1.0f) << "the frame swings the glasses' settings (3 to 12 over 2 s)";
     EXPECT_FLOAT_EQ(blue->GetComponent<Renderer>()->material()->GetFloat("_SwingA"), later) << "both glasses alike";
+}
+
+// The meadow's terrain draws its tufts of grass along its surface, two thirds of them.
+TEST_F(EffectsLevelTest, TheMeadowsTerrainDrawsItsTuftsAlongItsSurface) {
+    const Ref<GameObject> meadow = Find("Meadow");
+    ASSERT_TRUE(meadow);
+    const Ref<Terrain> terrain = meadow->GetComponent<Terrain>();
+    ASSERT_TRUE(terrain);
+    EXPECT_EQ(Terrain::activeTerrain(), terrain) << "the level's terrain";
+    StandAt(117.0f, 20);
+    demotest::DumpPicture("effects-Meadow", SideView::Render(640, 360));
+    int shown = 0;
+    for (int i = 0; i < terrain->TuftCount(); ++i) shown += terrain->ShowsTuft(i) ? 1 : 0;
+    EXPECT_EQ(terrain->TuftCount(), 20);
+    EXPECT_NEAR(shown, 13, 1);
+    EXPECT_GT(PaintedPixels(meadow, kWidth, kHeight), shown) << "the tufts are drawn";
 }
 
 }  // namespace
