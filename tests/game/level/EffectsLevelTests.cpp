@@ -27,6 +27,7 @@
 #include "game/fx/effects/FxInstance.h"
 #include "game/fx/effects/MotionFx.h"
 #include "game/fx/SmallEffectComponents.h"
+#include "game/core/TimedMorphBase.h"
 #include "game/fx/morph/GravityScaleMorpher.h"
 #include "game/fx/morph/MaterialFader.h"
 #include "game/fx/quality/PostEffects.h"
@@ -629,6 +630,34 @@ TEST_F(EffectsLevelTest, TheMeadowsTerrainDrawsItsTuftsAlongItsSurface) {
     EXPECT_EQ(terrain->TuftCount(), 20);
     EXPECT_NEAR(shown, 13, 1);
     EXPECT_GT(PaintedPixels(meadow, kWidth, kHeight), shown) << "the tufts are drawn";
+}
+
+// The morph driver also morphs the glass's material: its offset rises with the driver's value;
+// its signed blend fades B out over the first half of the way and A over the second.
+TEST_F(EffectsLevelTest, TheMorphStationMorphsTheGlasssMaterialAlongTheWay) {
+    const Ref<GameObject> glass = Find("Morph Glass"), driverObject = Find("Morph Driver");
+    ASSERT_TRUE(glass && driverObject);
+    const Ref<game::CurveTimerAnimation> driver = driverObject->GetComponent<game::CurveTimerAnimation>();
+    ASSERT_TRUE(driver);
+    const auto material = [&] { return glass->GetComponent<Renderer>()->material(); };
+    const struct {
+        float progress;
+        float offset, a, b;
+    } points[] = {{0.0f, 0.0f, 1.0f, 1.0f}, {0.5f, 2.5f, 1.0f, 0.0f}, {1.0f, 5.0f, 0.0f, 0.0f}};
+    for (const auto& p : points) {
+        SCOPED_TRACE(p.progress);
+        if (p.progress == 0.0f) Step(2);
+        else {
+            if (driver->get_Progress() == 0.0f) PlaceCharacter(girl, Vector3(-4.0f, kFeet, 0.0f));
+            for (int frame = 0; frame < 200 && driver->get_Progress() < p.progress; ++frame) Step();
+            Step();  // the morphers write on their own update
+        }
+        const float at = driver->get_Progress();
+        EXPECT_NEAR(material()->GetVector("_MorphOffset").y, 5.0f * at, 0.1f);
+        EXPECT_NEAR(material()->GetVector("_MorphOffset").y, p.offset, 0.25f);
+        EXPECT_NEAR(material()->GetFloat("_BlendA"), p.a, 0.1f);
+        EXPECT_NEAR(material()->GetFloat("_BlendB"), p.b, 0.1f);
+    }
 }
 
 }  // namespace
