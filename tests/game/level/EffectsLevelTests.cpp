@@ -4,6 +4,7 @@
 // stone sinks with its trail, the weights hang on their joints.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -26,6 +27,8 @@
 #include "game/fx/effects/ContactFx.h"
 #include "game/fx/effects/FxInstance.h"
 #include "game/fx/effects/MotionFx.h"
+#include "game/fx/effects/SpiritFx.h"
+#include "game/level/spirits/SpiritObject.h"
 #include "game/fx/SmallEffectComponents.h"
 #include "game/core/TimedMorphBase.h"
 #include "game/fx/morph/GravityScaleMorpher.h"
@@ -657,6 +660,52 @@ TEST_F(EffectsLevelTest, TheMorphStationMorphsTheGlasssMaterialAlongTheWay) {
         EXPECT_NEAR(material()->GetVector("_MorphOffset").y, p.offset, 0.25f);
         EXPECT_NEAR(material()->GetFloat("_BlendA"), p.a, 0.1f);
         EXPECT_NEAR(material()->GetFloat("_BlendB"), p.b, 0.1f);
+    }
+}
+
+// By the fox both spirits take form, each with its sparks; the driver flies the wisp east, and
+// the wisp's flame and the ember spirit's embers (at the wisp, its anchor) burn by its speed and
+// die down once it stops. The pair walking on, the spirits fade out with their sinking motes.
+TEST_F(EffectsLevelTest, TheSpiritsTakeFormByTheFoxAndTheWispsFlamesBurnByItsSpeed) {
+    const Ref<GameObject> wisp = Find("Wisp"), ember = Find("Ember Spirit");
+    ASSERT_TRUE(wisp && ember);
+    const Ref<game::SpiritMotionFx> wispFx = wisp->GetComponent<game::SpiritMotionFx>();
+    const Ref<game::SpiritEventMotionFx> emberFx = ember->GetComponent<game::SpiritEventMotionFx>();
+    ASSERT_TRUE(wispFx && emberFx);
+    const Ref<game::SpiritObject> spirits[] = {wisp->GetComponent<game::SpiritObject>(), ember->GetComponent<game::SpiritObject>()};
+    std::vector<int> kinds[2];
+    Step(60);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(spirits[i]);
+        EXPECT_FALSE(spirits[i]->get_Visible()) << "hidden away from the fox";
+        spirits[i]->SpiritEvent += game::SpiritObjectHandler::Handler([&kinds, i](game::SpiritObject*, game::SpiritEventArgs* a) { kinds[i].push_back(a->Code); });
+    }
+    const float startX = wisp->transform()->position().x;
+    StandAt(125.0f, 1);
+    float flame = 0.0f, embers = 0.0f;
+    for (int frame = 0; frame < 150; ++frame) {
+        Step();
+        if (wispFx->get_MotionInstance()) flame = std::max(flame, wispFx->get_MotionInstance()->get_Intensity());
+        if (emberFx->get_MotionInstance()) embers = std::max(embers, emberFx->get_MotionInstance()->get_Intensity());
+        if (frame == 60) demotest::DumpPicture("effects-Spirits", SideView::Render(640, 360));
+    }
+    EXPECT_GT(wisp->transform()->position().x, startX + 1.9f) << "the wisp flew east";
+    EXPECT_GT(flame, 0.8f) << "its flame burns by its speed (1 unit/s of 1)";
+    EXPECT_GT(embers, 0.8f) << "and so do the embers at it";
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(spirits[i]->get_Visible()) << "by the fox";
+        EXPECT_EQ(std::count(kinds[i].begin(), kinds[i].end(), int(game::SpiritEventKind::MaterializeStarted)), 1);
+    }
+    Step(30);
+    EXPECT_LT(wispFx->get_MotionInstance()->get_Intensity(), 0.05f) << "still, its flame dies down";
+    EXPECT_LT(emberFx->get_MotionInstance()->get_Intensity(), 0.05f);
+
+    StandAt(133.0f, 120);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(spirits[i]->get_Visible()) << "the fox gone, it fades and hides";
+        EXPECT_EQ(std::count(kinds[i].begin(), kinds[i].end(), int(game::SpiritEventKind::FadeOutStarted)), 1);
     }
 }
 
