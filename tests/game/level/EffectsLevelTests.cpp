@@ -709,4 +709,27 @@ TEST_F(EffectsLevelTest, TheSpiritsTakeFormByTheFoxAndTheWispsFlamesBurnByItsSpe
     }
 }
 
+// The veil fades in with the girl's way east through the station, up to its curve holder's 0.6:
+// past the far end it stays; going back out to the west takes it away.
+TEST_F(EffectsLevelTest, TheVeilFadesInAsTheGirlWalksEastThroughItsStation) {
+    const Ref<GameObject> veil = Find("Evening Veil");
+    ASSERT_TRUE(veil);
+    const auto alpha = [&] { return veil->GetComponent<Renderer>()->material()->GetColor("_Color").a; };
+    const struct {
+        float x, alpha;
+        const char* where;
+    } walk[] = {{126.0f, 0.0f, "before it"},      {129.5f, 0.15f, "a quarter in"}, {131.0f, 0.3f, "half way"},
+                {133.7f, 0.57f, "near its end"},  {136.5f, 0.6f, "past it"},       {131.0f, 0.3f, "back in"},
+                {126.0f, 0.0f, "back out west"}};
+    for (const auto& w : walk) {
+        SCOPED_TRACE(w.where);
+        StandAt(w.x, 10);
+        EXPECT_NEAR(alpha(), w.alpha, 0.03f);
+        if (w.x == 133.7f) {
+            demotest::DumpPicture("effects-Veil", SideView::Render(640, 360));
+            EXPECT_GT(PaintedPixels(veil, kWidth, kHeight), 100) << "the veil is seen";
+        }
+    }
+}
+
 }  // namespace
