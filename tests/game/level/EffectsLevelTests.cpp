@@ -33,6 +33,7 @@
 #include "game/core/TimedMorphBase.h"
 #include "game/fx/morph/GravityScaleMorpher.h"
 #include "game/fx/morph/MaterialFader.h"
+#include "game/fx/quality/CameraRenderComponents.h"
 #include "game/fx/quality/PostEffects.h"
 #include "game/fx/water/VariableSpeedReflectiveWater.h"
 #include "game/fx/timeofday/TimeOfDayClock.h"
@@ -730,6 +731,28 @@ TEST_F(EffectsLevelTest, TheVeilFadesInAsTheGirlWalksEastThroughItsStation) {
             EXPECT_GT(PaintedPixels(veil, kWidth, kHeight), 100) << "the veil is seen";
         }
     }
+}
+
+// At the mist station the maker keeps a copy of the mist 4 units from the lantern toward the
+// camera, where it drifts in front of the picture; walking on takes it away.
+TEST_F(EffectsLevelTest, TheMistDriftsBetweenTheLanternAndTheCamera) {
+    const Ref<GameObject> maker = Find("Mist Maker"), lantern = Find("Mist Lantern");
+    ASSERT_TRUE(maker && lantern);
+    const Ref<game::CameraNearPlaneEffect> effect = maker->GetComponent<game::CameraNearPlaneEffect>();
+    ASSERT_TRUE(effect);
+    StandAt(137.0f, 60);
+    ASSERT_TRUE(effect->effectInstance) << "its copy of the mist";
+    const Ref<ParticleSystem> mist = effect->effectInstance;
+    EXPECT_TRUE(mist->gameObject()->activeInHierarchy());
+    EXPECT_GT(mist->particleCount(), 10);
+    const Vector3 camera = Camera::main()->transform()->position(), at = lantern->transform()->position();
+    const Vector3 p = mist->transform()->position();
+    EXPECT_NEAR(Vector3::Distance(p, at), 4.0f, 0.05f) << "4 units from the lantern";
+    EXPECT_NEAR(Vector3::Distance(at, p) + Vector3::Distance(p, camera), Vector3::Distance(at, camera), 0.05f) << "on the way to the camera";
+    demotest::DumpPicture("effects-Mist", SideView::Render(640, 360));
+    EXPECT_GT(PaintedPixels(mist->gameObject(), kWidth, kHeight), 10) << "drifting in front of the picture";
+    StandAt(132.0f, 10);
+    EXPECT_FALSE(mist->gameObject()->activeInHierarchy()) << "gone as she walks on";
 }
 
 }  // namespace
