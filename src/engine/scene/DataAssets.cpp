@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/io/Files.h"
+#include "engine/object/GameObject.h"
 #include "engine/object/Exception.h"
 #include "engine/object/Reflection.h"
 #include "engine/object/ScriptableObject.h"
@@ -30,6 +31,10 @@ Object* ResolveAssetReference(const Json& j, const TypeInfo* wanted) {
     } catch (const Exception& ex) {
         throw ArgumentException("asset '" + path + "': " + ex.what());
     }
+    // A prefab stands for its root's component of the wanted type, as it does in a scene file.
+    if (!asset && wanted && wanted->isComponent)
+        if (const Ref<GameObject> root = Assets::Load(path, &GameObject::StaticType()).As<GameObject>())
+            asset = root->GetComponent(*wanted);
     if (!asset) throw ArgumentException("no asset '" + path + "'" + (wanted ? " of type " + wanted->name : std::string()));
     return asset.get();
 }

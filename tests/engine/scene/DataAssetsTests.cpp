@@ -4,6 +4,7 @@
 
 #include "engine/io/Application.h"
 #include "engine/io/Files.h"
+#include "engine/object/GameObject.h"
 #include "engine/object/ReflectionMath.h"
 #include "engine/object/ScriptableObject.h"
 #include "engine/scene/Resources.h"
@@ -22,10 +23,12 @@ public:
         r.Field("speed", speed);
         r.Field("tint", tint);
         r.Field("next", next);
+        r.Field("place", place);
     }
     float speed = 1.0f;
     Color tint = Color::white;
     Ref<TestTuning> next;
+    Ref<Transform> place;
 };
 
 class DataAssetsTest : public testsupport::EngineTest {
@@ -34,6 +37,7 @@ protected:
         EngineTest::SetUp();
         dir = testsupport::TestFolder() + "/tandem-data-assets";
         Directory::CreateDirectory(dir + "/settings");
+        Directory::CreateDirectory(dir + "/prefabs");
         Application::SetAssetsDirectory(dir);
     }
     void TearDown() override {
@@ -67,6 +71,17 @@ TEST_F(DataAssetsTest, AnAssetRefersToAnotherByItsPath) {
     ASSERT_TRUE(chain && chain->next);
     EXPECT_FLOAT_EQ(chain->next->speed, 0.5f);
     EXPECT_EQ(Ref<Object>(chain->next), Assets::Load("settings/Slow", &TestTuning::StaticType())) << "the one shared asset";
+}
+
+TEST_F(DataAssetsTest, AComponentFieldNamesAPrefabForItsRootsComponent) {
+    File::WriteAllText(dir + "/prefabs/Marker.prefab.json", R"({"objects": [{"id": 1, "name": "Marker"}]})");
+    Write("Placed", R"({"type": "TestTuning", "fields": {"place": {"asset": "prefabs/Marker"}}})");
+    const Ref<TestTuning> placed = Assets::Load("settings/Placed", &TestTuning::StaticType()).As<TestTuning>();
+    ASSERT_TRUE(placed);
+    ASSERT_TRUE(placed->place) << "the prefab's root transform";
+    const Ref<GameObject> root = Assets::Load("prefabs/Marker", &GameObject::StaticType()).As<GameObject>();
+    ASSERT_TRUE(root);
+    EXPECT_EQ(Ref<Object>(placed->place), Ref<Object>(root->transform()));
 }
 
 TEST_F(DataAssetsTest, BrokenFilesGiveAClearErrorAndNoAsset) {

@@ -11,6 +11,7 @@
 #include "DemoLevelSupport.h"
 #include "engine/gui/GUI.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SideView.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/CanvasDrawList.h"
@@ -25,6 +26,9 @@
 #include "game/presentation/camera/FollowCamera.h"
 #include "game/presentation/camera/OverlayController.h"
 #include "game/presentation/camera/RegisteredTargetPoint.h"
+#include "game/presentation/cinematics/PresentationComponents.h"
+#include "kits/audio/AudioController.h"
+#include "kits/audio/AudioObject.h"
 #include "game/state/ZoneManager.h"
 #include "game/triggers/LevelLogicTriggers.h"
 
@@ -312,6 +316,50 @@ TEST_F(PresentationLevelTest, TheLevelTableListsItWithoutCountingIt) {
         EXPECT_FALSE(level.countsForProgress);
     }
     EXPECT_TRUE(found);
+}
+
+// Over the start a burst of sparks goes off 2 to 4 s after the level starts and is painted
+// against the sky; its sparks die within 2 s and the burst goes with them.
+TEST_F(PresentationLevelTest, SparksBurstInTheSkyOverTheStart) {
+    const Ref<GameObject> sky = Find("Sky Bursts");
+    const Ref<ParticleBurstSpawner> spawner = sky->GetComponent<ParticleBurstSpawner>();
+    ASSERT_TRUE(spawner);
+    EXPECT_FALSE(spawner->get_LastBurst()) << "not before 2 s";
+    int frames = 0;
+    while (!spawner->get_LastBurst() && frames < 300) Step(), ++frames;
+    ASSERT_TRUE(spawner->get_LastBurst()) << "within 5 s of the start";
+    EXPECT_GE(frames, 60) << "not at once";
+    const Ref<GameObject> burst = spawner->get_LastBurst();
+    Step(10);
+    const Ref<ParticleEmitter> sparks = burst->GetComponent<ParticleEmitter>();
+    ASSERT_TRUE(sparks);
+    EXPECT_GE(sparks->particleCount(), 60) << "thrown out at once";
+    demotest::DumpPicture("presentation-burst", SideView::Render(640, 360));
+    EXPECT_GT(PaintedPixels(burst, 320, 180), 30) << "painted against the sky";
+    EXPECT_FALSE(Find("Burst Sparks")->GetComponent<ParticleEmitter>()->particleCount()) << "the template emits nothing";
+    Step(150);
+    EXPECT_FALSE(burst) << "gone with its sparks";
+}
+
+// The chime at the lookout rings at every swing of its animator, 3 s apart, from where it hangs.
+TEST_F(PresentationLevelTest, TheWindChimeAtTheLookoutRingsEveryThreeSeconds) {
+    const Ref<GameObject> chime = Find("Wind Chime");
+    ASSERT_TRUE(chime);
+    PlacePair(9.0f);
+    int rings = 0;
+    bool was = false;
+    for (int frame = 0; frame < 400; ++frame) {
+        Step();
+        const bool now = kits::audio::AudioController::IsIdPlaying("presentation_chime");
+        if (now && !was) {
+            ++rings;
+            for (const Ref<kits::audio::AudioObject>& ring : kits::audio::AudioController::GetPlayingAudioObjectsById("presentation_chime"))
+                EXPECT_LT(Vector3::Distance(ring->transform()->position(), chime->transform()->position()), 0.01f) << "heard from the chime";
+        }
+        was = now;
+    }
+    EXPECT_GE(rings, 2) << "a ring every 3 s";
+    EXPECT_LE(rings, 3);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game/characters/vitals/Inventory.h"
 #include "game/core/CharacterId.h"
 #include "game/fx/ScaleAnimatorBase.h"
+#include "game/fx/morph/GravityScaleMorpher.h"
 #include "game/level/CharacterSpawnListener.h"
 #include "game/triggers/InteractionZone.h"
 #include "game/characters/AttachmentSlots.h"
@@ -34,6 +35,16 @@ void TellListeners(const Ref<GameObject>& character, int kind) {
                                           [&](const Ref<CharacterSpawnListener>& l) { l->OnCharacterSpawned(kind); });
 }
 
+// The gravity morphers that follow a spawned character take this one: the latest spawned wins.
+void BindGravityMorphers(const Ref<GameObject>& character) {
+    if (!Alive(character)) return;
+    const Ref<CharacterAnimBase> controller = character->GetComponent<CharacterAnimBase>();
+    if (!Alive(controller)) return;
+    ForEachInScene<GravityScaleMorpher>(character, [&](const Ref<GravityScaleMorpher>& morpher) {
+        if (morpher->BindToSpawnedCharacter) morpher->set_Target(controller);
+    });
+}
+
 }  // namespace
 
 void WireFox(const Ref<GameObject>& character) {
@@ -45,6 +56,7 @@ void WireFox(const Ref<GameObject>& character) {
     ForEachInScene<ScaleAnimatorBase>(character, [&](const Ref<ScaleAnimatorBase>& animator) {
         if (animator->BindToSpawnedCharacter) animator->set_Target(controller);
     });
+    BindGravityMorphers(character);
     TellListeners(character, CharacterId::Fox);
 }
 
@@ -58,6 +70,7 @@ void WireGirl(const Ref<GameObject>& character, const Ref<GameObject>& source) {
         slots->CopyFrom(source->GetComponent<AttachmentSlots>());
     if (const auto inventory = character->GetComponent<Inventory>(); Alive(inventory) && Alive(source))
         inventory->CopyFrom(source->GetComponent<Inventory>());
+    BindGravityMorphers(character);
     TellListeners(character, CharacterId::Girl);
 }
 

@@ -7,10 +7,12 @@
 namespace game::SpawnWiring {
 
 // The fox: its AI on, every carried interaction zone of the scene hung on it, the scale
-// animators that follow a spawned character given its controller, the spawn listeners told 6.
+// animators and gravity morphers that follow a spawned character given its controller, the
+// spawn listeners told 6.
 void WireFox(const Ref<GameObject>& character);
 // The girl: her AI off, the child switcher, attachment slots and inventory taken over from the
-// source, the spawn listeners told 5.
+// source, the gravity morphers that follow a spawned character given her controller, the spawn
+// listeners told 5.
 void WireGirl(const Ref<GameObject>& character, const Ref<GameObject>& source);
 
 }  // namespace game::SpawnWiring
