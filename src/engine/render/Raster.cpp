@@ -237,14 +237,7 @@ void Target::ClearDepth() {
 
 namespace {
 
-// A vertex after the divide: screen position, depth, and the attributes over w (so that they
-// interpolate in screen space and come back right with the interpolated 1/w).
-struct Screen {
-    float x, y, z, invW;
-    float r, g, b, a, u, v, depth;
-    Color colour;     // as the vertex had it, undivided
-    float viewDepth;  // likewise
-};
+using Screen = ScreenVertex;
 
 Vertex Mix(const Vertex& p, const Vertex& q, float t) {
     Vertex out;
@@ -513,34 +506,26 @@ void FillTriangle(Target& target, const Screen& a, Screen b, Screen c, const Sur
 // direct path hands them to FillTriangle) with their surface and target, and row painters.
 struct Deferred::Record {
     SideView::Image* image = nullptr;
-    struct Triangle {
-        Screen a, b, c;
-        float top, bottom;  // the rows FillTriangle may touch lie within floor(top)..ceil(bottom)
-    };
+    using Triangle = ScreenTriangle;
     struct Draw {
         Target target;
-        size_t surface = 0, first = 0, count = 0;
+        size_t surface = 0, list = 0;
         std::function<void(int, int)> rows;  // set: a row painter instead of triangles
     };
-    std::vector<Triangle> triangles;
+    // The draws' triangle lists, taken over from the drawing side (their storage goes back and
+    // forth, so that a picture after the first allocates little); the first `used` are this
+    // record's.
+    std::vector<TriangleList> lists;
+    size_t used = 0;
     std::vector<Surface> surfaces;
     std::vector<Draw> draws;
 
-    void Begin(const Target& target, const Surface& surface) {
+    void Add(const Target& target, const Surface& surface, TriangleList& from) {
         surfaces.push_back(surface);
-        draws.push_back({target, surfaces.size() - 1, triangles.size(), 0, {}});
-    }
-    // A triangle that lies off the target's clip (wholly left, right, above or below it, as
-    // FillTriangle finds before it draws) is not kept.
-    void Add(const Screen& a, const Screen& b, const Screen& c) {
-        const Target& t = draws.back().target;
-        const int cx0 = std::max(t.clip.x, 0), cy0 = std::max(t.clip.y, 0);
-        const int cx1 = std::min(t.clip.x + t.clip.width, image->width), cy1 = std::min(t.clip.y + t.clip.height, image->height);
-        const float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
-        const float minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
-        if (maxX < float(cx0) || maxY < float(cy0) || minX > float(cx1) || minY > float(cy1)) return;
-        triangles.push_back({a, b, c, minY, maxY});
-        ++draws.back().count;
+        if (used == lists.size()) lists.emplace_back();
+        std::swap(lists[used], from);
+        from.Clear();
+        draws.push_back({target, surfaces.size() - 1, used++, {}});
     }
     // Every draw, cut to the rows [y0, y1).
     void Paint(int y0, int y1) const {
@@ -555,16 +540,18 @@ struct Deferred::Record {
             band.clip.y = top;
             band.clip.height = bottom - top;
             const Surface& surface = surfaces[d.surface];
-            for (size_t i = d.first; i < d.first + d.count; ++i) {
-                const Triangle& t = triangles[i];
-                // A pixel or more of margin: FillTriangle finds the exact rows.
+            const TriangleList& list = lists[d.list];
+            // A pixel or more of margin: FillTriangle finds the exact rows.
+            if (list.bottom + 1.0f < float(top) || list.top - 1.0f > float(bottom)) continue;
+            for (const Triangle& t : list.triangles) {
                 if (t.bottom + 1.0f < float(top) || t.top - 1.0f > float(bottom)) continue;
                 FillTriangle(band, t.a, t.b, t.c, surface);
             }
         }
     }
     void Clear() {
-        triangles.clear();
+        for (size_t i = 0; i < used; ++i) lists[i].Clear();
+        used = 0;
         surfaces.clear();
         draws.clear();
     }
@@ -580,11 +567,10 @@ Deferred::Record* RecordFor(const SideView::Image* image) {
 
 }  // namespace
 
-void DrawTriangles(Target& target, const std::vector<Vertex>& vertices, const int* indices, size_t indexCount,
-                   const Surface& surface) {
+void AssembleTriangles(const Target& target, const std::vector<Vertex>& vertices, const int* indices, size_t indexCount,
+                       TriangleList& out) {
+    out.Clear();
     if (!target.image || target.viewport.width <= 0 || target.viewport.height <= 0) return;
-    Deferred::Record* record = RecordFor(target.image);
-    if (record) record->Begin(target, surface);
     const SideView::PixelRect& vp = target.viewport;
     const auto project = [&vp](const Vertex& v) {
         const float invW = 1.0f / v.clip.w;
@@ -603,6 +589,21 @@ void DrawTriangles(Target& target, const std::vector<Vertex>& vertices, const in
         s.colour = v.colour;
         s.viewDepth = v.viewDepth;
         return s;
+    };
+    // A triangle that lies off the target's clip (wholly left, right, above or below it, as
+    // FillTriangle finds before it draws) is not kept.
+    const SideView::PixelRect& clip = target.clip;
+    const float cx0 = float(std::max(clip.x, 0)), cy0 = float(std::max(clip.y, 0));
+    const float cx1 = float(std::min(clip.x + clip.width, target.image->width));
+    const float cy1 = float(std::min(clip.y + clip.height, target.image->height));
+    const auto add = [&](const Screen& a, const Screen& b, const Screen& c) {
+        const float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
+        const float minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
+        if (maxX < cx0 || maxY < cy0 || minX > cx1 || minY > cy1) return;
+        if (out.triangles.empty()) out.top = minY, out.bottom = maxY;
+        out.top = std::min(out.top, minY);
+        out.bottom = std::max(out.bottom, maxY);
+        out.triangles.push_back({a, b, c, minY, maxY});
     };
     // Each vertex between the near and far planes is projected once, however many triangles
     // share it (a vertex's projection does not depend on the triangle).
@@ -623,11 +624,7 @@ void DrawTriangles(Target& target, const std::vector<Vertex>& vertices, const in
             at[k] = i;
         }
         if (between[size_t(at[0])] && between[size_t(at[1])] && between[size_t(at[2])]) {
-            const Screen& a = projected[size_t(at[0])];
-            const Screen& b = projected[size_t(at[1])];
-            const Screen& c = projected[size_t(at[2])];
-            if (record) record->Add(a, b, c);
-            else FillTriangle(target, a, b, c, surface);
+            add(projected[size_t(at[0])], projected[size_t(at[1])], projected[size_t(at[2])]);
             continue;
         }
         const Vertex polygon[3] = {vertices[size_t(at[0])], vertices[size_t(at[1])], vertices[size_t(at[2])]};
@@ -646,11 +643,24 @@ void DrawTriangles(Target& target, const std::vector<Vertex>& vertices, const in
         Screen previous = project(corners[1]);
         for (int k = 2; k < count; ++k) {
             const Screen next = project(corners[k]);
-            if (record) record->Add(first, previous, next);
-            else FillTriangle(target, first, previous, next, surface);
+            add(first, previous, next);
             previous = next;
         }
     }
+}
+
+void FillTriangles(Target& target, TriangleList& list, const Surface& surface) {
+    if (!target.image || list.triangles.empty()) return;
+    if (Deferred::Record* record = RecordFor(target.image)) return record->Add(target, surface, list);
+    for (const ScreenTriangle& t : list.triangles) FillTriangle(target, t.a, t.b, t.c, surface);
+    list.Clear();
+}
+
+void DrawTriangles(Target& target, const std::vector<Vertex>& vertices, const int* indices, size_t indexCount,
+                   const Surface& surface) {
+    static thread_local TriangleList assembled;
+    AssembleTriangles(target, vertices, indices, indexCount, assembled);
+    FillTriangles(target, assembled, surface);
 }
 
 Deferred::Deferred(SideView::Image& image) : image_(&image), outer_(openDeferred), record_(nullptr) {
@@ -704,7 +714,7 @@ void FlushDeferred(const SideView::Image& image) {
 
 void PaintRows(SideView::Image& image, std::function<void(int, int)> paint) {
     if (Deferred::Record* record = RecordFor(&image)) {
-        record->draws.push_back({Target{}, 0, 0, 0, std::move(paint)});
+        record->draws.push_back({Target{}, 0, 0, std::move(paint)});
         return;
     }
     paint(0, image.height);
