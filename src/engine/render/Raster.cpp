@@ -543,9 +543,10 @@ struct Deferred::Record {
             const TriangleList& list = lists[d.list];
             // A pixel or more of margin: FillTriangle finds the exact rows.
             if (list.bottom + 1.0f < float(top) || list.top - 1.0f > float(bottom)) continue;
+            const ScreenVertex* corners = list.vertices.data();
             for (const Triangle& t : list.triangles) {
                 if (t.bottom + 1.0f < float(top) || t.top - 1.0f > float(bottom)) continue;
-                FillTriangle(band, t.a, t.b, t.c, surface);
+                FillTriangle(band, corners[t.a], corners[t.b], corners[t.c], surface);
             }
         }
     }
@@ -596,20 +597,25 @@ void AssembleTriangles(const Target& target, const std::vector<Vertex>& vertices
     const float cx0 = float(std::max(clip.x, 0)), cy0 = float(std::max(clip.y, 0));
     const float cx1 = float(std::min(clip.x + clip.width, target.image->width));
     const float cy1 = float(std::min(clip.y + clip.height, target.image->height));
-    const auto add = [&](const Screen& a, const Screen& b, const Screen& c) {
+    const auto add = [&](uint32_t ia, uint32_t ib, uint32_t ic) {
+        const Screen& a = out.vertices[ia];
+        const Screen& b = out.vertices[ib];
+        const Screen& c = out.vertices[ic];
         const float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
         const float minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
         if (maxX < cx0 || maxY < cy0 || minX > cx1 || minY > cy1) return;
         if (out.triangles.empty()) out.top = minY, out.bottom = maxY;
         out.top = std::min(out.top, minY);
         out.bottom = std::max(out.bottom, maxY);
-        out.triangles.push_back({a, b, c, minY, maxY});
+        out.triangles.push_back({ia, ib, ic, minY, maxY});
     };
     // Each vertex between the near and far planes is projected once, however many triangles
     // share it (a vertex's projection does not depend on the triangle).
     const auto inside = [](const Vertex& v) { return v.clip.z >= -v.clip.w && v.clip.z <= v.clip.w && v.clip.w > 0.0f; };
-    static thread_local std::vector<Screen> projected;
+    // The list's first vertices are the draw's, projected where they lie between the planes;
+    // the corners that clipping makes come after them.
     static thread_local std::vector<uint8_t> between;
+    std::vector<Screen>& projected = out.vertices;
     projected.resize(vertices.size());
     between.resize(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
@@ -624,7 +630,7 @@ void AssembleTriangles(const Target& target, const std::vector<Vertex>& vertices
             at[k] = i;
         }
         if (between[size_t(at[0])] && between[size_t(at[1])] && between[size_t(at[2])]) {
-            add(projected[size_t(at[0])], projected[size_t(at[1])], projected[size_t(at[2])]);
+            add(uint32_t(at[0]), uint32_t(at[1]), uint32_t(at[2]));
             continue;
         }
         const Vertex polygon[3] = {vertices[size_t(at[0])], vertices[size_t(at[1])], vertices[size_t(at[2])]};
@@ -639,20 +645,17 @@ void AssembleTriangles(const Target& target, const std::vector<Vertex>& vertices
         bool usable = true;
         for (int k = 0; k < count; ++k) usable = usable && corners[k].clip.w > 1e-6f;
         if (!usable) continue;
-        const Screen first = project(corners[0]);
-        Screen previous = project(corners[1]);
-        for (int k = 2; k < count; ++k) {
-            const Screen next = project(corners[k]);
-            add(first, previous, next);
-            previous = next;
-        }
+        const uint32_t first = uint32_t(projected.size());
+        for (int k = 0; k < count; ++k) projected.push_back(project(corners[k]));
+        for (int k = 2; k < count; ++k) add(first, first + uint32_t(k - 1), first + uint32_t(k));
     }
 }
 
 void FillTriangles(Target& target, TriangleList& list, const Surface& surface) {
     if (!target.image || list.triangles.empty()) return;
     if (Deferred::Record* record = RecordFor(target.image)) return record->Add(target, surface, list);
-    for (const ScreenTriangle& t : list.triangles) FillTriangle(target, t.a, t.b, t.c, surface);
+    const ScreenVertex* corners = list.vertices.data();
+    for (const ScreenTriangle& t : list.triangles) FillTriangle(target, corners[t.a], corners[t.b], corners[t.c], surface);
     list.Clear();
 }
 

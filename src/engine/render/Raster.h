@@ -94,17 +94,20 @@ struct ScreenVertex {
     Color colour;     // as the vertex had it, undivided
     float viewDepth;  // likewise
 };
-// A triangle as the fill takes it; the rows it may touch lie within floor(top)..ceil(bottom).
+// A triangle as the fill takes it: its corners in the list's vertices; the rows it may touch
+// lie within floor(top)..ceil(bottom).
 struct ScreenTriangle {
-    ScreenVertex a, b, c;
+    uint32_t a, b, c;
     float top, bottom;
 };
 
 // Triangles ready to fill, and the rows all of them may touch (floor(top)..ceil(bottom)).
 struct TriangleList {
+    std::vector<ScreenVertex> vertices;  // only those the triangles name are set
     std::vector<ScreenTriangle> triangles;
     float top = 0.0f, bottom = -1.0f;
     void Clear() {
+        vertices.clear();
         triangles.clear();
         top = 0.0f;
         bottom = -1.0f;

@@ -109,6 +109,7 @@ enum class Kind { Mesh, Line, Trail, Particles, LegacyParticles };
 struct Item {
     const Renderer* renderer;
     Kind kind;
+    const Mesh* mesh;  // a mesh renderer's
     const Material* material;
     int submesh;
     int queue;
@@ -512,12 +513,14 @@ bool OutsideView(const View& v, const Renderer& r, const Mesh& mesh, bool depthT
     return (inFront && (beyond[0] || beyond[1] || beyond[2] || beyond[3])) || beyond[4] || beyond[5];
 }
 
-bool KindOf(const Renderer& r, Kind& kind) {
+// What the renderer draws; a mesh renderer's mesh too (null for the other kinds).
+bool KindOf(const Renderer& r, Kind& kind, const Mesh*& mesh) {
+    mesh = nullptr;
     if (dynamic_cast<const LineRenderer*>(&r)) kind = Kind::Line;
     else if (dynamic_cast<const TrailRenderer*>(&r)) kind = Kind::Trail;
     else if (dynamic_cast<const ParticleSystemRenderer*>(&r)) kind = Kind::Particles;
     else if (dynamic_cast<const ParticleRenderer*>(&r)) kind = Kind::LegacyParticles;
-    else if (MeshOf(r)) kind = Kind::Mesh;
+    else if ((mesh = MeshOf(r))) kind = Kind::Mesh;
     else return false;
     return true;
 }
@@ -578,7 +581,8 @@ Look LookOf(const Material* material) {
 
 bool Draws(const Renderer& renderer) {
     Kind kind;
-    return KindOf(renderer, kind);
+    const Mesh* mesh = nullptr;
+    return KindOf(renderer, kind, mesh);
 }
 
 void DrawRenderers(View& v) {
@@ -588,16 +592,17 @@ void DrawRenderers(View& v) {
     for (Renderer* r : Renderer::All_()) {
         if (!IsDrawn(r) || !(v.mask & (1 << r->owner_()->layer()))) continue;
         Kind kind;
-        if (!KindOf(*r, kind)) continue;
+        const Mesh* mesh = nullptr;
+        if (!KindOf(*r, kind, mesh)) continue;
         const DepthSlab slab = slabs.Of(*r);
-        if (kind == Kind::Mesh && OutsideView(v, *r, *MeshOf(*r), !slab.on)) continue;
+        if (kind == Kind::Mesh && OutsideView(v, *r, *mesh, !slab.on)) continue;
         const float depth = slab.Depth(-v.view.MultiplyPoint3x4(r->bounds().center).z);
         const auto& materials = r->sharedMaterials();
-        const int parts = kind == Kind::Mesh ? MeshOf(*r)->subMeshCount() : 1;
+        const int parts = kind == Kind::Mesh ? mesh->subMeshCount() : 1;
         for (int i = 0; i < parts; ++i) {
             const Material* m = materials.empty() ? nullptr : materials[std::min(size_t(i), materials.size() - 1)].get();
             const int queue = m ? m->renderQueue() : (kind == Kind::Mesh ? 2000 : 3000);
-            items.push_back({r, kind, m, i, queue, depth, order++, slab});
+            items.push_back({r, kind, mesh, m, i, queue, depth, order++, slab});
         }
     }
     // Opaque nearest first (the depth test then skips what is hidden), transparent farthest
@@ -635,7 +640,7 @@ void DrawRenderers(View& v) {
         j.surface = look.surface;
         bool drawn = false;
         switch (item.kind) {
-            case Kind::Mesh: drawn = PrepareMesh(j, *item.renderer, *MeshOf(*item.renderer), item.submesh, look); break;
+            case Kind::Mesh: drawn = PrepareMesh(j, *item.renderer, *item.mesh, item.submesh, look); break;
             case Kind::Line: drawn = DrawLine(j, static_cast<const LineRenderer&>(*item.renderer), look); break;
             case Kind::Trail: drawn = DrawTrail(j, static_cast<const TrailRenderer&>(*item.renderer), look); break;
             case Kind::Particles: drawn = DrawParticleSystem(j, *item.renderer, look); break;
