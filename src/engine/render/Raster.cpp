@@ -102,6 +102,19 @@ struct TexelRow {
     const Color* row = nullptr;  // width texels
     bool masks = false;
 
+    // The texels worked out: all of them (span < 0), or only (from + t) & (width - 1) for t in
+    // [0, span) (a texture a power of two wide; those a span reads, see Window), each as it
+    // would be in the whole row.
+    int from = 0, span = -1;
+    template <typename Each>
+    void ForTexels(int width, const Each& each) const {
+        if (span < 0) {
+            for (int i = 0; i < width; ++i) each(i);
+        } else {
+            for (int t = 0; t < span; ++t) each((from + t) & (width - 1));
+        }
+    }
+
     // False when v is out of the ordinary range (the caller samples in full).
     bool Set(const Sampler& s, float v, std::vector<Color>& buffer) {
         sampler = &s;
@@ -114,7 +127,7 @@ struct TexelRow {
             if (s.pixels) {
                 row = s.pixels + first;
             } else {
-                for (int i = 0; i < s.width; ++i) buffer[size_t(i)] = TexelOf(s, first + size_t(i));
+                ForTexels(s.width, [&](int i) { buffer[size_t(i)] = TexelOf(s, first + size_t(i)); });
                 row = buffer.data();
             }
             return true;
@@ -124,8 +137,9 @@ struct TexelRow {
         const float ty = sy - float(iy);
         const size_t r0 = size_t(Wrap(iy, s.height, s.clamp, masks)) * size_t(s.width);
         const size_t r1 = size_t(Wrap(iy + 1, s.height, s.clamp, masks)) * size_t(s.width);
-        for (int i = 0; i < s.width; ++i)
+        ForTexels(s.width, [&](int i) {
             buffer[size_t(i)] = Color::LerpUnclamped(TexelOf(s, r0 + size_t(i)), TexelOf(s, r1 + size_t(i)), ty);
+        });
         row = buffer.data();
         return true;
     }
@@ -134,19 +148,18 @@ struct TexelRow {
     // linear, so this is the per-pixel order up to rounding.
     bool SetLit(const Sampler& s, float v, std::vector<Color>& buffer, const Color& colour, const Fog& fog, float keep) {
         if (!Set(s, v, buffer)) return false;
-        if (row != buffer.data()) {
-            std::copy(row, row + s.width, buffer.begin());
-            row = buffer.data();
-        }
-        for (Color& t : buffer) {
+        const Color* texels = row;
+        ForTexels(s.width, [&](int i) {
+            const Color& t = texels[i];
             float r = colour.r * t.r, g = colour.g * t.g, b = colour.b * t.b;
             if (fog.on) {
                 r = fog.colour.r + (r - fog.colour.r) * keep;
                 g = fog.colour.g + (g - fog.colour.g) * keep;
                 b = fog.colour.b + (b - fog.colour.b) * keep;
             }
-            t = Color(r, g, b, 1.0f);
-        }
+            buffer[size_t(i)] = Color(r, g, b, 1.0f);
+        });
+        row = buffer.data();
         return true;
     }
     // The lit row as bytes, and the span's texel positions in 16.16 fixed point (for a
@@ -154,8 +167,7 @@ struct TexelRow {
     // not a power of two wide, or the positions run out of range (At then serves).
     int64_t start = 0, step = 0;
     bool bilinear = false;
-    bool Pack(std::vector<uint32_t>& out, float u, float du, int count) {
-        const Sampler& s = *sampler;
+    bool Plan(const Sampler& s, float u, float du, int count) {
         if (s.clamp || (s.width & (s.width - 1)) != 0) return false;
         const double x = (double(u) * double(s.scale.x) + double(s.offset.x)) * double(s.width) - (s.bilinear ? 0.5 : 0.0);
         const double dx = double(du) * double(s.scale.x) * double(s.width);
@@ -165,12 +177,27 @@ struct TexelRow {
         start = int64_t(std::floor(first * 65536.0));
         step = int64_t(std::floor(dx * 65536.0 + 0.5));
         bilinear = s.bilinear;
+        return true;
+    }
+    // After Plan: only the texels the span's count pixels read (the one at each position, and
+    // its right neighbour when bilinear), when they are fewer than the row's.
+    void Window(const Sampler& s, int count) {
+        const int64_t last = start + step * int64_t(count - 1);
+        const int64_t lo = std::min(start, last) >> 16, hi = (std::max(start, last) >> 16) + (bilinear ? 1 : 0);
+        from = 0;
+        span = -1;
+        if (hi - lo + 1 < int64_t(s.width)) {
+            from = int(lo);
+            span = int(hi - lo + 1);
+        }
+    }
+    void Pack(std::vector<uint32_t>& out) const {
+        const Sampler& s = *sampler;
         out.resize(size_t(s.width));
-        for (int i = 0; i < s.width; ++i) {
+        ForTexels(s.width, [&](int i) {
             const Color& t = row[i];
             out[size_t(i)] = uint32_t(ToByte(t.r)) | uint32_t(ToByte(t.g)) << 8 | uint32_t(ToByte(t.b)) << 16 | 0xff000000u;
-        }
-        return true;
+        });
     }
     [[gnu::always_inline]] Color At(float u) const {
         const Sampler& s = *sampler;
@@ -436,8 +463,13 @@ void FillTriangle(Target& target, const Screen& a, Screen b, Screen c, const Sur
         const float rowW = affine ? cornerW : 1.0f / wRow;
         if (litRows) {
             const float keep = !fog || flatDepth ? flatKeep : s.fog.Keep(dRow * rowW);
+            // Where the bytes serve, only the texels the span reads are worked out.
+            const bool packs = texels.Plan(s.texture, uRow * rowW, uP.dx * rowW, xe - xs);
+            if (packs) texels.Window(s.texture, xe - xs);
+            else texels.span = -1;
             if (texels.SetLit(s.texture, vRow * rowW, texelScratch, a.colour, s.fog, keep)) {
-                if (texels.Pack(packedScratch, uRow * rowW, uP.dx * rowW, xe - xs)) {
+                if (packs) {
+                    texels.Pack(packedScratch);
                     // Texel positions in 16.16 fixed point, stepped per pixel.
                     int64_t pos = texels.start;
                     const int64_t step = texels.step;
@@ -467,6 +499,7 @@ void FillTriangle(Target& target, const Screen& a, Screen b, Screen c, const Sur
         }
         const float rRow = rP.At(rowX, py, ax, ay), gRow = gP.At(rowX, py, ax, ay), bRow = bP.At(rowX, py, ax, ay),
                     aRow = aP.At(rowX, py, ax, ay);
+        texels.span = -1;  // the whole row: any texel may be read
         const bool byRow = rowTexels && texels.Set(s.texture, vRow * rowW, texelScratch);
         for (int x = xs; x < xe; ++x, ++index, w0 -= e0.dy, w1 -= e1.dy, w2 -= e2.dy, z += zP.dx) {
             if (!e0.Inside(w0) || !e1.Inside(w1) || !e2.Inside(w2)) continue;
