@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
@@ -33,7 +34,11 @@ struct BandScope {
 // triangles) does not hold the others back. Workers wait on a condition variable between jobs.
 // A job is done when its bands are, not when every worker has looked at it: on a busy machine
 // a worker that wakes late finds the job gone (its claims carry the job's number) and waits for
-// the next, so the picture never waits for a thread that had no core.
+// the next, so the picture never waits for a thread that had no core. A picture hands out
+// several jobs a few tenths of a millisecond apart: a worker watches for the next one for a
+// while (kWatch) before it sleeps, and so does the caller for its job's last bands, so that
+// waking a thread (tens of microseconds, more on a loaded machine) is paid once a picture
+// rather than once a job.
 class Pool {
 public:
     explicit Pool(int workers) {
@@ -49,18 +54,22 @@ public:
 
     void Run(int bands, const std::function<void(int)>& band) {
         uint32_t job = 0;
+        bool sleepers = false;
         {
             std::lock_guard lock(mutex_);
-            job = ++generation_;
+            job = generation_.load() + 1;
             job_ = &band;
             bands_ = bands;
             finished_.store(0);
             next_.store(uint64_t(job) << 32);
+            generation_.store(job);
+            sleepers = sleeping_ > 0;
         }
-        wake_.notify_all();
+        if (sleepers) wake_.notify_all();
         Claim(job, band, bands);
+        const bool done = Watch([&] { return finished_.load() == bands; });
         std::unique_lock lock(mutex_);
-        done_.wait(lock, [&] { return finished_.load() == bands; });
+        if (!done) done_.wait(lock, [&] { return finished_.load() == bands; });
         job_ = nullptr;
     }
 
@@ -79,8 +88,22 @@ private:
                 Debug::LogException(e);
             }
             if (finished_.fetch_add(1) + 1 == bands) {
+                // The caller may be asleep (it watched too long) or still watching.
                 std::lock_guard lock(mutex_);
                 done_.notify_one();
+            }
+        }
+    }
+    // Whether `ready` came true within kWatch, looking at it again and again.
+    template <typename Ready>
+    static bool Watch(const Ready& ready) {
+        constexpr auto kWatch = std::chrono::microseconds(300);
+        const auto until = std::chrono::steady_clock::now() + kWatch;
+        for (int i = 0;; ++i) {
+            if (ready()) return true;
+            if ((i & 63) == 63) {
+                if (std::chrono::steady_clock::now() > until) return false;
+                std::this_thread::yield();
             }
         }
     }
@@ -89,11 +112,14 @@ private:
         for (;;) {
             const std::function<void(int)>* band = nullptr;
             int bands = 0;
+            Watch([&] { return generation_.load() != seen || stop.stop_requested(); });
             {
                 std::unique_lock lock(mutex_);
-                wake_.wait(lock, stop, [&] { return generation_ != seen; });
+                ++sleeping_;
+                wake_.wait(lock, stop, [&] { return generation_.load() != seen; });
+                --sleeping_;
                 if (stop.stop_requested()) return;
-                seen = generation_;
+                seen = generation_.load();
                 band = job_;
                 bands = bands_;
             }
@@ -109,7 +135,8 @@ private:
     // The job's number (high half) and its next band (low half).
     std::atomic<uint64_t> next_{0};
     std::atomic<int> finished_{0};
-    uint32_t generation_ = 0;
+    std::atomic<uint32_t> generation_{0};  // written under the mutex
+    int sleeping_ = 0;                     // workers waiting on wake_ (under the mutex)
     // Last, so that the threads are joined before what they wait on goes.
     std::vector<std::jthread> threads_;
 };
@@ -136,6 +163,27 @@ void SetCount(int threads) { chosen() = std::max(threads, 0); }
 
 bool InBand() { return inBand; }
 
+namespace {
+
+// The pool for this many threads (the caller's included), started or restarted as needed; null
+// when no thread can be had (everything then runs on the caller's, as it is the same).
+Pool* PoolFor(int threads) {
+    std::unique_ptr<Pool>& p = pool();
+    if (!p || p->workers() != threads - 1) {
+        p.reset();
+        try {
+            p = std::make_unique<Pool>(threads - 1);
+        } catch (const std::system_error& e) {
+            Debug::LogWarning(std::string("The picture is painted on one thread: ") + e.what());
+            chosen() = 1;
+            return nullptr;
+        }
+    }
+    return p.get();
+}
+
+}  // namespace
+
 void ForBands(int rows, const std::function<void(int, int)>& paint) {
     if (rows <= 0) return;
     const int threads = Count();
@@ -143,30 +191,29 @@ void ForBands(int rows, const std::function<void(int, int)>& paint) {
     // beside its pixels; four bands a thread even out the slow ones.
     constexpr int kMinRows = 8;
     const int bands = std::min(threads * 4, (rows + kMinRows - 1) / kMinRows);
-    if (threads <= 1 || bands <= 1 || inBand) {
+    Pool* p = threads <= 1 || bands <= 1 || inBand ? nullptr : PoolFor(threads);
+    if (!p) {
         BandScope scope;
         paint(0, rows);
         return;
-    }
-    std::unique_ptr<Pool>& p = pool();
-    if (!p || p->workers() != threads - 1) {
-        p.reset();
-        try {
-            p = std::make_unique<Pool>(threads - 1);
-        } catch (const std::system_error& e) {
-            // No threads to be had: the picture is painted on this one, as it is the same.
-            Debug::LogWarning(std::string("The picture is painted on one thread: ") + e.what());
-            chosen() = 1;
-            BandScope scope;
-            paint(0, rows);
-            return;
-        }
     }
     const std::function<void(int)> band = [&](int i) {
         const int first = int(int64_t(rows) * i / bands), end = int(int64_t(rows) * (i + 1) / bands);
         paint(first, end);
     };
     p->Run(bands, band);
+}
+
+void ForEach(int count, const std::function<void(int)>& work) {
+    if (count <= 0) return;
+    const int threads = Count();
+    Pool* p = threads <= 1 || count <= 1 || inBand ? nullptr : PoolFor(threads);
+    if (!p) {
+        BandScope scope;
+        for (int i = 0; i < count; ++i) work(i);
+        return;
+    }
+    p->Run(count, work);
 }
 
 void CopyBytes(const void* from, void* to, size_t bytes) {

@@ -23,6 +23,11 @@ int DefaultCount();
 // calling thread.
 void ForBands(int rows, const std::function<void(int, int)>& paint);
 
+// Calls work(i) for every i in [0, count), each on whichever thread of the pool (the caller's
+// included) is free next, and returns when all are done. `work` must touch only what item i
+// owns. Called from inside a band (or with one thread), it runs them in order at once.
+void ForEach(int count, const std::function<void(int)>& work);
+
 // Copies bytes (a picture's pixels between an image and a texture, or between textures) in
 // blocks on the paint threads; small copies run at once.
 void CopyBytes(const void* from, void* to, size_t bytes);

@@ -102,6 +102,19 @@ struct TexelRow {
     const Color* row = nullptr;  // width texels
     bool masks = false;
 
+    // The texels worked out: all of them (span < 0), or only (from + t) & (width - 1) for t in
+    // [0, span) (a texture a power of two wide; those a span reads, see Window), each as it
+    // would be in the whole row.
+    int from = 0, span = -1;
+    template <typename Each>
+    void ForTexels(int width, const Each& each) const {
+        if (span < 0) {
+            for (int i = 0; i < width; ++i) each(i);
+        } else {
+            for (int t = 0; t < span; ++t) each((from + t) & (width - 1));
+        }
+    }
+
     // False when v is out of the ordinary range (the caller samples in full).
     bool Set(const Sampler& s, float v, std::vector<Color>& buffer) {
         sampler = &s;
@@ -114,7 +127,7 @@ struct TexelRow {
             if (s.pixels) {
                 row = s.pixels + first;
             } else {
-                for (int i = 0; i < s.width; ++i) buffer[size_t(i)] = TexelOf(s, first + size_t(i));
+                ForTexels(s.width, [&](int i) { buffer[size_t(i)] = TexelOf(s, first + size_t(i)); });
                 row = buffer.data();
             }
             return true;
@@ -124,8 +137,9 @@ struct TexelRow {
         const float ty = sy - float(iy);
         const size_t r0 = size_t(Wrap(iy, s.height, s.clamp, masks)) * size_t(s.width);
         const size_t r1 = size_t(Wrap(iy + 1, s.height, s.clamp, masks)) * size_t(s.width);
-        for (int i = 0; i < s.width; ++i)
+        ForTexels(s.width, [&](int i) {
             buffer[size_t(i)] = Color::LerpUnclamped(TexelOf(s, r0 + size_t(i)), TexelOf(s, r1 + size_t(i)), ty);
+        });
         row = buffer.data();
         return true;
     }
@@ -134,19 +148,18 @@ struct TexelRow {
     // linear, so this is the per-pixel order up to rounding.
     bool SetLit(const Sampler& s, float v, std::vector<Color>& buffer, const Color& colour, const Fog& fog, float keep) {
         if (!Set(s, v, buffer)) return false;
-        if (row != buffer.data()) {
-            std::copy(row, row + s.width, buffer.begin());
-            row = buffer.data();
-        }
-        for (Color& t : buffer) {
+        const Color* texels = row;
+        ForTexels(s.width, [&](int i) {
+            const Color& t = texels[i];
             float r = colour.r * t.r, g = colour.g * t.g, b = colour.b * t.b;
             if (fog.on) {
                 r = fog.colour.r + (r - fog.colour.r) * keep;
                 g = fog.colour.g + (g - fog.colour.g) * keep;
                 b = fog.colour.b + (b - fog.colour.b) * keep;
             }
-            t = Color(r, g, b, 1.0f);
-        }
+            buffer[size_t(i)] = Color(r, g, b, 1.0f);
+        });
+        row = buffer.data();
         return true;
     }
     // The lit row as bytes, and the span's texel positions in 16.16 fixed point (for a
@@ -154,8 +167,7 @@ struct TexelRow {
     // not a power of two wide, or the positions run out of range (At then serves).
     int64_t start = 0, step = 0;
     bool bilinear = false;
-    bool Pack(std::vector<uint32_t>& out, float u, float du, int count) {
-        const Sampler& s = *sampler;
+    bool Plan(const Sampler& s, float u, float du, int count) {
         if (s.clamp || (s.width & (s.width - 1)) != 0) return false;
         const double x = (double(u) * double(s.scale.x) + double(s.offset.x)) * double(s.width) - (s.bilinear ? 0.5 : 0.0);
         const double dx = double(du) * double(s.scale.x) * double(s.width);
@@ -165,12 +177,27 @@ struct TexelRow {
         start = int64_t(std::floor(first * 65536.0));
         step = int64_t(std::floor(dx * 65536.0 + 0.5));
         bilinear = s.bilinear;
+        return true;
+    }
+    // After Plan: only the texels the span's count pixels read (the one at each position, and
+    // its right neighbour when bilinear), when they are fewer than the row's.
+    void Window(const Sampler& s, int count) {
+        const int64_t last = start + step * int64_t(count - 1);
+        const int64_t lo = std::min(start, last) >> 16, hi = (std::max(start, last) >> 16) + (bilinear ? 1 : 0);
+        from = 0;
+        span = -1;
+        if (hi - lo + 1 < int64_t(s.width)) {
+            from = int(lo);
+            span = int(hi - lo + 1);
+        }
+    }
+    void Pack(std::vector<uint32_t>& out) const {
+        const Sampler& s = *sampler;
         out.resize(size_t(s.width));
-        for (int i = 0; i < s.width; ++i) {
+        ForTexels(s.width, [&](int i) {
             const Color& t = row[i];
             out[size_t(i)] = uint32_t(ToByte(t.r)) | uint32_t(ToByte(t.g)) << 8 | uint32_t(ToByte(t.b)) << 16 | 0xff000000u;
-        }
-        return true;
+        });
     }
     [[gnu::always_inline]] Color At(float u) const {
         const Sampler& s = *sampler;
@@ -237,14 +264,7 @@ void Target::ClearDepth() {
 
 namespace {
 
-// A vertex after the divide: screen position, depth, and the attributes over w (so that they
-// interpolate in screen space and come back right with the interpolated 1/w).
-struct Screen {
-    float x, y, z, invW;
-    float r, g, b, a, u, v, depth;
-    Color colour;     // as the vertex had it, undivided
-    float viewDepth;  // likewise
-};
+using Screen = ScreenVertex;
 
 Vertex Mix(const Vertex& p, const Vertex& q, float t) {
     Vertex out;
@@ -443,8 +463,13 @@ void FillTriangle(Target& target, const Screen& a, Screen b, Screen c, const Sur
         const float rowW = affine ? cornerW : 1.0f / wRow;
         if (litRows) {
             const float keep = !fog || flatDepth ? flatKeep : s.fog.Keep(dRow * rowW);
+            // Where the bytes serve, only the texels the span reads are worked out.
+            const bool packs = texels.Plan(s.texture, uRow * rowW, uP.dx * rowW, xe - xs);
+            if (packs) texels.Window(s.texture, xe - xs);
+            else texels.span = -1;
             if (texels.SetLit(s.texture, vRow * rowW, texelScratch, a.colour, s.fog, keep)) {
-                if (texels.Pack(packedScratch, uRow * rowW, uP.dx * rowW, xe - xs)) {
+                if (packs) {
+                    texels.Pack(packedScratch);
                     // Texel positions in 16.16 fixed point, stepped per pixel.
                     int64_t pos = texels.start;
                     const int64_t step = texels.step;
@@ -474,6 +499,7 @@ void FillTriangle(Target& target, const Screen& a, Screen b, Screen c, const Sur
         }
         const float rRow = rP.At(rowX, py, ax, ay), gRow = gP.At(rowX, py, ax, ay), bRow = bP.At(rowX, py, ax, ay),
                     aRow = aP.At(rowX, py, ax, ay);
+        texels.span = -1;  // the whole row: any texel may be read
         const bool byRow = rowTexels && texels.Set(s.texture, vRow * rowW, texelScratch);
         for (int x = xs; x < xe; ++x, ++index, w0 -= e0.dy, w1 -= e1.dy, w2 -= e2.dy, z += zP.dx) {
             if (!e0.Inside(w0) || !e1.Inside(w1) || !e2.Inside(w2)) continue;
@@ -513,34 +539,26 @@ void FillTriangle(Target& target, const Screen& a, Screen b, Screen c, const Sur
 // direct path hands them to FillTriangle) with their surface and target, and row painters.
 struct Deferred::Record {
     SideView::Image* image = nullptr;
-    struct Triangle {
-        Screen a, b, c;
-        float top, bottom;  // the rows FillTriangle may touch lie within floor(top)..ceil(bottom)
-    };
+    using Triangle = ScreenTriangle;
     struct Draw {
         Target target;
-        size_t surface = 0, first = 0, count = 0;
+        size_t surface = 0, list = 0;
         std::function<void(int, int)> rows;  // set: a row painter instead of triangles
     };
-    std::vector<Triangle> triangles;
+    // The draws' triangle lists, taken over from the drawing side (their storage goes back and
+    // forth, so that a picture after the first allocates little); the first `used` are this
+    // record's.
+    std::vector<TriangleList> lists;
+    size_t used = 0;
     std::vector<Surface> surfaces;
     std::vector<Draw> draws;
 
-    void Begin(const Target& target, const Surface& surface) {
+    void Add(const Target& target, const Surface& surface, TriangleList& from) {
         surfaces.push_back(surface);
-        draws.push_back({target, surfaces.size() - 1, triangles.size(), 0, {}});
-    }
-    // A triangle that lies off the target's clip (wholly left, right, above or below it, as
-    // FillTriangle finds before it draws) is not kept.
-    void Add(const Screen& a, const Screen& b, const Screen& c) {
-        const Target& t = draws.back().target;
-        const int cx0 = std::max(t.clip.x, 0), cy0 = std::max(t.clip.y, 0);
-        const int cx1 = std::min(t.clip.x + t.clip.width, image->width), cy1 = std::min(t.clip.y + t.clip.height, image->height);
-        const float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
-        const float minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
-        if (maxX < float(cx0) || maxY < float(cy0) || minX > float(cx1) || minY > float(cy1)) return;
-        triangles.push_back({a, b, c, minY, maxY});
-        ++draws.back().count;
+        if (used == lists.size()) lists.emplace_back();
+        std::swap(lists[used], from);
+        from.Clear();
+        draws.push_back({target, surfaces.size() - 1, used++, {}});
     }
     // Every draw, cut to the rows [y0, y1).
     void Paint(int y0, int y1) const {
@@ -555,16 +573,19 @@ struct Deferred::Record {
             band.clip.y = top;
             band.clip.height = bottom - top;
             const Surface& surface = surfaces[d.surface];
-            for (size_t i = d.first; i < d.first + d.count; ++i) {
-                const Triangle& t = triangles[i];
-                // A pixel or more of margin: FillTriangle finds the exact rows.
+            const TriangleList& list = lists[d.list];
+            // A pixel or more of margin: FillTriangle finds the exact rows.
+            if (list.bottom + 1.0f < float(top) || list.top - 1.0f > float(bottom)) continue;
+            const ScreenVertex* corners = list.vertices.data();
+            for (const Triangle& t : list.triangles) {
                 if (t.bottom + 1.0f < float(top) || t.top - 1.0f > float(bottom)) continue;
-                FillTriangle(band, t.a, t.b, t.c, surface);
+                FillTriangle(band, corners[t.a], corners[t.b], corners[t.c], surface);
             }
         }
     }
     void Clear() {
-        triangles.clear();
+        for (size_t i = 0; i < used; ++i) lists[i].Clear();
+        used = 0;
         surfaces.clear();
         draws.clear();
     }
@@ -580,11 +601,10 @@ Deferred::Record* RecordFor(const SideView::Image* image) {
 
 }  // namespace
 
-void DrawTriangles(Target& target, const std::vector<Vertex>& vertices, const int* indices, size_t indexCount,
-                   const Surface& surface) {
+void AssembleTriangles(const Target& target, const std::vector<Vertex>& vertices, const int* indices, size_t indexCount,
+                       TriangleList& out) {
+    out.Clear();
     if (!target.image || target.viewport.width <= 0 || target.viewport.height <= 0) return;
-    Deferred::Record* record = RecordFor(target.image);
-    if (record) record->Begin(target, surface);
     const SideView::PixelRect& vp = target.viewport;
     const auto project = [&vp](const Vertex& v) {
         const float invW = 1.0f / v.clip.w;
@@ -604,11 +624,31 @@ void DrawTriangles(Target& target, const std::vector<Vertex>& vertices, const in
         s.viewDepth = v.viewDepth;
         return s;
     };
+    // A triangle that lies off the target's clip (wholly left, right, above or below it, as
+    // FillTriangle finds before it draws) is not kept.
+    const SideView::PixelRect& clip = target.clip;
+    const float cx0 = float(std::max(clip.x, 0)), cy0 = float(std::max(clip.y, 0));
+    const float cx1 = float(std::min(clip.x + clip.width, target.image->width));
+    const float cy1 = float(std::min(clip.y + clip.height, target.image->height));
+    const auto add = [&](uint32_t ia, uint32_t ib, uint32_t ic) {
+        const Screen& a = out.vertices[ia];
+        const Screen& b = out.vertices[ib];
+        const Screen& c = out.vertices[ic];
+        const float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
+        const float minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
+        if (maxX < cx0 || maxY < cy0 || minX > cx1 || minY > cy1) return;
+        if (out.triangles.empty()) out.top = minY, out.bottom = maxY;
+        out.top = std::min(out.top, minY);
+        out.bottom = std::max(out.bottom, maxY);
+        out.triangles.push_back({ia, ib, ic, minY, maxY});
+    };
     // Each vertex between the near and far planes is projected once, however many triangles
     // share it (a vertex's projection does not depend on the triangle).
     const auto inside = [](const Vertex& v) { return v.clip.z >= -v.clip.w && v.clip.z <= v.clip.w && v.clip.w > 0.0f; };
-    static thread_local std::vector<Screen> projected;
+    // The list's first vertices are the draw's, projected where they lie between the planes;
+    // the corners that clipping makes come after them.
     static thread_local std::vector<uint8_t> between;
+    std::vector<Screen>& projected = out.vertices;
     projected.resize(vertices.size());
     between.resize(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
@@ -623,11 +663,7 @@ void DrawTriangles(Target& target, const std::vector<Vertex>& vertices, const in
             at[k] = i;
         }
         if (between[size_t(at[0])] && between[size_t(at[1])] && between[size_t(at[2])]) {
-            const Screen& a = projected[size_t(at[0])];
-            const Screen& b = projected[size_t(at[1])];
-            const Screen& c = projected[size_t(at[2])];
-            if (record) record->Add(a, b, c);
-            else FillTriangle(target, a, b, c, surface);
+            add(uint32_t(at[0]), uint32_t(at[1]), uint32_t(at[2]));
             continue;
         }
         const Vertex polygon[3] = {vertices[size_t(at[0])], vertices[size_t(at[1])], vertices[size_t(at[2])]};
@@ -642,15 +678,25 @@ void DrawTriangles(Target& target, const std::vector<Vertex>& vertices, const in
         bool usable = true;
         for (int k = 0; k < count; ++k) usable = usable && corners[k].clip.w > 1e-6f;
         if (!usable) continue;
-        const Screen first = project(corners[0]);
-        Screen previous = project(corners[1]);
-        for (int k = 2; k < count; ++k) {
-            const Screen next = project(corners[k]);
-            if (record) record->Add(first, previous, next);
-            else FillTriangle(target, first, previous, next, surface);
-            previous = next;
-        }
+        const uint32_t first = uint32_t(projected.size());
+        for (int k = 0; k < count; ++k) projected.push_back(project(corners[k]));
+        for (int k = 2; k < count; ++k) add(first, first + uint32_t(k - 1), first + uint32_t(k));
     }
+}
+
+void FillTriangles(Target& target, TriangleList& list, const Surface& surface) {
+    if (!target.image || list.triangles.empty()) return;
+    if (Deferred::Record* record = RecordFor(target.image)) return record->Add(target, surface, list);
+    const ScreenVertex* corners = list.vertices.data();
+    for (const ScreenTriangle& t : list.triangles) FillTriangle(target, corners[t.a], corners[t.b], corners[t.c], surface);
+    list.Clear();
+}
+
+void DrawTriangles(Target& target, const std::vector<Vertex>& vertices, const int* indices, size_t indexCount,
+                   const Surface& surface) {
+    static thread_local TriangleList assembled;
+    AssembleTriangles(target, vertices, indices, indexCount, assembled);
+    FillTriangles(target, assembled, surface);
 }
 
 Deferred::Deferred(SideView::Image& image) : image_(&image), outer_(openDeferred), record_(nullptr) {
@@ -704,7 +750,7 @@ void FlushDeferred(const SideView::Image& image) {
 
 void PaintRows(SideView::Image& image, std::function<void(int, int)> paint) {
     if (Deferred::Record* record = RecordFor(&image)) {
-        record->draws.push_back({Target{}, 0, 0, 0, std::move(paint)});
+        record->draws.push_back({Target{}, 0, 0, std::move(paint)});
         return;
     }
     paint(0, image.height);

@@ -86,6 +86,44 @@ struct Target {
 void DrawTriangles(Target& target, const std::vector<Vertex>& vertices, const int* indices, size_t indexCount,
                    const Surface& surface);
 
+// A vertex after the divide: screen position, depth, and the attributes over w (so that they
+// interpolate in screen space and come back right with the interpolated 1/w).
+struct ScreenVertex {
+    float x, y, z, invW;
+    float r, g, b, a, u, v, depth;
+    Color colour;     // as the vertex had it, undivided
+    float viewDepth;  // likewise
+};
+// A triangle as the fill takes it: its corners in the list's vertices; the rows it may touch
+// lie within floor(top)..ceil(bottom).
+struct ScreenTriangle {
+    uint32_t a, b, c;
+    float top, bottom;
+};
+
+// Triangles ready to fill, and the rows all of them may touch (floor(top)..ceil(bottom)).
+struct TriangleList {
+    std::vector<ScreenVertex> vertices;  // only those the triangles name are set
+    std::vector<ScreenTriangle> triangles;
+    float top = 0.0f, bottom = -1.0f;
+    void Clear() {
+        vertices.clear();
+        triangles.clear();
+        top = 0.0f;
+        bottom = -1.0f;
+    }
+};
+
+// DrawTriangles in two steps. AssembleTriangles clips the triangles at the near and far planes
+// and projects them into the target's viewport, leaving out those wholly off its clip (which
+// the fill would leave unpainted); it reads only its arguments and writes only `out`, so it
+// may run on any thread, many draws at once. FillTriangles paints them (or, while deferring,
+// records them, taking the list's storage: `list` comes back empty), on the drawing thread:
+// the pixels are those DrawTriangles paints.
+void AssembleTriangles(const Target& target, const std::vector<Vertex>& vertices, const int* indices, size_t indexCount,
+                       TriangleList& out);
+void FillTriangles(Target& target, TriangleList& list, const Surface& surface);
+
 // Painting on the paint threads (engine/render/PaintThreads.h). While a `Deferred` is open on
 // an image (on the drawing thread), what is painted into that image, through DrawTriangles,
 // PaintRows and the image's own drawing, is recorded instead; `Flush` (and the end of the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string_view>
 
 #include "engine/object/GameObject.h"
@@ -9,6 +10,7 @@
 #include "engine/render/Lighting.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/PaintThreads.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SortingGroup.h"
@@ -107,6 +109,7 @@ enum class Kind { Mesh, Line, Trail, Particles, LegacyParticles };
 struct Item {
     const Renderer* renderer;
     Kind kind;
+    const Mesh* mesh;  // a mesh renderer's
     const Material* material;
     int submesh;
     int queue;
@@ -157,9 +160,6 @@ private:
 
 // Scratch buffers kept between draws, so that a picture after the first allocates little.
 struct Scratch {
-    std::vector<raster::Vertex> vertices;
-    std::vector<int> indices;
-    std::vector<Vector3> normals;
     std::vector<Vector3> points;
     std::vector<float> widths;
     std::vector<Color> colours;
@@ -169,6 +169,81 @@ Scratch& scratch() {
     static Scratch s;
     return s;
 }
+
+// One draw of the scene pass, in three steps: the drawing thread gathers what the renderer
+// holds (its matrices, its mesh's arrays, its look, a ribbon's or sprites' vertices), so that
+// nothing of the scene is read on another thread; a paint thread works a mesh's vertices out
+// from that (placed, lit) and projects the triangles; the drawing thread then fills the draws
+// in the items' order. Every number is worked out as one thread would work it out.
+struct Job {
+    View view;  // with the item's slab
+    raster::Surface surface;
+    // A mesh whose vertices are still to be worked out (null: `vertices` are ready).
+    const Mesh* mesh = nullptr;
+    const std::vector<Vector3>* positions = nullptr;  // the mesh's own, or `posed`
+    std::vector<Vector3> posed;
+    Matrix4x4 toWorld;
+    Color colour;
+    bool lit = false, screenUv = false;
+    int layerBit = 0;
+    const int* indices = nullptr;  // the mesh's sub-mesh, or `ownIndices`
+    size_t indexCount = 0;
+    std::vector<int> ownIndices;
+    std::vector<Vector3> normals;  // worked out from the faces, for a mesh without its own
+    std::vector<raster::Vertex> vertices;
+    raster::TriangleList triangles;
+
+    void UseOwnIndices() {
+        indices = ownIndices.data();
+        indexCount = ownIndices.size();
+    }
+};
+
+// The jobs of a scene pass, kept between pictures so that their buffers are reused (a pass
+// inside another, which nothing does now, would take a list of its own).
+class Jobs {
+public:
+    Jobs() : list_(Take()) { list_->used = 0; }
+    ~Jobs() { Give(list_); }
+    Jobs(const Jobs&) = delete;
+    Jobs& operator=(const Jobs&) = delete;
+    Job& Next(const View& v) {
+        if (list_->used == list_->jobs.size()) list_->jobs.push_back(std::make_unique<Job>());
+        Job& j = *list_->jobs[list_->used++];
+        j.view = v;
+        j.mesh = nullptr;
+        j.positions = nullptr;
+        j.indices = nullptr;
+        j.indexCount = 0;
+        j.vertices.clear();
+        j.ownIndices.clear();
+        j.triangles.Clear();
+        return j;
+    }
+    // The last one taken is not drawn after all.
+    void DropLast() { --list_->used; }
+    size_t size() const { return list_->used; }
+    Job& operator[](size_t i) { return *list_->jobs[i]; }
+
+private:
+    struct List {
+        std::vector<std::unique_ptr<Job>> jobs;
+        size_t used = 0;
+    };
+    static std::vector<std::unique_ptr<List>>& Spare() {
+        static std::vector<std::unique_ptr<List>> spare;
+        return spare;
+    }
+    static List* Take() {
+        auto& spare = Spare();
+        if (spare.empty()) return new List;
+        List* l = spare.back().release();
+        spare.pop_back();
+        return l;
+    }
+    static void Give(List* l) { Spare().push_back(std::unique_ptr<List>(l)); }
+    List* list_;
+};
 
 // A skinned mesh's vertices in its bones' current poses, in the renderer's own space: each
 // vertex is the weighted sum of its bones' matrices applied through the bind poses. Null when
@@ -206,24 +281,39 @@ const std::vector<Vector3>* SkinnedVertices(const Renderer& r, const Mesh& mesh,
     return &out;
 }
 
-void DrawMesh(View& v, const Renderer& r, const Mesh& mesh, int submesh, const Look& look,
-              const std::vector<LightInfo>& lights, const Color& ambient) {
-    Scratch& s = scratch();
-    const std::vector<Vector3>* posed = SkinnedVertices(r, mesh, s.points);
-    const std::vector<Vector3>& vertices = posed ? *posed : mesh.vertices();
+// What a mesh's draw needs from the scene, gathered on the drawing thread; false when the
+// sub-mesh has no triangle.
+bool PrepareMesh(Job& j, const Renderer& r, const Mesh& mesh, int submesh, const Look& look) {
     const std::vector<int>& triangles = mesh.GetTriangles(submesh);
-    if (triangles.size() < 3) return;
+    if (triangles.size() < 3) return false;
+    const std::vector<Vector3>* posed = SkinnedVertices(r, mesh, j.posed);
+    j.mesh = &mesh;
+    j.positions = posed ? posed : &mesh.vertices();
+    j.indices = triangles.data();
+    j.indexCount = triangles.size();
+    j.toWorld = r.localToWorldMatrix();
+    j.colour = look.colour;
+    j.lit = look.lit;
+    j.screenUv = look.screenUv;
+    j.layerBit = 1 << r.owner_()->layer();
+    return true;
+}
+
+// A mesh's vertices placed in the view and lit (on any thread: it reads the mesh's arrays and
+// the job alone).
+void MeshVertices(Job& j, const std::vector<LightInfo>& lights, const Color& ambient) {
+    const Mesh& mesh = *j.mesh;
+    const std::vector<Vector3>& vertices = *j.positions;
     const std::vector<Vector2>& uv = mesh.uv();
     const std::vector<Color>& colours = mesh.colors();
     const bool hasUv = uv.size() == vertices.size(), hasColours = colours.size() == vertices.size();
-    const Matrix4x4 toWorld = r.localToWorldMatrix();
-    const Matrix4x4 toView = v.view * toWorld;
-    const int layerBit = 1 << r.owner_()->layer();
+    const Matrix4x4& toWorld = j.toWorld;
+    const Matrix4x4 toView = j.view.view * toWorld;
 
     // Normals: the mesh's, or worked out from its faces.
     const std::vector<Vector3>* normals = &mesh.normals();
-    if (look.lit && normals->size() != vertices.size()) {
-        s.normals.assign(vertices.size(), Vector3::zero);
+    if (j.lit && normals->size() != vertices.size()) {
+        j.normals.assign(vertices.size(), Vector3::zero);
         const std::vector<int> all = mesh.triangles();
         for (size_t t = 0; t + 2 < all.size(); t += 3) {
             const int a = all[t], b = all[t + 1], c = all[t + 2];
@@ -231,19 +321,19 @@ void DrawMesh(View& v, const Renderer& r, const Mesh& mesh, int submesh, const L
                 size_t(c) >= vertices.size())
                 continue;
             const Vector3 face = Vector3::Cross(vertices[size_t(b)] - vertices[size_t(a)], vertices[size_t(c)] - vertices[size_t(a)]);
-            s.normals[size_t(a)] += face;
-            s.normals[size_t(b)] += face;
-            s.normals[size_t(c)] += face;
+            j.normals[size_t(a)] += face;
+            j.normals[size_t(b)] += face;
+            j.normals[size_t(c)] += face;
         }
-        normals = &s.normals;
+        normals = &j.normals;
     }
     const Matrix4x4 normalToWorld = toWorld.inverse().transpose();
 
-    s.vertices.resize(vertices.size());
+    j.vertices.resize(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
-        raster::Vertex& out = s.vertices[i];
-        out = ViewVertex(v, toView.MultiplyPoint3x4(vertices[i]));
-        if (look.screenUv) {
+        raster::Vertex& out = j.vertices[i];
+        out = ViewVertex(j.view, toView.MultiplyPoint3x4(vertices[i]));
+        if (j.screenUv) {
             // Viewport coordinates of the vertex (exact in an orthographic view, close in a
             // perspective one over a small surface).
             const float w = out.clip.w != 0.0f ? out.clip.w : 1.0f;
@@ -251,33 +341,30 @@ void DrawMesh(View& v, const Renderer& r, const Mesh& mesh, int submesh, const L
         } else {
             out.uv = hasUv ? uv[i] : Vector2::zero;
         }
-        Color c = look.colour;
+        Color c = j.colour;
         if (hasColours) c = c * colours[i];
-        if (look.lit) {
+        if (j.lit) {
             const Vector3 n = normalToWorld.MultiplyVector((*normals)[i]).normalized();
-            const Color light = LightAt(lights, ambient, toWorld.MultiplyPoint3x4(vertices[i]), n, layerBit);
+            const Color light = LightAt(lights, ambient, toWorld.MultiplyPoint3x4(vertices[i]), n, j.layerBit);
             c = Color(c.r * light.r, c.g * light.g, c.b * light.b, c.a);
         }
         out.colour = c;
     }
-    raster::DrawTriangles(v.target, s.vertices, triangles.data(), triangles.size(), look.surface);
 }
 
 // A strip through the points, facing the camera: each point widened across the direction the
 // line runs on the screen, by its width in world units.
-void DrawRibbon(View& v, const std::vector<Vector3>& points, const std::vector<float>& widths,
+bool DrawRibbon(Job& j, const std::vector<Vector3>& points, const std::vector<float>& widths,
                 const std::vector<Color>& colours, const Look& look) {
     const size_t n = points.size();
-    if (n < 2) return;
-    Scratch& s = scratch();
+    if (n < 2) return false;
+    const View& v = j.view;
     std::vector<Vector3> viewPoints(n);
     float total = 0.0f;
     for (size_t i = 0; i < n; ++i) {
         viewPoints[i] = v.view.MultiplyPoint3x4(points[i]);
         if (i > 0) total += Vector3::Distance(points[i], points[i - 1]);
     }
-    s.vertices.clear();
-    s.indices.clear();
     float along = 0.0f;
     for (size_t i = 0; i < n; ++i) {
         if (i > 0) along += Vector3::Distance(points[i], points[i - 1]);
@@ -292,43 +379,41 @@ void DrawRibbon(View& v, const std::vector<Vector3>& points, const std::vector<f
             raster::Vertex out = ViewVertex(v, viewPoints[i] + Vector3(across.x * k, across.y * k, 0.0f));
             out.colour = look.colour * colours[i];
             out.uv = Vector2(u, side == 0 ? 1.0f : 0.0f);
-            s.vertices.push_back(out);
+            j.vertices.push_back(out);
         }
         if (i + 1 < n) {
             const int b = int(i) * 2;
-            s.indices.insert(s.indices.end(), {b, b + 2, b + 1, b + 1, b + 2, b + 3});
+            j.ownIndices.insert(j.ownIndices.end(), {b, b + 2, b + 1, b + 1, b + 2, b + 3});
         }
     }
-    raster::Surface surface = look.surface;
-    surface.cullBack = false;
-    raster::DrawTriangles(v.target, s.vertices, s.indices.data(), s.indices.size(), surface);
+    j.UseOwnIndices();
+    j.surface.cullBack = false;
+    return true;
 }
 
 // Camera-facing squares of the particles' sizes around their centres.
-void DrawSprites(View& v, const std::vector<Vector3>& centres, const std::vector<float>& sizes,
+bool DrawSprites(Job& j, const std::vector<Vector3>& centres, const std::vector<float>& sizes,
                  const std::vector<Color>& colours, const Look& look) {
-    Scratch& s = scratch();
-    s.vertices.clear();
-    s.indices.clear();
+    const View& v = j.view;
     for (size_t i = 0; i < centres.size(); ++i) {
         const Vector3 c = v.view.MultiplyPoint3x4(centres[i]);
         const float h = sizes[i] * 0.5f;
-        const int base = int(s.vertices.size());
+        const int base = int(j.vertices.size());
         const Vector2 corners[4] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
         for (const Vector2& k : corners) {
             raster::Vertex out = ViewVertex(v, c + Vector3(k.x * h, k.y * h, 0.0f));
             out.colour = look.colour * colours[i];
             out.uv = Vector2((k.x + 1.0f) * 0.5f, (k.y + 1.0f) * 0.5f);
-            s.vertices.push_back(out);
+            j.vertices.push_back(out);
         }
-        s.indices.insert(s.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        j.ownIndices.insert(j.ownIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
-    raster::Surface surface = look.surface;
-    surface.cullBack = false;
-    raster::DrawTriangles(v.target, s.vertices, s.indices.data(), s.indices.size(), surface);
+    j.UseOwnIndices();
+    j.surface.cullBack = false;
+    return true;
 }
 
-void DrawLine(View& v, const LineRenderer& line, const Look& look) {
+bool DrawLine(Job& j, const LineRenderer& line, const Look& look) {
     Scratch& s = scratch();
     s.points = line.WorldPositions();
     const size_t n = s.points.size();
@@ -343,10 +428,10 @@ void DrawLine(View& v, const LineRenderer& line, const Look& look) {
         s.widths[i] = Mathf::Lerp(line.startWidth(), line.endWidth(), t);
         s.colours[i] = Color::Lerp(line.startColor(), line.endColor(), t);
     }
-    DrawRibbon(v, s.points, s.widths, s.colours, look);
+    return DrawRibbon(j, s.points, s.widths, s.colours, look);
 }
 
-void DrawTrail(View& v, const TrailRenderer& trail, const Look& look) {
+bool DrawTrail(Job& j, const TrailRenderer& trail, const Look& look) {
     Scratch& s = scratch();
     const auto& points = trail.points();
     const size_t n = points.size();
@@ -359,12 +444,12 @@ void DrawTrail(View& v, const TrailRenderer& trail, const Look& look) {
         const float t = n > 1 ? float(n - 1 - i) / float(n - 1) : 0.0f;
         s.widths[i] = Mathf::Lerp(trail.startWidth(), trail.endWidth(), t);
     }
-    DrawRibbon(v, s.points, s.widths, s.colours, look);
+    return DrawRibbon(j, s.points, s.widths, s.colours, look);
 }
 
-void DrawParticleSystem(View& v, const Renderer& r, const Look& look) {
+bool DrawParticleSystem(Job& j, const Renderer& r, const Look& look) {
     const Ref<ParticleSystem> ps = r.GetComponent<ParticleSystem>();
-    if (!ps || ps->particleCount() == 0) return;
+    if (!ps || ps->particleCount() == 0) return false;
     Scratch& s = scratch();
     s.particles.clear();  // an empty list takes them all
     ps->GetParticles(s.particles);
@@ -378,12 +463,12 @@ void DrawParticleSystem(View& v, const Renderer& r, const Look& look) {
         s.widths.push_back(p.size);
         s.colours.push_back(ps->ColorOf(p));
     }
-    DrawSprites(v, s.points, s.widths, s.colours, look);
+    return DrawSprites(j, s.points, s.widths, s.colours, look);
 }
 
-void DrawLegacyParticles(View& v, const Renderer& r, const Look& look) {
+bool DrawLegacyParticles(Job& j, const Renderer& r, const Look& look) {
     const Ref<ParticleEmitter> e = r.GetComponent<ParticleEmitter>();
-    if (!e || e->particleCount() == 0) return;
+    if (!e || e->particleCount() == 0) return false;
     Scratch& s = scratch();
     const Matrix4x4 m = r.owner_()->transformPtr_()->localToWorldMatrix();
     s.points.clear();
@@ -394,7 +479,7 @@ void DrawLegacyParticles(View& v, const Renderer& r, const Look& look) {
         s.widths.push_back(p.size);
         s.colours.push_back(p.color);
     }
-    DrawSprites(v, s.points, s.widths, s.colours, look);
+    return DrawSprites(j, s.points, s.widths, s.colours, look);
 }
 
 // Whether a mesh renderer's mesh lies wholly beyond one edge of the view (left, right, bottom,
@@ -428,12 +513,14 @@ bool OutsideView(const View& v, const Renderer& r, const Mesh& mesh, bool depthT
     return (inFront && (beyond[0] || beyond[1] || beyond[2] || beyond[3])) || beyond[4] || beyond[5];
 }
 
-bool KindOf(const Renderer& r, Kind& kind) {
+// What the renderer draws; a mesh renderer's mesh too (null for the other kinds).
+bool KindOf(const Renderer& r, Kind& kind, const Mesh*& mesh) {
+    mesh = nullptr;
     if (dynamic_cast<const LineRenderer*>(&r)) kind = Kind::Line;
     else if (dynamic_cast<const TrailRenderer*>(&r)) kind = Kind::Trail;
     else if (dynamic_cast<const ParticleSystemRenderer*>(&r)) kind = Kind::Particles;
     else if (dynamic_cast<const ParticleRenderer*>(&r)) kind = Kind::LegacyParticles;
-    else if (MeshOf(r)) kind = Kind::Mesh;
+    else if ((mesh = MeshOf(r))) kind = Kind::Mesh;
     else return false;
     return true;
 }
@@ -494,7 +581,8 @@ Look LookOf(const Material* material) {
 
 bool Draws(const Renderer& renderer) {
     Kind kind;
-    return KindOf(renderer, kind);
+    const Mesh* mesh = nullptr;
+    return KindOf(renderer, kind, mesh);
 }
 
 void DrawRenderers(View& v) {
@@ -504,16 +592,17 @@ void DrawRenderers(View& v) {
     for (Renderer* r : Renderer::All_()) {
         if (!IsDrawn(r) || !(v.mask & (1 << r->owner_()->layer()))) continue;
         Kind kind;
-        if (!KindOf(*r, kind)) continue;
+        const Mesh* mesh = nullptr;
+        if (!KindOf(*r, kind, mesh)) continue;
         const DepthSlab slab = slabs.Of(*r);
-        if (kind == Kind::Mesh && OutsideView(v, *r, *MeshOf(*r), !slab.on)) continue;
+        if (kind == Kind::Mesh && OutsideView(v, *r, *mesh, !slab.on)) continue;
         const float depth = slab.Depth(-v.view.MultiplyPoint3x4(r->bounds().center).z);
         const auto& materials = r->sharedMaterials();
-        const int parts = kind == Kind::Mesh ? MeshOf(*r)->subMeshCount() : 1;
+        const int parts = kind == Kind::Mesh ? mesh->subMeshCount() : 1;
         for (int i = 0; i < parts; ++i) {
             const Material* m = materials.empty() ? nullptr : materials[std::min(size_t(i), materials.size() - 1)].get();
             const int queue = m ? m->renderQueue() : (kind == Kind::Mesh ? 2000 : 3000);
-            items.push_back({r, kind, m, i, queue, depth, order++, slab});
+            items.push_back({r, kind, mesh, m, i, queue, depth, order++, slab});
         }
     }
     // Opaque nearest first (the depth test then skips what is hidden), transparent farthest
@@ -537,6 +626,7 @@ void DrawRenderers(View& v) {
     v.target.ClearDepth();
     const std::vector<LightInfo> lights = CollectLights();
     const Color ambient = RenderSettings::ambientLight();
+    Jobs jobs;
     for (const Item& item : items) {
         v.slab = item.slab;
         Look look = LookOf(item.material);
@@ -546,16 +636,25 @@ void DrawRenderers(View& v) {
             look.surface.blend = raster::Blend::Alpha;
             look.surface.depthWrite = false;
         }
+        Job& j = jobs.Next(v);
+        j.surface = look.surface;
+        bool drawn = false;
         switch (item.kind) {
-            case Kind::Mesh:
-                DrawMesh(v, *item.renderer, *MeshOf(*item.renderer), item.submesh, look, lights, ambient);
-                break;
-            case Kind::Line: DrawLine(v, static_cast<const LineRenderer&>(*item.renderer), look); break;
-            case Kind::Trail: DrawTrail(v, static_cast<const TrailRenderer&>(*item.renderer), look); break;
-            case Kind::Particles: DrawParticleSystem(v, *item.renderer, look); break;
-            case Kind::LegacyParticles: DrawLegacyParticles(v, *item.renderer, look); break;
+            case Kind::Mesh: drawn = PrepareMesh(j, *item.renderer, *item.mesh, item.submesh, look); break;
+            case Kind::Line: drawn = DrawLine(j, static_cast<const LineRenderer&>(*item.renderer), look); break;
+            case Kind::Trail: drawn = DrawTrail(j, static_cast<const TrailRenderer&>(*item.renderer), look); break;
+            case Kind::Particles: drawn = DrawParticleSystem(j, *item.renderer, look); break;
+            case Kind::LegacyParticles: drawn = DrawLegacyParticles(j, *item.renderer, look); break;
         }
+        if (!drawn) jobs.DropLast();
     }
+    // The vertices and triangles on the paint threads, each draw taken by the next free one.
+    paintthreads::ForEach(int(jobs.size()), [&jobs, &lights, &ambient](int i) {
+        Job& j = jobs[size_t(i)];
+        if (j.mesh) MeshVertices(j, lights, ambient);
+        raster::AssembleTriangles(j.view.target, j.vertices, j.indices, j.indexCount, j.triangles);
+    });
+    for (size_t i = 0; i < jobs.size(); ++i) raster::FillTriangles(v.target, jobs[i].triangles, jobs[i].surface);
     v.slab = {};
 }
 

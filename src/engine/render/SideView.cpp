@@ -473,6 +473,28 @@ SideView::PixelRect ViewportOf(const Camera& c, int width, int height) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// Whether the first of the cameras that will draw (in the order given) clears all of an image
+// of w x h pixels to an opaque colour (its clear is opaque: see DrawThrough).
+bool ClearsWhole(const std::vector<Ref<Camera>>& cameras, int width, int height) {
+    for (const Ref<Camera>& c : cameras) {
+        if (!c || !c->isActiveAndEnabled()) continue;
+        const SideView::PixelRect r = ViewportOf(*c, width, height);
+        const bool clears = c->clearFlags() == CameraClearFlags::Skybox || c->clearFlags() == CameraClearFlags::SolidColor;
+        return clears && r.width > 0 && r.height > 0 && r.x <= 0 && r.y <= 0 && r.x + r.width >= width &&
+               r.y + r.height >= height;
+    }
+    return false;
+}
+
+// The image at its new size, its pixels left as they are: for a picture whose first draw
+// writes every one of them.
+void ResizeUnfilled(SideView::Image& img, int width, int height) {
+    raster::FlushDeferred(img);
+    img.width = std::max(width, 0);
+    img.height = std::max(height, 0);
+    img.rgba.resize(size_t(img.width) * size_t(img.height) * 4);
+}
+
 std::vector<Ref<Camera>> CamerasByDepth(bool withTarget) {
     std::vector<Ref<Camera>> cameras;
     for (const Ref<Camera>& c : Camera::allCameras())
@@ -668,8 +690,10 @@ const SideView::Image& SideView::Render(const Ref<Camera>& cameraRef, int width,
             img.Resize(width, height, Color32(kBackground));
             DrawWholeScene(img);
         } else {
-            // What no camera covers stays black.
-            img.Resize(width, height, Color32(0, 0, 0, 255));
+            // What no camera covers stays black. A first camera that clears the whole image
+            // to an opaque colour writes every byte the black would: the black is left out.
+            if (ClearsWhole(cameras, width, height)) ResizeUnfilled(img, width, height);
+            else img.Resize(width, height, Color32(0, 0, 0, 255));
             const Ref<Camera> main = Camera::main();
             const Camera* debugCamera = main && !main->targetTexture() ? main.get() : cameras.front().get();
             for (const Ref<Camera>& c : cameras) {

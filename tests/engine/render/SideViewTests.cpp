@@ -211,6 +211,35 @@ TEST_F(SideViewCompositeTest, EachCameraDrawsItsLayersIntoItsViewportByDepthAndC
     EXPECT_EQ(SideView::Render(200, 100).GetPixel(104, 4), blue);
 }
 
+// What no camera clears is black, whatever the picture before left there: a first camera that
+// clears the whole image to its colour writes every pixel (the black is then left out), one
+// that clears less, or only the depth, leaves the black around what it draws.
+TEST_F(SideViewCompositeTest, WhatNoCameraClearsIsBlackWhateverThePictureBeforeHeld) {
+    const Color32 black(0, 0, 0, 255);
+    BuildPair();
+    main->set_enabled(false);
+    second->set_clearFlags(CameraClearFlags::SolidColor);
+    Step();
+    struct Case {
+        const char* name;
+        Rect rect;
+        CameraClearFlags clear;
+        Color32 left, corner;  // at (40, 20) and (196, 96)
+    } cases[] = {
+        {"the whole image, its colour", {0.0f, 0.0f, 1.0f, 1.0f}, CameraClearFlags::SolidColor, yellow, yellow},
+        {"the right half, its colour", {0.5f, 0.0f, 0.5f, 1.0f}, CameraClearFlags::SolidColor, black, yellow},
+        {"the whole image again", {0.0f, 0.0f, 1.0f, 1.0f}, CameraClearFlags::SolidColor, yellow, yellow},
+        {"the whole image, depth only", {0.0f, 0.0f, 1.0f, 1.0f}, CameraClearFlags::Depth, black, black},
+    };
+    for (const Case& k : cases) {
+        second->set_rect(k.rect);
+        second->set_clearFlags(k.clear);
+        const SideView::Image& img = SideView::Render(200, 100);
+        EXPECT_EQ(img.GetPixel(40, 20), k.left) << k.name;
+        EXPECT_EQ(img.GetPixel(196, 96), k.corner) << k.name;
+    }
+}
+
 // A camera switched off or destroyed from inside a callback, in the frame or while the view
 // draws through the camera below it, is left out; what is left still draws.
 TEST_F(SideViewCompositeTest, ACameraSwitchedOffOrDestroyedFromACallbackIsLeftOut) {
