@@ -416,6 +416,7 @@ private:
     bool IsStepUp(const RaycastHit& hit, const Vector3& move) const;
     void SlideAlongHit(int axis, const RaycastHit& hit, const Vector3& move);
     int ClassifyContact(const RaycastHit& hit);
+    bool IsCornerUnderFoot(const RaycastHit& hit) const;
     void ReactToContact(const MotorCollisionInfo& info);
     bool TestEdgeSlide(bool groundRayHit);
     bool TestLedge(bool wasGrounded, bool hadNoGroundLedge, bool groundRayHit);

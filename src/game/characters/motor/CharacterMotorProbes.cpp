@@ -343,7 +343,8 @@ int CharacterMotor::ClassifyContact(const RaycastHit& hit) {
     const float a = Vector3::Angle(hit.normal, up);
     const float band = upright ? r : GroundBand;
     const float e = Vector3::Dot(hit.point - pos, up);
-    if (band > e && verticalSpeed_ <= 0.0f && groundContactAllowed_ && a < get_EffectiveSlopeLimit()) {
+    if (band > e && verticalSpeed_ <= 0.0f && groundContactAllowed_ &&
+        (a < get_EffectiveSlopeLimit() || (upright && IsCornerUnderFoot(hit)))) {
         if (get_GravityApplies()) groundingEnabled_ = true;
         return MotorCollisionInfo::kGround;
     }
@@ -355,6 +356,24 @@ int CharacterMotor::ClassifyContact(const RaycastHit& hit) {
     }
     return Vector3::Dot(transform_->forward(), (hit.point - pos).normalized()) > 0.0f ? MotorCollisionInfo::kWallAhead
                                                                                     : MotorCollisionInfo::kWallBehind;
+}
+
+bool CharacterMotor::IsCornerUnderFoot(const RaycastHit& hit) const {
+    // Coming down on a step's edge with the middle over the drop, the round bottom meets the
+    // corner at a slant it could not stand on, though the step's top is flat: taken for a wall,
+    // the corner would hold the capsule in the air for good. It is ground to land on; from there
+    // the capsule walks or slides off the edge as from any ledge. A steep face stays a wall: just
+    // inside the contact, the surface there is the same steep face.
+    const Vector3 up = transform_->up();
+    const float r = GetCapsuleRadius();
+    Vector3 lower, upper;
+    GetCapsuleEnds(lower, upper);
+    if (!(Vector3::Dot(hit.point - lower, up) < -0.1f * r)) return false;  // under the lower end, not beside it
+    const Vector3 inward = up * Vector3::Dot(hit.normal, up) - hit.normal;
+    if (inward.sqrMagnitude() < 1e-6f) return false;
+    RaycastHit top;
+    const Vector3 origin = hit.point + inward.normalized() * GetSkin() + up * r;
+    return Physics::Raycast(origin, -up, top, 2.0f * r, collisionMask_) && !IsSteeperThanLimit(top.normal);
 }
 
 void CharacterMotor::ReactToContact(const MotorCollisionInfo& info) {
