@@ -809,7 +809,8 @@ TEST_F(CausesLampTest, InTheReachStationSheReachesForTheApple) {
     EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
 }
 
-// Errands: the plates give her a quest, her leaving drops it; the flower plate brings out a flower.
+// Errands: the plates give her a quest, her leaving drops it; the flower plate brings out a flower
+// and sets her controller's other mode, until she jumps.
 TEST_F(CausesLampTest, TheErrandPlatesGiveHerAQuestAndBringOutTheFlower) {
     using T = CausesLampTest;
     EXPECT_EQ(QuestLog::get_Instance()->GetCurrentQuest(), nullptr) << "no quest in this level before she takes one";
@@ -817,6 +818,9 @@ TEST_F(CausesLampTest, TheErrandPlatesGiveHerAQuestAndBringOutTheFlower) {
         {"Gate Quest Lamp", [](T& t) { t.StandAt(kQuests - 0.5f); }, [](T& t) { t.StandAt(kQuests - 2.5f); }},
         {"No Quest Lamp", [](T& t) { t.StandAt(kQuests - 2.5f); }, [](T& t) { t.StandAt(kQuests - 9.0f); }},
         {"Flower Lamp", [](T& t) { t.StandAt(kQuests + 0.5f); }, [](T& t) { t.StandAt(kQuests + 2.0f); }},
+        // The flower plate also sets her controller's other mode; a jump sets it back.
+        {"Mode Lamp", [](T& t) { t.StandAt(kQuests + 0.5f, 20); t.input->Tap(KeyCode::Space); t.Step(90); },
+         [](T& t) { t.StandAt(kQuests + 2.0f, 20); t.StandAt(kQuests + 0.5f, 20); }},
     });
     StandAt(kQuests - 2.5f);
     const QuestRecord* quest = QuestLog::get_Instance()->GetCurrentQuest();
