@@ -31,6 +31,7 @@
 #include "game/input/InputManager.h"
 #include "game/input/InputWrapper.h"
 #include "game/level/props/WeightedRandomSpawner.h"
+#include "game/state/QuestLog.h"
 #include "game/state/SaveGameManager.h"
 #include "game/state/ZoneManager.h"
 #include "kits/audio/AudioController.h"
@@ -45,7 +46,7 @@ constexpr float kFeet = -0.47f;
 constexpr float kLamps = 0.0f, kThings = 14.0f, kCarry = 28.0f, kDials = 42.0f, kMachines = 56.0f;
 constexpr float kSounds = 70.0f, kHeld = 84.0f, kHolding = 112.0f, kWithFox = 126.0f, kHandling = 140.0f,
                 kClockwork = 154.0f, kHarm = 168.0f, kErrands = 182.0f, kCritters = 196.0f, kLever = 210.0f,
-                kSensing = 224.0f, kReach = 238.0f, kDoors = 252.0f;
+                kSensing = 224.0f, kReach = 238.0f, kQuests = 252.0f, kDoors = 266.0f;
 
 class CausesLevelTest : public demotest::DemoLevelTest {
 protected:
@@ -806,6 +807,34 @@ TEST_F(CausesLampTest, InTheReachStationSheReachesForTheApple) {
     Step(80);
     EXPECT_FALSE(Lit("Reached Lamp"));
     EXPECT_EQ(Debug::CountOf(LogType::Exception), 0) << testsupport::LoggedText(LogType::Exception);
+}
+
+// Errands: the plates give her a quest, her leaving drops it; the flower plate brings out a flower
+// and sets her controller's other mode, until she jumps.
+TEST_F(CausesLampTest, TheErrandPlatesGiveHerAQuestAndBringOutTheFlower) {
+    using T = CausesLampTest;
+    EXPECT_EQ(QuestLog::get_Instance()->GetCurrentQuest(), nullptr) << "no quest in this level before she takes one";
+    RunCases({
+        {"Gate Quest Lamp", [](T& t) { t.StandAt(kQuests - 0.5f); }, [](T& t) { t.StandAt(kQuests - 2.5f); }},
+        {"No Quest Lamp", [](T& t) { t.StandAt(kQuests - 2.5f); }, [](T& t) { t.StandAt(kQuests - 9.0f); }},
+        {"Flower Lamp", [](T& t) { t.StandAt(kQuests + 0.5f); }, [](T& t) { t.StandAt(kQuests + 2.0f); }},
+        // The flower plate also sets her controller's other mode; a jump sets it back.
+        {"Mode Lamp", [](T& t) { t.StandAt(kQuests + 0.5f, 20); t.input->Tap(KeyCode::Space); t.Step(90); },
+         [](T& t) { t.StandAt(kQuests + 2.0f, 20); t.StandAt(kQuests + 0.5f, 20); }},
+    });
+    StandAt(kQuests - 2.5f);
+    const QuestRecord* quest = QuestLog::get_Instance()->GetCurrentQuest();
+    ASSERT_NE(quest, nullptr);
+    EXPECT_EQ(quest->Name, "Open the gate");
+    StandAt(kQuests - 0.5f);
+    quest = QuestLog::get_Instance()->GetCurrentQuest();
+    ASSERT_NE(quest, nullptr);
+    EXPECT_EQ(quest->Name, "Switch to the fox three times");
+    StandAt(kQuests + 2.0f);
+    EXPECT_TRUE(Find("Flower")->activeSelf()) << "the flower out while she stands on its plate";
+    StandAt(kQuests - 9.0f);
+    EXPECT_EQ(QuestLog::get_Instance()->GetCurrentQuest(), nullptr) << "her leaving drops the quest";
+    EXPECT_FALSE(Find("Flower")->activeSelf());
 }
 
 }  // namespace
