@@ -1,11 +1,15 @@
 #pragma once
 // A min-priority queue kept as an implicit binary heap in a vector. Entries of equal
-// priority leave in an order fixed by the heap's shape, not by insertion order.
+// priority leave in an order fixed by the heap's shape, not by insertion order. Where the
+// value type can be hashed, the queue keeps each value's heap positions, so that Remove and
+// Contains find an entry without scanning the heap.
 #include <cmath>
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <span>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -87,10 +91,12 @@ public:
 
     void Enqueue(TValue value, TPriority priority) {
         heap_.emplace_back(std::move(priority), std::move(value));
+        Track(heap_.back().second, Count() - 1);
         SiftUp(Count() - 1);
     }
     Entry Dequeue() {
         ThrowIfEmpty();
+        Untrack(heap_.front().second, 0);
         Entry top = std::move(heap_.front());
         RemoveTop();
         return top;
@@ -120,15 +126,18 @@ public:
     bool Remove(const Entry& entry) {
         int i = IndexOf(entry);
         if (i < 0) return false;
-        heap_[static_cast<size_t>(i)] = std::move(heap_.back());
-        heap_.pop_back();
+        Untrack(heap_[static_cast<size_t>(i)].second, i);
+        FillFromBack(i);
         if (SiftUp(i) != i) return true;
         SiftDown(i);
         return true;
     }
     bool Contains(const Entry& entry) const { return IndexOf(entry) >= 0; }
     int Count() const { return static_cast<int>(heap_.size()); }
-    void Clear() { heap_.clear(); }
+    void Clear() {
+        heap_.clear();
+        if constexpr (kIndexed) index_.clear();
+    }
     // Copies the entries in heap order into array from index start on.
     void CopyTo(std::span<Entry> array, int start) const {
         if (start < 0) throw ArgumentOutOfRangeException("start index must not be negative");
@@ -147,14 +156,64 @@ private:
     int Compare(int x, int y) const {
         return comparer_->Compare(heap_[static_cast<size_t>(x)].first, heap_[static_cast<size_t>(y)].first);
     }
-    void Swap(int x, int y) { std::swap(heap_[static_cast<size_t>(x)], heap_[static_cast<size_t>(y)]); }
+    void Swap(int x, int y) {
+        Entry& a = heap_[static_cast<size_t>(x)];
+        Entry& b = heap_[static_cast<size_t>(y)];
+        if constexpr (kIndexed) {
+            if (!(a.second == b.second)) {
+                Moved(a.second, x, y);
+                Moved(b.second, y, x);
+            }
+        }
+        std::swap(a, b);
+    }
     void ThrowIfEmpty() const {
         if (heap_.empty()) throw InvalidOperationException("the priority queue is empty");
     }
+    // The first heap position holding the entry, as a scan from the root would find it.
     int IndexOf(const Entry& entry) const {
-        for (int i = 0; i < Count(); ++i)
-            if (heap_[static_cast<size_t>(i)] == entry) return i;
-        return -1;
+        if constexpr (kIndexed) {
+            int first = -1;
+            for (auto [it, end] = index_.equal_range(entry.second); it != end; ++it)
+                if ((first < 0 || it->second < first) && heap_[static_cast<size_t>(it->second)] == entry)
+                    first = it->second;
+            return first;
+        } else {
+            for (int i = 0; i < Count(); ++i)
+                if (heap_[static_cast<size_t>(i)] == entry) return i;
+            return -1;
+        }
+    }
+
+    // The positions index: each value's heap positions (nearly always one).
+    void Track(const TValue& value, int i) {
+        if constexpr (kIndexed) index_.emplace(value, i);
+    }
+    void Untrack(const TValue& value, int i) {
+        if constexpr (kIndexed) index_.erase(Position(value, i));
+    }
+    void Moved(const TValue& value, int from, int to) {
+        if constexpr (kIndexed) Position(value, from)->second = to;
+    }
+    auto Position(const TValue& value, int i) {
+        auto it = index_.equal_range(value).first;
+        while (it->second != i) ++it;
+        return it;
+    }
+    void Reindex() {
+        if constexpr (kIndexed) {
+            index_.clear();
+            for (int i = 0; i < Count(); ++i) Track(heap_[static_cast<size_t>(i)].second, i);
+        }
+    }
+    // Moves the last entry into position i (already untracked) and drops the last.
+    void FillFromBack(int i) {
+        const int last = Count() - 1;
+        if (i != last) {
+            if constexpr (kIndexed) Moved(heap_.back().second, last, i);
+            heap_[static_cast<size_t>(i)] = std::move(heap_.back());
+        }
+        heap_.pop_back();
     }
 
     // An entry equal to its parent stays below it.
@@ -182,21 +241,26 @@ private:
             i = best;
         }
     }
+    // The top is untracked already.
     void RemoveTop() {
-        if (Count() <= 1) {
-            heap_.clear();
-            return;
-        }
-        heap_.front() = std::move(heap_.back());
-        heap_.pop_back();
+        FillFromBack(0);
         SiftDown(0);
     }
     void MakeHeap() {
+        Reindex();
         for (int i = Count() / 2 - 1; i >= 0; --i) SiftDown(i);
     }
 
+    static constexpr bool kIndexed = requires(const TValue& v) {
+        { std::hash<TValue>{}(v) } -> std::convertible_to<size_t>;
+        { v == v } -> std::convertible_to<bool>;
+    };
+    struct NoIndex {};
+    using Index = std::conditional_t<kIndexed, std::unordered_multimap<TValue, int>, NoIndex>;
+
     std::vector<Entry> heap_;
     ComparerPtr comparer_;
+    [[no_unique_address]] Index index_;
 };
 
 }  // namespace game

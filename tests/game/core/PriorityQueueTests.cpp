@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -111,6 +112,40 @@ TEST(PriorityQueue, RandomOperationsKeepTheHeapAndSortedOutput) {
         ASSERT_LE(last, p);
         last = p;
     }
+}
+
+// A value the queue cannot hash, so its queue finds entries by scanning the heap.
+struct Unhashed {
+    std::string name;
+    bool operator==(const Unhashed&) const = default;
+};
+
+// Removals in the middle, of values held more than once and of repeated entries, leave the heap
+// exactly as the scan leaves it, so the order of results is that of the plain queue.
+TEST(PriorityQueue, RemovalInTheMiddleKeepsTheScanOrder) {
+    std::mt19937 rng(11);
+    Queue q;
+    game::PriorityQueue<float, Unhashed> scanned;
+    std::vector<Entry> present;
+    for (int step = 0; step < 400; ++step) {
+        if (present.size() < 4 || rng() % 3 != 0) {
+            Entry e{float(rng() % 6), "v" + std::to_string(rng() % 9)};
+            q.Add(e);
+            scanned.Enqueue({e.second}, e.first);
+            present.push_back(e);
+        } else {
+            const Entry e = present[1 + rng() % (present.size() - 2)];
+            ASSERT_TRUE(q.Remove(e));
+            ASSERT_TRUE(scanned.Remove({e.first, {e.second}}));
+            present.erase(std::find(present.begin(), present.end(), e));
+        }
+        std::vector<Entry> seen;
+        for (const auto& [p, v] : scanned) seen.push_back({p, v.name});
+        ASSERT_EQ(ListOrder(q), seen) << "step " << step;
+    }
+    std::vector<std::string> order;
+    while (!scanned.IsEmpty()) order.push_back(scanned.DequeueValue().name);
+    EXPECT_EQ(Drain(q), order);
 }
 
 TEST(PriorityQueue, BuildsAndMergesFromCollections) {
