@@ -9,7 +9,6 @@
 #include <memory>
 #include <span>
 #include <type_traits>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -51,6 +50,67 @@ struct FunctionComparer final : Comparer<T> {
     explicit FunctionComparer(F f) : f_(std::move(f)) {}
     int Compare(const T& x, const T& y) const override { return f_(x, y); }
     F f_;
+};
+
+// The heap positions of each value: a flat open-addressing table of (value, position) pairs,
+// at most half full, that keeps its room when cleared, so a queue reused for search after
+// search allocates nothing once warm. Removal shifts the probe run back (no tombstones).
+template <class V>
+class PositionIndex {
+public:
+    void clear() {
+        for (auto& e : table_) e.second = -1;
+        count_ = 0;
+    }
+    void insert(const V& v, int pos) {
+        if (2 * (count_ + 1) > table_.size()) Grow();
+        size_t i = Home(v);
+        while (table_[i].second >= 0) i = (i + 1) & Mask();
+        table_[i] = {v, pos};
+        ++count_;
+    }
+    void erase(const V& v, int pos) {
+        size_t i = Find(v, pos);
+        for (size_t j = (i + 1) & Mask(); table_[j].second >= 0; j = (j + 1) & Mask()) {
+            const size_t k = Home(table_[j].first);
+            // The entry at j may fill the hole at i unless its home lies cyclically in (i, j].
+            if ((j > i && (k <= i || k > j)) || (j < i && k <= i && k > j)) {
+                table_[i] = std::move(table_[j]);
+                i = j;
+            }
+        }
+        table_[i].second = -1;
+        --count_;
+    }
+    void move(const V& v, int from, int to) { table_[Find(v, from)].second = to; }
+    // The least position holding v for which ok(position) holds, or -1.
+    template <class F>
+    int first(const V& v, F ok) const {
+        if (table_.empty()) return -1;
+        int best = -1;
+        for (size_t i = Home(v); table_[i].second >= 0; i = (i + 1) & Mask())
+            if (table_[i].first == v && (best < 0 || table_[i].second < best) && ok(table_[i].second))
+                best = table_[i].second;
+        return best;
+    }
+
+private:
+    size_t Mask() const { return table_.size() - 1; }
+    size_t Home(const V& v) const { return std::hash<V>{}(v) * 0x9E3779B97F4A7C15ull >> 7 & Mask(); }
+    size_t Find(const V& v, int pos) const {
+        size_t i = Home(v);
+        while (!(table_[i].second == pos && table_[i].first == v)) i = (i + 1) & Mask();
+        return i;
+    }
+    void Grow() {
+        std::vector<std::pair<V, int>> old = std::move(table_);
+        table_.assign(old.empty() ? 16 : old.size() * 2, {V{}, -1});
+        count_ = 0;
+        for (auto& e : old)
+            if (e.second >= 0) insert(e.first, e.second);
+    }
+    std::vector<std::pair<V, int>> table_;
+    size_t count_ = 0;
 };
 }  // namespace detail
 
@@ -173,11 +233,7 @@ private:
     // The first heap position holding the entry, as a scan from the root would find it.
     int IndexOf(const Entry& entry) const {
         if constexpr (kIndexed) {
-            int first = -1;
-            for (auto [it, end] = index_.equal_range(entry.second); it != end; ++it)
-                if ((first < 0 || it->second < first) && heap_[static_cast<size_t>(it->second)] == entry)
-                    first = it->second;
-            return first;
+            return index_.first(entry.second, [&](int i) { return heap_[static_cast<size_t>(i)] == entry; });
         } else {
             for (int i = 0; i < Count(); ++i)
                 if (heap_[static_cast<size_t>(i)] == entry) return i;
@@ -187,18 +243,13 @@ private:
 
     // The positions index: each value's heap positions (nearly always one).
     void Track(const TValue& value, int i) {
-        if constexpr (kIndexed) index_.emplace(value, i);
+        if constexpr (kIndexed) index_.insert(value, i);
     }
     void Untrack(const TValue& value, int i) {
-        if constexpr (kIndexed) index_.erase(Position(value, i));
+        if constexpr (kIndexed) index_.erase(value, i);
     }
     void Moved(const TValue& value, int from, int to) {
-        if constexpr (kIndexed) Position(value, from)->second = to;
-    }
-    auto Position(const TValue& value, int i) {
-        auto it = index_.equal_range(value).first;
-        while (it->second != i) ++it;
-        return it;
+        if constexpr (kIndexed) index_.move(value, from, to);
     }
     void Reindex() {
         if constexpr (kIndexed) {
@@ -254,9 +305,9 @@ private:
     static constexpr bool kIndexed = requires(const TValue& v) {
         { std::hash<TValue>{}(v) } -> std::convertible_to<size_t>;
         { v == v } -> std::convertible_to<bool>;
-    };
+    } && std::is_default_constructible_v<TValue> && std::is_copy_assignable_v<TValue>;
     struct NoIndex {};
-    using Index = std::conditional_t<kIndexed, std::unordered_multimap<TValue, int>, NoIndex>;
+    using Index = std::conditional_t<kIndexed, detail::PositionIndex<TValue>, NoIndex>;
 
     std::vector<Entry> heap_;
     ComparerPtr comparer_;
